@@ -1,0 +1,306 @@
+#include "platform/db/db.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace db {
+
+DbError::DbError(QString sqlState, QString serverText, QString sql)
+    : std::runtime_error(serverText.toStdString()),
+      sqlState_(std::move(sqlState)),
+      serverText_(std::move(serverText)),
+      sql_(std::move(sql)) {}
+
+bool DbError::isConnectionFailure() const { return sqlState_.startsWith(QLatin1String("08")); }
+
+namespace {
+
+DbError errorOf(const QSqlError& e, const QString& sql) {
+    QString state = e.nativeErrorCode();
+    // Qt reports a failed open without a SQLSTATE: the server could not be reached.
+    if (state.isEmpty() && e.type() == QSqlError::ConnectionError) state = kConnectionFailure;
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.driverText().trimmed();
+    return DbError(state, text, sql);
+}
+
+QString escapeConnValue(const QString& v) {
+    QString out = v;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& p) {
+    if (QSqlDatabase::contains(connectionName)) closeConnection(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!p.host.isEmpty()) db.setHostName(p.host);
+    if (p.port > 0) db.setPort(p.port);
+    if (!p.database.isEmpty()) db.setDatabaseName(p.database);
+    if (!p.user.isEmpty()) db.setUserName(p.user);
+    if (!p.password.isEmpty()) db.setPassword(p.password);
+    QStringList opts;
+    if (!p.service.isEmpty()) opts << QStringLiteral("service=") + escapeConnValue(p.service);
+    opts << QStringLiteral("connect_timeout=10");
+    db.setConnectOptions(opts.join(QLatin1Char(';')));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open()) {
+        DbError err = errorOf(db.lastError(), QString());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw err;
+    }
+    if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
+    return db;
+}
+
+void closeConnection(const QString& connectionName) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QVariant bindValue(const QVariant& v) {
+    if (!v.isValid()) return QVariant(QMetaType(QMetaType::QString));
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+    if (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) return QVariant(QMetaType(QMetaType::QDate));
+    return v;
+}
+
+Query::Query(const QSqlDatabase& db) : q_(db) { q_.setNumericalPrecisionPolicy(QSql::HighPrecision); }
+
+Query::Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args) : Query(db) { exec(sql, args); }
+
+Query& Query::exec(const QString& sql, const QVariantList& args) {
+    lastSql_ = sql;
+    bool ok;
+    if (args.isEmpty()) {
+        ok = q_.exec(sql);
+    } else {
+        ok = q_.prepare(sql);
+        if (ok) {
+            for (const QVariant& a : args) q_.addBindValue(bindValue(a));
+            ok = q_.exec();
+        }
+    }
+    if (!ok) throw errorOf(q_.lastError(), sql);
+    return *this;
+}
+
+QString Query::text(int col) const { return q_.isNull(col) ? QString() : q_.value(col).toString(); }
+QString Query::text(const QString& col) const { return q_.isNull(col) ? QString() : q_.value(col).toString(); }
+Decimal Query::dec(int col) const { return decimalFromText(text(col)); }
+Decimal Query::dec(const QString& col) const { return decimalFromText(text(col)); }
+qint64 Query::integer(int col) const { return q_.value(col).toLongLong(); }
+qint64 Query::integer(const QString& col) const { return q_.value(col).toLongLong(); }
+double Query::number(int col) const { return q_.value(col).toDouble(); }
+double Query::number(const QString& col) const { return q_.value(col).toDouble(); }
+QDate Query::date(int col) const { return q_.isNull(col) ? QDate() : q_.value(col).toDate(); }
+QDate Query::date(const QString& col) const { return q_.isNull(col) ? QDate() : q_.value(col).toDate(); }
+
+int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    Query q(db, sql, args);
+    return q.rowsAffected();
+}
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    Query q(db, sql, args);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    Query q(db, sql, args);
+    return q.next();
+}
+
+Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+    execute(db_, QStringLiteral("BEGIN"));
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (open_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A lost connection has rolled back already.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (!open_) return;
+    open_ = false;
+    execute(db_, QStringLiteral("COMMIT"));
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    execute(db_, QStringLiteral("ROLLBACK"));
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relkind IN ('r','p','f') AND upper(c.relname) = ? AND upper(n.nspname) = ?"),
+                  {table, owner});
+}
+
+bool columnExists(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column) {
+    return columnNullable(db, owner, table, column) != QLatin1String("C");
+}
+
+QString columnNullable(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column) {
+    const QVariant v = scalar(db,
+                              QStringLiteral("SELECT CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END "
+                                             "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r','p','f','v') "
+                                             "AND upper(c.relname) = ? AND upper(n.nspname) = ? AND upper(a.attname) = ?"),
+                              {table, owner, column});
+    return v.isValid() ? v.toString() : QStringLiteral("C");
+}
+
+QString columnType(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column) {
+    return scalar(db,
+                  QStringLiteral("SELECT pg_catalog.format_type(a.atttypid, a.atttypmod) "
+                                 "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE a.attnum > 0 AND NOT a.attisdropped "
+                                 "AND upper(c.relname) = ? AND upper(n.nspname) = ? AND upper(a.attname) = ?"),
+                  {table, owner, column})
+        .toString();
+}
+
+bool triggerExists(const QSqlDatabase& db, const QString& owner, const QString& trigger) {
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE NOT t.tgisinternal AND upper(t.tgname) = ? AND upper(n.nspname) = ?"),
+                  {trigger, owner});
+}
+
+bool indexExists(const QSqlDatabase& db, const QString& owner, const QString& index) {
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM pg_catalog.pg_indexes WHERE upper(indexname) = ? AND upper(schemaname) = ?"),
+                  {index, owner});
+}
+
+bool sequenceExists(const QSqlDatabase& db, const QString& owner, const QString& sequence) {
+    return exists(db,
+                  QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relkind = 'S' AND upper(c.relname) = ? AND upper(n.nspname) = ?"),
+                  {sequence, owner});
+}
+
+bool schemaExists(const QSqlDatabase& db, const QString& owner) {
+    return exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE upper(nspname) = ?"), {owner});
+}
+
+QString quoteIdent(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]{0,62}$"));
+    if (!re.match(name).hasMatch()) throw std::invalid_argument("not a plain name: " + name.toStdString());
+    // Unquoted names fold to lower case on the server; keep that, quoted.
+    return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+}
+
+QString qualified(const QString& owner, const QString& table) { return quoteIdent(owner) + QLatin1Char('.') + quoteIdent(table); }
+
+namespace {
+
+PGconn* pgHandle(const QSqlDatabase& db) {
+    QVariant v = db.driver()->handle();
+    // Qt names the handle type after libpq's struct tag.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// COPY text format: backslash, tab, newline and carriage return are escaped; empty is NULL.
+void appendCopyField(QByteArray& out, const QString& field) {
+    if (field.isEmpty()) {
+        out += "\\N";
+        return;
+    }
+    const QByteArray utf8 = field.toUtf8();
+    for (char c : utf8) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+}
+
+}  // namespace
+
+qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+              const std::function<bool(QStringList& row)>& nextRow) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection for COPY"), QString());
+    QStringList cols;
+    for (const QString& c : columns) cols << quoteIdent(c);
+    const int dot = table.indexOf(QLatin1Char('.'));
+    const QString target = dot < 0 ? quoteIdent(table) : qualified(table.left(dot), table.mid(dot + 1));
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, cols.join(QStringLiteral(", ")));
+
+    PGresult* res = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN) {
+        DbError err(QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE)),
+                    QString::fromUtf8(PQerrorMessage(conn)).trimmed(), sql);
+        PQclear(res);
+        throw err;
+    }
+    PQclear(res);
+
+    qint64 rows = 0;
+    QByteArray buf;
+    buf.reserve(1 << 20);
+    QStringList row;
+    bool failed = false;
+    QString clientError;
+    auto flush = [&]() {
+        if (!buf.isEmpty() && PQputCopyData(conn, buf.constData(), static_cast<int>(buf.size())) != 1) failed = true;
+        buf.clear();
+    };
+    try {
+        while (!failed) {
+            row.clear();
+            if (!nextRow(row)) break;
+            for (int i = 0; i < row.size(); ++i) {
+                if (i) buf += '\t';
+                appendCopyField(buf, row[i]);
+            }
+            buf += '\n';
+            ++rows;
+            if (buf.size() > (1 << 20) - 4096) flush();
+        }
+        flush();
+    } catch (const std::exception& e) {
+        clientError = QString::fromUtf8(e.what());
+    }
+    const QByteArray abortMsg = clientError.toUtf8();
+    PQputCopyEnd(conn, clientError.isEmpty() ? nullptr : abortMsg.constData());
+    QString state, text;
+    while ((res = PQgetResult(conn)) != nullptr) {
+        if (PQresultStatus(res) != PGRES_COMMAND_OK && state.isEmpty()) {
+            state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+            text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        }
+        PQclear(res);
+    }
+    if (!clientError.isEmpty()) throw DbError(state.isEmpty() ? QStringLiteral("57014") : state, clientError, sql);
+    if (!state.isEmpty() || failed) throw DbError(state, text.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : text, sql);
+    return rows;
+}
+
+}  // namespace db

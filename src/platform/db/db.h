@@ -1,0 +1,139 @@
+#pragma once
+// The one way the program talks to the database server: a connection per session,
+// statements with bound values only, scoped transactions, the data dictionary and COPY.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/db/decimal.h"
+
+namespace db {
+
+// A failed statement: the server's SQLSTATE and message, and the SQL text (never the bound values,
+// which may be secrets).
+class DbError : public std::runtime_error {
+public:
+    DbError(QString sqlState, QString serverText, QString sql);
+    const QString& sqlState() const { return sqlState_; }
+    const QString& serverText() const { return serverText_; }
+    const QString& sql() const { return sql_; }
+    // Class 08, or no server reachable at all.
+    bool isConnectionFailure() const;
+
+private:
+    QString sqlState_, serverText_, sql_;
+};
+
+// Where to reach the server. Empty fields are left to libpq's environment (PGHOST, PGPORT, ...)
+// and service file, as every PostgreSQL client does.
+struct ConnectParams {
+    QString service;   // libpq service name (dblist.dbl field 2)
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;  // never logged
+    QString timeZone = QStringLiteral("Asia/Kolkata");
+};
+
+// Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact
+// text (high precision); the server's TimeZone is the installation's. Throws DbError on failure.
+QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
+// Closes the connection and forgets the name.
+void closeConnection(const QString& connectionName);
+
+// Binds an operator's or file's value: an empty text goes to the server as NULL.
+QVariant bindValue(const QVariant& v);
+
+// A statement on a connection. exec() throws DbError; reads turn NULL into an empty text / zero.
+class Query {
+public:
+    explicit Query(const QSqlDatabase& db);
+    Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+
+    Query& exec(const QString& sql, const QVariantList& args = {});
+    bool next() { return q_.next(); }
+    int rowsAffected() const { return q_.numRowsAffected(); }
+    int size() const { return q_.size(); }
+
+    QVariant value(int col) const { return q_.value(col); }
+    QVariant value(const QString& col) const { return q_.value(col); }
+    bool isNull(int col) const { return q_.isNull(col); }
+    bool isNull(const QString& col) const { return q_.isNull(col); }
+    // NULL reads as an empty text.
+    QString text(int col) const;
+    QString text(const QString& col) const;
+    Decimal dec(int col) const;
+    Decimal dec(const QString& col) const;
+    qint64 integer(int col) const;
+    qint64 integer(const QString& col) const;
+    double number(int col) const;
+    double number(const QString& col) const;
+    QDate date(int col) const;
+    QDate date(const QString& col) const;
+
+    QSqlQuery& raw() { return q_; }
+
+private:
+    QSqlQuery q_;
+    QString lastSql_;
+};
+
+// Runs a statement that returns nothing of interest; returns the rows it touched.
+int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+// First column of the first row, or an invalid QVariant when no row came back.
+QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+// True when the statement returns at least one row.
+bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+
+// BEGIN on construction; ROLLBACK on destruction unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(const QSqlDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    QSqlDatabase db_;
+    bool open_ = false;
+};
+
+// Data dictionary. Names are compared upper-cased against the caller's text, exactly, as the
+// dictionary of the original server held them in upper case: a lower-case argument finds nothing.
+bool tableExists(const QSqlDatabase& db, const QString& owner, const QString& table);
+bool columnExists(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column);
+bool triggerExists(const QSqlDatabase& db, const QString& owner, const QString& trigger);
+bool indexExists(const QSqlDatabase& db, const QString& owner, const QString& index);
+bool sequenceExists(const QSqlDatabase& db, const QString& owner, const QString& sequence);
+bool schemaExists(const QSqlDatabase& db, const QString& owner);
+// "Y" or "N", or "C" when the column does not exist.
+QString columnNullable(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column);
+// The column's type as the catalog formats it ("character varying(10)", "numeric(14,2)"), or empty.
+QString columnType(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column);
+
+// An identifier that came from data (a table name in a parameter row): checked to be a plain
+// name and quoted. Throws std::invalid_argument on anything else.
+QString quoteIdent(const QString& name);
+// owner.TABLE as the server stores it (unquoted names fold to lower case).
+QString qualified(const QString& owner, const QString& table);
+
+// Bulk load through COPY ... FROM STDIN (text format). Each row is a list of fields; an empty
+// field loads as NULL. Returns the number of rows loaded. Throws DbError on failure.
+qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+              const std::function<bool(QStringList& row)>& nextRow);
+
+// SQLSTATE of the last error on a connection-less failure (server unreachable).
+inline const QString kConnectionFailure = QStringLiteral("08001");
+
+}  // namespace db

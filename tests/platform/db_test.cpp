@@ -1,0 +1,172 @@
+#include <QSqlDatabase>
+#include <thread>
+
+#include "platform/db/db.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+class DbLayer : public testsupport::DbSuite {
+protected:
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        db::execute(db(), "CREATE SCHEMA IF NOT EXISTS dbl");
+        db::execute(db(), "CREATE TABLE dbl.t1 (id serial primary key, name varchar(20), amt numeric(14,2), d date)");
+        db::execute(db(), "CREATE INDEX t1_name_ix ON dbl.t1(name)");
+        db::execute(db(), "CREATE FUNCTION dbl.noop() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; END$$");
+        db::execute(db(), "CREATE TRIGGER trn_brok BEFORE INSERT ON dbl.t1 FOR EACH ROW EXECUTE FUNCTION dbl.noop()");
+    }
+    void SetUp() override { db::execute(db(), "TRUNCATE dbl.t1"); }
+};
+
+TEST_F(DbLayer, EmptyTextIsBoundAsNullAndNullReadsAsEmpty) {
+    db::execute(db(), "INSERT INTO dbl.t1(name, amt, d) VALUES (?, ?, ?)", {QString(""), QVariant(), QDate()});
+    db::Query q(db(), "SELECT name, name IS NULL, amt, d FROM dbl.t1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "");
+    EXPECT_TRUE(q.value(1).toBool());
+    EXPECT_EQ(q.dec(2), db::Decimal(0));
+    EXPECT_FALSE(q.date(3).isValid());
+}
+
+TEST_F(DbLayer, NumericArrivesExact) {
+    db::execute(db(), "INSERT INTO dbl.t1(name, amt) VALUES ('a', ?)", {QString("123456789012.35")});
+    db::Query q(db(), "SELECT amt FROM dbl.t1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "123456789012.35");
+    EXPECT_EQ(db::decimalToText(q.dec(0)), "123456789012.35");
+}
+
+TEST_F(DbLayer, BoundTextCannotChangeTheStatement) {
+    const QString hostile = "x'); DROP TABLE dbl.t1; --";
+    db::execute(db(), "INSERT INTO dbl.t1(name) VALUES (?)", {hostile.left(20)});
+    EXPECT_EQ(db::scalar(db(), "SELECT name FROM dbl.t1").toString(), hostile.left(20));
+}
+
+TEST_F(DbLayer, RolledBackTransactionLeavesNothing) {
+    {
+        db::Transaction t(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('gone')");
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+    {
+        db::Transaction t(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('kept')");
+        t.commit();
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 1);
+}
+
+TEST_F(DbLayer, TransactionRollsBackWhenAnExceptionLeavesTheScope) {
+    try {
+        db::Transaction t(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('a')");
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES (?)", {QString(30, 'x')});  // too long
+        t.commit();
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+}
+
+TEST_F(DbLayer, FailedStatementCarriesSqlStateTextAndSql) {
+    struct Case {
+        const char* sql;
+        const char* state;
+    } cases[] = {
+        {"SELECT * FROM dbl.no_such_table", "42P01"},
+        {"SELECT (SELECT x FROM (VALUES (1),(2)) v(x))", "21000"},
+        {"SELECT to_date('31-02-2024','dd-mm-yyyy')", "22008"},
+    };
+    for (const Case& c : cases) {
+        try {
+            db::execute(db(), c.sql);
+            ADD_FAILURE() << c.sql << " did not fail";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), c.state) << c.sql;
+            EXPECT_FALSE(e.serverText().isEmpty());
+            EXPECT_EQ(e.sql(), c.sql);
+            EXPECT_FALSE(e.isConnectionFailure());
+        }
+    }
+}
+
+TEST_F(DbLayer, UnreachableServerIsAConnectionFailure) {
+    db::ConnectParams p;
+    p.host = "127.0.0.1";
+    p.port = 1;  // nothing listens there
+    p.database = "x";
+    try {
+        db::openConnection("unreachable", p);
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isConnectionFailure()) << e.sqlState().toStdString();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains("unreachable"));
+}
+
+TEST_F(DbLayer, DictionaryComparesUpperCasedNamesExactly) {
+    EXPECT_TRUE(db::tableExists(db(), "DBL", "T1"));
+    EXPECT_FALSE(db::tableExists(db(), "DBL", "t1"));
+    EXPECT_FALSE(db::tableExists(db(), "OTHER", "T1"));
+    EXPECT_TRUE(db::columnExists(db(), "DBL", "T1", "AMT"));
+    EXPECT_FALSE(db::columnExists(db(), "DBL", "T1", "amt"));
+    EXPECT_FALSE(db::columnExists(db(), "DBL", "T1", "NOPE"));
+    EXPECT_EQ(db::columnNullable(db(), "DBL", "T1", "ID"), "N");
+    EXPECT_EQ(db::columnNullable(db(), "DBL", "T1", "NAME"), "Y");
+    EXPECT_EQ(db::columnNullable(db(), "DBL", "T1", "NOPE"), "C");
+    EXPECT_EQ(db::columnType(db(), "DBL", "T1", "AMT"), "numeric(14,2)");
+    EXPECT_TRUE(db::indexExists(db(), "DBL", "T1_NAME_IX"));
+    EXPECT_FALSE(db::indexExists(db(), "OTHER", "T1_NAME_IX"));
+    EXPECT_TRUE(db::triggerExists(db(), "DBL", "TRN_BROK"));
+    EXPECT_FALSE(db::triggerExists(db(), "DBL", "trn_brok"));
+    EXPECT_TRUE(db::schemaExists(db(), "DBL"));
+}
+
+TEST_F(DbLayer, QuoteIdentRefusesAnythingButAPlainName) {
+    EXPECT_EQ(db::quoteIdent("FOBILL"), "\"fobill\"");
+    EXPECT_EQ(db::qualified("SLB2526", "PARA"), "\"slb2526\".\"para\"");
+    for (const char* bad : {"a b", "t;drop", "", "x\"y", "1abc"}) EXPECT_THROW(db::quoteIdent(bad), std::invalid_argument) << bad;
+}
+
+TEST_F(DbLayer, CopyLoadsManyRowsWithEscapesAndNulls) {
+    int i = 0;
+    const qint64 n = db::copyIn(db(), "DBL.T1", {"NAME", "AMT"}, [&](QStringList& row) {
+        if (i == 20000) return false;
+        row << (i == 0 ? QString("tab\there\\") : i == 1 ? QString() : QString("r%1").arg(i)) << QString::number(i) + ".25";
+        ++i;
+        return true;
+    });
+    EXPECT_EQ(n, 20000);
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 20000);
+    EXPECT_EQ(db::scalar(db(), "SELECT sum(amt) FROM dbl.t1").toString(), "199995000.00");
+    EXPECT_EQ(db::scalar(db(), "SELECT name FROM dbl.t1 WHERE amt = 0.25").toString(), "tab\there\\");
+    EXPECT_TRUE(db::scalar(db(), "SELECT name IS NULL FROM dbl.t1 WHERE amt = 1.25").toBool());
+}
+
+TEST_F(DbLayer, FailedCopyLoadsNothingAndLeavesTheConnectionUsable) {
+    int i = 0;
+    EXPECT_THROW(db::copyIn(db(), "DBL.T1", {"NAME", "AMT"},
+                            [&](QStringList& row) {
+                                if (i == 10) return false;
+                                row << "x" << (i == 5 ? "not-a-number" : "1");
+                                ++i;
+                                return true;
+                            }),
+                 db::DbError);
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+    i = 0;
+    EXPECT_THROW(db::copyIn(db(), "DBL.T1", {"NAME"},
+                            [&](QStringList& row) {
+                                if (++i == 3) throw std::runtime_error("reader failed");
+                                row << "x";
+                                return true;
+                            }),
+                 db::DbError);
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+}
+
+TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('TimeZone')").toString(), "Asia/Kolkata");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/files/text_files.h"
+
+namespace {
+
+TEST(AnsiText, Windows1252RoundTripAboveAscii) {
+    const QString text = QString::fromUtf8("Rs 5€ – “Café” ß ÿ ©");
+    const QByteArray bytes = files::toWindows1252(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x80);  // euro sign
+    EXPECT_EQ(files::fromWindows1252(bytes), text);
+    EXPECT_EQ(files::toWindows1252(QString::fromUtf8("₹")), QByteArray("?"));
+}
+
+TEST(AnsiText, FilesAreWrittenWithCrLfAndReadBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dblist.dbl");
+    files::writeAnsiLines(path, {QString::fromUtf8("Société|svc|OWN"), "B|svc2|OWN2"});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    EXPECT_TRUE(raw.contains("\xE9t\xE9|svc|OWN\r\nB|"));
+    EXPECT_EQ(files::readAnsiLines(path), QStringList({QString::fromUtf8("Société|svc|OWN"), "B|svc2|OWN2"}));
+    files::writeAnsiLines(path, {"C|s|O"}, true);
+    EXPECT_EQ(files::readAnsiLines(path).size(), 3);
+    EXPECT_THROW(files::readAnsiText(dir.filePath("missing.txt")), files::FileError);
+}
+
+TEST(ProgramFolder, EnvironmentOverridesTheExecutablesFolder) {
+    qputenv("VELMORA_HOME", "/tmp/velmora-home");
+    EXPECT_EQ(files::programFile("db.ini"), "/tmp/velmora-home/db.ini");
+    qunsetenv("VELMORA_HOME");
+    EXPECT_FALSE(files::programFolder().isEmpty());
+}
+
+}  // namespace
