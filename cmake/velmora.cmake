@@ -1,4 +1,4 @@
-# One helper so every folder library gets the same flags and the shared precompiled Qt headers.
+# One helper so every folder library gets the same flags and precompiled Qt headers.
 set(VELMORA_PCH_HEADERS
   <QtCore/QString>
   <QtCore/QVariant>
@@ -14,9 +14,24 @@ set(VELMORA_PCH_HEADERS
   <vector>
 )
 
+# Sources of a folder library come from the folder's own list and from a sources.cmake in each
+# of its subfolders (each sets SOURCES relative to itself), so a subsystem adds files to its own list.
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  set(all ${ARG_SOURCES})
+  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT subdirs)
+  foreach(d ${subdirs})
+    if(IS_DIRECTORY ${d} AND EXISTS ${d}/sources.cmake)
+      set(SOURCES "")
+      include(${d}/sources.cmake)
+      foreach(s ${SOURCES})
+        list(APPEND all ${d}/${s})
+      endforeach()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${d}/sources.cmake)
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${all})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
   target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_HEADERS})

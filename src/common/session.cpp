@@ -1,0 +1,10 @@
+#include "common/session.h"
+
+namespace common {
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+}  // namespace common

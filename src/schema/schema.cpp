@@ -1,0 +1,1 @@
+// The company schema: base tables, installer and upgrader live in the subfolders.

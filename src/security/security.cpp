@@ -1,0 +1,1 @@
+// Users, menu rights and passwords live in the subfolders.
