@@ -1,0 +1,75 @@
+#pragma once
+// The parameters of one exchange as the bill charges, posting, brokerage and reports read them,
+// the exchange list of the windows, single-column readers of the parameter tables, the service-tax
+// rate of a date and the data-lock test.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+class QComboBox;
+
+namespace common {
+
+// The values LoadExchangeParameters fills for the exchange in hand.
+struct ExchangeParameters {
+    QString PremStrikeAppDate;   // "dd-MM-yyyy"
+    QString StaxCode;
+    QString NseTaxCode;
+    QString StampDutyControl;
+    QDate OptionTaxEffDate;
+    double OptionTaxPer = 0;
+    QDate SttOnBillEffDate;
+    bool SttOnBill = false;
+    QDate StampOnBillEffDate;
+    bool StampOnBill = false;
+    QString SttControlAccount;
+    QString TurnTaxOnExp;
+    QString MinBrokBill;
+    QString MinStampBill;
+    QString ActiveApply;
+    QString InclServTax3;
+    QString MemberFlag;
+    QString SttPayEnableFo;
+    QString StampOnExp;
+};
+
+// The program-wide values; empty, false, zero and unset until the first load.
+ExchangeParameters& exchangeParameters();
+
+// Loads the exchange's rows (an empty exchange means NFO and is set so in the caller's text).
+// Every value is reset first, so nothing of an exchange loaded before survives. Throws
+// db::DbError when the exchange has no parameter row.
+void LoadExchangeParameters(QString& exchange);
+
+// "BFO" when PARA.BSEFO is "Y", else empty.
+QString GetBseFoExchange();
+// Empties the list and adds SLB, DEBT and BSLB as far as PARA_FIXES holds them.
+void FillExchangeCombo(QComboBox* combo);
+// "X" BFO, "F" NFO, "Y" MFO, "T" SLB and BSLB, empty for anything else.
+QString GetExchangeLetter(const QString& exchange);
+
+// Columns of the exchange's PARA/PARA_FIXES row (empty exchange set to NFO); throw when no row.
+QString GetClearingMemberId(QString& exchange);
+QString GetClearingBank(QString& exchange);
+QString GetTradingMemberId(QString& exchange);
+QString GetSecMarginControl(QString& exchange);
+// Columns of the first PARA row.
+int GetMtmDays();
+QString GetStampDutyControl();
+QString GetFoFolder();
+QString GetBseTradingMemberId();
+QString GetNseTradingMemberId();
+bool IsOwnClearingMemberId(const QString& id);
+bool IsTrnxTaxInOtherCharges();
+bool IsStampDutyInTax2();
+
+// The service-tax rate as a fraction for a "dd-mm-yyyy" date, on the given connection.
+double GetServiceTaxRate(const QString& date, const QSqlDatabase& con);
+
+// True when changes dated on that day are locked for the user.
+bool IsDateLocked(const QDate& date, const QString& userId);
+// The refusal callers show when IsDateLocked is true.
+inline const QString kDateLockedText = QStringLiteral("Data is Locked for this date! Contact ADMIN to Release Lock ");
+
+}  // namespace common
