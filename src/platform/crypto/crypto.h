@@ -1,0 +1,28 @@
+#pragma once
+// Password hashes and sealed secrets (libsodium): Argon2id for the users' passwords, and
+// crypto_secretbox with a per-user key file for secrets a workstation keeps (the automatic-login
+// password, mail passwords).
+
+#include <QString>
+
+namespace crypto {
+
+// Argon2id (crypto_pwhash_str, interactive limits). An empty password is refused:
+// throws std::invalid_argument.
+QString hashPassword(const QString& password);
+// True when the text matches the stored hash; false for anything that is not a hash.
+bool verifyPassword(const QString& password, const QString& storedHash);
+
+// The per-user secret key file: $XDG_CONFIG_HOME/velmora/secret.key, or ~/.config/velmora/secret.key.
+// Created with mode 0600 when first used by sealSecret/openSecret.
+QString defaultKeyFile();
+
+// Seals the text with the key of keyFile; the result is base64 text (nonce followed by the box).
+// Throws std::runtime_error when the key file is missing and cannot be made, or when group or
+// others may read or write it (mode wider than 0600).
+QString sealSecret(const QString& plain, const QString& keyFile = defaultKeyFile());
+// False when the text was not sealed with that key (tampered, another key, junk). Throws as
+// sealSecret on a bad key file.
+bool openSecret(const QString& sealed, QString& plain, const QString& keyFile = defaultKeyFile());
+
+}  // namespace crypto

@@ -1,0 +1,1 @@
+set(SOURCES crypto.cpp crypto.h)

@@ -1,0 +1,37 @@
+#pragma once
+// A new company and year: the schema named by its owner, with the base tables, the sequence, the
+// trade-book trigger, the seed rows and the administrator. Used by the set-up tool and the tests.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+struct CompanySetup {
+    QString owner;            // schema owner, as in dblist.dbl (letters, digits, _ $ #)
+    QString companyName;
+    QStringList address;      // up to three lines
+    QDate finYearFrom;
+    QDate finYearTo;
+    QString adminUser = QStringLiteral("ADMIN");
+    QString adminPassword;    // never stored: only its hash
+};
+
+// The Indian financial year (1 April to 31 March) that contains the day.
+void financialYearOf(const QDate& day, QDate& from, QDate& to);
+
+// Throws std::invalid_argument when the set-up cannot make a company (bad owner, empty name,
+// password or user id, a year that ends before it starts, more than three address lines).
+void checkSetup(const CompanySetup& setup);
+
+// True when the owner's schema already holds a company (its parameter table exists).
+bool companyExists(const QSqlDatabase& db, const QString& owner);
+
+// Creates the company in the database of the connection, all in one transaction. Returns false,
+// changing nothing, when the company exists already. Throws std::invalid_argument (checkSetup) or
+// db::DbError.
+bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
+
+}  // namespace schema

@@ -1,0 +1,1 @@
+set(SOURCES company.cpp company.h company_list.cpp company_list.h base.qrc)

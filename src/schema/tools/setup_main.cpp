@@ -1,0 +1,172 @@
+// velmora-setup OWNER: makes a new company and year on the server of the libpq environment
+// (PGHOST, PGPORT, PGDATABASE, PGUSER, PGSERVICE), runs the schema installer on it and lists it in
+// dblist.dbl. Run again on an existing company it changes nothing.
+//
+// Environment: VELMORA_COMPANY (company name), VELMORA_ADDRESS1..3, VELMORA_FINYEAR_FROM and
+// VELMORA_FINYEAR_TO (dd-mm-yyyy; default the financial year of today), VELMORA_ADMIN_USER
+// (default ADMIN), VELMORA_ADMIN_PASSWORD (asked for on the terminal when unset),
+// VELMORA_SERVICE (the data source written to dblist.dbl; default PGSERVICE, else "velmora"),
+// VELMORA_SERVICE_FILE (when set, the service entry is written there from PGHOST, PGPORT,
+// PGDATABASE and PGUSER; never a password).
+// Options: --no-list leaves dblist.dbl alone (the test template).
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <stdexcept>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "schema/base/company.h"
+#include "schema/base/company_list.h"
+#ifdef VELMORA_WITH_INSTALLER
+#include "schema/installer/installer.h"
+#endif
+
+namespace {
+
+QTextStream& err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString env(const char* name, const QString& fallback = {}) {
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+QDate dateFromEnv(const char* name, const QDate& fallback) {
+    const QString text = env(name);
+    if (text.isEmpty()) return fallback;
+    const QDate d = QDate::fromString(text, QStringLiteral("dd-MM-yyyy"));
+    if (!d.isValid()) throw std::invalid_argument(std::string(name) + " is not a date in the form dd-mm-yyyy");
+    return d;
+}
+
+// Reads a line from the terminal without echoing it.
+QString readHidden(const QString& prompt) {
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty) return {};
+    std::fputs(prompt.toLocal8Bit().constData(), tty);
+    std::fflush(tty);
+    termios old {};
+    const int fd = fileno(tty);
+    const bool haveAttrs = tcgetattr(fd, &old) == 0;
+    if (haveAttrs) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    char buf[512];
+    QString line;
+    if (std::fgets(buf, sizeof buf, tty)) line = QString::fromLocal8Bit(buf).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    if (haveAttrs) tcsetattr(fd, TCSAFLUSH, &old);
+    std::fputs("\n", tty);
+    std::fclose(tty);
+    return line;
+}
+
+QString adminPassword() {
+    QString pw = qEnvironmentVariable("VELMORA_ADMIN_PASSWORD");
+    if (!pw.isEmpty()) return pw;
+    if (!isatty(STDIN_FILENO)) throw std::invalid_argument("set VELMORA_ADMIN_PASSWORD (no terminal to ask on)");
+    pw = readHidden(QStringLiteral("Administrator's password: "));
+    if (pw.isEmpty()) throw std::invalid_argument("the administrator's password is empty");
+    if (readHidden(QStringLiteral("Once more: ")) != pw) throw std::invalid_argument("the two passwords differ");
+    return pw;
+}
+
+void checkDatabase(const QSqlDatabase& db) {
+    const QString encoding = db::scalar(db, QStringLiteral("SELECT pg_encoding_to_char(encoding) FROM pg_database WHERE datname = current_database()")).toString();
+    if (encoding != QLatin1String("UTF8"))
+        throw std::invalid_argument("the database's encoding is " + encoding.toStdString() + ", not UTF8");
+    const QString collation = db::scalar(db, QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()")).toString();
+    if (collation != QLatin1String("C") && collation != QLatin1String("POSIX"))
+        err() << "warning: the database sorts by " << collation << ", not by the C collation; lists may come out in another order\n";
+}
+
+void writeService(const QString& service) {
+    const QString file = env("VELMORA_SERVICE_FILE");
+    if (file.isEmpty()) return;
+    QList<QPair<QString, QString>> keys;
+    for (const auto& [key, var] : {std::pair{"host", "PGHOST"}, {"port", "PGPORT"}, {"dbname", "PGDATABASE"}, {"user", "PGUSER"}}) {
+        const QString v = env(var);
+        if (!v.isEmpty()) keys.append({QString::fromLatin1(key), v});
+    }
+    schema::writeServiceEntry(file, service, keys);
+}
+
+int run(const QStringList& args) {
+    QString owner;
+    bool list = true;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--no-list")) list = false;
+        else if (owner.isEmpty() && !a.startsWith(QLatin1Char('-'))) owner = a;
+        else throw std::invalid_argument("usage: velmora-setup [--no-list] OWNER");
+    }
+    if (owner.isEmpty()) throw std::invalid_argument("usage: velmora-setup [--no-list] OWNER");
+
+    schema::CompanySetup s;
+    s.owner = owner.toUpper();
+    db::quoteIdent(s.owner);  // refuse a bad owner before anything else
+    s.companyName = env("VELMORA_COMPANY").trimmed();
+    if (s.companyName.isEmpty()) throw std::invalid_argument("set VELMORA_COMPANY to the company's name");
+    for (const char* var : {"VELMORA_ADDRESS1", "VELMORA_ADDRESS2", "VELMORA_ADDRESS3"}) s.address << env(var);
+    while (!s.address.isEmpty() && s.address.last().isEmpty()) s.address.removeLast();
+    QDate from, to;
+    schema::financialYearOf(QDate::currentDate(), from, to);
+    s.finYearFrom = dateFromEnv("VELMORA_FINYEAR_FROM", from);
+    s.finYearTo = dateFromEnv("VELMORA_FINYEAR_TO", to);
+    s.adminUser = env("VELMORA_ADMIN_USER", QStringLiteral("ADMIN")).trimmed().toUpper();
+
+    const QSqlDatabase db = db::openConnection(QStringLiteral("setup"), db::ConnectParams{});
+    checkDatabase(db);
+    bool created = false;
+    if (!schema::companyExists(db, s.owner)) {
+        s.adminPassword = adminPassword();
+        created = schema::createCompany(db, s);
+    }
+    QTextStream out(stdout);
+    if (created) {
+        out << "Company " << s.companyName << " made in schema " << s.owner << "; administrator " << s.adminUser << "\n";
+        out.flush();
+    }
+#ifdef VELMORA_WITH_INSTALLER
+    // The schema installer completes a new company; on an existing one it finds nothing to do.
+    if (created) {
+        const int failed = schema::runInstallerNonInteractive(db, s.owner, err());
+        err().flush();
+        if (failed != 0) {
+            err() << failed << " installer step(s) failed on " << s.owner << "\n";
+            return 1;
+        }
+    }
+#endif
+    if (list) {
+        const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
+        writeService(service);
+        const QString name = created ? s.companyName
+                                     : db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
+        if (schema::addToCompanyList(files::programFile(QStringLiteral("dblist.dbl")), name, service, s.owner))
+            out << "Listed in " << files::programFile(QStringLiteral("dblist.dbl")) << "\n";
+    }
+    if (!created) out << "Company " << s.owner << " exists already; nothing changed.\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const db::DbError& e) {
+        err() << "velmora-setup: " << e.serverText() << (e.sqlState().isEmpty() ? QString() : QStringLiteral(" (") + e.sqlState() + QLatin1Char(')')) << "\n";
+    } catch (const std::exception& e) {
+        err() << "velmora-setup: " << e.what() << "\n";
+    }
+    return 2;
+}
