@@ -1,0 +1,1 @@
+// Masters: settlement calendar, contracts and prices, clients, brokerage, taxes, account heads.
