@@ -1,0 +1,221 @@
+// Making a company: the template company's seed rows and administrator, a second company in the
+// same database, the set-up tool run twice, and refused set-ups.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "platform/crypto/crypto.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "schema/base/company.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+QStringList column(const QSqlDatabase& c, const QString& sql, const QVariantList& args = {}) {
+    db::Query q(c, sql, args);
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+// Everything a set-up could change in the owner's schema and the shared registry: the tables,
+// columns, types and defaults, every table's rows, the sequence and the trigger.
+QStringList snapshot(const QSqlDatabase& c, const QString& owner) {
+    QStringList out = column(c, QStringLiteral(
+        "SELECT concat_ws('|', table_schema, table_name, column_name, data_type, character_maximum_length, numeric_precision, "
+        "numeric_scale, column_default, is_nullable) FROM information_schema.columns WHERE table_schema IN (lower(?), 'system') "
+        "ORDER BY 1"), {owner});
+    for (const QString& t : column(c, QStringLiteral("SELECT table_schema || '.' || table_name FROM information_schema.tables "
+                                                     "WHERE table_schema IN (lower(?), 'system') ORDER BY 1"), {owner}))
+        out << t + QLatin1Char('=') + db::scalar(c, QStringLiteral("SELECT count(*) || ':' || coalesce(md5(string_agg(r::text, ',' ORDER BY r::text)), '') FROM %1 r").arg(t)).toString();
+    out << column(c, QStringLiteral("SELECT last_value::text FROM %1").arg(db::qualified(owner, QStringLiteral("SYSDBSEQUENCE"))));
+    out << column(c, QStringLiteral("SELECT tgname::text || tgenabled::text FROM pg_trigger g JOIN pg_class r ON r.oid = g.tgrelid "
+                                    "JOIN pg_namespace n ON n.oid = r.relnamespace WHERE n.nspname = lower(?) AND NOT tgisinternal"), {owner});
+    return out;
+}
+
+schema::CompanySetup setup(const QString& owner) {
+    schema::CompanySetup s;
+    s.owner = owner;
+    s.companyName = QStringLiteral("Second Broker Ltd");
+    s.address = {QStringLiteral("1 Dalal Street"), QStringLiteral("Fort"), QStringLiteral("Mumbai 400001")};
+    s.finYearFrom = QDate(2025, 4, 1);
+    s.finYearTo = QDate(2026, 3, 31);
+    s.adminUser = QStringLiteral("boss");
+    s.adminPassword = QStringLiteral("Pa55word");
+    return s;
+}
+
+int schemaCount(const QSqlDatabase& c) { return db::scalar(c, QStringLiteral("SELECT count(*) FROM pg_namespace")).toInt(); }
+
+class Company : public testsupport::DbSuite {
+protected:
+    QString t(const char* table) const { return db::qualified(owner(), QString::fromLatin1(table)); }
+};
+
+TEST_F(Company, TemplateHasItsSeedRows) {
+    db::Query para(db(), QStringLiteral("SELECT EXCHANGE, COMPANY, FINYRFROM, FINYRTO, BSEFO, SOFT_TYPE, STTCALIMP, INCL_SERV_TAX3 FROM %1").arg(t("PARA")));
+    ASSERT_TRUE(para.next());
+    EXPECT_EQ(para.text(0), QStringLiteral("NFO"));
+    EXPECT_EQ(para.text(1), QStringLiteral("Velmora Test Broker"));
+    EXPECT_EQ(para.date(2), QDate(2026, 4, 1));
+    EXPECT_EQ(para.date(3), QDate(2027, 3, 31));
+    EXPECT_EQ(para.text(4) + para.text(5) + para.text(6) + para.text(7), QStringLiteral("YMAINIY"));
+    EXPECT_FALSE(para.next()) << "PARA holds one row";
+
+    const QStringList others = {QStringLiteral("BFO"), QStringLiteral("MFO"), QStringLiteral("SLB"), QStringLiteral("BSLB"), QStringLiteral("DEBT")};
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE COMPANY = 'Velmora Test Broker' ORDER BY 1").arg(t("PARA_FIXES"))),
+              QStringList({"BFO", "BSLB", "DEBT", "MFO", "SLB"}));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT EXCHANGE || STTPAYENABLEFO || STAMPONEXP FROM %1").arg(t("PARAMETERS"))), QStringList({"NFONY"}));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE STTPAYENABLEFO = 'N' AND STAMPONEXP = 'Y' ORDER BY 1").arg(t("PARAMETERS_FIXES"))),
+              QStringList({"BFO", "BSLB", "DEBT", "MFO", "SLB"}));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT CODE FROM %1").arg(t("BRANCHMST"))), QStringList({"HO"}));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT STN_CODE FROM %1 ORDER BY 1").arg(t("STNMAST"))), QStringList({"B", "L", "N", "S"}));
+    // Report switches are there and off.
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT count(*) || HIDE FROM %1 GROUP BY HIDE").arg(t("INSP_PARA"))), QStringList({"6N"}));
+}
+
+TEST_F(Company, AdministratorsPasswordIsKeptOnlyAsAHash) {
+    db::Query q(db(), QStringLiteral("SELECT PASSWRD1, PASSWRD, RECORDID, BRANCHID FROM %1 WHERE USERID = 'ADMIN' AND RECORDID1 = '00'").arg(t("USERFILE")));
+    ASSERT_TRUE(q.next());
+    const QString stored = q.text(0);
+    EXPECT_FALSE(stored.contains(QStringLiteral("ADMIN"), Qt::CaseInsensitive));
+    // The stored form is of the password in capitals, as the login compares it.
+    EXPECT_TRUE(crypto::verifyPassword(QStringLiteral("ADMIN"), stored));
+    EXPECT_FALSE(crypto::verifyPassword(QStringLiteral("ADMIN1"), stored));
+    EXPECT_TRUE(q.isNull(1)) << "no clear-text password";
+    EXPECT_EQ(q.text(2) + q.text(3), QStringLiteral("00HO"));
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(Company, SecondCompanyIsMadeOnceAndThenLeftAlone) {
+    const schema::CompanySetup s = setup(QStringLiteral("Veltwo"));
+    ASSERT_TRUE(schema::createCompany(db(), s));
+    EXPECT_TRUE(schema::companyExists(db(), QStringLiteral("VELTWO")));
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT concat_ws('|', COMPANY, ADD1, ADD2, ADD3, ADD4) FROM VELTWO.PARA")).toString(),
+              QStringLiteral("Second Broker Ltd|1 Dalal Street|Fort|Mumbai 400001"));
+    EXPECT_TRUE(crypto::verifyPassword(QStringLiteral("PA55WORD"),
+                                       db::scalar(db(), QStringLiteral("SELECT PASSWRD1 FROM VELTWO.USERFILE WHERE USERID = 'BOSS'")).toString()));
+    db::scalar(db(), QStringLiteral("SELECT nextval('veltwo.sysdbsequence')"));
+    db::execute(db(), QStringLiteral("INSERT INTO VELTWO.PARTYTRN (PARTY_CD, DEBIT) VALUES ('C1', 10)"));
+
+    const QStringList before = snapshot(db(), QStringLiteral("VELTWO"));
+    schema::CompanySetup again = s;
+    again.companyName = QStringLiteral("Another Name");
+    again.adminPassword = QStringLiteral("other");
+    EXPECT_FALSE(schema::createCompany(db(), again));
+    EXPECT_EQ(snapshot(db(), QStringLiteral("VELTWO")), before);
+    // The template's own company is untouched by the second one.
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT COMPANY FROM %1").arg(t("PARA"))).toString(), QStringLiteral("Velmora Test Broker"));
+}
+
+TEST_F(Company, RefusesOwnersThatAreNotPlainNames) {
+    const int before = schemaCount(db());
+    for (const char* bad : {"", "a b", "x;DROP SCHEMA veltest CASCADE", "a\"b", "1abc", "a-b", "x'--", "public.x",
+                            "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd"}) {
+        schema::CompanySetup s = setup(QString::fromLatin1(bad));
+        EXPECT_THROW(schema::createCompany(db(), s), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(schemaCount(db()), before);
+    EXPECT_TRUE(schema::companyExists(db(), owner()));
+}
+
+TEST_F(Company, RefusesIncompleteSetups) {
+    auto with = [](auto change) {
+        schema::CompanySetup s = setup(QStringLiteral("VELBAD"));
+        change(s);
+        return s;
+    };
+    const schema::CompanySetup cases[] = {
+        with([](schema::CompanySetup& s) { s.adminPassword.clear(); }),
+        with([](schema::CompanySetup& s) { s.companyName = QStringLiteral("   "); }),
+        with([](schema::CompanySetup& s) { s.adminUser = QStringLiteral("ELEVENCHARS"); }),
+        with([](schema::CompanySetup& s) { s.finYearTo = QDate(2025, 3, 31); }),
+        with([](schema::CompanySetup& s) { s.finYearFrom = QDate(); }),
+        with([](schema::CompanySetup& s) { s.address << QStringLiteral("fourth line"); }),
+    };
+    for (const auto& s : cases) EXPECT_THROW(schema::createCompany(db(), s), std::invalid_argument);
+    EXPECT_FALSE(db::schemaExists(db(), QStringLiteral("VELBAD")));
+}
+
+TEST(FinancialYear, RunsFromAprilToMarch) {
+    const struct {
+        QDate day, from, to;
+    } cases[] = {
+        {QDate(2026, 3, 31), QDate(2025, 4, 1), QDate(2026, 3, 31)},
+        {QDate(2026, 4, 1), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {QDate(2026, 12, 31), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+        {QDate(2027, 1, 1), QDate(2026, 4, 1), QDate(2027, 3, 31)},
+    };
+    for (const auto& c : cases) {
+        QDate from, to;
+        schema::financialYearOf(c.day, from, to);
+        EXPECT_EQ(from, c.from) << c.day.toString().toStdString();
+        EXPECT_EQ(to, c.to) << c.day.toString().toStdString();
+    }
+}
+
+// The set-up tool as the operator runs it, against the suite's database.
+class SetupTool : public testsupport::DbSuite {
+protected:
+    QTemporaryDir home;
+
+    int run(const QStringList& args, const QStringList& extraEnv = {}, QString* errText = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGDATABASE"), databaseName());
+        env.insert(QStringLiteral("VELMORA_HOME"), home.path());
+        env.insert(QStringLiteral("VELMORA_COMPANY"), QStringLiteral("Tool Broker"));
+        env.insert(QStringLiteral("VELMORA_SERVICE"), QStringLiteral("toolsvc"));
+        env.insert(QStringLiteral("VELMORA_SERVICE_FILE"), home.filePath(QStringLiteral("pg_service.conf")));
+        env.remove(QStringLiteral("VELMORA_ADMIN_PASSWORD"));
+        for (const QString& kv : extraEnv) env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(VELMORA_SETUP_TOOL), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        if (errText) *errText = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    }
+    QStringList dblist() const { return files::readAnsiLines(home.filePath(QStringLiteral("dblist.dbl"))); }
+};
+
+TEST_F(SetupTool, SecondRunChangesNothing) {
+    const QStringList env = {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), QStringLiteral("VELMORA_FINYEAR_FROM=01-04-2024"),
+                             QStringLiteral("VELMORA_FINYEAR_TO=31-03-2025")};
+    QString err;
+    ASSERT_EQ(run({QStringLiteral("veltool")}, env, &err), 0) << err.toStdString();
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT COMPANY || FINYRFROM FROM VELTOOL.PARA")).toString(), QStringLiteral("Tool Broker2024-04-01"));
+    EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|VELTOOL"}));
+    const QByteArray service = files::readAnsiText(home.filePath(QStringLiteral("pg_service.conf"))).toUtf8();
+    EXPECT_TRUE(service.startsWith("[toolsvc]\n")) << service.constData();
+    EXPECT_FALSE(service.contains("password"));
+
+    const QStringList before = snapshot(db(), QStringLiteral("VELTOOL"));
+    ASSERT_EQ(run({QStringLiteral("VELTOOL")}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Other")}, &err), 0) << err.toStdString();
+    EXPECT_EQ(snapshot(db(), QStringLiteral("VELTOOL")), before);
+    EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|VELTOOL"}));
+    EXPECT_EQ(files::readAnsiText(home.filePath(QStringLiteral("pg_service.conf"))).toUtf8(), service);
+}
+
+TEST_F(SetupTool, WithoutPasswordOrTerminalNothingIsMade) {
+    QString err;
+    EXPECT_NE(run({QStringLiteral("VELNOPW")}, {}, &err), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("VELMORA_ADMIN_PASSWORD"))) << err.toStdString();
+    EXPECT_FALSE(db::schemaExists(db(), QStringLiteral("VELNOPW")));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("dblist.dbl"))));
+}
+
+TEST_F(SetupTool, RefusesABadOwnerBeforeConnecting) {
+    const int before = schemaCount(db());
+    QString err;
+    EXPECT_EQ(run({QStringLiteral("x;drop schema veltest cascade")}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=a")}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("not a plain name"))) << err.toStdString();
+    EXPECT_EQ(schemaCount(db()), before);
+}
+
+}  // namespace
