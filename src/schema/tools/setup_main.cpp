@@ -135,14 +135,13 @@ int run(const QStringList& args) {
         out.flush();
     }
 #ifdef VELMORA_WITH_INSTALLER
-    // The schema installer completes a new company; on an existing one it finds nothing to do.
-    if (created) {
-        const int failed = schema::runInstallerNonInteractive(db, s.owner, err());
-        err().flush();
-        if (failed != 0) {
-            err() << failed << " installer step(s) failed on " << s.owner << "\n";
-            return 1;
-        }
+    // The schema installer completes the company. Every step asks the catalog first, so on a
+    // complete company it changes nothing, and a run that an error stopped half-way is finished.
+    const int failed = schema::runInstallerNonInteractive(db, s.owner, err());
+    err().flush();
+    if (failed != 0) {
+        err() << failed << " installer step(s) failed on " << s.owner << "\n";
+        return 1;
     }
 #endif
     if (list) {
@@ -153,7 +152,7 @@ int run(const QStringList& args) {
         if (schema::addToCompanyList(files::programFile(QStringLiteral("dblist.dbl")), name, service, s.owner))
             out << "Listed in " << files::programFile(QStringLiteral("dblist.dbl")) << "\n";
     }
-    if (!created) out << "Company " << s.owner << " exists already; nothing changed.\n";
+    if (!created) out << "Company " << s.owner << " exists already.\n";
     return 0;
 }
 
