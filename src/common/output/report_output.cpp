@@ -1,0 +1,165 @@
+#include "common/output/report_output.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/db_helpers.h"
+#include "common/output/FrmMG13.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "platform/print/print.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+namespace common {
+
+const QStringList& PreferredReportPrinters() {
+    static const QStringList names{"EPSON LQ-2090 ESC/P 2 Ver 2.0", "Epson LQ-2070 ESC/P 2",
+                                   "Hewlett-Packard HP-GL/2 Plotter", "Epson LQ-1070 ESC/P 2"};
+    return names;
+}
+
+QString PickPreferredPrinter(const QStringList& installed, const QStringList& preferred) {
+    QString chosen;
+    for (const QString& name : installed)
+        if (preferred.contains(name, Qt::CaseSensitive)) chosen = name;  // the last match wins
+    return chosen;
+}
+
+QString FindProgramFile(const QString& name) {
+    const QDir dir(files::programFolder());
+    if (name.isEmpty()) return {};
+    if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return {};
+}
+
+QString CheckedFileName(const QString& name) {
+    static const QString bad = QStringLiteral("/\\:*?\"<>|");
+    bool ok = !name.trimmed().isEmpty() && name != "." && name != "..";
+    for (QChar c : name)
+        if (bad.contains(c) || c.unicode() < 0x20) ok = false;
+    if (!ok) throw std::invalid_argument("not a usable file name: \"" + name.toStdString() + "\"");
+    return name;
+}
+
+PreparedReport PrepareReport(const ReportRequest& request) {
+    PreparedReport p;
+    try {
+        const QString file = FindProgramFile(request.reportFile);
+        p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
+        if (request.paperFirst > 0 && request.paperSecond > 0)
+            p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
+        if (request.pickPrinter) {
+            const QString chosen = PickPreferredPrinter(print::installedPrinters(), request.printers);
+            if (!chosen.isEmpty()) {
+                p.printer = chosen;
+                report::setCurrentPrinter(chosen);
+            }
+        }
+        p.data = report::query(session().Con1, request.sql, request.args);
+        report::layoutBody(p.def, p.data);  // a layout that does not fit the rows fails here, not in the viewer
+    } catch (const report::ReportError& e) {
+        throw ReportError(e.what());
+    }
+    return p;
+}
+
+FrmMG13* ShowReport(const ReportRequest& request, const QString& caption, bool modal, QWidget* parent) {
+    const PreparedReport prepared = PrepareReport(request);
+    auto* w = new FrmMG13(parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setCaption(caption);
+    w->crv()->setReportSource(prepared.def, prepared.data);
+    w->crv()->viewReport();
+    if (modal) {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->showMaximized();
+        w->exec();
+        return nullptr;
+    }
+    w->showMaximized();
+    return w;
+}
+
+namespace {
+void writeExport(const PreparedReport& p, ExportFormat format, const QString& path) {
+    try {
+        if (format == ExportFormat::Pdf) {
+            report::renderPdf(p.def, p.data, path);
+        } else if (format == ExportFormat::PlainText) {
+            report::Definition def = p.def;
+            def.linesPerPage = 1 << 30;  // one page: no page settings
+            files::writeAnsiLines(path, report::renderText(def, p.data).value(0));
+        } else {
+            report::renderTextFile(p.def, p.data, path);
+        }
+    } catch (const report::ReportError& e) {
+        throw ReportError(e.what());
+    }
+}
+}  // namespace
+
+QString ExportReport(const ReportRequest& request, ExportFormat format, int linesPerPage, int charsPerInch,
+                     bool defaultCpiOff, const QString& baseName) {
+    Q_UNUSED(defaultCpiOff);  // the text is ours: the given pitch always applies
+    ui::WaitCursor wait;
+    PreparedReport p = PrepareReport(request);
+    if (format == ExportFormat::PaginatedText) {
+        p.def.linesPerPage = linesPerPage;
+        p.def.charsPerInch = charsPerInch;
+    }
+    const QString ext = format == ExportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
+    const QString name = baseName.isEmpty() ? QStringLiteral("report") + ext : CheckedFileName(baseName) + ext;
+    const QString path = QDir(files::programFolder()).filePath(name);
+    writeExport(p, format, path);
+    return path;
+}
+
+void StartPrintScript(const QString& script, const QString& batchArgument) {
+    print::runSiteScript(script, batchArgument.isEmpty() ? QStringList() : QStringList{batchArgument});
+}
+
+void DosPrint(const ReportRequest& request, int linesPerPage, int charsPerInch, bool defaultCpiOff,
+              const QString& batchArgument) {
+    ExportReport(request, ExportFormat::PaginatedText, linesPerPage, charsPerInch, defaultCpiOff);
+    StartPrintScript(QStringLiteral("print"), batchArgument);
+}
+
+bool CheckExportRoot(QWidget* parent, const QString& exportRoot) {
+    if (exportRoot.trimmed().isEmpty()) {
+        ui::message(parent, "Validate", "Export Path is Missing", ui::Icon::Information);
+        return false;
+    }
+    if (!QFileInfo(exportRoot).isDir()) {
+        ui::message(parent, "Validate", "Specified Path Does not Exist!", ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+QString ExportReportToDatedFolder(const ReportRequest& request, const QString& exportRoot, const QString& clientCode,
+                                  const QString& dateText, bool clientwiseFolder) {
+    const QDate date = QDate::fromString(dateText, QStringLiteral("dd-MM-yyyy"));
+    if (!date.isValid()) throw std::invalid_argument("not a date: " + dateText.toStdString());
+    const QString client = CheckedFileName(clientCode);
+    ui::WaitCursor wait;
+    const PreparedReport p = PrepareReport(request);
+    const QString day = QString(dateText).remove(QLatin1Char('-'));
+    QDir dir(exportRoot);
+    QString folder = day;
+    if (clientwiseFolder) folder += QLatin1Char('/') + client;
+    if (!dir.mkpath(folder)) throw files::FileError("cannot create the folder " + dir.filePath(folder).toStdString());
+    const QString path = QDir(dir.filePath(folder)).filePath(day + QLatin1Char('_') + client + QStringLiteral(".PDF"));
+    PreparedReport bill = p;
+    bill.def.linesPerPage = 60;
+    bill.def.charsPerInch = 15;
+    writeExport(bill, ExportFormat::Pdf, path);
+    return path;
+}
+
+}  // namespace common

@@ -1,0 +1,77 @@
+#pragma once
+// Report preparation, the viewer, exports, the Dos Print and the dated PDF folders: the way every
+// report window of the program shows, prints and exports its report.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/report/report.h"
+
+class QWidget;
+
+namespace common {
+
+class FrmMG13;
+
+// Printer device names that the bill, ledger, position and register reports prefer, in this order.
+const QStringList& PreferredReportPrinters();
+// The last installed printer (in the system's order) whose device name equals one of the list,
+// compared exactly; empty when none is installed.
+QString PickPreferredPrinter(const QStringList& installed, const QStringList& preferred);
+
+// What a report window hands to PrepareReport.
+struct ReportRequest {
+    QString sql;
+    QVariantList args;
+    report::Definition layout;   // the built-in layout
+    QString reportFile;          // a layout file of the program folder that replaces it when present
+    bool pickPrinter = false;
+    QStringList printers = PreferredReportPrinters();
+    int paperFirst = 0;          // user paper size in tenths of a millimetre (2400 x 3500 ...); 0: none
+    int paperSecond = 0;
+};
+
+struct PreparedReport {
+    report::Definition def;
+    report::Data data;
+    QString printer;  // device name chosen; empty: the program's current printer
+};
+
+// Runs the query on the session connection and binds the layout. A report-engine failure arrives
+// as common::ReportError, a failed query as db::DbError.
+PreparedReport PrepareReport(const ReportRequest& request);
+
+// Prepares the report and shows it in a new viewer window; a modal viewer returns when closed
+// (and is deleted: the result is then null), a modeless one is returned.
+FrmMG13* ShowReport(const ReportRequest& request, const QString& caption, bool modal, QWidget* parent = nullptr);
+
+enum class ExportFormat { PaginatedText = 10, Pdf = 31, PlainText = 8 };
+
+// Writes the report to <program folder>/<baseName>.txt|.pdf, or report.txt / report.pdf without a
+// base name, replacing the file. Returns the path written.
+QString ExportReport(const ReportRequest& request, ExportFormat format, int linesPerPage, int charsPerInch,
+                     bool defaultCpiOff, const QString& baseName = {});
+
+// Exports the report as paginated text to report.txt and starts the site's print script with the
+// argument (none when empty). Does not wait for the script.
+void DosPrint(const ReportRequest& request, int linesPerPage, int charsPerInch, bool defaultCpiOff,
+              const QString& batchArgument = {});
+// Starts the site's print script ("print" or "printcont") for a text report already written.
+void StartPrintScript(const QString& script, const QString& batchArgument = {});
+
+// Checks the export root of the dated-folder export, with the window's messages; false when missing.
+bool CheckExportRoot(QWidget* parent, const QString& exportRoot);
+// One client's report of one date ("dd-mm-yyyy") as <root>/<ddmmyyyy>[/<client>]/<ddmmyyyy>_<client>.PDF.
+// Returns the path written.
+QString ExportReportToDatedFolder(const ReportRequest& request, const QString& exportRoot, const QString& clientCode,
+                                  const QString& dateText, bool clientwiseFolder);
+
+// A name part made from data (a client code, a base name): refused (std::invalid_argument) when
+// it could leave its folder or is no file name at all.
+QString CheckedFileName(const QString& name);
+
+// A file of the program folder, found without regard to letter case; empty when there is none.
+QString FindProgramFile(const QString& name);
+
+}  // namespace common

@@ -1,0 +1,67 @@
+#pragma once
+// The bulk loader of comma-separated exchange files into staging tables: a control file says
+// what to read and where it goes, the rows go in through COPY, and a log with the summary lines
+// ("Total logical records rejected:" and the counts) tells the caller and the operator how it went.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace loader {
+
+struct LoaderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Field {
+    QString column;
+    bool trimmed = true;  // blanks around the value removed
+};
+
+// A heading line to skip: the record is loaded only when characters [start, end] (1-based) differ
+// from the text.
+struct When {
+    int start = 0;
+    int end = 0;
+    QString text;
+    bool isSet() const { return start > 0; }
+};
+
+struct Control {
+    int rowsPerCommit = 100;
+    QString dataFile;
+    QString table;  // OWNER.TABLE
+    When when;
+    QList<Field> fields;
+};
+
+// The control file's lines, and back. parseControl throws LoaderError on a text it cannot read.
+QStringList controlText(const Control& c);
+Control parseControl(const QStringList& lines);
+
+// The fields of one line: comma separated, optionally enclosed in double quotes (a doubled quote
+// inside stands for one).
+QStringList splitLine(const QString& line);
+
+struct Result {
+    qint64 read = 0;       // logical records read
+    qint64 loaded = 0;
+    qint64 rejected = 0;   // did not fit their column's type or width
+    qint64 discarded = 0;  // failed the WHEN clause
+    qint64 allNull = 0;    // blank lines
+    bool completed = false;  // false: the load stopped (file unreadable, database error)
+    QString error;
+};
+
+// Loads the data file into the table as the control says (the table is emptied first) and writes
+// the log. Lines that do not fit are rejected and listed in the log; the others load. Never
+// throws for the data: every outcome is in the result and the log.
+Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath);
+
+// The rejected count of a log: the whole number after "Total logical records rejected:", or -1
+// when the log has no such line (or cannot be read).
+qint64 rejectedFromLog(const QString& logPath);
+
+}  // namespace loader

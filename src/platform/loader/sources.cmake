@@ -1,0 +1,1 @@
+set(SOURCES loader.h loader.cpp)

@@ -1,0 +1,1 @@
+set(SOURCES mail.h mail.cpp)

@@ -1,0 +1,1 @@
+set(SOURCES print.h print.cpp)

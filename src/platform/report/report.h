@@ -1,0 +1,140 @@
+#pragma once
+// The report engine: a report definition (titles, columns, groups with subtotals, totals, page
+// header and footer, lines per page) fed with the rows of a query, rendered to fixed-width text,
+// PDF, a printer, the preview and Excel. Every renderer works from the same laid-out lines, so
+// each output shows the same rows.
+
+#include <QList>
+#include <QSizeF>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+#include "platform/db/decimal.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace db {
+class Query;
+}
+
+namespace report {
+
+struct ReportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Align { Left, Right, Center };
+
+struct Column {
+    QString field;    // name of the row's field (upper-cased compare)
+    QString heading;  // may hold "\n" for a two-line heading
+    int width = 10;   // characters
+    Align align = Align::Left;
+    // "" (as it stands), a number pattern ("0", "0.00", "#,##0.00") or a date pattern ("dd-MM-yyyy").
+    QString format;
+};
+
+struct Group {
+    QString field;                // rows change group when this field's value changes
+    QString header = "{value}";   // the line printed before the group; "" for none
+    QString footer = "Total {value}";  // label of the subtotal line
+    QStringList subtotals;        // fields summed in the group's footer; empty: no footer line
+    bool pageBreakAfter = false;  // each group starts on a new page
+};
+
+struct Definition {
+    QStringList titleLines;   // centred, first page only
+    QStringList pageHeader;   // every page; "{page}" gives the page number
+    QStringList pageFooter;   // every page, after its body
+    QList<Column> columns;
+    QList<Group> groups;      // outermost first
+    QStringList totals;       // fields summed in the closing total line
+    QString totalLabel = "Grand Total";
+    int linesPerPage = 60;
+    int charsPerInch = 10;    // 0: no pitch control code (plain text)
+    bool landscape = false;   // PDF and printer pages
+    QSizeF paperMm;           // a user paper size in millimetres; empty: A4
+
+    // Width of a laid-out line: the columns with one blank between them.
+    int width() const;
+};
+
+// The rows of a report: field names and one list of values per row.
+struct Data {
+    QStringList fields;
+    QList<QVariantList> rows;
+    int indexOf(const QString& field) const;  // -1 when absent
+};
+
+// Reads a query to its end.
+Data fromQuery(db::Query& q);
+// Runs a statement (bound values only) and reads its rows.
+Data query(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+
+// One laid-out line of a report.
+struct Line {
+    enum Kind { Title, PageHeader, Heading, Rule, GroupHeader, Detail, Subtotal, Total, PageFooter, Blank } kind = Detail;
+    QString text;             // the fixed-width text
+    QStringList cells;        // per column (Detail, Subtotal, Total, Heading): the formatted texts
+    QList<QVariant> values;   // per column: the raw value (sums as decimal text)
+    QString label;            // Subtotal, Total: the label before the sums
+    bool pageBreakAfter = false;
+};
+
+// The body lines (group headers, details, subtotals, totals), without page furniture. Throws
+// ReportError when a column or group names a field the data does not have.
+QList<Line> layoutBody(const Definition& def, const Data& data);
+// The body cut into pages of at most linesPerPage lines, each with its titles, headings and footer.
+QList<QList<Line>> paginate(const Definition& def, const QList<Line>& body);
+// Pages as text lines.
+QList<QStringList> renderText(const Definition& def, const Data& data);
+
+// The pitch control code (ESC/P) for a number of characters per inch; empty for 0.
+QString pitchCode(int charsPerInch);
+// Paginated text in the system's code page, CR LF line ends: the pitch code first, then each page
+// followed by a line holding only a form feed. Used for report.txt and the hand-written text reports.
+void writeTextPages(const QString& path, const QList<QStringList>& pages, int charsPerInch);
+// renderText + writeTextPages.
+void renderTextFile(const Definition& def, const Data& data, const QString& path);
+
+// Draws the text pages on a paged device (PDF writer, printer): one device page per text page,
+// in a fixed-pitch font sized so the widest line and the page's lines fit.
+// The page size and orientation come from the definition.
+void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, const Definition& def);
+// Returns the number of pages written.
+int renderPdf(const Definition& def, const Data& data, const QString& path);
+// To the printer of that device name (empty: the program's current printer). Throws ReportError
+// when the printer does not exist.
+void print(const Definition& def, const Data& data, const QString& printerName);
+// The program's current printer, the one direct printing uses (empty: the system's default).
+QString currentPrinter();
+void setCurrentPrinter(const QString& deviceName);
+
+// Excel workbook: titles, heading row, group headers, details (numbers as numbers), subtotals, totals.
+void renderXlsx(const Definition& def, const Data& data, const QString& path);
+
+// One cell of a sheet. A value with a number format is written as a number, a date as a date,
+// anything else as text; span > 1 merges the cell over the next columns.
+struct Cell {
+    QVariant value;
+    QString format;  // as Column::format
+    bool bold = false;
+    Align align = Align::Left;
+    int span = 1;
+};
+// The one Excel writer: a workbook of one sheet with these rows and column widths (characters).
+// Throws ReportError when the file cannot be written.
+void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths);
+
+// A layout file (JSON) that replaces a built-in layout; see the README for its format.
+// Throws ReportError on a file that cannot be read or is not a valid layout.
+Definition loadLayoutFile(const QString& path);
+
+// Formats a value as a column's format gives (numbers rounded half away from zero).
+QString formatValue(const QVariant& v, const QString& format);
+
+}  // namespace report

@@ -1,0 +1,93 @@
+// PDF, printer and preview: the text pages drawn in a fixed-pitch font, one device page per text
+// page, so that the paper shows what report.txt holds.
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/report/report.h"
+
+namespace report {
+
+namespace {
+QString g_currentPrinter;
+
+QFont pageFont() {
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
+void setPage(QPagedPaintDevice* device, const Definition& def) {
+    QPageLayout layout = device->pageLayout();
+    layout.setPageSize(def.paperMm.isEmpty() ? QPageSize(QPageSize::A4) : QPageSize(def.paperMm, QPageSize::Millimeter));
+    layout.setOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setMargins(QMarginsF(10, 10, 10, 10));
+    layout.setUnits(QPageLayout::Millimeter);
+    device->setPageLayout(layout);
+}
+}  // namespace
+
+void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, const Definition& def) {
+    setPage(device, def);
+    int columns = 80, rows = 1;
+    for (const QStringList& p : pages) {
+        rows = std::max(rows, static_cast<int>(p.size()));
+        for (const QString& l : p) columns = std::max(columns, static_cast<int>(l.size()));
+    }
+    QPainter painter;
+    if (!painter.begin(device)) throw ReportError("cannot start drawing on the output device");
+    const QRectF area = device->pageLayout().paintRectPixels(device->logicalDpiX());
+    const QRectF rect(0, 0, area.width(), area.height());
+
+    // Size the font so the widest line and the longest page fit.
+    QFont font = pageFont();
+    font.setPixelSize(100);
+    QFontMetricsF probe(font, device);
+    const double byWidth = 100.0 * rect.width() / (probe.horizontalAdvance(QLatin1Char('M')) * columns);
+    const double byHeight = 100.0 * rect.height() / (probe.lineSpacing() * rows);
+    font.setPixelSize(std::max(1, static_cast<int>(std::min(byWidth, byHeight))));
+    painter.setFont(font);
+    const QFontMetricsF fm(font, device);
+
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !device->newPage()) {
+            painter.end();
+            throw ReportError("cannot start a new page on the output device");
+        }
+        double y = rect.top() + fm.ascent();
+        for (const QString& line : pages[p]) {
+            painter.drawText(QPointF(rect.left(), y), line);
+            y += fm.lineSpacing();
+        }
+    }
+    painter.end();
+}
+
+int renderPdf(const Definition& def, const Data& data, const QString& path) {
+    const QList<QStringList> pages = renderText(def, data);
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Velmora"));
+    paintPages(&writer, pages, def);
+    return static_cast<int>(pages.size());
+}
+
+void print(const Definition& def, const Data& data, const QString& printerName) {
+    const QString name = printerName.isEmpty() ? g_currentPrinter : printerName;
+    QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    if (info.isNull()) throw ReportError("the printer " + name.toStdString() + " is not installed");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(def.titleLines.value(0, QStringLiteral("Report")));
+    paintPages(&printer, renderText(def, data), def);
+}
+
+QString currentPrinter() { return g_currentPrinter; }
+void setCurrentPrinter(const QString& deviceName) { g_currentPrinter = deviceName; }
+
+}  // namespace report

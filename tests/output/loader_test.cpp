@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/output/sql_loader.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "platform/loader/loader.h"
+#include "platform/ui/messages.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+TEST(LoaderControl, TextReadsBackAsWritten) {
+    loader::Control c;
+    c.rowsPerCommit = 1000;
+    c.dataFile = "/data/o'neil/trades.csv";  // a quote in the path stays a path
+    c.table = "VELTEST.LOADER_FORATE";
+    c.when = {1, 13, "TimeOfLogging"};
+    c.fields = {{"SYMBOL", true}, {"QTY", false}, {"PRICE", false}};
+    const QStringList text = loader::controlText(c);
+    EXPECT_TRUE(text.contains(" options (rows=1000,silent=feedback) "));
+    EXPECT_TRUE(text.contains(" INFILE '/data/o''neil/trades.csv'"));
+    EXPECT_TRUE(text.contains("INTO TABLE VELTEST.LOADER_FORATE TRUNCATE"));
+    EXPECT_TRUE(text.contains(" WHEN (01:13)<>'TimeOfLogging' "));
+    EXPECT_TRUE(text.contains(" (SYMBOL \"trim(:SYMBOL)\","));
+    EXPECT_EQ(text.last(), " PRICE)");
+
+    const loader::Control back = loader::parseControl(text);
+    EXPECT_EQ(back.rowsPerCommit, 1000);
+    EXPECT_EQ(back.dataFile, c.dataFile);
+    EXPECT_EQ(back.table, c.table);
+    EXPECT_EQ(back.when.text, "TimeOfLogging");
+    EXPECT_EQ(back.when.end, 13);
+    ASSERT_EQ(back.fields.size(), 3);
+    EXPECT_TRUE(back.fields[0].trimmed);
+    EXPECT_FALSE(back.fields[2].trimmed);
+
+    EXPECT_THROW(loader::parseControl({" Load Data", "GARBAGE"}), loader::LoaderError);
+}
+
+TEST(LoaderControl, SplitsQuotedAndShortLines) {
+    struct Case {
+        const char* line;
+        QStringList fields;
+    } cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"\"x, y\",2", {"x, y", "2"}},
+        {"  \"q\"\"uote\" ,3", {"q\"uote", "3"}},
+        {"a,,", {"a", "", ""}},
+        {"", {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(loader::splitLine(c.line), c.fields) << c.line;
+}
+
+class LoaderRun : public testsupport::DbSuite {
+protected:
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        common::session().Con1 = db();
+        common::session().user = owner();
+        db::execute(db(), QStringLiteral("CREATE TABLE %1.LOADTEST (SYMBOL varchar(10), NAME varchar(20), QTY numeric(8), "
+                                         "PRICE numeric(10,2), REMARK varchar(5))").arg(owner()));
+    }
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("VELMORA_HOME", home_.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("VELMORA_HOME"); }
+
+    QString dataFile(const QStringList& lines) {
+        const QString path = home_.filePath("data.csv");
+        files::writeAnsiLines(path, lines);
+        return path;
+    }
+    static QList<loader::Field> fields() {
+        return {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
+    }
+    static qint64 rows() { return db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.LOADTEST").arg(owner())).toLongLong(); }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(LoaderRun, LoadsEveryLineOfAGoodFile) {
+    files::writeAnsiLines(home_.filePath("imp.log"), {"Total logical records rejected:  0"});  // an old run's log
+    const QString data = dataFile({
+        "TimeOfLogging,Name,Qty,Price,Remark",
+        "  NIFTY  ,\"Nifty, 50\",75,21500.50,  ok ",
+        "BANKNIFTY,\"Bank \"\"B\"\"\",15",  // short line: trailing columns null
+        "INFY,Infosys, 12 ,1500.125,",
+        "",
+    });
+    ui::Recorder rec;
+    ASSERT_TRUE(common::RunSqlLoader(data, "imp.sql", "imp.log", "LOADTEST", fields(), 1000, {1, 13, "TimeOfLogging"}));
+    EXPECT_TRUE(rec.shown().empty());
+    EXPECT_EQ(rows(), 3);
+
+    db::Query q(db(), QStringLiteral("SELECT SYMBOL, NAME, QTY, PRICE, REMARK FROM %1.LOADTEST ORDER BY SYMBOL").arg(owner()));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "BANKNIFTY");
+    EXPECT_EQ(q.text(1), "Bank \"B\"");
+    EXPECT_EQ(q.text(2), "15");
+    EXPECT_TRUE(q.isNull(3));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "INFY");
+    EXPECT_EQ(q.text(2), "12");
+    EXPECT_EQ(q.text(3), "1500.13");
+    EXPECT_TRUE(q.isNull(4));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "NIFTY");
+    EXPECT_EQ(q.text(1), "Nifty, 50");
+    EXPECT_EQ(q.text(4), "ok");
+
+    EXPECT_FALSE(QFile::exists(home_.filePath("imp.sql")));
+    EXPECT_EQ(loader::rejectedFromLog(home_.filePath("imp.log")), 0);
+    const QString log = files::readAnsiText(home_.filePath("imp.log"));
+    EXPECT_TRUE(log.contains("3 Rows successfully loaded."));
+    EXPECT_TRUE(log.contains("1 Row not loaded because all WHEN clauses were failed."));
+}
+
+TEST_F(LoaderRun, ABadLineAbortsTheImport) {
+    struct Case {
+        const char* bad;
+        const char* column;
+    } cases[] = {
+        {"TCS,Tata,12x,1.00,", "QTY"},           // not a number
+        {"TCS,Tata,123456789,1.00,", "QTY"},     // too many digits for numeric(8)
+        {"TCS,Tata,1,99999999.995,", "PRICE"},   // rounds to 100000000.00: too wide
+        {"TCS,Tata,1,1.00,toolong", "REMARK"},   // wider than varchar(5)
+    };
+    for (const Case& c : cases) {
+        const QString data = dataFile({"ACC,Acc Ltd,1,2.50,", c.bad, "WIPRO,Wipro,3,4.00,"});
+        ui::Recorder rec;
+        EXPECT_FALSE(common::RunSqlLoader(data, "CN_Loader.sql", "CN_Loader.log", "LOADTEST", fields()));
+        EXPECT_EQ(rec.texts(), QStringList{"import Aborted"}) << c.bad;
+        EXPECT_EQ(loader::rejectedFromLog(home_.filePath("CN_Loader.log")), 1) << c.bad;
+        const QString log = files::readAnsiText(home_.filePath("CN_Loader.log"));
+        EXPECT_TRUE(log.contains(QStringLiteral("Record 2: Rejected - Error on table %1.LOADTEST, column %2.").arg(owner(), c.column))) << log.toStdString();
+        EXPECT_EQ(rows(), 2) << "the lines that fit are kept for the operator";
+        EXPECT_FALSE(QFile::exists(home_.filePath("CN_Loader.sql")));
+    }
+}
+
+TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {
+    ui::Recorder rec;
+    EXPECT_FALSE(common::RunSqlLoader(home_.filePath("none.csv"), "imp.sql", "imp.log", "LOADTEST", fields()));
+    EXPECT_EQ(loader::rejectedFromLog(home_.filePath("imp.log")), -1);
+    EXPECT_TRUE(files::readAnsiText(home_.filePath("imp.log")).contains("unable to open the data file"));
+    EXPECT_EQ(rec.texts(), QStringList{"import Aborted"});
+    EXPECT_THROW(common::RunSqlLoader(dataFile({"a"}), "imp.sql", "imp.log", "NO_SUCH_TABLE", fields()), db::DbError);
+}
+
+TEST_F(LoaderRun, ASecondWorkstationIsRefusedWhileOneLoads) {
+    QSqlDatabase other = secondConnection("loader-other");
+    ASSERT_TRUE(db::scalar(other, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))",
+                           {QStringLiteral("loader:") + owner(), QStringLiteral("LOADTEST")}).toBool());
+    {
+        ui::Recorder rec;
+        EXPECT_FALSE(common::RunSqlLoader(dataFile({"A,B,1,1,"}), "imp.sql", "imp.log", "LOADTEST", fields()));
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_TRUE(rec.texts()[0].contains("Another workstation is loading LOADTEST"));
+    }
+    other = QSqlDatabase();
+    db::closeConnection("loader-other");
+    ui::Recorder rec;
+    EXPECT_TRUE(common::RunSqlLoader(dataFile({"A,B,1,1,"}), "imp.sql", "imp.log", "LOADTEST", fields()));
+}
+
+}  // namespace

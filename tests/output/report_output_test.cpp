@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "common/db_helpers.h"
+#include "common/output/FrmMG13.h"
+#include "common/output/report_output.h"
+#include "common/session.h"
+#include "platform/files/text_files.h"
+#include "platform/print/print.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/messages.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+TEST(PreferredPrinters, TheLastListedPrinterInstalledWins) {
+    const QStringList& pref = common::PreferredReportPrinters();
+    EXPECT_EQ(common::PickPreferredPrinter({"Epson LQ-2070 ESC/P 2", "PDF", "Epson LQ-1070 ESC/P 2"}, pref),
+              "Epson LQ-1070 ESC/P 2");
+    EXPECT_EQ(common::PickPreferredPrinter({"PDF", "Office Laser"}, pref), "");
+    EXPECT_EQ(common::PickPreferredPrinter({"EPSON LQ-1070 ESC/P 2"}, pref), "") << "letter case differs";
+}
+
+TEST(OutputFileNames, NamesFromDataCannotLeaveTheirFolder) {
+    EXPECT_EQ(common::CheckedFileName("DailyBill_C001"), "DailyBill_C001");
+    for (const char* bad : {"../x", "a/b", "a\\b", "..", "", "  ", "C:x", "a\nb"})
+        EXPECT_THROW(common::CheckedFileName(bad), std::invalid_argument) << bad;
+}
+
+class ReportOutput : public testsupport::DbSuite {
+protected:
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        common::session().Con1 = db();
+        common::session().user = owner();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("VELMORA_HOME", home_.path().toUtf8());
+    }
+    void TearDown() override { qunsetenv("VELMORA_HOME"); }
+
+    static common::ReportRequest request() {
+        common::ReportRequest r;
+        r.sql = "SELECT * FROM (VALUES ('C001', 12.5::numeric), ('C002', ?::numeric)) AS t(CLIENT, AMOUNT) ORDER BY 1";
+        r.args = {QString("7.25")};
+        r.layout.titleLines = {"Built-in Layout"};
+        r.layout.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                            {"AMOUNT", "Amount", 10, report::Align::Right, "0.00"}};
+        r.layout.totals = {"AMOUNT"};
+        return r;
+    }
+    QString text(const QString& name) { return files::readAnsiText(home_.filePath(name)); }
+    void writeScript(const QString& name, const QString& body) {
+        files::writeAnsiText(home_.filePath(name), body);
+    }
+    // The script runs detached: wait for the file it writes.
+    static bool waitForFile(const QString& path) {
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(path) && t.elapsed() < 20000) QTest::qWait(50);
+        QTest::qWait(100);
+        return QFile::exists(path);
+    }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(ReportOutput, AReportFileBesideTheProgramReplacesTheBuiltInLayout) {
+    common::ReportRequest r = request();
+    r.reportFile = "comnetpos.rpt";
+    EXPECT_EQ(common::PrepareReport(r).def.titleLines, QStringList{"Built-in Layout"});
+    files::writeAnsiText(home_.filePath("COMNETPOS.RPT"),
+                         R"({"title": ["Site Layout"], "columns": [{"field": "CLIENT", "heading": "Code", "width": 6}]})");
+    const common::PreparedReport p = common::PrepareReport(r);
+    EXPECT_EQ(p.def.titleLines, QStringList{"Site Layout"});
+    EXPECT_EQ(p.data.rows.size(), 2);
+    QFile::remove(home_.filePath("COMNETPOS.RPT"));
+    EXPECT_EQ(common::PrepareReport(r).def.titleLines, QStringList{"Built-in Layout"});
+
+    // A layout naming a field the rows lack is a report error for the error display.
+    files::writeAnsiText(home_.filePath("comnetpos.rpt"), R"({"columns": [{"field": "NOPE", "width": 6}]})");
+    EXPECT_THROW(common::PrepareReport(r), common::ReportError);
+}
+
+TEST_F(ReportOutput, ExportsGoToTheProgramFolderUnderTheirNames) {
+    EXPECT_EQ(common::ExportReport(request(), common::ExportFormat::PaginatedText, 60, 15, true),
+              home_.filePath("report.txt"));
+    EXPECT_TRUE(text("report.txt").startsWith("\x1bg"));
+    EXPECT_TRUE(text("report.txt").contains("C002           7.25"));
+    EXPECT_TRUE(text("report.txt").contains("Grand Total   19.75"));
+    EXPECT_EQ(common::ExportReport(request(), common::ExportFormat::Pdf, 60, 15, true), home_.filePath("report.pdf"));
+    EXPECT_EQ(common::ExportReport(request(), common::ExportFormat::Pdf, 60, 15, true, "DailyBill_C001"),
+              home_.filePath("DailyBill_C001.pdf"));
+    EXPECT_TRUE(files::readAnsiText(home_.filePath("DailyBill_C001.pdf")).startsWith("%PDF"));
+    const QString plain = common::ExportReport(request(), common::ExportFormat::PlainText, 60, 15, true, "log");
+    EXPECT_FALSE(files::readAnsiText(plain).contains(QChar('\f')));
+    EXPECT_THROW(common::ExportReport(request(), common::ExportFormat::Pdf, 60, 15, true, "../escape"), std::invalid_argument);
+}
+
+TEST_F(ReportOutput, DosPrintHandsReportTxtToThePrintScript) {
+    const QString out = home_.filePath("printed.txt");
+    writeScript("print.sh", QStringLiteral("cp report.txt \"%1\"\necho \"$#:$1\" > \"%1.args\"\n").arg(out));
+    common::DosPrint(request(), 60, 12, false, "branch report.TXT");
+    ASSERT_TRUE(waitForFile(out + ".args"));
+    EXPECT_EQ(files::readAnsiLines(out + ".args"), QStringList{"1:branch report.TXT"});  // one argument, blanks kept
+    EXPECT_TRUE(files::readAnsiText(out).contains("C001"));
+
+    QFile::remove(home_.filePath("print.sh"));
+    QFile::remove(home_.filePath("report.txt"));
+    EXPECT_THROW(common::DosPrint(request(), 60, 12, false), print::PrintError);
+    EXPECT_TRUE(QFile::exists(home_.filePath("report.txt"))) << "the report is written before the script is looked for";
+}
+
+TEST_F(ReportOutput, DatedFolderExportWritesOnePdfPerClientAndDate) {
+    QTemporaryDir root;
+    const QString flat = common::ExportReportToDatedFolder(request(), root.path(), "C001", "05-04-2024", false);
+    EXPECT_EQ(flat, root.filePath("05042024/05042024_C001.PDF"));
+    const QString perClient = common::ExportReportToDatedFolder(request(), root.path(), "C001", "05-04-2024", true);
+    EXPECT_EQ(perClient, root.filePath("05042024/C001/05042024_C001.PDF"));
+    EXPECT_TRUE(QFile::exists(flat));
+    EXPECT_TRUE(QFile::exists(perClient));
+    EXPECT_EQ(common::ExportReportToDatedFolder(request(), root.path(), "C001", "05-04-2024", true), perClient);  // replaced
+    EXPECT_THROW(common::ExportReportToDatedFolder(request(), root.path(), "../../C001", "05-04-2024", true),
+                 std::invalid_argument);
+
+    ui::Recorder rec;
+    EXPECT_FALSE(common::CheckExportRoot(nullptr, ""));
+    EXPECT_FALSE(common::CheckExportRoot(nullptr, root.filePath("missing")));
+    EXPECT_TRUE(common::CheckExportRoot(nullptr, root.path()));
+    EXPECT_EQ(rec.texts(), QStringList({"Export Path is Missing", "Specified Path Does not Exist!"}));
+    EXPECT_EQ(rec.shown()[1].title, "Validate");
+}
+
+TEST_F(ReportOutput, TheViewerWindowShowsThePreparedReport) {
+    common::FrmMG13* w = common::ShowReport(request(), "Daily MTM Bills ", false);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Daily MTM Bills ");
+    EXPECT_EQ(w->crv()->pageCount(), 1);
+    const double twip = w->logicalDpiY() / 1440.0;
+    w->showNormal();
+    w->resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(w->crv()->y(), qRound(50 * twip));
+    EXPECT_EQ(w->crv()->height(), 600 - qRound(420 * twip));
+    const int kept = w->crv()->height();
+    w->resize(800, qRound(300 * twip));  // lower than 420 twips: the viewer keeps its height
+    QApplication::processEvents();
+    EXPECT_EQ(w->crv()->height(), kept);
+    w->close();
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/report/report.h"
+#include "xlsx_reader.h"
+
+namespace {
+
+// Two branches, three clients, subtotals per client and branch, a page break after each branch.
+report::Definition groupedDefinition() {
+    report::Definition d;
+    d.titleLines = {"Sample Broking Ltd", "Client Turnover"};
+    d.pageHeader = {"Page {page} of {pages}"};
+    d.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                 {"TRDATE", "Trade\nDate", 10, report::Align::Left, "dd-MM-yyyy"},
+                 {"QTY", "Qty", 6, report::Align::Right, "0"},
+                 {"AMOUNT", "Amount", 12, report::Align::Right, "#,##0.00"}};
+    report::Group branch;
+    branch.field = "BRANCH";
+    branch.header = "Branch : {value}";
+    branch.footer = "Branch {value}";
+    branch.subtotals = {"AMOUNT"};
+    branch.pageBreakAfter = true;
+    report::Group client;
+    client.field = "CLIENT";
+    client.header = "";
+    client.footer = "Total {value}";
+    client.subtotals = {"QTY", "AMOUNT"};
+    d.groups = {branch, client};
+    d.totals = {"QTY", "AMOUNT"};
+    d.linesPerPage = 16;
+    d.charsPerInch = 15;
+    return d;
+}
+
+report::Data groupedData() {
+    report::Data data;
+    data.fields = {"BRANCH", "CLIENT", "TRDATE", "QTY", "AMOUNT"};
+    auto row = [&](const char* b, const char* c, QDate d, int q, const char* a) {
+        data.rows << QVariantList{b, c, d, q, QString::fromLatin1(a)};
+    };
+    row("B1", "C001", QDate(2024, 4, 5), 10, "1234.5");
+    row("B1", "C001", QDate(2024, 4, 6), 5, "-20.125");
+    row("B1", "C002", QDate(2024, 4, 5), 7, "1000000");
+    row("B2", "C003", QDate(2024, 4, 8), 1, "0.005");
+    for (int i = 0; i < 6; ++i) row("B2", "C004", QDate(2024, 4, 9), 2, "10");
+    return data;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ReportFormat, ValuesFollowTheColumnFormat) {
+    struct Case {
+        QVariant value;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {QString("12.5"), "0.00", "12.50"},
+        {QString("-20.125"), "0.00", "-20.13"},  // half away from zero
+        {QString("1234567.891"), "#,##0.00", "1,234,567.89"},
+        {QString("-1234"), "#,##0", "-1,234"},
+        {2.675, "0.00", "2.68"},                 // a double travels as its 15-digit text
+        {QDate(2024, 4, 5), "", "05-04-2024"},
+        {QString("2024-04-05"), "dd-MM-yyyy", "05-04-2024"},
+        {QVariant(), "0.00", ""},
+        {QString("abc"), "0.00", "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report::formatValue(c.value, c.format), c.expected) << c.expected;
+}
+
+TEST(ReportText, GroupedReportMatchesTheGoldenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    report::renderTextFile(groupedDefinition(), groupedData(), path);
+    const QString golden = QStringLiteral(VELMORA_OUTPUT_GOLDEN "/grouped_report.txt");
+    if (qEnvironmentVariableIsSet("VELMORA_UPDATE_GOLDEN")) QFile::remove(golden), QFile::copy(path, golden);
+    EXPECT_EQ(readAll(path), readAll(golden));
+}
+
+TEST(ReportText, PagesHoldTheirLinesAndEndWithAFormFeed) {
+    const report::Definition def = groupedDefinition();
+    const QList<QStringList> pages = report::renderText(def, groupedData());
+    ASSERT_GE(pages.size(), 2);
+    for (const QStringList& p : pages) EXPECT_LE(p.size(), def.linesPerPage);
+    // The branch break: the second branch starts a page.
+    bool b2Top = false;
+    for (const QStringList& p : pages)
+        if (p.join('\n').contains("Branch : B2")) b2Top = !p.join('\n').contains("Branch : B1");
+    EXPECT_TRUE(b2Top);
+    EXPECT_TRUE(pages.last().join('\n').contains("Grand Total"));
+
+    QTemporaryDir dir;
+    report::writeTextPages(dir.filePath("r.txt"), pages, 12);
+    const QByteArray bytes = readAll(dir.filePath("r.txt"));
+    EXPECT_TRUE(bytes.startsWith("\x1bM"));
+    EXPECT_EQ(bytes.count("\r\n\f\r\n"), pages.size());
+}
+
+TEST(ReportText, MissingFieldAndTooShortPageAreErrors) {
+    report::Definition def = groupedDefinition();
+    report::Data data = groupedData();
+    data.fields[4] = "AMT";
+    EXPECT_THROW(report::renderText(def, data), report::ReportError);
+    def = groupedDefinition();
+    def.linesPerPage = 5;
+    EXPECT_THROW(report::renderText(def, groupedData()), report::ReportError);
+}
+
+TEST(ReportPdf, OnePdfPagePerTextPage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    const report::Definition def = groupedDefinition();
+    const int pages = report::renderPdf(def, groupedData(), path);
+    EXPECT_EQ(pages, report::renderText(def, groupedData()).size());
+    const QByteArray pdf = readAll(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]")), pages);
+}
+
+TEST(ReportXlsx, CellsHoldTheRowsAndSums) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.xlsx");
+    report::renderXlsx(groupedDefinition(), groupedData(), path);
+    const QMap<QString, QString> cells = readXlsxCells(path);
+    EXPECT_EQ(cells.value("A1"), "Sample Broking Ltd");
+    EXPECT_EQ(cells.value("A4"), "Client");       // heading row after the titles and a blank row
+    EXPECT_EQ(cells.value("B4"), "Trade Date");
+    EXPECT_EQ(cells.value("A5"), "Branch : B1");  // group header
+    EXPECT_EQ(cells.value("A6"), "C001");
+    EXPECT_EQ(cells.value("C6"), "10");
+    EXPECT_EQ(cells.value("D6"), "1234.5");
+    EXPECT_EQ(cells.value("D7"), "-20.125");
+    EXPECT_EQ(cells.value("A8"), "Total C001");   // the client's subtotal
+    EXPECT_EQ(cells.value("C8"), "15");
+    EXPECT_EQ(cells.value("D8"), "1214.375");
+    bool grand = false;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.value() == "Grand Total") {
+            const QString row = it.key().mid(1);
+            grand = cells.value("C" + row) == "35" && cells.value("D" + row) == "1001274.38";
+        }
+    EXPECT_TRUE(grand);
+}
+
+TEST(ReportLayoutFile, ReadsTheDefinitionAndRefusesJunk) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("comnetpos.rpt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"title": ["Net Position"], "linesPerPage": 30, "charsPerInch": 12,
+               "columns": [{"field": "CLIENT", "heading": "Client", "width": 8},
+                           {"field": "AMOUNT", "heading": "Amount", "width": 12, "align": "right", "format": "0.00"}],
+               "groups": [{"field": "BRANCH", "header": "Branch {value}", "subtotals": ["AMOUNT"], "pageBreakAfter": true}],
+               "totals": ["AMOUNT"]})");
+    f.close();
+    const report::Definition d = report::loadLayoutFile(path);
+    EXPECT_EQ(d.titleLines, QStringList{"Net Position"});
+    EXPECT_EQ(d.linesPerPage, 30);
+    ASSERT_EQ(d.columns.size(), 2);
+    EXPECT_EQ(d.columns[1].align, report::Align::Right);
+    ASSERT_EQ(d.groups.size(), 1);
+    EXPECT_TRUE(d.groups[0].pageBreakAfter);
+
+    QFile bad(dir.filePath("bad.rpt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"columns\": [{\"heading\": \"x\"}]}");
+    bad.close();
+    EXPECT_THROW(report::loadLayoutFile(dir.filePath("bad.rpt")), report::ReportError);
+    EXPECT_THROW(report::loadLayoutFile(dir.filePath("none.rpt")), report::ReportError);
+}
+
+}  // namespace
