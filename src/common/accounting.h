@@ -3,6 +3,7 @@
 // client, an account's ledger balance and the party-balance list statement.
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
@@ -10,9 +11,12 @@ namespace common {
 
 // The next number of the kind for the day, drawn atomically (safe across workstations).
 QString GetNextBillNo(const QString& kind, const QDate& day);
+// The same on another connection to the session's company (a worker of its own).
+QString GetNextBillNo(const QString& kind, const QDate& day, const QSqlDatabase& con);
 
 // Writes or replaces the party's opening-balance ledger row (negative amount = debit balance).
-void SaveOpeningBalance(const QString& partyCode, double amount);
+// False when the party's "Op.Balance" row is not an opening-balance entry: it is left alone.
+bool SaveOpeningBalance(const QString& partyCode, double amount);
 
 // Posts the branch's account-opening charge for a new client on the server's date (the date
 // text is not used). Runs inside the caller's transaction.

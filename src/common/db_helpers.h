@@ -5,10 +5,18 @@
 #include <QDate>
 #include <QString>
 #include <exception>
+#include <stdexcept>
 
 class QWidget;
 
 namespace common {
+
+// What the report preparation throws when it cannot collect a report's data; the error display
+// shows it as a report error whatever its text.
+class ReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Shows the error in hand: a connection failure, more rows from a subquery than one, a report
 // error, or the error's own text. Puts the mouse pointer back to the arrow first.

@@ -1,29 +1,180 @@
 #include "common/exchange_params.h"
-#include <stdexcept>
+
 #include <QComboBox>
-#include <QLineEdit>
-#include <QWidget>
+
+#include "common/session.h"
+#include "platform/db/db.h"
 
 namespace common {
 
-void LoadExchangeParameters(QString& exchange) { throw std::logic_error("not yet"); }
-QString GetBseFoExchange() { throw std::logic_error("not yet"); }
-void FillExchangeCombo(QComboBox* combo) { throw std::logic_error("not yet"); }
-QString GetExchangeLetter(const QString& exchange) { throw std::logic_error("not yet"); }
-QString GetClearingMemberId(QString& exchange) { throw std::logic_error("not yet"); }
-QString GetClearingBank(QString& exchange) { throw std::logic_error("not yet"); }
-QString GetTradingMemberId(QString& exchange) { throw std::logic_error("not yet"); }
-QString GetSecMarginControl(QString& exchange) { throw std::logic_error("not yet"); }
-int GetMtmDays() { throw std::logic_error("not yet"); }
-QString GetStampDutyControl() { throw std::logic_error("not yet"); }
-QString GetFoFolder() { throw std::logic_error("not yet"); }
-QString GetBseTradingMemberId() { throw std::logic_error("not yet"); }
-QString GetNseTradingMemberId() { throw std::logic_error("not yet"); }
-bool IsOwnClearingMemberId(const QString& id) { throw std::logic_error("not yet"); }
-bool IsTrnxTaxInOtherCharges() { throw std::logic_error("not yet"); }
-bool IsStampDutyInTax2() { throw std::logic_error("not yet"); }
-double GetServiceTaxRate(const QString& date, const QSqlDatabase& con) { throw std::logic_error("not yet"); }
-bool IsDateLocked(const QDate& date, const QString& userId) { throw std::logic_error("not yet"); }
-ExchangeParameters& exchangeParameters() { static ExchangeParameters p; return p; }
+namespace {
+
+const QString kNfo = QStringLiteral("NFO");
+
+QSqlDatabase con() { return session().Con1; }
+QString table(const char* name) { return session().table(QLatin1String(name)); }
+
+// The exchange's row: PARA/PARAMETERS hold NFO (an empty EXCHANGE is NFO), the _FIXES twins
+// one row per other exchange.
+QString exchangeRowSql(const QString& columns, const QString& exchange, const char* nfoTable, const char* fixesTable) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
+        .arg(columns, table(exchange == kNfo ? nfoTable : fixesTable));
+}
+
+[[noreturn]] void noRow(const QString& exchange, const QString& sql) {
+    throw db::DbError(QStringLiteral("P0002"),
+                      QStringLiteral("No parameter row for the exchange %1").arg(exchange), sql);
+}
+
+QString orDefault(const QString& v, const char* dflt) { return v.isEmpty() ? QString::fromLatin1(dflt) : v; }
+
+// One column of the exchange's PARA/PARA_FIXES row; empty column "", no row an error.
+QString exchangeColumn(QString& exchange, const char* column) {
+    if (exchange.isEmpty()) exchange = kNfo;
+    const QString sql = exchangeRowSql(QLatin1String(column), exchange, "PARA", "PARA_FIXES");
+    db::Query q(con(), sql, {exchange});
+    if (!q.next()) noRow(exchange, sql);
+    return q.text(0);
+}
+
+// A column of the first PARA row.
+QString firstParaColumn(const char* column, bool failWhenEmpty) {
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(QLatin1String(column), table("PARA"));
+    db::Query q(con(), sql);
+    if (!q.next()) {
+        if (failWhenEmpty) throw db::DbError(QStringLiteral("P0002"), QStringLiteral("PARA holds no row"), sql);
+        return QString();
+    }
+    return q.text(0);
+}
+
+bool inspOption(const char* caption) {
+    return db::exists(con(),
+                      QStringLiteral("SELECT 1 FROM %1 WHERE COLUMNLIST = ? AND HIDE = 'Y'").arg(table("INSP_PARA")),
+                      {QString::fromLatin1(caption)});
+}
+
+}  // namespace
+
+ExchangeParameters& exchangeParameters() {
+    static ExchangeParameters values;
+    return values;
+}
+
+void LoadExchangeParameters(QString& exchange) {
+    if (exchange.isEmpty()) exchange = kNfo;
+    ExchangeParameters& p = exchangeParameters();
+    // Start from the defaults every time: a column that this exchange leaves empty must never
+    // keep the value of the exchange loaded before (that would put its rates into these bills).
+    p = ExchangeParameters{};
+
+    const QString paraSql = exchangeRowSql(
+        QStringLiteral("PREM_STRIKE_APPDATE, STAXCD, NSETAXCD, STAMPDUTYCONTROL, OPTION_TAX_EFFDATE, OPTION_TAX_PER, "
+                       "FOSTTONBILLEFFECTDATE, FOSTAMPONBILLEFFECTDATE, FOSTTCONTROLACCOUNT, TURNTAXONEXP, "
+                       "MINBROKBILL, MINSTAMPBILL, ACTIVEAPPLY, INCL_SERV_TAX3, MEMBER"),
+        exchange, "PARA", "PARA_FIXES");
+    db::Query r(con(), paraSql, {exchange});
+    if (!r.next()) noRow(exchange, paraSql);
+    const QDate premStrike = r.date(0);
+    p.PremStrikeAppDate = premStrike.isValid() ? premStrike.toString(QStringLiteral("dd-MM-yyyy"))
+                                               : QStringLiteral("01-06-2007");
+    p.StaxCode = r.text(1);
+    p.NseTaxCode = r.text(2);
+    p.StampDutyControl = r.text(3);
+    p.OptionTaxEffDate = r.date(4);
+    p.OptionTaxPer = r.number(5);
+    p.SttOnBillEffDate = r.date(6);
+    p.SttOnBill = p.SttOnBillEffDate.isValid();
+    p.StampOnBillEffDate = r.date(7);
+    p.StampOnBill = p.StampOnBillEffDate.isValid();
+    p.SttControlAccount = r.text(8);
+    p.TurnTaxOnExp = orDefault(r.text(9), "Y");
+    p.MinBrokBill = orDefault(r.text(10), "Y");
+    p.MinStampBill = orDefault(r.text(11), "N");
+    p.ActiveApply = orDefault(r.text(12), "N");
+    p.InclServTax3 = orDefault(r.text(13), "Y");
+    p.MemberFlag = orDefault(r.text(14), "Y");
+
+    const QString paramSql =
+        exchangeRowSql(QStringLiteral("STTPAYENABLEFO, STAMPONEXP"), exchange, "PARAMETERS", "PARAMETERS_FIXES");
+    db::Query q(con(), paramSql, {exchange});
+    if (!q.next()) noRow(exchange, paramSql);
+    // The schema's own defaults of these flags.
+    p.SttPayEnableFo = orDefault(q.text(0), "N");
+    p.StampOnExp = orDefault(q.text(1), "Y");
+}
+
+QString GetBseFoExchange() {
+    return firstParaColumn("BSEFO", true) == QLatin1String("Y") ? QStringLiteral("BFO") : QString();
+}
+
+void FillExchangeCombo(QComboBox* combo) {
+    combo->clear();
+    db::Query q(con(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE EXCHANGE IN ('SLB', 'DEBT', 'BSLB')")
+                           .arg(table("PARA_FIXES")));
+    while (q.next()) combo->addItem(q.text(0));
+}
+
+QString GetExchangeLetter(const QString& exchange) {
+    if (exchange == QLatin1String("BFO")) return QStringLiteral("X");
+    if (exchange == QLatin1String("NFO")) return QStringLiteral("F");
+    if (exchange == QLatin1String("MFO")) return QStringLiteral("Y");
+    if (exchange == QLatin1String("SLB") || exchange == QLatin1String("BSLB")) return QStringLiteral("T");
+    return QString();
+}
+
+QString GetClearingMemberId(QString& exchange) { return exchangeColumn(exchange, "FOCMID"); }
+QString GetClearingBank(QString& exchange) { return exchangeColumn(exchange, "FOCLGBANK"); }
+QString GetTradingMemberId(QString& exchange) { return exchangeColumn(exchange, "NSETRDID"); }
+QString GetSecMarginControl(QString& exchange) { return exchangeColumn(exchange, "SECMARGINCONTROLFO"); }
+
+int GetMtmDays() { return static_cast<qint16>(firstParaColumn("MTMDAYS", false).toDouble()); }
+QString GetStampDutyControl() { return firstParaColumn("STAMPDUTYCONTROL", true); }
+QString GetFoFolder() { return firstParaColumn("FOLDERS_FO", false); }
+
+QString GetBseTradingMemberId() {
+    // The BSE row of PARA_FIXES: an empty EXCHANGE there is the BFO row the installer copied.
+    return db::scalar(con(), QStringLiteral("SELECT NSETRDID FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'BFO') = 'BFO' "
+                                            "LIMIT 1")
+                                 .arg(table("PARA_FIXES")))
+        .toString();
+}
+
+QString GetNseTradingMemberId() {
+    return db::scalar(con(), QStringLiteral("SELECT NSETRDID FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO' "
+                                            "LIMIT 1")
+                                 .arg(table("PARA")))
+        .toString();
+}
+
+bool IsOwnClearingMemberId(const QString& id) {
+    return db::exists(con(), QStringLiteral("SELECT 1 FROM %1 WHERE FOCMID = ?").arg(table("PARA")), {id});
+}
+
+bool IsTrnxTaxInOtherCharges() { return inspOption("Include Trnx Tax In Other Charges"); }
+bool IsStampDutyInTax2() { return inspOption("Include StampDuty in Tax2"); }
+
+double GetServiceTaxRate(const QString& date, const QSqlDatabase& connection) {
+    // One read of the first row, so both rates come from the same row. Before STAXFORCEDATE the
+    // earlier rate applies; on or after it (or with no such date set) the current one.
+    db::Query q(connection,
+                QStringLiteral("SELECT CASE WHEN STAXFORCEDATE - to_date(?, 'dd-mm-yyyy') > 0 THEN STAXPER8 ELSE STAXPER END "
+                               "FROM %1 LIMIT 1")
+                    .arg(table("PARA")),
+                {date});
+    if (!q.next()) return 0;
+    return db::decimalToDouble(q.dec(0) / 100);
+}
+
+bool IsDateLocked(const QDate& date, const QString& userId) {
+    const QString sql =
+        QStringLiteral("SELECT p.FODATELOCKNEW - coalesce(u.FOUNLOCKDAYS, 0)::integer "
+                       "FROM (SELECT FODATELOCKNEW FROM %1 LIMIT 1) p, %2 u WHERE upper(u.USERID) = upper(?) LIMIT 1")
+            .arg(table("PARA"), table("USERFILE"));
+    db::Query q(con(), sql, {userId});
+    if (!q.next()) throw db::DbError(QStringLiteral("P0002"), QStringLiteral("No user row for %1").arg(userId), sql);
+    const QDate lockedUpTo = q.date(0);
+    return lockedUpTo.isValid() && date <= lockedUpTo;
+}
 
 }  // namespace common

@@ -2,6 +2,7 @@
 // One question each about a master table: does a code exist, what is its name or attribute,
 // which codes exist (for a pick list). Values are always bound, never pasted into SQL.
 
+#include <QSqlDatabase>
 #include <QString>
 
 class QComboBox;
@@ -32,6 +33,7 @@ qint32 GetLotSize(const QString& contractName);
 QString GetVoucherEntrySecType();
 // Drawn atomically: two workstations never get the same serial.
 qint32 NextPartyCountNo();
+qint32 NextPartyCountNo(const QSqlDatabase& con);
 QString GetLatestSettlementNo(const QString& exchange);
 QString GetLatestSettlementDate(const QString& exchange);
 
