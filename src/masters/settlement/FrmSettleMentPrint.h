@@ -1,0 +1,38 @@
+#pragma once
+// "Settlemnet Schedule Printing": the schedule of a station for a date range, viewed, printed as
+// text or exported.
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+#include "masters/settlement/schedule_print.h"
+
+namespace Ui {
+class FrmSettleMentPrint;
+}
+
+class FrmSettleMentPrint : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmSettleMentPrint(QWidget* parent = nullptr);
+    ~FrmSettleMentPrint() override;
+
+    // Each returns false when the checks refused the report.
+    bool View();
+    bool DosPrint();
+    bool Export();
+
+    // The report the fields ask for, after the checks (with their messages); none when refused.
+    std::optional<common::ReportRequest> request();
+    // False keeps View from opening the viewer (tests).
+    static inline bool showViewer = true;
+
+    Ui::FrmSettleMentPrint* form() const { return ui_.get(); }
+
+private:
+    void fillTypes();
+    bool textOut(bool print);
+
+    std::unique_ptr<Ui::FrmSettleMentPrint> ui_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// "Holiday Calender": the trading holidays, the holiday-file import and the series master.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Holiday;
+}
+
+class Holiday : public QDialog {
+    Q_OBJECT
+public:
+    explicit Holiday(QWidget* parent = nullptr);
+    ~Holiday() override;
+
+    void SaveHoliday();
+    void DeleteHoliday();
+    void ImportHolidays();
+    void SaveSeries();
+    // On leaving "Date": the reason of the date's holiday.
+    void ShowHoliday();
+    // On leaving "Series": the row of the code.
+    void ShowSeries();
+    void PickHoliday();
+    // Clears "Holiday For".
+    void ref();
+    void series_show();
+
+    Ui::Holiday* form() const { return ui_.get(); }
+
+private:
+    void resetHoliday();
+
+    std::unique_ptr<Ui::Holiday> ui_;
+};

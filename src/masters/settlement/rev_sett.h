@@ -1,0 +1,27 @@
+#pragma once
+// "Reverse Settlement Type Creation": the exchange's reverse settlement number of a series code
+// and expiry date, which the SLB trade import reads.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class rev_sett;
+}
+
+class rev_sett : public QDialog {
+    Q_OBJECT
+public:
+    explicit rev_sett(QWidget* parent = nullptr);
+    ~rev_sett() override;
+
+    void Save();
+    // On leaving "Type": the expiry date and number of the type's first row.
+    void ShowType();
+    void showList();
+
+    Ui::rev_sett* form() const { return ui_.get(); }
+
+private:
+    std::unique_ptr<Ui::rev_sett> ui_;
+};

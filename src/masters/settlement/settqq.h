@@ -1,0 +1,51 @@
+#pragma once
+// "Settlement Sechdule": creates, corrects and deletes the settlements of the SLB stations, and
+// proposes their dates from the type's pay-in gap in working days.
+
+#include <QDialog>
+#include <memory>
+
+#include "masters/settlement/settlement_schedule.h"
+
+namespace Ui {
+class settqq;
+}
+
+class QLineEdit;
+class settq;
+
+class settqq : public QDialog {
+    Q_OBJECT
+public:
+    explicit settqq(QWidget* parent = nullptr);
+    ~settqq() override;
+
+    // The settlement number the station, type and number fields name.
+    QString settNo() const;
+    // Shows the settlement the fields name (nothing when "Sett No." is empty).
+    void ShowSettlement();
+    // Fills the other dates from "Period From" and the chosen type (DateGap).
+    void DateGap();
+
+    void Save();
+    void Delete();
+    void Refresh();
+    void Query();
+
+    // Used by the query window.
+    void chooseStationName(const QString& name);
+    void chooseTypeDescription(const QString& description);
+    void setSettNumber(const QString& number);
+
+    Ui::settqq* form() const { return ui_.get(); }
+
+private:
+    void fillTypes();
+    settlement::Settlement fromFields() const;
+    QLineEdit* dateBox(settlement::DateField f) const;
+    // The order check on entering a field: a problem shows "Invalid Date " and moves the focus.
+    void orderCheck(const QDate& earlier, const QDate& later, QLineEdit* focus, const QString& text);
+
+    std::unique_ptr<Ui::settqq> ui_;
+    settq* query_ = nullptr;
+};

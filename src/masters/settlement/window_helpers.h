@@ -1,0 +1,36 @@
+#pragma once
+// What the settlement windows share: typed letters in upper case, a call on leaving or entering a
+// control, dd-mm-yyyy texts of dates, and grids filled from rows of texts.
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+namespace settlement {
+
+// Letters typed into the box become upper case.
+void upperCaseInput(QLineEdit* box);
+
+// Calls the function when the widget loses (or gets) the keyboard focus.
+void onFocusOut(QWidget* w, std::function<void()> f);
+void onFocusIn(QWidget* w, std::function<void()> f);
+
+QString dmy(const QDate& d);
+// The date of a dd-mm-yyyy text; invalid for an empty or impossible text.
+QDate dateOf(const QString& text);
+
+// Fills the grid with the rows; at least minRows grid rows, one more than the data when it has
+// minRows or more (0: exactly the data).
+void fillGrid(QTableWidget* grid, const QList<QStringList>& rows, int minRows = 0);
+
+// Runs an action of a window: errors end it and go to the common error display.
+void guarded(QWidget* parent, const std::function<void()>& action);
+
+}  // namespace settlement

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "masters/settlement/FrmSETP.h"
+#include "masters/settlement/FrmSettleMentPrint.h"
+#include "masters/settlement/Holiday.h"
+#include "masters/settlement/settlement_schedule.h"
+#include "masters/settlement/settqq.h"
+#include "platform/ui/messages.h"
+#include "settlement_fixture.h"
+
+using namespace settlement;
+using settlementtest::CalendarSuite;
+using settlementtest::fixture;
+
+class SettlementWindows : public CalendarSuite {
+protected:
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void choose(QComboBox* box, const QString& text) {
+        box->setCurrentIndex(box->findText(text));
+        emit box->activated(box->currentIndex());
+    }
+};
+
+TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
+    ui::Recorder rec;
+    settqq w;
+    auto* station = child<QComboBox>(&w, "cboStation");
+    auto* type = child<QComboBox>(&w, "cboSettType");
+    ASSERT_EQ(station->currentIndex(), -1);
+    child<QLineEdit>(&w, "txtPeriodFrom")->setText("01-11-2019");  // a Friday
+    choose(station, "SLBM");
+    choose(type, "NORMAL");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtPeriodTo")->text(), "01-11-2019");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtPayinDate")->text(), "05-11-2019");
+    EXPECT_EQ(child<QLineEdit>(&w, "txtDelvOutDate")->text(), "05-11-2019");
+
+    child<QLineEdit>(&w, "txtSettNo")->setText("1234");
+    child<QLineEdit>(&w, "txtExchSettNo")->setText("2019234");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement No Inserted "}));
+    EXPECT_EQ(child<QLineEdit>(&w, "txtSettNo")->text(), "");
+    ASSERT_TRUE(FindSettlement("SL1234"));
+    EXPECT_EQ(FindSettlement("SL1234")->payinDate, QDate(2019, 11, 5));
+
+    // A trade of the SLB book holds the number: the delete is refused after the question.
+    sql("INSERT INTO " + t("SLBTRNMAST") + " (SLBSETTNO) VALUES ('SL1234')");
+    rec.clear();
+    child<QLineEdit>(&w, "txtSettNo")->setText("1234");
+    w.Delete();
+    EXPECT_EQ(rec.texts(), QStringList({"Are you sure settno deleted",
+                                        "Transaction Against The Settelment No. Exist, So It Can't Be Deleted"}));
+    EXPECT_TRUE(FindSettlement("SL1234"));
+
+    sql("DELETE FROM " + t("SLBTRNMAST"));
+    rec.clear();
+    w.Delete();
+    EXPECT_EQ(rec.texts(), QStringList({"Are you sure settno deleted", "One Settelment No. Deleted"}));
+    EXPECT_FALSE(FindSettlement("SL1234"));
+
+    // Missing number: nothing is written.
+    rec.clear();
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!"}));
+}
+
+TEST_F(SettlementWindows, CalendarImportRefusesAMalformedFileWithoutChangingTheSchedule) {
+    ui::Recorder rec;
+    FrmSETP w;
+    child<QLineEdit>(&w, "txtStartDate")->setText("01-12-2019");
+    child<QLineEdit>(&w, "txtFileName")->setText(fixture("nse_calendar.csv"));
+    w.Import();
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement File Imported Successfully"}));
+    EXPECT_EQ(child<QLabel>(&w, "lblRecords")->text(), "3");
+
+    rec.clear();
+    child<QLineEdit>(&w, "txtFileName")->setText(fixture("nse_calendar_bad.csv"));
+    w.Import();
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].startsWith("Line 3:"));
+    EXPECT_EQ(FindSettlement("SL9123")->periodFrom, QDate(2019, 12, 2));
+
+    rec.clear();
+    child<QLineEdit>(&w, "txtFileName")->setText(fixture("no_such_file.csv"));
+    w.Import();
+    EXPECT_EQ(rec.texts(), QStringList({"File Doesn't Exist"}));
+}
+
+TEST_F(SettlementWindows, HolidaySaveAndDeleteSayWhatHappened) {
+    ui::Recorder rec;
+    Holiday w;
+    auto* date = child<QLineEdit>(&w, "txtDate");
+    auto* reason = child<QPlainTextEdit>(&w, "txtReason");
+    date->clear();
+    w.SaveHoliday();
+    EXPECT_EQ(rec.texts(), QStringList({"Invalid Date!"}));
+
+    rec.clear();
+    date->setText("25-12-2019");
+    w.SaveHoliday();
+    date->setText("25-12-2019");
+    w.SaveHoliday();
+    EXPECT_EQ(rec.texts(), QStringList({"Holiday Added Successfully!", "Update not allowed ! Delete First to change!"}));
+
+    rec.clear();
+    date->setText("25-12-2019");
+    reason->setPlainText("Something else");
+    w.DeleteHoliday();
+    date->setText("25-12-2019");
+    reason->clear();
+    w.DeleteHoliday();
+    EXPECT_EQ(rec.texts(), QStringList({"No SLB Holiday of 25-12-2019 With This Reason, Nothing Deleted!",
+                                        "Holiday Deleted Successfully!"}));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("HOLIDAY")).toInt(), 0);
+
+    rec.clear();
+    child<QLineEdit>(&w, "txtFileName")->setText(fixture("holidays_bad_header.csv"));
+    w.ImportHolidays();
+    child<QLineEdit>(&w, "txtFileName")->setText(fixture("holidays.csv"));
+    w.ImportHolidays();
+    EXPECT_EQ(rec.texts(), QStringList({"This is not a Valid Holiday File", "Holiday File Imported Successfully"}));
+
+    rec.clear();
+    child<QLineEdit>(&w, "txtSeries")->setText("xa");
+    child<QLineEdit>(&w, "txtNearMonth")->setText("NV");
+    w.SaveSeries();
+    EXPECT_EQ(rec.texts(), QStringList({" Please Enter Far Month "}));
+}
+
+TEST_F(SettlementWindows, PrintingRefusesWithoutATypeAndExportsTheReport) {
+    QTemporaryDir home;
+    qputenv("VELMORA_HOME", home.path().toUtf8());
+    FrmSettleMentPrint::showViewer = false;
+    SaveSettlement({"SL9123", QDate(2019, 12, 2), QDate(2019, 12, 2), QDate(2019, 12, 4), QDate(2019, 12, 4), {}, {}, "2019123"});
+    ui::Recorder rec;
+    FrmSettleMentPrint w;
+    EXPECT_EQ(child<QComboBox>(&w, "cboExchange")->currentText(), "SLBM");
+    EXPECT_EQ(child<QComboBox>(&w, "cboSettType")->currentText(), "ALL");
+    child<QLineEdit>(&w, "txtDateFrom")->setText("01-12-2019");
+    child<QLineEdit>(&w, "txtDateTo")->setText("31-12-2019");
+    child<QComboBox>(&w, "cboSettType")->setCurrentIndex(-1);
+    EXPECT_FALSE(w.Export());
+    EXPECT_EQ(rec.texts(), QStringList({"Please Specify The Settlement Type"}));
+    const QString report = QDir(home.path()).filePath("report.txt");
+    EXPECT_FALSE(QFile::exists(report));
+
+    rec.clear();
+    child<QComboBox>(&w, "cboSettType")->setCurrentText("ALL");
+    EXPECT_TRUE(w.Export());
+    EXPECT_EQ(rec.texts(), QStringList({"Report Exported Successfully!"}));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("SL9123"));
+    qunsetenv("VELMORA_HOME");
+}
