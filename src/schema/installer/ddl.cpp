@@ -1,0 +1,192 @@
+#include "schema/installer/ddl.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/db/db.h"
+
+namespace schema {
+
+namespace {
+
+// A type reduced to what the width comparison needs.
+struct TypeShape {
+    enum Kind { Text, FixedText, Number, Integer, Date, Other } kind = Other;
+    int length = -1;     // text: -1 = unbounded
+    int precision = -1;  // number: -1 = unconstrained
+    int scale = 0;
+    int intDigits = 0;   // integer types: digits that always fit
+};
+
+TypeShape shapeOf(const QString& type) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([a-z ]+)(?:\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\))?\s*([a-z ]*)$)"));
+    TypeShape s;
+    const auto m = re.match(type.trimmed().toLower());
+    if (!m.hasMatch()) return s;
+    const QString base = m.captured(1).trimmed();
+    const bool hasArg = !m.captured(2).isEmpty();
+    const int a = m.captured(2).toInt();
+    const int b = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    if (base == QLatin1String("character varying") || base == QLatin1String("varchar") || base == QLatin1String("varchar2") ||
+        base == QLatin1String("text")) {
+        s.kind = TypeShape::Text;
+        s.length = hasArg ? a : -1;
+    } else if (base == QLatin1String("character") || base == QLatin1String("char") || base == QLatin1String("bpchar")) {
+        s.kind = TypeShape::FixedText;
+        s.length = hasArg ? a : 1;
+    } else if (base == QLatin1String("numeric") || base == QLatin1String("decimal") || base == QLatin1String("number")) {
+        s.kind = TypeShape::Number;
+        s.precision = hasArg ? a : -1;
+        s.scale = b;
+    } else if (base == QLatin1String("smallint")) {
+        s.kind = TypeShape::Integer;
+        s.intDigits = 4;
+    } else if (base == QLatin1String("integer") || base == QLatin1String("int")) {
+        s.kind = TypeShape::Integer;
+        s.intDigits = 9;
+    } else if (base == QLatin1String("bigint")) {
+        s.kind = TypeShape::Integer;
+        s.intDigits = 18;
+    } else if (base == QLatin1String("date") || base.startsWith(QLatin1String("timestamp"))) {
+        s.kind = TypeShape::Date;
+    }
+    return s;
+}
+
+QString numericText(int precision, int scale) {
+    if (precision < 0) return QStringLiteral("numeric");
+    return scale ? QStringLiteral("numeric(%1,%2)").arg(precision).arg(scale) : QStringLiteral("numeric(%1)").arg(precision);
+}
+
+}  // namespace
+
+std::optional<QString> widenedType(const QString& current, const QString& wanted) {
+    const TypeShape cur = shapeOf(current);
+    const TypeShape want = shapeOf(wanted);
+    switch (want.kind) {
+    case TypeShape::Text:
+    case TypeShape::FixedText:
+        if (cur.kind == TypeShape::Text) {
+            if (cur.length < 0 || (want.length >= 0 && cur.length >= want.length)) return std::nullopt;
+            if (want.length < 0) return QStringLiteral("varchar");
+            return QStringLiteral("varchar(%1)").arg(want.length);
+        }
+        if (cur.kind == TypeShape::FixedText) {
+            if (want.length >= 0 && cur.length >= want.length) return std::nullopt;
+            if (want.kind == TypeShape::FixedText) return QStringLiteral("char(%1)").arg(want.length);
+            return want.length < 0 ? QStringLiteral("varchar") : QStringLiteral("varchar(%1)").arg(want.length);
+        }
+        return std::nullopt;
+    case TypeShape::Number: {
+        if (cur.kind == TypeShape::Integer) {
+            if (want.precision >= 0 && want.scale == 0 && want.precision <= cur.intDigits) return std::nullopt;
+            if (want.precision < 0) return QStringLiteral("numeric");
+            const int intDigits = std::max(want.precision - want.scale, cur.intDigits + 1);
+            return numericText(intDigits + want.scale, want.scale);
+        }
+        if (cur.kind != TypeShape::Number) return std::nullopt;
+        if (cur.precision < 0) return std::nullopt;
+        if (want.precision < 0) return QStringLiteral("numeric");
+        const int curInt = cur.precision - cur.scale;
+        const int wantInt = want.precision - want.scale;
+        if (cur.scale >= want.scale && curInt >= wantInt) return std::nullopt;
+        const int scale = std::max(cur.scale, want.scale);
+        return numericText(std::max(curInt, wantInt) + scale, scale);
+    }
+    case TypeShape::Date:
+    case TypeShape::Integer:
+    case TypeShape::Other:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Ddl::Ddl(QSqlDatabase db, QString owner)
+    : db_(std::move(db)), owner_(std::move(owner)), schema_(db::quoteIdent(owner_)) {}
+
+QString Ddl::expand(const QString& sql) const {
+    QString s = sql;
+    s.replace(QLatin1String("{o}"), schema_);
+    // The schema's name as a text literal, for catalog queries (the name is a checked plain name).
+    return s.replace(QLatin1String("{s}"), QLatin1Char('\'') + owner_.toLower() + QLatin1Char('\''));
+}
+
+int Ddl::exec(const QString& sql) {
+    const QString text = expand(sql);
+    db::Query q(db_);
+    q.exec(text);
+    const int rows = q.rowsAffected();
+    if (onStatement) onStatement(text, rows);
+    return rows;
+}
+
+bool Ddl::tableExists(const QString& table) const { return db::tableExists(db_, owner_, table); }
+
+bool Ddl::columnExists(const QString& table, const QString& column) const {
+    return db::columnExists(db_, owner_, table, column);
+}
+
+bool Ddl::ensureTable(const QString& table, const QString& columns) {
+    if (tableExists(table)) return false;
+    exec(QStringLiteral("CREATE TABLE {o}.%1 %2").arg(table, columns));
+    return true;
+}
+
+bool Ddl::ensureColumn(const QString& table, const QString& column, const QString& type, const QString& defaultSql) {
+    if (columnExists(table, column)) return false;
+    QString sql = QStringLiteral("ALTER TABLE {o}.%1 ADD %2 %3").arg(table, column, type);
+    if (!defaultSql.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultSql;
+    exec(sql);
+    return true;
+}
+
+bool Ddl::ensureColumnAtLeast(const QString& table, const QString& column, const QString& type) {
+    const QString current = db::columnType(db_, owner_, table, column);
+    if (current.isEmpty()) {
+        if (!tableExists(table))
+            throw db::DbError(QStringLiteral("42P01"), QStringLiteral("table %1.%2 does not exist").arg(owner_, table), {});
+        exec(QStringLiteral("ALTER TABLE {o}.%1 ADD %2 %3").arg(table, column, type));
+        return true;
+    }
+    const auto wider = widenedType(current, type);
+    if (!wider) return false;
+    exec(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 TYPE %3").arg(table, column, *wider));
+    return true;
+}
+
+bool Ddl::ensureIndex(const QString& index, const QString& table, const QString& columns) {
+    if (db::indexExists(db_, owner_, index)) return false;
+    exec(QStringLiteral("CREATE INDEX %1 ON {o}.%2 (%3)").arg(index, table, columns));
+    return true;
+}
+
+bool Ddl::ensureNullable(const QString& table, const QString& column) {
+    if (db::columnNullable(db_, owner_, table, column) != QLatin1String("N")) return false;
+    exec(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 DROP NOT NULL").arg(table, column));
+    return true;
+}
+
+bool Ddl::copyTableOnce(const QString& table, const QString& select, bool withData) {
+    if (tableExists(table)) return false;
+    exec(QStringLiteral("CREATE TABLE {o}.%1 AS %2%3").arg(table, select, withData ? QString() : QStringLiteral(" WITH NO DATA")));
+    return true;
+}
+
+bool Ddl::dropColumnIfExists(const QString& table, const QString& column) {
+    if (!columnExists(table, column)) return false;
+    exec(QStringLiteral("ALTER TABLE {o}.%1 DROP COLUMN %2").arg(table, column));
+    return true;
+}
+
+bool Ddl::ensureFunction(const QString& name, const QString& definition, const QString& body) {
+    const QString expandedBody = expand(body);
+    const bool same = db::exists(db_,
+                                 QStringLiteral("SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                                                "WHERE upper(p.proname) = ? AND upper(n.nspname) = ? AND p.prosrc = ?"),
+                                 {name.toUpper(), owner_.toUpper(), expandedBody});
+    if (same) return false;
+    exec(definition);
+    return true;
+}
+
+}  // namespace schema
