@@ -70,13 +70,18 @@ void Holiday::PickHoliday() {
     ui_->txtReason->setPlainText(help.v_reason);
 }
 
-void Holiday::SaveHoliday() {
+QDate Holiday::holidayDate() {
     const QDate date = dateOf(ui_->txtDate->text());
     if (!date.isValid()) {
         ui::message(this, QStringLiteral("Validate"), QStringLiteral("Invalid Date!"));
         ui_->txtDate->setFocus();
-        return;
     }
+    return date;
+}
+
+void Holiday::SaveHoliday() {
+    const QDate date = holidayDate();
+    if (!date.isValid()) return;
     guarded(this, [this, date] {
         if (settlement::SaveHoliday(date, ui_->txtReason->toPlainText()) == HolidaySave::AlreadyExists) {
             ui::message(this, QStringLiteral("Validate"), QStringLiteral("Update not allowed ! Delete First to change!"));
@@ -88,12 +93,8 @@ void Holiday::SaveHoliday() {
 }
 
 void Holiday::DeleteHoliday() {
-    const QDate date = dateOf(ui_->txtDate->text());
-    if (!date.isValid()) {
-        ui::message(this, QStringLiteral("Validate"), QStringLiteral("Invalid Date!"));
-        ui_->txtDate->setFocus();
-        return;
-    }
+    const QDate date = holidayDate();
+    if (!date.isValid()) return;
     guarded(this, [this, date] {
         const int n = settlement::DeleteHoliday(date, ui_->txtReason->toPlainText());
         if (n == 0) {
@@ -144,16 +145,10 @@ void Holiday::ShowSeries() {
 }
 
 void Holiday::SaveSeries() {
-    const std::pair<QLineEdit*, const char*> required[] = {{ui_->txtSeries, " Please Enter Series "},
-                                                           {ui_->txtNearMonth, " Please Enter Near Month "},
-                                                           {ui_->txtFarMonth, " Please Enter Far Month "}};
-    for (const auto& [box, text] : required) {
-        if (box->text().isEmpty()) {
-            ui::message(this, QString(), QString::fromLatin1(text), ui::Icon::None);
-            box->setFocus();
-            return;
-        }
-    }
+    if (!requireFilled(this, {{ui_->txtSeries, " Please Enter Series "},
+                              {ui_->txtNearMonth, " Please Enter Near Month "},
+                              {ui_->txtFarMonth, " Please Enter Far Month "}}))
+        return;
     const QDate expiry = dateOf(ui_->txtExpiry->text());
     if (!ui_->txtExpiry->text().trimmed().isEmpty() && !expiry.isValid()) {
         ui::message(this, QString(), QStringLiteral("Invalid Date"), ui::Icon::None);

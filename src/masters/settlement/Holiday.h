@@ -31,6 +31,8 @@ public:
 
 private:
     void resetHoliday();
+    // The date of "Date"; "Invalid Date!" and an invalid date when it is none.
+    QDate holidayDate();
 
     std::unique_ptr<Ui::Holiday> ui_;
 };

@@ -39,16 +39,10 @@ void rev_sett::ShowType() {
 }
 
 void rev_sett::Save() {
-    const std::pair<QLineEdit*, const char*> required[] = {{ui_->txtType, " Please Enter Sett Type "},
-                                                           {ui_->txtExpiryDate, " Please Enter Expiry Date "},
-                                                           {ui_->txtSettno, " Please Enter Exchange3 Settno "}};
-    for (const auto& [box, text] : required) {
-        if (box->text().isEmpty()) {
-            ui::message(this, QString(), QString::fromLatin1(text), ui::Icon::None);
-            box->setFocus();
-            return;
-        }
-    }
+    if (!requireFilled(this, {{ui_->txtType, " Please Enter Sett Type "},
+                              {ui_->txtExpiryDate, " Please Enter Expiry Date "},
+                              {ui_->txtSettno, " Please Enter Exchange3 Settno "}}))
+        return;
     const QDate expiry = dateOf(ui_->txtExpiryDate->text());
     if (!expiry.isValid()) {
         ui::message(this, QString(), QStringLiteral("Invalid Date"), ui::Icon::None);

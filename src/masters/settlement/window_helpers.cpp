@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "common/db_helpers.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
 namespace settlement {
@@ -56,6 +57,16 @@ void fillGrid(QTableWidget* grid, const QList<QStringList>& rows, int minRows) {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size() && c < grid->columnCount(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+}
+
+bool requireFilled(QWidget* parent, std::initializer_list<Required> boxes) {
+    for (const Required& r : boxes) {
+        if (!r.box->text().isEmpty()) continue;
+        ui::message(parent, QString(), QString::fromLatin1(r.message), ui::Icon::None);
+        r.box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void guarded(QWidget* parent, const std::function<void()>& action) {

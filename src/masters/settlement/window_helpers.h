@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 class QTableWidget;
@@ -29,6 +30,14 @@ QDate dateOf(const QString& text);
 // Fills the grid with the rows; at least minRows grid rows, one more than the data when it has
 // minRows or more (0: exactly the data).
 void fillGrid(QTableWidget* grid, const QList<QStringList>& rows, int minRows = 0);
+
+// The first empty box shows its message (the program's title, no icon) and takes the focus;
+// false then.
+struct Required {
+    QLineEdit* box;
+    const char* message;
+};
+bool requireFilled(QWidget* parent, std::initializer_list<Required> boxes);
 
 // Runs an action of a window: errors end it and go to the common error display.
 void guarded(QWidget* parent, const std::function<void()>& action);

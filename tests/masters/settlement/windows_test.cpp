@@ -7,13 +7,20 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "masters/settlement/FrmSETP.h"
 #include "masters/settlement/FrmSettleMentPrint.h"
 #include "masters/settlement/Holiday.h"
+#include "masters/settlement/holidays.h"
 #include "masters/settlement/settlement_schedule.h"
+#include "masters/settlement/settlement_types.h"
+#include "masters/settlement/rev_sett.h"
+#include "masters/settlement/setthelp.h"
+#include "masters/settlement/settq.h"
 #include "masters/settlement/settqq.h"
+#include "masters/settlement/settype.h"
 #include "platform/ui/messages.h"
 #include "settlement_fixture.h"
 
@@ -165,4 +172,83 @@ TEST_F(SettlementWindows, PrintingRefusesWithoutATypeAndExportsTheReport) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("SL9123"));
     qunsetenv("VELMORA_HOME");
+}
+
+TEST_F(SettlementWindows, QueryHandsTheChosenSettlementBackToTheSchedule) {
+    SaveSettlement({"SL1234", QDate(2019, 11, 1), QDate(2019, 11, 1), QDate(2019, 11, 5), QDate(2019, 11, 5), {}, {}, "2019234"});
+    SaveSettlement({"SQ1235", QDate(2019, 11, 8), QDate(2019, 11, 8), QDate(2019, 11, 12), QDate(2019, 11, 12), {}, {}, {}});
+    SaveSettlement({"LA0001", QDate(2019, 11, 15), QDate(2019, 11, 15), {}, {}, {}, {}, {}});
+    ui::Recorder rec;
+    settqq schedule;
+    settq query(&schedule);
+    query.show();
+    auto* grid = child<QTableWidget>(&query, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 2);  // "S" numbers only, newest first
+    EXPECT_EQ(grid->item(0, 0)->text(), "SQ1235");
+    child<QLineEdit>(&query, "txtSettNo")->setText("L");
+    ASSERT_EQ(grid->rowCount(), 1);
+    child<QLineEdit>(&query, "txtSettNo")->setText("");
+    EXPECT_EQ(grid->rowCount(), 1);  // emptying the filter keeps the rows
+
+    child<QLineEdit>(&query, "txtSettNo")->setText("SL");
+    query.choose(0);
+    EXPECT_EQ(child<QComboBox>(&schedule, "cboStation")->currentText(), "SLBM");
+    EXPECT_EQ(child<QComboBox>(&schedule, "cboSettType")->currentText(), "NORMAL");
+    EXPECT_EQ(child<QLineEdit>(&schedule, "txtSettNo")->text(), "1234");
+    schedule.ShowSettlement();
+    EXPECT_EQ(child<QLineEdit>(&schedule, "txtPayinDate")->text(), "05-11-2019");
+    EXPECT_EQ(child<QLineEdit>(&schedule, "txtExchSettNo")->text(), "2019234");
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(SettlementWindows, TypesAreSavedForTheChosenStationAndPickedFromItsList) {
+    ui::Recorder rec;
+    sql("UPDATE " + t("PARA") + " SET STATIONCODE = NULL");
+    settype w;
+    auto* station = child<QComboBox>(&w, "cboExchange");
+    EXPECT_EQ(station->currentIndex(), -1);  // the default station N is not offered
+    choose(station, "BSLB");
+    EXPECT_EQ(w.stationCode(), "L");
+    child<QLineEdit>(&w, "txtSettType")->setText("Z");
+    child<QLineEdit>(&w, "txtSettDes")->setText("ZED");
+    child<QLineEdit>(&w, "txtPayinGap")->setText("3");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Update Completed"}));
+    EXPECT_EQ(FindSettType("L", "Z")->payinGap, "3");
+    EXPECT_EQ(station->currentIndex(), -1);
+    EXPECT_EQ(w.stationCode(), "L");  // kept after the refresh
+
+    setthelp help;
+    help.v_exchange = "L";
+    help.show();
+    auto* grid = child<QTableWidget>(&help, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 4);  // the three seeded BSE SLB types and Z
+    int last = 0;
+    while (last < grid->rowCount() && grid->item(last, 1)->text() != "Z") ++last;
+    help.cellClicked(last, 2);
+    EXPECT_TRUE(help.v_sett.isEmpty());  // only the type column chooses
+    help.cellClicked(last, 1);
+    EXPECT_EQ(help.v_sett, "Z");
+    DeleteSettType("L", "Z");
+}
+
+TEST_F(SettlementWindows, ReverseNumbersAskForEachBoxAndSayWhatTheySaved) {
+    ui::Recorder rec;
+    rev_sett w;
+    EXPECT_EQ(child<QTableWidget>(&w, "Grid1")->rowCount(), 15);
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({" Please Enter Sett Type "}));
+
+    rec.clear();
+    child<QLineEdit>(&w, "txtType")->setText("X1");
+    child<QLineEdit>(&w, "txtExpiryDate")->setText("26-12-2019");
+    child<QLineEdit>(&w, "txtSettno")->setText("2019123");
+    w.Save();
+    child<QLineEdit>(&w, "txtType")->setText("X2");
+    child<QLineEdit>(&w, "txtExpiryDate")->setText("27-12-2019");
+    child<QLineEdit>(&w, "txtSettno")->setText("2019123");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement Type Added Successfully!", " Updated Successfully "}));
+    EXPECT_EQ(child<QTableWidget>(&w, "Grid1")->item(0, 0)->text(), "X1");  // refilled after an insert only
+    EXPECT_EQ(FindRevSettByType("X2")->expiry, QDate(2019, 12, 27));
 }
