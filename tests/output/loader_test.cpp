@@ -10,7 +10,7 @@
 #include "platform/files/text_files.h"
 #include "platform/loader/loader.h"
 #include "platform/ui/messages.h"
-#include "support/db_fixture.h"
+#include "output_suite.h"
 
 namespace {
 
@@ -56,12 +56,10 @@ TEST(LoaderControl, SplitsQuotedAndShortLines) {
     for (const Case& c : cases) EXPECT_EQ(loader::splitLine(c.line), c.fields) << c.line;
 }
 
-class LoaderRun : public testsupport::DbSuite {
+class LoaderRun : public SessionSuite {
 protected:
     static void SetUpTestSuite() {
-        DbSuite::SetUpTestSuite();
-        common::session().Con1 = db();
-        common::session().user = owner();
+        SessionSuite::SetUpTestSuite();
         db::execute(db(), QStringLiteral("CREATE TABLE %1.LOADTEST (SYMBOL varchar(10), NAME varchar(20), QTY numeric(8), "
                                          "PRICE numeric(10,2), REMARK varchar(5))").arg(owner()));
     }

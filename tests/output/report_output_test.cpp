@@ -15,7 +15,7 @@
 #include "platform/print/print.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/messages.h"
-#include "support/db_fixture.h"
+#include "output_suite.h"
 
 namespace {
 
@@ -33,12 +33,10 @@ TEST(OutputFileNames, NamesFromDataCannotLeaveTheirFolder) {
         EXPECT_THROW(common::CheckedFileName(bad), std::invalid_argument) << bad;
 }
 
-class ReportOutput : public testsupport::DbSuite {
+class ReportOutput : public SessionSuite {
 protected:
     static void SetUpTestSuite() {
-        DbSuite::SetUpTestSuite();
-        common::session().Con1 = db();
-        common::session().user = owner();
+        SessionSuite::SetUpTestSuite();
     }
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());

@@ -124,6 +124,10 @@ TEST(ReportPdf, OnePdfPagePerTextPage) {
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]")), pages);
 }
 
+TEST(ReportPrinter, APrinterThatIsNotInstalledIsAnError) {
+    EXPECT_THROW(report::print(groupedDefinition(), groupedData(), "No Such Printer 9000"), report::ReportError);
+}
+
 TEST(ReportXlsx, CellsHoldTheRowsAndSums) {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.xlsx");

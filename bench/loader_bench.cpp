@@ -1,0 +1,93 @@
+// The loader on a generated 1,000,000-line exchange-style CSV (quoted fields, blanks to trim, a
+// heading to skip), beside a raw COPY of the same file by psql in the same run. Needs PG* pointing
+// at a running server (scripts/local-db start).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/db/db.h"
+#include "platform/loader/loader.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+QSqlDatabase conn() {
+    static bool opened = false;
+    if (!opened) {
+        db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
+        db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                    QStringLiteral("CREATE UNLOGGED TABLE IF NOT EXISTS bench_loader (symbol varchar(20), name varchar(30), "
+                                   "qty numeric(10), price numeric(14,2), remark varchar(10))"));
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+// The file both runs read.
+const QString& dataFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("trades.csv"));
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        QByteArray buf = "TimeOfLogging,Name,Qty,Price,Remark\n";
+        for (int i = 0; i < kRows; ++i) {
+            buf += QStringLiteral("SYM%1,\" Name, %2 \",%3,%4.%5, r%6 \n")
+                       .arg(i % 2000).arg(i).arg(i % 100000).arg(i % 50000).arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 7)
+                       .toLatin1();
+            if (buf.size() > (1 << 22)) {
+                f.write(buf);
+                buf.clear();
+            }
+        }
+        f.write(buf);
+        return p;
+    }();
+    return path;
+}
+
+void BM_Loader(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    QTemporaryDir work;
+    loader::Control c;
+    c.dataFile = dataFile();
+    c.table = QStringLiteral("PUBLIC.BENCH_LOADER");
+    c.when = {1, 13, QStringLiteral("TimeOfLogging")};
+    c.fields = {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
+    for (auto _ : state) {
+        const loader::Result r = loader::load(d, c, work.filePath("bench.sql"), work.filePath("bench.log"));
+        if (!r.completed || r.loaded != kRows) state.SkipWithError(qPrintable(QStringLiteral("loader: %1 rows, %2").arg(r.loaded).arg(r.error)));
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_RawPsqlCopyCsv(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    const QString file = dataFile();
+    for (auto _ : state) {
+        db::execute(d, QStringLiteral("TRUNCATE bench_loader"));
+        QProcess psql;
+        psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
+                                            QStringLiteral("\\copy bench_loader FROM '%1' WITH (FORMAT csv, HEADER true)").arg(file)});
+        psql.waitForFinished(-1);
+        if (psql.exitCode() != 0) state.SkipWithError("psql failed");
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_loader"));
+    return 0;
+}
