@@ -192,6 +192,23 @@ TEST_F(InstallFailures, StatusFlagsArePaddedKeepingEveryPosition) {
     EXPECT_EQ(flags, QStringList({"111000000000000000", "111111110000000000", "000000000000000000", "101010101010101011"}));
 }
 
+TEST_F(InstallFailures, PendingClientsOfTheOldShapeAreReplacedOnlyWhenEmpty) {
+    db::execute(db(), QStringLiteral("ALTER TABLE %1.partymst_pending DROP COLUMN trf_flag").arg(o()));
+    db::execute(db(), QStringLiteral("INSERT INTO %1.partymst_pending (par_code, par_name) VALUES ('P1', 'PENDING ONE')").arg(o()));
+    Collect kept;
+    schema::UpdateDatabase(db(), owner(), kept);
+    EXPECT_TRUE(kept.failures.empty()) << kept.report().toStdString();
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.partymst_pending").arg(o())).toInt(), 1);
+    EXPECT_FALSE(db::columnExists(db(), owner(), "PARTYMST_PENDING", "TRF_FLAG"));
+
+    db::execute(db(), QStringLiteral("DELETE FROM %1.partymst_pending").arg(o()));
+    Collect replaced;
+    schema::UpdateDatabase(db(), owner(), replaced);
+    EXPECT_TRUE(replaced.failures.empty()) << replaced.report().toStdString();
+    EXPECT_TRUE(db::columnExists(db(), owner(), "PARTYMST_PENDING", "TRF_FLAG"));
+    EXPECT_TRUE(db::columnExists(db(), owner(), "PARTYMST_PENDING", "STATUS"));
+}
+
 TEST_F(InstallFailures, StateCodeIsComparedExactly) {
     db::execute(db(), QStringLiteral("INSERT INTO %1.statemst (code, name) VALUES ('MH', 'Maharashtra')").arg(o()));
     EXPECT_TRUE(schema::StateCodeExists(db(), owner(), "MH"));
