@@ -1,0 +1,23 @@
+#pragma once
+// "Password Change ": the logged-in user gives their own user id a new password, after typing
+// the current one.
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class FrmPasswordChange;
+}
+
+class FrmPasswordChange : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmPasswordChange(QWidget* parent = nullptr);
+    ~FrmPasswordChange() override;
+
+    // "Save(F9)".
+    void Command1_Click();
+
+private:
+    std::unique_ptr<Ui::FrmPasswordChange> ui_;
+};
