@@ -39,6 +39,11 @@ Holiday::Holiday(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Ho
 
 Holiday::~Holiday() = default;
 
+Holiday* Holiday::open(QWidget* parent) {
+    static QPointer<Holiday> instance;
+    return openModeless(instance, parent);
+}
+
 void Holiday::ref() { ui_->txtReason->clear(); }
 
 void Holiday::resetHoliday() {

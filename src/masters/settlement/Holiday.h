@@ -14,6 +14,9 @@ public:
     explicit Holiday(QWidget* parent = nullptr);
     ~Holiday() override;
 
+    // From the main menu: opens the window, or brings the open one to the front.
+    static Holiday* open(QWidget* parent);
+
     void SaveHoliday();
     void DeleteHoliday();
     void ImportHolidays();

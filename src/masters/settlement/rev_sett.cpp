@@ -22,6 +22,11 @@ rev_sett::rev_sett(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
 
 rev_sett::~rev_sett() = default;
 
+rev_sett* rev_sett::open(QWidget* parent) {
+    static QPointer<rev_sett> instance;
+    return openModeless(instance, parent);
+}
+
 void rev_sett::showList() {
     guarded(this, [this] {
         QList<QStringList> rows;

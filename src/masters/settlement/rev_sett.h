@@ -15,6 +15,9 @@ public:
     explicit rev_sett(QWidget* parent = nullptr);
     ~rev_sett() override;
 
+    // From the main menu: opens the window, or brings the open one to the front.
+    static rev_sett* open(QWidget* parent);
+
     void Save();
     // On leaving "Type": the expiry date and number of the type's first row.
     void ShowType();

@@ -34,16 +34,8 @@ settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::sett
         FrmSETP w(this);
         w.exec();
     });
-    menu->addAction(QStringLiteral("Printing"), this, [this] {
-        auto* w = new FrmSettleMentPrint(this);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    });
-    menu->addAction(QStringLiteral("Settlement Type Entry/Edit"), this, [this] {
-        auto* w = new settype(this);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    });
+    menu->addAction(QStringLiteral("Printing"), this, [this] { openModeless(printing_, this); });
+    menu->addAction(QStringLiteral("Settlement Type Entry/Edit"), this, [this] { openModeless(types_, this); });
 
     connect(ui_->cmdSave, &QPushButton::clicked, this, &settqq::Save);
     connect(ui_->cmdRefresh, &QPushButton::clicked, this, &settqq::Refresh);
@@ -104,6 +96,11 @@ settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::sett
 }
 
 settqq::~settqq() = default;
+
+settqq* settqq::open(QWidget* parent) {
+    static QPointer<settqq> instance;
+    return openModeless(instance, parent);
+}
 
 void settqq::orderCheck(const QDate& earlier, const QDate& later, QLineEdit* focus, const QString& text) {
     if (earlier.isValid() && later.isValid() && later < earlier) {

@@ -3,6 +3,7 @@
 // proposes their dates from the type's pay-in gap in working days.
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 #include "masters/settlement/settlement_schedule.h"
@@ -13,12 +14,17 @@ class settqq;
 
 class QLineEdit;
 class settq;
+class settype;
+class FrmSettleMentPrint;
 
 class settqq : public QDialog {
     Q_OBJECT
 public:
     explicit settqq(QWidget* parent = nullptr);
     ~settqq() override;
+
+    // From the main menu: opens the window, or brings the open one to the front.
+    static settqq* open(QWidget* parent);
 
     // The settlement number the station, type and number fields name.
     QString settNo() const;
@@ -48,4 +54,6 @@ private:
 
     std::unique_ptr<Ui::settqq> ui_;
     settq* query_ = nullptr;
+    QPointer<settype> types_;
+    QPointer<FrmSettleMentPrint> printing_;
 };

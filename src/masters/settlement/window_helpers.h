@@ -3,8 +3,10 @@
 // control, dd-mm-yyyy texts of dates, and grids filled from rows of texts.
 
 #include <QDate>
+#include <QDialog>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +40,21 @@ struct Required {
     const char* message;
 };
 bool requireFilled(QWidget* parent, std::initializer_list<Required> boxes);
+
+// A modeless window of which one stays open: a second opening brings it to the front with its
+// fields as they are; closing it (Exit, Esc) deletes it.
+template <class W>
+W* openModeless(QPointer<W>& instance, QWidget* parent) {
+    if (!instance) {
+        instance = new W(parent);
+        instance->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(instance.data(), &QDialog::finished, instance.data(), &QObject::deleteLater);
+    }
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance.data();
+}
 
 // Runs an action of a window: errors end it and go to the common error display.
 void guarded(QWidget* parent, const std::function<void()>& action);

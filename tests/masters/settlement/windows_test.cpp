@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -251,4 +253,18 @@ TEST_F(SettlementWindows, ReverseNumbersAskForEachBoxAndSayWhatTheySaved) {
     EXPECT_EQ(rec.texts(), QStringList({"Settlement Type Added Successfully!", " Updated Successfully "}));
     EXPECT_EQ(child<QTableWidget>(&w, "Grid1")->item(0, 0)->text(), "X1");  // refilled after an insert only
     EXPECT_EQ(FindRevSettByType("X2")->expiry, QDate(2019, 12, 27));
+}
+
+TEST_F(SettlementWindows, AMenuItemBringsTheOpenWindowToTheFront) {
+    ui::Recorder rec;
+    QWidget main;
+    Holiday* first = Holiday::open(&main);
+    first->findChild<QLineEdit*>("txtSeries")->setText("XA");
+    EXPECT_EQ(Holiday::open(&main), first);
+    EXPECT_EQ(first->findChild<QLineEdit*>("txtSeries")->text(), "XA");
+    QPointer<Holiday> watch(first);
+    first->reject();  // Exit / Esc
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_NE(Holiday::open(&main), nullptr);
 }
