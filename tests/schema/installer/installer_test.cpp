@@ -91,8 +91,8 @@ TEST_F(InstallOnBaseSchema, EveryTableAndColumnOfTheStepsExistsWithAtLeastItsTyp
             missing << r.name + "." + r.column;
             continue;
         }
-        // An added column keeps an existing type; a modified one holds at least the step's type.
-        if (r.kind == 'M' && schema::widenedType(current, r.text))
+        // Every column holds at least the step's type (a column the base already had included).
+        if (schema::widenedType(current, r.text))
             missing << QStringLiteral("%1.%2 is %3, wanted at least %4").arg(r.name, r.column, current, r.text);
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
