@@ -30,14 +30,6 @@ protected:
     QString rights(const char* table, const QString& user, const QString& caption) {
         return text(QString("SELECT SECTYPE FROM %1 WHERE upper(USERID) = upper(?) AND MNUNAME = ?").arg(t(table)), {user, caption});
     }
-    QString refusalOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const security::Refusal& r) {
-            return r.text();
-        }
-        return "no refusal";
-    }
     // The grid rows of a main menu with one row's flags replaced.
     std::vector<security::RightsRow> withFlags(const QString& user, const QString& menu, const QString& name, const QString& flags) {
         auto rows = security::LoadRights5(user, menu);

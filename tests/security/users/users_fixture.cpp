@@ -53,6 +53,15 @@ void UsersSuite::createUser(const QString& id, const QString& password) {
     security::SaveUser(u);
 }
 
+QString UsersSuite::refusalOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const security::Refusal& r) {
+        return r.text();
+    }
+    return QStringLiteral("no refusal");
+}
+
 QString UsersSuite::t(const char* table) { return common::session().table(QLatin1String(table)); }
 
 QString UsersSuite::text(const QString& sql, const QVariantList& args) { return db::scalar(db(), sql, args).toString(); }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "app/Main.h"
 #include "support/db_fixture.h"
@@ -20,6 +21,9 @@ protected:
     void setScheme(const QString& newSecurity);
     // A user as the user window creates one (the administrator must be logged in).
     void createUser(const QString& id, const QString& password);
+
+    // The text of the refusal the action ends with, or "no refusal".
+    static QString refusalOf(const std::function<void()>& action);
 
     static QString t(const char* table);
     static QString text(const QString& sql, const QVariantList& args = {});

@@ -15,14 +15,6 @@ using security::PasswordChange;
 
 class Users : public userstest::UsersSuite {
 protected:
-    QString refusalOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const security::Refusal& r) {
-            return r.text();
-        }
-        return "no refusal";
-    }
     bool canLogIn(const QString& id, const QString& password) {
         return app::findUser(id.toUpper(), password.toUpper()).has_value();
     }
