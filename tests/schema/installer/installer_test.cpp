@@ -209,6 +209,28 @@ TEST_F(InstallFailures, PendingClientsOfTheOldShapeAreReplacedOnlyWhenEmpty) {
     EXPECT_TRUE(db::columnExists(db(), owner(), "PARTYMST_PENDING", "STATUS"));
 }
 
+TEST_F(InstallFailures, AddingTheLastNameSplitsTheClientNamesOnce) {
+    for (const char* c : {"firstname", "middlename", "lastname"})
+        db::execute(db(), QStringLiteral("ALTER TABLE %1.partymst DROP COLUMN %2").arg(o(), QLatin1String(c)));
+    db::execute(db(), QStringLiteral("INSERT INTO %1.partymst (par_code, par_name, groupcode) VALUES "
+                                     "('N1', 'ANIL  KUMAR DE SOUZA', 'Sundry Debtors'), ('N2', 'SUNITA', 'Sundry Debtors'), "
+                                     "('N3', 'CASH ACCOUNT', 'Cash')")
+                          .arg(o()));
+    Collect c;
+    schema::InstallStoredProcedures(db(), owner(), c);
+    EXPECT_TRUE(c.failures.empty()) << c.report().toStdString();
+    EXPECT_EQ(c.notices, QStringList({"First,Middle and Last Name Updated Successfully"}));
+    db::Query q(db(), QStringLiteral("SELECT par_code, concat_ws('|', firstname, middlename, lastname) FROM %1.partymst "
+                                     "WHERE par_code LIKE 'N_' ORDER BY par_code")
+                          .arg(o()));
+    QStringList names;
+    while (q.next()) names << q.text(0) + "=" + q.text(1);
+    EXPECT_EQ(names, QStringList({"N1=ANIL|KUMAR|DE SOUZA", "N2=SUNITA", "N3="}));
+    Collect again;
+    schema::InstallStoredProcedures(db(), owner(), again);
+    EXPECT_TRUE(again.notices.isEmpty());
+}
+
 TEST_F(InstallFailures, StateCodeIsComparedExactly) {
     db::execute(db(), QStringLiteral("INSERT INTO %1.statemst (code, name) VALUES ('MH', 'Maharashtra')").arg(o()));
     EXPECT_TRUE(schema::StateCodeExists(db(), owner(), "MH"));
