@@ -30,8 +30,8 @@ report::Definition layout(const SchedulePrint& p) {
                       QStringLiteral("From %1 to %2").arg(p.dateFrom, p.dateTo), QStringLiteral("Page {page}")};
     const QString d = QStringLiteral("dd-MM-yyyy");
     def.columns = {
-        {QStringLiteral("SETTNO"), QStringLiteral("Sett No."), 8},
-        {QStringLiteral("NSESETTNO"), QStringLiteral("Exch.\nSett. No."), 15},
+        {QStringLiteral("SETTNO"), QStringLiteral("Sett No."), 8, report::Align::Left, {}},
+        {QStringLiteral("NSESETTNO"), QStringLiteral("Exch.\nSett. No."), 15, report::Align::Left, {}},
         {QStringLiteral("PERIODFROM"), QStringLiteral("Period\nFrom"), 10, report::Align::Left, d},
         {QStringLiteral("PERIODTO"), QStringLiteral("Period\nTo"), 10, report::Align::Left, d},
         {QStringLiteral("PAYINDATE"), QStringLiteral("Payin\nDate"), 10, report::Align::Left, d},
