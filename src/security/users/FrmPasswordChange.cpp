@@ -16,9 +16,10 @@ FrmPasswordChange::FrmPasswordChange(QWidget* parent) : QWidget(parent), ui_(std
     QMenu* options = security::addMenu(this, QStringLiteral("m_option"), QStringLiteral("&Options"));
     security::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
                       [this] { Command1_Click(); });
-    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { close(); });
+    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {},
+                      [this] { security::closeWindow(this); });
     connect(ui_->Command1, &QPushButton::clicked, this, &FrmPasswordChange::Command1_Click);
-    connect(ui_->Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->Command3, &QPushButton::clicked, this, [this] { security::closeWindow(this); });
     security::escapeClicks(this, ui_->Command3);
 }
 

@@ -26,6 +26,9 @@ QAction* addBarItem(QWidget* window, const QString& objectName, const QString& c
 // Esc anywhere in the window clicks the button.
 void escapeClicks(QWidget* window, QAbstractButton* button);
 
+// Closes the window, and the frame around it when it sits in the main window's work area.
+void closeWindow(QWidget* window);
+
 // Runs a user action: a Refusal shows its box, any other error the common error display.
 // True when the action ran to its end.
 bool runAction(QWidget* parent, const std::function<void()>& action);

@@ -83,6 +83,18 @@ TEST_F(Windows, UserWindowShowsTheUsersLockDateAndDeletesOnlyWhenConfirmed) {
     emit child<QLineEdit>(&w, "TxtLogonName")->editingFinished();
     EXPECT_EQ(child<QLineEdit>(&w, "TxtUserLockDate")->text(), "15-01-2024");
 
+    // An emptied lock date box removes the company's lock only when confirmed.
+    typeInto(&w, "TxtLockDate", "");
+    rec.answer(QMessageBox::No);
+    w.CmdChange_Click();
+    EXPECT_EQ(text("SELECT to_char(FODATELOCKNEW, 'dd-mm-yyyy') FROM " + t("PARA")), "20-01-2024");
+    rec.answer(QMessageBox::Yes);
+    w.CmdChange_Click();
+    EXPECT_EQ(text("SELECT FODATELOCKNEW FROM " + t("PARA")), "");
+    EXPECT_EQ(rec.texts(), QStringList({"Are You Sure to remove Data Lock Date", "Are You Sure to remove Data Lock Date",
+                                        "Data Lock Date Changed Successfully"}));
+    rec.clear();
+
     rec.answer(QMessageBox::No);
     w.CmdDelete_Click();
     EXPECT_EQ(count("SELECT count(*) FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'"), 1);
@@ -220,6 +232,9 @@ TEST_F(Windows, MenuItemsOpenTheWindowsAndRefuseNonAdministrators) {
     ASSERT_EQ(open.size(), 1);
     EXPECT_NE(qobject_cast<FrmPasswordChange*>(open.front()->widget()), nullptr);
     EXPECT_EQ(open.front()->widget()->windowTitle(), "Password Change ");
+    child<QPushButton>(open.front()->widget(), "Command3")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
 }
 
 }  // namespace
