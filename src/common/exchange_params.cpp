@@ -166,12 +166,13 @@ double GetServiceTaxRate(const QString& date, const QSqlDatabase& connection) {
     return db::decimalToDouble(q.dec(0) / 100);
 }
 
-bool IsDateLocked(const QDate& date, const QString& userId) {
+bool IsDateLocked(const QDate& date, const QString& userId, const QString& exchange) {
+    const QString ex = exchange.isEmpty() ? kNfo : exchange;
     const QString sql =
         QStringLiteral("SELECT p.FODATELOCKNEW - coalesce(u.FOUNLOCKDAYS, 0)::integer "
-                       "FROM (SELECT FODATELOCKNEW FROM %1 LIMIT 1) p, %2 u WHERE upper(u.USERID) = upper(?) LIMIT 1")
-            .arg(table("PARA"), table("USERFILE"));
-    db::Query q(con(), sql, {userId});
+                       "FROM (%1) p, %2 u WHERE upper(u.USERID) = upper(?) LIMIT 1")
+            .arg(exchangeRowSql(QStringLiteral("FODATELOCKNEW"), ex, "PARA", "PARA_FIXES"), table("USERFILE"));
+    db::Query q(con(), sql, {ex, userId});
     if (!q.next()) throw db::DbError(QStringLiteral("P0002"), QStringLiteral("No user row for %1").arg(userId), sql);
     const QDate lockedUpTo = q.date(0);
     return lockedUpTo.isValid() && date <= lockedUpTo;

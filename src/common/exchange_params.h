@@ -67,8 +67,10 @@ bool IsStampDutyInTax2();
 // The service-tax rate as a fraction for a "dd-mm-yyyy" date, on the given connection.
 double GetServiceTaxRate(const QString& date, const QSqlDatabase& con);
 
-// True when changes dated on that day are locked for the user.
-bool IsDateLocked(const QDate& date, const QString& userId);
+// True when changes dated on that day are locked for the user: on or before the lock date of the
+// exchange the data belong to (PARA for NFO, an empty exchange meaning NFO; the exchange's
+// PARA_FIXES row otherwise) less the user's unlock days.
+bool IsDateLocked(const QDate& date, const QString& userId, const QString& exchange = QString());
 // The refusal callers show when IsDateLocked is true.
 inline const QString kDateLockedText = QStringLiteral("Data is Locked for this date! Contact ADMIN to Release Lock ");
 

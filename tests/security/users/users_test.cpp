@@ -248,4 +248,27 @@ TEST_F(Users, UserLockLiesTheUnlockDaysBeforeTheLockDate) {
     EXPECT_FALSE(common::IsDateLocked(QDate(2000, 1, 1), "admin"));
 }
 
+TEST_F(Users, EachExchangeIsLockedByItsOwnLockDate) {
+    security::UserEdit u;
+    u.loginName = "CLERK";
+    u.password = "abc12";
+    u.unlockDays = "5";
+    security::SaveUser(u);
+    security::SetCompanyLockDate(QDate(2024, 1, 20));
+    // Bill posting moves the SLB lock date in the exchange's own parameter row.
+    db::execute(db(), "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = DATE '2024-02-10' WHERE EXCHANGE = 'SLB'");
+    struct Case {
+        const char* exchange;
+        QDate day;
+        bool locked;
+    } cases[] = {
+        {"SLB", QDate(2024, 2, 5), true},  {"SLB", QDate(2024, 2, 6), false},  // 10-02 less 5 days
+        {"NFO", QDate(2024, 1, 15), true}, {"NFO", QDate(2024, 1, 16), false}, {"", QDate(2024, 1, 16), false},
+        {"BSLB", QDate(2000, 1, 1), false},  // no lock date of its own
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(common::IsDateLocked(c.day, "clerk", c.exchange), c.locked) << c.exchange << " " << c.day.toString().toStdString();
+    db::execute(db(), "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL");
+}
+
 }  // namespace
