@@ -1,5 +1,6 @@
-// The base schema of the template company: every table and column a fresh company must hold, the
-// types that later schema steps rely on, the sequence, the trigger and the counter key.
+// The base schema: every table and column a fresh company must hold (in the template company, which
+// the installer has completed, and in a company of the base schema alone), the types that later
+// schema steps rely on, the sequence, the trigger and the counter key.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "platform/db/db.h"
+#include "schema/base/company.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -289,11 +291,26 @@ QList<TableColumns> inventory(const QString& companyOwner) {
     return out;
 }
 
-class BaseTables : public testsupport::DbSuite {};
+// A company of the base schema alone, beside the template's.
+class BaseTables : public testsupport::DbSuite {
+protected:
+    static QString base() { return QStringLiteral("VELBASE"); }
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        schema::CompanySetup s;
+        s.owner = base();
+        s.companyName = QStringLiteral("Base Only");
+        schema::financialYearOf(QDate(2026, 6, 1), s.finYearFrom, s.finYearTo);
+        s.adminPassword = QStringLiteral("x");
+        schema::createCompany(db(), s);
+    }
+};
 
 TEST_F(BaseTables, EveryTableHoldsEveryColumn) {
-    const auto tables = inventory(owner());
+    ASSERT_TRUE(schema::companyExists(db(), base()));
+    QList<TableColumns> tables = inventory(owner());
     ASSERT_GT(tables.size(), 100);
+    tables += inventory(base());
     QStringList missing;
     for (const auto& t : tables) {
         if (!db::tableExists(db(), t.owner, t.table)) {
@@ -342,18 +359,18 @@ TEST_F(BaseTables, ColumnsHaveTheTypesLaterStepsExpect) {
         {"PARTYMST_PENDING", "DATETIME", "timestamp(0) without time zone"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(db::columnType(db(), owner(), QString::fromLatin1(c.table), QString::fromLatin1(c.column)), QString::fromLatin1(c.type))
+        EXPECT_EQ(db::columnType(db(), base(), QString::fromLatin1(c.table), QString::fromLatin1(c.column)), QString::fromLatin1(c.type))
             << c.table << "." << c.column;
 }
 
 TEST_F(BaseTables, RowsAddressedByRowHaveASurrogateKey) {
     for (const char* t : {"PARTYTRN", "SLBTRNMAST", "FOCTRNMAST", "FOTRNMAST", "FO_CLIENTJDP", "FOMARGIN", "FOBROKSLAB",
                           "CONTRACTS", "FODAILYPRICE", "FOSYMBOLCLOSPRICE", "SECURITYVALUEPRICE"})
-        EXPECT_TRUE(db::columnExists(db(), owner(), QString::fromLatin1(t), QStringLiteral("ROWID"))) << t;
+        EXPECT_TRUE(db::columnExists(db(), base(), QString::fromLatin1(t), QStringLiteral("ROWID"))) << t;
     // Standard narrations are inserted without a column list: one column only.
     EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_schema = lower(?) "
                                               "AND table_name = 'narration'"),
-                         {owner()})
+                         {base()})
                   .toInt(),
               1);
 }
@@ -374,7 +391,7 @@ TEST_F(BaseTables, CopiesCarryTheColumnsOfTheirTwins) {
         {"FOBILL", "FOCBILL", {}},
     };
     for (const auto& c : cases) {
-        db::Query q(db(), sql, {owner(), QString::fromLatin1(c.source), owner(), QString::fromLatin1(c.copy)});
+        db::Query q(db(), sql, {base(), QString::fromLatin1(c.source), base(), QString::fromLatin1(c.copy)});
         QSet<QString> only;
         while (q.next()) only << q.text(0);
         EXPECT_EQ(only, c.onlyInSource) << c.source << " -> " << c.copy;
@@ -382,7 +399,7 @@ TEST_F(BaseTables, CopiesCarryTheColumnsOfTheirTwins) {
 }
 
 TEST_F(BaseTables, BillCounterKeyRefusesASecondRowOfTheSameDayAndKind) {
-    const QString t = db::qualified(owner(), QStringLiteral("BILLNOFILE"));
+    const QString t = db::qualified(base(), QStringLiteral("BILLNOFILE"));
     db::execute(db(), QStringLiteral("INSERT INTO %1 (BILLDATE, BILLTYPE, LASTNO) VALUES (DATE '2026-05-04', 'JV', 1)").arg(t));
     try {
         db::execute(db(), QStringLiteral("INSERT INTO %1 (BILLDATE, BILLTYPE, LASTNO) VALUES (DATE '2026-05-04', 'JV', 1)").arg(t));
@@ -397,8 +414,8 @@ TEST_F(BaseTables, BillCounterKeyRefusesASecondRowOfTheSameDayAndKind) {
 }
 
 TEST_F(BaseTables, TradeBookTriggerCanBeSwitchedOffAndOn) {
-    EXPECT_TRUE(db::triggerExists(db(), owner(), QStringLiteral("TRN_BROK")));
-    const QString t = db::qualified(owner(), QStringLiteral("SLBTRNMAST"));
+    EXPECT_TRUE(db::triggerExists(db(), base(), QStringLiteral("TRN_BROK")));
+    const QString t = db::qualified(base(), QStringLiteral("SLBTRNMAST"));
     db::execute(db(), QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER trn_brok").arg(t));
     db::execute(db(), QStringLiteral("INSERT INTO %1 (TRN_SLNO, TRN_BROK, NETPRICE) VALUES (1, 2.5, 100)").arg(t));
     db::execute(db(), QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER trn_brok").arg(t));
@@ -413,8 +430,8 @@ TEST_F(BaseTables, TradeBookTriggerCanBeSwitchedOffAndOn) {
 }
 
 TEST_F(BaseTables, SequenceNeverGivesTwoConnectionsTheSameValue) {
-    ASSERT_TRUE(db::sequenceExists(db(), owner(), QStringLiteral("SYSDBSEQUENCE")));
-    const QString sql = QStringLiteral("SELECT nextval('%1')").arg(db::qualified(owner(), QStringLiteral("SYSDBSEQUENCE")));
+    ASSERT_TRUE(db::sequenceExists(db(), base(), QStringLiteral("SYSDBSEQUENCE")));
+    const QString sql = QStringLiteral("SELECT nextval('%1')").arg(db::qualified(base(), QStringLiteral("SYSDBSEQUENCE")));
     constexpr int kPerConnection = 400;
     std::vector<qint64> drawn[2];
     std::atomic<bool> failed {false};
