@@ -1,0 +1,144 @@
+#include "masters/contracts/imports/bhavcopyclosprice.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+
+#include "common/db_helpers.h"
+#include "common/exchange_params.h"
+#include "common/session.h"
+#include "common/text_helpers.h"
+#include "masters/contracts/imports/import_window.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+#include "ui_bhavcopyclosprice.h"
+
+using namespace contracts;
+
+namespace {
+const QString kFilter = QStringLiteral("Comma Files (*.csv);;Text files (*.txt);;All files (*.*)");
+}
+
+bhavcopyclosprice::bhavcopyclosprice(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::bhavcopyclosprice>()) {
+    ui_->setupUi(this);
+    ui_->cboFileType->addItems(priceFileTypeCaptions());
+    ui_->txtTradeDate->setText(common::GetServerDateText());
+    ui_->txtTradeDate->installEventFilter(this);
+    SetImpPath();
+
+    // BFO and MFO are offered too, so that their bhavcopies can be imported from here.
+    if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(ui_->cboExchange);
+    ui_->cboExchange->addItems({QStringLiteral("NFO"), QStringLiteral("BFO"), QStringLiteral("MFO")});
+    connect(ui_->cboExchange, &QComboBox::currentTextChanged, this, [this] { exchangeChosen(); });
+    const int at = ui_->cboExchange->findText(common::session().exchange);
+    ui_->cboExchange->setCurrentIndex(at >= 0 ? at : ui_->cboExchange->findText(QStringLiteral("NFO")));
+    exchangeChosen();
+
+    connect(ui_->chkDelete, &QCheckBox::toggled, this, [this](bool on) {
+        ui_->lblRecords->setText(on ? QStringLiteral("Rec. Deleted") : QStringLiteral("Rec. Imported"));
+    });
+    connect(ui_->cmdBrowse, &QToolButton::clicked, this, [this] {
+        const QString f = ui::openFileName(this, QString(), QString(), kFilter);
+        if (!f.isEmpty()) ui_->txtFileName->setText(f);
+    });
+    connect(ui_->cmdImport, &QPushButton::clicked, this, [this] { Import(); });
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    f9->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f9, &QShortcut::activated, this, [this] {
+        if (isEnabled()) Import();
+    });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { close(); });
+}
+
+bhavcopyclosprice::~bhavcopyclosprice() = default;
+
+void bhavcopyclosprice::open(QMdiArea* area) { showImportWindow(area, new bhavcopyclosprice); }
+
+void bhavcopyclosprice::SetImpPath() {
+    if (priceFileTypeOf(ui_->cboFileType->currentText()) != PriceFileType::CnFo) return;
+    ui_->txtFileName->setText(common::GetFoFolder() + QStringLiteral("\\F_CN01_") +
+                              QString(ui_->txtTradeDate->text()).remove(QLatin1Char('-')) + QStringLiteral(".Csv"));
+}
+
+void bhavcopyclosprice::exchangeChosen() {
+    const QString e = ui_->cboExchange->currentText();
+    if (e == QLatin1String("SLB"))
+        ui_->cboFileType->setCurrentIndex(static_cast<int>(priceFileTypeCaptions().indexOf(QStringLiteral("SLBM_BC (SLB Mkt)"))));
+    ui_->chkExpiryBse->setEnabled(e == QLatin1String("BFO"));
+    ui_->chkExpiryRate2->setEnabled(e == QLatin1String("BFO"));
+    ui_->chkExpiryMfo->setEnabled(e == QLatin1String("MFO"));
+    ui_->chkLtp->setEnabled(e != QLatin1String("BFO") && e != QLatin1String("MFO"));
+}
+
+bool bhavcopyclosprice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->txtTradeDate && event->type() == QEvent::FocusOut) {
+        common::CheckDateBox(ui_->txtTradeDate);
+        SetImpPath();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void bhavcopyclosprice::closeEvent(QCloseEvent* event) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    QWidget::closeEvent(event);
+}
+
+PriceImportRequest bhavcopyclosprice::request() const {
+    PriceImportRequest r;
+    r.tradeDate = ui_->txtTradeDate->text();
+    r.fileName = ui_->txtFileName->text();
+    r.exchange = ui_->cboExchange->currentText();
+    r.expiryDayBse = ui_->chkExpiryBse->isEnabled() && ui_->chkExpiryBse->isChecked();
+    r.expiryRate2 = ui_->chkExpiryRate2->isEnabled() && ui_->chkExpiryRate2->isChecked();
+    r.expiryRateMfo = ui_->chkExpiryMfo->isEnabled() && ui_->chkExpiryMfo->isChecked();
+    return r;
+}
+
+void bhavcopyclosprice::Import() {
+    setEnabled(false);
+    ui_->txtRecords->clear();
+    {
+        ui::WaitCursor wait;
+        ImportProgress progress(this, ui_->txtRecords);
+        ImportContext ctx = sessionContext(this);
+        ctx.progress = progress.callback();
+        const PriceImportRequest r = request();
+        const PriceFileType type = priceFileTypeOf(ui_->cboFileType->currentText());
+        const bool ltp = ui_->chkLtp->isEnabled() && ui_->chkLtp->isChecked();
+        try {
+            if (ui_->chkDelete->isChecked()) {
+                deleteForTheDay(ctx, type, r, ltp);
+                ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Price Successfully Deleted"),
+                            ui::Icon::Information);
+            } else if (r.exchange == QLatin1String("BFO")) {
+                CSVFile_Import_bse(ctx, r);
+            } else if (r.exchange == QLatin1String("MFO")) {
+                CSVFile_Import_mcx(ctx, r);
+            } else if (ltp) {
+                RateImport_New(ctx, r.tradeDate, r.fileName);
+            } else {
+                const bool loader = ui_->chkLoader->isChecked();
+                switch (type) {
+                    case PriceFileType::CnFo: loader ? CnMktImport_New(ctx, r) : cnmktimport(ctx, r); break;
+                    case PriceFileType::MdFo: loader ? mdmktimport_New(ctx, r) : mdmktimport(ctx, r); break;
+                    case PriceFileType::Ps03: ps03import(ctx, r); break;
+                    case PriceFileType::CnCash: cncashimport(ctx, r); break;
+                    case PriceFileType::MdCash: mdcashimport(ctx, r); break;
+                    case PriceFileType::Csv: CSVFile_Import(ctx, r); break;
+                    case PriceFileType::SlbmBc:
+                        ui::message(this, QStringLiteral("Validate"),
+                                    QStringLiteral("There is no import for the file type SLBM_BC (SLB Mkt). Nothing was imported."),
+                                    ui::Icon::Warning);
+                        break;
+                }
+            }
+        } catch (const std::exception& e) {
+            common::ShowDbError(e, this);
+        }
+    }
+    setEnabled(true);
+}
