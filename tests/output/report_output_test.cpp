@@ -151,6 +151,14 @@ TEST_F(ReportOutput, TheViewerWindowShowsThePreparedReport) {
     w->resize(800, qRound(300 * twip));  // lower than 420 twips: the viewer keeps its height
     QApplication::processEvents();
     EXPECT_EQ(w->crv()->height(), kept);
+
+    // The viewer's own export writes the format the file name asks for.
+    ui::Recorder rec;
+    rec.answerText(home_.filePath("view.xlsx"));
+    rec.cancelNextText();
+    EXPECT_TRUE(w->crv()->exportReport());
+    EXPECT_FALSE(w->crv()->exportReport());
+    EXPECT_TRUE(QFile::exists(home_.filePath("view.xlsx")));
     w->close();
 }
 
