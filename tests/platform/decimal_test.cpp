@@ -26,6 +26,8 @@ TEST(Decimal, TextRoundTripAndFixedPlaces) {
     EXPECT_EQ(db::decimalToText(db::decimalFromText("-0.0")), "0");
     EXPECT_EQ(db::decimalToText(db::decimalFromText("12.5"), 2), "12.50");
     EXPECT_EQ(db::decimalToText(db::decimalFromText("-0.001"), 2), "0.00");
+    EXPECT_EQ(db::decimalToText(db::decimalFromText("2.5"), 0), "3");
+    EXPECT_EQ(db::decimalToText(db::decimalFromText("-1234.5"), 0), "-1235");
     EXPECT_EQ(db::decimalFromText(""), Decimal(0));
     EXPECT_THROW(db::decimalFromText("12a"), std::invalid_argument);
     // Sums stay exact where doubles drift.

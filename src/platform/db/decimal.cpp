@@ -41,6 +41,8 @@ QString decimalToText(const Decimal& d) {
 
 QString decimalToText(const Decimal& d, int places) {
     const Decimal r = roundHalfAway(d, places);
+    // Boost reads a fixed precision of 0 as "all digits": a whole number needs no places anyway.
+    if (places <= 0) return decimalToText(r);
     QString s = QString::fromStdString(r.str(places, std::ios_base::fixed));
     if (s.startsWith(QLatin1Char('-')) && r == 0) s.remove(0, 1);
     return s;
