@@ -14,58 +14,21 @@ namespace {
 
 const QString kNse = QStringLiteral("NFO");
 
-QString fieldName(int pos, const QString& what) { return QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what); }
-
-QString requireText(const TextLine& l, int pos, const QString& what) {
-    const QString t = l.field(pos).trimmed();
-    if (t.isEmpty()) throw LineError{l.number, fieldName(pos, what), QStringLiteral("it is empty")};
-    return t.toUpper();
-}
-
-QDate requireDate(const TextLine& l, int pos, const QString& what, const QString& pattern, const QString& form) {
-    const QRegularExpression re(pattern);
-    const QString t = l.field(pos).trimmed();
-    const QDate d = re.match(t).hasMatch() ? readFileDate(t) : QDate();
-    if (!d.isValid())
-        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a date written %2").arg(t, form)};
-    return d;
-}
-
-QString requireWhole(const TextLine& l, int pos, const QString& what) {
-    static const QRegularExpression re(QStringLiteral(R"(^\d+$)"));
-    const QString t = l.field(pos).trimmed();
-    if (!re.match(t).hasMatch())
-        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a whole number").arg(t)};
-    return t;
-}
-
-void requireNumberOrEmpty(const TextLine& l, int pos, const QString& what) {
-    const QString t = l.field(pos).trimmed();
-    if (!t.isEmpty() && !strictNumber(t, nullptr))
-        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a number").arg(t)};
-}
-
 struct ContractLine {
     QString type, symbol, name, lot;
     QDate expiry;
 };
 
-void requireNameFits(const TextLine& l, const QString& name) {
-    if (name.size() > 30)
-        throw LineError{l.number, QStringLiteral("contract name"), QStringLiteral("\"%1\" is longer than 30 characters").arg(name)};
-}
-
 // A line of the NSE contract file, as both NSE readers check it.
 ContractLine nseLine(const TextLine& l) {
     requireFields(l, 8);
     ContractLine c;
-    c.type = requireText(l, 1, QStringLiteral("instrument type"));
-    c.symbol = requireText(l, 2, QStringLiteral("symbol"));
-    c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), QStringLiteral(R"(^\d{1,2}-[A-Za-z]{3}-\d{4}$)"),
-                           QStringLiteral("dd-Mon-yyyy"));
-    requireNumberOrEmpty(l, 4, QStringLiteral("strike price"));
+    c.type = requireText(l, 1, QStringLiteral("instrument type")).toUpper();
+    c.symbol = requireText(l, 2, QStringLiteral("symbol")).toUpper();
+    c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::DayMonYear);
+    requireNumber(l, 4, QStringLiteral("strike price"), true);
     c.lot = requireWhole(l, 7, QStringLiteral("lot size"));
-    requireNumberOrEmpty(l, 18, QStringLiteral("closing price"));
+    requireNumber(l, 18, QStringLiteral("closing price"), true);
     c.name = contractName(c.type, c.symbol, c.expiry);
     requireNameFits(l, c.name);
     return c;
@@ -75,15 +38,6 @@ bool fileRefused(const ImportContext& ctx, const ContractImportRequest& r) {
     if (fileExists(r.fileName)) return false;
     ui::message(ctx.parent, QStringLiteral("Validate"), QStringLiteral("Missing or Invalid File!"), ui::Icon::Information);
     return true;
-}
-
-template <typename F>
-qint64 guarded(const ImportContext& ctx, F&& body) {
-    try {
-        return body();
-    } catch (const LineError& e) {
-        return refuse(ctx, e);
-    }
 }
 
 void done(const ImportContext& ctx) {
@@ -169,10 +123,9 @@ bool mcxContractLine(const TextLine& l) {
 ContractLine mcxLine(const TextLine& l) {
     requireFields(l, 19);
     ContractLine c;
-    c.type = requireText(l, 0, QStringLiteral("instrument type"));
-    c.symbol = requireText(l, 4, QStringLiteral("symbol"));
-    c.expiry = requireDate(l, 9, QStringLiteral("expiry date"), QStringLiteral(R"(^\d{2}[A-Za-z]{3}\d{4}$)"),
-                           QStringLiteral("DDMONYYYY"));
+    c.type = requireText(l, 0, QStringLiteral("instrument type")).toUpper();
+    c.symbol = requireText(l, 4, QStringLiteral("symbol")).toUpper();
+    c.expiry = requireDate(l, 9, QStringLiteral("expiry date"), DateForm::Compact);
     c.lot = requireWhole(l, 18, QStringLiteral("lot size"));
     c.name = contractName(c.type, c.symbol, c.expiry);
     requireNameFits(l, c.name);
@@ -265,8 +218,7 @@ qint64 FOImp_BSE(const ImportContext& ctx, const ContractImportRequest& r) {
         for (const TextLine& l : lines) {
             requireFields(l, 16);
             requireText(l, 3, QStringLiteral("asset"));
-            requireDate(l, 12, QStringLiteral("maturity date"), QStringLiteral(R"(^\d{1,2}-[A-Za-z]{3}-\d{2}$)"),
-                        QStringLiteral("dd-Mon-yy"));
+            requireDate(l, 12, QStringLiteral("maturity date"), DateForm::DayMonYY);
             requireWhole(l, 15, QStringLiteral("lot size"));
         }
         if (lines.isEmpty()) return refuseEmpty(ctx);

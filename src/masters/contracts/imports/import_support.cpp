@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "common/session.h"
+#include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 
@@ -39,6 +41,68 @@ qint64 refuseEmpty(const ImportContext& ctx) {
 qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon) {
     ui::message(ctx.parent, title, text, icon);
     return -1;
+}
+
+namespace {
+
+QString fieldName(int pos, const QString& what) { return QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what); }
+
+}  // namespace
+
+QString requireText(const TextLine& l, int pos, const QString& what) {
+    const QString t = l.field(pos).trimmed();
+    if (t.isEmpty()) throw LineError{l.number, fieldName(pos, what), QStringLiteral("it is empty")};
+    return t;
+}
+
+QString requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed) {
+    const QString t = l.field(pos).trimmed();
+    if (t.isEmpty() && emptyAllowed) return {};
+    db::Decimal v;
+    if (!strictNumber(t, &v)) throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a number").arg(t)};
+    return decimalText(v);
+}
+
+QString requireWhole(const TextLine& l, int pos, const QString& what) {
+    static const QRegularExpression re(QStringLiteral(R"(^\d+$)"));
+    const QString t = l.field(pos).trimmed();
+    if (!re.match(t).hasMatch())
+        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a whole number").arg(t)};
+    return t;
+}
+
+QDate requireDate(const TextLine& l, int pos, const QString& what) {
+    const QDate d = readFileDate(l.field(pos));
+    if (!d.isValid())
+        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a date").arg(l.field(pos).trimmed())};
+    return d;
+}
+
+QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form) {
+    static const QRegularExpression dayMonYear(QStringLiteral(R"(^\d{1,2}-[A-Za-z]{3}-\d{4}$)"));
+    static const QRegularExpression dayMonYY(QStringLiteral(R"(^\d{1,2}-[A-Za-z]{3}-\d{2}$)"));
+    static const QRegularExpression compact(QStringLiteral(R"(^\d{2}[A-Za-z]{3}\d{4}$)"));
+    QString t = l.field(pos).trimmed();
+    const QRegularExpression* re = &dayMonYear;
+    QString written = QStringLiteral("dd-Mon-yyyy");
+    if (form == DateForm::DayMonYY) {
+        re = &dayMonYY;
+        written = QStringLiteral("dd-Mon-yy");
+    } else if (form == DateForm::Compact) {
+        t.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+        re = &compact;
+        written = QStringLiteral("DDMONYYYY");
+    }
+    const QDate d = re->match(t).hasMatch() ? readFileDate(t) : QDate();
+    if (!d.isValid())
+        throw LineError{l.number, fieldName(pos, what),
+                        QStringLiteral("\"%1\" is not a date written %2").arg(l.field(pos).trimmed(), written)};
+    return d;
+}
+
+void requireNameFits(const TextLine& l, const QString& name) {
+    if (name.size() > 30)
+        throw LineError{l.number, QStringLiteral("contract name"), QStringLiteral("\"%1\" is longer than 30 characters").arg(name)};
 }
 
 QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }

@@ -96,6 +96,33 @@ QString firstRejectFromLog(const QString& logFile);
 // Shows it (title "Validate", warning) when there is one.
 void showFirstReject(const ImportContext& ctx, const QString& logFile);
 
+// Field checks of a line (pos counts from 0): each returns the field, trimmed, or throws a
+// LineError that names the line and the field.
+QString requireText(const TextLine& l, int pos, const QString& what);
+QString requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed = false);
+QString requireWhole(const TextLine& l, int pos, const QString& what);
+// Any form of date the exchange files use.
+QDate requireDate(const TextLine& l, int pos, const QString& what);
+// One written form only, so that the database reads the staged text the same way.
+enum class DateForm {
+    DayMonYear,  // dd-Mon-yyyy
+    DayMonYY,    // dd-Mon-yy
+    Compact,     // DDMONYYYY once blanks and dashes are taken out
+};
+QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form);
+// A contract name fits its column.
+void requireNameFits(const TextLine& l, const QString& name);
+
+// Runs an import's body; a refused line ends it with its message, nothing changed, result -1.
+template <typename F>
+qint64 guarded(const ImportContext& ctx, F&& body) {
+    try {
+        return body();
+    } catch (const LineError& e) {
+        return refuse(ctx, e);
+    }
+}
+
 // The text the database takes for a decimal.
 inline QString decimalText(const db::Decimal& d) { return db::decimalToText(d); }
 // A date as COPY takes it; empty for none.

@@ -35,67 +35,7 @@ bool askReImport(const ImportContext& ctx) {
            QMessageBox::Yes;
 }
 
-QDate requireDate(const TextLine& l, int pos, const QString& what) {
-    const QDate d = readFileDate(l.field(pos));
-    if (!d.isValid())
-        throw LineError{l.number, QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what),
-                        QStringLiteral("\"%1\" is not a date").arg(l.field(pos).trimmed())};
-    return d;
-}
-
-// A date written DD-MON-YYYY (the month by name), as the files of this layout carry it.
-QDate requireNamedDate(const TextLine& l, int pos, const QString& what) {
-    static const QRegularExpression re(QStringLiteral(R"(^\d{1,2}-[A-Za-z]{3}-\d{4}$)"));
-    if (!re.match(l.field(pos).trimmed()).hasMatch())
-        throw LineError{l.number, QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what),
-                        QStringLiteral("\"%1\" is not a date written dd-Mon-yyyy").arg(l.field(pos).trimmed())};
-    return requireDate(l, pos, what);
-}
-
-// DDMONYYYY once blanks (and dashes) are taken out: "25MAR2021", "25-Mar-2021", "25 MAR 2021".
-QDate requireCompactDate(const TextLine& l, int pos, const QString& what) {
-    static const QRegularExpression re(QStringLiteral(R"(^\d{2}[A-Za-z]{3}\d{4}$)"));
-    QString t = l.field(pos);
-    t.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-    const QDate d = re.match(t).hasMatch() ? readFileDate(t) : QDate();
-    if (!d.isValid())
-        throw LineError{l.number, QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what),
-                        QStringLiteral("\"%1\" is not a date written DDMONYYYY").arg(l.field(pos).trimmed())};
-    return d;
-}
-
-QString requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed = false) {
-    const QString t = l.field(pos).trimmed();
-    if (t.isEmpty() && emptyAllowed) return {};
-    db::Decimal v;
-    if (!strictNumber(t, &v))
-        throw LineError{l.number, QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what),
-                        QStringLiteral("\"%1\" is not a number").arg(t)};
-    return decimalText(v);
-}
-
-QString requireText(const TextLine& l, int pos, const QString& what) {
-    const QString t = l.field(pos).trimmed();
-    if (t.isEmpty()) throw LineError{l.number, QStringLiteral("field %1 (%2)").arg(pos + 1).arg(what), QStringLiteral("it is empty")};
-    return t;
-}
-
-void requireNameFits(const TextLine& l, const QString& name) {
-    if (name.size() > 30)
-        throw LineError{l.number, QStringLiteral("contract name"), QStringLiteral("\"%1\" is longer than 30 characters").arg(name)};
-}
-
 QString leading(const QString& text) { return decimalText(leadingNumber(text)); }
-
-// Runs an import body; a refused line ends it with its message and nothing changed.
-template <typename F>
-qint64 guarded(const ImportContext& ctx, F&& body) {
-    try {
-        return body();
-    } catch (const LineError& e) {
-        return refuse(ctx, e);
-    }
-}
 
 QDate tradeDateOf(const PriceImportRequest& r) {
     const QDate d = boxDate(r.tradeDate);
@@ -108,6 +48,31 @@ void replaceDailyPrices(const ImportContext& ctx, const QDate& day, const QStrin
     db::Transaction t(ctx.db);
     deleteDailyPrices(ctx, day, exchange);
     insertPrices(ctx, exchange, rows);
+    t.commit();
+}
+
+// The end of an import of the day's prices: a file with nothing to import is refused; with ask,
+// earlier prices of the day are replaced only when the operator says so.
+qint64 finishDailyPrices(const ImportContext& ctx, const QDate& day, const QString& exchange, const QList<PriceRow>& rows,
+                         bool ask) {
+    if (rows.isEmpty()) return refuseEmpty(ctx);
+    if (ask && dailyPriceCount(ctx, day, exchange) > 0 && !askReImport(ctx)) return -1;
+    replaceDailyPrices(ctx, day, exchange, rows);
+    success(ctx, kImported);
+    return rows.size();
+}
+
+// Replaces the day's closes of the rows' symbols under the letter, in one transaction.
+void replaceSymbolClosesOf(const ImportContext& ctx, const QDate& day, const QString& letter, const QList<SymbolClose>& rows) {
+    QStringList symbols;
+    for (const SymbolClose& c : rows) symbols << c.symbol;
+    db::Transaction t(ctx.db);
+    db::execute(ctx.db,
+                QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'N') = ? AND SYMBOL = ANY "
+                               "(string_to_array(?, ','))")
+                    .arg(ctx.table("FOSYMBOLCLOSPRICE")),
+                {day, letter, symbols.join(QLatin1Char(','))});
+    insertSymbolCloses(ctx, rows);
     t.commit();
 }
 
@@ -125,13 +90,13 @@ bool cnFileOfDay(const QList<TextLine>& lines, const QDate& day) {
 
 CnLine checkCnLine(const TextLine& l, const QDate& day) {
     requireFields(l, 19);
-    if (requireNamedDate(l, 0, QStringLiteral("trade date")) != day)
+    if (requireDate(l, 0, QStringLiteral("trade date"), DateForm::DayMonYear) != day)
         throw LineError{l.number, QStringLiteral("field 1 (trade date)"),
                         QStringLiteral("\"%1\" is not the trade date").arg(l.field(0).trimmed())};
     CnLine c;
     c.type = requireText(l, 1, QStringLiteral("instrument type")).toUpper();
     c.symbol = requireText(l, 2, QStringLiteral("symbol")).toUpper();
-    c.expiry = requireNamedDate(l, 3, QStringLiteral("expiry date"));
+    c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::DayMonYear);
     c.strike = requireNumber(l, 4, QStringLiteral("strike price"), true);
     const QString opt = l.field(5).trimmed();
     c.optionType = opt == QLatin1String("FF") ? QString() : opt;
@@ -302,10 +267,7 @@ qint64 mdmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
             rows << p;
             ctx.show(rows.size());
         }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        replaceDailyPrices(ctx, day, r.exchange, rows);
-        success(ctx, kImported);
-        return rows.size();
+        return finishDailyPrices(ctx, day, r.exchange, rows, false);
     });
 }
 
@@ -318,7 +280,7 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
         for (const TextLine& l : readTextLines(r.fileName, Quoting::Optional)) {
             if (l.field(3).trimmed().isEmpty()) continue;
             requireFields(l, 11);
-            const QDate expiry = requireCompactDate(l, 3, QStringLiteral("expiry date"));
+            const QDate expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::Compact);
             requireNameFits(l, contractName(l.field(1).trimmed(), l.field(2).trimmed(), expiry));
             requireNumber(l, 10, QStringLiteral("closing price"));
             ++priced;
@@ -366,7 +328,7 @@ qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
             requireFields(l, 9);
             PriceRow p;
             p.wdate = day;
-            p.expiry = requireNamedDate(l, 2, QStringLiteral("expiry date"));
+            p.expiry = requireDate(l, 2, QStringLiteral("expiry date"), DateForm::DayMonYear);
             p.contractName = contractName(l.field(0).trimmed(), l.field(1).trimmed(), p.expiry);
             requireNameFits(l, p.contractName);
             p.strike = leading(l.field(3));
@@ -376,11 +338,7 @@ qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
             rows << p;
             ctx.show(rows.size());
         }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        if (dailyPriceCount(ctx, day, r.exchange) > 0 && !askReImport(ctx)) return -1;
-        replaceDailyPrices(ctx, day, r.exchange, rows);
-        success(ctx, kImported);
-        return rows.size();
+        return finishDailyPrices(ctx, day, r.exchange, rows, true);
     });
 }
 
@@ -476,7 +434,7 @@ qint64 ps03import(const ImportContext& ctx, const PriceImportRequest& r) {
             requireFields(l, 33);
             PriceRow p;
             p.wdate = day;
-            p.expiry = requireNamedDate(l, 10, QStringLiteral("expiry date"));
+            p.expiry = requireDate(l, 10, QStringLiteral("expiry date"), DateForm::DayMonYear);
             // SLB contracts are traded and kept as stock futures; their prices carry the same name.
             p.contractName = contractName(QStringLiteral("FUTSTK"), l.field(9).trimmed(), p.expiry);
             requireNameFits(l, p.contractName);
@@ -523,7 +481,7 @@ qint64 RateImport_New(const ImportContext& ctx, const QString& tradeDate, const 
                 throw LineError{l.number, QStringLiteral("field 1 (time of logging)"),
                                 QStringLiteral("\"%1\" is not a time H:MM:SS").arg(time)};
             if (l.field(4).trimmed().isEmpty() || l.field(5).trimmed().isEmpty()) continue;  // never priced
-            const QDate expiry = requireCompactDate(l, 3, QStringLiteral("expiry date"));
+            const QDate expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::Compact);
             requireNameFits(l, contractName(l.field(1).trimmed(), l.field(2).trimmed(), expiry));
             if (l.field(4).trimmed() != QLatin1String("XX")) requireNumber(l, 4, QStringLiteral("strike price"));
             requireNumber(l, 12, QStringLiteral("last traded price"), true);
@@ -583,7 +541,9 @@ bool ImportClosingRatesFromDailyPrice(const ImportContext& ctx, const QString& t
                                  .arg(ctx.table("FODAILYPRICE"));
     if (!db::exists(ctx.db, QStringLiteral("SELECT 1 ") + expiring, {day, exchangeCode(exchange)})) {
         ctx.show(0);
-        refuseEmpty(ctx);
+        ui::message(ctx.parent, kValidate,
+                    QStringLiteral("No future expiring on this date has a closing price. Nothing was changed."),
+                    ui::Icon::Warning);
         return false;
     }
     if (symbolCloseCount(ctx, day, letter) > 0 && !askReImport(ctx)) return false;
@@ -620,7 +580,7 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
             QSet<QString> seen;
             for (const TextLine& l : lines) {
                 requireFields(l, 8);
-                if (requireNamedDate(l, 7, QStringLiteral("expiry date")) != day) continue;
+                if (requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear) != day) continue;
                 requireFields(l, 23);
                 const QString symbol = noBlanks(l.field(6));
                 if (symbol.isEmpty()) throw LineError{l.number, QStringLiteral("field 7 (symbol)"), QStringLiteral("it is empty")};
@@ -631,16 +591,7 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
             ctx.show(lines.size());
             if (rows.isEmpty()) return refuseEmpty(ctx);
             if (symbolCloseCount(ctx, day, QStringLiteral("B")) > 0 && !askReImport(ctx)) return -1;
-            QStringList symbols;
-            for (const SymbolClose& s : rows) symbols << s.symbol;
-            db::Transaction t(ctx.db);
-            db::execute(ctx.db,
-                        QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'N') = 'B' AND SYMBOL = ANY "
-                                       "(string_to_array(?, ','))")
-                            .arg(ctx.table("FOSYMBOLCLOSPRICE")),
-                        {day, symbols.join(QLatin1Char(','))});
-            insertSymbolCloses(ctx, rows);
-            t.commit();
+            replaceSymbolClosesOf(ctx, day, QStringLiteral("B"), rows);
             success(ctx, kImported);
             return lines.size();
         }
@@ -653,7 +604,7 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
                                  (code.left(1) == QLatin1String("I") ? "IDX" : "STK");
             PriceRow p;
             p.wdate = day;
-            p.expiry = requireNamedDate(l, 7, QStringLiteral("expiry date"));
+            p.expiry = requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear);
             p.contractName = contractName(type, noBlanks(l.field(6)), p.expiry);
             requireNameFits(l, p.contractName);
             p.strike = leading(l.field(8));
@@ -663,11 +614,7 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
             rows << p;
             ctx.show(rows.size());
         }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        if (dailyPriceCount(ctx, day, r.exchange) > 0 && !askReImport(ctx)) return -1;
-        replaceDailyPrices(ctx, day, r.exchange, rows);
-        success(ctx, kImported);
-        return rows.size();
+        return finishDailyPrices(ctx, day, r.exchange, rows, true);
     });
 }
 
@@ -690,7 +637,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
                 requireFields(l, 5);
                 if (!noBlanks(l.field(4)).startsWith(QLatin1String("FUT"))) continue;
                 requireFields(l, 21);
-                if (requireCompactDate(l, 6, QStringLiteral("expiry date")) != day) continue;
+                if (requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact) != day) continue;
                 const QString symbol = noBlanks(l.field(5));
                 if (symbol.isEmpty() || seen.contains(symbol)) continue;
                 seen.insert(symbol);
@@ -698,16 +645,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
                 ctx.show(rows.size());
             }
             if (rows.isEmpty()) return refuseEmpty(ctx);
-            QStringList symbols;
-            for (const SymbolClose& s : rows) symbols << s.symbol;
-            db::Transaction t(ctx.db);
-            db::execute(ctx.db,
-                        QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'N') = 'M' AND SYMBOL = ANY "
-                                       "(string_to_array(?, ','))")
-                            .arg(ctx.table("FOSYMBOLCLOSPRICE")),
-                        {day, symbols.join(QLatin1Char(','))});
-            insertSymbolCloses(ctx, rows);
-            t.commit();
+            replaceSymbolClosesOf(ctx, day, QStringLiteral("M"), rows);
             success(ctx, kImported);
             return rows.size();
         }
@@ -719,7 +657,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
             requireFields(l, 21);
             PriceRow p;
             p.wdate = day;
-            p.expiry = requireCompactDate(l, 6, QStringLiteral("expiry date"));
+            p.expiry = requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact);
             p.contractName = contractName(type, noBlanks(l.field(5)), p.expiry);
             requireNameFits(l, p.contractName);
             p.strike = leading(l.field(8));
@@ -729,11 +667,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
             rows << p;
             ctx.show(rows.size());
         }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        if (dailyPriceCount(ctx, day, r.exchange) > 0 && !askReImport(ctx)) return -1;
-        replaceDailyPrices(ctx, day, r.exchange, rows);
-        success(ctx, kImported);
-        return rows.size();
+        return finishDailyPrices(ctx, day, r.exchange, rows, true);
     });
 }
 
@@ -765,11 +699,7 @@ qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest
             rows << p;
             ctx.show(rows.size());
         }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        if (dailyPriceCount(ctx, day, r.exchange) > 0 && !askReImport(ctx)) return -1;
-        replaceDailyPrices(ctx, day, r.exchange, rows);
-        success(ctx, kImported);
-        return rows.size();
+        return finishDailyPrices(ctx, day, r.exchange, rows, true);
     });
 }
 
