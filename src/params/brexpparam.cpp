@@ -1,0 +1,41 @@
+#include "params/brexpparam.h"
+
+#include <QStyle>
+
+#include "params/window_helpers.h"
+#include "platform/ui/messages.h"
+#include "security/users/window_support.h"
+#include "ui_brexpparam.h"
+
+brexpparam::brexpparam(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::brexpparam>()) {
+    ui_->setupUi(this);
+    ui_->Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui_->Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui_->Command1->setAutoDefault(false);
+    ui_->Command2->setAutoDefault(false);
+    for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text3}) params::selectAllOnFocus(box);
+    connect(ui_->Command1, &QPushButton::clicked, this, &brexpparam::Command1_Click);
+    connect(ui_->Command2, &QPushButton::clicked, this, &QDialog::reject);
+    security::runAction(this, [this] {
+        loaded_ = params::LoadBranchExport();
+        ui_->Text1->setText(loaded_.value(0));
+        ui_->Text2->setText(loaded_.value(1));
+        ui_->Text3->setText(loaded_.value(2));
+    });
+}
+
+brexpparam::~brexpparam() = default;
+
+params::Values brexpparam::shown() const { return {ui_->Text1->text(), ui_->Text2->text(), ui_->Text3->text()}; }
+
+void brexpparam::Command1_Click() {
+    const params::Values now = shown();
+    if (const auto problem = params::CheckBranchExport(now)) {
+        ui::message(this, QStringLiteral("Validate"), problem->text, ui::Icon::Warning);
+        return;
+    }
+    const bool saved = security::runAction(this, [&] {
+        params::reportSave(this, params::SaveBranchExport(loaded_, now), QStringLiteral("Message"), QStringLiteral("Data Successfully Saved"));
+    });
+    if (saved) accept();
+}

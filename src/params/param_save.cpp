@@ -1,0 +1,172 @@
+#include "params/param_save.h"
+
+#include <QRegularExpression>
+
+#include "common/db_helpers.h"
+#include "common/lookups.h"
+#include "common/session.h"
+#include "common/text_helpers.h"
+#include "platform/db/db.h"
+#include "schema/installer/ddl.h"
+#include "security/users/user_rules.h"
+
+namespace params {
+
+namespace {
+
+QStringList columnsOf(RowSet set) {
+    QStringList columns;
+    for (const ParamField& f : paramFields())
+        if (f.row == set && !columns.contains(f.column)) columns << f.column;
+    return columns;
+}
+
+QHash<QString, QVariant> readRow(RowSet set, const QString& exchange) {
+    auto row = readFirstRow(set, exchange, columnsOf(set));
+    if (!row)
+        throw security::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2")
+                                                             .arg(tableFor(set, exchange), exchangeKey(exchange)));
+    return *row;
+}
+
+QString textOf(const ParamField& f, const QVariant& value) {
+    if (value.isNull()) return f.nullText;
+    const QString text = shownText(value);
+    return f.kind == FieldKind::Number ? plainNumber(text) : text;
+}
+
+QVariant storedValue(const ParamField& f, const QString& text) {
+    switch (f.save) {
+    case SaveRule::Date:
+        return text.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(common::ToDbDate(text));
+    case SaveRule::LeadingNumber:
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(leadingNumber(text));
+    case SaveRule::LeadingOrZero:
+        return leadingNumber(text);
+    case SaveRule::EmptyAs:
+        return text.isEmpty() ? f.saveDefault : text;
+    case SaveRule::Text:
+    case SaveRule::NotSaved:
+        break;
+    }
+    return text;
+}
+
+bool accountMissing(const QString& code) { return !code.isEmpty() && !common::PartyExists(code); }
+
+}  // namespace
+
+void AddParam1Columns() {
+    const common::Session& s = common::session();
+    schema::Ddl ddl(s.Con1, s.user);
+    for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")}) ddl.ensureColumn(t, "FOPOSTINGPARAMETER", "varchar(1)");
+    for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")}) ddl.ensureColumn(t, "MINSTAMPBILL", "varchar(1)", "'N'");
+    for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")}) ddl.ensureColumn(t, "MEMBER", "varchar(1)", "'Y'");
+    for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")}) ddl.ensureColumn(t, "MULTI_CLIENT", "varchar(350)");
+    for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")}) ddl.ensureColumn(t, "DIFFSTAXCONTROL_FO", "varchar(1)", "'N'");
+    for (const char* pair : {"OPTIDX FUTIDX", "OPTSTK FUTSTK"})
+        for (const QString& t : {QStringLiteral("PARA"), QStringLiteral("PARA_FIXES")})
+            for (const QString& kind : QString::fromLatin1(pair).split(QLatin1Char(' ')))
+                ddl.ensureColumn(t, QStringLiteral("TURNTAX_") + kind, "numeric(14,9)");
+}
+
+FieldTexts LoadParam1(const QString& exchange) {
+    const QHash<QString, QVariant> para = readRow(RowSet::Para, exchange);
+    const QHash<QString, QVariant> parameters = readRow(RowSet::Parameters, exchange);
+    FieldTexts texts;
+    for (const ParamField& f : paramFields())
+        texts.insert(f.object, textOf(f, (f.row == RowSet::Para ? para : parameters).value(f.column)));
+    return texts;
+}
+
+std::optional<FieldProblem> CheckField(const ParamField& f, QString& text) {
+    const QString validate = QStringLiteral("Validate");
+    switch (f.check) {
+    case FieldCheck::Account:
+        text = text.toUpper();
+        [[fallthrough]];
+    case FieldCheck::AccountAsTyped:
+        if (accountMissing(text)) return FieldProblem{f.object, validate, QStringLiteral("Invalid Client Code!")};
+        break;
+    case FieldCheck::Interval01:
+    case FieldCheck::Interval23: {
+        const QStringList allowed = f.check == FieldCheck::Interval01 ? QStringList{"0", "1"} : QStringList{"2", "3"};
+        if (!allowed.contains(text)) return FieldProblem{f.object, validate, QStringLiteral("Invalid Posting Interval!")};
+        break;
+    }
+    case FieldCheck::Date:
+        if (!text.isEmpty() && !common::NormalizeDateText(text)) return FieldProblem{f.object, QString(), QStringLiteral("Invalid Date")};
+        break;
+    case FieldCheck::UpperCase:
+        text = text.toUpper();
+        break;
+    case FieldCheck::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
+    const QString validate = QStringLiteral("Validate");
+    const QString sttControl = QStringLiteral("TxtFOSTTCONTROLACCOUNT");
+    if (!texts.value("DtFOSTTONBILLEFFECTDATE").isEmpty() && texts.value(sttControl).isEmpty())
+        return FieldProblem{sttControl, validate, QStringLiteral("STT Control A/c Can't Be Blank When STT applied on Bill")};
+    if (accountMissing(texts.value(sttControl))) return FieldProblem{sttControl, validate, QStringLiteral("Invalid Code!")};
+    const QString margin = texts.value("TxtGEMARGINPER");
+    if (!margin.isEmpty() && !isNumberText(margin))
+        return FieldProblem{"TxtGEMARGINPER", validate, QStringLiteral("Invalid G.E. Margin % ")};
+    if (accountMissing(texts.value("TxtOPTMTMCONTROLAC"))) return FieldProblem{"TxtOPTMTMCONTROLAC", validate, QStringLiteral("Invalid Code!")};
+    for (const ParamField& f : paramFields()) {
+        QString text = texts.value(f.object);
+        auto problem = CheckField(f, text);
+        texts.insert(f.object, text);
+        if (problem) return problem;
+    }
+    return std::nullopt;
+}
+
+SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin) {
+    ColumnValues para, parameters;
+    for (const ParamField& f : paramFields()) {
+        if (f.save == SaveRule::NotSaved) continue;
+        if (f.column == QLatin1String("FODATELOCKNEW") && !isAdmin) continue;
+        const QString text = now.value(f.object);
+        if (text == loaded.value(f.object)) continue;
+        (f.row == RowSet::Para ? para : parameters).append({f.column, storedValue(f, text)});
+    }
+    SaveOutcome out;
+    out.sttCalImp = now.value("CmbSTTCALIMP");
+    if (para.isEmpty() && parameters.isEmpty()) return out;
+    db::Transaction tx(common::session().Con1);
+    for (const auto& [set, values] : {std::pair{RowSet::Para, para}, std::pair{RowSet::Parameters, parameters}}) {
+        if (!values.isEmpty() && updateFirstRow(set, exchange, values) == 0)
+            throw security::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2: nothing was saved")
+                                                                 .arg(tableFor(set, exchange), exchangeKey(exchange)));
+    }
+    tx.commit();
+    out.changed = true;
+    return out;
+}
+
+QString leadingNumber(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("0");
+}
+
+QString plainNumber(const QString& text) {
+    if (!text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return text;
+    QString t = text;
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t.isEmpty() || t == QLatin1String("-")) t += QLatin1Char('0');
+    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+    return t;
+}
+
+bool isNumberText(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return re.match(text).hasMatch();
+}
+
+}  // namespace params

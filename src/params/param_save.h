@@ -1,0 +1,48 @@
+#pragma once
+// Loading, checking and saving the "Parameters" window's fields for one exchange, without the
+// window: the texts of the fields go in and out keyed by object name.
+
+#include <QString>
+#include <optional>
+
+#include "params/param_fields.h"
+
+namespace params {
+
+// The columns the window adds when missing (the installer adds the same).
+void AddParam1Columns();
+
+// The texts of all 84 fields for the exchange. Throws security::Refusal when the exchange has no
+// PARA or PARAMETERS row, db::DbError on a failing read.
+FieldTexts LoadParam1(const QString& exchange);
+
+struct FieldProblem {
+    QString object;  // the field that keeps the focus
+    QString title;   // empty: the program's title
+    QString text;
+};
+
+// The field's own check; an account field's text is upper-cased first, a date's rewritten.
+std::optional<FieldProblem> CheckField(const ParamField& field, QString& text);
+// Every check of a save: the four save checks first, then each field's own check in load order.
+// Rewrites the texts as the checks do (capitals, dates).
+std::optional<FieldProblem> CheckParam1(FieldTexts& texts);
+
+struct SaveOutcome {
+    bool changed = false;   // false: no field differed from what was loaded, nothing was written
+    QString sttCalImp;      // the STT mode of the saved exchange
+};
+
+// Writes the fields whose text differs from the loaded one into the exchange's two rows, in one
+// transaction. The data lock date is written only for an administrator. Throws security::Refusal
+// (nothing written) when a row to change is missing, db::DbError when the server refuses a value.
+SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin);
+
+// The number a text begins with (blanks skipped, reading stops at the first character that
+// cannot continue it), "0" when there is none.
+QString leadingNumber(const QString& text);
+// A numeric column's text without trailing zeros of its fraction.
+QString plainNumber(const QString& text);
+bool isNumberText(const QString& text);
+
+}  // namespace params
