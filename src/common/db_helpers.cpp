@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/db/decimal.h"
+#include "platform/report/report.h"
 #include "platform/ui/messages.h"
 
 namespace common {
@@ -23,7 +24,7 @@ const QString kValidateTitle = QStringLiteral("Validate");
 }  // namespace
 
 void ShowDbError(const std::exception& e, QWidget* parent) {
-    if (dynamic_cast<const ReportError*>(&e)) {
+    if (dynamic_cast<const ReportError*>(&e) || dynamic_cast<const report::ReportError*>(&e)) {
         showMapped(parent, kErrorTitle, QStringLiteral("Error occured while collecting data!"));
         return;
     }

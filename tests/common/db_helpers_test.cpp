@@ -4,6 +4,7 @@
 
 #include "common/db_helpers.h"
 #include "common_fixture.h"
+#include "platform/report/report.h"
 #include "platform/ui/messages.h"
 
 namespace {
@@ -36,6 +37,8 @@ TEST(ShowDbError, MapsTheErrorInHandToItsMessage) {
         {[] { throw db::DbError("21000", "more than one row returned by a subquery used as an expression", "SELECT"); },
          "Validate", "Duplicate Entry Exist in Data!"},
         {[] { throw common::ReportError("crystal: no rows for the report"); }, "Error",
+         "Error occured while collecting data!"},
+        {[] { throw report::ReportError("the report's rows have no field QTY"); }, "Error",
          "Error occured while collecting data!"},
         {[] { throw db::DbError("42P01", "relation \"veltest.nosuch\" does not exist", "SELECT * FROM veltest.nosuch"); },
          "Error", "relation \"veltest.nosuch\" does not exist"},

@@ -32,7 +32,7 @@ protected:
         sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES ('FUTIDXNIFTY25APR2024', 50), ('OPTSTKXYZ25APR2024', NULL)");
         // Tables the installer and the login create; the test company has none yet.
         sql("CREATE TABLE IF NOT EXISTS " + t("OPBALUSERFILE") + " (USERID varchar(20), GROUPDES varchar(100))");
-        sql("INSERT INTO " + t("OPBALUSERFILE") + " VALUES ('CLERK', 'Sundry Debtors/Creditors')");
+        sql("INSERT INTO " + t("OPBALUSERFILE") + " (USERID, GROUPDES) VALUES ('CLERK', 'Sundry Debtors/Creditors')");
         sql("CREATE TABLE IF NOT EXISTS " + t("FOMNUFILENEW") +
             " (MNUID varchar(10), MNUNAME varchar(50), USERID varchar(20), SECTYPE varchar(5), MNUTYPE varchar(1))");
         sql("INSERT INTO " + t("FOMNUFILENEW") + " (MNUNAME, USERID, SECTYPE) VALUES ('Voucher Entry', 'Accounts', '10000'), "
