@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <tuple>
 
 #include "common/session.h"
 #include "params/param_save.h"
@@ -73,7 +75,15 @@ PARAM1* PARAM1::open(QWidget* mainWindow) {
 void PARAM1::buildFields() {
     QGridLayout* grids[] = {ui_->gridGroup1, ui_->gridGroup2, ui_->gridGroup3, ui_->gridGroup4};
     QWidget* pages[] = {ui_->tabGroup1, ui_->tabGroup2, ui_->tabGroup3, ui_->tabGroup4};
-    for (const params::ParamField& f : params::paramFields()) {
+    // Made in the order of the layout, so Tab walks each column from the top.
+    std::vector<const params::ParamField*> order;
+    for (const params::ParamField& f : params::paramFields()) order.push_back(&f);
+    const auto sideRank = [](QChar side) { return side == QLatin1Char('L') ? 0 : side == QLatin1Char('R') ? 1 : 2; };
+    std::stable_sort(order.begin(), order.end(), [&](const params::ParamField* a, const params::ParamField* b) {
+        return std::tuple(a->tab, sideRank(a->side), a->place) < std::tuple(b->tab, sideRank(b->side), b->place);
+    });
+    for (const params::ParamField* field : order) {
+        const params::ParamField& f = *field;
         QWidget* page = pages[f.tab - 1];
         QWidget* w = nullptr;
         if (f.kind == FieldKind::List || f.kind == FieldKind::EditList) {

@@ -135,7 +135,6 @@ SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const 
         (f.row == RowSet::Para ? para : parameters).append({f.column, storedValue(f, text)});
     }
     SaveOutcome out;
-    out.sttCalImp = now.value("CmbSTTCALIMP");
     if (para.isEmpty() && parameters.isEmpty()) return out;
     db::Transaction tx(common::session().Con1);
     for (const auto& [set, values] : {std::pair{RowSet::Para, para}, std::pair{RowSet::Parameters, parameters}}) {

@@ -29,8 +29,7 @@ std::optional<FieldProblem> CheckField(const ParamField& field, QString& text);
 std::optional<FieldProblem> CheckParam1(FieldTexts& texts);
 
 struct SaveOutcome {
-    bool changed = false;   // false: no field differed from what was loaded, nothing was written
-    QString sttCalImp;      // the STT mode of the saved exchange
+    bool changed = false;  // false: no field differed from what was loaded, nothing was written
 };
 
 // Writes the fields whose text differs from the loaded one into the exchange's two rows, in one

@@ -12,6 +12,7 @@
 #include "params/exchange_rows.h"
 #include "params/param_save.h"
 #include "params/params_fixture.h"
+#include "params/window_helpers.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 
@@ -295,6 +296,39 @@ TEST_F(Param1, InvalidAccountIsRefusedOnSaveByEveryRoute) {
         EXPECT_EQ(w.fieldText("TxtSTAXPAY"), "ZZ9") << route;
         EXPECT_EQ(paraValue("NFO", "PHNOS"), before) << route;
         ++route;
+    }
+}
+
+TEST_F(Param1, LeavingAFieldChecksItAndKeepsTheFocusThere) {
+    ui::Recorder boxes;
+    PARAM1 w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+        const char* after;
+        const char* valid;  // what lets the focus go on to the next case
+    } cases[] = {
+        {"TxtSTAXPAY", "zz", "Invalid Client Code!", "ZZ", ""},
+        {"TxtFOCMID", "p01", "", "P01", "P01"},
+        {"TxtMTMDAYS", "5", "Invalid Posting Interval!", "5", "1"},
+        {"TxtPENALITYDAYS", "3", "", "3", "3"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        auto* edit = w.findChild<QLineEdit*>(c.field);
+        params::focusControl(&w, c.field);
+        edit->clear();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts().join("|"), QString(c.message)) << c.field;
+        EXPECT_EQ(edit->text(), c.after) << c.field;
+        if (*c.message) EXPECT_TRUE(edit->hasFocus()) << c.field;
+        edit->setText(c.valid);
     }
 }
 
