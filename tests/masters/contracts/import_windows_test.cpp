@@ -10,6 +10,7 @@
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
 #include "masters/contracts/imports/contimp.h"
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 
 class ImportWindows : public ContractsDb {};
@@ -55,4 +56,11 @@ TEST_F(ImportWindows, ContractWindowRunsTheChosenReader) {
     w.findChild<QPushButton*>("cmdImport")->click();
     EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
     EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), "2");
+}
+
+TEST_F(ImportWindows, ClosingPriceWindowAddsItsPriceColumnsWhenMissing) {
+    exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN SLBSETTNO").arg(t("FODAILYPRICE")));
+    bhavcopyclosprice w;
+    EXPECT_TRUE(db::columnExists(db(), owner(), "FODAILYPRICE", "SLBSETTNO"));
+    EXPECT_EQ(db::columnType(db(), owner(), "FODAILYPRICE", "SLBSETTNO"), "character varying(6)");
 }

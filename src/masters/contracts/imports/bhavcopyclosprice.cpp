@@ -12,6 +12,7 @@
 #include "masters/contracts/imports/import_window.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "schema/installer/ddl.h"
 #include "ui_bhavcopyclosprice.h"
 
 using namespace contracts;
@@ -34,6 +35,15 @@ bhavcopyclosprice::bhavcopyclosprice(QWidget* parent) : QWidget(parent), ui_(std
     const int at = ui_->cboExchange->findText(common::session().exchange);
     ui_->cboExchange->setCurrentIndex(at >= 0 ? at : ui_->cboExchange->findText(QStringLiteral("NFO")));
     exchangeChosen();
+
+    // The two columns of the day's prices that only the contract-file import fills.
+    try {
+        schema::Ddl ddl(common::session().Con1, common::session().user);
+        ddl.ensureColumn(QStringLiteral("FODAILYPRICE"), QStringLiteral("RATE_OPTION"), QStringLiteral("numeric(14,4)"));
+        ddl.ensureColumn(QStringLiteral("FODAILYPRICE"), QStringLiteral("SLBSETTNO"), QStringLiteral("varchar(6)"));
+    } catch (const std::exception& e) {
+        common::ShowDbError(e, this);
+    }
 
     connect(ui_->chkDelete, &QCheckBox::toggled, this, [this](bool on) {
         ui_->lblRecords->setText(on ? QStringLiteral("Rec. Deleted") : QStringLiteral("Rec. Imported"));
