@@ -2,6 +2,7 @@
 
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/contract_imports.h"
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 
 using namespace contracts;
@@ -103,4 +104,17 @@ TEST_F(ContractImports, McxSkipsOtherLinesAndKeepsTheLastLot) {
     EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_mcx.csv"), "MFO")), 2);
     EXPECT_EQ(contractRows(), (QStringList{"MFO|FUTCOM|GOLD|FUTCOMGOLD05APR2021|05-04-2021|1",
                                            "MFO|OPTFUT|SILVER|OPTFUTSILVER05APR2021|05-04-2021|30"}));
+}
+
+TEST_F(ContractImports, ALoadOnAnotherWorkstationKeepsTheStagingTable) {
+    QSqlDatabase other = secondConnection("contracts_other");
+    db::execute(other, "SELECT pg_advisory_lock(hashtext(?), hashtext('CON_LOADER'))", {QStringLiteral("loader:") + owner()});
+    {
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse.csv"), "NFO")), -1);
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_TRUE(rec.texts()[0].startsWith("Another workstation is loading")) << rec.texts()[0].toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(t("CONTRACTS"))), 0);
+    db::closeConnection("contracts_other");
 }

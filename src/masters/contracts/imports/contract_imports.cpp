@@ -163,7 +163,7 @@ qint64 FOImp(const ImportContext& ctx, const ContractImportRequest& r) {
         if (lines.isEmpty()) return refuseEmpty(ctx);
         StagingHold hold(ctx, "CON_LOADER");
         if (!common::RunSqlLoader(r.fileName, "CON_Loader.sql", "CON_Loader.log", "CON_LOADER", nseFields())) {
-            showFirstReject(ctx, "CON_Loader.log");
+            if (hold.held()) showFirstReject(ctx, "CON_Loader.log");
             return -1;
         }
         const QString expiry = QStringLiteral("to_date(EXPIRYDATE, 'DD-Mon-YYYY')");
@@ -229,7 +229,7 @@ qint64 FOImp_BSE(const ImportContext& ctx, const ContractImportRequest& r) {
         QList<loader::Field> fields;
         for (const QString& n : names) fields << loader::Field{n};
         if (!common::RunSqlLoader(r.fileName, "CON_LOADER_BSE.sql", "CON_LOADER_BSE.log", "CON_LOADER_BSE", fields)) {
-            showFirstReject(ctx, "CON_LOADER_BSE.log");
+            if (hold.held()) showFirstReject(ctx, "CON_LOADER_BSE.log");
             return -1;
         }
         // dd-Mon-yy: the two-digit year is of this century.

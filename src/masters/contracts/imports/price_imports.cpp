@@ -225,7 +225,7 @@ qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r) {
         for (int n = 2; n <= 11; ++n) fields << loader::Field{QStringLiteral("TEMP%1").arg(n)};
         fields << loader::Field{"closprice", false} << loader::Field{"TEMP12"} << loader::Field{"TEMP13"};
         if (!common::RunSqlLoader(r.fileName, "CN_Loader.sql", "CN_Loader.log", "CN_LOADER", fields)) {
-            showFirstReject(ctx, "CN_Loader.log");
+            if (hold.held()) showFirstReject(ctx, "CN_Loader.log");
             return -1;
         }
         db::Transaction t(ctx.db);
@@ -292,7 +292,7 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
                                              {"OPTIONTYPE"}, {"TEMP1"},           {"TEMP2"},  {"TEMP4"},      {"closprice", false},
                                              {"TEMP5"},      {"TEMP6"},           {"TEMP7"},  {"TEMP13"}};
         if (!common::RunSqlLoader(r.fileName, "CN_sqlfile_md.sql", "CN_sqlfile_md.log", "CN_LOADER", fields)) {
-            showFirstReject(ctx, "CN_sqlfile_md.log");
+            if (hold.held()) showFirstReject(ctx, "CN_sqlfile_md.log");
             return -1;
         }
         const QString expiry = QStringLiteral("to_date(replace(replace(EXPIRYDATE, ' ', ''), '-', ''), 'DDMonYYYY')");
@@ -501,7 +501,7 @@ qint64 RateImport_New(const ImportContext& ctx, const QString& tradeDate, const 
         for (const QString& n : names) fields << loader::Field{n};
         if (!common::RunSqlLoader(fileName, "imp_forate.sql", "imp_forate.log", "LOADER_FORATE", fields, 1000,
                                   loader::When{1, 13, header})) {
-            showFirstReject(ctx, "imp_forate.log");
+            if (hold.held()) showFirstReject(ctx, "imp_forate.log");
             return -1;
         }
         db::Transaction t(ctx.db);
