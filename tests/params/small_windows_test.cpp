@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "common/session.h"
 #include "params/ContPARA.h"
@@ -14,6 +15,7 @@
 #include "params/TradeImp_Settings.h"
 #include "params/brexpparam.h"
 #include "params/clntmst_man.h"
+#include "params/exchange_rows.h"
 #include "params/params_fixture.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
@@ -34,7 +36,86 @@ void pick(QComboBox* c, const QString& item) {
     emit c->activated(c->currentIndex());
 }
 
-class SmallWindows : public ParamsSuite {};
+class SmallWindows : public ParamsSuite {
+protected:
+    // A control of a window and the column it shows: in the exchange's PARAMETERS row (true) or
+    // PARA row.
+    struct ControlColumn {
+        const char* control;
+        const char* column;
+        bool parameters;
+    };
+
+    static QString stored(const ControlColumn& c, const QString& exchange) {
+        return c.parameters ? parametersValue(exchange, c.column) : paraValue(exchange, c.column);
+    }
+    static void store(const ControlColumn& c, const QString& exchange, const QString& v) {
+        const QString table = t(params::tableFor(c.parameters ? params::RowSet::Parameters : params::RowSet::Para, exchange));
+        sql(QString("UPDATE %1 SET %2 = ? WHERE coalesce(EXCHANGE,'NFO') = ?").arg(table, c.column), {v, exchange});
+    }
+    static QString shown(QWidget& w, const char* control) {
+        QWidget* c = w.findChild<QWidget*>(control);
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+        if (auto* b = qobject_cast<QComboBox*>(c)) return b->currentText();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(c)) return p->toPlainText();
+        ADD_FAILURE() << "no control " << control;
+        return {};
+    }
+    static void enter(QWidget& w, const char* control, const QString& v) {
+        QWidget* c = w.findChild<QWidget*>(control);
+        if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(v);
+        if (auto* b = qobject_cast<QComboBox*>(c)) pick(b, v);
+        if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(v);
+    }
+
+    // Loads values `before` into the columns, checks the window shows them, enters `after`,
+    // saves and checks the columns hold them.
+    template <class W>
+    void roundTrip(const std::vector<ControlColumn>& fields, const QString& exchange, const std::function<QString(int, int)>& valueOf,
+                   const std::function<void(W&)>& save = [](W& w) { w.Command1_Click(); }) {
+        for (size_t i = 0; i < fields.size(); ++i) store(fields[i], exchange, valueOf(int(i), 1));
+        common::session().exchange = exchange;
+        ui::Recorder boxes;
+        W w;
+        for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(shown(w, fields[i].control), valueOf(int(i), 1)) << fields[i].control;
+        if (auto* password = w.template findChild<QLineEdit*>("Text1"); password && password->echoMode() == QLineEdit::Password)
+            password->setText("ADMIN");
+        for (size_t i = 0; i < fields.size(); ++i) enter(w, fields[i].control, valueOf(int(i), 2));
+        save(w);
+        EXPECT_FALSE(boxes.texts().isEmpty());
+        for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(stored(fields[i], exchange), valueOf(int(i), 2)) << fields[i].column;
+    }
+};
+
+// A database of its own: the round trips leave every column changed.
+class WindowRoundTrips : public SmallWindows {};
+
+const auto yesNo = [](int i, int variant) { return (i + variant) % 2 ? QString("Y") : QString("N"); };
+
+TEST_F(WindowRoundTrips, EachWindowLoadsAndSavesEveryFieldOfItsExchangesRows) {
+    for (const QString exchange : {"NFO", "SLB"}) {
+        SCOPED_TRACE(exchange.toStdString());
+        roundTrip<Posting_Para>({{"Combo1", "BROKONINTEXAS", true}, {"Combo2", "NSETAXONINTEXAS", true},
+                                 {"Combo3", "STAMPONINTEXAS", true}, {"Combo4", "FOSTAMPINTAXMST", true}},
+                                exchange, yesNo);
+        roundTrip<Margin_Para>({{"Combo1", "ILQ_SCRIP", true}, {"Combo2", "EXCL_ELM", true}}, exchange, yesNo);
+        roundTrip<TradeImp_Settings>({{"Text1", "FOCMID", false}, {"Text3", "NSETRDID", false}, {"Text2", "FOPROCODE", true},
+                                      {"Combo1", "FOBROKONIMP", true}},
+                                     exchange, [](int i, int variant) {
+                                         if (i == 3) return variant == 1 ? QString("Y") : QString("N");
+                                         return QString("P0%1").arg(i + 3 * variant);  // client codes
+                                     });
+    }
+    // Common to all exchanges: the company rows.
+    roundTrip<ContPARA>({{"Text1", "AUTHSIGN1", false}, {"Text2", "AUTHSIGN2", false}, {"Text3", "AUTHSIGN3", false},
+                         {"Text4", "AUTHSIGN4", false}, {"Text5", "PLACE", false}, {"Text6", "CONTADD1", false},
+                         {"Text7", "CONTADD2", false}, {"Text8", "CONTADD3", false}, {"Text9", "EMAIL", false},
+                         {"Text10", "PANNO", false}, {"Text13", "COMP_OFF_NAME", true}, {"Text12", "COMP_OFF_CONT_NO", true},
+                         {"Text11", "COMP_OFF_EMAIL", true}, {"Text14", "CORPORATE_OFFICE", true}},
+                        "NFO", [](int i, int variant) { return QString("V%1X%2").arg(variant).arg(i); });
+    roundTrip<brexpparam>({{"Text1", "BRANCHDBS", false}, {"Text2", "BGLOBALFOLDER", false}, {"Text3", "BDATAFOLDER", false}}, "NFO",
+                          [](int i, int variant) { return QString("V%1X%2").arg(variant).arg(i); });
+}
 
 TEST_F(SmallWindows, PostingSwitchesNeedTheAdministratorsPasswordAndChangeOnlyTheirExchange) {
     sql("UPDATE " + t("PARAMETERS") + " SET BROKONINTEXAS = NULL, NSETAXONINTEXAS = NULL, STAMPONINTEXAS = NULL, FOSTAMPINTAXMST = NULL");
