@@ -1,0 +1,58 @@
+#pragma once
+// "Contracts Without Closing Rates": the contracts traded on a date and exchange that have no
+// closing rate; the operator types their rates, and the caller (bill posting) goes on only when
+// V_Continue is true after the modal window closed.
+//
+// The caller's steps: ContRateUpd& w = ContRateUpd::instance(); w.tdate = date (dd-mm-yyyy);
+// w.setExchange(exchange); w.ShowList(); w.exec(); then read w.V_Continue.
+
+#include <QDate>
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+
+namespace Ui {
+class ContRateUpd;
+}
+
+class ContRateUpd : public QDialog {
+    Q_OBJECT
+public:
+    explicit ContRateUpd(QWidget* parent = nullptr);
+    ~ContRateUpd() override;
+
+    // The program's window: its members outlive each showing.
+    static ContRateUpd& instance();
+
+    QString tdate;            // the date to list; Exit empties it
+    bool V_Continue = false;  // true: the caller may go on
+
+    // The exchange list; the first touch after the window closed loads the window again.
+    QComboBox* Combo1();
+    // Chooses the exchange (added to the list when the list does not offer it).
+    void setExchange(const QString& exchange);
+
+    void ShowList();
+    void Save();
+    void Exit();
+
+    Ui::ContRateUpd* form() const { return ui_.get(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
+
+private:
+    void load();
+    struct Listed {
+        QDate date;
+        QString exchange;
+        bool operator==(const Listed&) const = default;
+    };
+
+    std::unique_ptr<Ui::ContRateUpd> ui_;
+    bool loaded_ = false;
+    std::optional<Listed> listed_;
+};
