@@ -372,16 +372,16 @@ TEST_F(Param1, SaveChecksRefuseInTheirOrder) {
 }
 
 TEST_F(Param1, SaveOfTwoRowsIsOneTransactionAndAMissingRowIsReported) {
-    common::session().exchange = "SLB";
+    common::session().exchange = "DEBT";
     ui::Recorder boxes;
     PARAM1 w;
-    const QString phone = paraValue("SLB", "PHNOS");
-    sql("DELETE FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'SLB'");
+    const QString phone = paraValue("DEBT", "PHNOS");
+    sql("DELETE FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'DEBT'");
     w.setFieldText("TxtPHNOS", "98765");
     w.setFieldText("TxtGEMARGINPER", "12.5");
     w.Save();
     EXPECT_TRUE(boxes.texts().join("|").contains("PARAMETERS_FIXES")) << boxes.texts().join("|").toStdString();
-    EXPECT_EQ(paraValue("SLB", "PHNOS"), phone);  // the PARA half was rolled back
+    EXPECT_EQ(paraValue("DEBT", "PHNOS"), phone);  // the PARA half was rolled back
 }
 
 TEST_F(Param1, SaveWithoutChangesSaysSoAndWritesNothing) {
