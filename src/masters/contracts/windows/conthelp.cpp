@@ -36,10 +36,7 @@ std::optional<conthelp::Choice> conthelp::pick(QWidget*, const QDate& expiryFrom
     p.v_expdate = expiryFrom;
     p.V_INS_TYPE = instrumentType;
     p.v_helpfromCN = false;
-    p.v_cont.clear();
-    p.exec();
-    if (p.v_cont.isEmpty()) return std::nullopt;
-    return Choice{p.v_cont, {}, 0};
+    return p.run();
 }
 
 std::optional<conthelp::Choice> conthelp::pickDailyPrice(QWidget*, const QString& priceDate,
@@ -48,10 +45,15 @@ std::optional<conthelp::Choice> conthelp::pickDailyPrice(QWidget*, const QString
     p.V_INS_TYPE = instrumentType;
     p.v_helpfromCN = true;
     p.CN_Date = priceDate;
-    p.v_cont.clear();
-    p.exec();
-    if (p.v_cont.isEmpty()) return std::nullopt;
-    return Choice{p.v_cont, p.v_opttype, p.v_stkprice};
+    return p.run();
+}
+
+std::optional<conthelp::Choice> conthelp::run() {
+    const bool dailyPrice = v_helpfromCN;
+    v_cont.clear();
+    exec();
+    if (v_cont.isEmpty()) return std::nullopt;
+    return dailyPrice ? Choice{v_cont, v_opttype, v_stkprice} : Choice{v_cont, {}, 0};
 }
 
 void conthelp::showEvent(QShowEvent* e) {

@@ -58,5 +58,7 @@ protected:
 
 private:
     void showList(const QString* search);
+    // Shows the picker with the inputs set; the choice, or none.
+    std::optional<Choice> run();
     std::unique_ptr<Ui::conthelp> ui_;
 };

@@ -23,6 +23,22 @@ PickList run(const QString& sql, const QVariantList& args, QStringList headers) 
 
 QString t(const char* table) { return common::session().table(QString::fromLatin1(table)); }
 
+// The contract picker's first list is limited to the exchange; a search, on the symbol part of
+// the name, is not.
+void searchOrExchange(QString& sql, QVariantList& args, const QString* search, const QString& exchange);
+
+}  // namespace
+
+namespace {
+void searchOrExchange(QString& sql, QVariantList& args, const QString* search, const QString& exchange) {
+    if (search) {
+        sql += QLatin1String(" AND substr(CONTNAME, 7) LIKE ? ESCAPE '\\'");
+        args << likePrefix(*search);
+    } else {
+        sql += QLatin1String(" AND coalesce(EXCHANGE, 'NFO') = ?");
+        args << exchange;
+    }
+}
 }  // namespace
 
 QString likePrefix(const QString& prefix) {
@@ -45,13 +61,7 @@ PickList contractList(const QDate& expiryFrom, const QString& instrumentType, co
         sql += QLatin1String(" AND INSTRUMENT_TYPE = ?");
         args << instrumentType;
     }
-    if (search) {
-        sql += QLatin1String(" AND substr(CONTNAME, 7) LIKE ? ESCAPE '\\'");
-        args << likePrefix(*search);
-    } else {
-        sql += QLatin1String(" AND coalesce(EXCHANGE, 'NFO') = ?");
-        args << exchange;
-    }
+    searchOrExchange(sql, args, search, exchange);
     return run(sql, args, {QStringLiteral("CONTNAME")});
 }
 
@@ -63,13 +73,7 @@ PickList dailyPriceList(const QDate& day, const QString& instrumentType, const Q
         sql += QLatin1String(" AND CONTNAME LIKE ? ESCAPE '\\'");
         args << likePrefix(instrumentType);
     }
-    if (search) {
-        sql += QLatin1String(" AND substr(CONTNAME, 7) LIKE ? ESCAPE '\\'");
-        args << likePrefix(*search);
-    } else {
-        sql += QLatin1String(" AND coalesce(EXCHANGE, 'NFO') = ?");
-        args << exchange;
-    }
+    searchOrExchange(sql, args, search, exchange);
     return run(sql, args, {QStringLiteral("CONTNAME"), QStringLiteral("OPTIONTYPE"), QStringLiteral("STRIKEPRICE")});
 }
 
