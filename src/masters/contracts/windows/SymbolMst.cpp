@@ -1,5 +1,6 @@
 #include "masters/contracts/windows/SymbolMst.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 
 #include "masters/contracts/windows/contract_masters.h"
@@ -74,4 +75,9 @@ void SymbolMst::Refresh() {
     ui_->txtSymbol->clear();
     ui_->txtRegularLot->clear();
     ui_->txtMtm->clear();
+}
+
+void SymbolMst::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(e);
 }

@@ -24,6 +24,10 @@ public:
 
     Ui::SymbolMst* form() const { return ui_.get(); }
 
+protected:
+    // The window has no cancel button: Esc does not close it.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     std::unique_ptr<Ui::SymbolMst> ui_;
     static QPointer<SymbolMst> open_;
