@@ -1,10 +1,291 @@
 #include "app/Main.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/DbList.h"
+#include "app/FrmAboutNew.h"
+#include "app/connection.h"
+#include "app/login_logic.h"
+#include "app/menu_actions.h"
+#include "common/db_helpers.h"
+#include "common/session.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+Main* g_main = nullptr;
+
+// 1 twip = 1/1440 inch; the windows are laid out at 96 dots per inch.
+int twips(int t) { return t * 96 / 1440; }
+
+struct ItemDef {
+    const char* name;
+    const char* caption;
+};
+struct MenuDef {
+    const char* name;
+    const char* caption;
+    std::vector<ItemDef> items;
+    bool onBar = false;  // an item on the bar itself, with no drop-down
+};
+
+// The menus in menu-bar order. The captions, "&" marks, double blanks and spelling included, are
+// the keys of the users' rights rows: change none of them.
+const std::vector<MenuDef>& menuTable() {
+    static const std::vector<MenuDef> menus = {
+        {"menu_masters", "&Masters",
+         {{"m_contspec", "Contract Specification"},
+          {"m_Symbolmst", "Symbol Master"},
+          {"dpm", "UserId Maintenance"},
+          {"masters_sm4", "Client Master"},
+          {"m_acheadmst", "Account Head Detail"},
+          {"brkquery", "Brokerage Structure"},
+          {"m_acfixes", "Account Fixes"},
+          {"m_groupmast", "Group Master"},
+          {"m_para", "Parameters"},
+          {"m_taxmaster", "Tax Master"},
+          {"m_staxmaster", "Service Tax Master"},
+          {"m_holiday", "Holiday / Series  Master"},
+          {"m_settle", "Settlement Schedule Creation"},
+          {"m_revsett", "Reverse Sett. Type"}}},
+        {"menu_import", "&Process",
+         {{"import_sm1", "Trade Import (SLB)"},
+          {"M_TRDBSE", "Trade Import (BSE-SLB)"},
+          {"m_TradeEditNew", "Trade Entry/Edit(After Transfer)"},
+          {"m_TradeEditbfnew", "Trade Edit (Before Transfer)"},
+          {"m_trfmain", "Reverse Sauda Generate"},
+          {"m_contimp", "Contract Master Import"},
+          {"import_sm2", "Closing Price Import"},
+          {"m_rentry", "Closing Rate Entry"},
+          {"m_clentryexp", "Closing Rate Entry(On Expiry)"},
+          {"bcal", "Brokerage Recalculation"},
+          {"m_ps03imp", "Position File Import"},
+          {"poscar", "Bill Posting(MTM+Expiry)"},
+          {"m_posting_exas", "Expiry Bill Posting"},
+          {"m_brokpost_cust", "Brokerage A/c Posting"},
+          {"m_html_conf_memo", "HTML Confirmation Memo"}}},
+        {"menu_debt", "Process (Debt)", {{"debt_trd", "Trade Imort (Debt)"}, {"m_pos", "Position Import"}}},
+        {"reports_sm3", "Financial", {{"m_clfinled", "Client Financial Ledger"}, {"financial_ssm2", "Financial Ledger"}}},
+        {"m_bills", "&Bills",
+         {{"m_fo_bills_frm", "F&O Bills"},
+          {"com_sm6", "Daily MTM Bills"},
+          {"com_sm7", "Future Expiry Bills"},
+          {"m_opbil", "Option Premium Bills"},
+          {"m_optexp", "Option Expiry Bills"},
+          {"m_combillsFO", "Combined Bills"},
+          {"m_fosumm", "Bill Summary"}}},
+        {"m_margin", "&Margins", {{"m_margimp", "Margin File Import(MG02)"}, {"m_margpost", "Margin Posting"}}},
+        {"menu_commodity", "&Reports",
+         {{"com_sm1", "Trade Confirmation"},
+          {"com_sm2", "Clientwise Net Position"},
+          {"m_exportfolio", "Exposure && Portfolio Report"},
+          {"m_trxnreg", "Transaction Tax Register"},
+          {"m_turnbrok", "Turnover/Brokerage Report"}}},
+        {"menu_util", "&Utilities",
+         {{"m_trxndlt", "Transaction Deletion"},
+          {"m_contdlt", "Contract Deletion"},
+          {"m_foadjustment", "Adjustment of Contracts"},
+          {"m_fosymbolchng", "Symbol Change"},
+          {"m_expupdate", "Expiry Date Change"},
+          {"fosym", "F&O Symbol Close"},
+          {"util_sm1", "Change Password"},
+          {"m_backup", "Backup Database"},
+          {"m_query", "Query Builder"},
+          {"m_stupd", "Start Updation"},
+          {"MnuSecuriy", "&Security"},
+          {"m_frminstrument", "Instrument Master"}}},
+        {"Exit", "E&xit", {}, true},
+        {"menu_about", "&About", {}, true},
+    };
+    return menus;
+}
+
+struct ButtonDef {
+    const char* caption;
+    const char* menuItem;  // the menu item whose action the button shares, or nullptr
+    QStyle::StandardPixmap icon;
+};
+
+// Button 7 has its own row in the action table (it always opens the head-office net position);
+// buttons 4 and 5 have no window.
+const ButtonDef kButtons[10] = {
+    {"Client Master", "masters_sm4", QStyle::SP_FileDialogDetailedView},
+    {"Contract Spec", "m_contspec", QStyle::SP_FileDialogContentsView},
+    {"Financial Ledger", "m_clfinled", QStyle::SP_FileDialogListView},
+    {"Voucher Entry", nullptr, QStyle::SP_FileIcon},
+    {"DR/CR List", nullptr, QStyle::SP_FileDialogInfoView},
+    {"Portfolio", "m_exportfolio", QStyle::SP_DirIcon},
+    {"Net Position", nullptr, QStyle::SP_ComputerIcon},
+    {"Confirmation", "com_sm1", QStyle::SP_DialogApplyButton},
+    {"Daily MTM Bill", "com_sm6", QStyle::SP_FileDialogStart},
+    {"Query", "m_query", QStyle::SP_MessageBoxQuestion},
+};
+
+}  // namespace
 
 Main::Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+    g_main = this;
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowTitle(QStringLiteral("Velmora_SLB"));
     setCentralWidget(mdi_);
     resize(1024, 720);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TradeTimer"));
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &Main::tick);
+}
+
+Main::~Main() {
+    if (g_main == this) g_main = nullptr;
+}
+
+Main* Main::instance() { return g_main; }
+
+void Main::buildMenus() {
+    for (const MenuDef& m : menuTable()) {
+        if (m.onBar) {
+            QAction* a = menuBar()->addAction(QString::fromUtf8(m.caption));
+            a->setObjectName(QLatin1String(m.name));
+            const QString name = QLatin1String(m.name);
+            connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QLatin1String(m.name));
+        for (const ItemDef& i : m.items) {
+            QAction* a = menu->addAction(QString::fromUtf8(i.caption));
+            a->setObjectName(QLatin1String(i.name));
+            const QString name = QLatin1String(i.name);
+            connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        }
+    }
+}
+
+void Main::buildToolbar() {
+    auto* bar = addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(32, 32));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (int n = 1; n <= 10; ++n) {
+        const ButtonDef& b = kButtons[n - 1];
+        QAction* a = bar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
+        const QString name = QStringLiteral("Toolbar1_%1").arg(n);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+    }
+    auto* label = new QLabel(QStringLiteral("Exchange"), bar);
+    label->setObjectName(QStringLiteral("Label1"));
+    bar->addWidget(label);
+    combo_ = new QComboBox(bar);
+    combo_->setObjectName(QStringLiteral("Combo1"));
+    combo_->setEditable(true);
+    combo_->setMinimumWidth(90);
+    bar->addWidget(combo_);
+    connect(combo_, &QComboBox::currentTextChanged, this, [](const QString& t) { common::session().exchange = t; });
+}
+
+void Main::buildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        sb->addPermanentWidget(panels_[i], i == 3 ? 1 : 0);
+    }
+    panels_[0]->setText(QString(17, QLatin1Char(' ')));
+}
+
+void Main::setPanel(int n, const QString& text) {
+    if (n >= 1 && n <= 4) panels_[n - 1]->setText(text);
+}
+
+QString Main::panel(int n) const { return (n >= 1 && n <= 4) ? panels_[n - 1]->text() : QString(); }
+
+void Main::centrePanel(int n) {
+    if (n >= 1 && n <= 4) panels_[n - 1]->setAlignment(Qt::AlignCenter);
+}
+
+bool Main::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QMainWindow::event(e);
+}
+
+void Main::Form_Activate() {
+    common::Session& s = common::session();
+    if (s.log) return;
+    // Set first: the list below takes the activation away and gives it back.
+    s.log = true;
+    splash_ = new FrmAboutNew;
+    QMdiSubWindow* sub = mdi_->addSubWindow(splash_, Qt::FramelessWindowHint);
+    sub->setGeometry(twips(1000), twips(3000), twips(13095), twips(5000));
+    sub->show();
+    countdown_ = 10;
+    showDbList();
+}
+
+void Main::showDbList() {
+    auto* list = new DbList(this);
+    list->show();
+}
+
+QAction* Main::item(const QString& objectName) const { return findChild<QAction*>(objectName); }
+
+void Main::trigger(const QString& objectName) {
+    const auto& table = app::menuActions();
+    auto it = table.constFind(objectName);
+    if (it == table.constEnd() && objectName.startsWith(QLatin1String("Toolbar1_"))) {
+        const int n = objectName.mid(9).toInt();
+        if (n >= 1 && n <= 10 && kButtons[n - 1].menuItem) it = table.constFind(QLatin1String(kButtons[n - 1].menuItem));
+    }
+    if (it != table.constEnd()) (*it)(*this);
+}
+
+void Main::tick() {
+    if (--countdown_ > 0) return;
+    countdown_ = 10;
+    try {
+        DbList::status();
+    } catch (const std::exception& e) {
+        // Shown once: the timer waits for the next connection rather than repeat the error each
+        // ten seconds while the server stays out of reach.
+        timer_->stop();
+        common::ShowDbError(e, this);
+    }
+}
+
+void Main::logout() {
+    timer_->stop();
+    common::Session& s = common::session();
+    try {
+        app::clearWorkstation();
+        app::writeSessionRow(QStringLiteral("LOGOUT"), s.MachineIp, s.MachineName);
+        app::closeSessionConnection();
+    } catch (const std::exception& e) {
+        common::ShowDbError(e, this);
+        return;
+    }
+    showDbList();
+}
+
+void Main::OpenAndExporeFile(const QString& path) {
+    if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

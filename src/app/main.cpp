@@ -1,11 +1,18 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/Main.h"
+#include "app/version.h"
+#include "platform/ui/messages.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationName(app::kProgramTitle);
+    QApplication::setApplicationVersion(app::kVersion);
+    ui::setProgramTitle(app::kProgramTitle);
     Main w;
     w.showMaximized();
+    // Without a window manager the first activation never comes; start the session all the same.
+    QTimer::singleShot(0, &w, &Main::Form_Activate);
     return app.exec();
 }

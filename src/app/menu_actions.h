@@ -1,0 +1,19 @@
+#pragma once
+// What each menu item and toolbar button of the main window does, in one table keyed by the
+// item's object name (toolbar button n: "Toolbar1_<n>"). A button without a row of its own does
+// what its menu item does; an item without a row opens a window not built yet and does nothing.
+// Each subsystem adds the rows of its windows here.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class Main;
+
+namespace app {
+
+using MenuAction = std::function<void(Main&)>;
+
+const QHash<QString, MenuAction>& menuActions();
+
+}  // namespace app

@@ -1,0 +1,1 @@
+set(SOURCES credentials.cpp credentials.h)

@@ -1,0 +1,1 @@
+set(SOURCES password.cpp password.h)

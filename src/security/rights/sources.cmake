@@ -1,0 +1,1 @@
+set(SOURCES menu_rights.cpp menu_rights.h)

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/DbList.h"
+#include "app/Main.h"
+#include "app/connection.h"
+#include "app_fixture.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+const QString kGood = "good-pw";
+
+class CompanyList : public apptest::SessionSuite {
+protected:
+    static void SetUpTestSuite() {
+        SessionSuite::SetUpTestSuite();
+        role_ = QString("vt_conn_%1").arg(QCoreApplication::applicationPid());
+        db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role_));
+        db::execute(db(), QString("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(role_, kGood));
+        // The local service reaches the server on its socket (trusted), the network one on
+        // 127.0.0.1 where passwords are checked; the third names a port where nothing listens.
+        const QString path = config() + "/pg_service.conf";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        const QString port = qEnvironmentVariable("PGPORT");
+        f.write(QString("[vt_local]\nhost=%1\nport=%2\ndbname=%3\n\n[vt_tcp]\nhost=127.0.0.1\nport=%2\ndbname=%3\n\n"
+                        "[vt_down]\nhost=127.0.0.1\nport=1\ndbname=%3\n")
+                    .arg(qEnvironmentVariable("PGHOST"), port, databaseName())
+                    .toUtf8());
+        f.close();
+        qputenv("PGSERVICEFILE", path.toLocal8Bit());
+    }
+    static void TearDownTestSuite() {
+        app::closeSessionConnection();
+        // The schema steps it ran made it the owner of the tables they created.
+        db::execute(db(), QString("REASSIGN OWNED BY %1 TO CURRENT_USER").arg(role_));
+        db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role_));
+        SessionSuite::TearDownTestSuite();
+    }
+    void TearDown() override {
+        SessionSuite::TearDown();
+        app::closeSessionConnection();
+    }
+
+    // Shows the list as the main window does and chooses the row with a click on column 1.
+    DbList* chooseRow(int row) {
+        auto* list = new DbList(&main);
+        list->show();
+        auto* grid = list->findChild<QTableWidget*>("Grid1");
+        grid->setCurrentCell(row, 1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        return list;
+    }
+    QMap<QString, QString> sets(const QString& p1, const QString& p2, const QString& p21) {
+        return {{"USER1", role_}, {"PUSER1", p1}, {"USER2", role_}, {"PUSER2", p2}, {"PUSER21", p21}};
+    }
+
+    static QString role_;
+    Main main;
+};
+QString CompanyList::role_;
+
+TEST_F(CompanyList, ARefusedPasswordMovesOnToTheNextSetAndTheSessionStarts) {
+    writeDbList({"Velmora Test 2025-26|vt_tcp|" + owner().toLower()});
+    writeCredentials(sets("wrong", kGood, "wrong too"));
+    ui::Recorder rec;
+    DbList* list = chooseRow(0);
+    EXPECT_EQ(rec.texts(), QStringList());
+    const common::Session& s = common::session();
+    EXPECT_EQ(list->attemptCounter(), 2);
+    EXPECT_EQ(s.dbuser, role_);
+    EXPECT_EQ(s.dbpwd, kGood);
+    EXPECT_EQ(s.user, owner());
+    EXPECT_EQ(s.COMDB, "vt_tcp");
+    ASSERT_TRUE(s.Con1.isOpen());
+    EXPECT_TRUE(s.log);
+    for (const char* table : {"SESSION_INFO", "CURRENT_STATUS", "SLBCTRNMAST"})
+        EXPECT_TRUE(db::tableExists(db(), owner(), table)) << table;
+    for (const char* column : {"SOFT_TYPE", "BSEFO", "INCL_SERV_TAX3", "DEFAULTEXCHANGE", "EXCHANGE"})
+        EXPECT_TRUE(db::columnExists(db(), owner(), "PARA", column)) << column;
+    EXPECT_TRUE(db::columnExists(db(), owner(), "FOCTRNMAST", "LOT"));
+    EXPECT_TRUE(main.TradeTimer()->isActive());
+    EXPECT_TRUE(main.panel(1).startsWith("F Year : "));
+    EXPECT_EQ(main.panel(2), "DB Name : vt_tcp");
+    EXPECT_EQ(main.Combo1()->currentText(), "SLB");
+    EXPECT_FALSE(s.CompanyName.isEmpty());
+    EXPECT_EQ(s.CompanyPrefix, s.CompanyName.left(3));
+    QApplication::processEvents();
+    EXPECT_EQ(window("DbList"), nullptr);
+    EXPECT_NE(window("login"), nullptr);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CompanyList, AllSetsRefusedEndsTheProgram) {
+    writeDbList({"Velmora Test|vt_tcp|" + owner()});
+    writeCredentials(sets("bad1", "bad2", "bad3"));
+    ui::Recorder rec;
+    chooseRow(0);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, "Unable to Connect!");
+    EXPECT_EQ(rec.shown()[0].title, "Validate");
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(common::session().Con1.isOpen());
+}
+
+TEST_F(CompanyList, AServerOutOfReachIsShownAndTheSameSetIsTriedAgain) {
+    writeDbList({"Down|vt_down|" + owner()});
+    writeCredentials(sets(kGood, kGood, kGood));
+    ui::Recorder rec;
+    DbList* list = chooseRow(0);
+    EXPECT_EQ(rec.texts(), QStringList({"Database Service Not Started!"}));
+    EXPECT_EQ(list->attemptCounter(), 1);
+    EXPECT_NE(window("DbList"), nullptr);
+    EXPECT_EQ(window("login"), nullptr);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(CompanyList, CredentialsReadableByOthersAreRefused) {
+    writeDbList({"Velmora Test|vt_tcp|" + owner()});
+    writeCredentials(sets(kGood, kGood, kGood), 0644);
+    ui::Recorder rec;
+    chooseRow(0);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_TRUE(rec.shown()[0].text.contains("chmod 600"));
+    EXPECT_FALSE(rec.shown()[0].text.contains(kGood));
+    EXPECT_FALSE(common::session().Con1.isOpen());
+    EXPECT_NE(window("DbList"), nullptr);
+}
+
+TEST_F(CompanyList, WithoutCredentialSetsLibpqDefaultsConnect) {
+    removeCredentials();
+    writeDbList({"Local|vt_local|" + owner()});
+    ui::Recorder rec;
+    chooseRow(0);
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_TRUE(common::session().Con1.isOpen());
+    EXPECT_EQ(common::session().dbuser, "");
+}
+
+TEST_F(CompanyList, AnOwnerThatIsNoPlainNameIsRefusedBeforeConnecting) {
+    removeCredentials();
+    writeDbList({"Bad|vt_local|x;drop schema veltest"});
+    ui::Recorder rec;
+    chooseRow(0);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].title, "Validate");
+    EXPECT_FALSE(common::session().Con1.isOpen());
+}
+
+TEST_F(CompanyList, OnlyAChoiceOnColumnOneConnects) {
+    removeCredentials();
+    writeDbList({"Local|vt_local|" + owner()});
+    auto* list = new DbList(&main);
+    list->show();
+    auto* grid = list->findChild<QTableWidget*>("Grid1");
+    EXPECT_EQ(grid->item(0, 2)->text(), "Local");
+    EXPECT_EQ(grid->item(0, 3)->text(), "vt_local");
+    EXPECT_EQ(grid->item(0, 4)->text(), owner());
+    grid->setCurrentCell(0, 2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(common::session().Con1.isOpen());
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(common::session().Con1.isOpen());
+}
+
+TEST_F(CompanyList, AMissingFileIsShownAndOnlyExitRemains) {
+    QFile::remove(home() + "/dblist.dbl");
+    ui::Recorder rec;
+    auto* list = new DbList(&main);
+    list->show();
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(list->findChild<QTableWidget*>("Grid1")->rowCount(), 1);
+    QTest::mouseClick(list->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace

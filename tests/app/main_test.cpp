@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/DbList.h"
+#include "app/FrmAboutNew.h"
+#include "app/Main.h"
+#include "app/session_schema.h"
+#include "app_fixture.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "security/rights/menu_rights.h"
+
+namespace {
+
+TEST(MainWindow, ToolbarButtonsAndPanelsAsTheUsersKnowThem) {
+    Main main;
+    EXPECT_EQ(main.windowTitle(), "Velmora_SLB");
+    QStringList captions;
+    for (int n = 1; n <= 10; ++n) captions << security::toolbarButton(&main, n)->text();
+    EXPECT_EQ(captions, QStringList({"Client Master", "Contract Spec", "Financial Ledger", "Voucher Entry", "DR/CR List",
+                                     "Portfolio", "Net Position", "Confirmation", "Daily MTM Bill", "Query"}));
+    EXPECT_EQ(security::toolbarButton(&main, 11), nullptr);
+    EXPECT_EQ(main.findChild<QLabel*>("Label1")->text(), "Exchange");
+    EXPECT_EQ(main.panel(1), QString(17, ' '));
+    EXPECT_FALSE(main.TradeTimer()->isActive());
+    EXPECT_EQ(main.TradeTimer()->interval(), 1000);
+    for (QAction* a : main.findChildren<QAction*>()) {
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_TRUE(a->shortcut().isEmpty());
+    }
+}
+
+TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
+    Main main;
+    ui::Recorder rec;
+    for (const char* name : {"debt_trd", "m_trxnreg", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"}) main.trigger(name);
+    EXPECT_TRUE(rec.shown().empty());
+}
+
+class MainSession : public apptest::SessionSuite {};
+
+TEST_F(MainSession, FirstActivationShowsSplashAndListOnce) {
+    writeDbList({"A|vt|" + owner()});
+    Main main;
+    main.Form_Activate();
+    main.Form_Activate();
+    EXPECT_TRUE(common::session().log);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_NE(main.splash(), nullptr);
+    int lists = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) lists += w->objectName() == "DbList" && w->isVisible();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(main.countdown(), 10);
+}
+
+TEST_F(MainSession, StatusPanelShowsTheLatestBillDeletionEveryTenthTick) {
+    connectSession();
+    app::runConnectSchemaSteps();
+    Main main;
+    const QString table = t("CURRENT_STATUS");
+    db::execute(db(), "DELETE FROM " + table);
+    DbList::status();
+    EXPECT_EQ(main.panel(4), "");
+    db::execute(db(), "INSERT INTO " + table + " (REMARK, SETTNO, USERID, CHNGDATE, CHNGTIME, EXCHANGE) VALUES "
+                      "('MTMBILL', '45', 'ADMIN', DATE '2019-11-05', '14:22:05', 'FO'), "
+                      "('MTMBILL', '44', 'ADMIN', DATE '2019-11-05', '09:10:00', 'FO'), "
+                      "('EXPBILL', '43', 'ADMIN', DATE '2019-11-04', '18:00:00', 'FO'), "
+                      "('MTMBILL', '99', 'ADMIN', DATE '2019-12-01', '10:00:00', 'SLB'), "
+                      "('MTMBILL', '98', 'ADMIN', NULL, NULL, 'FO')");
+    for (int i = 0; i < 9; ++i) main.tick();
+    EXPECT_EQ(main.panel(4), "");
+    main.tick();
+    EXPECT_EQ(main.panel(4), "MTM Bill Deleted of: 45 by ADMIN on 05-11-2019(14:22:05)");
+    EXPECT_EQ(main.findChild<QLabel*>("Panel4")->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(main.countdown(), 10);
+}
+
+TEST_F(MainSession, AFailedRefreshIsShownOnceAndTheTimerWaitsForTheNextConnection) {
+    Main main;
+    common::session().Con1 = QSqlDatabase();
+    main.TradeTimer()->start();
+    ui::Recorder rec;
+    for (int i = 0; i < 30 && main.TradeTimer()->isActive(); ++i) main.tick();
+    EXPECT_EQ(rec.shown().size(), 1u);
+    EXPECT_FALSE(main.TradeTimer()->isActive());
+}
+
+TEST_F(MainSession, AboutShowsTheCompanyOfTheSession) {
+    connectSession();
+    Main main;
+    ui::Recorder rec;
+    main.trigger("menu_about");
+    QWidget* about = window("frmAbout");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), "About Velmora");
+    EXPECT_EQ(about->findChild<QLabel*>("lblVersion")->text(), "Version 2.6.122");
+    EXPECT_EQ(about->findChild<QLabel*>("Label2")->text(),
+              db::scalar(db(), "SELECT COMPANY FROM " + t("PARA") + " LIMIT 1").toString());
+    about->close();
+    // With no session the company cannot be read: the error shows and the box stays closed.
+    common::session().Con1 = QSqlDatabase();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.trigger("menu_about");
+    EXPECT_EQ(window("frmAbout"), nullptr);
+    EXPECT_EQ(rec.shown().size(), 1u);
+}
+
+}  // namespace
