@@ -161,6 +161,7 @@ TEST_F(CompanyList, AnOwnerThatIsNoPlainNameIsRefusedBeforeConnecting) {
 TEST_F(CompanyList, OnlyAChoiceOnColumnOneConnects) {
     removeCredentials();
     writeDbList({"Local|vt_local|" + owner()});
+    ui::Recorder rec;
     auto* list = new DbList(&main);
     list->show();
     auto* grid = list->findChild<QTableWidget*>("Grid1");
