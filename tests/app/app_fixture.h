@@ -7,15 +7,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 
 #include "support/db_fixture.h"
+#include "support/qt_printers.h"
 
 class QWidget;
-
-// Readable texts in failure reports.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("; ").toStdString() << ']'; }
 
 namespace apptest {
 
