@@ -11,6 +11,16 @@
 #include "security/users/FrmCreateUser.h"
 #include "security/users/FrmPasswordChange.h"
 #include "params/PARAM1.h"
+#include "masters/settlement/Holiday.h"
+#include "masters/settlement/rev_sett.h"
+#include "masters/settlement/settqq.h"
+#include "masters/contracts/imports/bhavcopyclosprice.h"
+#include "masters/contracts/imports/contimp.h"
+#include "masters/contracts/windows/FrmInstrumentMaster.h"
+#include "masters/contracts/windows/SymbolMst.h"
+#include "masters/contracts/windows/contspec.h"
+#include "masters/contracts/windows/rateentry.h"
+#include "masters/contracts/windows/rateentryEXP.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +49,18 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("util_sm1"), [](Main& m) { m.mdiArea()->addSubWindow(new FrmPasswordChange)->show(); }},
         // System parameters.
         {QStringLiteral("m_para"), [](Main& m) { PARAM1::open(&m); }},
+        // Settlement calendar and holidays.
+        {QStringLiteral("m_settle"), [](Main& m) { settqq::open(&m); }},
+        {QStringLiteral("m_holiday"), [](Main& m) { Holiday::open(&m); }},
+        {QStringLiteral("m_revsett"), [](Main& m) { rev_sett::open(&m); }},
+        // Contracts and closing prices.
+        {QStringLiteral("m_contimp"), [](Main& m) { contimp::open(m.mdiArea()); }},
+        {QStringLiteral("import_sm2"), [](Main& m) { bhavcopyclosprice::open(m.mdiArea()); }},
+        {QStringLiteral("m_contspec"), [](Main& m) { contspec::open(&m); }},
+        {QStringLiteral("m_Symbolmst"), [](Main& m) { SymbolMst::open(&m); }},
+        {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
+        {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
+        {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
     };
     return actions;
 }

@@ -55,6 +55,7 @@ protected:
         common::Session& s = common::session();
         s.LoginUserId = user;
         s.LoginRecordId = recordId;
+        s.IsAdminUser = recordId == "00";
         s.FoNewSecurity = scheme;
     }
     QHash<QString, QString> rows(const QString& table, const QString& user, const QString& columns = "SECTYPE") {
@@ -125,7 +126,7 @@ TEST_F(MenuRights, ApplyEnablesByTheDecidingFlagOfTheSchemeInForce) {
                           " SET SECTYPE = NULL WHERE USERID = 'CLERK' AND MNUNAME = 'Query Builder'");
     security::ApplyMenuRights(&main);
     EXPECT_TRUE(main.item("m_para")->isEnabled());
-    EXPECT_TRUE(main.item("m_query")->isEnabled());  // a null rights string locks nothing
+    EXPECT_FALSE(main.item("m_query")->isEnabled());  // an empty rights text grants nothing
     EXPECT_TRUE(main.findChild<QMenu*>("menu_masters")->menuAction()->isEnabled());
     EXPECT_FALSE(main.item("m_contspec")->isEnabled());
     EXPECT_FALSE(main.findChild<QMenu*>("menu_util")->menuAction()->isEnabled());
@@ -159,6 +160,15 @@ TEST_F(MenuRights, GroupUserRowsDecideAndAMissingGroupRowLocks) {
     EXPECT_TRUE(main.item("m_contspec")->isEnabled());
     EXPECT_FALSE(main.item("m_para")->isEnabled());
     EXPECT_FALSE(main.item("Exit")->isEnabled());
+
+    // The administrator is never locked out by a missing or empty row.
+    loginAs("ADMIN", "00", "Y");
+    common::session().GroupSecurity = "boss";
+    db::execute(db(), "UPDATE " + common::session().table("FOMNUFILENEW") +
+                          " SET SECTYPE = NULL WHERE USERID = 'BOSS' AND MNUNAME = 'Parameters'");
+    security::ApplyMenuRights(&main);
+    EXPECT_TRUE(main.item("Exit")->isEnabled());
+    EXPECT_TRUE(main.item("m_para")->isEnabled());
     common::session().GroupSecurity.clear();
 }
 

@@ -137,13 +137,14 @@ void ApplyMenuRights(QWidget* window) {
     for (const MenuEntry& e : walkMenus(window)) {
         const auto row = rights.constFind(e.caption);
         bool enabled;
-        if (row == rights.constEnd()) {
-            // The user whose rights apply has no row for the item (a group user who never logged
-            // in since the item appeared, or a group id naming nobody): no right, so locked.
-            enabled = false;
+        if (row == rights.constEnd() || row->isEmpty()) {
+            // No row for the item (a group user who never logged in since the item appeared, or a
+            // group id naming nobody) or an empty rights text grants nothing: locked, except for
+            // the administrator, who must never be locked out.
+            enabled = ses.IsAdminUser;
         } else {
             const QString& flags = *row;
-            const QChar deciding = flags.isEmpty() ? QChar() : (s.fiveFlags ? flags.front() : flags.back());
+            const QChar deciding = s.fiveFlags ? flags.front() : flags.back();
             enabled = deciding != QLatin1Char('1');
         }
         e.action->setEnabled(enabled);
