@@ -1,9 +1,8 @@
 #include "app/session_schema.h"
 
-#include <QRegularExpression>
-
 #include "common/session.h"
 #include "platform/db/db.h"
+#include "schema/installer/ddl.h"
 #include "security/passwords/password.h"
 
 namespace app {
@@ -14,25 +13,35 @@ QSqlDatabase con() { return common::session().Con1; }
 const QString& owner() { return common::session().user; }
 QString tbl(const QString& t) { return common::session().table(t); }
 
-// Adds the column when the dictionary does not have it; true when it was added.
+// The add-if-missing steps go through the installer's schema helpers, which ask the catalog first.
+schema::Ddl ddl() { return schema::Ddl(con(), owner()); }
+
+// definition is the column's type, optionally followed by " DEFAULT value".
 bool addColumn(const QString& table, const QString& column, const QString& definition) {
-    if (db::columnExists(con(), owner(), table, column)) return false;
-    db::execute(con(), QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tbl(table), column, definition));
-    return true;
+    const int at = definition.indexOf(QLatin1String(" DEFAULT "));
+    return at < 0 ? ddl().ensureColumn(table, column, definition)
+                  : ddl().ensureColumn(table, column, definition.left(at), definition.mid(at + 9));
 }
 
-bool createTable(const QString& table, const QString& body) {
-    if (db::tableExists(con(), owner(), table)) return false;
-    db::execute(con(), QStringLiteral("CREATE TABLE %1 %2").arg(tbl(table), body));
-    return true;
-}
+bool createTable(const QString& table, const QString& body) { return ddl().ensureTable(table, body); }
 
-// Makes a text column at least n characters wide; a wider or unbounded column is left alone,
-// so a login never takes a table lock for nothing.
+// Makes a text column at least n characters wide; a wider column is left alone, so a login never
+// takes a table lock for nothing.
 void widenVarchar(const QString& table, const QString& column, int n) {
-    const int len = varcharLength(db::columnType(con(), owner(), table, column));
-    if (len < 0 || len >= n) return;
-    db::execute(con(), QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(%3)").arg(tbl(table), column).arg(n));
+    ddl().ensureColumnAtLeast(table, column, QStringLiteral("varchar(%1)").arg(n));
+}
+
+// One rights row per user and menu caption, whatever the case of the user id: duplicates left by
+// older versions are removed once, when the key is made.
+void ensureRightsKey(const QString& table) {
+    const QString index = table + QStringLiteral("_USER_MENU");
+    if (db::indexExists(con(), owner(), index)) return;
+    db::Transaction t(con());
+    db::execute(con(), QStringLiteral("DELETE FROM %1 a USING %1 b WHERE a.ctid > b.ctid "
+                                      "AND upper(a.USERID) = upper(b.USERID) AND a.MNUNAME = b.MNUNAME")
+                           .arg(tbl(table)));
+    db::execute(con(), QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (upper(USERID), MNUNAME)").arg(index, tbl(table)));
+    t.commit();
 }
 
 const QString kRightsColumns =
@@ -56,12 +65,6 @@ void convertClearTextPasswords() {
 }
 
 }  // namespace
-
-int varcharLength(const QString& catalogType) {
-    static const QRegularExpression re(QStringLiteral("^character varying\\((\\d+)\\)$"));
-    const auto m = re.match(catalogType.trimmed());
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 void runConnectSchemaSteps() {
     addColumn("PARA", "SOFT_TYPE", "varchar(5)");
@@ -91,11 +94,13 @@ void runConnectSchemaSteps() {
 
 void runLoginSchemaSteps() {
     createTable("FOMNUFILE", "(" + kRightsColumns + ")");
+    ensureRightsKey("FOMNUFILE");
     addColumn("USERFILE", "MACHINEIP", "varchar(20)");
     addColumn("USERFILE", "MULTILOGIN", "varchar(1)");
     addColumn("PARA", "STTCALIMP", "varchar(1) DEFAULT 'I'");
     addColumn("PARAMETERS", "FONEWSECURITY", "varchar(1) DEFAULT 'N'");
     createTable("FOMNUFILENEW", "(" + kRightsColumns + ", MNUTYPE varchar(1))");
+    ensureRightsKey("FOMNUFILENEW");
     if (!db::columnExists(con(), owner(), "USERFILE", "PASSWRD1")) {
         // The column and the conversion go together: a conversion cut short would lock every old
         // user out, since it runs only in the load that adds the column.

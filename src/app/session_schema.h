@@ -16,7 +16,4 @@ void runLoginSchemaSteps();
 // Widens USERFILE.MACHINEIP to hold host name and address, only when the catalog shows it narrower.
 void widenMachineIpColumn();
 
-// Length of a "character varying(n)" catalog type, or -1 for any other type.
-int varcharLength(const QString& catalogType);
-
 }  // namespace app

@@ -54,13 +54,6 @@ TEST(Connection, OnlyARefusedLoginMovesToTheNextCredentialSet) {
         EXPECT_EQ(app::isRejectedLogin(db::DbError(c.state, c.text, "")), c.rejected) << c.text;
 }
 
-TEST(SchemaSteps, ReadsTheWidthOfTextColumnsOnly) {
-    EXPECT_EQ(app::varcharLength("character varying(20)"), 20);
-    EXPECT_EQ(app::varcharLength("character varying"), -1);
-    EXPECT_EQ(app::varcharLength("numeric(3,0)"), -1);
-    EXPECT_EQ(app::varcharLength(""), -1);
-}
-
 TEST(Workstation, MachineIsHostNameWithTheAddressInParentheses) {
     const app::Workstation ws = app::thisWorkstation();
     EXPECT_FALSE(ws.hostName.isEmpty());

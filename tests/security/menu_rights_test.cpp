@@ -104,6 +104,21 @@ TEST_F(MenuRights, FiveFlagWalkWritesDefaultsOnceAndOnlyTheMissingRows) {
     EXPECT_EQ(types["Instrument Master"], "0J12");
 }
 
+TEST_F(MenuRights, OneRowPerUserAndCaptionWhateverTheCase) {
+    loginAs("CLERK", "01", "Y");
+    security::BuildMenuFileNew(&main);
+    loginAs("clerk", "01", "Y");
+    security::BuildMenuFileNew(&main);  // finds the rows of CLERK: writes nothing
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM " + common::session().table("FOMNUFILENEW")).toInt(), 69);
+    try {
+        db::execute(db(), "INSERT INTO " + common::session().table("FOMNUFILENEW") +
+                              " (MNUID, MNUNAME, USERID, SECTYPE) VALUES ('A', 'Parameters', 'Clerk', '00000')");
+        ADD_FAILURE() << "a second row for one user and caption was taken";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+    }
+}
+
 TEST_F(MenuRights, ThreeFlagWalkKeepsTheUserIdAsStored) {
     loginAs("Mixed", "01", "N");
     security::BuildMenuFile(&main);

@@ -60,9 +60,8 @@ void buildMenuFile(QWidget* window, const Scheme& s) {
     const bool admin = ses.LoginRecordId == QLatin1String("00");
     // The three-flag scheme keeps the user id as USERFILE holds it; the five-flag one upper-cases it.
     const QString user = s.fiveFlags ? ses.LoginUserId.toUpper() : ses.LoginUserId;
-    const QString lookUp = s.fiveFlags
-                               ? QStringLiteral("SELECT MNUNAME FROM %1 WHERE upper(USERID) = upper(?)").arg(s.table)
-                               : QStringLiteral("SELECT MNUNAME FROM %1 WHERE USERID = ?").arg(s.table);
+    // Rows are keyed on the upper-cased user id, so the look-up ignores case in both schemes.
+    const QString lookUp = QStringLiteral("SELECT MNUNAME FROM %1 WHERE upper(USERID) = upper(?)").arg(s.table);
     QSet<QString> have;
     db::Query q(ses.Con1, lookUp, {user});
     while (q.next()) have.insert(q.text(0));
@@ -73,12 +72,14 @@ void buildMenuFile(QWidget* window, const Scheme& s) {
             const bool alwaysOpen = e.caption == QLatin1String("E&xit") || e.caption == QLatin1String("&About");
             const QString rights = (admin || alwaysOpen) ? QStringLiteral("01111") : QStringLiteral("10000");
             db::execute(ses.Con1,
-                        QStringLiteral("INSERT INTO %1 (MNUID, MNUNAME, USERID, SECTYPE, MNUTYPE) VALUES (?, ?, ?, ?, ?)")
+                        QStringLiteral("INSERT INTO %1 (MNUID, MNUNAME, USERID, SECTYPE, MNUTYPE) VALUES (?, ?, ?, ?, ?) "
+                                           "ON CONFLICT DO NOTHING")
                             .arg(s.table),
                         {e.id, e.caption, user, rights, e.topMenu ? QStringLiteral("1") : QStringLiteral("0")});
         } else {
             db::execute(ses.Con1,
-                        QStringLiteral("INSERT INTO %1 (MNUID, MNUNAME, USERID, SECTYPE) VALUES (?, ?, ?, ?)").arg(s.table),
+                        QStringLiteral("INSERT INTO %1 (MNUID, MNUNAME, USERID, SECTYPE) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
+                            .arg(s.table),
                         {e.id, e.caption, user, admin ? QStringLiteral("000") : QStringLiteral("111")});
         }
         have.insert(e.caption);
