@@ -66,9 +66,9 @@ bool VerifyAdminPassword(const QString& typed) {
     if (typed.isEmpty()) return false;
     db::Query q(ses().Con1,
                 QStringLiteral("SELECT PASSWRD1 FROM %1 WHERE RECORDID1 = '00' AND coalesce(PASSWRD1, '') <> ''").arg(tbl("USERFILE")));
-    const QString capitals = typed.toUpper();
+    // Compared exactly as typed: passwords are stored in capitals, so small letters do not unlock.
     while (q.next())
-        if (VerifyPassword(capitals, q.text(0))) return true;
+        if (VerifyPassword(typed, q.text(0))) return true;
     return false;
 }
 

@@ -182,16 +182,16 @@ TEST_F(Users, PasswordChangeNeedsTheCurrentPasswordAndFiveToEightCharacters) {
 
 TEST_F(Users, AdministratorPasswordIsVerifiedAgainstItsHash) {
     const QString original = text("SELECT PASSWRD1 FROM " + t("USERFILE") + " WHERE RECORDID1 = '00'");
-    EXPECT_TRUE(security::VerifyAdminPassword("admin"));
+    EXPECT_FALSE(security::VerifyAdminPassword("admin"));  // small letters do not unlock
     EXPECT_TRUE(security::VerifyAdminPassword("ADMIN"));
-    EXPECT_FALSE(security::VerifyAdminPassword("admin "));
+    EXPECT_FALSE(security::VerifyAdminPassword("ADMIN "));
     EXPECT_FALSE(security::VerifyAdminPassword(""));
     createUser("CLERK", "abc12");
     EXPECT_FALSE(security::VerifyAdminPassword("abc12"));  // another user's password unlocks nothing
 
     EXPECT_EQ(security::ChangeOwnPassword("admin", "secret9", "secret9"), PasswordChange::Changed);
-    EXPECT_TRUE(security::VerifyAdminPassword("secret9"));
-    EXPECT_FALSE(security::VerifyAdminPassword("admin"));
+    EXPECT_TRUE(security::VerifyAdminPassword("SECRET9"));
+    EXPECT_FALSE(security::VerifyAdminPassword("ADMIN"));
     db::execute(db(), "UPDATE " + t("USERFILE") + " SET PASSWRD1 = ? WHERE RECORDID1 = '00'", {original});
 }
 
