@@ -94,7 +94,7 @@ void PARAM1::buildFields() {
         } else {
             auto* edit = f.kind == FieldKind::Date ? new ui::DateBox(page) : new QLineEdit(page);
             if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
-            if (f.check == FieldCheck::UpperCase) params::typeCapitals(edit);
+            if (f.check == FieldCheck::UpperCase) ui::typeCapitals(edit);
             if (f.column == QLatin1String("OPTSTTCHANGEDATE")) params::selectAllOnFocus(edit);
             if (f.check == FieldCheck::Account || f.check == FieldCheck::AccountAsTyped || f.check == FieldCheck::Interval01 ||
                 f.check == FieldCheck::Interval23)

@@ -15,7 +15,7 @@ TradeImp_Settings::TradeImp_Settings(QWidget* parent) : QDialog(parent), ui_(std
     ui_->Command1->setAutoDefault(false);
     ui_->Command2->setAutoDefault(false);
     for (QLineEdit* box : {ui_->Text1, ui_->Text3, ui_->Text2}) {
-        params::typeCapitals(box);
+        ui::typeCapitals(box);
         params::selectAllOnFocus(box);
     }
     setTabOrder(ui_->Text1, ui_->Text3);

@@ -62,15 +62,4 @@ public:
 
 void selectAllOnFocus(QWidget* lineEdit) { lineEdit->installEventFilter(new SelectAllFilter(lineEdit)); }
 
-void typeCapitals(QWidget* lineEdit) {
-    auto* edit = qobject_cast<QLineEdit*>(lineEdit);
-    if (!edit) return;
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toUpper());
-        edit->setCursorPosition(cursor);
-    });
-}
-
 }  // namespace params

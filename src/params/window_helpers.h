@@ -26,7 +26,4 @@ void focusControl(QWidget* window, const QString& objectName);
 // Selects the whole text of a line edit whenever it takes the focus.
 void selectAllOnFocus(QWidget* lineEdit);
 
-// Letters typed into a line edit become capitals.
-void typeCapitals(QWidget* lineEdit);
-
 }  // namespace params

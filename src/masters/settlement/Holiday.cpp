@@ -17,7 +17,7 @@ using namespace settlement;
 Holiday::Holiday(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Holiday>()) {
     ui_->setupUi(this);
     ui_->txtReason->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (QLineEdit* e : {ui_->txtSeries, ui_->txtNearMonth, ui_->txtFarMonth}) upperCaseInput(e);
+    for (QLineEdit* e : {ui_->txtSeries, ui_->txtNearMonth, ui_->txtFarMonth}) ui::typeCapitals(e);
     ui::enableEnterMovesNext(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &Holiday::SaveHoliday);
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &Holiday::DeleteHoliday);

@@ -11,7 +11,7 @@ using namespace settlement;
 
 rev_sett::rev_sett(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::rev_sett>()) {
     ui_->setupUi(this);
-    upperCaseInput(ui_->txtType);
+    ui::typeCapitals(ui_->txtType);
     ui::enableEnterMovesNext(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &rev_sett::Save);
     connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::close);

@@ -15,7 +15,7 @@ using namespace settlement;
 settq::settq(settqq* schedule) : QDialog(schedule), ui_(std::make_unique<Ui::settq>()), schedule_(schedule) {
     ui_->setupUi(this);
     setModal(true);
-    upperCaseInput(ui_->txtSettNo);
+    ui::typeCapitals(ui_->txtSettNo);
     ui::enableEnterMovesNext(this);
     ui_->Grid1->installEventFilter(this);
     connect(ui_->txtSettNo, &QLineEdit::textChanged, this, [this](const QString& text) {

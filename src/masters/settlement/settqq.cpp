@@ -43,7 +43,7 @@ settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::sett
     connect(ui_->cmdQuery, &QPushButton::clicked, this, &settqq::Query);
     connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::close);
 
-    for (QLineEdit* e : findChildren<QLineEdit*>()) upperCaseInput(e);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) ui::typeCapitals(e);
     ui::enableEnterMovesNext(this);
 
     connect(ui_->cboStation, &QComboBox::currentIndexChanged, this, [this] { guarded(this, [this] { fillTypes(); }); });

@@ -12,7 +12,7 @@ using namespace settlement;
 
 settype::settype(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::settype>()) {
     ui_->setupUi(this);
-    upperCaseInput(ui_->txtSettType);
+    ui::typeCapitals(ui_->txtSettType);
     ui::enableEnterMovesNext(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &settype::Save);
     connect(ui_->cmdRefresh, &QPushButton::clicked, this, &settype::Refresh);

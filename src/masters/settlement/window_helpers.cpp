@@ -29,16 +29,6 @@ private:
 
 }  // namespace
 
-void upperCaseInput(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int pos = box->cursorPosition();
-        box->setText(upper);
-        box->setCursorPosition(pos);
-    });
-}
-
 void onFocusOut(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusOut, std::move(f)); }
 void onFocusIn(QWidget* w, std::function<void()> f) { new FocusHook(w, QEvent::FocusIn, std::move(f)); }
 

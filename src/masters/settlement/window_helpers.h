@@ -18,9 +18,6 @@ class QWidget;
 
 namespace settlement {
 
-// Letters typed into the box become upper case.
-void upperCaseInput(QLineEdit* box);
-
 // Calls the function when the widget loses (or gets) the keyboard focus.
 void onFocusOut(QWidget* w, std::function<void()> f);
 void onFocusIn(QWidget* w, std::function<void()> f);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QValidator>
 
 #include "platform/ui/messages.h"
 
@@ -38,6 +39,19 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+class Capitals : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+}  // namespace
+
+void typeCapitals(QLineEdit* box) { box->setValidator(new Capitals(box)); }
 
 void enableEnterMovesNext(QWidget* window) {
     auto* filter = new EnterFilter(window);

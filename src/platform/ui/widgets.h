@@ -17,6 +17,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Letters typed into the box become capitals as they are typed (one text change per key).
+void typeCapitals(QLineEdit* box);
+
 // Enter (and keypad Enter) in an entry control of the window moves the focus to the next
 // control, as Tab does. Buttons keep Enter as a press.
 void enableEnterMovesNext(QWidget* window);

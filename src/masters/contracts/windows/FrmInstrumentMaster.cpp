@@ -28,7 +28,7 @@ FrmInstrumentMaster::FrmInstrumentMaster(QWidget* parent)
     option->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
     layout()->setMenuBar(bar);
 
-    upperCaseBox(ui_->txtInstrumentType);
+    ui::typeCapitals(ui_->txtInstrumentType);
     ui_->txtLotSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     ui::enableEnterMovesNext(this);
     settlement::onFocusIn(ui_->txtInstrumentType, [this] { QTimer::singleShot(0, ui_->txtInstrumentType, &QLineEdit::selectAll); });

@@ -18,7 +18,7 @@ QPointer<SymbolMst> SymbolMst::open_;
 SymbolMst::SymbolMst(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::SymbolMst>()) {
     ui_->setupUi(this);
     pictureButton(ui_->cmdSymbolHelp, QStyle::SP_FileDialogContentsView);
-    upperCaseBox(ui_->txtSymbol);
+    ui::typeCapitals(ui_->txtSymbol);
     ui::enableEnterMovesNext(this);
     settlement::onFocusOut(ui_->txtSymbol, [this] {
         if (!ui_->txtSymbol->text().isEmpty()) SymbolData(ui_->cboIndex->currentText(), ui_->txtSymbol->text());

@@ -24,7 +24,7 @@ contspec::contspec(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     pictureButton(ui_->cmdDelete, QStyle::SP_TrashIcon);
     pictureButton(ui_->cmdSave, QStyle::SP_DialogSaveButton);
     for (QLineEdit* box : {ui_->txtSymbol, ui_->txtExpiry, ui_->txtContName, ui_->txtBCode, ui_->txtRCode})
-        upperCaseBox(box);
+        ui::typeCapitals(box);
     ui::enableEnterMovesNext(this);
     settlement::onFocusOut(ui_->txtExpiry, [this] { ExpiryLeft(); });
     connect(ui_->cmdInsHelp, &QPushButton::clicked, this, &contspec::InstrumentHelp);

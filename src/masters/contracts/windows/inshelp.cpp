@@ -13,7 +13,7 @@ inshelp::inshelp(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::in
     ui_->setupUi(this);
     setModal(true);
     pictureButton(ui_->cmdClose, QStyle::SP_DialogCloseButton);
-    upperCaseBox(ui_->txtSearch);
+    ui::typeCapitals(ui_->txtSearch);
     ui::enableEnterMovesNext(this);
     connect(ui_->txtSearch, &QLineEdit::textChanged, this, &inshelp::search);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -35,7 +35,7 @@ rateentry::rateentry(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     });
     ui_->txtDate->setText(ui::dateText(QDate::currentDate()));
     settlement::onFocusOut(ui_->txtDate, [this] { common::CheckDateBox(ui_->txtDate); });
-    upperCaseBox(ui_->txtSymbol);
+    ui::typeCapitals(ui_->txtSymbol);
     connect(ui_->txtSymbol, &QLineEdit::textChanged, this, &rateentry::Show);
     connect(ui_->cmdShow, &QPushButton::clicked, this, &rateentry::Show);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &rateentry::Update);

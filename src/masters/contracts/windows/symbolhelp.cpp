@@ -13,7 +13,7 @@ symbolhelp::symbolhelp(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     ui_->setupUi(this);
     setModal(true);
     pictureButton(ui_->cmdClose, QStyle::SP_DialogCloseButton);
-    upperCaseBox(ui_->txtSearch);
+    ui::typeCapitals(ui_->txtSearch);
     ui::enableEnterMovesNext(this);
     connect(ui_->txtSearch, &QLineEdit::textChanged, this, &symbolhelp::search);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -29,18 +29,8 @@ public:
     }
 };
 
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 }  // namespace
-
-void upperCaseBox(QLineEdit* box) { box->setValidator(new UpperCase(box)); }
 
 int twips(int t) { return t / 15; }
 

@@ -19,10 +19,6 @@ namespace contracts {
 void fillPickGrid(QTableWidget* grid, const PickList& list, std::initializer_list<int> widthsTwips = {});
 int twips(int t);
 
-// Typed letters become upper case as they are typed, so a box whose every change runs a search
-// changes (and searches) once per key.
-void upperCaseBox(QLineEdit* box);
-
 // Each showing of a picker starts with an empty search box (without searching).
 void clearSearch(QLineEdit* box);
 
