@@ -11,26 +11,27 @@
 #include <QTextEdit>
 
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "platform/db/decimal.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
 
 namespace common {
 
-void CheckDateBox(QLineEdit* box) {
-    const QString rewritten = ui::rewriteDateText(box->text());
+bool CheckDateBox(QLineEdit* box) {
+    const QString rewritten = rewriteDateText(box->text());
     if (rewritten != box->text()) box->setText(rewritten);
-    if (rewritten.isEmpty() || ui::readDateText(rewritten)) return;
+    if (rewritten.isEmpty() || readDateText(rewritten)) return true;
     ui::message(box, QString(), QStringLiteral("Invalid Date"), ui::Icon::None, QMessageBox::Ok);
     // Setting the text has put the caret at its end: select from the start, so that typing
     // replaces the bad date.
     box->setSelection(0, box->text().size());
     box->setFocus();
+    return false;
 }
 
 bool NormalizeDateText(QString& text) {
-    text = ui::rewriteDateText(text);
-    if (!text.isEmpty() && !ui::readDateText(text)) return false;
+    text = rewriteDateText(text);
+    if (!text.isEmpty() && !readDateText(text)) return false;
     session().NormalizedDate = text;
     return true;
 }

@@ -11,8 +11,8 @@ class QWidget;
 namespace common {
 
 // From a date box's focus-out: rewrites typed digits to dd-mm-yyyy; a text that is not a date
-// shows "Invalid Date", selects the text and gives the focus back to the box.
-void CheckDateBox(QLineEdit* box);
+// shows "Invalid Date", selects the text and gives the focus back to the box (false then).
+bool CheckDateBox(QLineEdit* box);
 // Rewrites the caller's text; true (and NormalizedDate set to the text) when it is empty or a
 // date; false and nothing shown otherwise.
 bool NormalizeDateText(QString& text);

@@ -1,0 +1,48 @@
+#include "common/text/date_text.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace common {
+
+QString rewriteDateText(const QString& text) {
+    if (text.isEmpty()) return text;
+    if (text.size() >= 3 && text.at(2) == QLatin1Char('-')) return text;
+    QString out = text.mid(0, 2) + QLatin1Char('-') + text.mid(2, 2) + QLatin1Char('-');
+    if (text.size() == 6) out += QLatin1String("20");
+    out += text.mid(4);
+    return out;
+}
+
+bool readDateText(const QString& text, QDate* out) {
+    static const QRegularExpression sep(QStringLiteral("[-/. ]+"));
+    static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const QStringList parts = text.trimmed().split(sep, Qt::SkipEmptyParts);
+    if (parts.size() != 3) return false;
+    bool okD = false, okM = false, okY = false;
+    const int d = parts[0].toInt(&okD);
+    int m = parts[1].toInt(&okM);
+    if (!okM) {
+        const QString mm = parts[1].left(3).toUpper();
+        for (int i = 0; i < 12; ++i)
+            if (parts[1].size() >= 3 && mm == QLatin1String(months[i])) {
+                m = i + 1;
+                okM = true;
+            }
+    }
+    int y = parts[2].toInt(&okY);
+    if (!okD || !okM || !okY || parts[2].size() > 4 || parts[2].size() == 3) return false;
+    if (parts[2].size() <= 2) y += y < 30 ? 2000 : 1900;
+    const QDate date(y, m, d);
+    if (!date.isValid() || y < 100) return false;
+    if (out) *out = date;
+    return true;
+}
+
+QDate dateOf(const QString& text) {
+    QDate d;
+    if (text.trimmed().isEmpty() || !readDateText(text, &d)) return {};
+    return d;
+}
+
+}  // namespace common

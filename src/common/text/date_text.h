@@ -1,0 +1,24 @@
+#pragma once
+// The one reading of typed dates: day first, dd-mm-yyyy as the program writes them.
+
+#include <QDate>
+#include <QString>
+
+namespace common {
+
+// The typed six or eight digits are rewritten to dd-mm-yyyy when the third character is not "-"
+// ("20" goes in front of a two-digit year).
+QString rewriteDateText(const QString& text);
+
+// Day-first reading: d-m-yyyy with "-", "/", "." or blanks (runs of them count as one), two-digit
+// years (below 30: 20xx), and three-letter month names. False for impossible days such as
+// 31-02-2024.
+bool readDateText(const QString& text, QDate* out = nullptr);
+
+// The date of a text, invalid for an empty or impossible text.
+QDate dateOf(const QString& text);
+
+// dd-mm-yyyy; empty for an invalid date.
+inline QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
+
+}  // namespace common

@@ -1,0 +1,77 @@
+#include "common/text/number_text.h"
+
+#include <limits>
+
+namespace common {
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Scans the number starting at `i`; returns the index after it, or `i` when there is none.
+// `plain` gets the number in plain form.
+qsizetype scan(const QString& t, qsizetype i, QString* plain) {
+    const qsizetype start = i;
+    QString sign;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        if (t.at(i) == QLatin1Char('-')) sign = QStringLiteral("-");
+        ++i;
+    }
+    const qsizetype intStart = i;
+    while (i < t.size() && isDigit(t.at(i))) ++i;
+    QString whole = t.mid(intStart, i - intStart);
+    QString frac;
+    qsizetype end = i;
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        qsizetype j = i + 1;
+        while (j < t.size() && isDigit(t.at(j))) ++j;
+        frac = t.mid(i + 1, j - i - 1);
+        if (!whole.isEmpty() || !frac.isEmpty()) end = j;
+    }
+    if (whole.isEmpty() && frac.isEmpty()) return start;
+    if (plain) {
+        while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+        if (whole.isEmpty()) whole = QStringLiteral("0");
+        while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+        QString n = whole;
+        if (!frac.isEmpty()) n += QLatin1Char('.') + frac;
+        if (n == QLatin1String("0")) sign.clear();
+        *plain = sign + n;
+    }
+    return end;
+}
+
+qsizetype skipBlanks(const QString& t, qsizetype i) {
+    while (i < t.size() && t.at(i).isSpace()) ++i;
+    return i;
+}
+
+}  // namespace
+
+QString leadingNumber(const QString& t) {
+    QString n;
+    const qsizetype i = skipBlanks(t, 0);
+    return scan(t, i, &n) == i ? QStringLiteral("0") : n;
+}
+
+bool readNumber(const QString& t, QString* out) {
+    QString n;
+    const qsizetype i = skipBlanks(t, 0);
+    const qsizetype end = scan(t, i, &n);
+    if (end == i || skipBlanks(t, end) != t.size()) return false;
+    if (out) *out = n;
+    return true;
+}
+
+int leadingWholeNumber(const QString& t) {
+    const QString n = leadingNumber(t);
+    const QString whole = n.section(QLatin1Char('.'), 0, 0);
+    bool ok = false;
+    const qlonglong v = whole.toLongLong(&ok);
+    if (!ok) return whole.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+}  // namespace common

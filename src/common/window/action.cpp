@@ -1,0 +1,46 @@
+#include "common/window/action.h"
+
+#include <QWidget>
+
+#include "common/db_helpers.h"
+#include "platform/ui/widgets.h"
+
+namespace kit {
+
+Refusal::Refusal(QString title, QString text, ui::Icon icon, QWidget* focus)
+    : std::runtime_error(text.toStdString()), title_(std::move(title)), text_(std::move(text)), icon_(icon), focus_(focus) {}
+
+void Refusal::show(QWidget* parent) const {
+    ui::message(parent, title_, text_, icon_);
+    if (focus_) focus_->setFocus();
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const Refusal& r) {
+        r.show(parent);
+    } catch (const std::exception& e) {
+        common::ShowDbError(e, parent);
+    }
+    return false;
+}
+
+bool runAction(QWidget* parent, const std::function<void()>& action) {
+    // The hourglass goes before any box is shown.
+    std::optional<ui::WaitCursor> hourglass(std::in_place);
+    try {
+        action();
+        return true;
+    } catch (const Refusal& r) {
+        hourglass.reset();
+        r.show(parent);
+    } catch (const std::exception& e) {
+        hourglass.reset();
+        common::ShowDbError(e, parent);
+    }
+    return false;
+}
+
+}  // namespace kit

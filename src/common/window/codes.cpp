@@ -1,0 +1,34 @@
+#include "common/window/codes.h"
+
+#include <QComboBox>
+
+#include "common/exchange_params.h"
+
+namespace kit {
+
+void fillCodes(QComboBox* combo, const QStringList& codes) {
+    combo->clear();
+    combo->addItems(codes);
+    combo->setCurrentIndex(-1);
+}
+
+void showCode(QComboBox* combo, const QString& code) {
+    if (combo->isEditable()) {
+        combo->setCurrentText(code);
+        return;
+    }
+    if (code.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return;
+    }
+    if (combo->findText(code) < 0) combo->addItem(code);
+    combo->setCurrentIndex(combo->findText(code));
+}
+
+void fillExchanges(QComboBox* box, const QString& extra) {
+    box->clear();
+    if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(box);
+    if (!extra.isEmpty()) box->addItem(extra);
+}
+
+}  // namespace kit

@@ -1,0 +1,20 @@
+#pragma once
+// Code lists of the windows: pick-only lists of codes and the stored code shown as it is.
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace kit {
+
+// A pick-only list of the codes, nothing chosen.
+void fillCodes(QComboBox* combo, const QStringList& codes);
+// Shows the stored code; a code the list does not offer is added, so it is shown and kept as
+// stored; an empty code leaves nothing chosen.
+void showCode(QComboBox* combo, const QString& code);
+// The exchange list of the session (the parameter exchanges when the BSE derivatives switch is
+// on), then the extra code when given.
+void fillExchanges(QComboBox* box, const QString& extra = {});
+
+}  // namespace kit

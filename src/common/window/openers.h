@@ -1,0 +1,23 @@
+#pragma once
+// The opener table: a window of a higher subsystem is opened by name from a lower one (a picker
+// of the masters from the users window, say). The program registers its windows at start; a
+// name nobody registered has no opener, and its button stays disabled.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace kit {
+
+// Opens the window with the inputs; returns its outcome (a picked code, say), or an invalid value.
+using Opener = std::function<QVariant(QWidget* parent, const QVariantMap& inputs)>;
+
+void registerOpener(const QString& name, Opener opener);
+bool hasOpener(const QString& name);
+// Invalid value when there is no opener of that name.
+QVariant openByName(const QString& name, QWidget* parent, const QVariantMap& inputs = {});
+
+}  // namespace kit

@@ -1,0 +1,193 @@
+// What every window gets from the kit: Enter on a focused button, one way to open and close
+// windows, the pick-list window, the action boundary.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "common/session.h"
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
+#include "common/window/pick_dialog.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+class Plain : public QWidget {
+public:
+    explicit Plain(QWidget* parent = nullptr) : QWidget(parent) {
+        auto* l = new QVBoxLayout(this);
+        box = new QLineEdit(this);
+        button = new QPushButton(QStringLiteral("Save"), this);
+        l->addWidget(box);
+        l->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+    }
+    QLineEdit* box;
+    QPushButton* button;
+    int clicks = 0;
+};
+
+class Other : public Plain {
+public:
+    using Plain::Plain;
+};
+
+TEST(WindowKit, EnterOnAFocusedButtonPressesIt) {
+    kit::installKeyboard();
+    Plain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.button->setFocus();
+    ASSERT_TRUE(w.button->hasFocus());
+    QTest::keyClick(w.button, Qt::Key_Return);
+    QTest::keyClick(w.button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.clicks, 2);
+    // Enter in a text box is no press of the button.
+    w.box->setFocus();
+    QTest::keyClick(w.box, Qt::Key_Return);
+    EXPECT_EQ(w.clicks, 2);
+    // A disabled button takes no Enter.
+    w.button->setFocus();
+    w.button->setEnabled(false);
+    QTest::keyClick(w.button, Qt::Key_Return);
+    EXPECT_EQ(w.clicks, 2);
+}
+
+TEST(WindowKit, OneInstanceInTheWorkAreaAndAllClosedAtLogout) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    kit::setWorkArea(area);
+
+    Plain* first = kit::open<Plain>(&main);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    first->box->setText(QStringLiteral("kept"));
+    Plain* again = kit::open<Plain>(&main);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->box->text(), QStringLiteral("kept"));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    QPointer<QWidget> own = kit::open<Other>(&main, kit::modeless);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->isWindow());
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    QPointer<QWidget> child = first;
+    kit::closeSessionWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(own);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    // Opened again after logout: a fresh window.
+    Plain* fresh = kit::open<Plain>(&main);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->box->text().isEmpty());
+    kit::closeSessionWindows();
+    kit::setWorkArea(nullptr);
+}
+
+TEST(WindowKit, AdministratorOnlyWindowsRefuseOthers) {
+    ui::Recorder rec;
+    common::session().IsAdminUser = false;
+    EXPECT_EQ(kit::open<Other>(nullptr, {kit::Host::Modeless, true}), nullptr);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Only the Administrator is Allowed to do this!")});
+    common::session().IsAdminUser = true;
+    Other* w = kit::open<Other>(nullptr, {kit::Host::Modeless, true});
+    EXPECT_NE(w, nullptr);
+    common::session().IsAdminUser = false;
+    kit::closeSessionWindows();
+}
+
+TEST(WindowKit, ActionBoundaryShowsRefusalsAndErrors) {
+    ui::Recorder rec;
+    QLineEdit focus;
+    EXPECT_TRUE(kit::runAction(nullptr, [] {}));
+    EXPECT_FALSE(kit::runAction(nullptr, [&] {
+        throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Account Code!"), ui::Icon::Warning, &focus);
+    }));
+    EXPECT_FALSE(kit::guarded(nullptr, [] { throw std::runtime_error("disk full"); }));
+    ASSERT_EQ(rec.shown().size(), 2u);
+    EXPECT_EQ(rec.shown()[0].title, QStringLiteral("Validate"));
+    EXPECT_EQ(rec.shown()[0].text, QStringLiteral("Invalid Account Code!"));
+    EXPECT_EQ(rec.shown()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(rec.shown()[1].text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+class Fruits : public kit::PickDialog {
+public:
+    Fruits() {
+        auto* l = new QVBoxLayout(this);
+        searchBox = new QLineEdit(this);
+        table = new QTableWidget(this);
+        close = new QPushButton(QStringLiteral("Close"), this);
+        l->addWidget(searchBox);
+        l->addWidget(table);
+        l->addWidget(close);
+        bindPicker(searchBox, table, close, {1500, 600});
+    }
+    kit::PickList list(const QString* search) override {
+        kit::PickList l{{QStringLiteral("Name"), QStringLiteral("Code")}, {}};
+        for (const char* f : {"APPLE", "APRICOT", "BANANA"})
+            if (!search || QString::fromLatin1(f).startsWith(*search))
+                l.rows.append({QString::fromLatin1(f), QString::fromLatin1(f).left(2)});
+        return l;
+    }
+    void take(int row) override { picked = kit::cell(table, row, 0); }
+    QLineEdit* searchBox;
+    QTableWidget* table;
+    QPushButton* close;
+    QString picked = QStringLiteral("before");
+};
+
+TEST(WindowKit, PickerChoosesByRowAndKeepsItsValueWhenClosedWithout) {
+    Fruits p;
+    p.show();
+    EXPECT_EQ(p.table->rowCount(), 3);
+    p.searchBox->setText(QStringLiteral("AP"));
+    EXPECT_EQ(p.table->rowCount(), 2);
+    EXPECT_EQ(p.table->item(0, 0)->flags() & Qt::ItemIsEditable, Qt::NoItemFlags);
+    p.choose(1);
+    EXPECT_TRUE(p.chosen());
+    EXPECT_EQ(p.picked, QStringLiteral("APRICOT"));
+
+    // Each showing starts with an empty search and the whole list.
+    p.show();
+    EXPECT_TRUE(p.searchBox->text().isEmpty());
+    EXPECT_EQ(p.table->rowCount(), 3);
+    p.close->click();
+    EXPECT_FALSE(p.chosen());
+    EXPECT_EQ(p.picked, QStringLiteral("APRICOT"));
+    p.choose(7);  // no such row: nothing happens
+    EXPECT_EQ(p.picked, QStringLiteral("APRICOT"));
+}
+
+TEST(WindowKit, GridFillerKeepsMinimumRowsAndLocks) {
+    QTableWidget g(0, 3);
+    kit::GridSpec spec;
+    spec.minRows = 4;
+    spec.lockedColumns = {0};
+    spec.numericColumns = {2};
+    kit::fillGrid(&g, {{"A", "x", "1.50"}}, spec);
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(kit::cell(&g, 0, 2), QStringLiteral("1.50"));
+    EXPECT_FALSE(g.item(3, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(g.item(3, 1), nullptr);
+    kit::fillGrid(&g, {{"A"}, {"B"}, {"C"}, {"D"}}, spec);
+    EXPECT_EQ(g.rowCount(), 5);
+    EXPECT_EQ(kit::twips(1500), 100);
+}
+
+}  // namespace
