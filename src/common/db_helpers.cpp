@@ -42,22 +42,55 @@ void ShowDbError(const std::exception& e, QWidget* parent) {
 
 void ShowDbError(const QString& errorText, QWidget* parent) { showMapped(parent, kErrorTitle, errorText); }
 
-bool TableExists(const QString& table) { return db::tableExists(session().Con1, session().user, table); }
+namespace {
+
+// The dictionary tests compare the caller's text with the upper-cased name, exactly. Unquoted
+// names are stored in lower case, so a name is looked up as lower(text), which the catalog's
+// indexes serve, and held to upper(name) = text, so a lower-case argument still finds nothing.
+// Each use binds the text twice.
+QString sameName(const char* column) { return QStringLiteral("%1 = lower(?) AND upper(%1) = ?").arg(QLatin1String(column)); }
+
+// A row of the dictionary with that name in the owner's schema.
+bool named(const QString& from, const char* nameColumn, const QString& name, const QString& owner) {
+    return db::exists(session().Con1, QStringLiteral("SELECT 1 FROM %1 AND %2 AND %3").arg(from, sameName(nameColumn), sameName("n.nspname")),
+                      {name, name, owner, owner});
+}
+
+}  // namespace
+
+bool TableExists(const QString& table) {
+    return named(QStringLiteral("pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                "WHERE c.relkind IN ('r', 'p', 'f')"),
+                 "c.relname", table, session().user);
+}
 
 bool DbTableExists(const QString& table) { return TableExists(table); }
 
-bool ColumnExists(const QString& table, const QString& column) {
-    return db::columnExists(session().Con1, session().user, table, column);
+bool ColumnExists(const QString& table, const QString& column) { return GetColumnNullable(table, column) != QLatin1String("C"); }
+
+bool TriggerExists(const QString& trigger) {
+    return named(QStringLiteral("pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid "
+                                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal"),
+                 "t.tgname", trigger, session().user);
 }
 
-bool TriggerExists(const QString& trigger) { return db::triggerExists(session().Con1, session().user, trigger); }
-
 bool IndexExists(const QString& index, const QString& owner) {
-    return db::indexExists(session().Con1, owner, index);
+    return named(QStringLiteral("pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                "WHERE c.relkind IN ('i', 'I')"),
+                 "c.relname", index, owner);
 }
 
 QString GetColumnNullable(const QString& table, const QString& column) {
-    return db::columnNullable(session().Con1, session().user, table, column);
+    const QString& owner = session().user;
+    const QVariant v = db::scalar(session().Con1,
+                                  QStringLiteral("SELECT CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END "
+                                                 "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                                                 "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                                 "WHERE a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'p', 'f', 'v') "
+                                                 "AND %1 AND %2 AND %3")
+                                      .arg(sameName("a.attname"), sameName("c.relname"), sameName("n.nspname")),
+                                  {column, column, table, table, owner, owner});
+    return v.isValid() ? v.toString() : QStringLiteral("C");
 }
 
 qint64 NextSequenceNo() {

@@ -1,9 +1,10 @@
 #include "params/param_fields.h"
 
+#include "common/balance_formula.h"
+
 namespace params {
 
-const QString kDefaultFormula =
-    QStringLiteral("FOBAL1 + FO_MGN_POSTED + DEM_CR + FUNDNSE + SEC_VALUE + Decode(SIGN(NSEBAL1), -1, 0, NSEBAL1)");
+const QString kDefaultFormula = common::defaultBalanceFormula();
 
 const std::vector<ParamField>& paramFields() {
     // object, caption, column, row, kind, items, null shows, check, save, save default, max length,

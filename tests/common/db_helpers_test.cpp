@@ -143,6 +143,17 @@ TEST_F(Dictionary, TestsNamesExactlyAsPassedOnTheSessionOwner) {
     EXPECT_EQ(common::GetColumnNullable("DICT_T", "C"), "C");
 }
 
+TEST_F(Dictionary, NamesNotWrittenInCapitalsFindNothing) {
+    EXPECT_FALSE(common::TableExists("Para"));
+    EXPECT_FALSE(common::ColumnExists("para", "FOCMID"));
+    EXPECT_FALSE(common::ColumnExists("PARA", "FoCmid"));
+    EXPECT_FALSE(common::TriggerExists("Trn_Brok"));
+    EXPECT_FALSE(common::IndexExists("x_ix", "OTHER"));
+    EXPECT_FALSE(common::IndexExists("X_IX", "other"));
+    EXPECT_EQ(common::GetColumnNullable("dict_t", "A"), "C");
+    EXPECT_EQ(common::GetColumnNullable("DICT_T", "a"), "C");
+}
+
 TEST_F(Dictionary, IndexExistsLooksAtTheOwnerPassed) {
     EXPECT_TRUE(common::IndexExists("X_IX", "OTHER"));
     EXPECT_FALSE(common::IndexExists("X_IX", owner()));

@@ -102,7 +102,7 @@ std::optional<QString> widenedType(const QString& current, const QString& wanted
 }
 
 Ddl::Ddl(QSqlDatabase db, QString owner)
-    : db_(std::move(db)), owner_(std::move(owner)), schema_(db::quoteIdent(owner_)) {}
+    : db_(std::move(db)), owner_(std::move(owner)), schema_(db::quoteIdent(owner_)), catalog_(db_, owner_) {}
 
 QString Ddl::expand(const QString& sql) const {
     QString s = sql;
@@ -111,7 +111,7 @@ QString Ddl::expand(const QString& sql) const {
     return s.replace(QLatin1String("{s}"), QLatin1Char('\'') + owner_.toLower() + QLatin1Char('\''));
 }
 
-int Ddl::exec(const QString& sql) {
+int Ddl::run(const QString& sql) {
     const QString text = expand(sql);
     db::Query q(db_);
     q.exec(text);
@@ -120,15 +120,17 @@ int Ddl::exec(const QString& sql) {
     return rows;
 }
 
-bool Ddl::tableExists(const QString& table) const { return db::tableExists(db_, owner_, table); }
-
-bool Ddl::columnExists(const QString& table, const QString& column) const {
-    return db::columnExists(db_, owner_, table, column);
+int Ddl::exec(const QString& sql) {
+    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const int rows = run(sql);
+    if (schemaChange.match(sql).hasMatch()) catalog_.forgetAll();
+    return rows;
 }
 
 bool Ddl::ensureTable(const QString& table, const QString& columns) {
     if (tableExists(table)) return false;
-    exec(QStringLiteral("CREATE TABLE {o}.%1 %2").arg(table, columns));
+    run(QStringLiteral("CREATE TABLE {o}.%1 %2").arg(table, columns));
+    catalog_.tableChanged(table);
     return true;
 }
 
@@ -136,56 +138,62 @@ bool Ddl::ensureColumn(const QString& table, const QString& column, const QStrin
     if (columnExists(table, column)) return false;
     QString sql = QStringLiteral("ALTER TABLE {o}.%1 ADD %2 %3").arg(table, column, type);
     if (!defaultSql.isEmpty()) sql += QStringLiteral(" DEFAULT ") + defaultSql;
-    exec(sql);
+    run(sql);
+    catalog_.tableChanged(table);
     return true;
 }
 
 bool Ddl::ensureColumnAtLeast(const QString& table, const QString& column, const QString& type) {
-    const QString current = db::columnType(db_, owner_, table, column);
-    if (current.isEmpty()) {
+    const auto current = catalog_.column(table, column);
+    if (!current) {
         if (!tableExists(table))
             throw db::DbError(QStringLiteral("42P01"), QStringLiteral("table %1.%2 does not exist").arg(owner_, table), {});
-        exec(QStringLiteral("ALTER TABLE {o}.%1 ADD %2 %3").arg(table, column, type));
+        run(QStringLiteral("ALTER TABLE {o}.%1 ADD %2 %3").arg(table, column, type));
+        catalog_.tableChanged(table);
         return true;
     }
-    const auto wider = widenedType(current, type);
+    const auto wider = widenedType(current->type, type);
     if (!wider) return false;
-    exec(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 TYPE %3").arg(table, column, *wider));
+    run(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 TYPE %3").arg(table, column, *wider));
+    catalog_.tableChanged(table);
     return true;
 }
 
 bool Ddl::ensureIndex(const QString& index, const QString& table, const QString& columns) {
-    if (db::indexExists(db_, owner_, index)) return false;
-    exec(QStringLiteral("CREATE INDEX %1 ON {o}.%2 (%3)").arg(index, table, columns));
+    if (catalog_.indexExists(index)) return false;
+    run(QStringLiteral("CREATE INDEX %1 ON {o}.%2 (%3)").arg(index, table, columns));
+    catalog_.indexAdded(index);
     return true;
 }
 
 bool Ddl::ensureNullable(const QString& table, const QString& column) {
-    if (db::columnNullable(db_, owner_, table, column) != QLatin1String("N")) return false;
-    exec(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 DROP NOT NULL").arg(table, column));
+    const auto current = catalog_.column(table, column);
+    if (!current || !current->notNull) return false;
+    run(QStringLiteral("ALTER TABLE {o}.%1 ALTER COLUMN %2 DROP NOT NULL").arg(table, column));
+    catalog_.tableChanged(table);
     return true;
 }
 
 bool Ddl::copyTableOnce(const QString& table, const QString& select, bool withData) {
     if (tableExists(table)) return false;
-    exec(QStringLiteral("CREATE TABLE {o}.%1 AS %2%3").arg(table, select, withData ? QString() : QStringLiteral(" WITH NO DATA")));
+    run(QStringLiteral("CREATE TABLE {o}.%1 AS %2%3").arg(table, select, withData ? QString() : QStringLiteral(" WITH NO DATA")));
+    catalog_.tableChanged(table);
     return true;
 }
 
 bool Ddl::dropColumnIfExists(const QString& table, const QString& column) {
     if (!columnExists(table, column)) return false;
-    exec(QStringLiteral("ALTER TABLE {o}.%1 DROP COLUMN %2").arg(table, column));
+    run(QStringLiteral("ALTER TABLE {o}.%1 DROP COLUMN %2").arg(table, column));
+    catalog_.tableChanged(table);
     return true;
 }
 
 bool Ddl::ensureFunction(const QString& name, const QString& definition, const QString& body) {
     const QString expandedBody = expand(body);
-    const bool same = db::exists(db_,
-                                 QStringLiteral("SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
-                                                "WHERE upper(p.proname) = ? AND upper(n.nspname) = ? AND p.prosrc = ?"),
-                                 {name.toUpper(), owner_.toUpper(), expandedBody});
-    if (same) return false;
-    exec(definition);
+    // A function is found whatever case the step table writes its name in.
+    if (catalog_.functionHasBody(name.toUpper(), expandedBody)) return false;
+    run(definition);
+    catalog_.functionReplaced(name.toUpper(), expandedBody);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one set of schema-change helpers: each asks the catalog first and sends its statement only
 // when something is missing or too narrow, so an add-if-missing step is written once and a repeated
-// run changes nothing. Used by the installer and by windows that add their own columns on load.
+// run changes nothing. Used by the installer (which reads the whole catalog once, see Catalog) and
+// by windows that add their own columns on load (which read only the tables they ask about).
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,10 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "schema/installer/catalog.h"
+
 namespace schema {
 
 // Statements of one schema owner. Table names in statement texts are written "{o}.TABLE"; {o} is
-// replaced by the owner's schema, checked as a plain name and quoted.
+// replaced by the owner's schema, checked as a plain name and quoted. A Ddl serves one run of
+// steps: what it has read of the catalog it keeps, so make a new one for the next run.
 class Ddl {
 public:
     Ddl(QSqlDatabase db, QString owner);
@@ -24,12 +28,15 @@ public:
     QString expand(const QString& sql) const;
 
     // Runs one statement (after expanding {o}); returns the rows it touched. Throws db::DbError.
+    // A statement that creates, alters or drops something makes the catalog be read again.
     int exec(const QString& sql);
     // Called after each statement that ran, with its text and the rows it touched (-1 for DDL).
     std::function<void(const QString& sql, int rows)> onStatement;
 
-    bool tableExists(const QString& table) const;
-    bool columnExists(const QString& table, const QString& column) const;
+    // The owner's catalog as the helpers see it.
+    Catalog& catalog() const { return catalog_; }
+    bool tableExists(const QString& table) const { return catalog_.tableExists(table); }
+    bool columnExists(const QString& table, const QString& column) const { return catalog_.column(table, column).has_value(); }
 
     // CREATE TABLE {o}.table <columns> when the table is missing. columns is "(A varchar(1), ...)".
     bool ensureTable(const QString& table, const QString& columns);
@@ -52,9 +59,13 @@ public:
     bool ensureFunction(const QString& name, const QString& definition, const QString& body);
 
 private:
+    // Runs a statement of one of the helpers, which then tell the catalog what changed.
+    int run(const QString& sql);
+
     QSqlDatabase db_;
     QString owner_;
     QString schema_;
+    mutable Catalog catalog_;  // a cache of what the server holds
 };
 
 // The type to ALTER a column to so that it holds at least `wanted`, given the catalog's type

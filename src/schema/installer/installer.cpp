@@ -1,6 +1,7 @@
 #include "schema/installer/installer.h"
 
 #include <QRegularExpression>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/db/db.h"
@@ -59,18 +60,9 @@ namespace {
 
 // The columns of a table that a copied row can carry (generated keys are left to their default).
 QStringList copyableColumns(const Ddl& ddl, const QString& table) {
-    db::Query q(ddl.db(),
-                QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a "
-                               "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                               "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                               "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                               "WHERE upper(n.nspname) = ? AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped "
-                               "AND a.attidentity = '' AND a.attgenerated = '' "
-                               "AND coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') NOT LIKE 'nextval(%' "
-                               "ORDER BY a.attnum"),
-                {ddl.owner().toUpper(), table.toUpper()});
     QStringList cols;
-    while (q.next()) cols << q.text(0);
+    for (const CatalogColumn& c : ddl.catalog().columns(table))
+        if (!c.generated && !c.defaultSql.startsWith(QLatin1String("nextval("))) cols << c.name;
     return cols;
 }
 
@@ -109,11 +101,28 @@ public:
         };
     }
 
-    int run(Phase phase) {
-        phase_ = phase;
+    // Runs the phases one after another under the lock, on one reading of the catalog that each
+    // step keeps up to date. Returns the number of failed steps.
+    int run(std::initializer_list<Phase> phases) {
         failures_ = 0;
-        bool group = false;
         lock(true);
+        phase_ = *phases.begin();
+        step_ = 0;
+        try {
+            ddl_.catalog().loadAll();
+        } catch (const db::DbError& e) {
+            // Each step then asks the server for what it needs, and reports its own failure.
+            fail(e.serverText());
+        }
+        for (const Phase phase : phases) runPhase(phase);
+        lock(false);
+        return failures_;
+    }
+
+private:
+    void runPhase(Phase phase) {
+        phase_ = phase;
+        bool group = false;
         for (const StepRecord& r : stepTable()) {
             if (r.phase != phase) continue;
             step_ = r.number;
@@ -133,11 +142,8 @@ public:
             }
             if (!guard && !r.grouped) group = false;
         }
-        lock(false);
-        return failures_;
     }
 
-private:
     void fail(const QString& description) {
         ++failures_;
         reporter_.stepFailed(phase_, step_, description.trimmed());
@@ -215,41 +221,35 @@ private:
     int failures_ = 0;
 };
 
-// The owner must be a plain name before anything runs; a bad one is one failed step.
-bool checkOwner(const QString& owner, Phase phase, Reporter& reporter) {
+// The owner must be a plain name before anything runs; a bad one is one failed step of each run.
+int runPhases(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent,
+              std::initializer_list<Phase> phases) {
     try {
         db::quoteIdent(owner);
-        return true;
     } catch (const std::invalid_argument& e) {
-        reporter.stepFailed(phase, 0, QString::fromUtf8(e.what()));
-        return false;
+        for (const Phase phase : phases) reporter.stepFailed(phase, 0, QString::fromUtf8(e.what()));
+        return static_cast<int>(phases.size());
     }
-}
-
-int runPhase(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent, Phase phase) {
-    if (!checkOwner(owner, phase, reporter)) return 1;
     Runner runner(std::move(db), owner, reporter, sent);
-    return runner.run(phase);
+    return runner.run(phases);
 }
 
 }  // namespace
 
 int InstallStoredProcedures(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent) {
-    return runPhase(std::move(db), owner, reporter, sent, Phase::Procedures);
+    return runPhases(std::move(db), owner, reporter, sent, {Phase::Procedures});
 }
 
 int UpdateDatabase(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent) {
-    const int failed = runPhase(db, owner, reporter, sent, Phase::Install);
-    return failed + InstallStoredProcedures(db, owner, reporter, sent);
+    return runPhases(std::move(db), owner, reporter, sent, {Phase::Install, Phase::Procedures});
 }
 
 int RunDBUpdation(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent) {
-    return runPhase(std::move(db), owner, reporter, sent, Phase::DbUpdation);
+    return runPhases(std::move(db), owner, reporter, sent, {Phase::DbUpdation});
 }
 
 int StartUpdation(QSqlDatabase db, const QString& owner, Reporter& reporter, std::vector<SentStatement>* sent) {
-    int failed = UpdateDatabase(db, owner, reporter, sent);
-    failed += RunDBUpdation(db, owner, reporter, sent);
+    const int failed = runPhases(std::move(db), owner, reporter, sent, {Phase::Install, Phase::Procedures, Phase::DbUpdation});
     reporter.finished(failed);
     return failed;
 }

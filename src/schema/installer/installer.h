@@ -5,7 +5,8 @@
 //   UpdateDatabase            the installer (ends with InstallStoredProcedures)
 //   InstallStoredProcedures   the stored functions and the upgrade blocks
 //   RunDBUpdation             the column upgrade
-// Every step asks the catalog first, so a run on a complete schema changes nothing.
+// Every step asks the catalog first, so a run on a complete schema changes nothing. Each call below
+// reads the owner's catalog once, under the run's lock, and the steps keep that reading up to date.
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,5 +1,6 @@
 set(SOURCES
   ddl.h ddl.cpp
+  catalog.h catalog.cpp
   installer.h installer.cpp
   steps.h steps.cpp
   procedures.cpp

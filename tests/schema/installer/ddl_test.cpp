@@ -124,6 +124,39 @@ TEST_F(DdlHelpers, AtLeastWidensButNeverNarrowsOrRoundsData) {
     EXPECT_THROW(ddl->ensureColumnAtLeast("NOPE", "X", "varchar(1)"), db::DbError);
 }
 
+TEST_F(DdlHelpers, WithTheWholeCatalogReadTheHelpersSeeTheirOwnChanges) {
+    ddl->catalog().loadAll();
+    EXPECT_TRUE(ddl->ensureColumn("T", "FLAG", "varchar(1)"));
+    EXPECT_FALSE(ddl->ensureColumn("T", "FLAG", "varchar(1)"));
+    EXPECT_TRUE(ddl->ensureColumnAtLeast("T", "FLAG", "varchar(3)"));
+    EXPECT_FALSE(ddl->ensureColumnAtLeast("T", "FLAG", "varchar(3)"));
+    EXPECT_TRUE(ddl->ensureIndex("T_ID_IX", "T", "ID"));
+    EXPECT_FALSE(ddl->ensureIndex("T_ID_IX", "T", "ID"));
+    EXPECT_TRUE(ddl->ensureNullable("T", "NAME"));
+    EXPECT_FALSE(ddl->ensureNullable("T", "NAME"));
+    EXPECT_TRUE(ddl->copyTableOnce("T_COPY", "SELECT * FROM {o}.T", false));
+    EXPECT_TRUE(ddl->columnExists("T_COPY", "FLAG"));
+    EXPECT_TRUE(ddl->dropColumnIfExists("T", "FLAG"));
+    EXPECT_FALSE(ddl->dropColumnIfExists("T", "FLAG"));
+    const QString function = "CREATE OR REPLACE FUNCTION {o}.ddlt_one() RETURNS integer LANGUAGE sql AS $fn$SELECT 1$fn$";
+    EXPECT_TRUE(ddl->ensureFunction("ddlt_one", function, "SELECT 1"));
+    EXPECT_FALSE(ddl->ensureFunction("ddlt_one", function, "SELECT 1"));
+    EXPECT_EQ(sent.size(), 7) << sent.join("\n").toStdString();
+
+    // A statement of a step that changes the schema has the catalog read again.
+    ddl->exec("DROP TABLE {o}.T_COPY");
+    EXPECT_FALSE(ddl->tableExists("T_COPY"));
+    ddl->exec("CREATE INDEX T_NAME_IX ON {o}.T (NAME)");
+    EXPECT_FALSE(ddl->ensureIndex("T_NAME_IX", "T", "NAME"));
+    // Otherwise the answers come from what was read: nothing is asked of the server.
+    db::execute(db(), "ALTER TABLE ddlt.t ADD elsewhere varchar(1)");
+    EXPECT_FALSE(ddl->columnExists("T", "ELSEWHERE"));
+    // Names are asked for in capitals, as by the dictionary tests.
+    EXPECT_FALSE(ddl->tableExists("t"));
+    EXPECT_FALSE(ddl->columnExists("T", "name"));
+    EXPECT_TRUE(ddl->columnExists("T", "NAME"));
+}
+
 TEST_F(DdlHelpers, OwnerMustBeAPlainName) {
     EXPECT_THROW(schema::Ddl(db(), QStringLiteral("x; DROP SCHEMA ddlt")), std::invalid_argument);
 }

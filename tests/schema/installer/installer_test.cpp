@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "base_company.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
-#include "schema/base/company.h"
 #include "schema/installer/ddl.h"
 #include "schema/installer/installer.h"
 #include "schema/installer/steps.h"
@@ -49,13 +49,8 @@ protected:
 
     static void SetUpTestSuite() {
         DbSuite::SetUpTestSuite();
-        schema::CompanySetup s;
-        s.owner = kOwner;
-        s.companyName = QStringLiteral("Base Only Broker");
-        s.finYearFrom = QDate(2026, 4, 1);
-        s.finYearTo = QDate(2027, 3, 31);
-        s.adminPassword = QStringLiteral("base-admin");
-        ASSERT_TRUE(schema::createCompany(db(), s));
+        schematest::makeBaseCompany(db(), kOwner);
+        if (HasFatalFailure()) return;
         // A few clients whose rows the run's fills and seeds act on.
         db::execute(db(), "INSERT INTO velbase.partymst (par_code, par_name, fostax, groupcode) VALUES "
                           "('C1', 'ASHA  RANI DEVI', 'Y', 'Sundry Debtors'), ('C2', 'BIMAL', 'N', 'Sundry Debtors')");
