@@ -1,5 +1,6 @@
 #include "common/window/action.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include "common/db_helpers.h"
@@ -13,6 +14,11 @@ Refusal::Refusal(QString title, QString text, ui::Icon icon, QWidget* focus)
 void Refusal::show(QWidget* parent) const {
     ui::message(parent, title_, text_, icon_);
     if (focus_) focus_->setFocus();
+}
+
+void requireFilled(std::initializer_list<Required> boxes) {
+    for (const Required& r : boxes)
+        if (r.box->text().isEmpty()) throw Refusal(QString(), r.message, ui::Icon::None, r.box);
 }
 
 bool guarded(QWidget* parent, const std::function<void()>& action) {

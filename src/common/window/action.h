@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/ui/messages.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace kit {
@@ -29,6 +31,14 @@ private:
     ui::Icon icon_;
     QPointer<QWidget> focus_;
 };
+
+// The first empty box of the list refuses with its message (the program's title, no icon) and
+// takes the focus.
+struct Required {
+    QLineEdit* box;
+    QString message;
+};
+void requireFilled(std::initializer_list<Required> boxes);
 
 // Runs a user action under the hourglass: a Refusal shows its box, any other error the common
 // error display. True when the action ran to its end.

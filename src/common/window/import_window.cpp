@@ -14,6 +14,9 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+#include <exception>
 
 namespace kit {
 
@@ -70,11 +73,19 @@ void ImportWindow::bindImport(const Controls& c) {
 
 void ImportWindow::Import() {
     setEnabled(false);
+    std::exception_ptr failure;
     {
         ImportProgress progress(this, c_.records);
-        runAction(this, [&] { runImport(progress.callback()); });
+        ui::WaitCursor hourglass;
+        try {
+            runImport(progress.callback());
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    // Enabled again before the box, so a refusal can put the focus into its control.
     setEnabled(true);
+    if (failure) guarded(this, [&] { std::rethrow_exception(failure); });
 }
 
 }  // namespace kit

@@ -15,6 +15,7 @@
 #include "common/session.h"
 #include "common/window/action.h"
 #include "common/window/grid.h"
+#include "common/window/import_window.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/pick_dialog.h"
@@ -188,6 +189,49 @@ TEST(WindowKit, GridFillerKeepsMinimumRowsAndLocks) {
     kit::fillGrid(&g, {{"A"}, {"B"}, {"C"}, {"D"}}, spec);
     EXPECT_EQ(g.rowCount(), 5);
     EXPECT_EQ(kit::twips(1500), 100);
+}
+
+class FileImport : public kit::ImportWindow {
+public:
+    FileImport() {
+        auto* l = new QVBoxLayout(this);
+        file = new QLineEdit(this);
+        records = new QLineEdit(this);
+        import = new QPushButton(QStringLiteral("Import"), this);
+        l->addWidget(file);
+        l->addWidget(records);
+        l->addWidget(import);
+        Controls c;
+        c.file = file;
+        c.records = records;
+        c.import = import;
+        bindImport(c);
+    }
+    void runImport(const std::function<void(qint64)>& progress) override {
+        progress(3);
+        kit::requireFilled({{file, QStringLiteral("Please Specify The File Name")}});
+        ++runs;
+    }
+    QLineEdit* file;
+    QLineEdit* records;
+    QPushButton* import;
+    int runs = 0;
+};
+
+TEST(WindowKit, ImportRefusalPutsTheFocusIntoItsControl) {
+    ui::Recorder rec;
+    FileImport w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.import->setFocus();
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Please Specify The File Name")});
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.file->hasFocus());
+    EXPECT_EQ(w.records->text(), QStringLiteral("3"));
+    w.file->setText(QStringLiteral("x.csv"));
+    w.import->click();
+    EXPECT_EQ(w.runs, 1);
 }
 
 }  // namespace
