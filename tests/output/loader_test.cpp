@@ -260,6 +260,7 @@ TEST_F(LoaderRun, ChecksEachValueAsTheLogTellsIt) {
             EXPECT_EQ(r.rejected, 0) << k.line;
             EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT %1 FROM %2.LOADTEST").arg(k.column, owner())).toString(),
                       QString::fromUtf8(k.stored)) << k.line;
+            EXPECT_EQ(r.firstReject.record, 0) << k.line;
             continue;
         }
         EXPECT_EQ(r.loaded, 0) << k.line;
@@ -269,7 +270,24 @@ TEST_F(LoaderRun, ChecksEachValueAsTheLogTellsIt) {
         const qsizetype at = log.indexOf(heading);
         ASSERT_GE(at, 0) << k.line;
         EXPECT_EQ(log.value(at + 1), QString::fromUtf8(k.reason)) << k.line;
+        // The same, kept for the caller.
+        EXPECT_EQ(r.firstReject.record, 2);
+        EXPECT_EQ(r.firstReject.text, files::fromWindows1252(k.line));
+        EXPECT_EQ(r.firstReject.heading, heading);
+        EXPECT_EQ(r.firstReject.reason, log.value(at + 1));
     }
+}
+
+TEST_F(LoaderRun, KeepsTheFirstRejectedLine) {
+    loader::Control c;
+    c.table = owner() + ".LOADTEST";
+    c.fields = fields();
+    c.dataFile = dataFile({"ACC,Acc,1,1,", "TCS,Tata,12x,1,", "INFY,Infosys,1,1,toolong"});
+    const loader::Result r = loader::load(db(), c, home_.filePath("k.sql"), home_.filePath("k.log"));
+    EXPECT_EQ(r.rejected, 2);
+    EXPECT_EQ(r.firstReject.record, 2);
+    EXPECT_EQ(r.firstReject.text, "TCS,Tata,12x,1,");
+    EXPECT_EQ(r.firstReject.reason, "invalid number \"12x\"");
 }
 
 TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {

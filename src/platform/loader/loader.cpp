@@ -414,7 +414,7 @@ public:
             if (i) *room(out, w++, 1) = '\t';
             if (!field(infos_[i], c_.fields[i].trimmed, f, out, w, error)) {
                 w = rowStart;
-                reject(i, error);
+                reject(i, error, begin, end);
                 return;
             }
         }
@@ -482,10 +482,11 @@ private:
         return true;
     }
 
-    void reject(int column, const QString& error) {
+    void reject(int column, const QString& error, const char* begin, const char* end) {
         ++r_.rejected;
         const QString heading =
             QStringLiteral("Record %1: Rejected - Error on table %2, column %3.").arg(r_.read).arg(c_.table, c_.fields[column].column);
+        if (r_.rejected == 1) r_.firstReject = {r_.read, files::fromWindows1252(QByteArray(begin, end - begin)), heading, error};
         if (rejects_.size() < 2 * kListedRejects) rejects_ << heading << error;
     }
 
