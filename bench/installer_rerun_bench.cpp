@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) runs.push_back(rerun());
     std::sort(runs.begin(), runs.end(), [](const Rerun& a, const Rerun& b) { return a.seconds < b.seconds; });
     const Rerun& median = runs[runs.size() / 2];
-    std::printf("installer re-run: %.3f s (goal <= 1 s), DDL sent: %d (goal 0)\n", median.seconds, median.ddl);
+    std::printf("goal: %-44s %7.3f s, %d DDL  (goal <= 1 s, no DDL)  %s\n", "installer re-run", median.seconds, median.ddl,
+                median.seconds <= 1.0 && median.ddl == 0 ? "met" : "MISSED");
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;
 }

@@ -1,11 +1,16 @@
 // The loader on a generated 1,000,000-line exchange-style CSV (quoted fields, blanks to trim, a
-// heading to skip), beside a raw COPY of the same file by psql in the same run. Needs PG* pointing
-// at a running server (scripts/local-db start).
+// heading to skip), beside a raw COPY of the same file by psql in the same run; then the ratio
+// beside its goal and the loader's peak memory. Needs PG* pointing at a running server
+// (scripts/local-db start).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/db/db.h"
 #include "platform/loader/loader.h"
@@ -13,6 +18,27 @@
 namespace {
 
 constexpr int kRows = 1000000;
+
+// Rows and seconds of each kind of run, for the ratio.
+struct Rate {
+    double rows = 0, seconds = 0;
+    double perSecond() const { return seconds > 0 ? rows / seconds : 0; }
+};
+Rate loaderRate, rawRate;
+long peakKb = -1;
+
+// The process's peak resident memory in kB (VmHWM), or -1; resetPeak() starts it afresh.
+long peakRss() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 
 QSqlDatabase conn() {
     static bool opened = false;
@@ -57,16 +83,24 @@ void BM_Loader(benchmark::State& state) {
     c.table = QStringLiteral("PUBLIC.BENCH_LOADER");
     c.when = {1, 13, QStringLiteral("TimeOfLogging")};
     c.fields = {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
     for (auto _ : state) {
         const loader::Result r = loader::load(d, c, work.filePath("bench.sql"), work.filePath("bench.log"));
         if (!r.completed || r.loaded != kRows) state.SkipWithError(qPrintable(QStringLiteral("loader: %1 rows, %2").arg(r.loaded).arg(r.error)));
     }
+    loaderRate.seconds += t.nsecsElapsed() / 1e9;
+    loaderRate.rows += double(kRows) * state.iterations();
+    peakKb = std::max(peakKb, peakRss());
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_RawPsqlCopyCsv(benchmark::State& state) {
     QSqlDatabase d = conn();
     const QString file = dataFile();
+    QElapsedTimer t;
+    t.start();
     for (auto _ : state) {
         db::execute(d, QStringLiteral("TRUNCATE bench_loader"));
         QProcess psql;
@@ -75,11 +109,19 @@ void BM_RawPsqlCopyCsv(benchmark::State& state) {
         psql.waitForFinished(-1);
         if (psql.exitCode() != 0) state.SkipWithError("psql failed");
     }
+    rawRate.seconds += t.nsecsElapsed() / 1e9;
+    rawRate.rows += double(kRows) * state.iterations();
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The line scripts/bench gathers from every benchmark: what was compared, the measure, the goal
+// and whether it is met.
+void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
+    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
+}
 
 }  // namespace
 
@@ -88,6 +130,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (loaderRate.seconds > 0 && rawRate.seconds > 0) {
+        const double ratio = loaderRate.perSecond() / rawRate.perSecond();
+        printGoal("loader rows/s vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.80x", ratio >= 0.8);
+    }
+    if (peakKb >= 0) std::printf("peak RSS: %-40s %10s\n", "loader, 1,000,000 lines", qPrintable(QStringLiteral("%1 MB").arg(peakKb / 1024)));
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_loader"));
     return 0;
 }

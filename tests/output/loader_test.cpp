@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
+#include "platform/loader/line_scan.h"
 #include "platform/loader/loader.h"
 #include "platform/ui/messages.h"
 #include "output_suite.h"
@@ -54,6 +55,80 @@ TEST(LoaderControl, SplitsQuotedAndShortLines) {
         {"", {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(loader::splitLine(c.line), c.fields) << c.line;
+}
+
+// The loader reads a file's bytes in place with the same rules splitLine() applies to text: each
+// case is split both ways. Bytes from 0x80 are Windows-1252 characters and stay as they are.
+TEST(LoaderLine, SplitsBytesAsTheTextIsSplit) {
+    struct Case {
+        const char* line;
+        QList<QByteArray> fields;
+    } cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {" a , b ", {" a ", " b "}},                         // unquoted values keep their blanks
+        {"\"x, y\",2", {"x, y", "2"}},                        // a separator inside quotes
+        {" \t\"q\"\"uote\" ,3", {"q\"uote", "3"}},            // blanks before the quote, a doubled quote
+        {"\"ab\"junk,c", {"ab", "c"}},                        // after the closing quote, up to the comma
+        {"\"\"\"\",\"\"", {"\"", ""}},
+        {"\"open, never closed\"\"", {"open, never closed\""}},
+        {"a,,", {"a", "", ""}},
+        {"", {""}},
+        {"caf\xE9,\x80 \xA0", {"caf\xE9", "\x80 \xA0"}},
+    };
+    for (const Case& c : cases) {
+        const QByteArray line(c.line);
+        QList<QByteArray> bytes;
+        const char* p = line.constData();
+        const char* const end = p + line.size();
+        loader::scan::Field<char> f;
+        while (true) {
+            const char* next = loader::scan::nextField(p, end, f);
+            QByteArray value(f.begin, f.end - f.begin);
+            if (f.doubledQuotes) value.replace("\"\"", "\"");
+            EXPECT_EQ(f.length(), value.size()) << c.line;
+            bytes << value;
+            if (next == end) break;
+            p = next + 1;
+        }
+        EXPECT_EQ(bytes, c.fields) << c.line;
+
+        QStringList text;
+        for (const QByteArray& b : c.fields) text << files::fromWindows1252(b);
+        EXPECT_EQ(loader::splitLine(files::fromWindows1252(line)), text) << c.line;
+    }
+}
+
+TEST(LoaderLine, ScansNumbersAsNumericColumnsTakeThem) {
+    auto scan = [](const char* text, loader::scan::Number& n) {
+        const QByteArray t(text);
+        return loader::scan::scanNumber(t.constData(), t.constData() + t.size(), n);
+    };
+    struct Case {
+        const char* text;
+        int intDigits, fracDigits;
+        bool exponent;
+    } numbers[] = {
+        {"12", 2, 0, false},
+        {"+0012.50", 2, 2, false},  // leading zeros are no digits of the value
+        {"-.5", 0, 1, false},
+        {"5.", 1, 0, false},
+        {"0", 0, 0, false},
+        {"1.5E-3", 1, 1, true},  // an exponent reads; the column's check expands and rounds it
+    };
+    for (const Case& c : numbers) {
+        loader::scan::Number n;
+        ASSERT_TRUE(scan(c.text, n)) << c.text;
+        EXPECT_EQ(n.intDigits, c.intDigits) << c.text;
+        EXPECT_EQ(n.fracDigits, c.fracDigits) << c.text;
+        EXPECT_EQ(n.exponent, c.exponent) << c.text;
+    }
+    const char* refused[] = {"1e", "e5", "1e+", ".", "+", "", " 1", "1 ",  // the caller trims
+                             "1,5", "12x", "--1", "1.2.3", "0x1F", "1e5.0",
+                             "\xB2"};  // a superscript two is no digit
+    for (const char* t : refused) {
+        loader::scan::Number n;
+        EXPECT_FALSE(scan(t, n)) << t;
+    }
 }
 
 class LoaderRun : public SessionSuite {
@@ -140,6 +215,79 @@ TEST_F(LoaderRun, ABadLineAbortsTheImport) {
         EXPECT_EQ(rows(), 2) << "the lines that fit are kept for the operator";
         EXPECT_FALSE(QFile::exists(home_.filePath("CN_Loader.sql")));
     }
+}
+
+// One line at a time: what reaches the column, or the rejection the log lists.
+TEST_F(LoaderRun, ChecksEachValueAsTheLogTellsIt) {
+    struct Case {
+        const char* line;
+        const char* column;
+        const char* stored;  // null: the line is rejected for the reason
+        const char* reason;
+    } cases[] = {
+        {"A,\"caf\xE9 \x80\",1,1,", "NAME", "caf\u00E9 \u20AC", nullptr},  // Windows-1252 to UTF-8
+        {"A,\"say \"\"hi\"\"\",1,1,", "NAME", "say \"hi\"", nullptr},
+        {"A,tab\there\\,1,1,", "NAME", "tab\there\\", nullptr},
+        {"A,N, +0012 ,1,", "QTY", "12", nullptr},
+        {"A,N,1e3,1,", "QTY", "1000", nullptr},
+        {"A,N,1,12345678.994,", "PRICE", "12345678.99", nullptr},
+        {"A,N,1,1,\xE9\xE9\xE9\xE9\xE9", "REMARK", "\u00E9\u00E9\u00E9\u00E9\u00E9", nullptr},  // characters, not UTF-8 bytes
+        {"A,N,1e9,1,", "QTY", nullptr, "value larger than specified precision allowed for this column \"1000000000\""},
+        {"A,N,1,123456789,", "PRICE", nullptr, "value larger than specified precision allowed for this column \"123456789\""},
+        {"A,N,1,99999999.995,", "PRICE", nullptr, "value larger than specified precision allowed for this column \"99999999.995\""},
+        {"A,N,1, 1.2.3,", "PRICE", nullptr, "invalid number \" 1.2.3\""},
+        {"A,N,1,\"1\"\"2\",", "PRICE", nullptr, "invalid number \"1\"2\""},
+        {"A,N,\xB2,1,", "QTY", nullptr, "invalid number \"\u00B2\""},
+        {"A,N,1,1, toolong ", "REMARK", nullptr, "value too large for column (actual: 7, maximum: 5)"},
+        {"A,N,1,1,\xE9\xE9\xE9\xE9\xE9\xE9", "REMARK", nullptr, "value too large for column (actual: 6, maximum: 5)"},
+    };
+    loader::Control c;
+    c.table = owner() + ".LOADTEST";
+    c.fields = fields();
+    c.when = {1, 4, "SKIP"};
+    for (const Case& k : cases) {
+        const QString data = home_.filePath("one.csv");
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SKIP,heading\r\n") + k.line + "\r\n");
+        f.close();
+        c.dataFile = data;
+        const loader::Result r = loader::load(db(), c, home_.filePath("one.sql"), home_.filePath("one.log"));
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(r.read, 2) << k.line;
+        EXPECT_EQ(r.discarded, 1) << k.line;
+        if (k.stored) {
+            EXPECT_EQ(r.rejected, 0) << k.line;
+            EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT %1 FROM %2.LOADTEST").arg(k.column, owner())).toString(),
+                      QString::fromUtf8(k.stored)) << k.line;
+            EXPECT_EQ(r.firstReject.record, 0) << k.line;
+            continue;
+        }
+        EXPECT_EQ(r.loaded, 0) << k.line;
+        ASSERT_EQ(r.rejected, 1) << k.line;
+        const QString heading = QStringLiteral("Record 2: Rejected - Error on table %1.LOADTEST, column %2.").arg(owner(), k.column);
+        const QStringList log = files::readAnsiLines(home_.filePath("one.log"));
+        const qsizetype at = log.indexOf(heading);
+        ASSERT_GE(at, 0) << k.line;
+        EXPECT_EQ(log.value(at + 1), QString::fromUtf8(k.reason)) << k.line;
+        // The same, kept for the caller.
+        EXPECT_EQ(r.firstReject.record, 2);
+        EXPECT_EQ(r.firstReject.text, files::fromWindows1252(k.line));
+        EXPECT_EQ(r.firstReject.heading, heading);
+        EXPECT_EQ(r.firstReject.reason, log.value(at + 1));
+    }
+}
+
+TEST_F(LoaderRun, KeepsTheFirstRejectedLine) {
+    loader::Control c;
+    c.table = owner() + ".LOADTEST";
+    c.fields = fields();
+    c.dataFile = dataFile({"ACC,Acc,1,1,", "TCS,Tata,12x,1,", "INFY,Infosys,1,1,toolong"});
+    const loader::Result r = loader::load(db(), c, home_.filePath("k.sql"), home_.filePath("k.log"));
+    EXPECT_EQ(r.rejected, 2);
+    EXPECT_EQ(r.firstReject.record, 2);
+    EXPECT_EQ(r.firstReject.text, "TCS,Tata,12x,1,");
+    EXPECT_EQ(r.firstReject.reason, "invalid number \"12x\"");
 }
 
 TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {

@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace db {
 
@@ -223,28 +227,126 @@ PGconn* pgHandle(const QSqlDatabase& db) {
     return *static_cast<PGconn* const*>(v.constData());
 }
 
-// COPY text format: backslash, tab, newline and carriage return are escaped; empty is NULL.
-void appendCopyField(QByteArray& out, const QString& field) {
-    if (field.isEmpty()) {
-        out += "\\N";
-        return;
+// Hands filled COPY buffers to the server on a thread of its own, so that making the next rows
+// and the server's reading of the last overlap. At most two buffers wait; the sent ones come back
+// to be filled again, so the memory stays a few buffers whatever the size of the load.
+class CopySender {
+public:
+    explicit CopySender(PGconn* conn) : conn_(conn), thread_([this] { run(); }) {}
+    ~CopySender() { finish(); }
+    CopySender(const CopySender&) = delete;
+    CopySender& operator=(const CopySender&) = delete;
+
+    // An empty buffer: one the server has had, or a new one.
+    QByteArray take() {
+        QByteArray b;
+        {
+            std::lock_guard lock(m_);
+            if (!free_.empty()) {
+                b = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        b.resize(0);  // keeps the allocation
+        if (b.capacity() < kCopyChunk) b.reserve(kCopyChunk + kCopyChunk / 4);
+        return b;
     }
-    const QByteArray utf8 = field.toUtf8();
-    for (char c : utf8) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+    void send(QByteArray b) {
+        std::unique_lock lock(m_);
+        changed_.wait(lock, [&] { return queue_.size() < 2 || failed_; });
+        if (failed_) return;
+        queue_.push_back(std::move(b));
+        changed_.notify_all();
+    }
+    bool failed() {
+        std::lock_guard lock(m_);
+        return failed_;
+    }
+    // Waits until every queued buffer has gone; false when one could not be sent.
+    bool finish() {
+        {
+            std::lock_guard lock(m_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return !failed_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(m_);
+        while (true) {
+            changed_.wait(lock, [&] { return !queue_.empty() || done_; });
+            if (queue_.empty()) return;
+            QByteArray b = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            const bool sent = PQputCopyData(conn_, b.constData(), static_cast<int>(b.size())) == 1;
+            lock.lock();
+            if (!sent) {
+                failed_ = true;
+                queue_.clear();
+                changed_.notify_all();
+                return;
+            }
+            free_.push_back(std::move(b));
+            changed_.notify_all();
+        }
+    }
+
+    PGconn* conn_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::deque<QByteArray> queue_;
+    std::vector<QByteArray> free_;
+    bool done_ = false;
+    bool failed_ = false;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+// The escapes of COPY text format; everything else goes as it stands.
+void appendEscaped(QByteArray& out, const QByteArray& utf8) {
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end && *p != '\\' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+        out.append(run, p - run);
+        if (p == end) break;
+        switch (*p++) {
+            case '\\': out.append("\\\\", 2); break;
+            case '\t': out.append("\\t", 2); break;
+            case '\n': out.append("\\n", 2); break;
+            default: out.append("\\r", 2); break;
         }
     }
 }
 
 }  // namespace
 
-qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
-              const std::function<bool(QStringList& row)>& nextRow) {
+void appendCopyField(QByteArray& out, QStringView field) {
+    if (field.isEmpty()) {
+        out.append("\\N", 2);
+        return;
+    }
+    // Plain ASCII, the common case, is copied as it stands.
+    const qsizetype at = out.size();
+    out.resize(at + field.size());
+    char* w = out.data() + at;
+    for (const QChar ch : field) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 || u == '\\' || u == '\t' || u == '\n' || u == '\r') {
+            out.resize(at);
+            appendEscaped(out, field.toUtf8());
+            return;
+        }
+        *w++ = static_cast<char>(u);
+    }
+}
+
+qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                  const std::function<bool(QByteArray& rows)>& fill) {
     PGconn* conn = pgHandle(db);
     if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection for COPY"), QString());
     QStringList cols;
@@ -262,45 +364,54 @@ qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& c
     }
     PQclear(res);
 
-    qint64 rows = 0;
-    QByteArray buf;
-    buf.reserve(1 << 20);
-    QStringList row;
     bool failed = false;
     QString clientError;
-    auto flush = [&]() {
-        if (!buf.isEmpty() && PQputCopyData(conn, buf.constData(), static_cast<int>(buf.size())) != 1) failed = true;
-        buf.clear();
-    };
-    try {
-        while (!failed) {
-            row.clear();
-            if (!nextRow(row)) break;
-            for (int i = 0; i < row.size(); ++i) {
-                if (i) buf += '\t';
-                appendCopyField(buf, row[i]);
+    {
+        CopySender sender(conn);
+        try {
+            for (bool more = true; more && !sender.failed();) {
+                QByteArray buf = sender.take();
+                more = fill(buf);
+                if (!buf.isEmpty()) sender.send(std::move(buf));
             }
-            buf += '\n';
-            ++rows;
-            if (buf.size() > (1 << 20) - 4096) flush();
+        } catch (const std::exception& e) {
+            clientError = QString::fromUtf8(e.what());
         }
-        flush();
-    } catch (const std::exception& e) {
-        clientError = QString::fromUtf8(e.what());
+        failed = !sender.finish();
     }
     const QByteArray abortMsg = clientError.toUtf8();
     PQputCopyEnd(conn, clientError.isEmpty() ? nullptr : abortMsg.constData());
     QString state, text;
+    qint64 rows = 0;
     while ((res = PQgetResult(conn)) != nullptr) {
         if (PQresultStatus(res) != PGRES_COMMAND_OK && state.isEmpty()) {
             state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
             text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        } else if (PQresultStatus(res) == PGRES_COMMAND_OK) {
+            rows = QByteArray(PQcmdTuples(res)).toLongLong();
         }
         PQclear(res);
     }
     if (!clientError.isEmpty()) throw DbError(state.isEmpty() ? QStringLiteral("57014") : state, clientError, sql);
     if (!state.isEmpty() || failed) throw DbError(state, text.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : text, sql);
     return rows;
+}
+
+qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+              const std::function<bool(QStringList& row)>& nextRow) {
+    QStringList row;
+    return copyInText(db, table, columns, [&](QByteArray& buf) {
+        while (buf.size() < kCopyChunk) {
+            row.clear();
+            if (!nextRow(row)) return false;
+            for (int i = 0; i < row.size(); ++i) {
+                if (i) buf += '\t';
+                appendCopyField(buf, row[i]);
+            }
+            buf += '\n';
+        }
+        return true;
+    });
 }
 
 }  // namespace db

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
@@ -132,6 +133,18 @@ QString qualified(const QString& owner, const QString& table);
 // field loads as NULL. Returns the number of rows loaded. Throws DbError on failure.
 qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
               const std::function<bool(QStringList& row)>& nextRow);
+
+// The same with rows already in COPY text form: fill appends whole rows (fields as
+// appendCopyField writes them, tab separated, each row ended by a newline) to the buffer it is
+// given, about kCopyChunk bytes a call, and returns false once it has appended its last. A second
+// thread sends each filled buffer while fill makes the next. Returns the rows loaded. Throws
+// DbError on failure, an exception of fill's included (the COPY is then cancelled).
+qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                  const std::function<bool(QByteArray& rows)>& fill);
+inline constexpr qsizetype kCopyChunk = 1 << 20;
+// One field in COPY text form: backslash, tab, newline and carriage return escaped, UTF-8; an
+// empty field is NULL.
+void appendCopyField(QByteArray& out, QStringView field);
 
 // SQLSTATE of the last error on a connection-less failure (server unreachable).
 inline const QString kConnectionFailure = QStringLiteral("08001");

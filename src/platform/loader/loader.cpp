@@ -7,10 +7,14 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
+#include "platform/loader/line_scan.h"
 
 namespace loader {
 
@@ -89,35 +93,16 @@ Control parseControl(const QStringList& lines) {
 
 QStringList splitLine(const QString& line) {
     QStringList out;
-    const int n = static_cast<int>(line.size());
-    int i = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(line.utf16());
+    const char16_t* const end = p + line.size();
+    scan::Field<char16_t> f;
     while (true) {
-        int j = i;
-        while (j < n && (line[j] == QLatin1Char(' ') || line[j] == QLatin1Char('\t'))) ++j;
-        QString value;
-        if (j < n && line[j] == QLatin1Char('"')) {
-            ++j;
-            while (j < n) {
-                if (line[j] == QLatin1Char('"')) {
-                    if (j + 1 < n && line[j + 1] == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                value += line[j++];
-            }
-            while (j < n && line[j] != QLatin1Char(',')) ++j;  // blanks after the closing quote
-        } else {
-            const int comma = line.indexOf(QLatin1Char(','), i);
-            j = comma < 0 ? n : comma;
-            value = line.mid(i, j - i);
-        }
+        const char16_t* const next = scan::nextField(p, end, f);
+        QString value(reinterpret_cast<const QChar*>(f.begin), f.end - f.begin);
+        if (f.doubledQuotes) value.replace(QLatin1String("\"\""), QLatin1String("\""));
         out << value;
-        if (j >= n) break;
-        i = j + 1;
+        if (next == end) break;
+        p = next + 1;
     }
     return out;
 }
@@ -169,21 +154,6 @@ QHash<QString, ColumnInfo> columnInfo(const QSqlDatabase& db, const QString& own
     return out;
 }
 
-// Digits of a plain decimal text (no exponent): integer digits without leading zeros, and the
-// number of fraction digits; false when the text is not such a number.
-bool scanNumber(const QString& t, int& intDigits, int& fracDigits, bool& exponent) {
-    static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d*)(?:\.(\d*))?([eE][+-]?\d+)?$)"));
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch() || (m.capturedLength(1) == 0 && m.capturedLength(2) == 0)) return false;
-    QString whole = m.captured(1);
-    int lead = 0;
-    while (lead < whole.size() && whole[lead] == QLatin1Char('0')) ++lead;
-    intDigits = static_cast<int>(whole.size() - lead);
-    fracDigits = static_cast<int>(m.capturedLength(2));
-    exponent = m.capturedLength(3) > 0;
-    return true;
-}
-
 QDate parseDate(const QString& t) {
     static const char* formats[] = {"yyyy-MM-dd", "dd-MM-yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "ddMMMyyyy", "yyyyMMdd"};
     for (const char* f : formats) {
@@ -193,11 +163,19 @@ QDate parseDate(const QString& t) {
     return {};
 }
 
+// The errors as the log gives them.
+QString nullValue() { return QStringLiteral("a null value for a column that must have one"); }
+QString tooLarge(qsizetype actual, int maximum) {
+    return QStringLiteral("value too large for column (actual: %1, maximum: %2)").arg(actual).arg(maximum);
+}
+QString invalidNumber(const QString& v) { return QStringLiteral("invalid number \"%1\"").arg(v); }
+QString tooPrecise(const QString& v) { return QStringLiteral("value larger than specified precision allowed for this column \"%1\"").arg(v); }
+
 // The value as COPY takes it, or an error text for the log.
 bool convert(const ColumnInfo& c, QString& v, QString& error) {
     if (v.isEmpty()) {
         if (c.notNull) {
-            error = QStringLiteral("a null value for a column that must have one");
+            error = nullValue();
             return false;
         }
         return true;
@@ -205,21 +183,23 @@ bool convert(const ColumnInfo& c, QString& v, QString& error) {
     switch (c.kind) {
         case Kind::Text:
             if (c.length > 0 && v.size() > c.length) {
-                error = QStringLiteral("value too large for column (actual: %1, maximum: %2)").arg(v.size()).arg(c.length);
+                error = tooLarge(v.size(), c.length);
                 return false;
             }
             return true;
         case Kind::Numeric: {
             const QString t = v.trimmed();
-            int intDigits = 0, frac = 0;
-            bool exp = false;
-            if (!scanNumber(t, intDigits, frac, exp)) {
-                error = QStringLiteral("invalid number \"%1\"").arg(v);
+            scan::Number n;
+            const char16_t* digits = reinterpret_cast<const char16_t*>(t.utf16());
+            if (!scan::scanNumber(digits, digits + t.size(), n)) {
+                error = invalidNumber(v);
                 return false;
             }
+            int intDigits = n.intDigits;
+            const bool exp = n.exponent;
             v = t;
             if (c.precision == 0) return true;
-            if (exp || frac > c.scale) {
+            if (exp || n.fracDigits > c.scale) {
                 // Rounding to the column's scale may add a digit (99.995 in numeric(4,2)).
                 QString r = db::decimalToText(db::roundHalfAway(db::decimalFromText(t), c.scale));
                 if (r.startsWith(QLatin1Char('-'))) r.remove(0, 1);
@@ -230,7 +210,7 @@ bool convert(const ColumnInfo& c, QString& v, QString& error) {
                 if (exp) v = db::decimalToText(db::decimalFromText(t));
             }
             if (intDigits > c.precision - c.scale) {
-                error = QStringLiteral("value larger than specified precision allowed for this column \"%1\"").arg(v);
+                error = tooPrecise(v);
                 return false;
             }
             return true;
@@ -239,7 +219,7 @@ bool convert(const ColumnInfo& c, QString& v, QString& error) {
             bool ok = false;
             const qint64 n = v.trimmed().toLongLong(&ok);
             if (!ok || n < c.min || n > c.max) {
-                error = QStringLiteral("invalid number \"%1\"").arg(v);
+                error = invalidNumber(v);
                 return false;
             }
             v = QString::number(n);
@@ -249,7 +229,7 @@ bool convert(const ColumnInfo& c, QString& v, QString& error) {
             bool ok = false;
             v.trimmed().toDouble(&ok);
             if (!ok) {
-                error = QStringLiteral("invalid number \"%1\"").arg(v);
+                error = invalidNumber(v);
                 return false;
             }
             v = v.trimmed();
@@ -286,6 +266,238 @@ QString plural(qint64 n, const char* one, const char* many) {
 }
 
 constexpr int kListedRejects = 100;
+
+// The data file in large blocks through one reused buffer; lines are found where they lie.
+class LineReader {
+public:
+    LineReader(QFile& in, const QString& path) : in_(in), path_(path), buf_(1 << 20) {}
+
+    // The next line without its end (the LF and any CRs before it); false at the end of the file.
+    bool next(const char*& begin, const char*& end) {
+        while (true) {
+            const char* from = buf_.data() + pos_;
+            const char* stop = buf_.data() + filled_;
+            const char* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(stop - from)));
+            if (lf || (atEnd_ && from < stop)) {
+                begin = from;
+                end = lf ? lf : stop;
+                pos_ = (lf ? lf + 1 : stop) - buf_.data();
+                while (end > begin && end[-1] == '\r') --end;
+                return true;
+            }
+            if (atEnd_) return false;
+            refill();
+        }
+    }
+
+private:
+    // The unfinished line moves to the front and the rest fills from the file; a line longer
+    // than the buffer doubles it.
+    void refill() {
+        const qsizetype keep = filled_ - pos_;
+        std::memmove(buf_.data(), buf_.data() + pos_, static_cast<size_t>(keep));
+        pos_ = 0;
+        filled_ = keep;
+        if (filled_ == static_cast<qsizetype>(buf_.size())) buf_.resize(buf_.size() * 2);
+        const qint64 n = in_.read(buf_.data() + filled_, static_cast<qint64>(buf_.size()) - filled_);
+        if (n < 0) throw LoaderError(QStringLiteral("unable to read the data file %1: %2").arg(path_, in_.errorString()).toStdString());
+        if (n == 0) atEnd_ = true;
+        filled_ += n;
+    }
+
+    QFile& in_;
+    QString path_;
+    std::vector<char> buf_;
+    qsizetype pos_ = 0, filled_ = 0;
+    bool atEnd_ = false;
+};
+
+// COPY text of Windows-1252 bytes: the escapes, and bytes from 0x80 as UTF-8 (at most three
+// bytes each).
+class CopyText {
+public:
+    CopyText() {
+        for (int b = 0; b < 256; ++b) special_[b] = b >= 0x80 || b == '\\' || b == '\t' || b == '\n' || b == '\r' || b == '"';
+        for (int b = 0x80; b < 0x100; ++b) {
+            const QByteArray u = files::fromWindows1252(QByteArray(1, static_cast<char>(b))).toUtf8();
+            high_[b - 0x80].size = static_cast<quint8>(u.size());
+            std::memcpy(high_[b - 0x80].bytes, u.constData(), static_cast<size_t>(u.size()));
+        }
+    }
+
+    // Writes the field at w and returns the end of what it wrote.
+    char* write(char* w, const scan::Field<char>& f) const {
+        for (const char* p = f.begin; p < f.end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (!special_[c]) {
+                *w++ = static_cast<char>(c);
+                continue;
+            }
+            switch (c) {
+                case '\\': w = put(w, '\\'); break;
+                case '\t': w = put(w, 't'); break;
+                case '\n': w = put(w, 'n'); break;
+                case '\r': w = put(w, 'r'); break;
+                case '"':
+                    *w++ = '"';
+                    if (f.doubledQuotes) ++p;  // the pair stands for one
+                    break;
+                default:
+                    std::memcpy(w, high_[c - 0x80].bytes, 3);
+                    w += high_[c - 0x80].size;
+            }
+        }
+        return w;
+    }
+
+private:
+    static char* put(char* w, char escaped) {
+        w[0] = '\\';
+        w[1] = escaped;
+        return w + 2;
+    }
+
+    bool special_[256];
+    struct {
+        char bytes[3] = {};
+        quint8 size = 0;
+    } high_[128];
+};
+
+// The field's text, each doubled quote read as one.
+QString fieldText(const scan::Field<char>& f) {
+    QByteArray bytes(f.begin, f.end - f.begin);
+    if (f.doubledQuotes) bytes.replace("\"\"", "\"");
+    return files::fromWindows1252(bytes);
+}
+
+// Room for n more bytes at out[w]; where they go.
+char* room(QByteArray& out, qsizetype w, qsizetype n) {
+    if (out.size() < w + n) out.resize(w + n);
+    return out.data() + w;
+}
+
+// Lines into COPY rows. Text widths and numbers that need no rounding are checked on the bytes
+// where they lie; every other value goes through convert() as text. The checks and messages are
+// the same either way.
+class RowMaker {
+public:
+    RowMaker(const Control& c, const QList<ColumnInfo>& infos, Result& r, QStringList& rejects)
+        : c_(c), infos_(infos), r_(r), rejects_(rejects) {
+        whenText_ = files::toWindows1252(c.when.text);
+        whenCanMatch_ = files::fromWindows1252(whenText_) == c.when.text;
+    }
+
+    // Appends the line's row at out[w] (w moves past it), or counts the line as discarded,
+    // blank or rejected.
+    void line(const char* begin, const char* end, QByteArray& out, qsizetype& w) {
+        ++r_.read;
+        if (c_.when.isSet() && failsWhen(begin, end)) {
+            ++r_.discarded;
+            return;
+        }
+        if (std::all_of(begin, end, [](char ch) { return scan::isBlank(static_cast<unsigned char>(ch)); })) {
+            ++r_.allNull;
+            return;
+        }
+        const qsizetype rowStart = w;
+        const char* p = begin;
+        bool more = true;
+        QString error;
+        for (int i = 0; i < infos_.size(); ++i) {
+            scan::Field<char> f{end, end};  // missing fields at the end are null
+            if (more) {
+                const char* next = scan::nextField(p, end, f);
+                more = next != end;
+                p = next + (more ? 1 : 0);
+            }
+            if (i) *room(out, w++, 1) = '\t';
+            if (!field(infos_[i], c_.fields[i].trimmed, f, out, w, error)) {
+                w = rowStart;
+                reject(i, error, begin, end);
+                return;
+            }
+        }
+        *room(out, w++, 1) = '\n';
+    }
+
+private:
+    // The WHEN clause's characters equal its text: the heading to skip.
+    bool failsWhen(const char* begin, const char* end) const {
+        const qsizetype length = end - begin;
+        const qsizetype pos = std::min<qsizetype>(c_.when.start - 1, length);
+        qsizetype n = c_.when.end - c_.when.start + 1;
+        if (n < 0 || n > length - pos) n = length - pos;  // as QString::mid() cuts
+        return whenCanMatch_ && n == whenText_.size() && std::memcmp(begin + pos, whenText_.constData(), static_cast<size_t>(n)) == 0;
+    }
+
+    bool field(const ColumnInfo& col, bool trimmed, scan::Field<char> f, QByteArray& out, qsizetype& w, QString& error) const {
+        if (trimmed) scan::trim(f.begin, f.end);
+        const qsizetype length = f.length();
+        if (length == 0) {
+            if (col.notNull) {
+                error = nullValue();
+                return false;
+            }
+            char* at = room(out, w, 2);
+            at[0] = '\\';
+            at[1] = 'N';
+            w += 2;
+            return true;
+        }
+        switch (col.kind) {
+            case Kind::Text:
+                if (col.length > 0 && length > col.length) {
+                    error = tooLarge(length, col.length);
+                    return false;
+                }
+                [[fallthrough]];
+            case Kind::Other: {
+                char* at = room(out, w, 3 * (f.end - f.begin));
+                w += copyText_.write(at, f) - at;
+                return true;
+            }
+            case Kind::Numeric: {
+                const char* b = f.begin;
+                const char* e = f.end;
+                scan::trim(b, e);
+                scan::Number n;
+                if (f.doubledQuotes || !scan::scanNumber(b, e, n)) break;  // convert() words the error
+                if (col.precision > 0 && (n.exponent || n.fracDigits > col.scale)) break;  // rounds
+                if (col.precision > 0 && n.intDigits > col.precision - col.scale) {
+                    error = tooPrecise(QString::fromLatin1(b, e - b));
+                    return false;
+                }
+                std::memcpy(room(out, w, e - b), b, static_cast<size_t>(e - b));
+                w += e - b;
+                return true;
+            }
+            default: break;
+        }
+        QString v = fieldText(f);
+        if (!convert(col, v, error)) return false;
+        out.resize(w);
+        db::appendCopyField(out, v);
+        w = out.size();
+        return true;
+    }
+
+    void reject(int column, const QString& error, const char* begin, const char* end) {
+        ++r_.rejected;
+        const QString heading =
+            QStringLiteral("Record %1: Rejected - Error on table %2, column %3.").arg(r_.read).arg(c_.table, c_.fields[column].column);
+        if (r_.rejected == 1) r_.firstReject = {r_.read, files::fromWindows1252(QByteArray(begin, end - begin)), heading, error};
+        if (rejects_.size() < 2 * kListedRejects) rejects_ << heading << error;
+    }
+
+    const Control& c_;
+    const QList<ColumnInfo>& infos_;
+    Result& r_;
+    QStringList& rejects_;
+    QByteArray whenText_;
+    bool whenCanMatch_ = false;
+    const CopyText copyText_;
+};
 
 }  // namespace
 
@@ -361,47 +573,22 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
     }
 
     QFile in(c.dataFile);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         r.error = QStringLiteral("unable to open the data file %1: %2").arg(c.dataFile, in.errorString());
         return finish(false);
     }
 
     QStringList rejects;
     try {
-        r.loaded = db::copyIn(db, c.table, columns, [&](QStringList& row) {
-            while (!in.atEnd()) {
-                QByteArray bytes = in.readLine();
-                while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-                const QString line = files::fromWindows1252(bytes);
-                ++r.read;
-                if (c.when.isSet() && line.mid(c.when.start - 1, c.when.end - c.when.start + 1) == c.when.text) {
-                    ++r.discarded;
-                    continue;
-                }
-                if (line.trimmed().isEmpty()) {
-                    ++r.allNull;
-                    continue;
-                }
-                const QStringList values = splitLine(line);
-                QString error;
-                int bad = -1;
-                for (int i = 0; i < c.fields.size() && bad < 0; ++i) {
-                    QString v = values.value(i);  // missing fields at the end are null
-                    if (c.fields[i].trimmed) v = v.trimmed();
-                    if (!convert(infos[i], v, error)) bad = i;
-                    row << v;
-                }
-                if (bad >= 0) {
-                    ++r.rejected;
-                    if (rejects.size() < 2 * kListedRejects)
-                        rejects << QStringLiteral("Record %1: Rejected - Error on table %2, column %3.").arg(r.read).arg(c.table, c.fields[bad].column)
-                                << error;
-                    row.clear();
-                    continue;
-                }
-                return true;
-            }
-            return false;
+        LineReader lines(in, c.dataFile);
+        RowMaker rows(c, infos, r, rejects);
+        r.loaded = db::copyInText(db, c.table, columns, [&](QByteArray& out) {
+            qsizetype w = out.size();
+            const char *begin, *end;
+            bool more = true;
+            while (w < db::kCopyChunk && (more = lines.next(begin, end))) rows.line(begin, end, out, w);
+            out.resize(w);
+            return more;
         });
         r.completed = true;
     } catch (const std::exception& e) {

@@ -45,6 +45,14 @@ Control parseControl(const QStringList& lines);
 // inside stands for one).
 QStringList splitLine(const QString& line);
 
+// A line that was not loaded, as the log lists it.
+struct Rejected {
+    qint64 record = 0;  // its number in the data file, from 1; 0: no line was rejected
+    QString text;       // the line as read, without its end
+    QString heading;    // "Record 2: Rejected - Error on table OWNER.TABLE, column QTY."
+    QString reason;     // the log's next line: why ("invalid number \"12x\"")
+};
+
 struct Result {
     qint64 read = 0;       // logical records read
     qint64 loaded = 0;
@@ -53,6 +61,7 @@ struct Result {
     qint64 allNull = 0;    // blank lines
     bool completed = false;  // false: the load stopped (file unreadable, database error)
     QString error;
+    Rejected firstReject;
 };
 
 // Loads the data file into the table as the control says (the table is emptied first) and writes

@@ -1,1 +1,1 @@
-set(SOURCES loader.h loader.cpp)
+set(SOURCES loader.h loader.cpp line_scan.h)
