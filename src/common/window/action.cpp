@@ -8,14 +8,6 @@
 
 namespace kit {
 
-Refusal::Refusal(QString title, QString text, ui::Icon icon, QWidget* focus)
-    : std::runtime_error(text.toStdString()), title_(std::move(title)), text_(std::move(text)), icon_(icon), focus_(focus) {}
-
-void Refusal::show(QWidget* parent) const {
-    ui::message(parent, title_, text_, icon_);
-    if (focus_) focus_->setFocus();
-}
-
 void requireFilled(std::initializer_list<Required> boxes) {
     for (const Required& r : boxes)
         if (r.box->text().isEmpty()) throw Refusal(QString(), r.message, ui::Icon::None, r.box);

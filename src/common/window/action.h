@@ -2,12 +2,11 @@
 // One shape for a user action: the hourglass, the call, and errors caught once at its boundary,
 // so no exception crosses a Qt slot.
 
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <initializer_list>
-#include <stdexcept>
 
+#include "common/refusal.h"
 #include "platform/ui/messages.h"
 
 class QLineEdit;
@@ -15,22 +14,8 @@ class QWidget;
 
 namespace kit {
 
-// A refusal with the system's own box: the title, the text and the icon it shows, and the control
-// that takes the focus afterwards (if any).
-class Refusal : public std::runtime_error {
-public:
-    Refusal(QString title, QString text, ui::Icon icon = ui::Icon::Information, QWidget* focus = nullptr);
-    const QString& title() const { return title_; }
-    const QString& text() const { return text_; }
-    ui::Icon icon() const { return icon_; }
-    // Shows the box and puts the focus where the refusal says.
-    void show(QWidget* parent) const;
-
-private:
-    QString title_, text_;
-    ui::Icon icon_;
-    QPointer<QWidget> focus_;
-};
+// Logic and windows refuse alike.
+using Refusal = common::Refusal;
 
 // The first empty box of the list refuses with its message (the program's title, no icon) and
 // takes the focus.

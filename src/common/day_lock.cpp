@@ -1,0 +1,30 @@
+#include "common/day_lock.h"
+
+#include "common/refusal.h"
+#include "platform/db/db.h"
+
+namespace common {
+
+namespace {
+QString exchangeOf(const QString& e) { return e.trimmed().isEmpty() ? QStringLiteral("NFO") : e.trimmed().toUpper(); }
+}  // namespace
+
+bool tryLockDay(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
+                const QString& kind) {
+    const QString key = owner.toUpper() + QLatin1Char('|') + exchangeOf(exchange) + QLatin1Char('|') +
+                        day.toString(Qt::ISODate);
+    return db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"), {key, kind})
+        .toBool();
+}
+
+void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
+             const QString& kind) {
+    if (tryLockDay(db, owner, exchange, day, kind)) return;
+    throw Refusal(QStringLiteral("Validate"),
+                  QStringLiteral("The trades of %1 for %2 are being processed on another workstation. "
+                                 "Try again when that run has finished.")
+                      .arg(exchangeOf(exchange), day.toString(QStringLiteral("dd-MM-yyyy"))),
+                  ui::Icon::Warning);
+}
+
+}  // namespace common
