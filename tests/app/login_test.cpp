@@ -20,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "security/passwords/password.h"
 #include "security/rights/menu_rights.h"
+#include "support/statement_watch.h"
 
 namespace {
 
@@ -323,6 +324,16 @@ TEST_F(OldUserTable, ClearTextPasswordsAreHashedOnceAndEmptied) {
     app::widenMachineIpColumn();
     EXPECT_EQ(scalarText("SELECT PASSWRD1 FROM " + t("USERFILE") + " WHERE USERID = 'OLD1'"), stored);
     EXPECT_EQ(db::columnType(db(), owner(), "USERFILE", "MACHINEIP"), "character varying(200)");
+}
+
+TEST_F(OldUserTable, TheConversionKeepsPasswordsOutOfTheStatementTextOtherSessionsSee) {
+    connectSession();
+    db::execute(db(), "ALTER TABLE " + t("USERFILE") + " DROP COLUMN IF EXISTS PASSWRD1");
+    db::execute(db(), "INSERT INTO " + t("USERFILE") + " (USERID, PASSWRD, RECORDID) VALUES ('OLD3', 'Plain Pw', '01')");
+    const QString seen = testsupport::statementSeenWhileWriting(db(), t("USERFILE"), [] { app::runLoginSchemaSteps(); });
+    EXPECT_TRUE(seen.contains("PASSWRD1")) << seen.toStdString();
+    for (const char* secret : {"Plain Pw", "$argon2id$"}) EXPECT_FALSE(seen.contains(secret)) << seen.toStdString();
+    EXPECT_TRUE(security::VerifyPassword("PLAIN PW", scalarText("SELECT PASSWRD1 FROM " + t("USERFILE") + " WHERE USERID = 'OLD3'")));
 }
 
 }  // namespace

@@ -120,6 +120,69 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args
     return q.next();
 }
 
+namespace {
+
+PGconn* pgHandle(const QSqlDatabase& db);
+
+// The server numbers its parameters $1, $2, ...; a "?" inside quotes is text, not a placeholder.
+QByteArray numberedPlaceholders(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (quote.isNull() && c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        if (quote.isNull() && (c == QLatin1Char('\'') || c == QLatin1Char('"')))
+            quote = c;
+        else if (c == quote)
+            quote = QChar();
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// A parameter as text for the server to read; a null array is SQL NULL (as bindValue has it).
+QByteArray parameterText(const QVariant& value) {
+    const QVariant v = bindValue(value);
+    if (v.isNull()) return QByteArray();
+    switch (v.typeId()) {
+        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        default: return v.toString().toUtf8();
+    }
+}
+
+}  // namespace
+
+int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), sql);
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(args.size());
+    for (const QVariant& a : args) {
+        texts.push_back(parameterText(a));
+        values.push_back(texts.back().isNull() ? nullptr : texts.back().constData());
+    }
+    PGresult* res = PQexecParams(conn, numberedPlaceholders(sql).constData(), static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(res);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        if (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD) state = kConnectionFailure;
+        DbError err(state, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed(), sql);
+        PQclear(res);
+        throw err;
+    }
+    const int rows = QByteArray(PQcmdTuples(res)).toInt();
+    PQclear(res);
+    return rows;
+}
+
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
     execute(db_, QStringLiteral("BEGIN"));
     open_ = true;
