@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <thread>
 
@@ -103,6 +104,45 @@ TEST_F(DbLayer, UnreachableServerIsAConnectionFailure) {
         EXPECT_TRUE(e.isConnectionFailure()) << e.sqlState().toStdString();
     }
     EXPECT_FALSE(QSqlDatabase::contains("unreachable"));
+}
+
+TEST_F(DbLayer, ARefusedConnectionCarriesTheServersSqlState) {
+    const QString role = QString("vt_dbl_%1").arg(QCoreApplication::applicationPid());
+    db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role));
+    db::execute(db(), QString("CREATE ROLE %1 LOGIN PASSWORD 'right-pw'").arg(role));
+    const int port = qEnvironmentVariableIntValue("PGPORT");
+    struct Case {
+        const char* why;
+        QString service, database, password;
+        int port;
+        const char* state;
+    } cases[] = {
+        // Loopback TCP checks passwords.
+        {"refused password", "", databaseName(), "wrong-pw", port, "28P01"},
+        {"unknown database", "", "vt_no_such_db", "right-pw", port, "3D000"},
+        {"nothing listening", "", databaseName(), "right-pw", 1, "08001"},
+        {"unknown service", "vt_no_such_service", "", "", 0, "08001"},
+    };
+    for (const Case& c : cases) {
+        db::ConnectParams p;
+        p.service = c.service;
+        if (c.port) {
+            p.host = "127.0.0.1";
+            p.port = c.port;
+            p.user = role;
+        }
+        p.database = c.database;
+        p.password = c.password;
+        try {
+            db::openConnection("refused", p);
+            ADD_FAILURE() << c.why << ": connected";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), c.state) << c.why << ": " << e.what();
+            EXPECT_FALSE(e.serverText().isEmpty()) << c.why;
+        }
+        EXPECT_FALSE(QSqlDatabase::contains("refused"));
+    }
+    db::execute(db(), QString("DROP ROLE %1").arg(role));
 }
 
 TEST_F(DbLayer, SecretValuesTravelAsParametersThatOtherSessionsDoNotSee) {

@@ -1,6 +1,7 @@
 #include "platform/db/db.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -25,6 +26,44 @@ DbError errorOf(const QSqlError& e, const QString& sql) {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty()) text = e.driverText().trimmed();
     return DbError(state, text, sql);
+}
+
+// Qt reports a failed open without the server's SQLSTATE. One more attempt through libpq, with
+// only the SQLSTATE in its error text, recovers it (28P01 a refused password, 3D000 an unknown
+// database) whatever language the server speaks. Empty when the failure had none (no server
+// reached, an unknown service).
+QString openFailureState(const ConnectParams& p) {
+    std::vector<std::pair<const char*, QByteArray>> fields = {
+        {"service", p.service.toUtf8()},   {"host", p.host.toUtf8()},
+        {"port", p.port > 0 ? QByteArray::number(p.port) : QByteArray()},
+        {"dbname", p.database.toUtf8()},   {"user", p.user.toUtf8()},
+        {"password", p.password.toUtf8()}, {"connect_timeout", QByteArrayLiteral("10")},
+    };
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : fields) {
+        if (value.isEmpty()) continue;
+        keys.push_back(key);
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn) return QString();
+    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE);
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd pfd {PQsocket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (pfd.fd < 0 || ::poll(&pfd, 1, 10000) <= 0) break;
+        st = PQconnectPoll(conn);
+    }
+    const QString text = QString::fromUtf8(PQerrorMessage(conn));
+    PQfinish(conn);
+    // "... failed: FATAL:  28P01": the last host tried gives the answer.
+    static const QRegularExpression re(QStringLiteral(":\\s+((?=[A-Z]*[0-9])[0-9A-Z]{5})\\s*$"),
+                                       QRegularExpression::MultilineOption);
+    QString state;
+    for (auto it = re.globalMatch(text); it.hasNext();) state = it.next().captured(1);
+    return state;
 }
 
 QString escapeConnValue(const QString& v) {
@@ -53,6 +92,7 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
         DbError err = errorOf(db.lastError(), QString());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
+        if (const QString state = openFailureState(p); !state.isEmpty()) err = DbError(state, err.serverText(), QString());
         throw err;
     }
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
