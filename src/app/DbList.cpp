@@ -101,6 +101,16 @@ void DbList::LoginCode(int attempt) {
         }
         try {
             app::openSessionConnection(chosen, sets[attempt_ - 1]);
+        } catch (const db::DbError& e) {
+            if (app::isRejectedLogin(e)) {
+                ++attempt_;
+                continue;
+            }
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+            ui::message(this, QStringLiteral("Validate"), app::connectionFailureText(e), ui::Icon::Information);
+            return;
+        }
+        try {
             app::runConnectSchemaSteps();
             main_->TradeTimer()->start();
             const app::CompanyRow company = app::readCompanyRow();
@@ -116,13 +126,6 @@ void DbList::LoginCode(int attempt) {
                 status();
             }
             break;
-        } catch (const db::DbError& e) {
-            if (app::isRejectedLogin(e)) {
-                ++attempt_;
-                continue;
-            }
-            common::ShowDbError(e, this);
-            return;
         } catch (const std::exception& e) {
             common::ShowDbError(e, this);
             return;

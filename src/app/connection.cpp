@@ -35,10 +35,18 @@ bool isPlainOwner(const QString& owner) {
 
 bool isRejectedLogin(const db::DbError& e) {
     if (e.sqlState() == QLatin1String("28P01") || e.sqlState() == QLatin1String("28000")) return true;
-    // A failed open carries no SQLSTATE: the server's own words tell a refused login apart.
+    // Without the server's SQLSTATE (libpq's own refusal, "no password supplied", has none) only
+    // the words tell a refused login apart.
+    if (!e.sqlState().isEmpty() && !e.isConnectionFailure()) return false;
     static const QRegularExpression re(
         QStringLiteral("password authentication failed|no password supplied|role \"[^\"]*\" does not exist"));
     return re.match(e.serverText()).hasMatch();
+}
+
+QString connectionFailureText(const db::DbError& e) {
+    const QString cause = e.serverText().trimmed();
+    const QString head = QStringLiteral("Database Service Not Started!");
+    return cause.isEmpty() ? head : head + QLatin1Char('\n') + cause;
 }
 
 void closeSessionConnection() {

@@ -29,6 +29,10 @@ bool isPlainOwner(const QString& owner);
 
 // True when the server refused the user name or password of the credential set.
 bool isRejectedLogin(const db::DbError& e);
+// What the list shows when the connection cannot be opened for another reason (no server, an
+// unknown service or database): "Database Service Not Started!" and below it the cause, in the
+// server's or libpq's own words.
+QString connectionFailureText(const db::DbError& e);
 
 // Name of the session's connection.
 inline const QString kSessionConnection = QStringLiteral("velmora-session");

@@ -103,8 +103,13 @@ void login::Form_Activate() {
     QString password;
     try {
         if (!crypto::openSecret(lines.at(1), password)) return;
-    } catch (const std::exception&) {
-        // No usable key: nobody is logged in automatically.
+    } catch (const std::exception& e) {
+        // The key that sealed the password is missing or damaged: say why, and leave the login to
+        // the operator.
+        ui::message(this, QStringLiteral("Validate"),
+                    QStringLiteral("Automatic login from db.ini failed: ") + QString::fromStdString(e.what()),
+                    ui::Icon::Information);
+        ui_->Text2->setFocus();
         return;
     }
     ui_->Text2->setText(password);

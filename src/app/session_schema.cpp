@@ -60,8 +60,8 @@ void convertClearTextPasswords() {
     db::Query q(con(), QStringLiteral("SELECT USERID, PASSWRD FROM %1 WHERE coalesce(PASSWRD, '') <> ''").arg(tbl("USERFILE")));
     while (q.next()) rows.push_back({q.text(0), q.text(1)});
     for (const Row& r : rows)
-        db::execute(con(), QStringLiteral("UPDATE %1 SET PASSWRD1 = ?, PASSWRD = NULL WHERE USERID = ? AND PASSWRD = ?").arg(tbl("USERFILE")),
-                    {security::EncodePassword(r.password.toUpper()), r.userId, r.password});
+        db::executeSecret(con(), QStringLiteral("UPDATE %1 SET PASSWRD1 = ?, PASSWRD = NULL WHERE USERID = ? AND PASSWRD = ?").arg(tbl("USERFILE")),
+                          {security::EncodePassword(r.password.toUpper()), r.userId, r.password});
 }
 
 }  // namespace

@@ -29,13 +29,14 @@ protected:
         db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role_));
         db::execute(db(), QString("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(role_, kGood));
         // The local service reaches the server on its socket (trusted), the network one on
-        // 127.0.0.1 where passwords are checked; the third names a port where nothing listens.
+        // 127.0.0.1 where passwords are checked; the third names a port where nothing listens,
+        // the fourth a database the server does not have.
         const QString path = config() + "/pg_service.conf";
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         const QString port = qEnvironmentVariable("PGPORT");
         f.write(QString("[vt_local]\nhost=%1\nport=%2\ndbname=%3\n\n[vt_tcp]\nhost=127.0.0.1\nport=%2\ndbname=%3\n\n"
-                        "[vt_down]\nhost=127.0.0.1\nport=1\ndbname=%3\n")
+                        "[vt_down]\nhost=127.0.0.1\nport=1\ndbname=%3\n\n[vt_nodb]\nhost=%1\nport=%2\ndbname=vt_no_such_db\n")
                     .arg(qEnvironmentVariable("PGHOST"), port, databaseName())
                     .toUtf8());
         f.close();
@@ -114,16 +115,50 @@ TEST_F(CompanyList, AllSetsRefusedEndsTheProgram) {
     EXPECT_FALSE(common::session().Con1.isOpen());
 }
 
-TEST_F(CompanyList, AServerOutOfReachIsShownAndTheSameSetIsTriedAgain) {
-    writeDbList({"Down|vt_down|" + owner()});
+TEST_F(CompanyList, AFailedConnectionShowsItsCauseAndTheSameSetIsTriedAgain) {
+    struct Case {
+        const char* service;
+        const char* cause;
+    } cases[] = {
+        {"vt_down", "port 1"},         // nothing listens there
+        {"vt_nosuch", "vt_nosuch"},    // the service file does not define it
+        {"vt_nodb", "vt_no_such_db"},  // the server has no such database
+    };
     writeCredentials(sets(kGood, kGood, kGood));
-    ui::Recorder rec;
-    DbList* list = chooseRow(0);
-    EXPECT_EQ(rec.texts(), QStringList({"Database Service Not Started!"}));
-    EXPECT_EQ(list->attemptCounter(), 1);
-    EXPECT_NE(window("DbList"), nullptr);
-    EXPECT_EQ(window("login"), nullptr);
-    EXPECT_EQ(ends, 0);
+    for (const Case& c : cases) {
+        writeDbList({QString("Down|%1|").arg(c.service) + owner()});
+        ui::Recorder rec;
+        DbList* list = chooseRow(0);
+        ASSERT_EQ(rec.shown().size(), 1u) << c.service;
+        EXPECT_EQ(rec.shown()[0].title, "Validate");
+        const QString shown = rec.shown()[0].text;
+        EXPECT_TRUE(shown.startsWith("Database Service Not Started!\n")) << shown.toStdString();
+        EXPECT_TRUE(shown.section('\n', 1).contains(c.cause)) << shown.toStdString();
+        EXPECT_EQ(list->attemptCounter(), 1);
+        EXPECT_NE(window("DbList"), nullptr);
+        EXPECT_EQ(window("login"), nullptr);
+        EXPECT_EQ(ends, 0);
+        closeWindows();
+    }
+}
+
+TEST(RefusedLogin, KnownByTheServersSqlStateInAnyLanguageElseByItsWords) {
+    struct Case {
+        const char* state;
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"28P01", "Passwort-Authentifizierung für Benutzer »x« fehlgeschlagen", true},
+        {"28000", "keine pg_hba.conf-Zeile für Host »127.0.0.1«", true},
+        {"3D000", "Datenbank »x« existiert nicht", false},
+        {"3D000", "database \"password authentication failed\" does not exist", false},
+        // No SQLSTATE from the server: only its words tell.
+        {"08001", "connection to server failed: FATAL:  password authentication failed for user \"x\"", true},
+        {"08001", "fe_sendauth: no password supplied", true},
+        {"08001", "connection to server at \"127.0.0.1\", port 1 failed: Connection refused", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::isRejectedLogin(db::DbError(c.state, QString::fromUtf8(c.text), QString())), c.refused) << c.text;
 }
 
 TEST_F(CompanyList, CredentialsReadableByOthersAreRefused) {

@@ -20,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "security/passwords/password.h"
 #include "security/rights/menu_rights.h"
+#include "support/statement_watch.h"
 
 namespace {
 
@@ -249,6 +250,42 @@ TEST_F(Login, DbIniLogsInAutomaticallyOnlyWithTwoGoodLines) {
     EXPECT_EQ(window("login"), nullptr);
 }
 
+TEST_F(Login, DbIniWhoseKeyIsGoneOrDamagedSaysWhyAndLeavesTheLoginToTheOperator) {
+    addUser("AUTOKEY", "SECRET");
+    const QString keyFile = crypto::defaultKeyFile();
+    struct Case {
+        const char* why;
+        QByteArray damagedKey;  // empty: no key file at all
+        const char* reason;
+    } cases[] = {
+        {"key gone", {}, "is missing"},
+        {"key cut short", QByteArray(8, 'k'), "holds 8 bytes"},
+    };
+    for (const Case& c : cases) {
+        files::writeAnsiLines(home() + "/db.ini", {"AUTOKEY", crypto::sealSecret("SECRET")});
+        QFile::remove(keyFile);
+        if (!c.damagedKey.isEmpty()) {
+            QFile f(keyFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.damagedKey);
+            f.close();
+            QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ui::Recorder rec;
+        login* w = open();
+        ASSERT_EQ(rec.shown().size(), 1u) << c.why;
+        const QString shown = rec.shown()[0].text;
+        EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(keyFile)) << shown.toStdString();
+        EXPECT_EQ(common::session().LoginUserId, "") << c.why;
+        EXPECT_EQ(w->findChild<QLineEdit*>("Text1")->text(), "AUTOKEY");
+        // No new key was made in place of the lost one.
+        EXPECT_EQ(QFile::exists(keyFile), !c.damagedKey.isEmpty()) << c.why;
+        closeWindows();
+        QFile::remove(keyFile);
+    }
+}
+
 TEST_F(Login, ExitEndsTheProgram) {
     ui::Recorder rec;
     login* w = open();
@@ -287,6 +324,16 @@ TEST_F(OldUserTable, ClearTextPasswordsAreHashedOnceAndEmptied) {
     app::widenMachineIpColumn();
     EXPECT_EQ(scalarText("SELECT PASSWRD1 FROM " + t("USERFILE") + " WHERE USERID = 'OLD1'"), stored);
     EXPECT_EQ(db::columnType(db(), owner(), "USERFILE", "MACHINEIP"), "character varying(200)");
+}
+
+TEST_F(OldUserTable, TheConversionKeepsPasswordsOutOfTheStatementTextOtherSessionsSee) {
+    connectSession();
+    db::execute(db(), "ALTER TABLE " + t("USERFILE") + " DROP COLUMN IF EXISTS PASSWRD1");
+    db::execute(db(), "INSERT INTO " + t("USERFILE") + " (USERID, PASSWRD, RECORDID) VALUES ('OLD3', 'Plain Pw', '01')");
+    const QString seen = testsupport::statementSeenWhileWriting(db(), t("USERFILE"), [] { app::runLoginSchemaSteps(); });
+    EXPECT_TRUE(seen.contains("PASSWRD1")) << seen.toStdString();
+    for (const char* secret : {"Plain Pw", "$argon2id$"}) EXPECT_FALSE(seen.contains(secret)) << seen.toStdString();
+    EXPECT_TRUE(security::VerifyPassword("PLAIN PW", scalarText("SELECT PASSWRD1 FROM " + t("USERFILE") + " WHERE USERID = 'OLD3'")));
 }
 
 }  // namespace

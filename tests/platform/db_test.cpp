@@ -1,8 +1,10 @@
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <thread>
 
 #include "platform/db/db.h"
 #include "support/db_fixture.h"
+#include "support/statement_watch.h"
 
 namespace {
 
@@ -102,6 +104,94 @@ TEST_F(DbLayer, UnreachableServerIsAConnectionFailure) {
         EXPECT_TRUE(e.isConnectionFailure()) << e.sqlState().toStdString();
     }
     EXPECT_FALSE(QSqlDatabase::contains("unreachable"));
+}
+
+TEST_F(DbLayer, ARefusedConnectionCarriesTheServersSqlState) {
+    const QString role = QString("vt_dbl_%1").arg(QCoreApplication::applicationPid());
+    db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role));
+    db::execute(db(), QString("CREATE ROLE %1 LOGIN PASSWORD 'right-pw'").arg(role));
+    const int port = qEnvironmentVariableIntValue("PGPORT");
+    struct Case {
+        const char* why;
+        QString service, database, password;
+        int port;
+        const char* state;
+    } cases[] = {
+        // Loopback TCP checks passwords.
+        {"refused password", "", databaseName(), "wrong-pw", port, "28P01"},
+        {"unknown database", "", "vt_no_such_db", "right-pw", port, "3D000"},
+        {"nothing listening", "", databaseName(), "right-pw", 1, "08001"},
+        {"unknown service", "vt_no_such_service", "", "", 0, "08001"},
+    };
+    for (const Case& c : cases) {
+        db::ConnectParams p;
+        p.service = c.service;
+        if (c.port) {
+            p.host = "127.0.0.1";
+            p.port = c.port;
+            p.user = role;
+        }
+        p.database = c.database;
+        p.password = c.password;
+        try {
+            db::openConnection("refused", p);
+            ADD_FAILURE() << c.why << ": connected";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), c.state) << c.why << ": " << e.what();
+            EXPECT_FALSE(e.serverText().isEmpty()) << c.why;
+        }
+        EXPECT_FALSE(QSqlDatabase::contains("refused"));
+    }
+    db::execute(db(), QString("DROP ROLE %1").arg(role));
+}
+
+TEST_F(DbLayer, SecretValuesTravelAsParametersThatOtherSessionsDoNotSee) {
+    const QString marker = "s3cret-4711";
+    const QString seen = testsupport::statementSeenWhileWriting(db(), "dbl.t1", [&] {
+        EXPECT_EQ(db::executeSecret(db(), "INSERT INTO dbl.t1(name) VALUES (?)", {marker}), 1);
+    });
+    EXPECT_EQ(seen, "INSERT INTO dbl.t1(name) VALUES ($1)");
+    EXPECT_EQ(db::scalar(db(), "SELECT name FROM dbl.t1").toString(), marker);
+}
+
+TEST_F(DbLayer, SecretStatementsBindAsEveryStatementDoes) {
+    const QString readBack = "SELECT coalesce(name, '-') || '|' || coalesce(amt::text, '-') || '|' || "
+                             "coalesce(to_char(d, 'yyyy-mm-dd'), '-') FROM dbl.t1";
+    struct Case {
+        const char* sql;
+        QVariantList args;
+        const char* stored;
+    } cases[] = {
+        {"INSERT INTO dbl.t1(name, amt, d) VALUES (?, ?, ?)", {QString("it's ?"), QString("12.5"), QDate(2024, 4, 5)},
+         "it's ?|12.50|2024-04-05"},
+        {"INSERT INTO dbl.t1(name, amt, d) VALUES (?, ?, ?)", {QString(""), QVariant(), QDate()}, "-|-|-"},
+        // A question mark inside quotes is text, not a placeholder.
+        {"INSERT INTO dbl.t1(name, amt) VALUES ('?' || ?, ?)", {QString("x"), 7}, "?x|7.00|-"},
+    };
+    for (const Case& c : cases) {
+        db::execute(db(), "TRUNCATE dbl.t1");
+        EXPECT_EQ(db::executeSecret(db(), c.sql, c.args), 1) << c.sql;
+        EXPECT_EQ(db::scalar(db(), readBack).toString(), c.stored) << c.sql;
+    }
+    db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('a'), ('b')");
+    EXPECT_EQ(db::executeSecret(db(), "UPDATE dbl.t1 SET name = ?", {QString("c")}), 3);
+
+    // Part of the session's transaction: rolled back with it.
+    {
+        db::Transaction t(db());
+        db::executeSecret(db(), "DELETE FROM dbl.t1 WHERE name = ?", {QString("c")});
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 3);
+
+    try {
+        db::executeSecret(db(), "INSERT INTO dbl.no_such_table VALUES (?)", {QString("s3cret-4712")});
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42P01");
+        EXPECT_EQ(e.sql(), "INSERT INTO dbl.no_such_table VALUES (?)");
+        EXPECT_FALSE(QString(e.what()).contains("s3cret-4712"));
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT 1").toInt(), 1);  // the connection goes on
 }
 
 TEST_F(DbLayer, DictionaryComparesUpperCasedNamesExactly) {

@@ -9,7 +9,8 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include <fcntl.h>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,40 +27,49 @@ void ensureSodium() {
     throw std::runtime_error(QStringLiteral("secret key file %1: %2").arg(keyFile, QString::fromUtf8(what)).toStdString());
 }
 
-// Makes a new key file with mode 0600 from the start, so the key is never readable by others.
+// Makes the key file: the key goes into a temporary file (mode 0600 from the start) beside it,
+// which is then linked into place, so nobody ever reads half a key. A key another process put
+// there first is kept: replacing it would lose whatever that process sealed with it.
 void createKeyFile(const QString& keyFile) {
-    QDir().mkpath(QFileInfo(keyFile).absolutePath());
+    if (!QDir().mkpath(QFileInfo(keyFile).absolutePath())) keyError(keyFile, "cannot be created (its folder cannot be made)");
     const QByteArray path = QFile::encodeName(keyFile);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) return;  // another process made it meanwhile
-        keyError(keyFile, "cannot be created");
-    }
+    QByteArray temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) keyError(keyFile, "cannot be created");
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-    const bool ok = ::write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key);
+    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key) && ::fsync(fd) == 0;
     sodium_memzero(key, sizeof key);
-    ::close(fd);
-    if (!ok) {
-        ::unlink(path.constData());
-        keyError(keyFile, "cannot be written");
-    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::link(temp.constData(), path.constData()) != 0 && errno != EEXIST) ok = false;
+    ::unlink(temp.constData());
+    if (!ok) keyError(keyFile, "cannot be written");
 }
 
-QByteArray readKey(const QString& keyFile) {
+// Reads the key. A missing or damaged key is an error: a new key could never open what the old
+// one sealed, so only sealing makes a key.
+QByteArray readKey(const QString& keyFile, bool createWhenMissing) {
     ensureSodium();
     const QByteArray path = QFile::encodeName(keyFile);
     struct stat st {};
     if (::stat(path.constData(), &st) != 0) {
+        if (!createWhenMissing)
+            keyError(keyFile, "is missing, so nothing sealed with it can be opened: seal the secret again");
         createKeyFile(keyFile);
         if (::stat(path.constData(), &st) != 0) keyError(keyFile, "is missing");
     }
     if (!S_ISREG(st.st_mode)) keyError(keyFile, "is not a file");
     if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) keyError(keyFile, "may be read by others (its mode must be 0600)");
+    if (st.st_size != crypto_secretbox_KEYBYTES)
+        throw std::runtime_error(QStringLiteral("secret key file %1 is damaged: it holds %2 bytes where a key has %3")
+                                     .arg(keyFile)
+                                     .arg(static_cast<qint64>(st.st_size))
+                                     .arg(crypto_secretbox_KEYBYTES)
+                                     .toStdString());
     QFile f(keyFile);
     if (!f.open(QIODevice::ReadOnly)) keyError(keyFile, "cannot be read");
     QByteArray key = f.readAll();
-    if (key.size() != crypto_secretbox_KEYBYTES) keyError(keyFile, "does not hold a key");
+    if (key.size() != crypto_secretbox_KEYBYTES) keyError(keyFile, "changed while it was read");
     return key;
 }
 
@@ -92,7 +102,7 @@ QString defaultKeyFile() {
 }
 
 QString sealSecret(const QString& plain, const QString& keyFile) {
-    const QByteArray key = readKey(keyFile);
+    const QByteArray key = readKey(keyFile, true);
     const QByteArray msg = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
@@ -104,11 +114,14 @@ QString sealSecret(const QString& plain, const QString& keyFile) {
 }
 
 bool openSecret(const QString& sealed, QString& plain, const QString& keyFile) {
-    const QByteArray key = readKey(keyFile);
     const auto decoded = QByteArray::fromBase64Encoding(sealed.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) return false;
+    const bool boxed =
+        decoded && (*decoded).size() >= static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+    // Text that no key ever sealed is refused as such; a missing key matters only to a sealed box.
+    if (!boxed && !QFileInfo::exists(keyFile)) return false;
+    const QByteArray key = readKey(keyFile, false);
+    if (!boxed) return false;
     const QByteArray& box = *decoded;
-    if (box.size() < static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return false;
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     const qsizetype cipherLen = box.size() - crypto_secretbox_NONCEBYTES;
     QByteArray msg(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);

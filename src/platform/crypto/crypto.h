@@ -14,15 +14,17 @@ QString hashPassword(const QString& password);
 bool verifyPassword(const QString& password, const QString& storedHash);
 
 // The per-user secret key file: $XDG_CONFIG_HOME/velmora/secret.key, or ~/.config/velmora/secret.key.
-// Created with mode 0600 when first used by sealSecret/openSecret.
+// Made with mode 0600 by the first sealSecret; openSecret never makes one.
 QString defaultKeyFile();
 
-// Seals the text with the key of keyFile; the result is base64 text (nonce followed by the box).
-// Throws std::runtime_error when the key file is missing and cannot be made, or when group or
-// others may read or write it (mode wider than 0600).
+// Seals the text with the key of keyFile, making the key file when it is missing; the result is
+// base64 text (nonce followed by the box). Throws std::runtime_error, saying why, when the key
+// file cannot be made, is damaged (not exactly one key long), or when group or others may read or
+// write it (mode wider than 0600).
 QString sealSecret(const QString& plain, const QString& keyFile = defaultKeyFile());
-// False when the text was not sealed with that key (tampered, another key, junk). Throws as
-// sealSecret on a bad key file.
+// False when the text was not sealed with that key (tampered, another key, junk). Throws
+// std::runtime_error, saying why, when the key file is missing while the text is a sealed box
+// (nothing sealed before can be opened then), or as sealSecret on a bad key file.
 bool openSecret(const QString& sealed, QString& plain, const QString& keyFile = defaultKeyFile());
 
 }  // namespace crypto

@@ -1,6 +1,7 @@
 #include "platform/db/db.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -31,6 +32,44 @@ DbError errorOf(const QSqlError& e, const QString& sql) {
     return DbError(state, text, sql);
 }
 
+// Qt reports a failed open without the server's SQLSTATE. One more attempt through libpq, with
+// only the SQLSTATE in its error text, recovers it (28P01 a refused password, 3D000 an unknown
+// database) whatever language the server speaks. Empty when the failure had none (no server
+// reached, an unknown service).
+QString openFailureState(const ConnectParams& p) {
+    std::vector<std::pair<const char*, QByteArray>> fields = {
+        {"service", p.service.toUtf8()},   {"host", p.host.toUtf8()},
+        {"port", p.port > 0 ? QByteArray::number(p.port) : QByteArray()},
+        {"dbname", p.database.toUtf8()},   {"user", p.user.toUtf8()},
+        {"password", p.password.toUtf8()}, {"connect_timeout", QByteArrayLiteral("10")},
+    };
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : fields) {
+        if (value.isEmpty()) continue;
+        keys.push_back(key);
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    if (!conn) return QString();
+    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE);
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd pfd {PQsocket(conn), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (pfd.fd < 0 || ::poll(&pfd, 1, 10000) <= 0) break;
+        st = PQconnectPoll(conn);
+    }
+    const QString text = QString::fromUtf8(PQerrorMessage(conn));
+    PQfinish(conn);
+    // "... failed: FATAL:  28P01": the last host tried gives the answer.
+    static const QRegularExpression re(QStringLiteral(":\\s+((?=[A-Z]*[0-9])[0-9A-Z]{5})\\s*$"),
+                                       QRegularExpression::MultilineOption);
+    QString state;
+    for (auto it = re.globalMatch(text); it.hasNext();) state = it.next().captured(1);
+    return state;
+}
+
 QString escapeConnValue(const QString& v) {
     QString out = v;
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -57,6 +96,7 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
         DbError err = errorOf(db.lastError(), QString());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
+        if (const QString state = openFailureState(p); !state.isEmpty()) err = DbError(state, err.serverText(), QString());
         throw err;
     }
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
@@ -122,6 +162,69 @@ QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& 
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
     Query q(db, sql, args);
     return q.next();
+}
+
+namespace {
+
+PGconn* pgHandle(const QSqlDatabase& db);
+
+// The server numbers its parameters $1, $2, ...; a "?" inside quotes is text, not a placeholder.
+QByteArray numberedPlaceholders(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (quote.isNull() && c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        if (quote.isNull() && (c == QLatin1Char('\'') || c == QLatin1Char('"')))
+            quote = c;
+        else if (c == quote)
+            quote = QChar();
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// A parameter as text for the server to read; a null array is SQL NULL (as bindValue has it).
+QByteArray parameterText(const QVariant& value) {
+    const QVariant v = bindValue(value);
+    if (v.isNull()) return QByteArray();
+    switch (v.typeId()) {
+        case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+        case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+        default: return v.toString().toUtf8();
+    }
+}
+
+}  // namespace
+
+int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), sql);
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(args.size());
+    for (const QVariant& a : args) {
+        texts.push_back(parameterText(a));
+        values.push_back(texts.back().isNull() ? nullptr : texts.back().constData());
+    }
+    PGresult* res = PQexecParams(conn, numberedPlaceholders(sql).constData(), static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0);
+    const ExecStatusType st = PQresultStatus(res);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        if (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD) state = kConnectionFailure;
+        DbError err(state, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed(), sql);
+        PQclear(res);
+        throw err;
+    }
+    const int rows = QByteArray(PQcmdTuples(res)).toInt();
+    PQclear(res);
+    return rows;
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {

@@ -1,6 +1,10 @@
 #pragma once
 // The one way the program talks to the database server: a connection per session,
 // statements with bound values only, scoped transactions, the data dictionary and COPY.
+// Bound values are not pasted into the SQL the program writes, but Qt's PostgreSQL driver sends
+// them inside the statement text (EXECUTE name ('value', ...)), which other sessions read in
+// pg_stat_activity and the server may log: a statement that carries a password hash or a sealed
+// secret goes through executeSecret, whose values travel as protocol parameters.
 
 #include <QDate>
 #include <QDateTime>
@@ -18,8 +22,8 @@
 
 namespace db {
 
-// A failed statement: the server's SQLSTATE and message, and the SQL text (never the bound values,
-// which may be secrets).
+// A failed statement: the server's SQLSTATE and message, and the SQL text as the program wrote it
+// (with its placeholders, never the bound values, which may be secrets).
 class DbError : public std::runtime_error {
 public:
     DbError(QString sqlState, QString serverText, QString sql);
@@ -46,7 +50,9 @@ struct ConnectParams {
 };
 
 // Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact
-// text (high precision); the server's TimeZone is the installation's. Throws DbError on failure.
+// text (high precision); the server's TimeZone is the installation's. Throws DbError on failure:
+// the server's SQLSTATE when it refused the connection (28P01, 28000, 3D000, ...), else
+// kConnectionFailure.
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
 // Closes the connection and forgets the name.
 void closeConnection(const QString& connectionName);
@@ -94,6 +100,12 @@ int execute(const QSqlDatabase& db, const QString& sql, const QVariantList& args
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 // True when the statement returns at least one row.
 bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+// Runs a statement whose bound values must not show outside this session (password hashes,
+// sealed secrets): through libpq with real parameters, so pg_stat_activity and the statement
+// text the server logs show only the placeholders (a server set to log statements logs their
+// parameters too unless log_parameter_max_length is 0). Same "?" placeholders and NULL rule as
+// Query; returns the rows it touched (or returned). Throws DbError.
+int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
 
 // BEGIN on construction; ROLLBACK on destruction unless commit() was called.
 class Transaction {

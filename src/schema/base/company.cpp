@@ -30,10 +30,10 @@ void insertCompanyRow(const QSqlDatabase& db, const CompanySetup& s) {
 
 void insertAdministrator(const QSqlDatabase& db, const CompanySetup& s) {
     // The login compares the password in capitals, as users type it in either case.
-    db::execute(db,
-                QStringLiteral("INSERT INTO USERFILE (USERID, USERNAME, RECORDID, RECORDID1, PASSWRD1, MULTILOGIN, "
-                               "CONTRA_ENABLE, BRANCHID) VALUES (?, 'Administrator', '00', '00', ?, 'Y', 'Y', 'HO')"),
-                {s.adminUser.trimmed().toUpper(), crypto::hashPassword(s.adminPassword.toUpper())});
+    db::executeSecret(db,
+                      QStringLiteral("INSERT INTO USERFILE (USERID, USERNAME, RECORDID, RECORDID1, PASSWRD1, MULTILOGIN, "
+                                     "CONTRA_ENABLE, BRANCHID) VALUES (?, 'Administrator', '00', '00', ?, 'Y', 'Y', 'HO')"),
+                      {s.adminUser.trimmed().toUpper(), crypto::hashPassword(s.adminPassword.toUpper())});
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ PasswordChange ChangeOwnPassword(const QString& current, const QString& newPassw
     }
     if (!found || user.isEmpty()) return PasswordChange::NoUser;
     if (!verified) return PasswordChange::WrongCurrent;
-    db::execute(s.Con1, QStringLiteral("UPDATE %1 SET PASSWRD1 = ? WHERE upper(USERID) = ?").arg(userFile),
-                {EncodePassword(newPassword.toUpper()), user});
+    db::executeSecret(s.Con1, QStringLiteral("UPDATE %1 SET PASSWRD1 = ? WHERE upper(USERID) = ?").arg(userFile),
+                      {EncodePassword(newPassword.toUpper()), user});
     t.commit();
     return PasswordChange::Changed;
 }

@@ -91,15 +91,15 @@ SaveOutcome SaveUser(const UserEdit& u) {
     if (!exists) {
         if (storedPassword.isEmpty()) throw incomplete();
         const bool voucher = !u.voucherUnlockDays.isEmpty();
-        db::execute(con,
-                    QStringLiteral("INSERT INTO %1 (BRANCHID, RECORDID1, SECURITYFO, SECURITY, FOUNLOCKDAYS, USERID, "
-                                   "PASSWRD1, USERNAME, MULTILOGIN, MACHINEIP, UNLOCKVOU, GRPCODE) "
-                                   "VALUES ('HO', '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .arg(tbl("USERFILE")),
-                    {QString(999, QLatin1Char('N')) + QLatin1Char(' '), QString(1799, QLatin1Char('N')) + QLatin1Char(' '),
-                     leadingNumber(u.unlockDays), name, storedPassword, u.userName, u.multiLogin, u.machineIp.toUpper(),
-                     voucher ? QVariant(leadingNumber(u.voucherUnlockDays)) : QVariant(),
-                     voucher ? QVariant(group) : QVariant()});
+        db::executeSecret(con,
+                          QStringLiteral("INSERT INTO %1 (BRANCHID, RECORDID1, SECURITYFO, SECURITY, FOUNLOCKDAYS, USERID, "
+                                         "PASSWRD1, USERNAME, MULTILOGIN, MACHINEIP, UNLOCKVOU, GRPCODE) "
+                                         "VALUES ('HO', '01', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                              .arg(tbl("USERFILE")),
+                          {QString(999, QLatin1Char('N')) + QLatin1Char(' '), QString(1799, QLatin1Char('N')) + QLatin1Char(' '),
+                           leadingNumber(u.unlockDays), name, storedPassword, u.userName, u.multiLogin, u.machineIp.toUpper(),
+                           voucher ? QVariant(leadingNumber(u.voucherUnlockDays)) : QVariant(),
+                           voucher ? QVariant(group) : QVariant()});
         outcome = SaveOutcome::Created;
     } else {
         QString sql = QStringLiteral("UPDATE %1 SET USERNAME = ?, MULTILOGIN = ?, MACHINEIP = ?, FOUNLOCKDAYS = ?, "
@@ -118,7 +118,7 @@ SaveOutcome SaveUser(const UserEdit& u) {
         }
         sql += QStringLiteral(" WHERE upper(USERID) = ?");
         args << name;
-        db::execute(con, sql, args);
+        db::executeSecret(con, sql, args);
         outcome = SaveOutcome::Updated;
     }
     if (!u.voucherUnlockDays.isEmpty() && common::TableExists(QStringLiteral("CAPMNUFILE")))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -49,6 +50,7 @@ TEST_F(SealedSecret, RefusesOtherKeysTamperingAndJunk) {
     raw[raw.size() - 1] = static_cast<char>(raw[raw.size() - 1] ^ 1);
     const QString tampered = QString::fromLatin1(raw.toBase64());
     QString plain = QStringLiteral("unchanged");
+    crypto::sealSecret(QStringLiteral("abc"), key(QStringLiteral("other.key")));  // only sealing makes a key
     EXPECT_FALSE(crypto::openSecret(sealed, plain, key(QStringLiteral("other.key"))));
     for (const QString& bad : {tampered, QStringLiteral("not base64 !"), QString(), QStringLiteral("AAAA")})
         EXPECT_FALSE(crypto::openSecret(bad, plain, key())) << bad.toStdString();
@@ -66,6 +68,56 @@ TEST_F(SealedSecret, KeyFileReadableByOthersOrUnmakeableThrows) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(crypto::sealSecret(QStringLiteral("abc"), dir.filePath(QStringLiteral("file/secret.key"))), std::runtime_error);
+}
+
+TEST_F(SealedSecret, OpeningNeverMakesAKeyAndSaysWhyAMissingOrDamagedOneFails) {
+    const QString sealed = crypto::sealSecret(QStringLiteral("abc"), key());
+    struct Case {
+        const char* name;
+        bool present;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"gone.key", false, {}, "is missing"},
+        {"empty.key", true, QByteArray(), "holds 0 bytes"},
+        {"short.key", true, QByteArray(16, 'k'), "holds 16 bytes"},
+        {"long.key", true, QByteArray(33, 'k'), "holds 33 bytes"},
+    };
+    for (const Case& c : cases) {
+        const QString k = key(QString::fromLatin1(c.name));
+        if (c.present) {
+            QFile f(k);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+            f.close();
+            QFile::setPermissions(k, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QString plain;
+        try {
+            crypto::openSecret(sealed, plain, k);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString(e.what()).contains(QString::fromLatin1(c.reason))) << e.what();
+            EXPECT_TRUE(QString(e.what()).contains(k)) << e.what();
+        }
+        EXPECT_EQ(QFile::exists(k), c.present) << c.name << ": opening made a key";
+        if (!c.present) continue;
+        // Sealing neither uses nor replaces a damaged key.
+        EXPECT_THROW(crypto::sealSecret(QStringLiteral("abc"), k), std::runtime_error) << c.name;
+        QFile f(k);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.content) << c.name;
+    }
+}
+
+TEST_F(SealedSecret, SealingLeavesOnlyTheKeyInItsFolderAndKeepsUsingIt) {
+    const QString first = crypto::sealSecret(QStringLiteral("abc"), key());
+    crypto::sealSecret(QStringLiteral("def"), key());
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("k"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList {QStringLiteral("secret.key")});
+    QString plain;
+    ASSERT_TRUE(crypto::openSecret(first, plain, key()));
+    EXPECT_EQ(plain, QStringLiteral("abc"));
 }
 
 TEST(SecretKeyFile, FollowsXdgConfigHome) {

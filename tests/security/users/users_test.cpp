@@ -7,6 +7,7 @@
 #include "security/lock/data_lock.h"
 #include "security/users/password_change.h"
 #include "security/users/user_rules.h"
+#include "support/statement_watch.h"
 #include "users_fixture.h"
 
 namespace {
@@ -193,6 +194,28 @@ TEST_F(Users, AdministratorPasswordIsVerifiedAgainstItsHash) {
     EXPECT_TRUE(security::VerifyAdminPassword("SECRET9"));
     EXPECT_FALSE(security::VerifyAdminPassword("ADMIN"));
     db::execute(db(), "UPDATE " + t("USERFILE") + " SET PASSWRD1 = ? WHERE RECORDID1 = '00'", {original});
+}
+
+TEST_F(Users, StoredPasswordsStayOutOfTheStatementTextOtherSessionsSee) {
+    security::UserEdit u;
+    u.loginName = "TYPIST";
+    u.password = "pw123";
+    struct Case {
+        const char* what;
+        std::function<void()> before, action;
+    } cases[] = {
+        {"new user", [] {}, [&] { security::SaveUser(u); }},
+        {"changed user", [&] { u.password = "pw456"; }, [&] { security::SaveUser(u); }},
+        {"own password", [&] { loginAs("typist", "pw456"); },
+         [] { EXPECT_EQ(security::ChangeOwnPassword("pw456", "pw789", "pw789"), PasswordChange::Changed); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        const QString seen = testsupport::statementSeenWhileWriting(db(), t("USERFILE"), c.action);
+        EXPECT_TRUE(seen.contains("PASSWRD1")) << c.what << ": " << seen.toStdString();
+        EXPECT_FALSE(seen.contains("$argon2id$")) << c.what << ": " << seen.toStdString();
+    }
+    EXPECT_TRUE(canLogIn("typist", "pw789"));
 }
 
 TEST_F(Users, SecurityParametersReadNullsAsNoAndFiveAndSaveTogether) {
