@@ -4,6 +4,7 @@
 
 #include "common/db_helpers.h"
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "masters/contracts/windows/picker_queries.h"
 #include "platform/db/db.h"
@@ -17,15 +18,15 @@ QString t(const char* table) { return common::session().table(QString::fromLatin
 
 // The typed number of a cell; a text that is not one stops the save before anything is written.
 QString numberText(const QString& cell, const QString& what) {
-    db::Decimal d;
-    if (!strictNumber(cell, &d))
+    QString n;
+    if (!common::readNumber(cell, &n))
         throw std::invalid_argument(QStringLiteral("%1 is not a number: \"%2\"").arg(what, cell).toStdString());
-    return db::decimalToText(d);
+    return n;
 }
 
 bool isZero(const QString& cell) {
-    db::Decimal d;
-    return strictNumber(cell, &d) && d == 0;
+    QString n;
+    return common::readNumber(cell, &n) && n == QLatin1String("0");
 }
 
 QString rowLabel(const QString& symbol, const QDate& expiry) {
@@ -122,6 +123,11 @@ QStringList zeroRatedFutures(const QString& index, const QList<RateRow>& rows) {
     for (const RateRow& r : rows)
         if (isZero(r.rate)) found << index + QLatin1Char(' ') + rowLabel(r.symbol, r.expiry);
     return found;
+}
+
+QString zeroRatesQuestion(const QStringList& zeroRated) {
+    return QStringLiteral("A closing rate of 0 is about to be stored for:\n%1\n\nStore these rates of 0?")
+        .arg(zeroRated.join(QLatin1Char('\n')));
 }
 
 QList<SymbolRate> showSymbolRates(const QDate& date, const QString& exchange, bool removeFirst) {

@@ -43,6 +43,9 @@ void updateRates(const RateFilter& f, const QList<RateRow>& rows);
 // "FUTSTK ABC 27-Jan-2021" of the future and SLB rows whose typed rate is 0.
 QStringList zeroRatedFutures(const QString& index, const QList<RateRow>& rows);
 
+// The question asked before rates of 0 are stored for the listed rows.
+QString zeroRatesQuestion(const QStringList& zeroRated);
+
 // --- Underlying closes at expiry -----------------------------------------------------------
 
 struct SymbolRate {
