@@ -9,6 +9,7 @@
 
 #include "common/window/open.h"
 #include "masters/contracts/windows/FrmInstrumentMaster.h"
+#include "masters/contracts/windows/RateEntry_New.h"
 #include "masters/contracts/windows/SymbolMst.h"
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
@@ -30,6 +31,7 @@ TEST_F(ContractMenuWindows, OpenOnceAsModelessWindowsOfTheirOwnAndEscClosesThose
         {"SymbolMst", [] { return SymbolMst::open(nullptr); }, false},  // no cancel button
         {"rateentry", [] { return rateentry::open(nullptr); }, true},
         {"rateentryEXP", [] { return rateentryEXP::open(nullptr); }, true},
+        {"RateEntry_New", [] { return RateEntry_New::open(nullptr); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

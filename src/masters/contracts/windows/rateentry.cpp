@@ -33,8 +33,16 @@ kit::GridSpec gridSpec(int minRows) {
 
 }  // namespace
 
-rateentry::rateentry(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::rateentry>()) {
+rateentry::rateentry(QWidget* parent) : rateentry(parent, Exchanges::One) {}
+
+rateentry::rateentry(QWidget* parent, Exchanges exchanges) : QWidget(parent), ui_(std::make_unique<Ui::rateentry>()) {
     ui_->setupUi(this);
+    if (exchanges == Exchanges::Every) {
+        delete ui_->lblExchange;
+        delete ui_->cboExchange;
+        ui_->lblExchange = nullptr;
+        ui_->cboExchange = nullptr;
+    }
     kit::pictureButton(ui_->cmdSymbolHelp, QStyle::SP_FileDialogContentsView);
     QTableWidget* grid = ui_->Grid1;
     kit::fillGrid(grid, {}, gridSpec(13));
@@ -53,6 +61,7 @@ rateentry::rateentry(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     kit::guarded(this, [this] {
         ui_->txtDate->setToday();
         kit::fillCodes(ui_->cboIndex, instrumentTypes());
+        if (!ui_->cboExchange) return;
         kit::fillExchanges(ui_->cboExchange, QStringLiteral("SLB"));
         kit::showCode(ui_->cboExchange, QStringLiteral("SLB"));
     });
@@ -66,7 +75,8 @@ RateFilter rateentry::currentFilter() const {
     if (ui_->cboIndex->currentIndex() < 0)
         throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Index is Missing!"), ui::Icon::Information);
     return RateFilter{common::ToDbDate(ui_->txtDate->text()), ui_->cboIndex->currentText(),
-                      ui_->cboExchange->currentText(), ui_->txtSymbol->text().trimmed()};
+                      ui_->cboExchange ? std::optional<QString>(ui_->cboExchange->currentText()) : std::nullopt,
+                      ui_->txtSymbol->text().trimmed()};
 }
 
 void rateentry::Show() {
@@ -88,17 +98,25 @@ void rateentry::showRows(const QList<RateRow>& rows) {
         texts << QStringList{row.symbol, expiryDisplay(row.expiry), row.rate, row.optionType, row.strike};
     QTableWidget* grid = ui_->Grid1;
     kit::fillGrid(grid, texts, gridSpec(0));
-    // The expiry as a date, which the cell does not show.
-    for (int r = 0; r < rows.size(); ++r) grid->item(r, Expiry)->setData(Qt::UserRole, rows.at(r).expiry);
+    // What the cells do not show: the expiry as a date and the exchange the rate was listed with.
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->item(r, Expiry)->setData(Qt::UserRole, rows.at(r).expiry);
+        grid->item(r, Symbol)->setData(Qt::UserRole, rows.at(r).exchange);
+    }
 }
 
 QList<RateRow> rateentry::gridRows() const {
     QList<RateRow> rows;
     const QTableWidget* grid = ui_->Grid1;
     for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem* symbol = grid->item(r, Symbol);
         const QTableWidgetItem* expiry = grid->item(r, Expiry);
-        rows << RateRow{kit::cell(grid, r, Symbol), expiry ? expiry->data(Qt::UserRole).toDate() : QDate(),
-                        kit::cell(grid, r, Rate).trimmed(), kit::cell(grid, r, Type), kit::cell(grid, r, Strike)};
+        rows << RateRow{kit::cell(grid, r, Symbol),
+                        expiry ? expiry->data(Qt::UserRole).toDate() : QDate(),
+                        kit::cell(grid, r, Rate).trimmed(),
+                        kit::cell(grid, r, Type),
+                        kit::cell(grid, r, Strike),
+                        symbol ? symbol->data(Qt::UserRole).toString() : QString()};
     }
     return rows;
 }
@@ -111,8 +129,9 @@ void rateentry::Update() {
         // The grid belongs to the filter of the last Show: another filter would get its rows.
         if (!shown_ || !(*shown_ == f))
             throw kit::Refusal(QStringLiteral("Validate"),
-                               QStringLiteral("The Trade Date, Index, Symbol or Exchange changed since the rates were "
-                                              "shown. Show the rates again before Update."),
+                               (f.exchange ? QStringLiteral("The Trade Date, Index, Symbol or Exchange")
+                                           : QStringLiteral("The Trade Date, Index or Symbol")) +
+                                   QStringLiteral(" changed since the rates were shown. Show the rates again before Update."),
                                ui::Icon::Information);
         rows = gridRows();
     });

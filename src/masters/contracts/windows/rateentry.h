@@ -25,6 +25,11 @@ public:
     void Update();
     void SymbolHelp();
 
+protected:
+    // Without an exchange list the window lists and replaces the rates of every exchange.
+    enum class Exchanges { One, Every };
+    rateentry(QWidget* parent, Exchanges exchanges);
+
 private:
     // The filter the controls give now; refused when no index is chosen.
     contracts::RateFilter currentFilter() const;

@@ -9,6 +9,7 @@ set(SOURCES
   FrmInstrumentMaster.h FrmInstrumentMaster.cpp FrmInstrumentMaster.ui
   SymbolMst.h SymbolMst.cpp SymbolMst.ui
   rateentry.h rateentry.cpp rateentry.ui
+  RateEntry_New.h RateEntry_New.cpp
   rateentryEXP.h rateentryEXP.cpp rateentryEXP.ui
   ContRateUpd.h ContRateUpd.cpp ContRateUpd.ui
 )
