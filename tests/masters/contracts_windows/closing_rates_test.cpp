@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "masters/contracts/windows/ContRateUpd.h"
+#include "masters/contracts/windows/RateEntry_New.h"
 #include "masters/contracts/windows/closing_rates.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
@@ -125,6 +126,65 @@ TEST_F(RateEntryWindow, RemoveClosingPriceDeletesTheFiltersRatesAndListsAfresh) 
     EXPECT_EQ(child<QTableWidget>(&w, "Grid1")->rowCount(), 3);
     // Only the exchange's rows went; the row without exchange counts as NFO.
     EXPECT_EQ(rows("SELECT CONTNAME FROM " + t("FODAILYPRICE")), QStringList({"FUTSTKNFX27JAN2021"}));
+}
+
+// The variant without an exchange list lists and replaces the rates of every exchange; each rate
+// goes back under the exchange, option type and strike it was listed with.
+class RateEntryEveryExchange : public RateEntryWindow {
+protected:
+    QStringList storedOfTheDay() {
+        return rows("SELECT CONTNAME, CLOSPRICE, OPTIONTYPE, STRIKEPRICE, EXCHANGE FROM " + t("FODAILYPRICE") +
+                    " WHERE WDATE = '2021-01-21' ORDER BY CONTNAME, EXCHANGE, OPTIONTYPE");
+    }
+};
+
+TEST_F(RateEntryEveryExchange, StoredRatesGoBackUnderTheirOwnExchangeTypeAndStrike) {
+    exec("INSERT INTO " + t("FODAILYPRICE") +
+         " (WDATE, CONTNAME, CLOSPRICE, EXPIRYDATE, EXCHANGE, STRIKEPRICE, OPTIONTYPE) VALUES "
+         "('2021-01-21', 'FUTSTKABC27JAN2021', 5, '2021-01-27', 'SLB', 0, 'FX'), "
+         "('2021-01-21', 'FUTSTKABC27JAN2021', 6, '2021-01-27', NULL, 0, 'FX'), "
+         "('2021-01-21', 'OPTSTKABC27JAN2021', 1, '2021-01-27', 'NFO', 100, 'CE'), "
+         "('2021-01-21', 'OPTSTKABC27JAN2021', 2, '2021-01-27', 'NFO', 100, 'PE'), "
+         "('2021-01-22', 'FUTSTKABC27JAN2021', 9, '2021-01-27', 'SLB', 0, 'FX')");
+    ui::Recorder rec;
+    RateEntry_New w;
+    EXPECT_EQ(w.findChild<QComboBox*>("cboExchange"), nullptr);
+    auto* grid = child<QTableWidget>(&w, "Grid1");
+    filter(w, "FUTSTK");
+    w.Update();  // before any Show
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts().at(0).startsWith("The Trade Date, Index or Symbol changed")) << rec.texts().at(0).toStdString();
+
+    w.Show();
+    EXPECT_EQ(gridRows(grid), QStringList({"ABC|27-Jan-2021|5.0000|FX|0.00", "ABC|27-Jan-2021|6.0000|FX|0.00"}));
+    setCell(grid, 0, 2, "15");
+    w.Update();
+    filter(w, "OPTSTK");
+    w.Show();
+    EXPECT_EQ(gridRows(grid), QStringList({"ABC|27-Jan-2021|1.0000|CE|100.00", "ABC|27-Jan-2021|2.0000|PE|100.00"}));
+    setCell(grid, 0, 2, "3");
+    rec.clear();
+    w.Update();
+    EXPECT_EQ(rec.texts(), QStringList({"Closing Rates Successfully Updated!"}));
+    EXPECT_EQ(storedOfTheDay(), QStringList({"FUTSTKABC27JAN2021|15.0000|FX|0.00|SLB", "FUTSTKABC27JAN2021|6.0000|FX|0.00|<null>",
+                                             "OPTSTKABC27JAN2021|3.0000|CE|100.00|NFO",
+                                             "OPTSTKABC27JAN2021|2.0000|PE|100.00|NFO"}));
+    EXPECT_EQ(rows("SELECT CLOSPRICE FROM " + t("FODAILYPRICE") + " WHERE WDATE = '2021-01-22'"), QStringList({"9.0000"}));
+}
+
+TEST_F(RateEntryEveryExchange, WithoutStoredRatesListsTheContractsOfEveryExchangeWithoutType) {
+    ui::Recorder rec;
+    RateEntry_New w;
+    auto* grid = child<QTableWidget>(&w, "Grid1");
+    filter(w, "FUTSTK");
+    w.Show();
+    EXPECT_EQ(gridRows(grid), QStringList({"ABC|27-Jan-2021|||0", "ABD|27-Jan-2021|||0", "NFX|27-Jan-2021|||0",
+                                           "XYZ|27-Jan-2021|||0"}));
+    setCell(grid, 0, 2, "11");
+    setCell(grid, 2, 2, "10");
+    w.Update();
+    EXPECT_EQ(storedOfTheDay(), QStringList({"FUTSTKABC27JAN2021|11.0000|<null>|0.00|SLB",
+                                             "FUTSTKNFX27JAN2021|10.0000|<null>|0.00|NFO"}));
 }
 
 class ExpiryRateWindow : public ContractWindowsDb {};

@@ -22,6 +22,12 @@ QStringList firstColumn(QDialog& picker, const char* grid = "Grid1") {
     return out;
 }
 
+// A new showing of the picker, as a caller's starts: search box emptied, the inputs listed.
+void showAgain(QDialog& picker) {
+    picker.hide();
+    picker.show();
+}
+
 }  // namespace
 
 class Pickers : public ContractWindowsDb {
@@ -36,13 +42,19 @@ protected:
         contract("FUTIDX", "A_B", "2021-03-25", "NFO");
         contract("FUTIDX", "AXB", "2021-03-25", "NFO");
     }
+    void TearDown() override {
+        conthelp::instance().hide();
+        symbolhelp::instance().hide();
+        inshelp::instance().hide();
+        ContractWindowsDb::TearDown();
+    }
 };
 
 TEST_F(Pickers, ContractPickerListsTheTypeAndExchangeThenSearchesEveryExchange) {
     conthelp& p = conthelp::instance();
     p.v_expdate = QDate(2021, 2, 1);
     p.V_INS_TYPE = "FUTIDX";
-    p.load();
+    showAgain(p);
     EXPECT_EQ(firstColumn(p, "DataGrid1"),
               QStringList({"FUTIDXAXB25MAR2021", "FUTIDXA_B25MAR2021", "FUTIDXBANKNIFTY25MAR2021", "FUTIDXNIFTY25MAR2021"}));
     QTest::keyClicks(p.findChild<QLineEdit*>("txtSearch"), "nif");
@@ -82,14 +94,14 @@ TEST_F(Pickers, SymbolPickerKeepsTheChosenTypeAsFilterAndDropsApostrophes) {
          "('OPTSTK', 'ACC'), ('FUTIDX', NULL)");
     symbolhelp& p = symbolhelp::instance();
     p.v_instype.clear();
-    p.load();
+    showAgain(p);
     EXPECT_EQ(firstColumn(p), QStringList({"FUTSTK", "FUTSTK", "OPTSTK"}));
     p.search("AC");
     p.choose(0);
     EXPECT_EQ(p.v_instype, "FUTSTK");
     EXPECT_EQ(p.V_symbol, "ACC");
 
-    p.load();  // the next showing is filtered by the chosen type
+    showAgain(p);  // the next showing is filtered by the chosen type
     EXPECT_EQ(firstColumn(p), QStringList({"FUTSTK", "FUTSTK"}));
     p.search("A'B");
     auto* grid = p.findChild<QTableWidget*>("Grid1");
@@ -100,12 +112,12 @@ TEST_F(Pickers, SymbolPickerKeepsTheChosenTypeAsFilterAndDropsApostrophes) {
 TEST_F(Pickers, InstrumentPickerListsExactlyTheTypeAndNothingWithoutOne) {
     inshelp& p = inshelp::instance();
     p.conttype = "";
-    p.load();
+    showAgain(p);
     EXPECT_EQ(p.findChild<QTableWidget*>("Grid1")->rowCount(), 0);
     p.conttype = "FUTIDX";
     p.search("NIFTY");
     EXPECT_EQ(p.findChild<QTableWidget*>("Grid1")->rowCount(), 3);
     p.conttype = "FUT%";  // a type is no pattern
-    p.load();
+    showAgain(p);
     EXPECT_EQ(p.findChild<QTableWidget*>("Grid1")->rowCount(), 0);
 }

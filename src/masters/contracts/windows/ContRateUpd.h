@@ -38,19 +38,19 @@ public:
     void Save();
     void Exit();
 
-    Ui::ContRateUpd* form() const { return ui_.get(); }
-
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
 
 private:
     void load();
+    // ShowList's work.
+    void list();
     struct Listed {
         QDate date;
         QString exchange;
         bool operator==(const Listed&) const = default;
     };
+    Listed current() const;
 
     std::unique_ptr<Ui::ContRateUpd> ui_;
     bool loaded_ = false;

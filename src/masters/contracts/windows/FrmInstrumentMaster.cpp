@@ -1,74 +1,65 @@
 #include "masters/contracts/windows/FrmInstrumentMaster.h"
 
-#include <QGridLayout>
-#include <QMenuBar>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-#include "common/text_helpers.h"
+#include "common/text/number_text.h"
+#include "common/window/action.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "masters/contracts/windows/contract_masters.h"
-#include "masters/contracts/windows/window_support.h"
-#include "masters/settlement/window_helpers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "ui_FrmInstrumentMaster.h"
 
 using namespace contracts;
 
-QPointer<FrmInstrumentMaster> FrmInstrumentMaster::open_;
-
 FrmInstrumentMaster::FrmInstrumentMaster(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::FrmInstrumentMaster>()) {
+    : QWidget(parent), ui_(std::make_unique<Ui::FrmInstrumentMaster>()) {
     ui_->setupUi(this);
-    auto* bar = new QMenuBar(this);
-    QMenu* option = bar->addMenu(QStringLiteral("Option"));
-    QAction* save = option->addAction(QStringLiteral("Save"), this, &FrmInstrumentMaster::Save);
-    save->setShortcut(QKeySequence(Qt::Key_F9));
-    addAction(save);
-    option->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
-    layout()->setMenuBar(bar);
+    const auto exit = [this] { kit::closeWindow(this); };
+    QMenu* option = kit::addMenu(this, QStringLiteral("mnuOption"), QStringLiteral("Option"));
+    kit::addItem(this, option, QStringLiteral("mnuSave"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
+                 [this] { Save(); });
+    kit::addItem(this, option, QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, exit);
 
     ui::typeCapitals(ui_->txtInstrumentType);
     ui_->txtLotSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
-    ui::enableEnterMovesNext(this);
-    settlement::onFocusIn(ui_->txtInstrumentType, [this] { QTimer::singleShot(0, ui_->txtInstrumentType, &QLineEdit::selectAll); });
-    settlement::onFocusIn(ui_->txtLotSize, [this] { QTimer::singleShot(0, ui_->txtLotSize, &QLineEdit::selectAll); });
-    settlement::onFocusOut(ui_->txtInstrumentType, [this] { TypeLeft(); });
-    settlement::onFocusOut(ui_->txtLotSize, [this] {
+    kit::enterMovesNext(this);
+    kit::selectAllOnFocus(ui_->txtInstrumentType);
+    kit::selectAllOnFocus(ui_->txtLotSize);
+    kit::onFocusOut(ui_->txtInstrumentType, [this] { TypeLeft(); });
+    kit::onFocusOut(ui_->txtLotSize, [this] {
         if (!LotSizeLeft()) QTimer::singleShot(0, ui_->txtLotSize, qOverload<>(&QWidget::setFocus));
     });
     connect(ui_->cmdSave, &QPushButton::clicked, this, &FrmInstrumentMaster::Save);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->cmdExit, &QPushButton::clicked, this, exit);
+    kit::escapeClicks(this, ui_->cmdExit);
 }
 
 FrmInstrumentMaster::~FrmInstrumentMaster() = default;
 
-FrmInstrumentMaster* FrmInstrumentMaster::open(QWidget* parent) { return settlement::openModeless(open_, parent); }
+FrmInstrumentMaster* FrmInstrumentMaster::open(QWidget* parent) {
+    return kit::open<FrmInstrumentMaster>(parent, kit::modeless);
+}
 
 void FrmInstrumentMaster::TypeLeft() {
     if (ui_->txtInstrumentType->text().isEmpty()) return;
-    settlement::guarded(this, [this] { ui_->txtLotSize->setText(instrumentLotSize(ui_->txtInstrumentType->text())); });
+    kit::guarded(this, [this] { ui_->txtLotSize->setText(instrumentLotSize(ui_->txtInstrumentType->text())); });
 }
 
-bool FrmInstrumentMaster::LotSizeLeft() {
-    bool ok = false;
-    const qlonglong lot = ui_->txtLotSize->text().toLongLong(&ok);
-    return !ok || lot <= 1000;
-}
+bool FrmInstrumentMaster::LotSizeLeft() { return common::leadingWholeNumber(ui_->txtLotSize->text()) <= 1000; }
 
 void FrmInstrumentMaster::Save() {
-    if (ui_->txtInstrumentType->text().trimmed().isEmpty()) {
-        ui::message(this, QString(), QStringLiteral("Instrument Type is Mandatory."), ui::Icon::None);
-        ui_->txtInstrumentType->setFocus();
-        return;
-    }
-    if (ui_->txtLotSize->text().trimmed().isEmpty()) {
-        ui::message(this, QString(), QStringLiteral("Lot Size is Mandatory."), ui::Icon::None);
-        ui_->txtLotSize->setFocus();
-        return;
-    }
-    settlement::guarded(this, [this] {
+    // A plain box with the program's title.
+    const auto mandatory = [](const QString& text, QWidget* box) { return kit::Refusal({}, text, ui::Icon::None, box); };
+    const bool saved = kit::runAction(this, [&] {
+        if (ui_->txtInstrumentType->text().trimmed().isEmpty())
+            throw mandatory(QStringLiteral("Instrument Type is Mandatory."), ui_->txtInstrumentType);
+        if (ui_->txtLotSize->text().trimmed().isEmpty())
+            throw mandatory(QStringLiteral("Lot Size is Mandatory."), ui_->txtLotSize);
         saveInstrument(ui_->txtInstrumentType->text(), ui_->txtLotSize->text());
-        ui::message(this, QString(), QStringLiteral("Instrument Updated."), ui::Icon::None);
     });
+    if (saved) ui::message(this, QString(), QStringLiteral("Instrument Updated."), ui::Icon::None);
 }

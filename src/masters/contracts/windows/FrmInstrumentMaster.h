@@ -1,15 +1,14 @@
 #pragma once
 // "Instrument Master ": one lot size per instrument type.
 
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace Ui {
 class FrmInstrumentMaster;
 }
 
-class FrmInstrumentMaster : public QDialog {
+class FrmInstrumentMaster : public QWidget {
     Q_OBJECT
 public:
     explicit FrmInstrumentMaster(QWidget* parent = nullptr);
@@ -22,9 +21,6 @@ public:
     bool LotSizeLeft();
     void Save();
 
-    Ui::FrmInstrumentMaster* form() const { return ui_.get(); }
-
 private:
     std::unique_ptr<Ui::FrmInstrumentMaster> ui_;
-    static QPointer<FrmInstrumentMaster> open_;
 };

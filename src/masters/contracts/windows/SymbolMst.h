@@ -1,15 +1,15 @@
 #pragma once
-// "Symbol Master": per instrument type and symbol, the regular lot and the MTM percentage.
+// "Symbol Master": per instrument type and symbol, the regular lot and the MTM percentage. The
+// window has no cancel button: Esc leaves it open.
 
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace Ui {
 class SymbolMst;
 }
 
-class SymbolMst : public QDialog {
+class SymbolMst : public QWidget {
     Q_OBJECT
 public:
     explicit SymbolMst(QWidget* parent = nullptr);
@@ -22,13 +22,6 @@ public:
     void Save();
     void Refresh();
 
-    Ui::SymbolMst* form() const { return ui_.get(); }
-
-protected:
-    // The window has no cancel button: Esc does not close it.
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::unique_ptr<Ui::SymbolMst> ui_;
-    static QPointer<SymbolMst> open_;
 };

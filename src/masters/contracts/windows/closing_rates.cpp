@@ -4,6 +4,7 @@
 
 #include "common/db_helpers.h"
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "masters/contracts/windows/picker_queries.h"
 #include "platform/db/db.h"
@@ -17,15 +18,15 @@ QString t(const char* table) { return common::session().table(QString::fromLatin
 
 // The typed number of a cell; a text that is not one stops the save before anything is written.
 QString numberText(const QString& cell, const QString& what) {
-    db::Decimal d;
-    if (!strictNumber(cell, &d))
+    QString n;
+    if (!common::readNumber(cell, &n))
         throw std::invalid_argument(QStringLiteral("%1 is not a number: \"%2\"").arg(what, cell).toStdString());
-    return db::decimalToText(d);
+    return n;
 }
 
 bool isZero(const QString& cell) {
-    db::Decimal d;
-    return strictNumber(cell, &d) && d == 0;
+    QString n;
+    return common::readNumber(cell, &n) && n == QLatin1String("0");
 }
 
 QString rowLabel(const QString& symbol, const QDate& expiry) {
@@ -34,8 +35,12 @@ QString rowLabel(const QString& symbol, const QDate& expiry) {
 
 // WHERE of a rate entry filter, with its values appended to args.
 QString filterWhere(const RateFilter& f, QVariantList& args) {
-    QString where = QStringLiteral(" WHERE WDATE = ? AND CONTNAME LIKE ? ESCAPE '\\' AND coalesce(EXCHANGE, 'NFO') = ?");
-    args << f.date << likePrefix(f.index) << f.exchange;
+    QString where = QStringLiteral(" WHERE WDATE = ? AND CONTNAME LIKE ? ESCAPE '\\'");
+    args << f.date << likePrefix(f.index);
+    if (f.exchange) {
+        where += QLatin1String(" AND coalesce(EXCHANGE, 'NFO') = ?");
+        args << *f.exchange;
+    }
     if (!f.symbol.trimmed().isEmpty()) {
         where += QLatin1String(" AND substr(CONTNAME, 7) LIKE ? ESCAPE '\\'");
         args << likePrefix(f.symbol);
@@ -64,46 +69,51 @@ QList<RateRow> showRates(const RateFilter& f, bool removeFirst) {
     QList<RateRow> rows;
     QVariantList args;
     db::Query stored(con(),
-                     QStringLiteral("SELECT CONTNAME, EXPIRYDATE, CLOSPRICE, OPTIONTYPE, coalesce(STRIKEPRICE, 0) FROM %1")
+                     QStringLiteral("SELECT CONTNAME, EXPIRYDATE, CLOSPRICE, OPTIONTYPE, coalesce(STRIKEPRICE, 0), "
+                                    "EXCHANGE FROM %1")
                              .arg(t("FODAILYPRICE")) +
-                         filterWhere(f, args) + QLatin1String(" ORDER BY CONTNAME"),
+                         filterWhere(f, args) + QLatin1String(" ORDER BY CONTNAME, EXCHANGE, OPTIONTYPE, STRIKEPRICE"),
                      args);
     while (stored.next()) {
         const ContractParts parts = splitContractName(stored.text(0));
         const QDate expiry = stored.isNull(1) ? readFileDate(parts.expiry) : stored.date(1);
-        rows << RateRow{parts.symbol, expiry, stored.text(2), stored.text(3), stored.text(4)};
+        rows << RateRow{parts.symbol, expiry, stored.text(2), stored.text(3), stored.text(4), stored.text(5)};
     }
     if (!rows.isEmpty()) return rows;
 
-    QString sql = QStringLiteral("SELECT SYMBOL, EXPIRYDATE FROM %1 WHERE EXPIRYDATE >= ? AND INSTRUMENT_TYPE = ? "
-                                 "AND coalesce(EXCHANGE, 'NFO') = ?")
+    QString sql = QStringLiteral("SELECT SYMBOL, EXPIRYDATE, EXCHANGE FROM %1 WHERE EXPIRYDATE >= ? AND INSTRUMENT_TYPE = ?")
                       .arg(t("CONTRACTS"));
-    QVariantList cargs{f.date, f.index, f.exchange};
+    QVariantList cargs{f.date, f.index};
+    if (f.exchange) {
+        sql += QLatin1String(" AND coalesce(EXCHANGE, 'NFO') = ?");
+        cargs << *f.exchange;
+    }
     if (!f.symbol.trimmed().isEmpty()) {
         sql += QLatin1String(" AND SYMBOL LIKE ? ESCAPE '\\'");
         cargs << likePrefix(f.symbol);
     }
-    db::Query contracts(con(), sql + QLatin1String(" ORDER BY SYMBOL, EXPIRYDATE"), cargs);
+    const QString type = f.exchange ? QStringLiteral("FX") : QString();
+    db::Query contracts(con(), sql + QLatin1String(" ORDER BY SYMBOL, EXPIRYDATE, EXCHANGE"), cargs);
     while (contracts.next())
-        rows << RateRow{contracts.text(0), contracts.date(1), QString(), QStringLiteral("FX"), QStringLiteral("0")};
+        rows << RateRow{contracts.text(0), contracts.date(1), QString(), type, QStringLiteral("0"), contracts.text(2)};
     return rows;
 }
 
 void updateRates(const RateFilter& f, const QList<RateRow>& rows) {
     requireDate(f.date);
-    struct Insert {
-        QString name, rate, strike;
-        const RateRow* row;
-    };
-    QList<Insert> inserts;
+    QList<QVariantList> inserts;
     for (const RateRow& r : rows) {
         if (r.rate.trimmed().isEmpty() || r.symbol.trimmed().isEmpty()) continue;
         const QString label = rowLabel(r.symbol, r.expiry);
-        inserts << Insert{contractName(f.index, r.symbol.trimmed(), r.expiry).toUpper(),
-                          numberText(r.rate, QStringLiteral("Closing rate of ") + label),
-                          r.strike.trimmed().isEmpty() ? QStringLiteral("0")
-                                                       : numberText(r.strike, QStringLiteral("Strike price of ") + label),
-                          &r};
+        inserts << QVariantList{f.date,
+                                contractName(f.index, r.symbol.trimmed(), r.expiry).toUpper(),
+                                numberText(r.rate, QStringLiteral("Closing rate of ") + label),
+                                r.expiry,
+                                f.exchange ? *f.exchange : r.exchange,
+                                r.strike.trimmed().isEmpty()
+                                    ? QStringLiteral("0")
+                                    : numberText(r.strike, QStringLiteral("Strike price of ") + label),
+                                r.optionType};
     }
     db::Transaction tx(con());
     QVariantList args;
@@ -111,8 +121,7 @@ void updateRates(const RateFilter& f, const QList<RateRow>& rows) {
     const QString insert = QStringLiteral("INSERT INTO %1 (WDATE, CONTNAME, CLOSPRICE, EXPIRYDATE, EXCHANGE, STRIKEPRICE, "
                                           "OPTIONTYPE) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                .arg(t("FODAILYPRICE"));
-    for (const Insert& i : inserts)
-        db::execute(con(), insert, {f.date, i.name, i.rate, i.row->expiry, f.exchange, i.strike, i.row->optionType});
+    for (const QVariantList& values : inserts) db::execute(con(), insert, values);
     tx.commit();
 }
 
@@ -122,6 +131,11 @@ QStringList zeroRatedFutures(const QString& index, const QList<RateRow>& rows) {
     for (const RateRow& r : rows)
         if (isZero(r.rate)) found << index + QLatin1Char(' ') + rowLabel(r.symbol, r.expiry);
     return found;
+}
+
+QString zeroRatesQuestion(const QStringList& zeroRated) {
+    return QStringLiteral("A closing rate of 0 is about to be stored for:\n%1\n\nStore these rates of 0?")
+        .arg(zeroRated.join(QLatin1Char('\n')));
 }
 
 QList<SymbolRate> showSymbolRates(const QDate& date, const QString& exchange, bool removeFirst) {

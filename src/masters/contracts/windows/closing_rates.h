@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace contracts {
 
@@ -16,11 +17,12 @@ QString expiryDisplay(const QDate& d);
 // --- Rate entry of contracts ---------------------------------------------------------------
 
 // What a Show lists and an Update replaces: the day's rows of the index and exchange (none
-// counting as NFO), and with a symbol only those whose symbol part begins with it.
+// counting as NFO), and with a symbol only those whose symbol part begins with it. Without an
+// exchange, the rows of every exchange.
 struct RateFilter {
     QDate date;
     QString index;
-    QString exchange;
+    std::optional<QString> exchange;
     QString symbol;  // blanks only: no symbol condition
     bool operator==(const RateFilter&) const = default;
 };
@@ -31,17 +33,23 @@ struct RateRow {
     QString rate;  // empty: nobody typed one
     QString optionType;
     QString strike;
+    QString exchange;  // as stored (empty: none); the contract's for a contract without a rate
 };
 
 // Deletes the filter's stored rates first when asked; then lists the stored rates of the filter
-// by contract name or, when there are none, the contracts of the index and exchange expiring on
-// or after the date (symbol prefix applied), with no rate, type FX and strike 0.
+// by contract name or, when there are none, the contracts of the index (and exchange) expiring
+// on or after the date (symbol prefix applied), with no rate and strike 0, type FX with an
+// exchange and none without.
 QList<RateRow> showRates(const RateFilter& f, bool removeFirst);
-// Replaces the filter's stored rates with the rows that carry a rate. Throws std::invalid_argument
+// Replaces the filter's stored rates with the rows that carry a rate, each under the filter's
+// exchange or, without one, under the exchange it was listed with. Throws std::invalid_argument
 // (nothing written) when a rate or strike is not a number.
 void updateRates(const RateFilter& f, const QList<RateRow>& rows);
 // "FUTSTK ABC 27-Jan-2021" of the future and SLB rows whose typed rate is 0.
 QStringList zeroRatedFutures(const QString& index, const QList<RateRow>& rows);
+
+// The question asked before rates of 0 are stored for the listed rows.
+QString zeroRatesQuestion(const QStringList& zeroRated);
 
 // --- Underlying closes at expiry -----------------------------------------------------------
 

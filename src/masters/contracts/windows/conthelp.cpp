@@ -1,27 +1,19 @@
 #include "masters/contracts/windows/conthelp.h"
 
-#include <QStyle>
 #include <stdexcept>
 
-#include "common/db_helpers.h"
-#include "common/exchange_params.h"
 #include "common/session.h"
-#include "masters/contracts/windows/window_support.h"
-#include "masters/settlement/window_helpers.h"
-#include "platform/ui/widgets.h"
+#include "common/text/date_text.h"
+#include "common/window/codes.h"
+#include "common/window/grid.h"
+#include "masters/contracts/windows/picker_queries.h"
 #include "ui_conthelp.h"
 
 using namespace contracts;
 
-conthelp::conthelp(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::conthelp>()) {
+conthelp::conthelp(QWidget* parent) : kit::PickDialog(parent), ui_(std::make_unique<Ui::conthelp>()) {
     ui_->setupUi(this);
-    setModal(true);
-    pictureButton(ui_->cmdClose, QStyle::SP_DialogCloseButton);
-    ui::typeCapitals(ui_->txtSearch);
-    ui::enableEnterMovesNext(this);
-    connect(ui_->txtSearch, &QLineEdit::textChanged, this, &conthelp::search);
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_->DataGrid1, &QTableWidget::activated, this, [this](const QModelIndex& i) { choose(i.row()); });
+    bindPicker(ui_->txtSearch, ui_->DataGrid1, ui_->cmdClose, {3500, 700, 700});
 }
 
 conthelp::~conthelp() = default;
@@ -51,52 +43,31 @@ std::optional<conthelp::Choice> conthelp::pickDailyPrice(QWidget*, const QString
 std::optional<conthelp::Choice> conthelp::run() {
     const bool dailyPrice = v_helpfromCN;
     v_cont.clear();
-    exec();
-    if (v_cont.isEmpty()) return std::nullopt;
+    if (!pickNow()) return std::nullopt;
     return dailyPrice ? Choice{v_cont, v_opttype, v_stkprice} : Choice{v_cont, {}, 0};
 }
 
-void conthelp::showEvent(QShowEvent* e) {
-    load();
-    QDialog::showEvent(e);
+void conthelp::prepare() {
+    kit::fillExchanges(ui_->Combo1, QStringLiteral("NFO"));
+    kit::showCode(ui_->Combo1, common::session().exchange);
 }
 
-void conthelp::load() {
-    clearSearch(ui_->txtSearch);
-    settlement::guarded(this, [this] {
-        fillExchanges(ui_->Combo1, QStringLiteral("NFO"));
-        ui_->Combo1->setCurrentText(common::session().exchange);
-    });
-    showList(nullptr);
+kit::PickList conthelp::list(const QString* search) {
+    if (!v_helpfromCN) return contractList(v_expdate, V_INS_TYPE, ui_->Combo1->currentText(), search);
+    QDate day;
+    if (!common::readDateText(CN_Date, &day)) throw std::invalid_argument("Invalid Date");
+    return dailyPriceList(day, V_INS_TYPE, ui_->Combo1->currentText(), search);
 }
 
-void conthelp::search(const QString& text) { showList(&text); }
-
-void conthelp::showList(const QString* searchText) {
-    settlement::guarded(this, [&] {
-        if (v_helpfromCN) {
-            QDate day;
-            if (!ui::readDateText(CN_Date, &day)) throw std::invalid_argument("Invalid Date");
-            fillPickGrid(ui_->DataGrid1, dailyPriceList(day, V_INS_TYPE, ui_->Combo1->currentText(), searchText),
-                         {3500, 700, 700});
-        } else {
-            fillPickGrid(ui_->DataGrid1, contractList(v_expdate, V_INS_TYPE, ui_->Combo1->currentText(), searchText),
-                         {3500});
-        }
-    });
-}
-
-void conthelp::choose(int row) {
-    if (row < 0 || row >= ui_->DataGrid1->rowCount()) return;
-    v_cont = cell(ui_->DataGrid1, row, 0);
+void conthelp::take(int row) {
+    v_cont = kit::cell(grid(), row, 0);
     if (v_helpfromCN) {
-        v_opttype = cell(ui_->DataGrid1, row, 1);
-        v_stkprice = cell(ui_->DataGrid1, row, 2).toDouble();
+        v_opttype = kit::cell(grid(), row, 1);
+        v_stkprice = kit::cell(grid(), row, 2).toDouble();
     }
-    accept();
 }
 
 void conthelp::done(int r) {
     v_helpfromCN = false;
-    QDialog::done(r);
+    kit::PickDialog::done(r);
 }

@@ -4,15 +4,16 @@
 // whole program and keeps its members between showings.
 
 #include <QDate>
-#include <QDialog>
 #include <memory>
 #include <optional>
+
+#include "common/window/pick_dialog.h"
 
 namespace Ui {
 class conthelp;
 }
 
-class conthelp : public QDialog {
+class conthelp : public kit::PickDialog {
     Q_OBJECT
 public:
     explicit conthelp(QWidget* parent = nullptr);
@@ -43,21 +44,14 @@ public:
     QString v_opttype;
     double v_stkprice = 0;
 
-    // Fills the exchange list and the grid (done on every showing).
-    void load();
-    void search(const QString& text);
-    // Chooses the grid row; nothing happens without one.
-    void choose(int row);
-
-    Ui::conthelp* form() const { return ui_.get(); }
-
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void prepare() override;
+    kit::PickList list(const QString* search) override;
+    void take(int row) override;
 
 private:
-    void showList(const QString* search);
     // Shows the picker with the inputs set; the choice, or none.
     std::optional<Choice> run();
     std::unique_ptr<Ui::conthelp> ui_;

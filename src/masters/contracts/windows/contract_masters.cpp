@@ -1,7 +1,7 @@
 #include "masters/contracts/windows/contract_masters.h"
 
 #include "common/session.h"
-#include "masters/contracts/rules/contract_rules.h"
+#include "common/text/number_text.h"
 #include "platform/db/db.h"
 
 namespace contracts {
@@ -94,7 +94,7 @@ void saveSymbol(const QString& type, const QString& symbol, const QString& lotSi
     db::execute(con(),
                 QStringLiteral("UPDATE %1 SET LOTSIZE = ?, MTMVALPER = ? WHERE INSTRUMENT = ? AND INSTRUMENT_TYPE = ?")
                     .arg(t("FOINSTRUMENTS")),
-                {lotSize.trimmed(), db::decimalToText(leadingNumber(mtmPercent)), symbol, type});
+                {lotSize.trimmed(), common::leadingNumber(mtmPercent), symbol, type});
 }
 
 }  // namespace contracts

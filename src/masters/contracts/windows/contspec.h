@@ -2,15 +2,14 @@
 // "Contract Specification": finds a contract by instrument type, symbol and expiry, keeps its
 // B and R codes, and deletes the contracts of a symbol and expiry.
 
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace Ui {
 class contspec;
 }
 
-class contspec : public QDialog {
+class contspec : public QWidget {
     Q_OBJECT
 public:
     explicit contspec(QWidget* parent = nullptr);
@@ -28,9 +27,6 @@ public:
     void Delete();
     void Refresh();
 
-    Ui::contspec* form() const { return ui_.get(); }
-
 private:
     std::unique_ptr<Ui::contspec> ui_;
-    static QPointer<contspec> open_;
 };

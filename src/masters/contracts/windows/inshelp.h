@@ -2,15 +2,16 @@
 // "Instrument Help": picks a contract (symbol and expiry) of one instrument type for the contract
 // specification window. A click in the blank first column chooses the row.
 
-#include <QDialog>
 #include <memory>
 #include <optional>
+
+#include "common/window/pick_dialog.h"
 
 namespace Ui {
 class inshelp;
 }
 
-class inshelp : public QDialog {
+class inshelp : public kit::PickDialog {
     Q_OBJECT
 public:
     explicit inshelp(QWidget* parent = nullptr);
@@ -29,14 +30,12 @@ public:
     QString V_symbol;   // out (kept when closed without a choice)
     QString v_expdate;  // out, dd-mm-yyyy
 
-    void load();
-    void search(const QString& text);
+    // A click in the blank first column chooses the row; in any other column it does nothing.
     void cellClicked(int row, int column);
 
-    Ui::inshelp* form() const { return ui_.get(); }
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    kit::PickList list(const QString* search) override;
+    void take(int row) override;
 
 private:
     std::unique_ptr<Ui::inshelp> ui_;

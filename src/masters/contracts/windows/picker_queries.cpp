@@ -9,8 +9,8 @@ namespace contracts {
 
 namespace {
 
-PickList run(const QString& sql, const QVariantList& args, QStringList headers) {
-    PickList list{std::move(headers), {}};
+kit::PickList run(const QString& sql, const QVariantList& args, QStringList headers) {
+    kit::PickList list{std::move(headers), {}};
     db::Query q(common::session().Con1, sql, args);
     const int columns = q.raw().record().count();
     while (q.next()) {
@@ -49,8 +49,8 @@ QString likePrefix(const QString& prefix) {
     return p + QLatin1Char('%');
 }
 
-PickList contractList(const QDate& expiryFrom, const QString& instrumentType, const QString& exchange,
-                      const QString* search) {
+kit::PickList contractList(const QDate& expiryFrom, const QString& instrumentType, const QString& exchange,
+                           const QString* search) {
     QString sql = QStringLiteral("SELECT CONTNAME FROM %1 WHERE 1 = 1").arg(t("CONTRACTS"));
     QVariantList args;
     if (expiryFrom.isValid()) {
@@ -65,7 +65,8 @@ PickList contractList(const QDate& expiryFrom, const QString& instrumentType, co
     return run(sql, args, {QStringLiteral("CONTNAME")});
 }
 
-PickList dailyPriceList(const QDate& day, const QString& instrumentType, const QString& exchange, const QString* search) {
+kit::PickList dailyPriceList(const QDate& day, const QString& instrumentType, const QString& exchange,
+                             const QString* search) {
     QString sql =
         QStringLiteral("SELECT CONTNAME, OPTIONTYPE, STRIKEPRICE FROM %1 WHERE WDATE = ?").arg(t("FODAILYPRICE"));
     QVariantList args{day};
@@ -77,7 +78,7 @@ PickList dailyPriceList(const QDate& day, const QString& instrumentType, const Q
     return run(sql, args, {QStringLiteral("CONTNAME"), QStringLiteral("OPTIONTYPE"), QStringLiteral("STRIKEPRICE")});
 }
 
-PickList symbolList(const QString& instrumentType, const QString& search) {
+kit::PickList symbolList(const QString& instrumentType, const QString& search) {
     QString sql = QStringLiteral("SELECT DISTINCT INSTRUMENT_TYPE, INSTRUMENT FROM %1 WHERE INSTRUMENT IS NOT NULL")
                       .arg(t("FOINSTRUMENTS"));
     QVariantList args;
@@ -94,7 +95,7 @@ PickList symbolList(const QString& instrumentType, const QString& search) {
     return run(sql + QLatin1String(" ORDER BY 1, 2"), args, {QStringLiteral("Index"), QStringLiteral("Symbol")});
 }
 
-PickList instrumentContractList(const QString& instrumentType, const QString& search) {
+kit::PickList instrumentContractList(const QString& instrumentType, const QString& search) {
     QString sql = QStringLiteral("SELECT ' ', INSTRUMENT_TYPE, SYMBOL, to_char(EXPIRYDATE, 'DD-MM-YYYY'), LOTSIZE "
                                  "FROM %1 WHERE INSTRUMENT_TYPE = ?")
                       .arg(t("CONTRACTS"));

@@ -3,17 +3,11 @@
 // plain prefixes: LIKE wildcards in them match only themselves.
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QStringList>
+
+#include "common/window/pick_list.h"
 
 namespace contracts {
-
-// A picker's grid: column headers and rows of texts.
-struct PickList {
-    QStringList headers;
-    QList<QStringList> rows;
-};
 
 // A LIKE pattern that matches the texts beginning with the prefix (used with ESCAPE '\').
 QString likePrefix(const QString& prefix);
@@ -22,18 +16,19 @@ QString likePrefix(const QString& prefix);
 // expiry when the date is not set), of the instrument type (any when empty). The first list is
 // limited to the exchange (none counting as NFO); a search (symbol part from the seventh
 // character beginning with the text) is not.
-PickList contractList(const QDate& expiryFrom, const QString& instrumentType, const QString& exchange,
-                      const QString* search);
+kit::PickList contractList(const QDate& expiryFrom, const QString& instrumentType, const QString& exchange,
+                           const QString* search);
 // Daily-price mode: name, option type and strike of the day's prices whose name begins with the
 // instrument type (any when empty).
-PickList dailyPriceList(const QDate& day, const QString& instrumentType, const QString& exchange, const QString* search);
+kit::PickList dailyPriceList(const QDate& day, const QString& instrumentType, const QString& exchange,
+                             const QString* search);
 
 // Symbol picker: the distinct (Index, Symbol) pairs of the symbol master with a symbol, of the
 // type (all when empty), the symbol beginning with the search text less its apostrophes.
-PickList symbolList(const QString& instrumentType, const QString& search);
+kit::PickList symbolList(const QString& instrumentType, const QString& search);
 
 // Instrument picker: the contracts of exactly this type (none when empty) with a blank first
 // column, type, symbol, expiry (dd-mm-yyyy) and lot size; the symbol beginning with the search text.
-PickList instrumentContractList(const QString& instrumentType, const QString& search);
+kit::PickList instrumentContractList(const QString& instrumentType, const QString& search);
 
 }  // namespace contracts

@@ -1,13 +1,17 @@
 #include "masters/contracts/windows/rateentry.h"
 
 #include <QStyle>
+#include <QTableWidget>
 
 #include "common/db_helpers.h"
-#include "common/text_helpers.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/date_box.h"
+#include "common/window/grid.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "masters/contracts/windows/contract_masters.h"
 #include "masters/contracts/windows/symbolhelp.h"
-#include "masters/contracts/windows/window_support.h"
-#include "masters/settlement/window_helpers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "ui_rateentry.h"
@@ -15,114 +19,133 @@
 using namespace contracts;
 
 namespace {
+
 enum Column { Symbol, Expiry, Rate, Type, Strike };
-const int kEmptyRows = 13;
+
+kit::GridSpec gridSpec(int minRows) {
+    kit::GridSpec spec;
+    spec.headers = {"Symbol", "Expirydate", "ClosPrice", "Type", "Stk.Price"};
+    spec.minRows = minRows;
+    spec.lockedColumns = {Symbol, Expiry, Type, Strike};
+    spec.numericColumns = {Rate, Strike};
+    return spec;
+}
+
 }  // namespace
 
-QPointer<rateentry> rateentry::open_;
+rateentry::rateentry(QWidget* parent) : rateentry(parent, Exchanges::One) {}
 
-rateentry::rateentry(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::rateentry>()) {
+rateentry::rateentry(QWidget* parent, Exchanges exchanges) : QWidget(parent), ui_(std::make_unique<Ui::rateentry>()) {
     ui_->setupUi(this);
-    pictureButton(ui_->cmdSymbolHelp, QStyle::SP_FileDialogContentsView);
+    if (exchanges == Exchanges::Every) {
+        delete ui_->lblExchange;
+        delete ui_->cboExchange;
+        ui_->lblExchange = nullptr;
+        ui_->cboExchange = nullptr;
+    }
+    kit::pictureButton(ui_->cmdSymbolHelp, QStyle::SP_FileDialogContentsView);
     QTableWidget* grid = ui_->Grid1;
-    grid->setColumnCount(5);
-    grid->setHorizontalHeaderLabels({"Symbol", "Expirydate", "ClosPrice", "Type", "Stk.Price"});
-    grid->setRowCount(kEmptyRows);
-    lockColumns(grid, {Symbol, Expiry, Type, Strike});
-    numericColumn(grid, Rate);
-    settlement::onFocusIn(grid, [grid] {
+    kit::fillGrid(grid, {}, gridSpec(13));
+    kit::onFocusIn(grid, [grid] {
         if (grid->rowCount() > 0) grid->setCurrentCell(0, Rate);
     });
-    ui_->txtDate->setText(ui::dateText(QDate::currentDate()));
-    settlement::onFocusOut(ui_->txtDate, [this] { common::CheckDateBox(ui_->txtDate); });
     ui::typeCapitals(ui_->txtSymbol);
-    connect(ui_->txtSymbol, &QLineEdit::textChanged, this, &rateentry::Show);
+    kit::enterMovesNext(this);
+    // Every change of the symbol lists again.
+    connect(ui_->txtSymbol, &QLineEdit::textChanged, this, [this] { kit::guarded(this, [this] { list(); }); });
     connect(ui_->cmdShow, &QPushButton::clicked, this, &rateentry::Show);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &rateentry::Update);
     connect(ui_->cmdSymbolHelp, &QPushButton::clicked, this, &rateentry::SymbolHelp);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
-    settlement::guarded(this, [this] {
-        ui_->cboIndex->addItems(instrumentTypes());
-        ui_->cboIndex->setCurrentIndex(-1);
-        fillExchanges(ui_->cboExchange, QStringLiteral("SLB"));
-        ui_->cboExchange->setCurrentText(QStringLiteral("SLB"));
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+    kit::escapeClicks(this, ui_->cmdExit);
+    kit::guarded(this, [this] {
+        ui_->txtDate->setToday();
+        kit::fillCodes(ui_->cboIndex, instrumentTypes());
+        if (!ui_->cboExchange) return;
+        kit::fillExchanges(ui_->cboExchange, QStringLiteral("SLB"));
+        kit::showCode(ui_->cboExchange, QStringLiteral("SLB"));
     });
 }
 
 rateentry::~rateentry() = default;
 
-rateentry* rateentry::open(QWidget* parent) { return settlement::openModeless(open_, parent); }
+rateentry* rateentry::open(QWidget* parent) { return kit::open<rateentry>(parent, kit::modeless); }
 
-std::optional<RateFilter> rateentry::currentFilter() {
-    if (ui_->cboIndex->currentIndex() < 0) {
-        ui::message(this, QStringLiteral("Validate"), QStringLiteral("Index is Missing!"), ui::Icon::Information);
-        return std::nullopt;
-    }
+RateFilter rateentry::currentFilter() const {
+    if (ui_->cboIndex->currentIndex() < 0)
+        throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Index is Missing!"), ui::Icon::Information);
     return RateFilter{common::ToDbDate(ui_->txtDate->text()), ui_->cboIndex->currentText(),
-                      ui_->cboExchange->currentText(), ui_->txtSymbol->text().trimmed()};
+                      ui_->cboExchange ? std::optional<QString>(ui_->cboExchange->currentText()) : std::nullopt,
+                      ui_->txtSymbol->text().trimmed()};
 }
 
 void rateentry::Show() {
-    settlement::guarded(this, [this] {
-        const std::optional<RateFilter> f = currentFilter();
-        if (!f) return;
-        ui_->Grid1->setRowCount(0);
-        shown_.reset();
-        showRows(showRates(*f, ui_->chkRemove->isChecked()));
-        shown_ = f;
-        ui_->chkRemove->setChecked(false);
-    });
+    kit::runAction(this, [this] { list(); });
+}
+
+void rateentry::list() {
+    const RateFilter f = currentFilter();
+    ui_->Grid1->setRowCount(0);
+    shown_.reset();
+    showRows(showRates(f, ui_->chkRemove->isChecked()));
+    shown_ = f;
+    ui_->chkRemove->setChecked(false);
 }
 
 void rateentry::showRows(const QList<RateRow>& rows) {
+    QList<QStringList> texts;
+    for (const RateRow& row : rows)
+        texts << QStringList{row.symbol, expiryDisplay(row.expiry), row.rate, row.optionType, row.strike};
     QTableWidget* grid = ui_->Grid1;
-    grid->setRowCount(rows.size());
+    kit::fillGrid(grid, texts, gridSpec(0));
+    // What the cells do not show: the expiry as a date and the exchange the rate was listed with.
     for (int r = 0; r < rows.size(); ++r) {
-        const RateRow& row = rows.at(r);
-        grid->setItem(r, Symbol, new QTableWidgetItem(row.symbol));
-        auto* expiry = new QTableWidgetItem(expiryDisplay(row.expiry));
-        expiry->setData(Qt::UserRole, row.expiry);
-        grid->setItem(r, Expiry, expiry);
-        grid->setItem(r, Rate, new QTableWidgetItem(row.rate));
-        grid->setItem(r, Type, new QTableWidgetItem(row.optionType));
-        grid->setItem(r, Strike, new QTableWidgetItem(row.strike));
+        grid->item(r, Expiry)->setData(Qt::UserRole, rows.at(r).expiry);
+        grid->item(r, Symbol)->setData(Qt::UserRole, rows.at(r).exchange);
     }
-    lockColumns(grid, {Symbol, Expiry, Type, Strike});
 }
 
 QList<RateRow> rateentry::gridRows() const {
     QList<RateRow> rows;
     const QTableWidget* grid = ui_->Grid1;
     for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem* symbol = grid->item(r, Symbol);
         const QTableWidgetItem* expiry = grid->item(r, Expiry);
-        rows << RateRow{cell(grid, r, Symbol), expiry ? expiry->data(Qt::UserRole).toDate() : QDate(),
-                        cell(grid, r, Rate).trimmed(), cell(grid, r, Type), cell(grid, r, Strike)};
+        rows << RateRow{kit::cell(grid, r, Symbol),
+                        expiry ? expiry->data(Qt::UserRole).toDate() : QDate(),
+                        kit::cell(grid, r, Rate).trimmed(),
+                        kit::cell(grid, r, Type),
+                        kit::cell(grid, r, Strike),
+                        symbol ? symbol->data(Qt::UserRole).toString() : QString()};
     }
     return rows;
 }
 
 void rateentry::Update() {
-    settlement::guarded(this, [this] {
-        const std::optional<RateFilter> f = currentFilter();
-        if (!f) return;
+    RateFilter f;
+    QList<RateRow> rows;
+    const bool ready = kit::guarded(this, [&] {
+        f = currentFilter();
         // The grid belongs to the filter of the last Show: another filter would get its rows.
-        if (!shown_ || !(*shown_ == *f)) {
-            ui::message(this, QStringLiteral("Validate"),
-                        QStringLiteral("The Trade Date, Index, Symbol or Exchange changed since the rates were shown. "
-                                       "Show the rates again before Update."),
-                        ui::Icon::Information);
-            return;
-        }
-        const QList<RateRow> rows = gridRows();
-        if (!confirmZeroRates(this, zeroRatedFutures(f->index, rows))) return;
-        updateRates(*f, rows);
-        ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Rates Successfully Updated!"),
-                    ui::Icon::Information);
+        if (!shown_ || !(*shown_ == f))
+            throw kit::Refusal(QStringLiteral("Validate"),
+                               (f.exchange ? QStringLiteral("The Trade Date, Index, Symbol or Exchange")
+                                           : QStringLiteral("The Trade Date, Index or Symbol")) +
+                                   QStringLiteral(" changed since the rates were shown. Show the rates again before Update."),
+                               ui::Icon::Information);
+        rows = gridRows();
     });
+    if (!ready) return;
+    const QStringList zero = zeroRatedFutures(f.index, rows);
+    if (!zero.isEmpty() && !ui::askYesNo(this, QStringLiteral("Confirm"), zeroRatesQuestion(zero))) return;
+    if (!kit::runAction(this, [&] { updateRates(f, rows); })) return;
+    ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Rates Successfully Updated!"),
+                ui::Icon::Information);
 }
 
 void rateentry::SymbolHelp() {
     symbolhelp& picker = symbolhelp::instance();
-    picker.exec();
+    picker.pickNow();
+    // Without a choice the picker's previous choice is taken, as it stands.
     ui_->txtSymbol->setText(picker.V_symbol);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // "Closing Rate Entry": typed closing rates of the contracts of one index and exchange for a
-// trade date. Update writes under the filter of the last Show and refuses once the date, index
-// or exchange changed since.
+// trade date. Update writes under the filter of the last Show and refuses once the date, index,
+// symbol or exchange changed since.
 
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -14,7 +13,7 @@ namespace Ui {
 class rateentry;
 }
 
-class rateentry : public QDialog {
+class rateentry : public QWidget {
     Q_OBJECT
 public:
     explicit rateentry(QWidget* parent = nullptr);
@@ -26,15 +25,19 @@ public:
     void Update();
     void SymbolHelp();
 
-    Ui::rateentry* form() const { return ui_.get(); }
+protected:
+    // Without an exchange list the window lists and replaces the rates of every exchange.
+    enum class Exchanges { One, Every };
+    rateentry(QWidget* parent, Exchanges exchanges);
 
 private:
-    // The filter the controls give now; empty after the message when no index is chosen.
-    std::optional<contracts::RateFilter> currentFilter();
+    // The filter the controls give now; refused when no index is chosen.
+    contracts::RateFilter currentFilter() const;
+    // Show's work: the filter's rows into the grid.
+    void list();
     void showRows(const QList<contracts::RateRow>& rows);
     QList<contracts::RateRow> gridRows() const;
 
     std::unique_ptr<Ui::rateentry> ui_;
     std::optional<contracts::RateFilter> shown_;
-    static QPointer<rateentry> open_;
 };

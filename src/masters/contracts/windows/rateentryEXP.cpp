@@ -1,89 +1,96 @@
 #include "masters/contracts/windows/rateentryEXP.h"
 
+#include <QTableWidget>
+
 #include "common/db_helpers.h"
 #include "common/session.h"
-#include "common/text_helpers.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/date_box.h"
+#include "common/window/grid.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "masters/contracts/windows/closing_rates.h"
-#include "masters/contracts/windows/window_support.h"
-#include "masters/settlement/window_helpers.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
 #include "ui_rateentryEXP.h"
 
 using namespace contracts;
 
-QPointer<rateentryEXP> rateentryEXP::open_;
+namespace {
 
-rateentryEXP::rateentryEXP(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::rateentryEXP>()) {
+enum Column { Symbol, Rate };
+
+kit::GridSpec gridSpec(int minRows) {
+    kit::GridSpec spec;
+    spec.headers = {"Symbol", "Rate"};
+    spec.minRows = minRows;
+    spec.lockedColumns = {Symbol};
+    spec.numericColumns = {Rate};
+    return spec;
+}
+
+}  // namespace
+
+rateentryEXP::rateentryEXP(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::rateentryEXP>()) {
     ui_->setupUi(this);
     QTableWidget* grid = ui_->Grid1;
-    grid->setColumnCount(2);
-    grid->setHorizontalHeaderLabels({"Symbol", "Rate"});
-    grid->setRowCount(11);
-    lockColumns(grid, {0});
-    numericColumn(grid, 1);
-    settlement::onFocusIn(grid, [grid] {
-        if (grid->rowCount() > 0) grid->setCurrentCell(0, 1);
+    kit::fillGrid(grid, {}, gridSpec(11));
+    kit::onFocusIn(grid, [grid] {
+        if (grid->rowCount() > 0) grid->setCurrentCell(0, Rate);
     });
-    ui_->txtDate->setText(ui::dateText(QDate::currentDate()));
-    settlement::onFocusOut(ui_->txtDate, [this] { common::CheckDateBox(ui_->txtDate); });
+    kit::enterMovesNext(this);
     connect(ui_->cmdShow, &QPushButton::clicked, this, &rateentryEXP::Show);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &rateentryEXP::Update);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
-    settlement::guarded(this, [this] {
-        fillExchanges(ui_->cboExchange, QStringLiteral("NFO"));
-        ui_->cboExchange->setCurrentText(common::session().exchange);
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+    kit::escapeClicks(this, ui_->cmdExit);
+    kit::guarded(this, [this] {
+        ui_->txtDate->setToday();
+        kit::fillExchanges(ui_->cboExchange, QStringLiteral("NFO"));
+        kit::showCode(ui_->cboExchange, common::session().exchange);
     });
 }
 
 rateentryEXP::~rateentryEXP() = default;
 
-rateentryEXP* rateentryEXP::open(QWidget* parent) { return settlement::openModeless(open_, parent); }
+rateentryEXP* rateentryEXP::open(QWidget* parent) { return kit::open<rateentryEXP>(parent, kit::modeless); }
 
-std::optional<rateentryEXP::Shown> rateentryEXP::current() {
-    if (ui_->txtDate->text().isEmpty()) {
-        ui::message(this, QStringLiteral("Validate"), QStringLiteral("Enter Trade Date!"), ui::Icon::Information);
-        return std::nullopt;
-    }
+rateentryEXP::Shown rateentryEXP::current() const {
+    if (ui_->txtDate->text().isEmpty())
+        throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Enter Trade Date!"), ui::Icon::Information);
     return Shown{common::ToDbDate(ui_->txtDate->text()), exchangeLetter(ui_->cboExchange->currentText())};
 }
 
 void rateentryEXP::Show() {
-    settlement::guarded(this, [this] {
-        const std::optional<Shown> s = current();
-        if (!s) return;
+    kit::runAction(this, [this] {
+        const Shown s = current();
         shown_.reset();
-        const QList<SymbolRate> rows = showSymbolRates(s->date, ui_->cboExchange->currentText(), ui_->chkRemove->isChecked());
-        QTableWidget* grid = ui_->Grid1;
-        grid->setRowCount(rows.size());
-        for (int r = 0; r < rows.size(); ++r) {
-            grid->setItem(r, 0, new QTableWidgetItem(rows.at(r).symbol));
-            grid->setItem(r, 1, new QTableWidgetItem(rows.at(r).rate));
-        }
-        lockColumns(grid, {0});
+        QList<QStringList> rows;
+        for (const SymbolRate& r : showSymbolRates(s.date, ui_->cboExchange->currentText(), ui_->chkRemove->isChecked()))
+            rows << QStringList{r.symbol, r.rate};
+        kit::fillGrid(ui_->Grid1, rows, gridSpec(0));
         shown_ = s;
         ui_->chkRemove->setChecked(false);
     });
 }
 
 void rateentryEXP::Update() {
-    settlement::guarded(this, [this] {
-        const std::optional<Shown> s = current();
-        if (!s) return;
-        if (!shown_ || !(*shown_ == *s)) {
-            ui::message(this, QStringLiteral("Validate"),
-                        QStringLiteral("The Expiry Date or Exchange changed since the rates were shown. "
-                                       "Show the rates again before Update."),
-                        ui::Icon::Information);
-            return;
-        }
-        QList<SymbolRate> rows;
+    Shown s;
+    QList<SymbolRate> rows;
+    const bool ready = kit::guarded(this, [&] {
+        s = current();
+        if (!shown_ || !(*shown_ == s))
+            throw kit::Refusal(QStringLiteral("Validate"),
+                               QStringLiteral("The Expiry Date or Exchange changed since the rates were shown. "
+                                              "Show the rates again before Update."),
+                               ui::Icon::Information);
         for (int r = 0; r < ui_->Grid1->rowCount(); ++r)
-            rows << SymbolRate{cell(ui_->Grid1, r, 0), cell(ui_->Grid1, r, 1).trimmed()};
-        if (!confirmZeroRates(this, zeroRatedSymbols(rows))) return;
-        updateSymbolRates(s->date, ui_->cboExchange->currentText(), rows);
-        ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Rates Successfully Updated!"),
-                    ui::Icon::Information);
+            rows << SymbolRate{kit::cell(ui_->Grid1, r, Symbol), kit::cell(ui_->Grid1, r, Rate).trimmed()};
     });
+    if (!ready) return;
+    const QStringList zero = zeroRatedSymbols(rows);
+    if (!zero.isEmpty() && !ui::askYesNo(this, QStringLiteral("Confirm"), zeroRatesQuestion(zero))) return;
+    if (!kit::runAction(this, [&] { updateSymbolRates(s.date, ui_->cboExchange->currentText(), rows); })) return;
+    ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Rates Successfully Updated!"),
+                ui::Icon::Information);
 }

@@ -3,8 +3,7 @@
 // the exchange's letter. Update writes under the date and exchange of the last Show.
 
 #include <QDate>
-#include <QDialog>
-#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -12,7 +11,7 @@ namespace Ui {
 class rateentryEXP;
 }
 
-class rateentryEXP : public QDialog {
+class rateentryEXP : public QWidget {
     Q_OBJECT
 public:
     explicit rateentryEXP(QWidget* parent = nullptr);
@@ -23,17 +22,15 @@ public:
     void Show();
     void Update();
 
-    Ui::rateentryEXP* form() const { return ui_.get(); }
-
 private:
     struct Shown {
         QDate date;
         QString letter;
         bool operator==(const Shown&) const = default;
     };
-    std::optional<Shown> current();
+    // The date and letter the controls give now; refused without a date.
+    Shown current() const;
 
     std::unique_ptr<Ui::rateentryEXP> ui_;
     std::optional<Shown> shown_;
-    static QPointer<rateentryEXP> open_;
 };

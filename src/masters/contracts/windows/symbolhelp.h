@@ -2,15 +2,16 @@
 // "Symbol Help": picks an underlying symbol and its instrument type from the symbol master. One
 // picker serves the whole program and keeps its members between showings.
 
-#include <QDialog>
 #include <memory>
 #include <optional>
+
+#include "common/window/pick_dialog.h"
 
 namespace Ui {
 class symbolhelp;
 }
 
-class symbolhelp : public QDialog {
+class symbolhelp : public kit::PickDialog {
     Q_OBJECT
 public:
     explicit symbolhelp(QWidget* parent = nullptr);
@@ -28,14 +29,9 @@ public:
     QString v_instype;  // in: type filter (empty: all); out: the chosen row's type
     QString V_symbol;   // out: the chosen symbol (kept when closed without a choice)
 
-    void load();
-    void search(const QString& text);
-    void choose(int row);
-
-    Ui::symbolhelp* form() const { return ui_.get(); }
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    kit::PickList list(const QString* search) override;
+    void take(int row) override;
 
 private:
     std::unique_ptr<Ui::symbolhelp> ui_;
