@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 
 #include "masters/settlement/schedule_print.h"
 
@@ -23,15 +22,15 @@ public:
     bool DosPrint();
     bool Export();
 
-    // The report the fields ask for, after the checks (with their messages); none when refused.
-    std::optional<common::ReportRequest> request();
+    // The report the fields ask for; throws kit::Refusal when a check refuses it.
+    common::ReportRequest request();
     // False keeps View from opening the viewer (tests).
     static inline bool showViewer = true;
 
-    Ui::FrmSettleMentPrint* form() const { return ui_.get(); }
-
 private:
     void fillTypes();
+    // Shows the report in the viewer (modal) unless the tests keep it closed.
+    void view(const common::ReportRequest& r);
     bool textOut(bool print);
 
     std::unique_ptr<Ui::FrmSettleMentPrint> ui_;

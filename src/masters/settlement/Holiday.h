@@ -30,11 +30,10 @@ public:
     void ref();
     void series_show();
 
-    Ui::Holiday* form() const { return ui_.get(); }
-
 private:
+    // Clears "Holiday For" and puts today's date into "Date".
     void resetHoliday();
-    // The date of "Date"; "Invalid Date!" and an invalid date when it is none.
+    // The date of "Date"; refused with "Invalid Date!" when it is none.
     QDate holidayDate();
 
     std::unique_ptr<Ui::Holiday> ui_;

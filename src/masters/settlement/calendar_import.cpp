@@ -1,8 +1,8 @@
 #include "masters/settlement/calendar_import.h"
 
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "platform/db/db.h"
-#include "platform/ui/widgets.h"
 
 namespace settlement {
 
@@ -24,7 +24,7 @@ CalendarCheck CheckCalendarFile(const QStringList& lines, CalendarExchange excha
         if (f.size() < 6) return fail(QStringLiteral("the line has %1 fields, 6 are needed").arg(f.size()));
         QDate dates[4];
         for (int d = 0; d < 4; ++d)
-            if (!ui::readDateText(f.at(2 + d), &dates[d]))
+            if (!common::readDateText(f.at(2 + d), &dates[d]))
                 return fail(QStringLiteral("the %1 \"%2\" is not a date").arg(QString::fromLatin1(kFieldNames[d]), f.at(2 + d)));
         if (!startDate.isValid()) return fail(QStringLiteral("the start date is not a date"));
         if (dates[0] < startDate) continue;

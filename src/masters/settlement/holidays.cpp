@@ -1,8 +1,8 @@
 #include "masters/settlement/holidays.h"
 
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "platform/db/db.h"
-#include "platform/ui/widgets.h"
 
 namespace settlement {
 
@@ -56,7 +56,7 @@ HolidayFileCheck CheckHolidayFile(const QStringList& lines) {
         if (line.trimmed().isEmpty()) continue;
         const QStringList f = line.split(QLatin1Char(','));
         HolidayRow row;
-        if (f.size() < 2 || !ui::readDateText(f.at(0), &row.date)) {
+        if (f.size() < 2 || !common::readDateText(f.at(0), &row.date)) {
             out.rows.clear();
             out.error = QStringLiteral("Line %1 is not a date and a reason:\n%2").arg(i + 1).arg(line);
             return out;

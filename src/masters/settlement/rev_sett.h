@@ -23,8 +23,6 @@ public:
     void ShowType();
     void showList();
 
-    Ui::rev_sett* form() const { return ui_.get(); }
-
 private:
     std::unique_ptr<Ui::rev_sett> ui_;
 };

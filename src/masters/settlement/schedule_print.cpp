@@ -1,8 +1,8 @@
 #include "masters/settlement/schedule_print.h"
 
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "masters/settlement/settlement_types.h"
-#include "platform/ui/widgets.h"
 
 namespace settlement {
 
@@ -48,8 +48,8 @@ report::Definition layout(const SchedulePrint& p) {
 common::ReportRequest SchedulePrintRequest(const SchedulePrint& p) {
     common::ReportRequest r;
     QDate from, to;
-    ui::readDateText(p.dateFrom, &from);
-    ui::readDateText(p.dateTo, &to);
+    common::readDateText(p.dateFrom, &from);
+    common::readDateText(p.dateTo, &to);
     r.sql = QStringLiteral(
                 "SELECT CAST(? AS varchar) AS exchange, CAST(? AS varchar) AS sett_type, CAST(? AS varchar) AS dateperiod, "
                 "SETTNO, PERIODFROM, PERIODTO, PAYINDATE, PAYOUTDATE, NSESETTNO, DELVINDATE, DELVOUTDATE FROM %1 "

@@ -1,14 +1,15 @@
 #pragma once
 // "Settlement Type Help": the types of one station; a click in the type column hands the letter back.
 
-#include <QDialog>
 #include <memory>
+
+#include "common/window/pick_dialog.h"
 
 namespace Ui {
 class setthelp;
 }
 
-class setthelp : public QDialog {
+class setthelp : public kit::PickDialog {
     Q_OBJECT
 public:
     explicit setthelp(QWidget* parent = nullptr);
@@ -20,10 +21,9 @@ public:
     // A click in a cell: the type column chooses the row's type.
     void cellClicked(int row, int column);
 
-    Ui::setthelp* form() const { return ui_.get(); }
-
 protected:
-    void showEvent(QShowEvent* e) override;
+    kit::PickList list(const QString* search) override;
+    void take(int row) override;
 
 private:
     std::unique_ptr<Ui::setthelp> ui_;

@@ -1,6 +1,7 @@
 #include "masters/settlement/settlement_schedule.h"
 
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "masters/settlement/working_days.h"
 #include "platform/db/db.h"
 
@@ -18,8 +19,6 @@ QList<Station> stations(const QString& order) {
     while (q.next()) out.append({q.text(0), q.text(1)});
     return out;
 }
-
-QString dmy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 
 }  // namespace
 
@@ -142,7 +141,9 @@ QList<QStringList> ListSettlements(const QString& prefix, bool newestFirst) {
     if (newestFirst) sql += QStringLiteral(" ORDER BY PERIODFROM DESC NULLS LAST, SETTNO");
     db::Query q(s().Con1, sql, args);
     QList<QStringList> out;
-    while (q.next()) out.append({q.text(0), dmy(q.date(1)), dmy(q.date(2)), dmy(q.date(3)), dmy(q.date(4))});
+    while (q.next())
+        out.append({q.text(0), common::dateText(q.date(1)), common::dateText(q.date(2)), common::dateText(q.date(3)),
+                    common::dateText(q.date(4))});
     return out;
 }
 

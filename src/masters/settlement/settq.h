@@ -2,8 +2,9 @@
 // "Settlement Query": the settlements newest first, narrowed by the start of a number; a chosen
 // row sets the schedule window's station, type and number.
 
-#include <QDialog>
 #include <memory>
+
+#include "common/window/pick_dialog.h"
 
 namespace Ui {
 class settq;
@@ -11,25 +12,24 @@ class settq;
 
 class settqq;
 
-class settq : public QDialog {
+class settq : public kit::PickDialog {
     Q_OBJECT
 public:
     explicit settq(settqq* schedule);
     ~settq() override;
 
-    // Hands the settlement of the grid row back to the schedule window and closes.
-    void choose(int row);
+    // Lists every settlement, in the order the server returns them.
     void Refresh();
 
-    Ui::settq* form() const { return ui_.get(); }
-
 protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Without a filter the "S" settlements; an emptied filter keeps the rows shown.
+    kit::PickList list(const QString* search) override;
+    // Hands the settlement of the grid row back to the schedule window.
+    void take(int row) override;
 
 private:
-    void list(const QString& prefix);
-
     std::unique_ptr<Ui::settq> ui_;
     settqq* schedule_;
+    kit::PickList shown_;
+    bool everything_ = false;
 };

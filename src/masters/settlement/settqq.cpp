@@ -1,112 +1,111 @@
 #include "masters/settlement/settqq.h"
 
-#include <QAction>
-#include <QMenuBar>
 #include <QRegularExpression>
+#include <QTimer>
 
-#include "common/db_helpers.h"
-#include "common/session.h"
-#include "common/text_helpers.h"
+#include "common/text/date_text.h"
+#include "common/window/action.h"
+#include "common/window/date_box.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "masters/settlement/FrmSETP.h"
 #include "masters/settlement/FrmSettleMentPrint.h"
 #include "masters/settlement/settlement_number.h"
 #include "masters/settlement/settq.h"
 #include "masters/settlement/settype.h"
-#include "masters/settlement/window_helpers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "ui_settqq.h"
 
 using namespace settlement;
 
+namespace {
+constexpr DateField kDateFields[] = {DateField::PeriodFrom, DateField::PeriodTo, DateField::Payin,
+                                     DateField::Payout,     DateField::DelvIn,   DateField::DelvOut};
+}
+
 settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::settqq>()) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("settqq"));
 
-    auto* menu = new QMenuBar(this);
-    layout()->setMenuBar(menu);
-    QMenu* options = menu->addMenu(QStringLiteral("&Options"));
-    options->addAction(QStringLiteral("Save"), QKeySequence(Qt::Key_F9), this, [this] { Save(); });
-    options->addAction(QStringLiteral("Refresh"), QKeySequence(Qt::Key_F2), this, [this] { Refresh(); });
-    options->addAction(QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_D), this, [this] { Delete(); });
-    options->addAction(QStringLiteral("Exit"), this, [this] { close(); });
-    menu->addAction(QStringLiteral("Settlement Import"), this, [this] {
-        FrmSETP w(this);
-        w.exec();
-    });
-    menu->addAction(QStringLiteral("Printing"), this, [this] { openModeless(printing_, this); });
-    menu->addAction(QStringLiteral("Settlement Type Entry/Edit"), this, [this] { openModeless(types_, this); });
+    QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("mnuSave"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Save(); });
+    kit::addItem(this, options, QStringLiteral("mnuRefresh"), QStringLiteral("Refresh"), QKeySequence(Qt::Key_F2),
+                 [this] { Refresh(); });
+    kit::addItem(this, options, QStringLiteral("mnuDelete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                 [this] { Delete(); });
+    kit::addItem(this, options, QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, [this] { kit::closeWindow(this); });
+    kit::addBarItem(this, QStringLiteral("mnuImport"), QStringLiteral("Settlement Import"),
+                    [this] { kit::open<FrmSETP>(this, kit::modal); });
+    kit::addBarItem(this, QStringLiteral("mnuPrinting"), QStringLiteral("Printing"),
+                    [this] { kit::open<FrmSettleMentPrint>(this, kit::modeless); });
+    kit::addBarItem(this, QStringLiteral("mnuTypes"), QStringLiteral("Settlement Type Entry/Edit"),
+                    [this] { kit::open<settype>(this, kit::modeless); });
 
     connect(ui_->cmdSave, &QPushButton::clicked, this, &settqq::Save);
     connect(ui_->cmdRefresh, &QPushButton::clicked, this, &settqq::Refresh);
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &settqq::Delete);
     connect(ui_->cmdQuery, &QPushButton::clicked, this, &settqq::Query);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+    kit::escapeClicks(this, ui_->cmdExit);
 
     for (QLineEdit* e : findChildren<QLineEdit*>()) ui::typeCapitals(e);
-    ui::enableEnterMovesNext(this);
+    kit::enterMovesNext(this);
 
-    connect(ui_->cboStation, &QComboBox::currentIndexChanged, this, [this] { guarded(this, [this] { fillTypes(); }); });
+    connect(ui_->cboStation, &QComboBox::currentIndexChanged, this, [this] { kit::guarded(this, [this] { fillTypes(); }); });
     connect(ui_->cboSettType, &QComboBox::activated, this, [this] {
         ui_->txtSettNo->clear();
-        guarded(this, [this] { DateGap(); });
+        kit::guarded(this, [this] { DateGap(); });
     });
-    onFocusOut(ui_->txtPeriodFrom, [this] {
-        common::CheckDateBox(ui_->txtPeriodFrom);
-        if (dateOf(ui_->txtPeriodFrom->text()).isValid()) guarded(this, [this] { DateGap(); });
+    // Leaving "Period From" proposes the dates once the box has been checked: the check is queued
+    // on leaving, and a filter installed later runs first, so the proposal is hooked before it.
+    kit::onFocusOut(ui_->txtPeriodFrom, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!ui_->txtPeriodFrom->hasFocus() && common::dateOf(ui_->txtPeriodFrom->text()).isValid())
+                kit::guarded(this, [this] { DateGap(); });
+        });
     });
-    for (QLineEdit* box : {ui_->txtPeriodTo, ui_->txtPayinDate, ui_->txtPayoutDate, ui_->txtDelvInDate, ui_->txtDelvOutDate})
-        onFocusOut(box, [box] { common::CheckDateBox(box); });
-    for (QLineEdit* box : {ui_->txtSettNo, ui_->txtExchSettNo, ui_->txtPeriodFrom, ui_->txtPeriodTo, ui_->txtPayinDate,
-                           ui_->txtPayoutDate, ui_->txtDelvInDate, ui_->txtDelvOutDate})
-        onFocusIn(box, [box] { common::SelectAllText(box); });
+    for (DateField f : kDateFields) kit::checkDateOnLeave(dateBox(f));
+    for (DateField f : kDateFields) kit::selectAllOnFocus(dateBox(f));
+    kit::selectAllOnFocus(ui_->txtSettNo);
+    kit::selectAllOnFocus(ui_->txtExchSettNo);
 
     // "Sett No." holds digits only: a text that is not a number keeps the focus there.
-    onFocusOut(ui_->txtSettNo, [this] {
+    kit::onFocusOut(ui_->txtSettNo, [this] {
         static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
         if (!digits.match(ui_->txtSettNo->text()).hasMatch()) {
             ui_->txtSettNo->setFocus();
             return;
         }
-        guarded(this, [this] { ShowSettlement(); });
+        kit::guarded(this, [this] { ShowSettlement(); });
     });
-    onFocusIn(ui_->txtPayinDate, [this] {
-        orderCheck(dateOf(ui_->txtPeriodFrom->text()), dateOf(ui_->txtPeriodTo->text()), ui_->txtPeriodTo,
-                   QStringLiteral("Invalid Date "));
-    });
-    onFocusIn(ui_->txtDelvInDate, [this] {
-        orderCheck(dateOf(ui_->txtPayinDate->text()), dateOf(ui_->txtPayoutDate->text()), ui_->txtPayoutDate,
-                   QStringLiteral("Invalid Date "));
-    });
-    onFocusIn(ui_->cmdSave, [this] {
-        orderCheck(dateOf(ui_->txtDelvInDate->text()), dateOf(ui_->txtDelvOutDate->text()), ui_->txtDelvOutDate,
-                   QStringLiteral("Invalid Date"));
-    });
+    kit::onFocusIn(ui_->txtPayinDate,
+                   [this] { orderCheck(ui_->txtPeriodFrom, ui_->txtPeriodTo, QStringLiteral("Invalid Date ")); });
+    kit::onFocusIn(ui_->txtDelvInDate,
+                   [this] { orderCheck(ui_->txtPayinDate, ui_->txtPayoutDate, QStringLiteral("Invalid Date ")); });
+    kit::onFocusIn(ui_->cmdSave,
+                   [this] { orderCheck(ui_->txtDelvInDate, ui_->txtDelvOutDate, QStringLiteral("Invalid Date")); });
 
-    guarded(this, [this] {
+    kit::guarded(this, [this] {
         ui_->cboStation->blockSignals(true);
         for (const Station& s : SlbStations()) ui_->cboStation->addItem(s.name, s.code);
         ui_->cboStation->setCurrentIndex(-1);
         ui_->cboStation->blockSignals(false);
-        const QString today = common::GetServerDateText();
-        for (QLineEdit* box : {ui_->txtPeriodFrom, ui_->txtPeriodTo, ui_->txtPayinDate, ui_->txtPayoutDate,
-                               ui_->txtDelvInDate, ui_->txtDelvOutDate})
-            box->setText(today);
+        const QString today = common::dateText(kit::today());
+        for (DateField f : kDateFields) dateBox(f)->setText(today);
     });
 }
 
 settqq::~settqq() = default;
 
-settqq* settqq::open(QWidget* parent) {
-    static QPointer<settqq> instance;
-    return openModeless(instance, parent);
-}
+settqq* settqq::open(QWidget* parent) { return kit::open<settqq>(parent, kit::modeless); }
 
-void settqq::orderCheck(const QDate& earlier, const QDate& later, QLineEdit* focus, const QString& text) {
-    if (earlier.isValid() && later.isValid() && later < earlier) {
-        ui::message(this, QStringLiteral("Validate"), text, ui::Icon::Warning);
-        focus->setFocus();
-    }
+void settqq::orderCheck(QLineEdit* earlier, QLineEdit* later, const QString& text) {
+    kit::guarded(this, [&] {
+        const QDate from = common::dateOf(earlier->text()), to = common::dateOf(later->text());
+        if (from.isValid() && to.isValid() && to < from)
+            throw kit::Refusal(QStringLiteral("Validate"), text, ui::Icon::Warning, later);
+    });
 }
 
 void settqq::fillTypes() {
@@ -127,11 +126,12 @@ QString settqq::settNo() const {
 void settqq::DateGap() {
     const QString station = StationCode(ui_->cboStation->currentText());
     if (station.isEmpty()) return;
-    const ProposedDates p = ProposeDates(station, ui_->cboSettType->currentText(), dateOf(ui_->txtPeriodFrom->text()));
+    const ProposedDates p =
+        ProposeDates(station, ui_->cboSettType->currentText(), common::dateOf(ui_->txtPeriodFrom->text()));
     ui_->txtPeriodTo->setText(ui_->txtPeriodFrom->text());
     if (!p.payin) return;
     for (QLineEdit* box : {ui_->txtPayinDate, ui_->txtPayoutDate, ui_->txtDelvInDate, ui_->txtDelvOutDate})
-        box->setText(dmy(*p.payin));
+        box->setText(common::dateText(*p.payin));
 }
 
 void settqq::ShowSettlement() {
@@ -147,7 +147,7 @@ void settqq::ShowSettlement() {
         {ui_->txtPayinDate, found->payinDate},   {ui_->txtPayoutDate, found->payoutDate},
         {ui_->txtDelvInDate, found->delvInDate}, {ui_->txtDelvOutDate, found->delvOutDate}};
     for (const auto& [box, d] : dates)
-        if (d.isValid()) box->setText(dmy(d));
+        if (d.isValid()) box->setText(common::dateText(d));
     if (!found->nseSettNo.isEmpty()) ui_->txtExchSettNo->setText(found->nseSettNo);
 }
 
@@ -163,75 +163,65 @@ QLineEdit* settqq::dateBox(DateField f) const {
     return ui_->txtPeriodTo;
 }
 
+QWidget* settqq::firstMissing() const {
+    if (ui_->cboStation->currentText().isEmpty()) return ui_->cboStation;
+    if (ui_->cboSettType->currentText().isEmpty()) return ui_->cboSettType;
+    if (ui_->txtSettNo->text().isEmpty()) return ui_->txtSettNo;
+    return nullptr;
+}
+
 Settlement settqq::fromFields() const {
+    auto date = [this](DateField f) { return common::dateOf(dateBox(f)->text()); };
     return {settNo(),
-            dateOf(ui_->txtPeriodFrom->text()),
-            dateOf(ui_->txtPeriodTo->text()),
-            dateOf(ui_->txtPayinDate->text()),
-            dateOf(ui_->txtPayoutDate->text()),
-            dateOf(ui_->txtDelvInDate->text()),
-            dateOf(ui_->txtDelvOutDate->text()),
+            date(DateField::PeriodFrom),
+            date(DateField::PeriodTo),
+            date(DateField::Payin),
+            date(DateField::Payout),
+            date(DateField::DelvIn),
+            date(DateField::DelvOut),
             ui_->txtExchSettNo->text()};
 }
 
 void settqq::Save() {
-    guarded(this, [this] {
+    SaveResult result{};
+    const bool saved = kit::runAction(this, [this, &result] {
         // A date box whose text is no date would store an empty date without a word.
-        for (DateField f : {DateField::PeriodFrom, DateField::PeriodTo, DateField::Payin, DateField::Payout,
-                            DateField::DelvIn, DateField::DelvOut}) {
+        for (DateField f : kDateFields) {
             QLineEdit* box = dateBox(f);
-            if (!box->text().trimmed().isEmpty() && !dateOf(box->text()).isValid()) {
-                ui::message(this, QStringLiteral("Validate"), QStringLiteral("Invalid Date"), ui::Icon::Warning);
-                box->setFocus();
-                return;
-            }
+            if (!box->text().trimmed().isEmpty() && !common::dateOf(box->text()).isValid())
+                throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Date"), ui::Icon::Warning, box);
         }
         const Settlement s = fromFields();
-        if (const auto problem = CheckSaveDateOrder(s)) {
-            ui::message(this, QStringLiteral("Validate"), problem->message, ui::Icon::Warning);
-            dateBox(problem->focus)->setFocus();
-            return;
-        }
-        if (ui_->cboStation->currentText().isEmpty() || ui_->cboSettType->currentText().isEmpty() ||
-            ui_->txtSettNo->text().isEmpty()) {
-            ui::message(this, QStringLiteral("Validate"), QStringLiteral("Mandatory Fields is/are Missing!"));
-            if (ui_->cboStation->currentText().isEmpty())
-                ui_->cboStation->setFocus();
-            else if (ui_->cboSettType->currentText().isEmpty())
-                ui_->cboSettType->setFocus();
-            else
-                ui_->txtSettNo->setFocus();
-            return;
-        }
-        const SaveResult r = SaveSettlement(s);
-        ui::message(this, QStringLiteral("Message"),
-                    r == SaveResult::Updated ? QStringLiteral("Settlement No. Updated") : QStringLiteral("Settlement No Inserted "));
-        Refresh();
+        if (const auto problem = CheckSaveDateOrder(s))
+            throw kit::Refusal(QStringLiteral("Validate"), problem->message, ui::Icon::Warning, dateBox(problem->focus));
+        if (QWidget* missing = firstMissing())
+            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Mandatory Fields is/are Missing!"),
+                               ui::Icon::Information, missing);
+        result = SaveSettlement(s);
     });
+    if (!saved) return;
+    ui::message(this, QStringLiteral("Message"),
+                result == SaveResult::Updated ? QStringLiteral("Settlement No. Updated") : QStringLiteral("Settlement No Inserted "));
+    Refresh();
 }
 
 void settqq::Delete() {
-    guarded(this, [this] {
-        if (ui_->cboStation->currentText().isEmpty() || ui_->cboSettType->currentText().isEmpty() ||
-            ui_->txtSettNo->text().isEmpty())
-            return;
-        if (!ui::askYesNo(this, QStringLiteral("Confirm"), QStringLiteral("Are you sure settno deleted"))) return;
-        const QString no = settNo();
-        if (!TradeTableUsing(no).isEmpty()) {
-            ui::message(this, QStringLiteral("Message"),
-                        QStringLiteral("Transaction Against The Settelment No. Exist, So It Can't Be Deleted"));
-            return;
-        }
-        const int n = DeleteSettlement(no);
-        if (n == 0) {
-            ui::message(this, QStringLiteral("Message"), QStringLiteral("Settlement No. %1 Not Found").arg(no));
-            return;
-        }
-        ui::message(this, QStringLiteral("Message"),
-                    n == 1 ? QStringLiteral("One Settelment No. Deleted")
-                           : QStringLiteral("%1 Rows of Settelment No. %2 Deleted").arg(n).arg(no));
-        Refresh();
+    if (firstMissing()) return;
+    if (!ui::askYesNo(this, QStringLiteral("Confirm"), QStringLiteral("Are you sure settno deleted"))) return;
+    const QString no = settNo();
+    int n = 0;
+    const bool deleted = kit::runAction(this, [&] {
+        if (!TradeTableUsing(no).isEmpty())
+            throw kit::Refusal(QStringLiteral("Message"),
+                               QStringLiteral("Transaction Against The Settelment No. Exist, So It Can't Be Deleted"));
+        n = DeleteSettlement(no);
+        if (n == 0) throw kit::Refusal(QStringLiteral("Message"), QStringLiteral("Settlement No. %1 Not Found").arg(no));
     });
+    if (!deleted) return;
+    ui::message(this, QStringLiteral("Message"),
+                n == 1 ? QStringLiteral("One Settelment No. Deleted")
+                       : QStringLiteral("%1 Rows of Settelment No. %2 Deleted").arg(n).arg(no));
+    Refresh();
 }
 
 void settqq::Refresh() {
@@ -242,8 +232,8 @@ void settqq::Refresh() {
 void settqq::Query() {
     if (ui_->cboStation->currentText().isEmpty() || ui_->cboSettType->currentText().isEmpty()) return;
     if (!query_) query_ = new settq(this);
-    query_->exec();
-    guarded(this, [this] { ShowSettlement(); });
+    if (query_->pickNow()) ui_->cboStation->setFocus();
+    kit::guarded(this, [this] { ShowSettlement(); });
 }
 
 void settqq::chooseStationName(const QString& name) {

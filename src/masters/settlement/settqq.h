@@ -3,7 +3,6 @@
 // proposes their dates from the type's pay-in gap in working days.
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 #include "masters/settlement/settlement_schedule.h"
@@ -14,8 +13,6 @@ class settqq;
 
 class QLineEdit;
 class settq;
-class settype;
-class FrmSettleMentPrint;
 
 class settqq : public QDialog {
     Q_OBJECT
@@ -43,17 +40,16 @@ public:
     void chooseTypeDescription(const QString& description);
     void setSettNumber(const QString& number);
 
-    Ui::settqq* form() const { return ui_.get(); }
-
 private:
     void fillTypes();
     settlement::Settlement fromFields() const;
     QLineEdit* dateBox(settlement::DateField f) const;
-    // The order check on entering a field: a problem shows "Invalid Date " and moves the focus.
-    void orderCheck(const QDate& earlier, const QDate& later, QLineEdit* focus, const QString& text);
+    // The first of station, type and number that is empty; none when all three are filled.
+    QWidget* firstMissing() const;
+    // The order check on entering a field: a later date before the earlier one is refused and the
+    // focus goes to the later box.
+    void orderCheck(QLineEdit* earlier, QLineEdit* later, const QString& text);
 
     std::unique_ptr<Ui::settqq> ui_;
     settq* query_ = nullptr;
-    QPointer<settype> types_;
-    QPointer<FrmSettleMentPrint> printing_;
 };

@@ -3,6 +3,9 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
+
+#include "masters/settlement/settlement_types.h"
 
 namespace Ui {
 class settype;
@@ -26,12 +29,12 @@ public:
 
     // The station code of the last chosen station.
     const QString& stationCode() const { return station_; }
-    Ui::settype* form() const { return ui_.get(); }
 
 private:
     void GET_EXCHANGE();
     void chooseStation();
-    void fill(bool found, const QString& des, const QString& to, const QString& payin, const QString& payout, bool yes);
+    // The type's description, gaps and flag; none empties them and chooses neither option.
+    void fill(const std::optional<settlement::SettType>& t);
 
     std::unique_ptr<Ui::settype> ui_;
     setthelp* help_ = nullptr;

@@ -6,7 +6,6 @@ set(SOURCES
   calendar_import.cpp calendar_import.h
   holidays.cpp holidays.h
   schedule_print.cpp schedule_print.h
-  window_helpers.cpp window_helpers.h
   settqq.cpp settqq.h settqq.ui
   settq.cpp settq.h settq.ui
   settype.cpp settype.h settype.ui

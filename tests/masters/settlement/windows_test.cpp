@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,14 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include "common/db_helpers.h"
 #include "masters/settlement/FrmSETP.h"
 #include "masters/settlement/FrmSettleMentPrint.h"
 #include "masters/settlement/Holiday.h"
+#include "masters/settlement/HolidayHelp.h"
 #include "masters/settlement/holidays.h"
 #include "masters/settlement/settlement_schedule.h"
 #include "masters/settlement/settlement_types.h"
@@ -201,6 +206,21 @@ TEST_F(SettlementWindows, QueryHandsTheChosenSettlementBackToTheSchedule) {
     EXPECT_EQ(child<QLineEdit>(&schedule, "txtPayinDate")->text(), "05-11-2019");
     EXPECT_EQ(child<QLineEdit>(&schedule, "txtExchSettNo")->text(), "2019234");
     EXPECT_TRUE(rec.texts().isEmpty());
+
+    // Shown again: the "S" numbers; Refresh lists every station's, and Enter on a row chooses it.
+    query.show();
+    EXPECT_EQ(grid->rowCount(), 2);
+    query.Refresh();
+    ASSERT_EQ(grid->rowCount(), 3);
+    int row = 0;
+    while (row < grid->rowCount() && grid->item(row, 0)->text() != "LA0001") ++row;
+    grid->setFocus();
+    grid->setCurrentCell(row, 2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(query.chosen());
+    EXPECT_EQ(child<QComboBox>(&schedule, "cboStation")->currentText(), "BSLB");
+    EXPECT_EQ(child<QLineEdit>(&schedule, "txtSettNo")->text(), "0001");
+    EXPECT_TRUE(rec.texts().isEmpty());
 }
 
 TEST_F(SettlementWindows, TypesAreSavedForTheChosenStationAndPickedFromItsList) {
@@ -267,4 +287,59 @@ TEST_F(SettlementWindows, AMenuItemBringsTheOpenWindowToTheFront) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
     EXPECT_NE(Holiday::open(&main), nullptr);
+}
+
+TEST_F(SettlementWindows, HolidayPickerHandsBackTheRowOfItsFirstColumn) {
+    holiday(QDate(2019, 12, 25));
+    ui::Recorder rec;
+    Holiday w;
+    auto* date = child<QLineEdit>(&w, "txtDate");
+    auto* reason = child<QPlainTextEdit>(&w, "txtReason");
+    EXPECT_EQ(date->text(), common::GetServerDate().toString("dd-MM-yyyy"));
+
+    HolidayHelp help;
+    help.show();
+    ASSERT_EQ(child<QTableWidget>(&help, "Grid1")->rowCount(), 1);
+    help.cellClicked(0, 2);
+    EXPECT_TRUE(help.v_hdate.isEmpty());  // only the blank first column picks
+    help.cellClicked(0, 0);
+    EXPECT_EQ(help.v_hdate, "25-12-2019");
+    EXPECT_EQ(help.v_reason, "H");
+
+    // From the window: a pick fills "Date" and "Holiday For"; Esc on the list keeps both.
+    for (const bool pick : {false, true}) {
+        date->setText("01-01-2020");
+        reason->clear();
+        QTimer::singleShot(0, [pick] {
+            auto* list = qobject_cast<HolidayHelp*>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr);
+            if (pick)
+                list->cellClicked(0, 0);
+            else
+                QTest::keyClick(list, Qt::Key_Escape);
+        });
+        w.PickHoliday();
+        EXPECT_EQ(date->text(), pick ? "25-12-2019" : "01-01-2020") << pick;
+        EXPECT_EQ(reason->toPlainText(), pick ? "H" : "") << pick;
+    }
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(SettlementWindows, FunctionKeysAndEscActInTheScheduleWindow) {
+    ui::Recorder rec;
+    QPointer<settqq> w = new settqq;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* number = child<QLineEdit>(w, "txtSettNo");
+    number->setText("1234");
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_F2);  // Refresh
+    EXPECT_EQ(number->text(), "");
+    QTest::keyClick(number, Qt::Key_F9);  // Save: nothing chosen yet
+    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!"}));
+    QTest::keyClick(number, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    delete w.data();
 }
