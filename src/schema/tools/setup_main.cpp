@@ -22,9 +22,7 @@
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
 #include "schema/base/company_list.h"
-#ifdef VELMORA_WITH_INSTALLER
 #include "schema/installer/installer.h"
-#endif
 
 namespace {
 
@@ -134,7 +132,6 @@ int run(const QStringList& args) {
         out << "Company " << s.companyName << " made in schema " << s.owner << "; administrator " << s.adminUser << "\n";
         out.flush();
     }
-#ifdef VELMORA_WITH_INSTALLER
     // The schema installer completes the company. Every step asks the catalog first, so on a
     // complete company it changes nothing, and a run that an error stopped half-way is finished.
     const int failed = schema::runInstallerNonInteractive(db, s.owner, err());
@@ -143,7 +140,6 @@ int run(const QStringList& args) {
         err() << failed << " installer step(s) failed on " << s.owner << "\n";
         return 1;
     }
-#endif
     if (list) {
         const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
         writeService(service);
