@@ -6,6 +6,8 @@
 
 namespace security {
 
+using kit::Refusal;
+
 namespace {
 
 common::Session& ses() { return common::session(); }

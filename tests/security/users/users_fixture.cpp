@@ -56,7 +56,7 @@ void UsersSuite::createUser(const QString& id, const QString& password) {
 QString UsersSuite::refusalOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const security::Refusal& r) {
+    } catch (const kit::Refusal& r) {
         return r.text();
     }
     return QStringLiteral("no refusal");
