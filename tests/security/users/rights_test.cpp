@@ -15,9 +15,8 @@ using security::RightsScheme;
 
 class Rights : public userstest::UsersSuite {
 protected:
-    void SetUp() override {
-        UsersSuite::SetUp();
-        createUser("CLERK", "abc12");
+    static void SetUpTestSuite() {
+        setUpSuite([] { createUser("CLERK", "abc12"); });
     }
     // A menu item, or a top menu by its menu's name.
     bool enabled(const char* name) {

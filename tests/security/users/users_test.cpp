@@ -13,6 +13,12 @@ namespace {
 
 using security::PasswordChange;
 
+TEST(UserLock, LiesTheUnlockDaysAsStoredBeforeTheLockDate) {
+    const std::pair<const char*, int> cases[] = {{"", 20}, {"abc", 20}, {"5", 15}, {"4.9", 15}, {"4.4 days", 16}, {"-3", 23}};
+    for (const auto& [typed, day] : cases) EXPECT_EQ(security::UserLockDate(QDate(2024, 1, 20), typed), QDate(2024, 1, day)) << typed;
+    EXPECT_FALSE(security::UserLockDate(QDate(), "5").isValid());
+}
+
 class Users : public userstest::UsersSuite {
 protected:
     bool canLogIn(const QString& id, const QString& password) {
@@ -165,9 +171,7 @@ TEST_F(Users, UnlockDaysStoreTheNumberTheirTextBeginsWith) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.integer(0), expected) << typed;
         EXPECT_EQ(q.integer(1), expected) << typed;
-        EXPECT_EQ(security::UserLockDate(QDate(2024, 1, 20), typed), QDate(2024, 1, 20).addDays(-expected)) << typed;
     }
-    EXPECT_FALSE(security::UserLockDate(QDate(), "5").isValid());
 }
 
 TEST_F(Users, PasswordChangeNeedsTheCurrentPasswordAndFiveToEightCharacters) {

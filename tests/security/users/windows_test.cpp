@@ -29,9 +29,8 @@ namespace {
 
 class Windows : public userstest::UsersSuite {
 protected:
-    void SetUp() override {
-        UsersSuite::SetUp();
-        createUser("CLERK", "abc12");
+    static void SetUpTestSuite() {
+        setUpSuite([] { createUser("CLERK", "abc12"); });
     }
     template <class T>
     T* child(QWidget* w, const char* name) {
