@@ -16,6 +16,10 @@
 
 using kit::twips;
 
+namespace {
+const int kStoredCaption = Qt::UserRole + 1;
+}  // namespace
+
 FrmSecurity::FrmSecurity(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmSecurity>()) {
     ui_->setupUi(this);
     kit::addBarItem(this, QStringLiteral("mnuParameters"), QStringLiteral("Parameters"), [this] { FrmSecurityPara::open(this); });
@@ -57,14 +61,18 @@ void FrmSecurity::Command1_Click() {
             if (c->isEditable()) c->setEditText(typed);
         }
         ui_->TrVw->clear();
-        auto* root = new QTreeWidgetItem(ui_->TrVw, {QStringLiteral("Security System")});
-        root->setData(0, Qt::UserRole, QStringLiteral("START"));
+        // Each node shows its caption as the menu does and keeps the stored one, its row's key.
+        const auto node = [](auto* parent, const QString& key, const QString& stored) {
+            auto* n = new QTreeWidgetItem(parent, {security::shownCaption(stored)});
+            n->setData(0, Qt::UserRole, key);
+            n->setData(0, kStoredCaption, stored);
+            return n;
+        };
+        QTreeWidgetItem* root = node(ui_->TrVw, QStringLiteral("START"), QStringLiteral("Security System"));
         int p = 0, c = 0;
         for (const security::MenuBranch& b : security::MenuTree3()) {
-            auto* main = new QTreeWidgetItem(root, {b.name});
-            main->setData(0, Qt::UserRole, QStringLiteral("P%1").arg(++p));
-            for (const QString& item : b.items)
-                (new QTreeWidgetItem(main, {item}))->setData(0, Qt::UserRole, QStringLiteral("C%1").arg(++c));
+            QTreeWidgetItem* main = node(root, QStringLiteral("P%1").arg(++p), b.name);
+            for (const QString& item : b.items) node(main, QStringLiteral("C%1").arg(++c), item);
         }
         root->setExpanded(true);
     });
@@ -80,7 +88,7 @@ void FrmSecurity::nodeClicked(QTreeWidgetItem* node) {
         ui::message(this, QString(), QStringLiteral("Select User"), ui::Icon::None);
         return;
     }
-    menuName_ = node->text(0);
+    menuName_ = node->data(0, kStoredCaption).toString();
     shownUser_ = user;
     // A read error is shown and leaves the boxes as they were.
     kit::guarded(this, [this, &user] {

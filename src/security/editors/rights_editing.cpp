@@ -85,6 +85,16 @@ std::vector<MenuBranch> MenuTree3() {
     return tree;
 }
 
+QString shownCaption(const QString& stored) {
+    QString shown;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        // "&" gives the next character as it is: the access key, or the "&" of "&&".
+        if (stored.at(i) == QLatin1Char('&') && ++i == stored.size()) break;
+        shown += stored.at(i);
+    }
+    return shown;
+}
+
 std::optional<QString> ReadRights3(const QString& user, const QString& menuName) {
     db::Query q(con(),
                 QStringLiteral("SELECT SECTYPE FROM %1 WHERE MNUNAME = ? AND upper(USERID) = upper(?) LIMIT 1")

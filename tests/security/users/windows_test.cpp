@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -50,6 +51,14 @@ protected:
         return text("SELECT SECTYPE FROM " + t("FOMNUFILENEW") + " WHERE USERID = ? AND MNUNAME = ?", {user, caption});
     }
     static bool ticked(QTableWidget* g, int row, int column) { return g->item(row, column)->checkState() == Qt::Checked; }
+    // The three-flag scheme in force, CLERK's rows made by his login, the administrator logged in.
+    void threeFlagRows() {
+        setScheme("N");
+        loginAs("clerk", "abc12");
+        loginAs("admin", "admin");
+    }
+    // A click on a tick box, as the operator makes it.
+    static void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 };
 
 TEST_F(Windows, UserWindowNeverShowsAPasswordAndKeepsItWhenNoneIsTyped) {
@@ -169,9 +178,7 @@ TEST_F(Windows, RightsGridStaysWithItsUserAndReloadsAfterAnAllUsersAction) {
 }
 
 TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
-    setScheme("N");
-    loginAs("clerk", "abc12");
-    loginAs("admin", "admin");
+    threeFlagRows();
     ui::Recorder rec;
     FrmSecurity w;
     w.show();
@@ -180,7 +187,7 @@ TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
     auto* tree = child<QTreeWidget>(&w, "TrVw");
     user->setEditText("CLERK");
     QTreeWidgetItem* masters = tree->topLevelItem(0)->child(0);
-    ASSERT_EQ(masters->text(0), "&Masters");
+    ASSERT_EQ(masters->text(0), "Masters");
     QTreeWidgetItem* client = masters->child(3);
     ASSERT_EQ(client->text(0), "Client Master");
     emit tree->itemClicked(client, 0);
@@ -188,17 +195,47 @@ TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
     auto* lock = child<QCheckBox>(&w, "ChkFullLock");
     EXPECT_TRUE(lock->isChecked());
 
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, view->height() / 2));  // no right beside a full lock
+    click(view);  // no right beside a full lock
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = 'Client Master'"), "001");
-    QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(5, lock->height() / 2));
+    click(lock);
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = 'Client Master'"), "000");
 
     // Another user chosen: the boxes no longer stand for any row.
     user->setEditText("ADMIN");
     EXPECT_FALSE(lock->isChecked());
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, view->height() / 2));
+    click(view);
     EXPECT_EQ(rec.texts().last(), security::kNoRightsRow);
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'ADMIN' AND MNUNAME = 'Client Master'"), "000");
+}
+
+TEST_F(Windows, RightsTreeShowsCaptionsAsTheMenusShowThemAndWritesTheStoredOnes) {
+    threeFlagRows();
+    ui::Recorder rec;
+    FrmSecurity w;
+    w.show();
+    w.Command1_Click();
+    child<QComboBox>(&w, "CmbUserID")->setEditText("CLERK");
+    auto* tree = child<QTreeWidget>(&w, "TrVw");
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) shown << (*it)->text(0);
+    for (const char* caption : {"Masters", "Exit", "Utilities", "Security", "Exposure & Portfolio Report"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    for (const char* stored : {"&Masters", "E&xit", "&Security", "Exposure && Portfolio Report"})
+        EXPECT_FALSE(shown.contains(stored)) << stored;
+
+    // The rows keep their stored captions: the node of "&Masters" reads and writes that row.
+    const auto stored = [&] {
+        return text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = '&Masters'");
+    };
+    ASSERT_EQ(stored(), "111");
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    auto* edit = child<QCheckBox>(&w, "ChkEditDel");
+    auto* lock = child<QCheckBox>(&w, "ChkFullLock");
+    EXPECT_TRUE(edit->isChecked() && lock->isChecked());
+    click(lock);
+    click(edit);
+    EXPECT_EQ(stored(), "100");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("|").toStdString();
 }
 
 TEST_F(Windows, LockSettingsOpenWithDefaultsAndRefuseAnImpossibleDateOnSave) {
