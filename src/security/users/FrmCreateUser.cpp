@@ -55,6 +55,8 @@ FrmCreateUser::FrmCreateUser(QWidget* parent) : QDialog(parent), ui_(std::make_u
 
     ui_->CmbMultiLogin->setCurrentText(QStringLiteral("N"));
     kit::runAction(this, [this] { ui_->TxtLockDate->setDate(security::CompanyLockDate()); });
+    // Room for every caption and box whatever the font.
+    resize(size().expandedTo(sizeHint()));
 }
 
 FrmCreateUser::~FrmCreateUser() = default;

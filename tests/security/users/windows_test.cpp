@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +113,21 @@ TEST_F(Windows, UserWindowShowsTheUsersLockDateAndDeletesOnlyWhenConfirmed) {
     w.CmdDelete_Click();
     EXPECT_EQ(rec.texts(), QStringList({"Are you sure to delete this user?", "Are you sure to delete this user?", "User deleted."}));
     EXPECT_EQ(count("SELECT count(*) FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'"), 0);
+}
+
+TEST_F(Windows, UserWindowShowsEveryCaptionWholeAndGivesItsBoxesRoom) {
+    ui::Recorder rec;
+    FrmCreateUser w;
+    w.show();
+    QStringList squeezed;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const bool captioned = qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QGroupBox*>(c);
+        if ((captioned || qobject_cast<QLineEdit*>(c)) && c->isVisible() && c->width() < c->sizeHint().width())
+            squeezed << QString("%1 %2 < %3").arg(c->objectName()).arg(c->width()).arg(c->sizeHint().width());
+    }
+    EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(", ").toStdString();
+    auto* lockDate = child<QLineEdit>(&w, "TxtLockDate");
+    EXPECT_GE(lockDate->width(), lockDate->sizeHint().width());
 }
 
 TEST_F(Windows, PasswordWindowRefusesAWrongCurrentPassword) {
