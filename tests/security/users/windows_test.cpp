@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -252,6 +255,40 @@ TEST_F(Windows, RightsTreeShowsCaptionsAsTheMenusShowThemAndWritesTheStoredOnes)
     click(lock);
     click(edit);
     EXPECT_EQ(stored(), "100");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+TEST_F(Windows, RightsEditorsOpenTheUserWindowModallyAndTheFiveFlagOneRereadsItsUsers) {
+    ui::Recorder rec;
+    // Closes the user window the editor opened (with Esc) after adding a user meanwhile.
+    const auto whileOpen = [this](QWidget* editor) {
+        auto seen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [this, editor, seen] {
+            auto* w = qobject_cast<FrmCreateUser*>(QApplication::activeModalWidget());
+            if (!w) return;
+            *seen = w->parentWidget() == editor && w->windowTitle() == "Create New User";
+            db::execute(db(), "INSERT INTO " + t("USERFILE") + " (USERID, RECORDID1) VALUES ('TELLER', '01')");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        return seen;
+    };
+
+    FrmSecurityNew five;
+    five.show();
+    auto* user = child<QComboBox>(&five, "Combo1");
+    user->setEditText("CLERK");
+    auto opened = whileOpen(&five);
+    child<QAction>(&five, "m_createuser")->trigger();  // returns once the user window is closed
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(user->currentText(), "");
+    EXPECT_GE(user->findText("TELLER"), 0);
+    for (const char* copyList : {"Combo3", "Combo4"}) EXPECT_LT(child<QComboBox>(&five, copyList)->findText("TELLER"), 0) << copyList;
+
+    FrmSecurity three;
+    three.show();
+    opened = whileOpen(&three);
+    child<QPushButton>(&three, "Command3")->click();
+    EXPECT_TRUE(*opened);
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("|").toStdString();
 }
 
