@@ -2,21 +2,23 @@
 
 #include <QKeyEvent>
 
-#include "params/window_helpers.h"
-#include "security/users/window_support.h"
+#include "common/window/action.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
+#include "platform/ui/messages.h"
 #include "ui_ContPARA.h"
 
 ContPARA::ContPARA(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::ContPARA>()) {
     ui_->setupUi(this);
     ui_->Command1->setAutoDefault(false);
     ui_->Command2->setAutoDefault(false);
-    QMenu* options = security::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
-    security::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Command1_Click(); });
-    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), QKeySequence(), [this] { reject(); });
+    QMenu* options = kit::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Command1_Click(); });
+    kit::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), QKeySequence(), [this] { reject(); });
     connect(ui_->Command1, &QPushButton::clicked, this, &ContPARA::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &QDialog::reject);
     ui_->Text14->installEventFilter(this);
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         params::AddContractNoteColumns();
         loaded_ = params::LoadContractNoteDetails();
         const params::Values v = loaded_;
@@ -30,6 +32,8 @@ ContPARA::ContPARA(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
 
 ContPARA::~ContPARA() = default;
 
+void ContPARA::open(QWidget* parent) { kit::open<ContPARA>(parent, kit::modal); }
+
 params::Values ContPARA::shown() const {
     params::Values v;
     for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text3, ui_->Text4, ui_->Text5, ui_->Text6, ui_->Text7, ui_->Text8,
@@ -41,11 +45,11 @@ params::Values ContPARA::shown() const {
 
 void ContPARA::Command1_Click() {
     if (!loadedOk_) return;
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         const params::Values now = shown();
-        params::reportSave(this, params::SaveContractNoteDetails(loaded_, now), QStringLiteral("Message"),
-                           QStringLiteral("Parameters Updated Successfully"));
+        params::SaveContractNoteDetails(loaded_, now);
         loaded_ = now;
+        ui::message(this, QStringLiteral("Message"), QStringLiteral("Parameters Updated Successfully"));
     });
 }
 

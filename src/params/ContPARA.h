@@ -17,6 +17,9 @@ public:
     explicit ContPARA(QWidget* parent = nullptr);
     ~ContPARA() override;
 
+    // Shows the window modally, as the confirmation memo and custodian contract-note windows open it.
+    static void open(QWidget* parent);
+
     void Command1_Click();
 
 protected:

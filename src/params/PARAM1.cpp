@@ -1,76 +1,67 @@
 #include "params/PARAM1.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMainWindow>
-#include <QPointer>
+#include <QMenu>
 #include <QTimer>
 #include <algorithm>
 #include <tuple>
 
 #include "common/session.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/date_box.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
+#include "common/window/openers.h"
 #include "params/param_save.h"
-#include "params/window_helpers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/users/window_support.h"
 #include "ui_PARAM1.h"
+
+namespace {
+// The report footers are kept by the report-message window of the ledger reports.
+const QString kReportMessage = QStringLiteral("ReportMsg");
+}  // namespace
 
 using params::FieldCheck;
 using params::FieldKind;
 
 PARAM1::PARAM1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::PARAM1>()) {
     ui_->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     buildFields();
     ui_->CmbExchange->setEditable(false);
 
-    QMenu* options = security::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
-    security::addItem(this, options, QStringLiteral("mnuSave"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Save(); });
-    security::addItem(this, options, QStringLiteral("mnuExit"), QStringLiteral("Exit"), QKeySequence(), [this] { security::closeWindow(this); });
-    // The report footers are kept by the report-message window of the ledger reports.
-    security::addBarItem(this, QStringLiteral("mnuReportMessage"), QStringLiteral("Report Message"), [] {});
-    security::escapeClicks(this, ui_->CmdExit);
+    QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("mnuSave"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Save(); });
+    kit::addItem(this, options, QStringLiteral("mnuExit"), QStringLiteral("Exit"), QKeySequence(), [this] { kit::closeWindow(this); });
+    kit::addBarItem(this, QStringLiteral("mnuReportMessage"), QStringLiteral("Report Message"), [this] {
+        kit::openByName(kReportMessage, this);
+    })->setEnabled(kit::hasOpener(kReportMessage));
+    kit::escapeClicks(this, ui_->CmdExit);
     connect(ui_->CmdSave, &QPushButton::clicked, this, &PARAM1::Save);
-    connect(ui_->CmdExit, &QPushButton::clicked, this, [this] { security::closeWindow(this); });
+    connect(ui_->CmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     connect(ui_->CmbExchange, &QComboBox::activated, this, [this] { ShowPara(); });
-    ui::enableEnterMovesNext(this);
+    kit::enterMovesNext(this);
 
     // Only the administrator moves the data lock date here.
     static_cast<QLineEdit*>(fields_.value(QStringLiteral("DtFODATELOCKNEW")))->setReadOnly(!common::session().IsAdminUser);
     ui_->TabParams->setCurrentIndex(0);
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         params::AddParam1Columns();
-        params::fillExchangeList(ui_->CmbExchange);
-        params::selectExchange(ui_->CmbExchange, common::session().exchange);
+        kit::fillExchanges(ui_->CmbExchange, QStringLiteral("NFO"));
+        // The toolbar's exchange; NFO, the last item, when the list does not offer it.
+        ui_->CmbExchange->setCurrentIndex(ui_->CmbExchange->count() - 1);
+        ui_->CmbExchange->setCurrentText(common::session().exchange);
     });
     ShowPara();
 }
 
 PARAM1::~PARAM1() = default;
 
-PARAM1* PARAM1::open(QWidget* mainWindow) {
-    static QPointer<PARAM1> window;
-    auto* main = qobject_cast<QMainWindow*>(mainWindow);
-    auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
-    if (window) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) sub->setFocus();
-        window->activateWindow();
-        window->raise();
-        return window;
-    }
-    window = new PARAM1;
-    if (area)
-        area->addSubWindow(window)->show();
-    else
-        window->show();
-    return window;
-}
+PARAM1* PARAM1::open(QWidget* mainWindow) { return kit::open<PARAM1>(mainWindow, kit::modeless); }
 
 void PARAM1::buildFields() {
     QGridLayout* grids[] = {ui_->gridGroup1, ui_->gridGroup2, ui_->gridGroup3, ui_->gridGroup4};
@@ -89,16 +80,23 @@ void PARAM1::buildFields() {
         if (f.kind == FieldKind::List || f.kind == FieldKind::EditList) {
             auto* combo = new QComboBox(page);
             combo->setEditable(f.kind == FieldKind::EditList);
-            params::fillCodes(combo, f.items);
+            kit::fillCodes(combo, f.items);
             w = combo;
         } else {
-            auto* edit = f.kind == FieldKind::Date ? new ui::DateBox(page) : new QLineEdit(page);
+            auto* edit = f.kind == FieldKind::Date ? new kit::DateBox(page) : new QLineEdit(page);
             if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
             if (f.check == FieldCheck::UpperCase) ui::typeCapitals(edit);
-            if (f.column == QLatin1String("OPTSTTCHANGEDATE")) params::selectAllOnFocus(edit);
+            if (f.column == QLatin1String("OPTSTTCHANGEDATE")) kit::selectAllOnFocus(edit);
             if (f.check == FieldCheck::Account || f.check == FieldCheck::AccountAsTyped || f.check == FieldCheck::Interval01 ||
-                f.check == FieldCheck::Interval23)
-                edit->installEventFilter(this);
+                f.check == FieldCheck::Interval23) {
+                // Checked once the focus has gone on (not when a message box takes it).
+                const QString object = f.object;
+                kit::onFocusOut(edit, [this, object] {
+                    QTimer::singleShot(0, this, [this, object] {
+                        if (!checking_ && isActiveWindow() && !fields_.value(object)->hasFocus()) checkLeftField(object);
+                    });
+                });
+            }
             w = edit;
         }
         w->setObjectName(f.object);
@@ -135,14 +133,14 @@ QString PARAM1::fieldText(const QString& object) const {
 
 void PARAM1::setFieldText(const QString& object, const QString& text) {
     QWidget* w = fields_.value(object);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) params::showCode(combo, text);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) kit::showCode(combo, text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
 }
 
 void PARAM1::ShowPara() {
     const QString exchange = ui_->CmbExchange->currentText();
     loadedExchange_.clear();
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         const params::FieldTexts texts = params::LoadParam1(exchange);
         for (auto it = texts.begin(); it != texts.end(); ++it) setFieldText(it.key(), it.value());
         // Read back what the fields show, so an unchanged field never counts as an edit.
@@ -159,31 +157,19 @@ void PARAM1::Save() {
     }
     params::FieldTexts texts;
     for (const params::ParamField& f : params::paramFields()) texts.insert(f.object, fieldText(f.object));
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         const auto problem = params::CheckParam1(texts);
         for (auto it = texts.begin(); it != texts.end(); ++it)
             if (fieldText(it.key()) != it.value()) setFieldText(it.key(), it.value());
         if (problem) {
             ui::message(this, problem->title, problem->text, ui::Icon::Information);
-            params::focusControl(this, problem->object);
+            kit::focusControl(this, problem->object);
             return;
         }
-        const params::SaveOutcome out = params::SaveParam1(loadedExchange_, loaded_, texts, common::session().IsAdminUser);
+        params::SaveParam1(loadedExchange_, loaded_, texts, common::session().IsAdminUser);
         loaded_ = texts;
-        params::reportSave(this, out.changed ? params::Saved::Written : params::Saved::NothingChanged, QStringLiteral("Message"),
-                           QStringLiteral("Parameters Updated Successfully"));
+        ui::message(this, QStringLiteral("Message"), QStringLiteral("Parameters Updated Successfully"));
     });
-}
-
-bool PARAM1::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && !checking_) {
-        const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const QString object = watched->objectName();
-            QTimer::singleShot(0, this, [this, object] { checkLeftField(object); });
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 void PARAM1::checkLeftField(const QString& object) {
@@ -191,12 +177,12 @@ void PARAM1::checkLeftField(const QString& object) {
     if (!f) return;
     QString text = fieldText(object);
     checking_ = true;
-    security::runAction(this, [&] {
+    kit::guarded(this, [&] {
         const auto problem = params::CheckField(*f, text);
         if (text != fieldText(object)) setFieldText(object, text);
         if (problem) {
             ui::message(this, problem->title, problem->text, ui::Icon::Information);
-            params::focusControl(this, object);
+            kit::focusControl(this, object);
         }
     });
     checking_ = false;

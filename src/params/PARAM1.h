@@ -18,7 +18,7 @@ public:
     explicit PARAM1(QWidget* parent = nullptr);
     ~PARAM1() override;
 
-    // From the main menu: opens the window in the main window's work area, or brings the open
+    // From the main menu: opens the window beside the main window (modeless), or brings the open
     // one to the front.
     static PARAM1* open(QWidget* mainWindow);
 
@@ -29,9 +29,6 @@ public:
 
     QString fieldText(const QString& object) const;
     void setFieldText(const QString& object, const QString& text);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildFields();

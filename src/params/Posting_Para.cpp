@@ -3,36 +3,44 @@
 #include <QEvent>
 
 #include "common/session.h"
-#include "params/window_helpers.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
+#include "platform/ui/messages.h"
 #include "security/lock/data_lock.h"
-#include "security/users/window_support.h"
 #include "ui_Posting_Para.h"
 
 Posting_Para::Posting_Para(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Posting_Para>()) {
     ui_->setupUi(this);
-    for (QComboBox* c : {ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Combo4}) params::fillCodes(c, {"Y", "N"});
+    for (QComboBox* c : {ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Combo4}) kit::fillCodes(c, {"Y", "N"});
     ui_->Command1->setEnabled(false);
     ui_->Command2->setAutoDefault(false);
     ui_->Command1->setAutoDefault(false);
     connect(ui_->Command1, &QPushButton::clicked, this, &Posting_Para::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->Combo5, &QComboBox::activated, this, &Posting_Para::LoadSwitches);
-    ui_->Combo5->installEventFilter(this);
+    // Leaving the exchange list reloads the switches of the exchange it shows.
+    kit::onFocusOut(ui_->Combo5, [this] { LoadSwitches(); });
     // The administrator's password unlocks saving until the window closes.
     connect(ui_->Text1, &QLineEdit::textChanged, this, [this](const QString& typed) {
         if (ui_->Command1->isEnabled()) return;
-        security::runAction(this, [&] {
+        kit::guarded(this, [&] {
             if (security::VerifyAdminPassword(typed)) ui_->Command1->setEnabled(true);
         });
     });
-    security::runAction(this, [this] {
-        params::fillExchangeList(ui_->Combo5);
-        params::selectExchange(ui_->Combo5, common::session().exchange);
+    kit::runAction(this, [this] {
+        kit::fillExchanges(ui_->Combo5, QStringLiteral("NFO"));
+        // The toolbar's exchange; NFO, the last item, when the list does not offer it.
+        ui_->Combo5->setCurrentIndex(ui_->Combo5->count() - 1);
+        ui_->Combo5->setCurrentText(common::session().exchange);
     });
     LoadSwitches();
 }
 
 Posting_Para::~Posting_Para() = default;
+
+void Posting_Para::open(QWidget* parent) { kit::open<Posting_Para>(parent, kit::modal); }
 
 params::Values Posting_Para::shown() const {
     return {ui_->Combo1->currentText(), ui_->Combo2->currentText(), ui_->Combo3->currentText(), ui_->Combo4->currentText()};
@@ -40,10 +48,10 @@ params::Values Posting_Para::shown() const {
 
 void Posting_Para::LoadSwitches() {
     const QString exchange = ui_->Combo5->currentText();
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         if (auto values = params::LoadPostingSwitches(exchange)) {
             QComboBox* lists[] = {ui_->Combo1, ui_->Combo2, ui_->Combo3, ui_->Combo4};
-            for (int i = 0; i < 4; ++i) params::showCode(lists[i], values->value(i));
+            for (int i = 0; i < 4; ++i) kit::showCode(lists[i], values->value(i));
         }
         // Without a row the lists keep what they showed, and a save of a change finds no row.
         loaded_ = shown();
@@ -53,16 +61,10 @@ void Posting_Para::LoadSwitches() {
 
 void Posting_Para::Command1_Click() {
     if (!ui_->Command1->isEnabled()) return;
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         const params::Values now = shown();
-        params::reportSave(this, params::SavePostingSwitches(loadedExchange_, loaded_, now), QString(),
-                           QStringLiteral("Parameters Updated Successfully"));
+        params::SavePostingSwitches(loadedExchange_, loaded_, now);
         loaded_ = now;
+        ui::message(this, QString(), QStringLiteral("Parameters Updated Successfully"), ui::Icon::None);
     });
-}
-
-bool Posting_Para::eventFilter(QObject* watched, QEvent* e) {
-    // Leaving the exchange list reloads the switches of the exchange it shows.
-    if (watched == ui_->Combo5 && e->type() == QEvent::FocusOut) LoadSwitches();
-    return QDialog::eventFilter(watched, e);
 }

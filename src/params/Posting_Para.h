@@ -17,11 +17,11 @@ public:
     explicit Posting_Para(QWidget* parent = nullptr);
     ~Posting_Para() override;
 
+    // Shows the window modally, as the bill posting window open it.
+    static void open(QWidget* parent);
+
     void LoadSwitches();
     void Command1_Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     params::Values shown() const;

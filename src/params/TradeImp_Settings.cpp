@@ -1,22 +1,21 @@
 #include "params/TradeImp_Settings.h"
 
-#include <QShortcut>
-
 #include "common/session.h"
-#include "params/window_helpers.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/keys.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/users/window_support.h"
 #include "ui_TradeImp_Settings.h"
 
 TradeImp_Settings::TradeImp_Settings(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TradeImp_Settings>()) {
     ui_->setupUi(this);
-    params::fillCodes(ui_->Combo1, {"Y", "N"});
+    kit::fillCodes(ui_->Combo1, {"Y", "N"});
     ui_->Command1->setAutoDefault(false);
     ui_->Command2->setAutoDefault(false);
     for (QLineEdit* box : {ui_->Text1, ui_->Text3, ui_->Text2}) {
         ui::typeCapitals(box);
-        params::selectAllOnFocus(box);
+        kit::selectAllOnFocus(box);
     }
     setTabOrder(ui_->Text1, ui_->Text3);
     setTabOrder(ui_->Text3, ui_->Text2);
@@ -24,14 +23,12 @@ TradeImp_Settings::TradeImp_Settings(QWidget* parent) : QDialog(parent), ui_(std
     setTabOrder(ui_->Combo1, ui_->Command1);
     setTabOrder(ui_->Command1, ui_->Command2);
     setTabOrder(ui_->Command2, ui_->Combo2);
-    ui::enableEnterMovesNext(this);
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    f9->setContext(Qt::WindowShortcut);
-    connect(f9, &QShortcut::activated, this, &TradeImp_Settings::Command1_Click);
+    kit::enterMovesNext(this);
+    kit::onKey(this, QKeySequence(Qt::Key_F9), [this] { Command1_Click(); });
     connect(ui_->Command1, &QPushButton::clicked, this, &TradeImp_Settings::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->Combo2, &QComboBox::activated, this, &TradeImp_Settings::LoadSettings);
-    security::runAction(this, [this] { params::fillExchangeList(ui_->Combo2); });
+    kit::runAction(this, [this] { kit::fillExchanges(ui_->Combo2, QStringLiteral("NFO")); });
     ui_->Combo2->setCurrentText(common::session().exchange);
     LoadSettings();
 }
@@ -45,7 +42,7 @@ params::Values TradeImp_Settings::shown() const {
 void TradeImp_Settings::LoadSettings() {
     const QString exchange = ui_->Combo2->currentText();
     loadedExchange_.clear();
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         const auto values = params::LoadTradeImportSettings(exchange);
         if (!values) {
             ui::message(this, QStringLiteral("Validate"), QStringLiteral("The exchange %1 has no parameter rows.").arg(params::exchangeKey(exchange)));
@@ -54,18 +51,18 @@ void TradeImp_Settings::LoadSettings() {
         ui_->Text1->setText(values->value(0));
         ui_->Text3->setText(values->value(1));
         ui_->Text2->setText(values->value(2));
-        params::showCode(ui_->Combo1, values->value(3));
+        kit::showCode(ui_->Combo1, values->value(3));
         loaded_ = shown();
         loadedExchange_ = exchange;
     });
 }
 
 void TradeImp_Settings::Command1_Click() {
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         const params::Values now = shown();
         if (const auto problem = params::CheckTradeImportSettings(now)) {
             ui::message(this, QStringLiteral("Validate"), problem->text);
-            params::focusControl(this, problem->control);
+            kit::focusControl(this, problem->control);
             return;
         }
         // The rows saved are those of the exchange the boxes were loaded from.
@@ -75,8 +72,8 @@ void TradeImp_Settings::Command1_Click() {
                         QStringLiteral("The exchange %1 has no parameter rows loaded: nothing was saved.").arg(params::exchangeKey(exchange)));
             return;
         }
-        params::reportSave(this, params::SaveTradeImportSettings(loadedExchange_, loaded_, now), QStringLiteral("Message"),
-                           QStringLiteral("Settings Saved Successfully"));
+        params::SaveTradeImportSettings(loadedExchange_, loaded_, now);
         loaded_ = now;
+        ui::message(this, QStringLiteral("Message"), QStringLiteral("Settings Saved Successfully"));
     });
 }

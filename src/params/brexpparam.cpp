@@ -2,21 +2,21 @@
 
 #include <QStyle>
 
-#include "params/window_helpers.h"
+#include "common/window/action.h"
+#include "common/window/keys.h"
 #include "platform/ui/messages.h"
-#include "security/users/window_support.h"
 #include "ui_brexpparam.h"
 
 brexpparam::brexpparam(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::brexpparam>()) {
     ui_->setupUi(this);
-    ui_->Command1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    kit::pictureButton(ui_->Command1, QStyle::SP_DialogSaveButton);
+    kit::pictureButton(ui_->Command2, QStyle::SP_DialogCloseButton);
     ui_->Command1->setAutoDefault(false);
     ui_->Command2->setAutoDefault(false);
-    for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text3}) params::selectAllOnFocus(box);
+    for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text3}) kit::selectAllOnFocus(box);
     connect(ui_->Command1, &QPushButton::clicked, this, &brexpparam::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &QDialog::reject);
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         loaded_ = params::LoadBranchExport();
         ui_->Text1->setText(loaded_.value(0));
         ui_->Text2->setText(loaded_.value(1));
@@ -34,8 +34,9 @@ void brexpparam::Command1_Click() {
         ui::message(this, QStringLiteral("Validate"), problem->text, ui::Icon::Warning);
         return;
     }
-    const bool saved = security::runAction(this, [&] {
-        params::reportSave(this, params::SaveBranchExport(loaded_, now), QStringLiteral("Message"), QStringLiteral("Data Successfully Saved"));
+    const bool saved = kit::runAction(this, [&] {
+        params::SaveBranchExport(loaded_, now);
+        ui::message(this, QStringLiteral("Message"), QStringLiteral("Data Successfully Saved"));
     });
     if (saved) accept();
 }

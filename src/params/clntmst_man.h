@@ -17,6 +17,9 @@ public:
     explicit clntmst_man(QWidget* parent = nullptr);
     ~clntmst_man() override;
 
+    // Shows the window modally, as the client master window open it.
+    static void open(QWidget* parent);
+
     void Command1_Click();
 
 private:

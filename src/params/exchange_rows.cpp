@@ -1,9 +1,7 @@
 #include "params/exchange_rows.h"
 
-#include <QComboBox>
 #include <QDate>
 
-#include "common/exchange_params.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 
@@ -68,18 +66,6 @@ int updateAllRows(const QString& table, const ColumnValues& values) {
     QVariantList args;
     const QString sets = setList(values, args);
     return db::execute(common::session().Con1, QStringLiteral("UPDATE %1 SET %2").arg(common::session().table(table), sets), args);
-}
-
-void fillExchangeList(QComboBox* combo) {
-    combo->clear();
-    if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(combo);
-    combo->addItem(QStringLiteral("NFO"));
-}
-
-void selectExchange(QComboBox* combo, const QString& exchange) {
-    int i = combo->findText(exchange);
-    if (i < 0) i = combo->findText(QStringLiteral("NFO"));
-    combo->setCurrentIndex(i);
 }
 
 QString shownText(const QVariant& value) {

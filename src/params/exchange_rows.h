@@ -11,8 +11,6 @@
 #include <QVariant>
 #include <optional>
 
-class QComboBox;
-
 namespace params {
 
 enum class RowSet { Para, Parameters };
@@ -32,12 +30,6 @@ using ColumnValues = QList<QPair<QString, QVariant>>;  // a null QVariant (or em
 int updateFirstRow(RowSet set, const QString& exchange, const ColumnValues& values);
 // Sets the columns on every row of a one-row table (PARA, PARAMETERS, PARTYMANDATORY).
 int updateAllRows(const QString& table, const ColumnValues& values);
-
-// The exchange list of the per-exchange windows: SLB, DEBT and BSLB as PARA_FIXES holds them
-// when BSEFO of PARA is "Y", then "NFO" always.
-void fillExchangeList(QComboBox* combo);
-// Picks the toolbar's exchange; NFO when the list does not offer it.
-void selectExchange(QComboBox* combo, const QString& exchange);
 
 // A date as the windows show it, "dd-MM-yyyy"; a number in its plain decimal form.
 QString shownText(const QVariant& value);

@@ -1,14 +1,14 @@
 #include "params/param_save.h"
 
-#include <QRegularExpression>
-
 #include "common/db_helpers.h"
 #include "common/lookups.h"
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "common/text_helpers.h"
+#include "common/window/action.h"
+#include "params/small_params.h"
 #include "platform/db/db.h"
 #include "schema/installer/ddl.h"
-#include "security/users/user_rules.h"
 
 namespace params {
 
@@ -24,7 +24,7 @@ QStringList columnsOf(RowSet set) {
 QHash<QString, QVariant> readRow(RowSet set, const QString& exchange) {
     auto row = readFirstRow(set, exchange, columnsOf(set));
     if (!row)
-        throw security::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2")
+        throw kit::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2")
                                                              .arg(tableFor(set, exchange), exchangeKey(exchange)));
     return *row;
 }
@@ -40,9 +40,9 @@ QVariant storedValue(const ParamField& f, const QString& text) {
     case SaveRule::Date:
         return text.isEmpty() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(common::ToDbDate(text));
     case SaveRule::LeadingNumber:
-        return text.trimmed().isEmpty() ? QVariant() : QVariant(leadingNumber(text));
+        return text.trimmed().isEmpty() ? QVariant() : QVariant(common::leadingNumber(text));
     case SaveRule::LeadingOrZero:
-        return leadingNumber(text);
+        return common::leadingNumber(text);
     case SaveRule::EmptyAs:
         return text.isEmpty() ? f.saveDefault : text;
     case SaveRule::Text:
@@ -113,7 +113,7 @@ std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
         return FieldProblem{sttControl, validate, QStringLiteral("STT Control A/c Can't Be Blank When STT applied on Bill")};
     if (accountMissing(texts.value(sttControl))) return FieldProblem{sttControl, validate, QStringLiteral("Invalid Code!")};
     const QString margin = texts.value("TxtGEMARGINPER");
-    if (!margin.isEmpty() && !isNumberText(margin))
+    if (!margin.isEmpty() && !common::readNumber(margin))
         return FieldProblem{"TxtGEMARGINPER", validate, QStringLiteral("Invalid G.E. Margin % ")};
     if (accountMissing(texts.value("TxtOPTMTMCONTROLAC"))) return FieldProblem{"TxtOPTMTMCONTROLAC", validate, QStringLiteral("Invalid Code!")};
     for (const ParamField& f : paramFields()) {
@@ -125,7 +125,7 @@ std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
     return std::nullopt;
 }
 
-SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin) {
+void SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin) {
     ColumnValues para, parameters;
     for (const ParamField& f : paramFields()) {
         if (f.save == SaveRule::NotSaved) continue;
@@ -134,23 +134,14 @@ SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const 
         if (text == loaded.value(f.object)) continue;
         (f.row == RowSet::Para ? para : parameters).append({f.column, storedValue(f, text)});
     }
-    SaveOutcome out;
-    if (para.isEmpty() && parameters.isEmpty()) return out;
+    if (para.isEmpty() && parameters.isEmpty()) throw nothingChanged();
     db::Transaction tx(common::session().Con1);
     for (const auto& [set, values] : {std::pair{RowSet::Para, para}, std::pair{RowSet::Parameters, parameters}}) {
         if (!values.isEmpty() && updateFirstRow(set, exchange, values) == 0)
-            throw security::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2: nothing was saved")
+            throw kit::Refusal(QStringLiteral("Error"), QStringLiteral("No parameter row in %1 for the exchange %2: nothing was saved")
                                                                  .arg(tableFor(set, exchange), exchangeKey(exchange)));
     }
     tx.commit();
-    out.changed = true;
-    return out;
-}
-
-QString leadingNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("0");
 }
 
 QString plainNumber(const QString& text) {
@@ -161,11 +152,6 @@ QString plainNumber(const QString& text) {
     if (t.isEmpty() || t == QLatin1String("-")) t += QLatin1Char('0');
     if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
     return t;
-}
-
-bool isNumberText(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
-    return re.match(text).hasMatch();
 }
 
 }  // namespace params

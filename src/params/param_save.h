@@ -12,7 +12,7 @@ namespace params {
 // The columns the window adds when missing (the installer adds the same).
 void AddParam1Columns();
 
-// The texts of all 84 fields for the exchange. Throws security::Refusal when the exchange has no
+// The texts of all 84 fields for the exchange. Throws kit::Refusal when the exchange has no
 // PARA or PARAMETERS row, db::DbError on a failing read.
 FieldTexts LoadParam1(const QString& exchange);
 
@@ -28,20 +28,14 @@ std::optional<FieldProblem> CheckField(const ParamField& field, QString& text);
 // Rewrites the texts as the checks do (capitals, dates).
 std::optional<FieldProblem> CheckParam1(FieldTexts& texts);
 
-struct SaveOutcome {
-    bool changed = false;  // false: no field differed from what was loaded, nothing was written
-};
-
 // Writes the fields whose text differs from the loaded one into the exchange's two rows, in one
-// transaction. The data lock date is written only for an administrator. Throws security::Refusal
-// (nothing written) when a row to change is missing, db::DbError when the server refuses a value.
-SaveOutcome SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin);
+// transaction. The data lock date is written only for an administrator. Throws kit::Refusal
+// (nothing written) when no field differs or a row to change is missing, db::DbError when the
+// server refuses a value. A number field stores the number its text begins with (0 when it
+// begins with none).
+void SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin);
 
-// The number a text begins with (blanks skipped, reading stops at the first character that
-// cannot continue it), "0" when there is none.
-QString leadingNumber(const QString& text);
 // A numeric column's text without trailing zeros of its fraction.
 QString plainNumber(const QString& text);
-bool isNumberText(const QString& text);
 
 }  // namespace params

@@ -4,7 +4,6 @@
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/installer/ddl.h"
-#include "security/users/user_rules.h"
 
 namespace params {
 
@@ -23,7 +22,7 @@ Values textsOf(const QHash<QString, QVariant>& row, const QStringList& columns, 
 }
 
 [[noreturn]] void missingRow(const QString& where) {
-    throw security::Refusal(kError, QStringLiteral("No parameter row in %1: nothing was saved").arg(where));
+    throw kit::Refusal(kError, QStringLiteral("No parameter row in %1: nothing was saved").arg(where));
 }
 
 // The changed columns of one row, in column order.
@@ -49,14 +48,13 @@ int updateCompanyRow(const QString& table, const ColumnValues& values) {
 }
 
 // Two rows of one exchange (or of the company) in one transaction; every changed row must exist.
-Saved saveTwoRows(const ColumnValues& first, const std::function<int(const ColumnValues&)>& writeFirst, const QString& firstName,
+void saveTwoRows(const ColumnValues& first, const std::function<int(const ColumnValues&)>& writeFirst, const QString& firstName,
                   const ColumnValues& second, const std::function<int(const ColumnValues&)>& writeSecond, const QString& secondName) {
-    if (first.isEmpty() && second.isEmpty()) return Saved::NothingChanged;
+    if (first.isEmpty() && second.isEmpty()) throw nothingChanged();
     db::Transaction tx(common::session().Con1);
     if (!first.isEmpty() && writeFirst(first) == 0) missingRow(firstName);
     if (!second.isEmpty() && writeSecond(second) == 0) missingRow(secondName);
     tx.commit();
-    return Saved::Written;
 }
 
 QString rowName(RowSet set, const QString& exchange) {
@@ -67,18 +65,21 @@ std::function<int(const ColumnValues&)> exchangeWriter(RowSet set, const QString
     return [set, exchange](const ColumnValues& v) { return updateFirstRow(set, exchange, v); };
 }
 
-Saved saveExchangeRow(RowSet set, const QString& exchange, const QStringList& columns, const Values& loaded, const Values& now) {
-    return saveChanged(columns, loaded, now, exchangeWriter(set, exchange), rowName(set, exchange));
+void saveExchangeRow(RowSet set, const QString& exchange, const QStringList& columns, const Values& loaded, const Values& now) {
+    saveChanged(columns, loaded, now, exchangeWriter(set, exchange), rowName(set, exchange));
 }
 
 }  // namespace
 
-Saved saveChanged(const QStringList& columns, const Values& loaded, const Values& now,
-                  const std::function<int(const ColumnValues&)>& write, const QString& rowName) {
+kit::Refusal nothingChanged() {
+    return kit::Refusal(QStringLiteral("Message"), QStringLiteral("Nothing was changed, so nothing was saved."));
+}
+
+void saveChanged(const QStringList& columns, const Values& loaded, const Values& now,
+                 const std::function<int(const ColumnValues&)>& write, const QString& rowName) {
     const ColumnValues changed = changedColumns(columns, loaded, now);
-    if (changed.isEmpty()) return Saved::NothingChanged;
+    if (changed.isEmpty()) throw nothingChanged();
     if (write(changed) == 0) missingRow(rowName);
-    return Saved::Written;
 }
 
 // Posting switches.
@@ -94,8 +95,8 @@ std::optional<Values> LoadPostingSwitches(const QString& exchange) {
     return textsOf(*row, postingColumns(), {"Y", "Y", "Y", "N"});
 }
 
-Saved SavePostingSwitches(const QString& exchange, const Values& loaded, const Values& now) {
-    return saveExchangeRow(RowSet::Parameters, exchange, postingColumns(), loaded, now);
+void SavePostingSwitches(const QString& exchange, const Values& loaded, const Values& now) {
+    saveExchangeRow(RowSet::Parameters, exchange, postingColumns(), loaded, now);
 }
 
 // Margin switches.
@@ -118,8 +119,8 @@ std::optional<Values> LoadMarginSwitches(const QString& exchange) {
     return textsOf(*row, marginColumns(), {"N", "N"});
 }
 
-Saved SaveMarginSwitches(const QString& exchange, const Values& loaded, const Values& now) {
-    return saveExchangeRow(RowSet::Parameters, exchange, marginColumns(), loaded, now);
+void SaveMarginSwitches(const QString& exchange, const Values& loaded, const Values& now) {
+    saveExchangeRow(RowSet::Parameters, exchange, marginColumns(), loaded, now);
 }
 
 // Contract-note details.
@@ -147,16 +148,16 @@ Values LoadContractNoteDetails() {
     for (const auto& [table, columns] : {std::pair{QStringLiteral("PARA"), contractNoteParaColumns()},
                                          std::pair{QStringLiteral("PARAMETERS"), contractNoteParametersColumns()}}) {
         auto row = readCompanyRow(table, columns);
-        if (!row) throw security::Refusal(kError, QStringLiteral("No parameter row in %1").arg(table));
+        if (!row) throw kit::Refusal(kError, QStringLiteral("No parameter row in %1").arg(table));
         out << textsOf(*row, columns);
     }
     return out;
 }
 
-Saved SaveContractNoteDetails(const Values& loaded, const Values& now) {
+void SaveContractNoteDetails(const Values& loaded, const Values& now) {
     const QStringList all = contractNoteParaColumns() + contractNoteParametersColumns();
     const int n = contractNoteParaColumns().size();
-    return saveTwoRows(
+    saveTwoRows(
         changedColumns(all, loaded, now, 0, n), [](const ColumnValues& v) { return updateAllRows("PARA", v); }, "PARA",
         changedColumns(all, loaded, now, n), [](const ColumnValues& v) { return updateAllRows("PARAMETERS", v); }, "PARAMETERS");
 }
@@ -176,9 +177,9 @@ std::optional<Problem> CheckTradeImportSettings(const Values& now) {
     return std::nullopt;
 }
 
-Saved SaveTradeImportSettings(const QString& exchange, const Values& loaded, const Values& now) {
+void SaveTradeImportSettings(const QString& exchange, const Values& loaded, const Values& now) {
     const QStringList all = {"FOCMID", "NSETRDID", "FOPROCODE", "FOBROKONIMP"};
-    return saveTwoRows(changedColumns(all, loaded, now, 0, 2), exchangeWriter(RowSet::Para, exchange), rowName(RowSet::Para, exchange),
+    saveTwoRows(changedColumns(all, loaded, now, 0, 2), exchangeWriter(RowSet::Para, exchange), rowName(RowSet::Para, exchange),
                        changedColumns(all, loaded, now, 2), exchangeWriter(RowSet::Parameters, exchange),
                        rowName(RowSet::Parameters, exchange));
 }
@@ -192,7 +193,7 @@ const QStringList& mandatoryColumns() {
 
 Values LoadMandatoryFields() {
     auto row = readCompanyRow("PARTYMANDATORY", mandatoryColumns());
-    if (!row) throw security::Refusal(kError, QStringLiteral("No row in PARTYMANDATORY"));
+    if (!row) throw kit::Refusal(kError, QStringLiteral("No row in PARTYMANDATORY"));
     Values out;
     for (const QString& column : mandatoryColumns()) {
         const QVariant v = row->value(column);
@@ -203,8 +204,8 @@ Values LoadMandatoryFields() {
     return out;
 }
 
-Saved SaveMandatoryFields(const Values& loaded, const Values& now) {
-    return saveChanged(mandatoryColumns(), loaded, now, [](const ColumnValues& v) { return updateCompanyRow("PARTYMANDATORY", v); },
+void SaveMandatoryFields(const Values& loaded, const Values& now) {
+    saveChanged(mandatoryColumns(), loaded, now, [](const ColumnValues& v) { return updateCompanyRow("PARTYMANDATORY", v); },
                        "PARTYMANDATORY");
 }
 
@@ -226,10 +227,10 @@ std::optional<Problem> CheckBranchExport(const Values& now) {
     return std::nullopt;
 }
 
-Saved SaveBranchExport(const Values& loaded, const Values& now) {
+void SaveBranchExport(const Values& loaded, const Values& now) {
     Values trimmed;
     for (const QString& t : now) trimmed << t.trimmed();
-    return saveChanged(kBranchColumns, loaded, trimmed, [](const ColumnValues& v) { return updateAllRows("PARA", v); }, "PARA");
+    saveChanged(kBranchColumns, loaded, trimmed, [](const ColumnValues& v) { return updateAllRows("PARA", v); }, "PARA");
 }
 
 }  // namespace params

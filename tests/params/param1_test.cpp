@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "common/session.h"
+#include "common/window/keys.h"
 #include "params/PARAM1.h"
 #include "params/exchange_rows.h"
 #include "params/param_save.h"
 #include "params/params_fixture.h"
-#include "params/window_helpers.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 
@@ -320,14 +320,16 @@ TEST_F(Param1, LeavingAFieldChecksItAndKeepsTheFocusThere) {
     for (const auto& c : cases) {
         boxes.clear();
         auto* edit = w.findChild<QLineEdit*>(c.field);
-        params::focusControl(&w, c.field);
+        kit::focusControl(&w, c.field);
         edit->clear();
         QTest::keyClicks(edit, c.typed);
         QTest::keyClick(edit, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.texts().join("|"), QString(c.message)) << c.field;
         EXPECT_EQ(edit->text(), c.after) << c.field;
-        if (*c.message) EXPECT_TRUE(edit->hasFocus()) << c.field;
+        if (*c.message) {
+            EXPECT_TRUE(edit->hasFocus()) << c.field;
+        }
         edit->setText(c.valid);
     }
 }
@@ -403,6 +405,27 @@ TEST_F(Param1, SaveWithoutChangesSaysSoAndWritesNothing) {
     w.setFieldText("TxtSTAXPER", "   ");
     w.Save();
     EXPECT_EQ(paraValue("NFO", "STAXPER"), "");
+}
+
+TEST_F(Param1, NumberFieldsStoreTheNumberTheirTextBeginsWith) {
+    ui::Recorder boxes;
+    PARAM1 w;
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* stored;  // "" for null
+    } cases[] = {
+        {"TxtSTAXPER", "12.5abc", "12.5"}, {"TxtSTAXPER", ".5", "0.5"},     {"TxtSTAXPER", "7.", "7"}, {"TxtSTAXPER", "10%", "10"},
+        {"TxtSTAXPER", " -3 ", "-3"},      {"TxtSTAXPER", "abc", "0"},      {"TxtSTAXPER", "  ", ""},
+        {"TxtCONTLINE", "35 lines", "35"}, {"TxtCONTLINE", "abc", "0"},     {"TxtCONTLINE", "", "0"},
+    };
+    for (const auto& c : cases) {
+        w.setFieldText(c.field, c.typed);
+        w.Save();
+        const QString stored = QString(c.field) == "TxtSTAXPER" ? paraValue("NFO", "STAXPER") : parametersValue("NFO", "CONTLINE");
+        EXPECT_EQ(params::plainNumber(stored), c.stored) << c.field << " " << c.typed;
+    }
+    EXPECT_EQ(boxes.texts().filter("Updated").size(), qsizetype(std::size(cases))) << boxes.texts().join("|").toStdString();
 }
 
 TEST_F(Param1, OpeningAddsItsColumnsWhenMissing) {

@@ -4,17 +4,6 @@
 
 namespace {
 
-TEST(ParamTexts, LeadingNumberReadsTheNumberATextBeginsWith) {
-    const struct {
-        const char* text;
-        const char* number;
-    } cases[] = {
-        {"12.5", "12.5"}, {"  12.5  ", "12.5"}, {"12.5abc", "12.5"}, {"", "0"},     {"   ", "0"},
-        {"abc", "0"},     {"-3", "-3"},         {".5", ".5"},         {"7.", "7."}, {"10%", "10"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(params::leadingNumber(c.text), c.number) << c.text;
-}
-
 TEST(ParamTexts, NumbersShowInPlainDecimalForm) {
     EXPECT_EQ(params::plainNumber("12.500000000"), "12.5");
     EXPECT_EQ(params::plainNumber("3.000000"), "3");
@@ -25,8 +14,15 @@ TEST(ParamTexts, NumbersShowInPlainDecimalForm) {
 }
 
 TEST(ParamTexts, MarginPercentMustBeANumber) {
-    for (const char* ok : {"12.5", "12", " 12 ", ".5"}) EXPECT_TRUE(params::isNumberText(ok)) << ok;
-    for (const char* bad : {"12a", "a", "1.2.3", "", "12 5"}) EXPECT_FALSE(params::isNumberText(bad)) << bad;
+    // Every other field empty: no account code is looked up.
+    const auto refused = [](const char* margin) {
+        params::FieldTexts texts;
+        texts.insert("TxtGEMARGINPER", margin);
+        const auto problem = params::CheckParam1(texts);
+        return problem && problem->object == "TxtGEMARGINPER" && problem->text == "Invalid G.E. Margin % ";
+    };
+    for (const char* ok : {"12.5", "12", " 12 ", ".5", ""}) EXPECT_FALSE(refused(ok)) << ok;  // an empty box is not checked
+    for (const char* bad : {"12a", "a", "1.2.3", "12 5"}) EXPECT_TRUE(refused(bad)) << bad;
 }
 
 }  // namespace

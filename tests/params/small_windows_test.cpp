@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "common/session.h"
@@ -246,6 +248,29 @@ TEST_F(SmallWindows, MandatoryFieldsShowTheFreshRowAndSaveEveryBox) {
     clntmst_man w;
     EXPECT_TRUE(w.findChild<QCheckBox*>("Check5")->isChecked());
     EXPECT_FALSE(w.findChild<QCheckBox*>("Check10")->isChecked());
+}
+
+TEST_F(SmallWindows, TheirOpenersShowThemModallyAndEscClosesThem) {
+    ui::Recorder boxes;
+    QWidget caller;
+    caller.show();
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"Posting_Para", [&] { Posting_Para::open(&caller); }},
+        {"ContPARA", [&] { ContPARA::open(&caller); }},
+        {"clntmst_man", [&] { clntmst_man::open(&caller); }},
+    };
+    for (const auto& [name, open] : windows) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            shown = w->objectName();
+            EXPECT_EQ(w->parentWidget(), &caller) << name;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        open();  // returns once the window is closed
+        EXPECT_EQ(shown, name);
+    }
 }
 
 TEST_F(SmallWindows, BranchExportRefusesTheFirstEmptyBoxAndStoresTrimmedTexts) {

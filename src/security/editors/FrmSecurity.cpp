@@ -3,25 +3,26 @@
 #include <QCheckBox>
 #include <QTreeWidget>
 
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "platform/ui/messages.h"
 #include "security/editors/rights_editing.h"
 #include "security/lock/FrmSecurityPara.h"
 #include "security/users/FrmCreateUser.h"
 #include "security/users/user_rules.h"
-#include "security/users/window_support.h"
 #include "ui_FrmSecurity.h"
 
+using kit::twips;
+
 namespace {
-// 1 twip = 1/1440 inch, at 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
+const int kStoredCaption = Qt::UserRole + 1;
 }  // namespace
 
 FrmSecurity::FrmSecurity(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmSecurity>()) {
     ui_->setupUi(this);
-    security::addBarItem(this, QStringLiteral("mnuParameters"), QStringLiteral("Parameters"), [this] {
-        FrmSecurityPara w(this);
-        w.exec();
-    });
+    kit::addBarItem(this, QStringLiteral("mnuParameters"), QStringLiteral("Parameters"), [this] { FrmSecurityPara::open(this); });
     connect(ui_->Command1, &QPushButton::clicked, this, &FrmSecurity::Command1_Click);
     connect(ui_->CmdSecurityTransfer, &QPushButton::clicked, this, [this] {
         ui_->FraCopy->show();
@@ -42,14 +43,7 @@ FrmSecurity::FrmSecurity(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
 
 FrmSecurity::~FrmSecurity() = default;
 
-void FrmSecurity::open(QWidget* parent) {
-    if (!security::isAdministrator()) {
-        ui::message(parent, QStringLiteral("Validate"), security::kAdministratorOnly, ui::Icon::Information);
-        return;
-    }
-    FrmSecurity w(parent);
-    w.exec();
-}
+void FrmSecurity::open(QWidget* parent) { kit::open<FrmSecurity>(parent, {kit::Host::Modal, true}); }
 
 void FrmSecurity::setHeights(int windowTwips, int treeTwips) {
     ui_->TrVw->setFixedHeight(twips(treeTwips));
@@ -57,7 +51,7 @@ void FrmSecurity::setHeights(int windowTwips, int treeTwips) {
 }
 
 void FrmSecurity::Command1_Click() {
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         const QStringList users = security::RightsUsers3();
         for (QComboBox* c : {ui_->CmbUserID, ui_->CmbFrom, ui_->CmbTo}) {
             const QString typed = c->currentText();
@@ -67,14 +61,18 @@ void FrmSecurity::Command1_Click() {
             if (c->isEditable()) c->setEditText(typed);
         }
         ui_->TrVw->clear();
-        auto* root = new QTreeWidgetItem(ui_->TrVw, {QStringLiteral("Security System")});
-        root->setData(0, Qt::UserRole, QStringLiteral("START"));
+        // Each node shows its caption as the menu does and keeps the stored one, its row's key.
+        const auto node = [](auto* parent, const QString& key, const QString& stored) {
+            auto* n = new QTreeWidgetItem(parent, {security::shownCaption(stored)});
+            n->setData(0, Qt::UserRole, key);
+            n->setData(0, kStoredCaption, stored);
+            return n;
+        };
+        QTreeWidgetItem* root = node(ui_->TrVw, QStringLiteral("START"), QStringLiteral("Security System"));
         int p = 0, c = 0;
         for (const security::MenuBranch& b : security::MenuTree3()) {
-            auto* main = new QTreeWidgetItem(root, {b.name});
-            main->setData(0, Qt::UserRole, QStringLiteral("P%1").arg(++p));
-            for (const QString& item : b.items)
-                (new QTreeWidgetItem(main, {item}))->setData(0, Qt::UserRole, QStringLiteral("C%1").arg(++c));
+            QTreeWidgetItem* main = node(root, QStringLiteral("P%1").arg(++p), b.name);
+            for (const QString& item : b.items) node(main, QStringLiteral("C%1").arg(++c), item);
         }
         root->setExpanded(true);
     });
@@ -90,17 +88,16 @@ void FrmSecurity::nodeClicked(QTreeWidgetItem* node) {
         ui::message(this, QString(), QStringLiteral("Select User"), ui::Icon::None);
         return;
     }
-    menuName_ = node->text(0);
+    menuName_ = node->data(0, kStoredCaption).toString();
     shownUser_ = user;
-    // Read errors leave the boxes as they were.
-    try {
+    // A read error is shown and leaves the boxes as they were.
+    kit::guarded(this, [this, &user] {
         const auto flags = security::ReadRights3(user, menuName_);
         if (!flags) return;
         ui_->ChkEditDel->setChecked(security::flagAt(*flags, 0));
         ui_->ChkViewPrint->setChecked(security::flagAt(*flags, 1));
         ui_->ChkFullLock->setChecked(security::flagAt(*flags, 2));
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void FrmSecurity::flagClicked(QObject* box) {
@@ -124,8 +121,8 @@ void FrmSecurity::SECUPDATE() {
         ui::message(this, QString(), QStringLiteral("Select User"), ui::Icon::None);
         return;
     }
-    security::runAction(this, [this] {
-        if (shownUser_.isEmpty()) throw security::Refusal(QStringLiteral("Validate"), security::kNoRightsRow);
+    kit::runAction(this, [this] {
+        if (shownUser_.isEmpty()) throw kit::Refusal(QStringLiteral("Validate"), security::kNoRightsRow);
         security::WriteRights3(shownUser_, menuName_, ui_->ChkEditDel->isChecked(), ui_->ChkViewPrint->isChecked(),
                                ui_->ChkFullLock->isChecked());
     });
@@ -135,7 +132,7 @@ void FrmSecurity::CmdOk_Click() {
     ui_->FraCopy->hide();
     setHeights(6585, 5295);
     if (!ui::askYesNo(this, QString(), QStringLiteral("Are you sure to copy security?"))) return;
-    if (security::runAction(this, [this] {
+    if (kit::runAction(this, [this] {
             security::CopyRights(security::RightsScheme::ThreeFlags, ui_->CmbFrom->currentText(), ui_->CmbTo->currentText());
         }))
         ui::message(this, QString(), QStringLiteral("Security coped successfully."), ui::Icon::None);

@@ -6,11 +6,15 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "security/lock/FrmSecurityPara.h"
 #include "security/users/FrmCreateUser.h"
 #include "security/users/user_rules.h"
-#include "security/users/window_support.h"
 #include "ui_FrmSecurityNew.h"
 
 namespace {
@@ -19,37 +23,39 @@ enum Column { MenuId, MenuName, FullLock, View, Add, Edit, Delete, MenuType, Col
 const QColor kMainMenuColour(187, 210, 221);
 const QString kSaved = QStringLiteral("Security Settings Successfully Saved");
 
-QTableWidgetItem* textCell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    // The id and type are the row's key: not for typing.
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
+// Widths of the columns in characters of the grid's font, as twips (120 a character).
+kit::GridSpec gridSpec() {
+    kit::GridSpec spec;
+    spec.headers = {QStringLiteral("Menu ID"), QStringLiteral("Menu Name"), QStringLiteral("Full Lock"), QStringLiteral("View"),
+                    QStringLiteral("ADD"),     QStringLiteral("Edit"),      QStringLiteral("Delete"),    QString()};
+    spec.widthsTwips = {0, 33 * 120, 5 * 120, 5 * 120, 5 * 120, 5 * 120, 6 * 120};
+    // The id, name and type are the row's key: not for typing.
+    spec.lockedColumns = {MenuId, MenuName, MenuType};
+    spec.stretchLast = false;
+    return spec;
 }
 
-QTableWidgetItem* flagCell(bool ticked) {
+void setFlag(QTableWidget* g, int row, int column, bool ticked) {
     auto* item = new QTableWidgetItem();
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    return item;
+    g->setItem(row, column, item);
 }
 
 }  // namespace
 
 FrmSecurityNew::FrmSecurityNew(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmSecurityNew>()) {
     ui_->setupUi(this);
-    QMenu* options = security::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
-    security::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
-                      [this] { Command2_Click(); });
-    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { reject(); });
-    security::addBarItem(this, QStringLiteral("m_createuser"), QStringLiteral("&Create User"), [this] {
+    QMenu* options = kit::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
+                 [this] { Command2_Click(); });
+    kit::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { reject(); });
+    kit::addBarItem(this, QStringLiteral("m_createuser"), QStringLiteral("&Create User"), [this] {
         FrmCreateUser::open(this);
         ui_->Combo1->setEditText(QString());
         loadUsers();
     });
-    security::addBarItem(this, QStringLiteral("m_parameters"), QStringLiteral("&Parameters"), [this] {
-        FrmSecurityPara w(this);
-        w.exec();
-    });
+    kit::addBarItem(this, QStringLiteral("m_parameters"), QStringLiteral("&Parameters"), [this] { FrmSecurityPara::open(this); });
 
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("menu_pop"));
@@ -59,14 +65,8 @@ FrmSecurityNew::FrmSecurityNew(QWidget* parent) : QDialog(parent), ui_(std::make
         ->setObjectName(QStringLiteral("mnuSaveAll"));
 
     QTableWidget* g = ui_->Grid1;
-    g->setColumnCount(ColumnCount);
-    g->setHorizontalHeaderLabels({QStringLiteral("Menu ID"), QStringLiteral("Menu Name"), QStringLiteral("Full Lock"),
-                                  QStringLiteral("View"), QStringLiteral("ADD"), QStringLiteral("Edit"),
-                                  QStringLiteral("Delete"), QString()});
+    kit::fillGrid(g, {}, gridSpec());
     g->setColumnHidden(MenuType, true);
-    const int ch = fontMetrics().averageCharWidth();
-    const int widths[] = {0, 33, 5, 5, 5, 5, 6};
-    for (int c = MenuName; c <= Delete; ++c) g->setColumnWidth(c, widths[c] * ch + 8);
     g->horizontalHeader()->setFixedHeight(25);
     g->verticalHeader()->hide();
     g->installEventFilter(this);
@@ -82,12 +82,7 @@ FrmSecurityNew::FrmSecurityNew(QWidget* parent) : QDialog(parent), ui_(std::make
     });
 
     ui_->Combo1->lineEdit()->installEventFilter(this);
-    connect(ui_->Combo1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        QLineEdit* e = ui_->Combo1->lineEdit();
-        const int pos = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(pos);
-    });
+    ui::typeCapitals(ui_->Combo1->lineEdit());
     connect(ui_->Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!gridUser_.isEmpty() && t.trimmed().toUpper() != gridUser_.toUpper()) clearGrid();
     });
@@ -96,7 +91,7 @@ FrmSecurityNew::FrmSecurityNew(QWidget* parent) : QDialog(parent), ui_(std::make
     connect(ui_->Command1, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->Command3, &QPushButton::clicked, this, &FrmSecurityNew::Command3_Click);
 
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         loadUsers();
         for (QComboBox* c : {ui_->Combo3, ui_->Combo4}) {
             c->addItems(security::UserIds());
@@ -110,17 +105,10 @@ FrmSecurityNew::FrmSecurityNew(QWidget* parent) : QDialog(parent), ui_(std::make
 
 FrmSecurityNew::~FrmSecurityNew() = default;
 
-void FrmSecurityNew::open(QWidget* parent) {
-    if (!security::isAdministrator()) {
-        ui::message(parent, QStringLiteral("Validate"), security::kAdministratorOnly, ui::Icon::Information);
-        return;
-    }
-    FrmSecurityNew w(parent);
-    w.exec();
-}
+void FrmSecurityNew::open(QWidget* parent) { kit::open<FrmSecurityNew>(parent, {kit::Host::Modal, true}); }
 
 void FrmSecurityNew::loadUsers() {
-    security::runAction(this, [this] {
+    kit::runAction(this, [this] {
         const QString typed = ui_->Combo1->currentText();
         ui_->Combo1->clear();
         ui_->Combo1->addItems(security::UserIds());
@@ -165,15 +153,14 @@ void FrmSecurityNew::clearGrid() {
 void FrmSecurityNew::fillGrid(const std::vector<security::RightsRow>& rows) {
     filling_ = true;
     QTableWidget* g = ui_->Grid1;
-    g->setRowCount(0);
-    g->setRowCount(rows.empty() ? 1 : int(rows.size()));
+    QList<QStringList> texts;
+    for (const security::RightsRow& row : rows)
+        texts << QStringList{row.menuId, row.menuName, {}, {}, {}, {}, {}, row.menuType};
+    kit::fillGrid(g, texts, gridSpec());
+    g->setRowCount(std::max<int>(1, texts.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        const security::RightsRow& row = rows[r];
-        g->setItem(r, MenuId, textCell(row.menuId));
-        g->setItem(r, MenuName, textCell(row.menuName));
-        for (int c = FullLock; c <= Delete; ++c) g->setItem(r, c, flagCell(security::flagAt(row.flags, c - FullLock)));
-        g->setItem(r, MenuType, textCell(row.menuType));
-        if (row.menuType == QLatin1String("1"))
+        for (int c = FullLock; c <= Delete; ++c) setFlag(g, r, c, security::flagAt(rows[r].flags, c - FullLock));
+        if (rows[r].menuType == QLatin1String("1"))
             for (int c = 0; c < ColumnCount; ++c) g->item(r, c)->setBackground(kMainMenuColour);
     }
     filling_ = false;
@@ -189,7 +176,7 @@ void FrmSecurityNew::Combo2_Click() {
     const QString entry = ui_->Combo2->currentText();
     const QString menuId = entry.left(entry.indexOf(QLatin1Char('-')) < 0 ? entry.size() : entry.indexOf(QLatin1Char('-')));
     clearGrid();
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         fillGrid(security::LoadRights5(user, menuId));
         gridUser_ = user;
         gridMenuId_ = menuId;
@@ -199,16 +186,15 @@ void FrmSecurityNew::Combo2_Click() {
 void FrmSecurityNew::reloadGrid() {
     if (gridUser_.isEmpty()) return;
     const QString user = gridUser_, menuId = gridMenuId_;
-    security::runAction(this, [&] { fillGrid(security::LoadRights5(user, menuId)); });
+    kit::runAction(this, [&] { fillGrid(security::LoadRights5(user, menuId)); });
 }
 
 security::RightsRow FrmSecurityNew::gridRow(int row) const {
     security::RightsRow r;
     const QTableWidget* g = ui_->Grid1;
-    auto text = [&](int c) { return g->item(row, c) ? g->item(row, c)->text() : QString(); };
-    r.menuId = text(MenuId);
-    r.menuName = text(MenuName);
-    r.menuType = text(MenuType);
+    r.menuId = kit::cell(g, row, MenuId);
+    r.menuName = kit::cell(g, row, MenuName);
+    r.menuType = kit::cell(g, row, MenuType);
     std::vector<bool> ticks;
     for (int c = FullLock; c <= Delete; ++c) ticks.push_back(g->item(row, c) && g->item(row, c)->checkState() == Qt::Checked);
     r.flags = security::flagsText(ticks);
@@ -241,7 +227,7 @@ void FrmSecurityNew::Command2_Click() {
     if (ui_->Grid1->currentColumn() == FullLock) applyFullLock(ui_->Grid1->currentRow());
     std::vector<security::RightsRow> rows;
     for (int r = 0; r < ui_->Grid1->rowCount(); ++r) rows.push_back(gridRow(r));
-    if (security::runAction(this, [&] { security::SaveRights5(gridUser_, rows); })) {
+    if (kit::runAction(this, [&] { security::SaveRights5(gridUser_, rows); })) {
         ui::message(this, QStringLiteral("Message"), kSaved, ui::Icon::Information);
         reloadGrid();
     }
@@ -249,7 +235,7 @@ void FrmSecurityNew::Command2_Click() {
 
 void FrmSecurityNew::Command3_Click() {
     if (!ui::askYesNo(this, QString(), QStringLiteral("Are you sure to copy security?"))) return;
-    if (security::runAction(this, [this] {
+    if (kit::runAction(this, [this] {
             security::CopyRights(security::RightsScheme::FiveFlags, ui_->Combo3->currentText(), ui_->Combo4->currentText());
         })) {
         ui::message(this, QString(), QStringLiteral("Security copied successfully."), ui::Icon::None);
@@ -261,7 +247,7 @@ void FrmSecurityNew::LockForAllUsers_Click() {
     if (!ui::askYesNo(this, QStringLiteral("Confirm"), QStringLiteral("Are You Sure to Lock this option for All Users")))
         return;
     const security::RightsRow row = gridRow(ui_->Grid1->currentRow());
-    if (security::runAction(this, [&] { security::LockForAllUsers(row.menuId, row.menuType); })) {
+    if (kit::runAction(this, [&] { security::LockForAllUsers(row.menuId, row.menuType); })) {
         ui::message(this, QStringLiteral("Message"), kSaved, ui::Icon::Information);
         reloadGrid();
     }
@@ -271,7 +257,7 @@ void FrmSecurityNew::SaveForAllUsers_Click() {
     if (!ui::askYesNo(this, QStringLiteral("Confirm"), QStringLiteral("Are You Sure to save current setting for All Users")))
         return;
     const security::RightsRow row = gridRow(ui_->Grid1->currentRow());
-    if (security::runAction(this, [&] { security::SaveForAllUsers(row.menuId, row.menuType, row.flags); })) {
+    if (kit::runAction(this, [&] { security::SaveForAllUsers(row.menuId, row.menuType, row.flags); })) {
         ui::message(this, QStringLiteral("Message"), kSaved, ui::Icon::Information);
         reloadGrid();
     }

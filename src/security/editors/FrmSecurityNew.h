@@ -35,8 +35,6 @@ public:
     void LockForAllUsers_Click();
     void SaveForAllUsers_Click();
 
-    QMenu* menu_pop() const { return popup_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

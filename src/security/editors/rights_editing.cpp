@@ -6,6 +6,8 @@
 
 namespace security {
 
+using kit::Refusal;
+
 namespace {
 
 common::Session& ses() { return common::session(); }
@@ -81,6 +83,16 @@ std::vector<MenuBranch> MenuTree3() {
         while (items.next()) b.items << items.text(0);
     }
     return tree;
+}
+
+QString shownCaption(const QString& stored) {
+    QString shown;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        // "&" gives the next character as it is: the access key, or the "&" of "&&".
+        if (stored.at(i) == QLatin1Char('&') && ++i == stored.size()) break;
+        shown += stored.at(i);
+    }
+    return shown;
 }
 
 std::optional<QString> ReadRights3(const QString& user, const QString& menuName) {

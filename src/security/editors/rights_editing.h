@@ -39,6 +39,9 @@ struct MenuBranch {
 // The main menus (one-letter ids) with their items (ids of the letter and two more characters).
 std::vector<MenuBranch> MenuTree3();
 
+// A stored menu caption as the menu shows it: an access-key "&" is dropped, "&&" shows one "&".
+QString shownCaption(const QString& stored);
+
 // The rights string of the user's row of that menu; nullopt when there is no row or it is null.
 std::optional<QString> ReadRights3(const QString& user, const QString& menuName);
 

@@ -15,11 +15,11 @@ public:
     explicit FrmSecurityPara(QWidget* parent = nullptr);
     ~FrmSecurityPara() override;
 
+    // Shows the window modally, or refuses when the logged-in user is not the administrator.
+    static void open(QWidget* parent);
+
     // "Save(F9)".
     void CmdSave_Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Rewrites the date box; shows "Invalid Date" and takes the focus back when it is no date.

@@ -12,8 +12,8 @@ namespace {
 common::Session& ses() { return common::session(); }
 QString tbl(const char* t) { return ses().table(QLatin1String(t)); }
 
-Refusal noParameterRow() {
-    return Refusal(QStringLiteral("Validate"), QStringLiteral("Parameter Row Not Found!"));
+kit::Refusal noParameterRow() {
+    return kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Parameter Row Not Found!"));
 }
 
 }  // namespace

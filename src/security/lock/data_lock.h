@@ -12,7 +12,7 @@ namespace security {
 QDate CompanyLockDate();
 
 // Sets (a valid date) or removes (an invalid one) the lock date. Administrator only; throws
-// Refusal when no parameter row was changed.
+// kit::Refusal when no parameter row was changed.
 void SetCompanyLockDate(const QDate& date);
 
 struct SecurityParameters {
@@ -25,7 +25,7 @@ struct SecurityParameters {
 SecurityParameters ReadSecurityParameters();
 
 // Writes the three values in one transaction. Administrator only; an empty autoLock or an
-// autoLockDays of 0 or less is stored as null. Throws Refusal when a parameter row is missing.
+// autoLockDays of 0 or less is stored as null. Throws kit::Refusal when a parameter row is missing.
 void SaveSecurityParameters(const SecurityParameters& p);
 
 // True when the typed text is the administrator's password (the user whose RECORDID1 is "00"),

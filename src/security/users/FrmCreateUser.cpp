@@ -2,71 +2,66 @@
 
 #include <QMenu>
 
-#include "common/db_helpers.h"
+#include "common/text/date_text.h"
 #include "common/text_helpers.h"
+#include "common/window/action.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
+#include "common/window/openers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "security/lock/data_lock.h"
 #include "security/users/user_rules.h"
-#include "security/users/window_support.h"
 #include "ui_FrmCreateUser.h"
 
-FrmCreateUser::Pickers& FrmCreateUser::pickers() {
-    static Pickers p;
-    return p;
-}
+namespace {
+const QString kGroupPicker = QStringLiteral("grouphelp");
+const QString kVoucherHeads = QStringLiteral("GroupHelpNew");
+const QString kOpeningBalanceHeads = QStringLiteral("GroupHelp_Opbal");
+const QString kClientMasterSecurity = QStringLiteral("Clntsec");
+}  // namespace
 
 FrmCreateUser::FrmCreateUser(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::FrmCreateUser>()) {
     ui_->setupUi(this);
     ui_->CmbMultiLogin->addItems({QStringLiteral("Y"), QStringLiteral("N")});
 
-    QMenu* options = security::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
-    security::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
-                      [this] { CmdSave_Click(); });
-    security::addItem(this, options, QStringLiteral("m_delete"), QStringLiteral("Delete"),
-                      QKeySequence(Qt::CTRL | Qt::Key_D), [this] { CmdDelete_Click(); });
-    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { reject(); });
-    QAction* clntsec = security::addBarItem(this, QStringLiteral("m_clntsec"), QStringLiteral("Client Master Sec"), [this] {
-        if (pickers().clientMasterSecurity) pickers().clientMasterSecurity(this);
-    });
-    clntsec->setEnabled(bool(pickers().clientMasterSecurity));
+    QMenu* options = kit::addMenu(this, QStringLiteral("m_options"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
+                 [this] { CmdSave_Click(); });
+    kit::addItem(this, options, QStringLiteral("m_delete"), QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                 [this] { CmdDelete_Click(); });
+    kit::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { reject(); });
+    kit::addBarItem(this, QStringLiteral("m_clntsec"), QStringLiteral("Client Master Sec"), [this] {
+        openPicker(kClientMasterSecurity);
+    })->setEnabled(kit::hasOpener(kClientMasterSecurity));
 
     connect(ui_->CmdSave, &QPushButton::clicked, this, &FrmCreateUser::CmdSave_Click);
     connect(ui_->CmdDelete, &QPushButton::clicked, this, &FrmCreateUser::CmdDelete_Click);
     connect(ui_->CmdExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui_->CmdChange, &QPushButton::clicked, this, &FrmCreateUser::CmdChange_Click);
     connect(ui_->CmdGroupHelp, &QPushButton::clicked, this, &FrmCreateUser::chooseGroup);
-    connect(ui_->CmdVouHeads, &QPushButton::clicked, this, [this] { pickers().voucherHeads(this); });
-    connect(ui_->CmdOpBalHeads, &QPushButton::clicked, this, [this] { pickers().openingBalanceHeads(this); });
-    ui_->CmdGroupHelp->setEnabled(bool(pickers().chooseGroup));
-    ui_->CmdVouHeads->setEnabled(bool(pickers().voucherHeads));
-    ui_->CmdOpBalHeads->setEnabled(bool(pickers().openingBalanceHeads));
+    connect(ui_->CmdVouHeads, &QPushButton::clicked, this, [this] { openPicker(kVoucherHeads); });
+    connect(ui_->CmdOpBalHeads, &QPushButton::clicked, this, [this] { openPicker(kOpeningBalanceHeads); });
+    ui_->CmdGroupHelp->setEnabled(kit::hasOpener(kGroupPicker));
+    ui_->CmdVouHeads->setEnabled(kit::hasOpener(kVoucherHeads));
+    ui_->CmdOpBalHeads->setEnabled(kit::hasOpener(kOpeningBalanceHeads));
 
     connect(ui_->TxtLogonName, &QLineEdit::editingFinished, this, &FrmCreateUser::pickUser);
     connect(ui_->TxtUnlockDays, &QLineEdit::editingFinished, this, &FrmCreateUser::showUserLockDate);
     connect(ui_->TxtLockDate, &QLineEdit::editingFinished, this, &FrmCreateUser::showUserLockDate);
     // Passwords are stored in capitals, as the login box types them.
-    connect(ui_->TxtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = ui_->TxtPassword->cursorPosition();
-        ui_->TxtPassword->setText(t.toUpper());
-        ui_->TxtPassword->setCursorPosition(pos);
-    });
-    ui::enableEnterMovesNext(this);
+    ui::typeCapitals(ui_->TxtPassword);
+    kit::enterMovesNext(this);
 
     ui_->CmbMultiLogin->setCurrentText(QStringLiteral("N"));
-    security::runAction(this, [this] { ui_->TxtLockDate->setDate(security::CompanyLockDate()); });
+    kit::runAction(this, [this] { ui_->TxtLockDate->setDate(security::CompanyLockDate()); });
+    // Room for every caption and box whatever the font.
+    resize(size().expandedTo(sizeHint()));
 }
 
 FrmCreateUser::~FrmCreateUser() = default;
 
-void FrmCreateUser::open(QWidget* parent) {
-    if (!security::isAdministrator()) {
-        ui::message(parent, QStringLiteral("Validate"), security::kAdministratorOnly, ui::Icon::Information);
-        return;
-    }
-    FrmCreateUser w(parent);
-    w.exec();
-}
+void FrmCreateUser::open(QWidget* parent) { kit::open<FrmCreateUser>(parent, {kit::Host::Modal, true}); }
 
 void FrmCreateUser::ref() {
     ui_->TxtUserName->clear();
@@ -81,7 +76,7 @@ void FrmCreateUser::ref() {
 }
 
 void FrmCreateUser::pickUser() {
-    security::runAction(this, [this] {
+    kit::guarded(this, [this] {
         const auto user = security::FindUser(ui_->TxtLogonName->text());
         if (!user) {
             ref();
@@ -101,9 +96,8 @@ void FrmCreateUser::pickUser() {
 }
 
 void FrmCreateUser::showUserLockDate() {
-    const QDate lock = ui_->TxtLockDate->date();
     ui_->TxtUserLockDate->setText(
-        lock.isValid() ? ui::dateText(lock.addDays(-security::leadingNumber(ui_->TxtUnlockDays->text()))) : QString());
+        common::dateText(security::UserLockDate(ui_->TxtLockDate->date(), ui_->TxtUnlockDays->text())));
 }
 
 void FrmCreateUser::CmdSave_Click() {
@@ -117,25 +111,23 @@ void FrmCreateUser::CmdSave_Click() {
     u.voucherUnlockDays = ui_->TxtVouUnlockDays->text();
     u.group = ui_->TxtGroup->text();
     u.allGroups = ui_->ChkAllGroups->isChecked();
-    try {
+    // Once the save has begun the user fields are reset, after it and after its refusal.
+    bool reset = false;
+    kit::runAction(this, [&] {
+        security::requireAdministrator();
+        reset = true;
         if (security::SaveUser(u) == security::SaveOutcome::Created)
             ui::message(this, QString(), QStringLiteral("User Created Successfully."), ui::Icon::None);
         else
             ui::message(this, QStringLiteral("Message"), QStringLiteral("User Detail Updated Successfully"),
                         ui::Icon::Information);
-        ref();
-    } catch (const security::Refusal& r) {
-        r.show(this);
-        if (r.text() != security::kAdministratorOnly) ref();
-    } catch (const std::exception& e) {
-        common::ShowDbError(e, this);
-    }
+    });
+    if (reset) ref();
 }
 
 void FrmCreateUser::CmdDelete_Click() {
     if (!ui::askYesNo(this, QString(), QStringLiteral("Are you sure to delete this user?"))) return;
-    const bool done = security::runAction(this, [this] { security::DeleteUser(ui_->TxtLogonName->text()); });
-    if (!done) return;
+    if (!kit::runAction(this, [this] { security::DeleteUser(ui_->TxtLogonName->text()); })) return;
     common::ClearTextBoxes(this);
     ui::message(this, QString(), QStringLiteral("User deleted."), ui::Icon::None);
     ref();
@@ -147,16 +139,19 @@ void FrmCreateUser::CmdChange_Click() {
     if (ui_->TxtLockDate->text().isEmpty() &&
         !ui::askYesNo(this, QStringLiteral("Confirm"), QStringLiteral("Are You Sure to remove Data Lock Date")))
         return;
-    if (security::runAction(this, [&] { security::SetCompanyLockDate(date); }))
+    if (kit::runAction(this, [&] { security::SetCompanyLockDate(date); }))
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Data Lock Date Changed Successfully"),
                     ui::Icon::Information);
     showUserLockDate();
 }
 
+QVariant FrmCreateUser::openPicker(const QString& name) {
+    return kit::openByName(name, this, {{QStringLiteral("TxtLogonName"), ui_->TxtLogonName->text()}});
+}
+
 void FrmCreateUser::chooseGroup() {
-    if (!pickers().chooseGroup) return;
-    const QString sub = pickers().chooseGroup(this);
-    security::runAction(this, [&] {
+    const QString sub = openPicker(kGroupPicker).toString();
+    kit::runAction(this, [&] {
         const QString main = security::MainGroupOf(sub);
         if (!main.isEmpty()) ui_->TxtGroup->setText(main);
     });

@@ -2,10 +2,13 @@
 // "Create New User": creates, changes and deletes the users of USERFILE and sets the company's
 // data lock date. Administrator only. A user's password is never shown: the box starts empty
 // and a save changes the password only when one was typed.
+//
+// The pickers of later subsystems come through the kit's opener table, each given the login name
+// (input "TxtLogonName"): "grouphelp" (hands back the chosen sub-group's description),
+// "GroupHelpNew", "GroupHelp_Opbal" and "Clntsec". A button whose picker nobody registered is
+// disabled.
 
 #include <QDialog>
-#include <QString>
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -15,16 +18,6 @@ class FrmCreateUser;
 class FrmCreateUser : public QDialog {
     Q_OBJECT
 public:
-    // The pickers of other subsystems that the window opens. Each works on the user named in the
-    // window's TxtLogonName; a button whose picker is not set is disabled.
-    struct Pickers {
-        std::function<QString(QWidget*)> chooseGroup;         // account group: a sub-group's description, or empty
-        std::function<void(QWidget*)> voucherHeads;           // main groups for voucher entry
-        std::function<void(QWidget*)> openingBalanceHeads;    // main groups for opening balances
-        std::function<void(QWidget*)> clientMasterSecurity;   // client-master field security
-    };
-    static Pickers& pickers();
-
     explicit FrmCreateUser(QWidget* parent = nullptr);
     ~FrmCreateUser() override;
 
@@ -44,6 +37,8 @@ private:
     // The data lock date less the user's unlock days.
     void showUserLockDate();
     void chooseGroup();
+    // Opens the picker of that name on the user of the login box.
+    QVariant openPicker(const QString& name);
 
     std::unique_ptr<Ui::FrmCreateUser> ui_;
 };

@@ -3,31 +3,33 @@
 #include <QMenu>
 
 #include "common/text_helpers.h"
+#include "common/window/action.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "platform/ui/messages.h"
 #include "security/users/password_change.h"
-#include "security/users/window_support.h"
 #include "ui_FrmPasswordChange.h"
 
 using security::PasswordChange;
 
 FrmPasswordChange::FrmPasswordChange(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::FrmPasswordChange>()) {
     ui_->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QMenu* options = security::addMenu(this, QStringLiteral("m_option"), QStringLiteral("&Options"));
-    security::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
-                      [this] { Command1_Click(); });
-    security::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {},
-                      [this] { security::closeWindow(this); });
+    QMenu* options = kit::addMenu(this, QStringLiteral("m_option"), QStringLiteral("&Options"));
+    kit::addItem(this, options, QStringLiteral("m_save"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9),
+                 [this] { Command1_Click(); });
+    kit::addItem(this, options, QStringLiteral("m_exit"), QStringLiteral("Exit"), {}, [this] { kit::closeWindow(this); });
     connect(ui_->Command1, &QPushButton::clicked, this, &FrmPasswordChange::Command1_Click);
-    connect(ui_->Command3, &QPushButton::clicked, this, [this] { security::closeWindow(this); });
-    security::escapeClicks(this, ui_->Command3);
+    connect(ui_->Command3, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+    kit::escapeClicks(this, ui_->Command3);
 }
 
 FrmPasswordChange::~FrmPasswordChange() = default;
 
+void FrmPasswordChange::open(QWidget* parent) { kit::open<FrmPasswordChange>(parent, kit::modeless); }
+
 void FrmPasswordChange::Command1_Click() {
     const QString validate = QStringLiteral("Validate");
-    security::runAction(this, [&] {
+    kit::runAction(this, [&] {
         switch (security::ChangeOwnPassword(ui_->OldPass->text(), ui_->NewPass->text(), ui_->ConfPass->text())) {
         case PasswordChange::Blank:
             ui::message(this, validate, QStringLiteral("Password Cannot be Blank"), ui::Icon::Information);

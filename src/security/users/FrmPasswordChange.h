@@ -15,6 +15,9 @@ public:
     explicit FrmPasswordChange(QWidget* parent = nullptr);
     ~FrmPasswordChange() override;
 
+    // Shows the window beside the main window (modeless), or brings the open one to the front.
+    static void open(QWidget* parent);
+
     // "Save(F9)".
     void Command1_Click();
 

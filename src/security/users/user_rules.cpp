@@ -1,11 +1,19 @@
 #include "security/users/user_rules.h"
 
+#include <QtGlobal>
+#include <cmath>
+
 #include "common/db_helpers.h"
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "security/passwords/password.h"
 
 namespace security {
+
+// Typed days are stored as the number their text begins with; the whole-day columns round it.
+using common::leadingNumber;
+using kit::Refusal;
 
 namespace {
 
@@ -20,29 +28,12 @@ Refusal incomplete() { return Refusal(QString(), QStringLiteral("Incomplete Deta
 const char* const kPerUserTables[] = {"MNUFILE",      "FOMNUFILE",     "FOMNUFILENEW", "CAPMNUFILE",
                                       "CAPMNUFILENEW", "VOUUSERFILE",   "OPBALUSERFILE", "CLNTSEC"};
 
-QVariant daysOrNull(const QString& text, bool nullWhenEmpty) {
-    if (nullWhenEmpty && text.isEmpty()) return QVariant();
-    return leadingNumber(text);
-}
-
 }  // namespace
 
 bool isAdministrator() { return ses().IsAdminUser; }
 
 void requireAdministrator() {
     if (!isAdministrator()) throw Refusal(kValidate, kAdministratorOnly);
-}
-
-int leadingNumber(const QString& text) {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text[i].isSpace()) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
-    qint64 value = 0;
-    // Digits beyond what a day count can hold are left to the column's own limit.
-    for (; i < n && text[i].isDigit() && value < 100000000; ++i) value = value * 10 + text[i].digitValue();
-    return static_cast<int>(negative ? -value : value);
 }
 
 QStringList UserIds() {
@@ -108,8 +99,8 @@ SaveOutcome SaveUser(const UserEdit& u) {
         QVariantList args = {u.userName,
                              u.multiLogin,
                              u.machineIp,
-                             daysOrNull(u.unlockDays, false),
-                             daysOrNull(u.voucherUnlockDays, false),
+                             leadingNumber(u.unlockDays),
+                             leadingNumber(u.voucherUnlockDays),
                              group};
         // The password changes only when one was typed.
         if (!storedPassword.isEmpty()) {
@@ -152,6 +143,13 @@ void DeleteUser(const QString& loginName) {
         if (common::TableExists(QLatin1String(table)))
             db::execute(con, QStringLiteral("DELETE FROM %1 WHERE upper(USERID) = ?").arg(tbl(table)), {name});
     t.commit();
+}
+
+QDate UserLockDate(const QDate& companyLock, const QString& unlockDays) {
+    if (!companyLock.isValid()) return QDate();
+    // Half away from zero, as the column rounds.
+    const double whole = std::round(qBound(-1e7, leadingNumber(unlockDays).toDouble(), 1e7));
+    return companyLock.addDays(-static_cast<qint64>(whole));
 }
 
 QString MainGroupOf(const QString& subGroupDescription) {

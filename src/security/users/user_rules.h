@@ -3,39 +3,22 @@
 // creating or changing one, deleting one with every row that belongs to the user, and the rule
 // that only the administrator (RECORDID1 "00") administers users, rights and the data lock.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
-#include "platform/ui/messages.h"
+// Refusals are kit::Refusal: the box to show when an action is refused before anything is written.
+#include "common/window/action.h"
 
 namespace security {
-
-// An action refused before anything was written: the box to show.
-class Refusal : public std::runtime_error {
-public:
-    Refusal(QString title, QString text, ui::Icon icon = ui::Icon::Information)
-        : std::runtime_error(text.toStdString()), title_(std::move(title)), text_(std::move(text)), icon_(icon) {}
-    const QString& title() const { return title_; }
-    const QString& text() const { return text_; }
-    ui::Icon icon() const { return icon_; }
-    void show(QWidget* parent) const { ui::message(parent, title_, text_, icon_); }
-
-private:
-    QString title_, text_;
-    ui::Icon icon_;
-};
 
 inline const QString kAdministratorOnly = QStringLiteral("Only the Administrator is Allowed to do this!");
 
 // True while the logged-in user is the administrator.
 bool isAdministrator();
-// Throws Refusal (title "Validate", kAdministratorOnly) for anyone else.
+// Throws kit::Refusal (title "Validate", kAdministratorOnly) for anyone else.
 void requireAdministrator();
-
-// The number a text begins with (blanks and a sign allowed in front), 0 when it begins with none.
-int leadingNumber(const QString& text);
 
 // A user as the window shows it. The stored password is never read.
 struct UserRecord {
@@ -72,8 +55,13 @@ enum class SaveOutcome { Created, Updated };
 
 // Creates the user when the login name is new, else changes it; one transaction. Refuses a
 // non-administrator, and an empty login name or (for a new user) an empty password with
-// "Incomplete Detail.".
+// "Incomplete Detail.". The unlock days are stored as the number their text begins with (0 when
+// it begins with none), which the whole-day columns round.
 SaveOutcome SaveUser(const UserEdit& user);
+
+// The user's own lock date: the company's lock date less the typed unlock days as they are
+// stored (rounded to whole days); invalid when there is no lock date.
+QDate UserLockDate(const QDate& companyLock, const QString& unlockDays);
 
 // Deletes the user and every row kept per user (rights of both schemes and of the other
 // editions, voucher and opening-balance groups, client-field security), case-insensitively, in one

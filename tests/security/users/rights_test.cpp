@@ -13,11 +13,18 @@ namespace {
 
 using security::RightsScheme;
 
+TEST(MenuCaptions, ShowAsTheMenuShowsThemWithoutAccessKeyMarks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Masters", "Masters"},         {"E&xit", "Exit"}, {"M&IS", "MIS"}, {"Client Master", "Client Master"},
+        {"Exposure && Portfolio Report", "Exposure & Portfolio Report"}, {"&&&A", "&A"}, {"Last&", "Last"},
+    };
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(security::shownCaption(stored), shown) << stored;
+}
+
 class Rights : public userstest::UsersSuite {
 protected:
-    void SetUp() override {
-        UsersSuite::SetUp();
-        createUser("CLERK", "abc12");
+    static void SetUpTestSuite() {
+        setUpSuite([] { createUser("CLERK", "abc12"); });
     }
     // A menu item, or a top menu by its menu's name.
     bool enabled(const char* name) {

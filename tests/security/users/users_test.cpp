@@ -14,6 +14,12 @@ namespace {
 
 using security::PasswordChange;
 
+TEST(UserLock, LiesTheUnlockDaysAsStoredBeforeTheLockDate) {
+    const std::pair<const char*, int> cases[] = {{"", 20}, {"abc", 20}, {"5", 15}, {"4.9", 15}, {"4.4 days", 16}, {"-3", 23}};
+    for (const auto& [typed, day] : cases) EXPECT_EQ(security::UserLockDate(QDate(2024, 1, 20), typed), QDate(2024, 1, day)) << typed;
+    EXPECT_FALSE(security::UserLockDate(QDate(), "5").isValid());
+}
+
 class Users : public userstest::UsersSuite {
 protected:
     bool canLogIn(const QString& id, const QString& password) {
@@ -151,9 +157,22 @@ TEST_F(Users, AFailedDeletionLeavesTheUserAndAllRowsInPlace) {
     EXPECT_EQ(count("SELECT count(*) FROM " + t("FOMNUFILENEW") + " WHERE USERID = 'CLERK'"), 69);
 }
 
-TEST_F(Users, LeadingNumberOfATypedText) {
-    const std::pair<const char*, int> cases[] = {{"", 0}, {"abc", 0}, {"12", 12}, {"12ab", 12}, {"  7", 7}, {"-3", -3}, {"4.9", 4}};
-    for (const auto& [typed, expected] : cases) EXPECT_EQ(security::leadingNumber(typed), expected) << typed;
+TEST_F(Users, UnlockDaysStoreTheNumberTheirTextBeginsWith) {
+    createUser("CLERK", "abc12");
+    // The whole-day columns round the leading number, as the window's user lock date does.
+    const std::pair<const char*, int> cases[] = {{"", 0},   {"abc", 0}, {"12", 12},   {"12ab", 12},
+                                                 {"  7", 7}, {"-3", -3}, {"4.9", 5}, {"4.4 days", 4}};
+    for (const auto& [typed, expected] : cases) {
+        security::UserEdit u;
+        u.loginName = "clerk";
+        u.unlockDays = typed;
+        u.voucherUnlockDays = typed;
+        security::SaveUser(u);
+        db::Query q(db(), "SELECT FOUNLOCKDAYS, UNLOCKVOU FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.integer(0), expected) << typed;
+        EXPECT_EQ(q.integer(1), expected) << typed;
+    }
 }
 
 TEST_F(Users, PasswordChangeNeedsTheCurrentPasswordAndFiveToEightCharacters) {
@@ -241,8 +260,8 @@ TEST_F(Users, SecurityParametersReadNullsAsNoAndFiveAndSaveTogether) {
 
     createUser("CLERK", "abc12");
     loginAs("clerk", "abc12");
-    EXPECT_THROW(security::SetCompanyLockDate(QDate(2030, 1, 1)), security::Refusal);
-    EXPECT_THROW(security::SaveSecurityParameters(p), security::Refusal);
+    EXPECT_THROW(security::SetCompanyLockDate(QDate(2030, 1, 1)), kit::Refusal);
+    EXPECT_THROW(security::SaveSecurityParameters(p), kit::Refusal);
     EXPECT_FALSE(security::CompanyLockDate().isValid());
 }
 
@@ -252,7 +271,7 @@ TEST_F(Users, AMissingParameterRowIsReportedNotTakenAsSaved) {
     EXPECT_FALSE(p.found);
     p.lockDate = QDate(2024, 1, 20);
     p.autoLock = "Y";
-    EXPECT_THROW(security::SaveSecurityParameters(p), security::Refusal);
+    EXPECT_THROW(security::SaveSecurityParameters(p), kit::Refusal);
     EXPECT_FALSE(security::CompanyLockDate().isValid());  // the PARA half rolled back too
 }
 

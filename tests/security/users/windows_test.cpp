@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -28,9 +35,8 @@ namespace {
 
 class Windows : public userstest::UsersSuite {
 protected:
-    void SetUp() override {
-        UsersSuite::SetUp();
-        createUser("CLERK", "abc12");
+    static void SetUpTestSuite() {
+        setUpSuite([] { createUser("CLERK", "abc12"); });
     }
     template <class T>
     T* child(QWidget* w, const char* name) {
@@ -50,6 +56,14 @@ protected:
         return text("SELECT SECTYPE FROM " + t("FOMNUFILENEW") + " WHERE USERID = ? AND MNUNAME = ?", {user, caption});
     }
     static bool ticked(QTableWidget* g, int row, int column) { return g->item(row, column)->checkState() == Qt::Checked; }
+    // The three-flag scheme in force, CLERK's rows made by his login, the administrator logged in.
+    void threeFlagRows() {
+        setScheme("N");
+        loginAs("clerk", "abc12");
+        loginAs("admin", "admin");
+    }
+    // A click on a tick box, as the operator makes it.
+    static void click(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2)); }
 };
 
 TEST_F(Windows, UserWindowNeverShowsAPasswordAndKeepsItWhenNoneIsTyped) {
@@ -102,6 +116,21 @@ TEST_F(Windows, UserWindowShowsTheUsersLockDateAndDeletesOnlyWhenConfirmed) {
     w.CmdDelete_Click();
     EXPECT_EQ(rec.texts(), QStringList({"Are you sure to delete this user?", "Are you sure to delete this user?", "User deleted."}));
     EXPECT_EQ(count("SELECT count(*) FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'"), 0);
+}
+
+TEST_F(Windows, UserWindowShowsEveryCaptionWholeAndGivesItsBoxesRoom) {
+    ui::Recorder rec;
+    FrmCreateUser w;
+    w.show();
+    QStringList squeezed;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        const bool captioned = qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QGroupBox*>(c);
+        if ((captioned || qobject_cast<QLineEdit*>(c)) && c->isVisible() && c->width() < c->sizeHint().width())
+            squeezed << QString("%1 %2 < %3").arg(c->objectName()).arg(c->width()).arg(c->sizeHint().width());
+    }
+    EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(", ").toStdString();
+    auto* lockDate = child<QLineEdit>(&w, "TxtLockDate");
+    EXPECT_GE(lockDate->width(), lockDate->sizeHint().width());
 }
 
 TEST_F(Windows, PasswordWindowRefusesAWrongCurrentPassword) {
@@ -169,9 +198,7 @@ TEST_F(Windows, RightsGridStaysWithItsUserAndReloadsAfterAnAllUsersAction) {
 }
 
 TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
-    setScheme("N");
-    loginAs("clerk", "abc12");
-    loginAs("admin", "admin");
+    threeFlagRows();
     ui::Recorder rec;
     FrmSecurity w;
     w.show();
@@ -180,7 +207,7 @@ TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
     auto* tree = child<QTreeWidget>(&w, "TrVw");
     user->setEditText("CLERK");
     QTreeWidgetItem* masters = tree->topLevelItem(0)->child(0);
-    ASSERT_EQ(masters->text(0), "&Masters");
+    ASSERT_EQ(masters->text(0), "Masters");
     QTreeWidgetItem* client = masters->child(3);
     ASSERT_EQ(client->text(0), "Client Master");
     emit tree->itemClicked(client, 0);
@@ -188,17 +215,81 @@ TEST_F(Windows, ThreeFlagBoxesFollowTheFullLockAndTheShownUser) {
     auto* lock = child<QCheckBox>(&w, "ChkFullLock");
     EXPECT_TRUE(lock->isChecked());
 
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, view->height() / 2));  // no right beside a full lock
+    click(view);  // no right beside a full lock
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = 'Client Master'"), "001");
-    QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(5, lock->height() / 2));
+    click(lock);
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = 'Client Master'"), "000");
 
     // Another user chosen: the boxes no longer stand for any row.
     user->setEditText("ADMIN");
     EXPECT_FALSE(lock->isChecked());
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, view->height() / 2));
+    click(view);
     EXPECT_EQ(rec.texts().last(), security::kNoRightsRow);
     EXPECT_EQ(text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'ADMIN' AND MNUNAME = 'Client Master'"), "000");
+}
+
+TEST_F(Windows, RightsTreeShowsCaptionsAsTheMenusShowThemAndWritesTheStoredOnes) {
+    threeFlagRows();
+    ui::Recorder rec;
+    FrmSecurity w;
+    w.show();
+    w.Command1_Click();
+    child<QComboBox>(&w, "CmbUserID")->setEditText("CLERK");
+    auto* tree = child<QTreeWidget>(&w, "TrVw");
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) shown << (*it)->text(0);
+    for (const char* caption : {"Masters", "Exit", "Utilities", "Security", "Exposure & Portfolio Report"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    for (const char* stored : {"&Masters", "E&xit", "&Security", "Exposure && Portfolio Report"})
+        EXPECT_FALSE(shown.contains(stored)) << stored;
+
+    // The rows keep their stored captions: the node of "&Masters" reads and writes that row.
+    const auto stored = [&] {
+        return text("SELECT SECTYPE FROM " + t("FOMNUFILE") + " WHERE USERID = 'CLERK' AND MNUNAME = '&Masters'");
+    };
+    ASSERT_EQ(stored(), "111");
+    emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+    auto* edit = child<QCheckBox>(&w, "ChkEditDel");
+    auto* lock = child<QCheckBox>(&w, "ChkFullLock");
+    EXPECT_TRUE(edit->isChecked() && lock->isChecked());
+    click(lock);
+    click(edit);
+    EXPECT_EQ(stored(), "100");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("|").toStdString();
+}
+
+TEST_F(Windows, RightsEditorsOpenTheUserWindowModallyAndTheFiveFlagOneRereadsItsUsers) {
+    ui::Recorder rec;
+    // Closes the user window the editor opened (with Esc) after adding a user meanwhile.
+    const auto whileOpen = [this](QWidget* editor) {
+        auto seen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [this, editor, seen] {
+            auto* w = qobject_cast<FrmCreateUser*>(QApplication::activeModalWidget());
+            if (!w) return;
+            *seen = w->parentWidget() == editor && w->windowTitle() == "Create New User";
+            db::execute(db(), "INSERT INTO " + t("USERFILE") + " (USERID, RECORDID1) VALUES ('TELLER', '01')");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        return seen;
+    };
+
+    FrmSecurityNew five;
+    five.show();
+    auto* user = child<QComboBox>(&five, "Combo1");
+    user->setEditText("CLERK");
+    auto opened = whileOpen(&five);
+    child<QAction>(&five, "m_createuser")->trigger();  // returns once the user window is closed
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(user->currentText(), "");
+    EXPECT_GE(user->findText("TELLER"), 0);
+    for (const char* copyList : {"Combo3", "Combo4"}) EXPECT_LT(child<QComboBox>(&five, copyList)->findText("TELLER"), 0) << copyList;
+
+    FrmSecurity three;
+    three.show();
+    opened = whileOpen(&three);
+    child<QPushButton>(&three, "Command3")->click();
+    EXPECT_TRUE(*opened);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("|").toStdString();
 }
 
 TEST_F(Windows, LockSettingsOpenWithDefaultsAndRefuseAnImpossibleDateOnSave) {
@@ -224,16 +315,19 @@ TEST_F(Windows, LockSettingsOpenWithDefaultsAndRefuseAnImpossibleDateOnSave) {
 TEST_F(Windows, MenuItemsOpenTheWindowsAndRefuseNonAdministrators) {
     ui::Recorder rec;
     loginAs("clerk", "abc12");
-    for (const char* item : {"MnuSecuriy", "dpm"}) main.trigger(item);
+    main.trigger("MnuSecuriy");
+    FrmCreateUser::open(&main);
     EXPECT_EQ(rec.texts(), QStringList({security::kAdministratorOnly, security::kAdministratorOnly}));
 
     main.trigger("util_sm1");
-    const auto open = main.mdiArea()->subWindowList();
-    ASSERT_EQ(open.size(), 1);
-    EXPECT_NE(qobject_cast<FrmPasswordChange*>(open.front()->widget()), nullptr);
-    EXPECT_EQ(open.front()->widget()->windowTitle(), "Password Change ");
-    child<QPushButton>(open.front()->widget(), "Command3")->click();
+    QPointer<FrmPasswordChange> open;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<FrmPasswordChange*>(w)) open = p;
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->windowTitle(), "Password Change ");
+    child<QPushButton>(open, "Command3")->click();
     QApplication::processEvents();
+    EXPECT_TRUE(!open || !open->isVisible());
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
 }
 
