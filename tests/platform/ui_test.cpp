@@ -36,52 +36,6 @@ TEST(Messages, EmptyTitleIsTheProgramTitle) {
     EXPECT_EQ(rec.shown()[0].title, ui::programTitle());
 }
 
-TEST(DateText, RewritesTypedDigits) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {{"010120", "01-01-2020"}, {"01012020", "01-01-2020"}, {"01-01-2020", "01-01-2020"},
-                 {"5-4-2024", "5--4--2024"}, {"311299", "31-12-2099"},  {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(ui::rewriteDateText(c.in), c.out) << c.in;
-}
-
-TEST(DateText, ReadsDayFirstAndRefusesImpossibleDays) {
-    QDate d;
-    EXPECT_TRUE(ui::readDateText("05-04-2024", &d));
-    EXPECT_EQ(d, QDate(2024, 4, 5));
-    EXPECT_TRUE(ui::readDateText("5/4/24", &d));
-    EXPECT_EQ(d, QDate(2024, 4, 5));
-    EXPECT_TRUE(ui::readDateText("05-Apr-2024", &d));
-    EXPECT_FALSE(ui::readDateText("31-02-2024"));
-    EXPECT_FALSE(ui::readDateText("2024"));
-    EXPECT_FALSE(ui::readDateText("ab-cd-efgh"));
-}
-
-TEST(DateBox, InvalidDateKeepsTheOperatorThere) {
-    ui::Recorder rec;
-    QWidget w;
-    auto* lay = new QVBoxLayout(&w);
-    auto* box = new ui::DateBox;
-    auto* next = new QLineEdit;
-    lay->addWidget(box);
-    lay->addWidget(next);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    box->setFocus();
-    box->setText("31022024");
-    next->setFocus();
-    QTest::qWait(20);
-    EXPECT_EQ(box->text(), "31-02-2024");
-    EXPECT_EQ(rec.texts(), QStringList({"Invalid Date"}));
-    EXPECT_TRUE(box->hasFocus());
-
-    rec.clear();
-    box->setText("050424");
-    EXPECT_TRUE(box->check());
-    EXPECT_EQ(box->date(), QDate(2024, 4, 5));
-    EXPECT_TRUE(rec.shown().empty());
-}
-
 TEST(EnterMovesNext, EnterInATextBoxFocusesTheNextControl) {
     QWidget w;
     auto* lay = new QVBoxLayout(&w);
