@@ -97,6 +97,7 @@ std::optional<QString> newFromFault(const QString& rangeText, const QString& new
 
 std::optional<CapitalFault> checkCapital(const CapitalEntry& e) {
     if (e.stationName.isEmpty()) return CapitalFault{CapitalFault::Exchange, 0, QStringLiteral("Exchange Is Missing!")};
+    if (!hasCapitalSlabs(e.station)) return CapitalFault{CapitalFault::Exchange, 0, kNoCapitalSlabs};
     if (e.client.trimmed().isEmpty()) return CapitalFault{CapitalFault::Client, 0, QStringLiteral("Client Code is Missing!")};
     if (e.rangeText.trimmed().isEmpty()) return CapitalFault{CapitalFault::Range, 0, QStringLiteral("Date Range Can't be Blank!")};
     for (int c = 1; c <= kCells; ++c) {
@@ -113,7 +114,6 @@ std::optional<CapitalFault> checkCapital(const CapitalEntry& e) {
 
 void saveCapital(const CapitalEntry& e) {
     if (const auto fault = checkCapital(e)) throw refused(fault->text);
-    if (!hasCapitalSlabs(e.station)) throw refused(kNoCapitalSlabs);
     const Range selected = parseRange(e.rangeText);
     if (!selected.isValid()) throw refused(dateMessage(selected));
     const bool newRange = !e.newFrom.trimmed().isEmpty();

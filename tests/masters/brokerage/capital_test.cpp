@@ -99,6 +99,8 @@ TEST_F(CapitalSlabs, ChecksOfSave) {
         const char* text;
     } cases[] = {
         {"no exchange", [](CapitalEntry& e) { e.stationName.clear(); }, CapitalFault::Exchange, 0, "Exchange Is Missing!"},
+        {"a station without slab kinds", [](CapitalEntry& e) { e.station = "S"; }, CapitalFault::Exchange, 0,
+         "No brokerage slabs are kept for this exchange."},
         {"no client", [](CapitalEntry& e) { e.client = " "; }, CapitalFault::Client, 0, "Client Code is Missing!"},
         {"no range", [](CapitalEntry& e) { e.rangeText.clear(); }, CapitalFault::Range, 0, "Date Range Can't be Blank!"},
         {"a rate without minimum", [](CapitalEntry& e) { e.cells[0] = {"0.05", ""}; }, CapitalFault::CellMin, 1,
