@@ -4,6 +4,7 @@
 #include "common/window/open.h"
 #include "masters/brokerage/BrokCopy.h"
 #include "masters/brokerage/FOBrokQuery.h"
+#include "masters/brokerage/FrmFoBrok.h"
 #include "ui_brokslab.h"
 
 brokslab::brokslab(QWidget* parent) : SlabMasterWindow(parent, false), ui_(std::make_unique<Ui::brokslab>()) {
@@ -11,6 +12,7 @@ brokslab::brokslab(QWidget* parent) : SlabMasterWindow(parent, false), ui_(std::
     wire();
     connect(ui_->Command9, &QPushButton::clicked, this, [this] { BrokCopy::open(this); });
     connect(ui_->Command8, &QPushButton::clicked, this, [this] { FOBrokQuery::openShown(this); });
+    kit::addBarItem(this, QStringLiteral("mnuBrokPrint"), QStringLiteral("Brokerage Printing"), [this] { FrmFoBrok::open(this); });
 }
 
 brokslab::~brokslab() = default;

@@ -12,4 +12,6 @@ set(SOURCES
   BrokCopy.cpp BrokCopy.h BrokCopy.ui
   brokcheck.cpp brokcheck.h brokcheck.ui
   FOBrokQuery.cpp FOBrokQuery.h FOBrokQuery.ui
+  FrmFoBrok.cpp FrmFoBrok.h FrmFoBrok.ui
+  BrokHelp.cpp BrokHelp.h BrokHelp.ui
 )
