@@ -1,0 +1,17 @@
+# Brokerage masters: derivative and SLB slabs, capital-market slabs, copy, lists and reports.
+set(SOURCES
+  brokerage_slabs.cpp brokerage_slabs.h
+  capital_slabs.cpp capital_slabs.h
+  slab_copy.cpp slab_copy.h
+  slab_reports.cpp slab_reports.h
+  client_pick.cpp client_pick.h
+  slab_master_window.cpp slab_master_window.h
+  brokslab.cpp brokslab.h brokslab.ui
+  brokslabold.cpp brokslabold.h brokslabold.ui
+  BrokmstNew.cpp BrokmstNew.h BrokmstNew.ui
+  BrokCopy.cpp BrokCopy.h BrokCopy.ui
+  brokcheck.cpp brokcheck.h brokcheck.ui
+  FOBrokQuery.cpp FOBrokQuery.h FOBrokQuery.ui
+  FrmFoBrok.cpp FrmFoBrok.h FrmFoBrok.ui
+  BrokHelp.cpp BrokHelp.h BrokHelp.ui
+)
