@@ -1,9 +1,10 @@
 #pragma once
 // The closing-price imports of the window "Bhav Copy From NSE": one routine per file type and
-// exchange. Each checks the file name, its date and every line first; only then does it replace
-// the day's prices, deleting and inserting in one transaction, so a refused, empty or failed file
-// leaves the day's prices as they were. Each shows its own messages and returns the number it
-// counted, or -1 when nothing was imported.
+// exchange. Each checks the file name and date, then reads the file once, checking each line as
+// it streams the rows into the database; only after the last line does it replace the day's
+// prices, deleting and inserting in one transaction, so a refused, empty or failed file leaves
+// the day's prices as they were. Each shows its own messages and returns the number it counted,
+// or -1 when nothing was imported.
 
 #include <QString>
 #include <QStringList>
