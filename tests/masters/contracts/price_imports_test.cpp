@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/price_imports.h"
 #include "platform/ui/messages.h"
@@ -283,4 +285,15 @@ TEST_F(PriceImports, DeleteForTheDayTakesOnlyWhatTheTypeImports) {
     EXPECT_EQ(closes(), QStringList{"B|1|B"});
     EXPECT_EQ(deleteForTheDay(ctx(), PriceFileType::CnFo, req("", "SLB"), false), 1);
     EXPECT_EQ(prices().size(), 1);
+}
+
+TEST(DefaultFileName, FolderSeparatorAndDate) {
+    const QString sep = QDir::separator();
+    const struct {
+        QString folder;
+        QString name;
+    } cases[] = {{"/data/fo", QDir::toNativeSeparators("/data/fo") + sep + "F_CN01_15032021.Csv"},
+                 {"/data/fo/", QDir::toNativeSeparators("/data/fo") + sep + "F_CN01_15032021.Csv"},
+                 {"", sep + "F_CN01_15032021.Csv"}};
+    for (const auto& c : cases) EXPECT_EQ(defaultContractFileName(c.folder, "15-03-2021"), c.name) << c.folder.toStdString();
 }

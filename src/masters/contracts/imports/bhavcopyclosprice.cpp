@@ -70,8 +70,7 @@ void bhavcopyclosprice::open(QMdiArea* area) { showImportWindow(area, new bhavco
 
 void bhavcopyclosprice::SetImpPath() {
     if (priceFileTypeOf(ui_->cboFileType->currentText()) != PriceFileType::CnFo) return;
-    ui_->txtFileName->setText(common::GetFoFolder() + QStringLiteral("\\F_CN01_") +
-                              QString(ui_->txtTradeDate->text()).remove(QLatin1Char('-')) + QStringLiteral(".Csv"));
+    ui_->txtFileName->setText(defaultContractFileName(common::GetFoFolder(), ui_->txtTradeDate->text()));
 }
 
 void bhavcopyclosprice::exchangeChosen() {

@@ -1,5 +1,6 @@
 #include "masters/contracts/imports/price_imports.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTime>
@@ -255,6 +256,12 @@ const QStringList& priceFileTypeCaptions() {
 PriceFileType priceFileTypeOf(const QString& caption) {
     const int i = static_cast<int>(priceFileTypeCaptions().indexOf(caption));
     return i < 0 ? PriceFileType::CnFo : static_cast<PriceFileType>(i);
+}
+
+QString defaultContractFileName(const QString& folder, const QString& tradeDate) {
+    QString f = QDir::toNativeSeparators(folder);
+    if (!f.endsWith(QDir::separator())) f += QDir::separator();
+    return f + QStringLiteral("F_CN01_") + QString(tradeDate).remove(QLatin1Char('-')) + QStringLiteral(".Csv");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,4 +56,8 @@ qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest
 // many were deleted. ltp: "Import For LTP Rates" is ticked (the market-watch prices go).
 int deleteForTheDay(const ImportContext& ctx, PriceFileType type, const PriceImportRequest& r, bool ltp);
 
+// The default name of the NSE contract file of a trade date ("dd-mm-yyyy") in a folder:
+// folder, the platform's separator, F_CN01_ddmmyyyy.Csv.
+QString defaultContractFileName(const QString& folder, const QString& tradeDate);
+
 }  // namespace contracts
