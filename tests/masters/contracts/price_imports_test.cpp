@@ -267,7 +267,7 @@ TEST_F(PriceImports, McxBhavcopyBothLayoutsAndExpiryRate) {
     // The underlying's close is its expiring future's, not an option's premium.
     r.expiryRateMfo = true;
     EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 2);
-    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 2);
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 0);
     EXPECT_EQ(closes(), (QStringList{"GOLD|44850|M", "SILVER|66000|M"}));
 
     rec.clear();
@@ -285,6 +285,21 @@ TEST_F(PriceImports, DeleteForTheDayTakesOnlyWhatTheTypeImports) {
     EXPECT_EQ(closes(), QStringList{"B|1|B"});
     EXPECT_EQ(deleteForTheDay(ctx(), PriceFileType::CnFo, req("", "SLB"), false), 1);
     EXPECT_EQ(prices().size(), 1);
+}
+
+// The underlying closes of the MCX expiry mode are only added: a symbol that has its close of the
+// day keeps it.
+TEST_F(PriceImports, McxExpiryRateKeepsTheDaysCloses) {
+    seedClose("GOLD", "M");
+    ui::Recorder rec;
+    PriceImportRequest r = req(fixture("mcx_bhav.csv"), "MFO");
+    r.expiryRateMfo = true;
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 1);
+    EXPECT_EQ(closes(), (QStringList{"GOLD|1|M", "SILVER|66000|M"}));
+    rec.clear();
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 0);
+    EXPECT_EQ(rec.texts(), QStringList{"Closing Price Successfully Imported"});
+    EXPECT_EQ(closes(), (QStringList{"GOLD|1|M", "SILVER|66000|M"}));
 }
 
 TEST(DefaultFileName, FolderSeparatorAndDate) {

@@ -139,6 +139,16 @@ int insertCloseRows(const ImportContext& ctx, const QDate& day, const QString& l
                        {day, letter.isEmpty() ? QVariant() : QVariant(letter)});
 }
 
+// The same for the symbols that have no close of the day under the letter yet.
+int insertNewCloseRows(const ImportContext& ctx, const QDate& day, const QString& letter) {
+    return db::execute(ctx.db,
+                       QStringLiteral("INSERT INTO %1 (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) SELECT ?::date, c.SYMBOL, "
+                                      "c.CLOSPRICE, ?::varchar FROM close_rows c WHERE NOT EXISTS (SELECT 1 FROM %1 s WHERE "
+                                      "s.WDATE = ? AND s.SYMBOL = c.SYMBOL AND coalesce(s.EXCHANGE, 'N') = ?)")
+                           .arg(ctx.table("FOSYMBOLCLOSPRICE")),
+                       {day, letter, day, letter});
+}
+
 // Deletes the day's closes under the letter of the symbols of close_rows.
 void deleteClosesOfRows(const ImportContext& ctx, const QDate& day, const QString& letter) {
     db::execute(ctx.db,
@@ -740,7 +750,8 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
             in, [&](const TextLine& l) { return l.field(0).trimmed().toString().toUpper() == dateDDMONYYYY(day); },
             Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         if (r.expiryRateMfo) {
-            // The underlying's close on its expiry day is its expiring future's close.
+            // The underlying's close on its expiry day is its expiring future's close. A symbol that
+            // has its close of the day already keeps it.
             const QString letter = QStringLiteral("M");
             WorkTable work(ctx, "close_rows", kCloseRows);
             const qint64 n = streamCloses(ctx, [&](SymbolClose& c) {
@@ -761,8 +772,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
             });
             if (n == 0) return refuseEmpty(ctx);
             db::Transaction t(ctx.db);
-            deleteClosesOfRows(ctx, day, letter);
-            const int written = insertCloseRows(ctx, day, letter);
+            const int written = insertNewCloseRows(ctx, day, letter);
             t.commit();
             ctx.show(written);
             success(ctx, kImported);
