@@ -840,4 +840,27 @@ int deleteForTheDay(const ImportContext& ctx, PriceFileType type, const PriceImp
     }
 }
 
+qint64 runClosingPriceImport(const ImportContext& ctx, const PriceImportRequest& r) {
+    if (r.deleteForTheDay) {
+        const int n = deleteForTheDay(ctx, r.fileType, r, r.ltpRates);
+        ui::message(ctx.parent, kMessage, QStringLiteral("Closing Price Successfully Deleted"), ui::Icon::Information);
+        return n;
+    }
+    if (r.exchange == QLatin1String("BFO")) return CSVFile_Import_bse(ctx, r);
+    if (r.exchange == QLatin1String("MFO")) return CSVFile_Import_mcx(ctx, r);
+    if (r.ltpRates) return RateImport_New(ctx, r.tradeDate, r.fileName);
+    switch (r.fileType) {
+        case PriceFileType::CnFo: return r.usingLoader ? CnMktImport_New(ctx, r) : cnmktimport(ctx, r);
+        case PriceFileType::MdFo: return r.usingLoader ? mdmktimport_New(ctx, r) : mdmktimport(ctx, r);
+        case PriceFileType::Ps03: return ps03import(ctx, r);
+        case PriceFileType::CnCash: return cncashimport(ctx, r);
+        case PriceFileType::MdCash: return mdcashimport(ctx, r);
+        case PriceFileType::Csv: return CSVFile_Import(ctx, r);
+        case PriceFileType::SlbmBc: break;
+    }
+    ui::message(ctx.parent, kValidate,
+                QStringLiteral("There is no import for the file type SLBM_BC (SLB Mkt). Nothing was imported."), ui::Icon::Warning);
+    return -1;
+}
+
 }  // namespace contracts

@@ -13,7 +13,12 @@
 
 namespace contracts {
 
-// The window's fields that the imports read.
+// The file types of the window, in the order of its list.
+enum class PriceFileType { CnFo, CnCash, Ps03, MdFo, MdCash, Csv, SlbmBc };
+const QStringList& priceFileTypeCaptions();
+PriceFileType priceFileTypeOf(const QString& caption);
+
+// The window's fields that the imports read. An option the window shows disabled is false.
 struct PriceImportRequest {
     QString tradeDate;  // "dd-mm-yyyy"
     QString fileName;
@@ -21,12 +26,16 @@ struct PriceImportRequest {
     bool expiryDayBse = false;   // "Price Import On Expiry Day(BSEFO)"
     bool expiryRate2 = false;    // "Expiry Rate II"
     bool expiryRateMfo = false;  // "Expiry Rate For MFO"
+    PriceFileType fileType = PriceFileType::CnFo;
+    bool usingLoader = true;      // "Using Loader"
+    bool deleteForTheDay = false; // "Delete For The Day"
+    bool ltpRates = false;        // "Import For LTP Rates"
 };
 
-// The file types of the window, in the order of its list.
-enum class PriceFileType { CnFo, CnCash, Ps03, MdFo, MdCash, Csv, SlbmBc };
-const QStringList& priceFileTypeCaptions();
-PriceFileType priceFileTypeOf(const QString& caption);
+// The window's Import action without the window: the deletion of the day's prices, or the
+// import that the exchange, the file type, the loader option and the options choose. Shows its
+// messages; returns the number counted (deleted), or -1 when nothing was imported.
+qint64 runClosingPriceImport(const ImportContext& ctx, const PriceImportRequest& r);
 
 // NSE F&O contract file: bulk loader / line by line.
 qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r);
