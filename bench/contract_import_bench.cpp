@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "common/session.h"
 #include "masters/contracts/imports/contract_imports.h"
@@ -23,6 +28,18 @@ const QString kOwner = QStringLiteral("BENCH_CONTRACTS");
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
+}
+
+// Milliseconds of each timed run, by benchmark, for the ratios printed at the end.
+std::map<QString, std::vector<double>>& runs() {
+    static std::map<QString, std::vector<double>> r;
+    return r;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 QString dataFile() { return scratch().filePath(QStringLiteral("F_CN01_bench.csv")); }
@@ -75,7 +92,7 @@ QSqlDatabase conn() {
 
 void truncateContracts() { db::execute(conn(), QStringLiteral("TRUNCATE %1.CONTRACTS").arg(kOwner)); }
 
-void runImport(benchmark::State& state, bool loader) {
+void runImport(benchmark::State& state, bool loader, const QString& name) {
     conn();
     ui::Recorder quiet;  // the closing message box
     contracts::ContractImportRequest r;
@@ -87,7 +104,10 @@ void runImport(benchmark::State& state, bool loader) {
         state.PauseTiming();
         truncateContracts();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         const qint64 added = contracts::runContractImport(contracts::sessionContext(), r);
+        runs()[name].push_back(timer.nsecsElapsed() / 1e6);
         if (added != kContracts) {
             state.SkipWithError("the import did not add every contract");
             break;
@@ -96,8 +116,8 @@ void runImport(benchmark::State& state, bool loader) {
     state.counters["contracts_per_s"] = benchmark::Counter(double(kContracts) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void BM_NseContractsThroughLoader(benchmark::State& state) { runImport(state, true); }
-void BM_NseContractsLineByLine(benchmark::State& state) { runImport(state, false); }
+void BM_NseContractsThroughLoader(benchmark::State& state) { runImport(state, true, "loader"); }
+void BM_NseContractsLineByLine(benchmark::State& state) { runImport(state, false, "line by line"); }
 
 void BM_RawCopyOfTheSameRows(benchmark::State& state) {
     conn();
@@ -105,12 +125,15 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
         state.PauseTiming();
         truncateContracts();
         state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         QProcess psql;
         psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
                                             QStringLiteral("\\copy %1.CONTRACTS (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, "
                                                            "LOTSIZE, EXCHANGE) FROM '%2'")
                                                 .arg(kOwner, copyFile())});
         psql.waitForFinished(-1);
+        runs()["copy"].push_back(timer.nsecsElapsed() / 1e6);
         if (psql.exitCode() != 0) {
             state.SkipWithError("psql failed");
             break;
@@ -131,6 +154,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // The ratios of the median runs: the import against a raw COPY of the same contracts.
+    const double copy = median(runs()["copy"]);
+    if (copy > 0) {
+        for (const char* way : {"loader", "line by line"}) {
+            if (runs()[way].empty()) continue;
+            std::printf("contract import (%s): %.2f x raw COPY%s\n", way, median(runs()[way]) / copy,
+                        QLatin1String(way) == QLatin1String("loader") ? " (goal <= 2x)" : "");
+        }
+    }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;
 }

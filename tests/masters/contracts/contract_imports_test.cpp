@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/contract_imports.h"
 #include "platform/db/db.h"
@@ -117,4 +119,92 @@ TEST_F(ContractImports, ALoadOnAnotherWorkstationKeepsTheStagingTable) {
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(t("CONTRACTS"))), 0);
     db::closeConnection("contracts_other");
+}
+
+// Both NSE readers refuse, by line and field, what the contract columns cannot hold, and read
+// quoted fields by one rule.
+TEST_F(ContractImports, NseReadersCheckEveryLineAlike) {
+    const struct {
+        QString file;
+        QString message;
+    } refused[] = {
+        {fixture("contracts_nse_wide_lot.csv"),
+         "Line 3, field 8 (lot size): \"123456789\" has more than 8 digits. Nothing was imported."},
+        {fixtureWith("contracts_nse.csv", 2, 2, '\0'), "Line 2, field 3 (symbol): it holds a control character. Nothing was imported."},
+        {fixtureWith("contracts_nse.csv", 2, 2, '\t'), "Line 2, field 3 (symbol): it holds a control character. Nothing was imported."},
+        {fixtureWith("contracts_nse.csv", 2, 2, '\\'),
+         "Line 2, field 3 (symbol): \"N\\IFTY\" holds a quote or a backslash. Nothing was imported."},
+        {fixture("contracts_nse_quoted_apostrophe.csv"),
+         "Line 1, field 3 (symbol): \"NIF'TY\" holds a quote or a backslash. Nothing was imported."},
+    };
+    for (bool loader : {true, false}) {
+        for (const auto& c : refused) {
+            ui::Recorder rec;
+            EXPECT_EQ(runContractImport(ctx(), req(c.file, "NFO", loader)), -1) << c.file.toStdString();
+            EXPECT_EQ(rec.texts(), QStringList{c.message}) << loader;
+        }
+        EXPECT_EQ(contractRows(), QStringList());
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse_quoted.csv"), "NFO", loader)), 1);
+        EXPECT_EQ(contractRows(), QStringList{"NFO|FUTIDX|NIFTY|FUTIDXNIFTY25MAR2021|25-03-2021|75"}) << loader;
+        exec(QStringLiteral("DELETE FROM %1").arg(t("CONTRACTS")));
+    }
+}
+
+// New contracts go in with their lot size; of the known ones only those whose lot size differs
+// are written.
+TEST_F(ContractImports, KnownContractsAreRewrittenOnlyWhereTheLotSizeDiffers) {
+    exec(QStringLiteral("CREATE TABLE %1 (CONTNAME varchar(30))").arg(t("LOT_WRITES")));
+    exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN INSERT INTO %2 VALUES "
+                        "(NEW.CONTNAME); RETURN NEW; END $$")
+             .arg(t("NOTE_LOT_WRITE"), t("LOT_WRITES")));
+    exec(QStringLiteral("CREATE TRIGGER note_lot_write AFTER UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION %2()")
+             .arg(t("CONTRACTS"), t("NOTE_LOT_WRITE")));
+    for (bool loader : {true, false}) {
+        exec(QStringLiteral("DELETE FROM %1").arg(t("CONTRACTS")));
+        exec(QStringLiteral("DELETE FROM %1").arg(t("LOT_WRITES")));
+        exec(QStringLiteral("INSERT INTO %1 (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) VALUES "
+                            "('FUTIDXNIFTY25MAR2021', 'FUTIDX', 'NIFTY', '2021-03-25', 75, 'NFO'), "
+                            "('OPTIDXNIFTY25MAR2021', 'OPTIDX', 'NIFTY', '2021-03-25', 50, 'NFO')")
+                 .arg(t("CONTRACTS")));
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse.csv"), "NFO", loader)), 2);
+        EXPECT_EQ(rows(QStringLiteral("SELECT CONTNAME FROM %1").arg(t("LOT_WRITES"))), QStringList{"OPTIDXNIFTY25MAR2021"})
+            << loader;
+        EXPECT_EQ(rows(QStringLiteral("SELECT CONTNAME, trim_scale(LOTSIZE) FROM %1 ORDER BY 1").arg(t("CONTRACTS"))),
+                  (QStringList{"FUTIDXNIFTY25MAR2021|75", "FUTSTKINFY29APR2021|600", "OPTIDXNIFTY25MAR2021|75",
+                               "OPTSTKM&M29APR2021|700"}));
+    }
+    exec(QStringLiteral("DROP TRIGGER note_lot_write ON %1").arg(t("CONTRACTS")));
+}
+
+// The loader's control file and log keep the names the operator knows, but what the run reports
+// is its own load, whatever another program leaves under those names in the same folder.
+TEST_F(ContractImports, TheLoaderRunReportsItsOwnLoad) {
+    {
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse.csv"), "NFO")), 4);
+        EXPECT_FALSE(programFolder().exists("CON_Loader.sql"));
+        QFile log(programFolder().filePath("CON_Loader.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromLatin1(log.readAll()).simplified().contains("Total logical records rejected: 0"));
+    }
+    exec(QStringLiteral("DELETE FROM %1").arg(t("CONTRACTS")));
+    QFile::remove(programFolder().filePath("CON_Loader.log"));
+    ASSERT_TRUE(programFolder().mkdir("CON_Loader.sql") && programFolder().mkdir("CON_Loader.log"));
+    {
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse.csv"), "NFO")), 4);
+        EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
+    }
+    {
+        // The staging table's symbol takes ten characters.
+        ui::Recorder rec;
+        EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse_long_symbol.csv"), "NFO")), -1);
+        ASSERT_EQ(rec.texts().size(), 2);
+        EXPECT_EQ(rec.texts()[0], "import Aborted");
+        EXPECT_TRUE(rec.texts()[1].startsWith("Record 2: Rejected")) << rec.texts()[1].toStdString();
+    }
+    programFolder().rmdir("CON_Loader.sql");
+    programFolder().rmdir("CON_Loader.log");
 }

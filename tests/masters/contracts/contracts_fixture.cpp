@@ -72,6 +72,23 @@ QString ContractsDb::fixtureAs(const QString& name, const QString& newName) {
     return path;
 }
 
+QString ContractsDb::fixtureWith(const QString& name, int line, int field, char byte) {
+    QFile in(fixture(name));
+    in.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines = in.readAll().split('\n');
+    QList<QByteArray> fields = lines[line - 1].split(',');
+    fields[field].insert(1, byte);
+    lines[line - 1] = fields.join(',');
+    const QString dir = home_->path() + QStringLiteral("/altered/%1-%2-%3").arg(line).arg(field).arg(int(byte));
+    QDir().mkpath(dir);
+    QFile out(dir + QLatin1Char('/') + name);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(lines.join('\n'));
+    return out.fileName();
+}
+
+QDir ContractsDb::programFolder() { return QDir(home_->path()); }
+
 QStringList ContractsDb::rows(const QString& sql, const QVariantList& args) {
     db::Query q(db(), sql, args);
     QStringList out;

@@ -22,6 +22,11 @@ protected:
     static QString fixture(const QString& name);
     // The fixture copied into a scratch folder under another name (for the name checks).
     static QString fixtureAs(const QString& name, const QString& newName);
+    // The fixture, under its own name in a folder of its own (one per alteration), with the byte
+    // put into field `field` (from 0) of line `line` (from 1), after the field's first character.
+    static QString fixtureWith(const QString& name, int line, int field, char byte);
+    // The program folder, where the loader's control files and logs are.
+    static QDir programFolder();
     // The first column of a query's rows joined by "|", one row per element.
     static QStringList rows(const QString& sql, const QVariantList& args = {});
     static qint64 count(const QString& sql, const QVariantList& args = {});

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +24,7 @@ TEST_F(ImportWindows, ClosingPriceWindowDefaultsAndExchangeRule) {
     ASSERT_TRUE(type && exchange);
     EXPECT_EQ(type->currentText(), "CN File(F&O Mkt)");
     EXPECT_EQ(exchange->currentText(), "NFO");
-    EXPECT_TRUE(w.findChild<QLineEdit*>("txtFileName")->text().contains("\\F_CN01_"));
+    EXPECT_TRUE(w.findChild<QLineEdit*>("txtFileName")->text().contains(QDir::separator() + QStringLiteral("F_CN01_")));
     exchange->addItem("SLB");
     exchange->setCurrentText("SLB");
     EXPECT_EQ(type->currentText(), "SLBM_BC (SLB Mkt)");

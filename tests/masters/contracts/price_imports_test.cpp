@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <functional>
+
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/price_imports.h"
 #include "platform/ui/messages.h"
@@ -265,7 +268,7 @@ TEST_F(PriceImports, McxBhavcopyBothLayoutsAndExpiryRate) {
     // The underlying's close is its expiring future's, not an option's premium.
     r.expiryRateMfo = true;
     EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 2);
-    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 2);
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 0);
     EXPECT_EQ(closes(), (QStringList{"GOLD|44850|M", "SILVER|66000|M"}));
 
     rec.clear();
@@ -283,4 +286,80 @@ TEST_F(PriceImports, DeleteForTheDayTakesOnlyWhatTheTypeImports) {
     EXPECT_EQ(closes(), QStringList{"B|1|B"});
     EXPECT_EQ(deleteForTheDay(ctx(), PriceFileType::CnFo, req("", "SLB"), false), 1);
     EXPECT_EQ(prices().size(), 1);
+}
+
+// The underlying closes of the MCX expiry mode are only added: a symbol that has its close of the
+// day keeps it.
+TEST_F(PriceImports, McxExpiryRateKeepsTheDaysCloses) {
+    seedClose("GOLD", "M");
+    ui::Recorder rec;
+    PriceImportRequest r = req(fixture("mcx_bhav.csv"), "MFO");
+    r.expiryRateMfo = true;
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 1);
+    EXPECT_EQ(closes(), (QStringList{"GOLD|1|M", "SILVER|66000|M"}));
+    rec.clear();
+    EXPECT_EQ(CSVFile_Import_mcx(ctx(), r), 0);
+    EXPECT_EQ(rec.texts(), QStringList{"Closing Price Successfully Imported"});
+    EXPECT_EQ(closes(), (QStringList{"GOLD|1|M", "SILVER|66000|M"}));
+}
+
+TEST(DefaultFileName, FolderSeparatorAndDate) {
+    const QString sep = QDir::separator();
+    const struct {
+        QString folder;
+        QString name;
+    } cases[] = {{"/data/fo", QDir::toNativeSeparators("/data/fo") + sep + "F_CN01_15032021.Csv"},
+                 {"/data/fo/", QDir::toNativeSeparators("/data/fo") + sep + "F_CN01_15032021.Csv"},
+                 {"", sep + "F_CN01_15032021.Csv"}};
+    for (const auto& c : cases) EXPECT_EQ(defaultContractFileName(c.folder, "15-03-2021"), c.name) << c.folder.toStdString();
+}
+
+// The window's Import action without the window: each choice runs its own import or deletion.
+TEST_F(PriceImports, ClosingPriceImportRunsWhatTheWindowChose) {
+    const QString imported = "Closing Price Successfully Imported";
+    const struct {
+        const char* name;
+        std::function<void(PriceImportRequest&)> choose;
+        qint64 result;
+        QStringList texts;
+        QString sql;  // a query whose rows tell which way ran, with the expected rows
+        QStringList rows;
+    } cases[] = {
+        {"delete", [](PriceImportRequest& r) { r.deleteForTheDay = true; r.fileType = PriceFileType::MdCash; }, 1,
+         {"Closing Price Successfully Deleted"}, "SELECT count(*) FROM {o}.FOSYMBOLCLOSPRICE", {"0"}},
+        {"BSE", [](PriceImportRequest& r) { r.exchange = "BFO"; r.fileName = fixture("bse_bhav.csv"); }, 6, {imported},
+         "SELECT DISTINCT EXCHANGE FROM {o}.FODAILYPRICE", {"BFO"}},
+        {"MCX", [](PriceImportRequest& r) { r.exchange = "MFO"; r.fileName = fixture("mcx_bhav.csv"); }, 4, {imported},
+         "SELECT DISTINCT EXCHANGE FROM {o}.FODAILYPRICE", {"MFO"}},
+        {"LTP", [](PriceImportRequest& r) { r.ltpRates = true; r.fileName = fixture("mw_15MAR2021.csv"); }, 2, {imported},
+         "SELECT count(*) FROM {o}.FODAILYPRICE_NEW", {"2"}},
+        {"MD loader", [](PriceImportRequest& r) { r.fileType = PriceFileType::MdFo; r.fileName = fixture("1503md.csv"); }, 2,
+         {imported}, "SELECT OPTIONTYPE FROM {o}.FODAILYPRICE WHERE CONTNAME LIKE 'FUT%'", {"FX"}},
+        {"MD line by line",
+         [](PriceImportRequest& r) { r.fileType = PriceFileType::MdFo; r.usingLoader = false; r.fileName = fixture("1503md.csv"); },
+         2, {imported}, "SELECT coalesce(OPTIONTYPE, '-') FROM {o}.FODAILYPRICE WHERE CONTNAME LIKE 'FUT%'", {"-"}},
+        {"CN", [](PriceImportRequest& r) { r.fileType = PriceFileType::CnFo; r.fileName = fixture("F_CN01_15032021.csv"); }, 5,
+         {imported}, "SELECT count(*) FROM {o}.CONTRACTS", {"5"}},
+        {"PS03", [](PriceImportRequest& r) { r.fileType = PriceFileType::Ps03; r.exchange = "SLB"; r.fileName = fixture("ps03.csv"); },
+         2, {"File Imported Successfully!"}, "SELECT DISTINCT EXCHANGE FROM {o}.FODAILYPRICE", {"SLB"}},
+        {"cash CN", [](PriceImportRequest& r) { r.fileType = PriceFileType::CnCash; r.fileName = fixture("cash_cn.csv"); }, 2,
+         {imported}, "SELECT DISTINCT EXCHANGE FROM {o}.FOSYMBOLCLOSPRICE", {"N"}},
+        {"cash MD", [](PriceImportRequest& r) { r.fileType = PriceFileType::MdCash; r.fileName = fixture("cash_md.csv"); }, 5,
+         {"Closing Rate File Successfully Imported"}, "SELECT count(*) FROM {o}.FOSYMBOLCLOSPRICE", {"0"}},
+        {"CSV", [](PriceImportRequest& r) { r.fileType = PriceFileType::Csv; r.fileName = fixture("fo15MAR2021bhav.csv"); }, 3,
+         {imported}, "SELECT count(*) FROM {o}.FODAILYPRICE", {"3"}},
+        {"SLB", [](PriceImportRequest& r) { r.fileType = PriceFileType::SlbmBc; }, -1,
+         {"There is no import for the file type SLBM_BC (SLB Mkt). Nothing was imported."},
+         "SELECT count(*) FROM {o}.FODAILYPRICE", {"0"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        seedClose("OLD", "");
+        PriceImportRequest r = req(QString());
+        c.choose(r);
+        ui::Recorder rec;
+        EXPECT_EQ(runClosingPriceImport(ctx(), r), c.result) << c.name;
+        EXPECT_EQ(rec.texts(), c.texts) << c.name;
+        EXPECT_EQ(rows(QString(c.sql).replace("{o}", owner())), c.rows) << c.name;
+    }
 }

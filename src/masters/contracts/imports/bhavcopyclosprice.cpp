@@ -70,8 +70,7 @@ void bhavcopyclosprice::open(QMdiArea* area) { showImportWindow(area, new bhavco
 
 void bhavcopyclosprice::SetImpPath() {
     if (priceFileTypeOf(ui_->cboFileType->currentText()) != PriceFileType::CnFo) return;
-    ui_->txtFileName->setText(common::GetFoFolder() + QStringLiteral("\\F_CN01_") +
-                              QString(ui_->txtTradeDate->text()).remove(QLatin1Char('-')) + QStringLiteral(".Csv"));
+    ui_->txtFileName->setText(defaultContractFileName(common::GetFoFolder(), ui_->txtTradeDate->text()));
 }
 
 void bhavcopyclosprice::exchangeChosen() {
@@ -105,6 +104,10 @@ PriceImportRequest bhavcopyclosprice::request() const {
     r.expiryDayBse = ui_->chkExpiryBse->isEnabled() && ui_->chkExpiryBse->isChecked();
     r.expiryRate2 = ui_->chkExpiryRate2->isEnabled() && ui_->chkExpiryRate2->isChecked();
     r.expiryRateMfo = ui_->chkExpiryMfo->isEnabled() && ui_->chkExpiryMfo->isChecked();
+    r.fileType = priceFileTypeOf(ui_->cboFileType->currentText());
+    r.usingLoader = ui_->chkLoader->isChecked();
+    r.deleteForTheDay = ui_->chkDelete->isChecked();
+    r.ltpRates = ui_->chkLtp->isEnabled() && ui_->chkLtp->isChecked();
     return r;
 }
 
@@ -116,36 +119,8 @@ void bhavcopyclosprice::Import() {
         ImportProgress progress(this, ui_->txtRecords);
         ImportContext ctx = sessionContext(this);
         ctx.progress = progress.callback();
-        const PriceImportRequest r = request();
-        const PriceFileType type = priceFileTypeOf(ui_->cboFileType->currentText());
-        const bool ltp = ui_->chkLtp->isEnabled() && ui_->chkLtp->isChecked();
         try {
-            if (ui_->chkDelete->isChecked()) {
-                deleteForTheDay(ctx, type, r, ltp);
-                ui::message(this, QStringLiteral("Message"), QStringLiteral("Closing Price Successfully Deleted"),
-                            ui::Icon::Information);
-            } else if (r.exchange == QLatin1String("BFO")) {
-                CSVFile_Import_bse(ctx, r);
-            } else if (r.exchange == QLatin1String("MFO")) {
-                CSVFile_Import_mcx(ctx, r);
-            } else if (ltp) {
-                RateImport_New(ctx, r.tradeDate, r.fileName);
-            } else {
-                const bool loader = ui_->chkLoader->isChecked();
-                switch (type) {
-                    case PriceFileType::CnFo: loader ? CnMktImport_New(ctx, r) : cnmktimport(ctx, r); break;
-                    case PriceFileType::MdFo: loader ? mdmktimport_New(ctx, r) : mdmktimport(ctx, r); break;
-                    case PriceFileType::Ps03: ps03import(ctx, r); break;
-                    case PriceFileType::CnCash: cncashimport(ctx, r); break;
-                    case PriceFileType::MdCash: mdcashimport(ctx, r); break;
-                    case PriceFileType::Csv: CSVFile_Import(ctx, r); break;
-                    case PriceFileType::SlbmBc:
-                        ui::message(this, QStringLiteral("Validate"),
-                                    QStringLiteral("There is no import for the file type SLBM_BC (SLB Mkt). Nothing was imported."),
-                                    ui::Icon::Warning);
-                        break;
-                }
-            }
+            runClosingPriceImport(ctx, request());
         } catch (const std::exception& e) {
             common::ShowDbError(e, this);
         }

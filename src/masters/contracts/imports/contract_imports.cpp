@@ -1,10 +1,7 @@
 #include "masters/contracts/imports/contract_imports.h"
 
-#include <QHash>
-#include <QRegularExpression>
 #include <stdexcept>
 
-#include "common/output/sql_loader.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 
@@ -13,6 +10,16 @@ namespace contracts {
 namespace {
 
 const QString kNse = QStringLiteral("NFO");
+
+// Digits of the columns the checked numbers go into: LOTSIZE numeric(8) of the contracts and the
+// NSE staging table, LOT numeric(7) of the BSE staging table, prices numeric(14,2) there.
+constexpr int kLotDigits = 8;
+constexpr int kBseLotDigits = 7;
+constexpr int kStagedPriceDigits = 12;
+
+// A file of many contracts is grouped and sorted in memory rather than in files of the server;
+// the setting ends with the transaction.
+void sortInMemory(const ImportContext& ctx) { db::execute(ctx.db, "SET LOCAL work_mem = '64MB'"); }
 
 struct ContractLine {
     QString type, symbol, name, lot;
@@ -23,14 +30,15 @@ struct ContractLine {
 ContractLine nseLine(const TextLine& l) {
     requireFields(l, 8);
     ContractLine c;
-    c.type = requireText(l, 1, QStringLiteral("instrument type")).toUpper();
-    c.symbol = requireText(l, 2, QStringLiteral("symbol")).toUpper();
+    c.type = instrumentType(l, 1);
+    c.symbol = namePart(l, 2, QStringLiteral("symbol"), Blanks::Trimmed, true).toUpper();
     c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::DayMonYear);
-    requireNumber(l, 4, QStringLiteral("strike price"), true);
-    c.lot = requireWhole(l, 7, QStringLiteral("lot size"));
-    requireNumber(l, 18, QStringLiteral("closing price"), true);
+    requireNumber(l, 4, QStringLiteral("strike price"), true, kStagedPriceDigits);
+    c.lot = requireWhole(l, 7, QStringLiteral("lot size"), kLotDigits).toString();
+    requireNumber(l, 18, QStringLiteral("closing price"), true, kStagedPriceDigits);
     c.name = contractName(c.type, c.symbol, c.expiry);
     requireNameFits(l, c.name);
+    requireNoControl(l);
     return c;
 }
 
@@ -44,71 +52,66 @@ void done(const ImportContext& ctx) {
     ui::message(ctx.parent, QStringLiteral("Message"), QStringLiteral("File Successfully Imported"), ui::Icon::Information);
 }
 
-// From the contracts of cont_group (one per contract, its largest lot size): the exchange's
-// contracts that differ in type, name or symbol are added with lot size 0, then every contract of
-// the exchange that the file names gets the file's lot size. Returns the number added.
-qint64 mergeGroupedContracts(const ImportContext& ctx, const QString& exchange) {
-    const QString contracts = ctx.table("CONTRACTS");
-    const int added = db::execute(
+// The contracts of a loaded file (grouped: one row per contract with INSTRUMENT_TYPE, CONTNAME,
+// SYMBOL, EXPIRYDATE and LOTSIZE, the largest lot size of its lines; the instrument types have
+// six characters, so a name is one contract) merged into the exchange's contracts in one
+// statement: a contract of the exchange that the file names takes the file's lot size, written
+// only where it differs; a contract that differs in type, name or symbol from every contract of
+// the exchange is added with its lot size. Both parts see the contracts as they were before the
+// statement. Returns the number added.
+qint64 mergeGroupedContracts(const ImportContext& ctx, const QString& exchange, const QString& grouped) {
+    sortInMemory(ctx);
+    return db::execute(
         ctx.db,
-        QStringLiteral("INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, CONTNAME, SYMBOL, LOTSIZE, EXPIRYDATE) "
-                       "SELECT DISTINCT ?, g.INSTRUMENT_TYPE, g.CONTNAME, g.SYMBOL, 0, g.EXPIRYDATE FROM cont_group g "
-                       "WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND "
-                       "k.INSTRUMENT_TYPE = g.INSTRUMENT_TYPE AND k.CONTNAME = g.CONTNAME AND k.SYMBOL = g.SYMBOL)")
-            .arg(contracts),
-        {exchange, exchange});
-    db::execute(ctx.db,
-                QStringLiteral("UPDATE %1 k SET LOTSIZE = g.LOTSIZE FROM (SELECT CONTNAME, max(LOTSIZE) AS LOTSIZE FROM "
-                               "cont_group GROUP BY CONTNAME) g WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND k.CONTNAME = g.CONTNAME")
-                    .arg(contracts),
-                {exchange});
-    return added;
+        QStringLiteral("WITH g AS MATERIALIZED (%2), u AS (UPDATE %1 k SET LOTSIZE = g.LOTSIZE FROM g WHERE "
+                       "coalesce(k.EXCHANGE, 'NFO') = ? AND k.CONTNAME = g.CONTNAME AND k.LOTSIZE IS DISTINCT FROM g.LOTSIZE) "
+                       "INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, CONTNAME, SYMBOL, LOTSIZE, EXPIRYDATE) "
+                       "SELECT ?, g.INSTRUMENT_TYPE, g.CONTNAME, g.SYMBOL, g.LOTSIZE, g.EXPIRYDATE FROM g WHERE NOT EXISTS "
+                       "(SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND k.INSTRUMENT_TYPE = g.INSTRUMENT_TYPE "
+                       "AND k.CONTNAME = g.CONTNAME AND k.SYMBOL = g.SYMBOL)")
+            .arg(ctx.table("CONTRACTS"), grouped),
+        {exchange, exchange, exchange});
 }
 
-// The line-by-line rule: a contract the exchange holds gets the lot size of its last line; one it
-// lacks is added when it expires after the date. Returns the number added.
-qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, const QDate& after,
-                          const QList<TextLine>& lines, ContractLine (*read)(const TextLine&), bool (*take)(const TextLine&)) {
-    QList<ContractLine> contracts;
-    QHash<QString, qsizetype> at;
-    for (const TextLine& l : lines) {
-        if (!take(l)) continue;
-        const ContractLine c = read(l);
-        const auto it = at.constFind(c.name);
-        if (it == at.constEnd()) {
-            at.insert(c.name, contracts.size());
-            contracts << c;
-        } else {
-            contracts[*it].lot = c.lot;
-        }
-    }
+// The line-by-line rule: the lines are checked and copied as they are read, then in one
+// statement a contract the exchange holds gets the lot size of its last line, written only
+// where it differs, and one it lacks is added by its first line, with the lot size of its last,
+// when it expires after the date. Returns the number added, or -1 when the file held no
+// contract line (the reason shown).
+qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, const QDate& after, const QString& path,
+                          ContractLine (*read)(const TextLine&), bool (*take)(const TextLine&)) {
     db::Transaction t(ctx.db);
     db::execute(ctx.db,
-                "CREATE TEMP TABLE cont_lines (INSTRUMENT_TYPE varchar(10), SYMBOL varchar(20), EXPIRYDATE date, "
-                "CONTNAME varchar(30), LOTSIZE numeric, SEQ integer) ON COMMIT DROP");
-    qsizetype i = 0;
-    db::copyIn(ctx.db, "cont_lines", {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "CONTNAME", "LOTSIZE", "SEQ"},
-               [&](QStringList& row) {
-                   if (i >= contracts.size()) return false;
-                   const ContractLine& c = contracts[i];
-                   row << c.type << c.symbol << isoDate(c.expiry) << c.name << c.lot << QString::number(i);
-                   ++i;
-                   return true;
-               });
-    const QString table = ctx.table("CONTRACTS");
-    db::execute(ctx.db,
-                QStringLiteral("UPDATE %1 k SET LOTSIZE = n.LOTSIZE FROM cont_lines n WHERE coalesce(k.EXCHANGE, 'NFO') = ? "
-                               "AND k.CONTNAME = n.CONTNAME")
-                    .arg(table),
-                {exchange});
-    const int added = db::execute(
+                "CREATE TEMP TABLE cont_lines (INSTRUMENT_TYPE varchar(6), SYMBOL varchar(20), EXPIRYDATE date, "
+                "CONTNAME varchar(30), LOTSIZE numeric(8), SEQ integer) ON COMMIT DROP");
+    LineReader in(path);
+    const qint64 lines = streamRows(ctx, "cont_lines", {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "CONTNAME", "LOTSIZE", "SEQ"},
+                                    [&](QStringList& row) {
+                                        while (in.next()) {
+                                            const TextLine& l = in.line();
+                                            if (!take(l)) continue;
+                                            const ContractLine c = read(l);
+                                            row << c.type << c.symbol << isoDate(c.expiry) << c.name << c.lot
+                                                << QString::number(l.number);
+                                            return true;
+                                        }
+                                        return false;
+                                    });
+    if (lines == 0) return refuseEmpty(ctx);
+    sortInMemory(ctx);
+    const qint64 added = db::execute(
         ctx.db,
-        QStringLiteral("INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE) "
-                       "SELECT ?, n.INSTRUMENT_TYPE, n.SYMBOL, n.EXPIRYDATE, n.CONTNAME, n.LOTSIZE FROM cont_lines n "
-                       "WHERE n.EXPIRYDATE > ? AND NOT EXISTS (SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? "
-                       "AND k.CONTNAME = n.CONTNAME) ORDER BY n.SEQ")
-            .arg(table),
-        {exchange, after, exchange});
+        QStringLiteral("WITH f AS (SELECT DISTINCT ON (CONTNAME) CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SEQ, "
+                       "last_value(LOTSIZE) OVER (PARTITION BY CONTNAME ORDER BY SEQ ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                       "UNBOUNDED FOLLOWING) AS LOTSIZE FROM cont_lines ORDER BY CONTNAME, SEQ), "
+                       "u AS (UPDATE %1 k SET LOTSIZE = f.LOTSIZE FROM f WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND "
+                       "k.CONTNAME = f.CONTNAME AND k.LOTSIZE IS DISTINCT FROM f.LOTSIZE) "
+                       "INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE) "
+                       "SELECT ?, f.INSTRUMENT_TYPE, f.SYMBOL, f.EXPIRYDATE, f.CONTNAME, f.LOTSIZE FROM f WHERE f.EXPIRYDATE > ? "
+                       "AND NOT EXISTS (SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND k.CONTNAME = f.CONTNAME) "
+                       "ORDER BY f.SEQ")
+            .arg(ctx.table("CONTRACTS")),
+        {exchange, exchange, after, exchange});
     t.commit();
     return added;
 }
@@ -116,20 +119,29 @@ qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, con
 bool everyLine(const TextLine&) { return true; }
 
 bool mcxContractLine(const TextLine& l) {
-    const QString t = l.field(0).trimmed();
+    const QStringView t = l.field(0).trimmed();
     return t.startsWith(QLatin1String("FUT")) || t.startsWith(QLatin1String("OPT"));
 }
 
 ContractLine mcxLine(const TextLine& l) {
     requireFields(l, 19);
     ContractLine c;
-    c.type = requireText(l, 0, QStringLiteral("instrument type")).toUpper();
-    c.symbol = requireText(l, 4, QStringLiteral("symbol")).toUpper();
+    c.type = instrumentType(l, 0);
+    c.symbol = namePart(l, 4, QStringLiteral("symbol"), Blanks::Trimmed, true).toUpper();
     c.expiry = requireDate(l, 9, QStringLiteral("expiry date"), DateForm::Compact);
-    c.lot = requireWhole(l, 18, QStringLiteral("lot size"));
+    c.lot = requireWhole(l, 18, QStringLiteral("lot size"), kLotDigits).toString();
     c.name = contractName(c.type, c.symbol, c.expiry);
     requireNameFits(l, c.name);
+    requireNoControl(l);
     return c;
+}
+
+void bseLine(const TextLine& l) {
+    requireFields(l, 16);
+    namePart(l, 3, QStringLiteral("asset"), Blanks::Trimmed, true);
+    requireDate(l, 12, QStringLiteral("maturity date"), DateForm::DayMonYY);
+    requireWhole(l, 15, QStringLiteral("lot size"), kBseLotDigits);
+    requireNoControl(l);
 }
 
 QDate requireBoxDate(const ContractImportRequest& r) {
@@ -138,12 +150,38 @@ QDate requireBoxDate(const ContractImportRequest& r) {
     return d;
 }
 
-QList<loader::Field> nseFields() {
-    QList<loader::Field> f = {{"wdate"},      {"instrument_type"}, {"SYMBOL"}, {"EXPIRYDATE"},
-                              {"STRIKEPRICE"}, {"OPTIONTYPE"},      {"TEMP1"},  {"lotsize", false}};
-    for (int n = 2; n <= 11; ++n) f << loader::Field{QStringLiteral("TEMP%1").arg(n)};
-    f << loader::Field{"closprice", false} << loader::Field{"TEMP12"} << loader::Field{"TEMP13"};
-    return f;
+StagingSpec nseStaging() {
+    return {.table = "CON_LOADER",
+            .controlFile = "CON_Loader.sql",
+            .logFile = "CON_Loader.log",
+            .fields = fCn01Fields(),
+            .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "LOTSIZE"}};
+}
+
+StagingSpec bseStaging() {
+    return {.table = "CON_LOADER_BSE",
+            .controlFile = "CON_LOADER_BSE.sql",
+            .logFile = "CON_LOADER_BSE.log",
+            .fields = trimmedFields({"SERIES", "PRODUCT", "TYPE", "ASSET", "TEMP1", "STRIKEPRICE", "OPTIONTYPE", "SERIESCODE",
+                                     "SYMBOL", "TEMP2", "BASEPR", "CONTSTARTDATE", "CONTMTRDATE", "CONTEXDATE", "CONTEXENDDATE",
+                                     "LOT", "TICK", "TEMP3", "FILLER", "STATUS", "ISIN"}),
+            .read = {"PRODUCT", "ASSET", "CONTMTRDATE", "LOT"}};
+}
+
+// Loads the file into its staging table and merges the grouped contracts into the exchange's.
+qint64 importThroughLoader(const ImportContext& ctx, const ContractImportRequest& r, const StagingSpec& spec,
+                           const LineCheck& check, const QString& exchange, const QString& grouped) {
+    if (fileRefused(ctx, r)) return -1;
+    ctx.show(0);
+    StagingLoad staging(ctx, spec);
+    const qint64 loaded = staging.load(r.fileName, check);
+    if (loaded < 0) return -1;
+    if (loaded == 0) return refuseEmpty(ctx);
+    db::Transaction t(ctx.db);
+    const qint64 added = mergeGroupedContracts(ctx, exchange, grouped);
+    t.commit();
+    done(ctx);
+    return added;
 }
 
 }  // namespace
@@ -156,27 +194,15 @@ ContractReader contractReaderFor(const QString& exchange, bool usingLoader) {
 
 qint64 FOImp(const ImportContext& ctx, const ContractImportRequest& r) {
     return guarded(ctx, [&]() -> qint64 {
-        if (fileRefused(ctx, r)) return -1;
-        ctx.show(0);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::Optional);
-        for (const TextLine& l : lines) nseLine(l);
-        if (lines.isEmpty()) return refuseEmpty(ctx);
-        StagingHold hold(ctx, "CON_LOADER");
-        if (!common::RunSqlLoader(r.fileName, "CON_Loader.sql", "CON_Loader.log", "CON_LOADER", nseFields())) {
-            if (hold.held()) showFirstReject(ctx, "CON_Loader.log");
-            return -1;
-        }
-        const QString expiry = QStringLiteral("to_date(EXPIRYDATE, 'DD-Mon-YYYY')");
-        db::Transaction t(ctx.db);
-        db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE cont_group ON COMMIT DROP AS SELECT upper(INSTRUMENT_TYPE) AS "
-                                           "INSTRUMENT_TYPE, upper(INSTRUMENT_TYPE) || upper(SYMBOL) || to_char(%1, "
-                                           "'DDMONYYYY') AS CONTNAME, upper(SYMBOL) AS SYMBOL, %1 AS EXPIRYDATE, max(LOTSIZE) "
-                                           "AS LOTSIZE FROM %2 GROUP BY 1, 2, 3, 4")
-                                .arg(expiry, ctx.table("CON_LOADER")));
-        const qint64 added = mergeGroupedContracts(ctx, kNse);
-        t.commit();
-        done(ctx);
-        return added;
+        // The expiry is checked to be written d-Mon-yyyy or dd-Mon-yyyy: with two digits of day
+        // and capitals it is the expiry part of the name once its dashes are taken out.
+        const QString grouped =
+            QStringLiteral("SELECT INSTRUMENT_TYPE, INSTRUMENT_TYPE || SYMBOL || replace(EXPIRY, '-', '') AS CONTNAME, SYMBOL, "
+                           "EXPIRY::date AS EXPIRYDATE, LOTSIZE FROM (SELECT upper(INSTRUMENT_TYPE) AS "
+                           "INSTRUMENT_TYPE, upper(SYMBOL) AS SYMBOL, lpad(upper(EXPIRYDATE), 11, '0') AS EXPIRY, max(LOTSIZE) "
+                           "AS LOTSIZE FROM %1 GROUP BY 1, 2, 3) s")
+                .arg(ctx.table("CON_LOADER"));
+        return importThroughLoader(ctx, r, nseStaging(), [](const TextLine& l) { nseLine(l); }, kNse, grouped);
     });
 }
 
@@ -185,9 +211,8 @@ qint64 importNseLineByLine(const ImportContext& ctx, const ContractImportRequest
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (lines.isEmpty()) return refuseEmpty(ctx);
-        const qint64 added = mergeContractLines(ctx, kNse, after, lines, nseLine, everyLine);
+        const qint64 added = mergeContractLines(ctx, kNse, after, r.fileName, nseLine, everyLine);
+        if (added < 0) return -1;
         ctx.show(added);
         done(ctx);
         return added;
@@ -199,11 +224,8 @@ qint64 FOImp_MCX(const ImportContext& ctx, const ContractImportRequest& r) {
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        bool any = false;
-        for (const TextLine& l : lines) any = any || mcxContractLine(l);
-        if (!any) return refuseEmpty(ctx);
-        const qint64 added = mergeContractLines(ctx, r.exchange, after, lines, mcxLine, mcxContractLine);
+        const qint64 added = mergeContractLines(ctx, r.exchange, after, r.fileName, mcxLine, mcxContractLine);
+        if (added < 0) return -1;
         ctx.show(added);
         done(ctx);
         return added;
@@ -212,41 +234,16 @@ qint64 FOImp_MCX(const ImportContext& ctx, const ContractImportRequest& r) {
 
 qint64 FOImp_BSE(const ImportContext& ctx, const ContractImportRequest& r) {
     return guarded(ctx, [&]() -> qint64 {
-        if (fileRefused(ctx, r)) return -1;
-        ctx.show(0);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::Optional);
-        for (const TextLine& l : lines) {
-            requireFields(l, 16);
-            requireText(l, 3, QStringLiteral("asset"));
-            requireDate(l, 12, QStringLiteral("maturity date"), DateForm::DayMonYY);
-            requireWhole(l, 15, QStringLiteral("lot size"));
-        }
-        if (lines.isEmpty()) return refuseEmpty(ctx);
-        StagingHold hold(ctx, "CON_LOADER_BSE");
-        const QStringList names = {"SERIES",        "PRODUCT",    "TYPE",       "ASSET",      "TEMP1", "STRIKEPRICE", "OPTIONTYPE",
-                                   "SERIESCODE",    "SYMBOL",     "TEMP2",      "BASEPR",     "CONTSTARTDATE", "CONTMTRDATE",
-                                   "CONTEXDATE",    "CONTEXENDDATE", "LOT",     "TICK",       "TEMP3", "FILLER", "STATUS", "ISIN"};
-        QList<loader::Field> fields;
-        for (const QString& n : names) fields << loader::Field{n};
-        if (!common::RunSqlLoader(r.fileName, "CON_LOADER_BSE.sql", "CON_LOADER_BSE.log", "CON_LOADER_BSE", fields)) {
-            if (hold.held()) showFirstReject(ctx, "CON_LOADER_BSE.log");
-            return -1;
-        }
         // dd-Mon-yy: the two-digit year is of this century.
         const QString expiry = QStringLiteral(
             "to_date(left(CONTMTRDATE, length(CONTMTRDATE) - 2) || '20' || right(CONTMTRDATE, 2), 'DD-Mon-YYYY')");
-        db::Transaction t(ctx.db);
-        db::execute(ctx.db,
-                    QStringLiteral("CREATE TEMP TABLE cont_group ON COMMIT DROP AS SELECT INSTRUMENT_TYPE, INSTRUMENT_TYPE || "
-                                   "SYMBOL || to_char(EXPIRYDATE, 'DDMONYYYY') AS CONTNAME, SYMBOL, EXPIRYDATE, max(LOT) AS "
-                                   "LOTSIZE FROM (SELECT CASE PRODUCT WHEN 'SF' THEN 'FUTSTK' WHEN 'IF' THEN 'FUTIDX' WHEN "
-                                   "'IO' THEN 'OPTIDX' ELSE 'OPTSTK' END AS INSTRUMENT_TYPE, upper(ASSET) AS SYMBOL, %1 AS "
-                                   "EXPIRYDATE, LOT FROM %2) s GROUP BY 1, 2, 3, 4")
-                        .arg(expiry, ctx.table("CON_LOADER_BSE")));
-        const qint64 added = mergeGroupedContracts(ctx, QStringLiteral("BFO"));
-        t.commit();
-        done(ctx);
-        return added;
+        const QString grouped =
+            QStringLiteral("SELECT INSTRUMENT_TYPE, INSTRUMENT_TYPE || SYMBOL || to_char(EXPIRYDATE, 'DDMONYYYY') AS CONTNAME, "
+                           "SYMBOL, EXPIRYDATE, max(LOT) AS LOTSIZE FROM (SELECT CASE PRODUCT WHEN 'SF' THEN 'FUTSTK' WHEN "
+                           "'IF' THEN 'FUTIDX' WHEN 'IO' THEN 'OPTIDX' ELSE 'OPTSTK' END AS INSTRUMENT_TYPE, upper(ASSET) AS "
+                           "SYMBOL, %1 AS EXPIRYDATE, LOT FROM %2) s GROUP BY 1, 2, 3, 4")
+                .arg(expiry, ctx.table("CON_LOADER_BSE"));
+        return importThroughLoader(ctx, r, bseStaging(), bseLine, QStringLiteral("BFO"), grouped);
     });
 }
 

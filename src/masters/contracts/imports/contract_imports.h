@@ -1,8 +1,9 @@
 #pragma once
 // The contract-master import of the window "Contract Master Import": the NSE contract file
 // through the bulk loader or line by line, the BSE contract file through the loader, the MCX
-// contract file line by line. Every line is checked before anything is written; the contracts
-// are then added and their lot sizes set in one transaction.
+// contract file line by line. The file is read once, every line checked as it is read; nothing is
+// written unless every line passes, and the contracts are then added and their lot sizes set in
+// one transaction.
 
 #include <QString>
 

@@ -1,15 +1,20 @@
 #pragma once
 // What every contract and price import shares: where it writes, how it reports, the checks of
-// the file box and the trade date, and the rows it hands to the database in one go.
+// the file box, the trade date and the fields of a line, the rows it streams into the database
+// as the lines are read, and the bulk loader's run into a staging table.
 
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <initializer_list>
 
 #include "masters/contracts/imports/text_lines.h"
 #include "platform/db/decimal.h"
+#include "platform/loader/loader.h"
 #include "platform/ui/messages.h"
 
 class QWidget;
@@ -44,27 +49,75 @@ qint64 refuseEmpty(const ImportContext& ctx);
 // Shows a plain refusal with the system's own text and returns -1.
 qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon);
 
-// One closing price of a contract, as it goes into FODAILYPRICE.
-struct PriceRow {
-    QDate wdate;
-    QString contractName;
-    QString strike;      // decimal text; empty = none
-    QString close;       // decimal text; empty = none
-    QDate expiry;
-    QString optionType;  // empty = none
-    QString rateOption;  // decimal text; empty = none
+// Field checks of a line (pos counts from 0): each returns the field, trimmed, or throws a
+// LineError that names the line and the field. Numbers are checked as text and passed on as
+// the text the database reads (a view into the line).
+QString requireText(const TextLine& l, int pos, const QString& what);
+// maxIntegerDigits: the digits before the point that the column takes (0: no limit).
+QStringView requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed = false, int maxIntegerDigits = 0);
+// A whole number of at most maxDigits significant digits.
+QStringView requireWhole(const TextLine& l, int pos, const QString& what, int maxDigits);
+// Any form of date the exchange files use.
+QDate requireDate(const TextLine& l, int pos, const QString& what);
+// One written form only, so that the database reads the staged text the same way.
+enum class DateForm {
+    DayMonYear,  // dd-Mon-yyyy
+    DayMonYY,    // dd-Mon-yy
+    Compact,     // DDMONYYYY once blanks and dashes are taken out
 };
-// COPY of the rows into FODAILYPRICE under the exchange, inside the caller's transaction.
-void insertPrices(const ImportContext& ctx, const QString& exchange, const QList<PriceRow>& rows);
+QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form);
+// A part of a contract name (instrument type, symbol): trimmed, or with every blank removed;
+// refused when it holds a quote or a backslash, or when it is empty and required.
+enum class Blanks { Trimmed, Removed };
+QString namePart(const TextLine& l, int pos, const QString& what, Blanks blanks = Blanks::Trimmed, bool required = false);
+// An instrument type of a contract: a name part of six characters, in capitals (the names are
+// taken apart by position).
+QString instrumentType(const TextLine& l, int pos, Blanks blanks = Blanks::Trimmed);
+// An option type: a name part of at most two characters.
+QString optionType(const TextLine& l, int pos, Blanks blanks);
+// A contract name fits its column.
+void requireNameFits(const TextLine& l, const QString& name);
+// The number a field begins with, as text ("0" when none), refused when it has more digits before
+// the point than the column takes.
+QString leadingField(const TextLine& l, int pos, const QString& what, int maxIntegerDigits);
 
-// One close of an underlying symbol, as it goes into FOSYMBOLCLOSPRICE.
-struct SymbolClose {
-    QDate wdate;
-    QString symbol;
-    QString close;   // decimal text
-    QString letter;  // exchange letter; empty = none
+// Runs an import's body; a refused line or file ends it with its message, nothing changed,
+// result -1.
+template <typename F>
+qint64 guarded(const ImportContext& ctx, F&& body) {
+    try {
+        return body();
+    } catch (const LineError& e) {
+        return refuse(ctx, e);
+    } catch (const Refusal& e) {
+        return refuseWith(ctx, e.title, e.text, e.icon);
+    }
+}
+
+// COPY of the rows that next gives, as they come (next returns false at the end). A LineError
+// or Refusal that next throws ends the COPY, so none of its rows stay, and is thrown on.
+// Returns the number of rows.
+using NextRow = std::function<bool(QStringList& row)>;
+qint64 streamRows(const ImportContext& ctx, const QString& table, const QStringList& columns, const NextRow& next);
+
+// A temporary table of this session for the rows of one import, dropped when it goes out of
+// scope (also when the import ends on an error).
+class WorkTable {
+public:
+    WorkTable(const ImportContext& ctx, const QString& name, const QString& columns);
+    ~WorkTable();
+    WorkTable(const WorkTable&) = delete;
+    WorkTable& operator=(const WorkTable&) = delete;
+
+private:
+    QSqlDatabase db_;
+    QString name_;
 };
-void insertSymbolCloses(const ImportContext& ctx, const QList<SymbolClose>& rows);
+
+// The text the database takes for a decimal.
+inline QString decimalText(const db::Decimal& d) { return db::decimalToText(d); }
+// A date as COPY takes it; empty for none.
+QString isoDate(const QDate& d);
 
 // Number of FODAILYPRICE rows of the day and exchange (none = NFO).
 qint64 dailyPriceCount(const ImportContext& ctx, const QDate& day, const QString& exchange);
@@ -90,42 +143,40 @@ private:
     bool held_ = false;
 };
 
-// After a load that stopped on rejected lines: the first rejected line and why, read from the
-// log in the program folder (empty when the log names none).
-QString firstRejectFromLog(const QString& logFile);
-// Shows it (title "Validate", warning) when there is one.
-void showFirstReject(const ImportContext& ctx, const QString& logFile);
-
-// Field checks of a line (pos counts from 0): each returns the field, trimmed, or throws a
-// LineError that names the line and the field.
-QString requireText(const TextLine& l, int pos, const QString& what);
-QString requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed = false);
-QString requireWhole(const TextLine& l, int pos, const QString& what);
-// Any form of date the exchange files use.
-QDate requireDate(const TextLine& l, int pos, const QString& what);
-// One written form only, so that the database reads the staged text the same way.
-enum class DateForm {
-    DayMonYear,  // dd-Mon-yyyy
-    DayMonYY,    // dd-Mon-yy
-    Compact,     // DDMONYYYY once blanks and dashes are taken out
+// One bulk load of a file into its staging table: the control file and log of the program
+// folder keep the names the operator knows; only the columns that the statements after the
+// load read are staged.
+struct StagingSpec {
+    QString table{};        // "CON_LOADER"
+    QString controlFile{};  // "CON_Loader.sql"
+    QString logFile{};      // "CON_Loader.log"
+    QList<loader::Field> fields{};  // every field of the file, in file order
+    QStringList read{};             // the columns read after the load
+    int rowsPerCommit = 100;
+    loader::When when{};
 };
-QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form);
-// A contract name fits its column.
-void requireNameFits(const TextLine& l, const QString& name);
 
-// Runs an import's body; a refused line ends it with its message, nothing changed, result -1.
-template <typename F>
-qint64 guarded(const ImportContext& ctx, F&& body) {
-    try {
-        return body();
-    } catch (const LineError& e) {
-        return refuse(ctx, e);
-    }
-}
+using LineCheck = std::function<void(const TextLine&)>;
 
-// The text the database takes for a decimal.
-inline QString decimalText(const db::Decimal& d) { return db::decimalToText(d); }
-// A date as COPY takes it; empty for none.
-QString isoDate(const QDate& d);
+// Fields of a control file by column name, each trimmed.
+QList<loader::Field> trimmedFields(std::initializer_list<const char*> columns);
+// The 21 fields of the NSE contract file F_CN01, as its control files name them.
+QList<loader::Field> fCn01Fields();
+
+// Holds the staging table for the length of an import and loads it. The run's outcome is the
+// loader's own result, never a file that another run may have written.
+class StagingLoad {
+public:
+    StagingLoad(const ImportContext& ctx, StagingSpec spec);
+    // Loads the file after check has accepted each of its lines (a LineError or Refusal that
+    // check throws ends the import with nothing loaded). Returns the number of records loaded,
+    // or -1 when the table is busy or the loader rejected records (the reason shown).
+    qint64 load(const QString& dataFile, const LineCheck& check);
+
+private:
+    const ImportContext& ctx_;
+    StagingSpec spec_;
+    StagingHold hold_;
+};
 
 }  // namespace contracts

@@ -1,13 +1,11 @@
 #include "masters/contracts/imports/price_imports.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 #include <stdexcept>
 
-#include "common/output/sql_loader.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 
@@ -19,6 +17,14 @@ const QString kValidate = QStringLiteral("Validate");
 const QString kMessage = QStringLiteral("Message");
 const QString kReImport = QStringLiteral("Closing Rates Already imported for this date! Want to ReImport?");
 const QString kImported = QStringLiteral("Closing Price Successfully Imported");
+const QString kNotValidFile = QStringLiteral("Not a Valid File Name");
+const QString kOtherDay = QStringLiteral("File Dosn't Belongs To Given Date ");
+
+// Digits before the point of the price columns: STRIKEPRICE numeric(14,2), CLOSPRICE,
+// RATE_OPTION and the symbol closes numeric(14,4), LOTSIZE numeric(8).
+constexpr int kStrikeDigits = 12;
+constexpr int kPriceDigits = 10;
+constexpr int kLotDigits = 8;
 
 // The trade date as the files write it, in capitals: "15MAR2021" and its parts.
 QString dateDDMONYYYY(const QDate& d) { return expiryText(d); }
@@ -35,45 +41,121 @@ bool askReImport(const ImportContext& ctx) {
            QMessageBox::Yes;
 }
 
-QString leading(const QString& text) { return decimalText(leadingNumber(text)); }
-
 QDate tradeDateOf(const PriceImportRequest& r) {
     const QDate d = boxDate(r.tradeDate);
     if (!d.isValid()) throw std::runtime_error(QStringLiteral("Invalid Date").toStdString());
     return d;
 }
 
-// Replaces the day's prices of the exchange with the rows, in one transaction.
-void replaceDailyPrices(const ImportContext& ctx, const QDate& day, const QString& exchange, const QList<PriceRow>& rows) {
+// Refuses the file unless its first line passes the test (the file's own date); the line is
+// then read again as the first data line.
+void requireFirstLine(LineReader& in, const std::function<bool(const TextLine&)>& ofTheDay, const Refusal& otherwise) {
+    if (!in.next() || !ofTheDay(in.line())) throw otherwise;
+    in.again();
+}
+
+// ---- the day's prices of contracts (FODAILYPRICE) ----
+
+struct PriceRow {
+    QString contractName;
+    QString strike;      // text of a number; empty = none
+    QString close;       // text of a number; empty = none
+    QDate expiry;
+    QString optionType;  // empty = none
+};
+using NextPrice = std::function<bool(PriceRow&)>;
+
+// The prices next gives, checked and copied into the work table price_rows as the lines are read.
+qint64 streamPrices(const ImportContext& ctx, const NextPrice& next) {
+    PriceRow p;
+    return streamRows(ctx, "price_rows", {"CONTNAME", "STRIKEPRICE", "CLOSPRICE", "EXPIRYDATE", "OPTIONTYPE"},
+                      [&](QStringList& row) {
+                          p = PriceRow();
+                          if (!next(p)) return false;
+                          row << p.contractName << p.strike << p.close << isoDate(p.expiry) << p.optionType;
+                          return true;
+                      });
+}
+
+const char* const kPriceRows =
+    "(CONTNAME varchar(30), STRIKEPRICE numeric(14,2), CLOSPRICE numeric(14,4), EXPIRYDATE date, OPTIONTYPE varchar(2))";
+
+void insertPriceRows(const ImportContext& ctx, const QDate& day, const QString& exchange) {
+    db::execute(ctx.db,
+                QStringLiteral("INSERT INTO %1 (EXCHANGE, WDATE, CONTNAME, STRIKEPRICE, CLOSPRICE, EXPIRYDATE, OPTIONTYPE) "
+                               "SELECT ?, ?::date, CONTNAME, STRIKEPRICE, CLOSPRICE, EXPIRYDATE, OPTIONTYPE FROM price_rows")
+                    .arg(ctx.table("FODAILYPRICE")),
+                {exchange, day});
+}
+
+// A file of the day's prices: every line checked as it is read; then, when it held any and (with
+// ask) the operator agrees to replace earlier prices of the day, they take the place of the
+// day's prices of the exchange in one transaction.
+qint64 replaceDailyPrices(const ImportContext& ctx, const QDate& day, const QString& exchange, bool ask, const NextPrice& next) {
+    WorkTable work(ctx, "price_rows", kPriceRows);
+    const qint64 n = streamPrices(ctx, next);
+    if (n == 0) return refuseEmpty(ctx);
+    if (ask && dailyPriceCount(ctx, day, exchange) > 0 && !askReImport(ctx)) return -1;
     db::Transaction t(ctx.db);
     deleteDailyPrices(ctx, day, exchange);
-    insertPrices(ctx, exchange, rows);
+    insertPriceRows(ctx, day, exchange);
     t.commit();
-}
-
-// The end of an import of the day's prices: a file with nothing to import is refused; with ask,
-// earlier prices of the day are replaced only when the operator says so.
-qint64 finishDailyPrices(const ImportContext& ctx, const QDate& day, const QString& exchange, const QList<PriceRow>& rows,
-                         bool ask) {
-    if (rows.isEmpty()) return refuseEmpty(ctx);
-    if (ask && dailyPriceCount(ctx, day, exchange) > 0 && !askReImport(ctx)) return -1;
-    replaceDailyPrices(ctx, day, exchange, rows);
     success(ctx, kImported);
-    return rows.size();
+    return n;
 }
 
-// Replaces the day's closes of the rows' symbols under the letter, in one transaction.
-void replaceSymbolClosesOf(const ImportContext& ctx, const QDate& day, const QString& letter, const QList<SymbolClose>& rows) {
-    QStringList symbols;
-    for (const SymbolClose& c : rows) symbols << c.symbol;
-    db::Transaction t(ctx.db);
+// ---- the day's closes of underlying symbols (FOSYMBOLCLOSPRICE) ----
+
+struct SymbolClose {
+    QString symbol;
+    QString close;  // text of a number
+};
+using NextClose = std::function<bool(SymbolClose&)>;
+
+const char* const kCloseRows = "(SYMBOL varchar(20), CLOSPRICE numeric(14,4))";
+
+// The closes next gives, one per symbol (the first line's), copied into close_rows.
+qint64 streamCloses(const ImportContext& ctx, const NextClose& next) {
+    SymbolClose c;
+    QSet<QString> seen;
+    return streamRows(ctx, "close_rows", {"SYMBOL", "CLOSPRICE"}, [&](QStringList& row) {
+        while (true) {
+            c = SymbolClose();
+            if (!next(c)) return false;
+            if (seen.contains(c.symbol)) continue;
+            seen.insert(c.symbol);
+            row << c.symbol << c.close;
+            return true;
+        }
+    });
+}
+
+// Inserts the closes of close_rows for the day under the letter (empty: none); returns how many.
+int insertCloseRows(const ImportContext& ctx, const QDate& day, const QString& letter) {
+    return db::execute(ctx.db,
+                       QStringLiteral("INSERT INTO %1 (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) SELECT ?::date, c.SYMBOL, "
+                                      "c.CLOSPRICE, ?::varchar FROM close_rows c")
+                           .arg(ctx.table("FOSYMBOLCLOSPRICE")),
+                       {day, letter.isEmpty() ? QVariant() : QVariant(letter)});
+}
+
+// The same for the symbols that have no close of the day under the letter yet.
+int insertNewCloseRows(const ImportContext& ctx, const QDate& day, const QString& letter) {
+    return db::execute(ctx.db,
+                       QStringLiteral("INSERT INTO %1 (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) SELECT ?::date, c.SYMBOL, "
+                                      "c.CLOSPRICE, ?::varchar FROM close_rows c WHERE NOT EXISTS (SELECT 1 FROM %1 s WHERE "
+                                      "s.WDATE = ? AND s.SYMBOL = c.SYMBOL AND coalesce(s.EXCHANGE, 'N') = ?)")
+                           .arg(ctx.table("FOSYMBOLCLOSPRICE")),
+                       {day, letter, day, letter});
+}
+
+// Deletes the day's closes under the letter of the symbols of close_rows.
+void deleteClosesOfRows(const ImportContext& ctx, const QDate& day, const QString& letter) {
     db::execute(ctx.db,
-                QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'N') = ? AND SYMBOL = ANY "
-                               "(string_to_array(?, ','))")
+                QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'N') = ? AND SYMBOL IN (SELECT SYMBOL "
+                               "FROM close_rows)")
                     .arg(ctx.table("FOSYMBOLCLOSPRICE")),
-                {day, letter, symbols.join(QLatin1Char(','))});
-    insertSymbolCloses(ctx, rows);
-    t.commit();
+                {day, letter});
 }
 
 // ---- NSE F&O contract file (F_CN01) ----
@@ -83,10 +165,8 @@ struct CnLine {
     QDate expiry;
 };
 
-// The first line's date decides whether the file belongs to the day; every line must carry it.
-bool cnFileOfDay(const QList<TextLine>& lines, const QDate& day) {
-    return !lines.isEmpty() && readFileDate(lines.first().field(0)) == day;
-}
+bool cnFileOfDay(const TextLine& first, const QDate& day) { return readFileDate(first.field(0).toString()) == day; }
+const Refusal kCnOtherDay{kValidate, QStringLiteral("File Doesn't Belongs To Given Date"), ui::Icon::Warning};
 
 CnLine checkCnLine(const TextLine& l, const QDate& day) {
     requireFields(l, 19);
@@ -94,16 +174,17 @@ CnLine checkCnLine(const TextLine& l, const QDate& day) {
         throw LineError{l.number, QStringLiteral("field 1 (trade date)"),
                         QStringLiteral("\"%1\" is not the trade date").arg(l.field(0).trimmed())};
     CnLine c;
-    c.type = requireText(l, 1, QStringLiteral("instrument type")).toUpper();
-    c.symbol = requireText(l, 2, QStringLiteral("symbol")).toUpper();
+    c.type = instrumentType(l, 1);
+    c.symbol = namePart(l, 2, QStringLiteral("symbol"), Blanks::Trimmed, true).toUpper();
     c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::DayMonYear);
-    c.strike = requireNumber(l, 4, QStringLiteral("strike price"), true);
-    const QString opt = l.field(5).trimmed();
+    c.strike = requireNumber(l, 4, QStringLiteral("strike price"), true, kStrikeDigits).toString();
+    const QString opt = optionType(l, 5, Blanks::Trimmed);
     c.optionType = opt == QLatin1String("FF") ? QString() : opt;
-    c.lot = requireNumber(l, 7, QStringLiteral("lot size"));
-    c.rate = requireNumber(l, 17, QStringLiteral("second rate"), true);
-    c.close = requireNumber(l, 18, QStringLiteral("closing price"), true);
+    c.lot = requireWhole(l, 7, QStringLiteral("lot size"), kLotDigits).toString();
+    c.rate = requireNumber(l, 17, QStringLiteral("second rate"), true, kPriceDigits).toString();
+    c.close = requireNumber(l, 18, QStringLiteral("closing price"), true, kPriceDigits).toString();
     requireNameFits(l, contractName(c.type, c.symbol, c.expiry));
+    requireNoControl(l);
     return c;
 }
 
@@ -127,11 +208,13 @@ qint64 applyCnRows(const ImportContext& ctx, const QDate& day, const QString& ex
     db::execute(ctx.db,
                 "CREATE TEMP TABLE cn_contracts ON COMMIT DROP AS SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, "
                 "max(LOTSIZE) AS LOTSIZE FROM cn_rows GROUP BY INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME");
+    // New contracts take their lot size as they are added; known ones are written only where it differs.
+    db::execute(ctx.db, QStringLiteral("UPDATE %1 k SET LOTSIZE = c.LOTSIZE FROM cn_contracts c WHERE k.CONTNAME = c.CONTNAME "
+                                       "AND k.LOTSIZE IS DISTINCT FROM c.LOTSIZE")
+                            .arg(ctx.table("CONTRACTS")));
     db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE) "
                                        "SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE FROM cn_contracts c "
                                        "WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE k.CONTNAME = c.CONTNAME)")
-                            .arg(ctx.table("CONTRACTS")));
-    db::execute(ctx.db, QStringLiteral("UPDATE %1 k SET LOTSIZE = c.LOTSIZE FROM cn_contracts c WHERE k.CONTNAME = c.CONTNAME")
                             .arg(ctx.table("CONTRACTS")));
     if (near.isValid()) {
         const QString nearLots =
@@ -150,17 +233,27 @@ qint64 applyCnRows(const ImportContext& ctx, const QDate& day, const QString& ex
     return db::scalar(ctx.db, "SELECT count(*) FROM cn_contracts").toLongLong();
 }
 
-QList<CnLine> checkCnFile(const QList<TextLine>& lines, const QDate& day) {
-    QList<CnLine> out;
-    out.reserve(lines.size());
-    for (const TextLine& l : lines) out << checkCnLine(l, day);
-    return out;
-}
-
 // ---- MCX and BSE bhavcopy lines ----
 
 bool fuOrOpt(const QString& type) { return type.startsWith(QLatin1String("FUT")) || type.startsWith(QLatin1String("OPT")); }
-QString noBlanks(const QString& s) { return QString(s).remove(QLatin1Char(' ')); }
+
+// A daily price of a bhavcopy line: contract name from its type, symbol and expiry, the strike
+// the field begins with, the option type (FX when none) and the closing price.
+struct BhavFields {
+    int symbol, strike, optionType, close;
+};
+PriceRow bhavPrice(const TextLine& l, const QString& type, const QDate& expiry, const BhavFields& f) {
+    PriceRow p;
+    p.expiry = expiry;
+    p.contractName = contractName(type, namePart(l, f.symbol, QStringLiteral("symbol"), Blanks::Removed), p.expiry);
+    requireNameFits(l, p.contractName);
+    p.strike = leadingField(l, f.strike, QStringLiteral("strike price"), kStrikeDigits);
+    p.optionType = optionType(l, f.optionType, Blanks::Removed);
+    if (p.optionType.isEmpty()) p.optionType = QStringLiteral("FX");
+    p.close = requireNumber(l, f.close, QStringLiteral("closing price"), false, kPriceDigits).toString();
+    requireNoControl(l);
+    return p;
+}
 
 }  // namespace
 
@@ -175,6 +268,12 @@ PriceFileType priceFileTypeOf(const QString& caption) {
     return i < 0 ? PriceFileType::CnFo : static_cast<PriceFileType>(i);
 }
 
+QString defaultContractFileName(const QString& folder, const QString& tradeDate) {
+    QString f = QDir::toNativeSeparators(folder);
+    if (!f.endsWith(QDir::separator())) f += QDir::separator();
+    return f + QStringLiteral("F_CN01_") + QString(tradeDate).remove(QLatin1Char('-')) + QStringLiteral(".Csv");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 qint64 cnmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
@@ -182,23 +281,21 @@ qint64 cnmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (!cnFileOfDay(lines, day))
-            return refuseWith(ctx, kValidate, QStringLiteral("File Doesn't Belongs To Given Date"), ui::Icon::Warning);
-        const QList<CnLine> rows = checkCnFile(lines, day);
-        ctx.show(rows.size());
+        LineReader in(r.fileName);
+        requireFirstLine(in, [&](const TextLine& l) { return cnFileOfDay(l, day); }, kCnOtherDay);
         db::Transaction t(ctx.db);
         db::execute(ctx.db, kCnRowsTable);
-        qsizetype i = 0;
-        db::copyIn(ctx.db, "cn_rows",
+        qint64 lines = 0;
+        streamRows(ctx, "cn_rows",
                    {"WDATE", "INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "CONTNAME", "STRIKEPRICE", "OPTIONTYPE", "LOTSIZE",
                     "CLOSPRICE", "RATE_OPTION"},
                    [&](QStringList& row) {
-                       if (i >= rows.size()) return false;
-                       const CnLine& c = rows[i++];
+                       if (!in.next()) return false;
+                       const CnLine c = checkCnLine(in.line(), day);
                        row << isoDate(day) << c.type << c.symbol << isoDate(c.expiry)
                            << contractName(c.type, c.symbol, c.expiry) << c.strike << c.optionType << c.lot << c.close
                            << c.rate;
+                       ctx.show(++lines);
                        return true;
                    });
         const qint64 contractsHandled = applyCnRows(ctx, day, r.exchange);
@@ -214,20 +311,20 @@ qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r) {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::Optional);
-        if (!cnFileOfDay(lines, day))
-            return refuseWith(ctx, kValidate, QStringLiteral("File Doesn't Belongs To Given Date"), ui::Icon::Warning);
-        checkCnFile(lines, day);
-
-        StagingHold hold(ctx, "CN_LOADER");
-        QList<loader::Field> fields = {{"wdate"}, {"instrument_type"}, {"SYMBOL"}, {"EXPIRYDATE"}, {"STRIKEPRICE"},
-                                       {"OPTIONTYPE"}, {"TEMP1"}, {"lotsize", false}};
-        for (int n = 2; n <= 11; ++n) fields << loader::Field{QStringLiteral("TEMP%1").arg(n)};
-        fields << loader::Field{"closprice", false} << loader::Field{"TEMP12"} << loader::Field{"TEMP13"};
-        if (!common::RunSqlLoader(r.fileName, "CN_Loader.sql", "CN_Loader.log", "CN_LOADER", fields)) {
-            if (hold.held()) showFirstReject(ctx, "CN_Loader.log");
-            return -1;
-        }
+        StagingLoad staging(ctx, {.table = "CN_LOADER",
+                                  .controlFile = "CN_Loader.sql",
+                                  .logFile = "CN_Loader.log",
+                                  .fields = fCn01Fields(),
+                                  .read = {"WDATE", "INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE",
+                                           "LOTSIZE", "TEMP11", "CLOSPRICE"}});
+        bool first = true;
+        const qint64 loaded = staging.load(r.fileName, [&](const TextLine& l) {
+            if (first && !cnFileOfDay(l, day)) throw kCnOtherDay;
+            first = false;
+            checkCnLine(l, day);
+        });
+        if (loaded < 0) return -1;
+        if (loaded == 0) throw kCnOtherDay;  // an empty file is no file of the day
         db::Transaction t(ctx.db);
         db::execute(ctx.db, kCnRowsTable);
         db::execute(ctx.db, QStringLiteral("INSERT INTO cn_rows SELECT to_date(WDATE, 'DD-Mon-YYYY'), upper(INSTRUMENT_TYPE), "
@@ -249,25 +346,29 @@ qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r) {
 qint64 mdmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         if (!QFileInfo(r.fileName).fileName().startsWith(day.toString(QStringLiteral("ddMM"))))
             return refuseWith(ctx, kValidate, QStringLiteral("File Does not Belong to given Date!"), ui::Icon::Information);
-        QList<PriceRow> rows;
-        for (const TextLine& l : readTextLines(r.fileName, Quoting::None)) {
-            requireFields(l, 11);
-            if (l.field(3).trimmed().isEmpty()) continue;  // no contract without an expiry
-            PriceRow p;
-            p.wdate = day;
-            p.expiry = requireDate(l, 3, QStringLiteral("expiry date"));
-            p.contractName = contractName(l.field(1).trimmed(), l.field(2).trimmed(), p.expiry);
-            requireNameFits(l, p.contractName);
-            p.strike = leading(l.field(4));
-            p.close = requireNumber(l, 10, QStringLiteral("closing price"));
-            p.optionType = l.field(5).trimmed();
-            rows << p;
-            ctx.show(rows.size());
-        }
-        return finishDailyPrices(ctx, day, r.exchange, rows, false);
+        LineReader in(r.fileName);
+        qint64 n = 0;
+        return replaceDailyPrices(ctx, day, r.exchange, false, [&](PriceRow& p) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                requireFields(l, 11);
+                if (l.field(3).trimmed().isEmpty()) continue;  // no contract without an expiry
+                p.expiry = requireDate(l, 3, QStringLiteral("expiry date"));
+                p.contractName = contractName(namePart(l, 1, QStringLiteral("instrument type")),
+                                              namePart(l, 2, QStringLiteral("symbol")), p.expiry);
+                requireNameFits(l, p.contractName);
+                p.strike = leadingField(l, 4, QStringLiteral("strike price"), kStrikeDigits);
+                p.close = requireNumber(l, 10, QStringLiteral("closing price"), false, kPriceDigits).toString();
+                p.optionType = optionType(l, 5, Blanks::Trimmed);
+                requireNoControl(l);
+                ctx.show(++n);
+                return true;
+            }
+            return false;
+        });
     });
 }
 
@@ -276,25 +377,27 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
+        StagingLoad staging(ctx, {.table = "CN_LOADER",
+                                  .controlFile = "CN_sqlfile_md.sql",
+                                  .logFile = "CN_sqlfile_md.log",
+                                  .fields = {{"TEMP8"}, {"instrument_type"}, {"SYMBOL"}, {"EXPIRYDATE"}, {"STRIKEPRICE"},
+                                             {"OPTIONTYPE"}, {"TEMP1"}, {"TEMP2"}, {"TEMP4"}, {"closprice", false}, {"TEMP5"},
+                                             {"TEMP6"}, {"TEMP7"}, {"TEMP13"}},
+                                  .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "TEMP5"}});
         qint64 priced = 0;
-        for (const TextLine& l : readTextLines(r.fileName, Quoting::Optional)) {
-            if (l.field(3).trimmed().isEmpty()) continue;
+        const qint64 loaded = staging.load(r.fileName, [&](const TextLine& l) {
+            requireNoControl(l);
+            if (l.field(3).trimmed().isEmpty()) return;
             requireFields(l, 11);
             const QDate expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::Compact);
-            requireNameFits(l, contractName(l.field(1).trimmed(), l.field(2).trimmed(), expiry));
-            requireNumber(l, 10, QStringLiteral("closing price"));
+            requireNameFits(l, contractName(namePart(l, 1, QStringLiteral("instrument type")),
+                                            namePart(l, 2, QStringLiteral("symbol")), expiry));
+            optionType(l, 5, Blanks::Trimmed);
+            requireNumber(l, 10, QStringLiteral("closing price"), false, kPriceDigits);
             ++priced;
-        }
+        });
+        if (loaded < 0) return -1;
         if (priced == 0) return refuseEmpty(ctx);
-
-        StagingHold hold(ctx, "CN_LOADER");
-        const QList<loader::Field> fields = {{"TEMP8"},      {"instrument_type"}, {"SYMBOL"}, {"EXPIRYDATE"}, {"STRIKEPRICE"},
-                                             {"OPTIONTYPE"}, {"TEMP1"},           {"TEMP2"},  {"TEMP4"},      {"closprice", false},
-                                             {"TEMP5"},      {"TEMP6"},           {"TEMP7"},  {"TEMP13"}};
-        if (!common::RunSqlLoader(r.fileName, "CN_sqlfile_md.sql", "CN_sqlfile_md.log", "CN_LOADER", fields)) {
-            if (hold.held()) showFirstReject(ctx, "CN_sqlfile_md.log");
-            return -1;
-        }
         const QString expiry = QStringLiteral("to_date(replace(replace(EXPIRYDATE, ' ', ''), '-', ''), 'DDMonYYYY')");
         db::Transaction t(ctx.db);
         deleteDailyPrices(ctx, day, r.exchange);
@@ -318,27 +421,28 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
 qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         if (QFileInfo(r.fileName).fileName().mid(2, 5).toUpper() != dateDDMON(day))
             return refuseWith(ctx, kValidate, QStringLiteral("File Does not Belong to given Date!"), ui::Icon::Information);
-        QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (!lines.isEmpty()) lines.removeFirst();  // the header
-        QList<PriceRow> rows;
-        for (const TextLine& l : lines) {
+        LineReader in(r.fileName);
+        in.next();  // the header
+        qint64 n = 0;
+        return replaceDailyPrices(ctx, day, r.exchange, true, [&](PriceRow& p) {
+            if (!in.next()) return false;
+            const TextLine& l = in.line();
             requireFields(l, 9);
-            PriceRow p;
-            p.wdate = day;
             p.expiry = requireDate(l, 2, QStringLiteral("expiry date"), DateForm::DayMonYear);
-            p.contractName = contractName(l.field(0).trimmed(), l.field(1).trimmed(), p.expiry);
+            p.contractName = contractName(namePart(l, 0, QStringLiteral("instrument type")),
+                                          namePart(l, 1, QStringLiteral("symbol")), p.expiry);
             requireNameFits(l, p.contractName);
-            p.strike = leading(l.field(3));
-            const QString option = l.field(4).trimmed();
+            p.strike = leadingField(l, 3, QStringLiteral("strike price"), kStrikeDigits);
+            const QString option = optionType(l, 4, Blanks::Trimmed);
             p.optionType = option == QLatin1String("XX") ? QStringLiteral("FX") : option;
-            p.close = requireNumber(l, 8, QStringLiteral("closing price"));
-            rows << p;
-            ctx.show(rows.size());
-        }
-        return finishDailyPrices(ctx, day, r.exchange, rows, true);
+            p.close = requireNumber(l, 8, QStringLiteral("closing price"), false, kPriceDigits).toString();
+            requireNoControl(l);
+            ctx.show(++n);
+            return true;
+        });
     });
 }
 
@@ -347,29 +451,35 @@ qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
 qint64 cncashimport(const ImportContext& ctx, const PriceImportRequest& r) {
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (lines.isEmpty() || lines.first().field(0).trimmed().toUpper() != dateWithSeparator(day, QLatin1Char('-')))
-            return refuseWith(ctx, kValidate, QStringLiteral("File Dosn't Belongs To Given Date"), ui::Icon::Warning);
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
+        LineReader in(r.fileName);
+        requireFirstLine(
+            in, [&](const TextLine& l) { return l.field(0).trimmed().toString().toUpper() == dateWithSeparator(day, QLatin1Char('-')); },
+            Refusal{kValidate, QStringLiteral("File Dosn't Belongs To Given Date"), ui::Icon::Warning});
         const QString letter = exchangeLetter(r.exchange);
-        QList<SymbolClose> rows;
-        QSet<QString> seen;
-        for (const TextLine& l : lines) {
-            if (requireDate(l, 0, QStringLiteral("date")) != day) continue;
-            requireFields(l, 20);
-            const QString symbol = requireText(l, 2, QStringLiteral("symbol"));
-            if (seen.contains(symbol)) continue;  // one close per symbol: the first line's
-            seen.insert(symbol);
-            rows << SymbolClose{day, symbol, leading(l.field(19)), letter};
-            ctx.show(rows.size());
-        }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
+        WorkTable work(ctx, "close_rows", kCloseRows);
+        qint64 n = 0;
+        streamCloses(ctx, [&](SymbolClose& c) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                if (requireDate(l, 0, QStringLiteral("date")) != day) continue;
+                requireFields(l, 20);
+                c.symbol = namePart(l, 2, QStringLiteral("symbol"), Blanks::Trimmed, true);
+                c.close = leadingField(l, 19, QStringLiteral("closing price"), kPriceDigits);
+                requireNoControl(l);
+                ctx.show(++n);
+                return true;
+            }
+            return false;
+        });
         db::Transaction t(ctx.db);
         deleteSymbolCloses(ctx, day, letter);
-        insertSymbolCloses(ctx, rows);
+        const int written = insertCloseRows(ctx, day, letter);
+        if (written == 0) return refuseEmpty(ctx);
         t.commit();
+        ctx.show(written);
         success(ctx, kImported);
-        return rows.size();
+        return written;
     });
 }
 
@@ -378,27 +488,28 @@ qint64 mdcashimport(const ImportContext& ctx, const PriceImportRequest& r) {
         const QDate day = tradeDateOf(r);
         if (r.fileName.trimmed().isEmpty())
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing!"), ui::Icon::Warning);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        QList<SymbolClose> rows;
-        QSet<QString> seen;
+        LineReader in(r.fileName);
+        WorkTable work(ctx, "close_rows", kCloseRows);
         qint64 read = 0;
-        for (const TextLine& l : lines) {
-            requireFields(l, 3);
-            if (l.field(0).trimmed() == QLatin1String("NORMAL") && l.field(2).trimmed() == QLatin1String("EQ")) {
+        const qint64 taken = streamCloses(ctx, [&](SymbolClose& c) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                requireFields(l, 3);
+                ctx.show(++read);
+                if (l.field(0).trimmed() != QLatin1String("NORMAL") || l.field(2).trimmed() != QLatin1String("EQ")) continue;
                 requireFields(l, 8);
-                const QString symbol = requireText(l, 1, QStringLiteral("symbol"));
-                if (!seen.contains(symbol)) {
-                    seen.insert(symbol);
-                    rows << SymbolClose{day, symbol, leading(l.field(7).trimmed()), QString()};
-                }
+                c.symbol = namePart(l, 1, QStringLiteral("symbol"), Blanks::Trimmed, true);
+                c.close = leadingField(l, 7, QStringLiteral("closing price"), kPriceDigits);
+                requireNoControl(l);
+                return true;
             }
-            ctx.show(++read);
-        }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
+            return false;
+        });
+        if (taken == 0) return refuseEmpty(ctx);
         db::Transaction t(ctx.db);
         // The file is the NSE cash market's: only the closes under letter N are replaced.
         deleteSymbolCloses(ctx, day, QStringLiteral("N"));
-        insertSymbolCloses(ctx, rows);
+        insertCloseRows(ctx, day, QString());
         db::execute(ctx.db,
                     QStringLiteral("INSERT INTO %1 (WDATE, SYMBOL, CLOSPRICE) SELECT DISTINCT t.EXPIRYDATE, t.SYMBOL, 0 FROM %2 t "
                                    "WHERE t.EXPIRYDATE = ? AND t.SYMBOL IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 c "
@@ -423,41 +534,43 @@ qint64 ps03import(const ImportContext& ctx, const PriceImportRequest& r) {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("Missing or Invalid File Name!"), ui::Icon::Information);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (lines.isEmpty() || readFileDate(lines.first().field(0)) != day)
-            return refuseWith(ctx, kValidate, QStringLiteral("File Does not Belong to Given Date!"), ui::Icon::Information);
-        QList<PriceRow> rows;
+        LineReader in(r.fileName);
+        requireFirstLine(
+            in, [&](const TextLine& l) { return readFileDate(l.field(0).toString()) == day; },
+            Refusal{kValidate, QStringLiteral("File Does not Belong to Given Date!"), ui::Icon::Information});
+        WorkTable work(ctx, "price_rows", kPriceRows);
         QSet<QString> seen;
-        for (const TextLine& l : lines) {
-            requireFields(l, 9);
-            if (!l.field(8).startsWith(QLatin1String("SLB"))) continue;
-            requireFields(l, 33);
-            PriceRow p;
-            p.wdate = day;
-            p.expiry = requireDate(l, 10, QStringLiteral("expiry date"), DateForm::DayMonYear);
-            // SLB contracts are traded and kept as stock futures; their prices carry the same name.
-            p.contractName = contractName(QStringLiteral("FUTSTK"), l.field(9).trimmed(), p.expiry);
-            requireNameFits(l, p.contractName);
-            if (seen.contains(p.contractName)) continue;  // the first account's line gives the price
-            seen.insert(p.contractName);
-            p.strike = QStringLiteral("0");
-            p.close = leading(l.field(32));
-            rows << p;
-            ctx.show(rows.size());
-        }
-        if (rows.isEmpty()) return refuseEmpty(ctx);
-        QStringList names;
-        for (const PriceRow& p : rows) names << p.contractName;
+        const qint64 n = streamPrices(ctx, [&](PriceRow& p) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                requireFields(l, 9);
+                if (!l.field(8).startsWith(QLatin1String("SLB"))) continue;
+                requireFields(l, 33);
+                p.expiry = requireDate(l, 10, QStringLiteral("expiry date"), DateForm::DayMonYear);
+                // SLB contracts are traded and kept as stock futures; their prices carry the same name.
+                p.contractName = contractName(QStringLiteral("FUTSTK"), namePart(l, 9, QStringLiteral("symbol")), p.expiry);
+                requireNameFits(l, p.contractName);
+                p.close = leadingField(l, 32, QStringLiteral("settlement price"), kPriceDigits);
+                requireNoControl(l);
+                if (seen.contains(p.contractName)) continue;  // the first account's line gives the price
+                seen.insert(p.contractName);
+                p.strike = QStringLiteral("0");
+                ctx.show(seen.size());
+                return true;
+            }
+            return false;
+        });
+        if (n == 0) return refuseEmpty(ctx);
         db::Transaction t(ctx.db);
         db::execute(ctx.db,
                     QStringLiteral("DELETE FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND (CONTNAME LIKE 'SLB%' "
-                                   "OR CONTNAME = ANY (string_to_array(?, ',')))")
+                                   "OR CONTNAME IN (SELECT CONTNAME FROM price_rows))")
                         .arg(ctx.table("FODAILYPRICE")),
-                    {day, exchangeCode(r.exchange), names.join(QLatin1Char(','))});
-        insertPrices(ctx, r.exchange, rows);
+                    {day, exchangeCode(r.exchange)});
+        insertPriceRows(ctx, day, r.exchange);
         t.commit();
         success(ctx, QStringLiteral("File Imported Successfully!"));
-        return rows.size();
+        return n;
     });
 }
 
@@ -472,38 +585,42 @@ qint64 RateImport_New(const ImportContext& ctx, const QString& tradeDate, const 
         if (QFileInfo(fileName).completeBaseName().right(9).toUpper() != dateDDMONYYYY(day))
             return refuseWith(ctx, kValidate, QStringLiteral("File Dosn't Belongs To Given Date"), ui::Icon::Warning);
         static const QString header = QStringLiteral("TimeOfLogging");
+        StagingLoad staging(
+            ctx, {.table = "LOADER_FORATE",
+                  .controlFile = "imp_forate.sql",
+                  .logFile = "imp_forate.log",
+                  .fields = trimmedFields({"TIMEOFLOGGING", "INSTRUMENT", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE",
+                                           "CALEVEL", "BOOKTYPE", "VOLTRADEDTODAY", "LASTTRADEDQTY", "HIGHPRICE", "LOWPRICE",
+                                           "LASTTRADEDPRICE", "CLOSINGPRICE", "OPENPRICE", "BUYPRICE1", "BUYQTY1", "BUYPRICE2",
+                                           "BUYQTY2", "BUYPRICE3", "BUYQTY3", "BUYPRICE4", "BUYQTY4", "BUYPRICE5", "BUYQTY5",
+                                           "SELLPRICE1", "SELLQTY1", "SELLPRICE2", "SELLQTY2", "SELLPRICE3", "SELLQTY3",
+                                           "SELLPRICE4", "SELLQTY4", "SELLPRICE5", "SELLQTY5", "CORPORATEACTION", "CURRENTOI"}),
+                  .read = {"TIMEOFLOGGING", "INSTRUMENT", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "LASTTRADEDPRICE",
+                           "CLOSINGPRICE"},
+                  .rowsPerCommit = 1000,
+                  .when = loader::When{1, 13, header}});
         qint64 snapshots = 0;
-        for (const TextLine& l : readTextLines(fileName, Quoting::Optional)) {
-            if (l.text.left(13) == header) continue;
+        const qint64 loaded = staging.load(fileName, [&](const TextLine& l) {
+            if (l.text.left(13) == header) return;
             requireFields(l, 14);
-            const QString time = l.field(0).trimmed();
+            const QString time = l.field(0).trimmed().toString();
             if (!QTime::fromString(time, QStringLiteral("H:mm:ss")).isValid())
                 throw LineError{l.number, QStringLiteral("field 1 (time of logging)"),
                                 QStringLiteral("\"%1\" is not a time H:MM:SS").arg(time)};
-            if (l.field(4).trimmed().isEmpty() || l.field(5).trimmed().isEmpty()) continue;  // never priced
+            requireNoControl(l);
+            if (l.field(4).trimmed().isEmpty() || l.field(5).trimmed().isEmpty()) return;  // never priced
             const QDate expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::Compact);
-            requireNameFits(l, contractName(l.field(1).trimmed(), l.field(2).trimmed(), expiry));
-            if (l.field(4).trimmed() != QLatin1String("XX")) requireNumber(l, 4, QStringLiteral("strike price"));
+            requireNameFits(l, contractName(namePart(l, 1, QStringLiteral("instrument type")),
+                                            namePart(l, 2, QStringLiteral("symbol")), expiry));
+            if (l.field(4).trimmed() != QLatin1String("XX"))
+                requireNumber(l, 4, QStringLiteral("strike price"), false, kStrikeDigits);
+            optionType(l, 5, Blanks::Trimmed);
             requireNumber(l, 12, QStringLiteral("last traded price"), true);
             requireNumber(l, 13, QStringLiteral("closing price"), true);
             ++snapshots;
-        }
+        });
+        if (loaded < 0) return -1;
         if (snapshots == 0) return refuseEmpty(ctx);
-
-        StagingHold hold(ctx, "LOADER_FORATE");
-        const QStringList names = {"TIMEOFLOGGING", "INSTRUMENT", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE",
-                                   "CALEVEL", "BOOKTYPE", "VOLTRADEDTODAY", "LASTTRADEDQTY", "HIGHPRICE", "LOWPRICE",
-                                   "LASTTRADEDPRICE", "CLOSINGPRICE", "OPENPRICE", "BUYPRICE1", "BUYQTY1", "BUYPRICE2",
-                                   "BUYQTY2", "BUYPRICE3", "BUYQTY3", "BUYPRICE4", "BUYQTY4", "BUYPRICE5", "BUYQTY5",
-                                   "SELLPRICE1", "SELLQTY1", "SELLPRICE2", "SELLQTY2", "SELLPRICE3", "SELLQTY3", "SELLPRICE4",
-                                   "SELLQTY4", "SELLPRICE5", "SELLQTY5", "CORPORATEACTION", "CURRENTOI"};
-        QList<loader::Field> fields;
-        for (const QString& n : names) fields << loader::Field{n};
-        if (!common::RunSqlLoader(fileName, "imp_forate.sql", "imp_forate.log", "LOADER_FORATE", fields, 1000,
-                                  loader::When{1, 13, header})) {
-            if (hold.held()) showFirstReject(ctx, "imp_forate.log");
-            return -1;
-        }
         db::Transaction t(ctx.db);
         db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE WDATE = ?").arg(ctx.table("FODAILYPRICE_NEW")), {day});
         // The latest snapshot of each contract, times compared as times; one row per contract,
@@ -565,10 +682,11 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (lines.isEmpty() || lines.first().field(0).toUpper() != dateWithSeparator(day, QLatin1Char(' ')))
-            return refuseWith(ctx, kValidate, QStringLiteral("File Dosn't Belongs To Given Date "), ui::Icon::Warning);
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
+        LineReader in(r.fileName);
+        requireFirstLine(
+            in, [&](const TextLine& l) { return l.field(0).toString().toUpper() == dateWithSeparator(day, QLatin1Char(' ')); },
+            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         if (r.expiryDayBse) {
             if (!ImportClosingRatesFromDailyPrice(ctx, r.tradeDate, r.exchange)) return -1;
             success(ctx, QStringLiteral("Expiry Date Closing Price Successfully Imported"));
@@ -576,45 +694,46 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
         }
         if (r.expiryRate2) {
             // The underlying's close of the contracts expiring today, one row per symbol.
-            QList<SymbolClose> rows;
-            QSet<QString> seen;
-            for (const TextLine& l : lines) {
-                requireFields(l, 8);
-                if (requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear) != day) continue;
-                requireFields(l, 23);
-                const QString symbol = noBlanks(l.field(6));
-                if (symbol.isEmpty()) throw LineError{l.number, QStringLiteral("field 7 (symbol)"), QStringLiteral("it is empty")};
-                if (seen.contains(symbol)) continue;
-                seen.insert(symbol);
-                rows << SymbolClose{day, symbol, leading(noBlanks(l.field(22))), QStringLiteral("B")};
-            }
-            ctx.show(lines.size());
-            if (rows.isEmpty()) return refuseEmpty(ctx);
-            if (symbolCloseCount(ctx, day, QStringLiteral("B")) > 0 && !askReImport(ctx)) return -1;
-            replaceSymbolClosesOf(ctx, day, QStringLiteral("B"), rows);
+            const QString letter = QStringLiteral("B");
+            WorkTable work(ctx, "close_rows", kCloseRows);
+            qint64 read = 0;
+            const qint64 n = streamCloses(ctx, [&](SymbolClose& c) {
+                while (in.next()) {
+                    const TextLine& l = in.line();
+                    ++read;
+                    requireFields(l, 8);
+                    if (requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear) != day) continue;
+                    requireFields(l, 23);
+                    c.symbol = namePart(l, 6, QStringLiteral("symbol"), Blanks::Removed, true);
+                    c.close = leadingField(l, 22, QStringLiteral("underlying close"), kPriceDigits);
+                    requireNoControl(l);
+                    return true;
+                }
+                return false;
+            });
+            ctx.show(read);
+            if (n == 0) return refuseEmpty(ctx);
+            if (symbolCloseCount(ctx, day, letter) > 0 && !askReImport(ctx)) return -1;
+            db::Transaction t(ctx.db);
+            deleteClosesOfRows(ctx, day, letter);
+            insertCloseRows(ctx, day, letter);
+            t.commit();
             success(ctx, kImported);
-            return lines.size();
+            return read;
         }
-        QList<PriceRow> rows;
-        for (const TextLine& l : lines) {
+        qint64 n = 0;
+        return replaceDailyPrices(ctx, day, r.exchange, true, [&](PriceRow& p) {
+            if (!in.next()) return false;
+            const TextLine& l = in.line();
             requireFields(l, 15);
-            const QString code = noBlanks(l.field(4));
+            const QString code = namePart(l, 4, QStringLiteral("instrument code"), Blanks::Removed);
             // Futures take the types the BSE contract import gives them, so prices meet their contracts.
             const QString type = QString(code.mid(1, 1) == QLatin1String("O") ? "OPT" : "FUT") +
                                  (code.left(1) == QLatin1String("I") ? "IDX" : "STK");
-            PriceRow p;
-            p.wdate = day;
-            p.expiry = requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear);
-            p.contractName = contractName(type, noBlanks(l.field(6)), p.expiry);
-            requireNameFits(l, p.contractName);
-            p.strike = leading(l.field(8));
-            p.optionType = noBlanks(l.field(9));
-            if (p.optionType.isEmpty()) p.optionType = QStringLiteral("FX");
-            p.close = requireNumber(l, 14, QStringLiteral("closing price"));
-            rows << p;
-            ctx.show(rows.size());
-        }
-        return finishDailyPrices(ctx, day, r.exchange, rows, true);
+            p = bhavPrice(l, type, requireDate(l, 7, QStringLiteral("expiry date"), DateForm::DayMonYear), {6, 8, 9, 14});
+            ctx.show(++n);
+            return true;
+        });
     });
 }
 
@@ -624,50 +743,55 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         if (QFileInfo(r.fileName).fileName().startsWith(QLatin1String("MS"))) return CSVFile_Import_mcx_New(ctx, r);
-        const QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (lines.isEmpty() || lines.first().field(0).trimmed().toUpper() != dateDDMONYYYY(day))
-            return refuseWith(ctx, kValidate, QStringLiteral("File Dosn't Belongs To Given Date "), ui::Icon::Warning);
+        LineReader in(r.fileName);
+        requireFirstLine(
+            in, [&](const TextLine& l) { return l.field(0).trimmed().toString().toUpper() == dateDDMONYYYY(day); },
+            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         if (r.expiryRateMfo) {
-            // The underlying's close on its expiry day is its expiring future's close.
-            QList<SymbolClose> rows;
-            QSet<QString> seen;
-            for (const TextLine& l : lines) {
-                requireFields(l, 5);
-                if (!noBlanks(l.field(4)).startsWith(QLatin1String("FUT"))) continue;
-                requireFields(l, 21);
-                if (requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact) != day) continue;
-                const QString symbol = noBlanks(l.field(5));
-                if (symbol.isEmpty() || seen.contains(symbol)) continue;
-                seen.insert(symbol);
-                rows << SymbolClose{day, symbol, leading(noBlanks(l.field(20))), QStringLiteral("M")};
-                ctx.show(rows.size());
-            }
-            if (rows.isEmpty()) return refuseEmpty(ctx);
-            replaceSymbolClosesOf(ctx, day, QStringLiteral("M"), rows);
+            // The underlying's close on its expiry day is its expiring future's close. A symbol that
+            // has its close of the day already keeps it.
+            const QString letter = QStringLiteral("M");
+            WorkTable work(ctx, "close_rows", kCloseRows);
+            const qint64 n = streamCloses(ctx, [&](SymbolClose& c) {
+                while (in.next()) {
+                    const TextLine& l = in.line();
+                    requireFields(l, 5);
+                    if (!namePart(l, 4, QStringLiteral("instrument type"), Blanks::Removed).startsWith(QLatin1String("FUT")))
+                        continue;
+                    requireFields(l, 21);
+                    if (requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact) != day) continue;
+                    c.symbol = namePart(l, 5, QStringLiteral("symbol"), Blanks::Removed);
+                    if (c.symbol.isEmpty()) continue;
+                    c.close = leadingField(l, 20, QStringLiteral("closing price"), kPriceDigits);
+                    requireNoControl(l);
+                    return true;
+                }
+                return false;
+            });
+            if (n == 0) return refuseEmpty(ctx);
+            db::Transaction t(ctx.db);
+            const int written = insertNewCloseRows(ctx, day, letter);
+            t.commit();
+            ctx.show(written);
             success(ctx, kImported);
-            return rows.size();
+            return written;
         }
-        QList<PriceRow> rows;
-        for (const TextLine& l : lines) {
-            requireFields(l, 5);
-            const QString type = noBlanks(l.field(4));
-            if (!fuOrOpt(type)) continue;
-            requireFields(l, 21);
-            PriceRow p;
-            p.wdate = day;
-            p.expiry = requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact);
-            p.contractName = contractName(type, noBlanks(l.field(5)), p.expiry);
-            requireNameFits(l, p.contractName);
-            p.strike = leading(l.field(8));
-            p.optionType = noBlanks(l.field(9));
-            if (p.optionType.isEmpty()) p.optionType = QStringLiteral("FX");
-            p.close = requireNumber(l, 20, QStringLiteral("closing price"));
-            rows << p;
-            ctx.show(rows.size());
-        }
-        return finishDailyPrices(ctx, day, r.exchange, rows, true);
+        qint64 n = 0;
+        return replaceDailyPrices(ctx, day, r.exchange, true, [&](PriceRow& p) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                requireFields(l, 5);
+                const QString type = namePart(l, 4, QStringLiteral("instrument type"), Blanks::Removed);
+                if (!fuOrOpt(type)) continue;
+                requireFields(l, 21);
+                p = bhavPrice(l, type, requireDate(l, 6, QStringLiteral("expiry date"), DateForm::Compact), {5, 8, 9, 20});
+                ctx.show(++n);
+                return true;
+            }
+            return false;
+        });
     });
 }
 
@@ -675,31 +799,27 @@ qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest
     return guarded(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
-        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, QStringLiteral("Not a Valid File Name"), ui::Icon::Warning);
-        QList<TextLine> lines = readTextLines(r.fileName, Quoting::None);
-        if (!lines.isEmpty()) lines.removeFirst();  // the header
+        if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
+        LineReader in(r.fileName);
+        in.next();  // the header
         // The date is read whatever order of day and month separators the workstation wrote it in.
-        if (lines.isEmpty() || readFileDate(lines.first().field(0)) != day)
-            return refuseWith(ctx, kValidate, QStringLiteral("File Dosn't Belongs To Given Date "), ui::Icon::Warning);
-        QList<PriceRow> rows;
-        for (const TextLine& l : lines) {
-            requireFields(l, 3);
-            const QString type = noBlanks(l.field(2));
-            if (!fuOrOpt(type)) continue;
-            requireFields(l, 13);
-            PriceRow p;
-            p.wdate = day;
-            p.expiry = requireDate(l, 4, QStringLiteral("expiry date"));
-            p.contractName = contractName(type, noBlanks(l.field(3)), p.expiry);
-            requireNameFits(l, p.contractName);
-            p.strike = leading(l.field(5));
-            p.optionType = noBlanks(l.field(6));
-            if (p.optionType.isEmpty()) p.optionType = QStringLiteral("FX");
-            p.close = requireNumber(l, 12, QStringLiteral("closing price"));
-            rows << p;
-            ctx.show(rows.size());
-        }
-        return finishDailyPrices(ctx, day, r.exchange, rows, true);
+        requireFirstLine(
+            in, [&](const TextLine& l) { return readFileDate(l.field(0).toString()) == day; },
+            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
+        qint64 n = 0;
+        return replaceDailyPrices(ctx, day, r.exchange, true, [&](PriceRow& p) {
+            while (in.next()) {
+                const TextLine& l = in.line();
+                requireFields(l, 3);
+                const QString type = namePart(l, 2, QStringLiteral("instrument type"), Blanks::Removed);
+                if (!fuOrOpt(type)) continue;
+                requireFields(l, 13);
+                p = bhavPrice(l, type, requireDate(l, 4, QStringLiteral("expiry date")), {3, 5, 6, 12});
+                ctx.show(++n);
+                return true;
+            }
+            return false;
+        });
     });
 }
 
@@ -718,6 +838,29 @@ int deleteForTheDay(const ImportContext& ctx, PriceFileType type, const PriceImp
         case PriceFileType::MdCash: return deleteSymbolCloses(ctx, day, QStringLiteral("N"));
         default: return deleteDailyPrices(ctx, day, r.exchange);
     }
+}
+
+qint64 runClosingPriceImport(const ImportContext& ctx, const PriceImportRequest& r) {
+    if (r.deleteForTheDay) {
+        const int n = deleteForTheDay(ctx, r.fileType, r, r.ltpRates);
+        ui::message(ctx.parent, kMessage, QStringLiteral("Closing Price Successfully Deleted"), ui::Icon::Information);
+        return n;
+    }
+    if (r.exchange == QLatin1String("BFO")) return CSVFile_Import_bse(ctx, r);
+    if (r.exchange == QLatin1String("MFO")) return CSVFile_Import_mcx(ctx, r);
+    if (r.ltpRates) return RateImport_New(ctx, r.tradeDate, r.fileName);
+    switch (r.fileType) {
+        case PriceFileType::CnFo: return r.usingLoader ? CnMktImport_New(ctx, r) : cnmktimport(ctx, r);
+        case PriceFileType::MdFo: return r.usingLoader ? mdmktimport_New(ctx, r) : mdmktimport(ctx, r);
+        case PriceFileType::Ps03: return ps03import(ctx, r);
+        case PriceFileType::CnCash: return cncashimport(ctx, r);
+        case PriceFileType::MdCash: return mdcashimport(ctx, r);
+        case PriceFileType::Csv: return CSVFile_Import(ctx, r);
+        case PriceFileType::SlbmBc: break;
+    }
+    ui::message(ctx.parent, kValidate,
+                QStringLiteral("There is no import for the file type SLBM_BC (SLB Mkt). Nothing was imported."), ui::Icon::Warning);
+    return -1;
 }
 
 }  // namespace contracts

@@ -1,9 +1,10 @@
 #pragma once
 // The closing-price imports of the window "Bhav Copy From NSE": one routine per file type and
-// exchange. Each checks the file name, its date and every line first; only then does it replace
-// the day's prices, deleting and inserting in one transaction, so a refused, empty or failed file
-// leaves the day's prices as they were. Each shows its own messages and returns the number it
-// counted, or -1 when nothing was imported.
+// exchange. Each checks the file name and date, then reads the file once, checking each line as
+// it streams the rows into the database; only after the last line does it replace the day's
+// prices, deleting and inserting in one transaction, so a refused, empty or failed file leaves
+// the day's prices as they were. Each shows its own messages and returns the number it counted,
+// or -1 when nothing was imported.
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,12 @@
 
 namespace contracts {
 
-// The window's fields that the imports read.
+// The file types of the window, in the order of its list.
+enum class PriceFileType { CnFo, CnCash, Ps03, MdFo, MdCash, Csv, SlbmBc };
+const QStringList& priceFileTypeCaptions();
+PriceFileType priceFileTypeOf(const QString& caption);
+
+// The window's fields that the imports read. An option the window shows disabled is false.
 struct PriceImportRequest {
     QString tradeDate;  // "dd-mm-yyyy"
     QString fileName;
@@ -20,12 +26,16 @@ struct PriceImportRequest {
     bool expiryDayBse = false;   // "Price Import On Expiry Day(BSEFO)"
     bool expiryRate2 = false;    // "Expiry Rate II"
     bool expiryRateMfo = false;  // "Expiry Rate For MFO"
+    PriceFileType fileType = PriceFileType::CnFo;
+    bool usingLoader = true;      // "Using Loader"
+    bool deleteForTheDay = false; // "Delete For The Day"
+    bool ltpRates = false;        // "Import For LTP Rates"
 };
 
-// The file types of the window, in the order of its list.
-enum class PriceFileType { CnFo, CnCash, Ps03, MdFo, MdCash, Csv, SlbmBc };
-const QStringList& priceFileTypeCaptions();
-PriceFileType priceFileTypeOf(const QString& caption);
+// The window's Import action without the window: the deletion of the day's prices, or the
+// import that the exchange, the file type, the loader option and the options choose. Shows its
+// messages; returns the number counted (deleted), or -1 when nothing was imported.
+qint64 runClosingPriceImport(const ImportContext& ctx, const PriceImportRequest& r);
 
 // NSE F&O contract file: bulk loader / line by line.
 qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r);
@@ -54,5 +64,9 @@ qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest
 // "Delete For The Day": the rows of the day that the file type and exchange import; returns how
 // many were deleted. ltp: "Import For LTP Rates" is ticked (the market-watch prices go).
 int deleteForTheDay(const ImportContext& ctx, PriceFileType type, const PriceImportRequest& r, bool ltp);
+
+// The default name of the NSE contract file of a trade date ("dd-mm-yyyy") in a folder:
+// folder, the platform's separator, F_CN01_ddmmyyyy.Csv.
+QString defaultContractFileName(const QString& folder, const QString& tradeDate);
 
 }  // namespace contracts

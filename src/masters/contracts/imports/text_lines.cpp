@@ -1,6 +1,5 @@
 #include "masters/contracts/imports/text_lines.h"
 
-#include <QFile>
 #include <stdexcept>
 
 #include "platform/files/text_files.h"
@@ -8,27 +7,93 @@
 
 namespace contracts {
 
-QList<TextLine> readTextLines(const QString& path, Quoting quoting) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(path, in.errorString()).toStdString());
-    QList<TextLine> out;
-    int number = 0;
-    while (!in.atEnd()) {
-        QByteArray bytes = in.readLine();
-        ++number;
-        while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-        const QString text = files::fromWindows1252(bytes);
-        if (text.trimmed().isEmpty()) continue;
-        TextLine l;
-        l.number = number;
-        l.text = text;
-        l.fields = quoting == Quoting::Optional ? loader::splitLine(text) : text.split(QLatin1Char(','));
-        out << l;
+namespace {
+
+bool isControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+bool hasControl(QStringView s) {
+    for (QChar c : s)
+        if (isControl(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+TextLine::TextLine(int n, const QString& t, const QStringList& fields) : number(n), text(t), unquoted_(fields) {
+    for (const QString& f : unquoted_) parts_ << QStringView(f);
+    findControl();
+}
+
+void TextLine::split() {
+    parts_.clear();
+    unquoted_.clear();
+    if (text.contains(QLatin1Char('"'))) {
+        // The loader's own rule, so that both ways of reading a file see the same fields.
+        unquoted_ = loader::splitLine(text);
+        for (const QString& f : unquoted_) parts_ << QStringView(f);
+    } else {
+        const QStringView t(text);
+        qsizetype from = 0;
+        for (qsizetype comma; (comma = t.indexOf(QLatin1Char(','), from)) >= 0; from = comma + 1) parts_ << t.mid(from, comma - from);
+        parts_ << t.mid(from);
     }
-    if (in.error() != QFile::NoError)
-        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(path, in.errorString()).toStdString());
-    return out;
+    findControl();
+}
+
+void TextLine::findControl() {
+    control_ = -1;
+    if (!hasControl(text)) return;
+    for (int i = 0; i < parts_.size(); ++i) {
+        if (hasControl(parts_[i])) {
+            control_ = i;
+            return;
+        }
+    }
+}
+
+LineReader::LineReader(const QString& path) : file_(path), path_(path) {
+    if (!file_.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(path, file_.errorString()).toStdString());
+}
+
+bool LineReader::next() {
+    if (again_) {
+        again_ = false;
+        return line_.number > 0;
+    }
+    while (readBytes()) {
+        ++number_;
+        while (bytes_.endsWith('\n') || bytes_.endsWith('\r')) bytes_.chop(1);
+        line_.text = files::fromWindows1252(bytes_);
+        if (QStringView(line_.text).trimmed().isEmpty()) continue;
+        line_.number = number_;
+        line_.split();
+        return true;
+    }
+    if (file_.error() != QFile::NoError)
+        throw std::runtime_error(QStringLiteral("Unable to read %1: %2").arg(path_, file_.errorString()).toStdString());
+    return false;
+}
+
+bool LineReader::readBytes() {
+    if (file_.atEnd()) return false;
+    constexpr qsizetype chunk = 4096;
+    qsizetype used = 0;
+    while (true) {
+        bytes_.resize(used + chunk);
+        const qint64 n = file_.readLine(bytes_.data() + used, chunk);
+        if (n < 0) {
+            bytes_.resize(used);
+            return used > 0;
+        }
+        used += n;
+        if (n < chunk - 1 || bytes_[used - 1] == '\n' || file_.atEnd()) break;
+    }
+    bytes_.resize(used);
+    return true;
 }
 
 QString LineError::text() const {
@@ -38,9 +103,15 @@ QString LineError::text() const {
 }
 
 void requireFields(const TextLine& line, int count) {
-    if (line.fields.size() < count)
+    if (line.size() < count)
         throw LineError{line.number, QString(),
-                        QStringLiteral("%1 fields where at least %2 are needed").arg(line.fields.size()).arg(count)};
+                        QStringLiteral("%1 fields where at least %2 are needed").arg(line.size()).arg(count)};
+}
+
+void requireNoControl(const TextLine& line) {
+    if (line.controlField() >= 0)
+        throw LineError{line.number, QStringLiteral("field %1").arg(line.controlField() + 1),
+                        QStringLiteral("it holds a control character")};
 }
 
 }  // namespace contracts

@@ -10,12 +10,47 @@ namespace {
 
 const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-int monthNumber(const QString& text) {
+int monthNumber(QStringView text) {
     if (text.size() != 3) return 0;
-    const QString up = text.toUpper();
-    for (int i = 0; i < 12; ++i)
-        if (up == QLatin1String(kMonths[i])) return i + 1;
+    char up[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z') up[i] = static_cast<char>(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z') up[i] = static_cast<char>(c);
+        else return 0;
+    }
+    for (int m = 0; m < 12; ++m)
+        if (up[0] == kMonths[m][0] && up[1] == kMonths[m][1] && up[2] == kMonths[m][2]) return m + 1;
     return 0;
+}
+
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// Reads digits at pos (at least min, at most max); -1 when there are fewer than min.
+int digitsAt(QStringView t, qsizetype& pos, int min, int max) {
+    int n = 0, count = 0;
+    while (pos < t.size() && count < max && isDigit(t[pos])) {
+        n = n * 10 + (t[pos].unicode() - u'0');
+        ++pos;
+        ++count;
+    }
+    return count < min ? -1 : n;
+}
+
+// Length of the plain number at the start of t: sign, digits, one point; 0 when none.
+qsizetype numberLength(QStringView t) {
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    const qsizetype intStart = i;
+    while (i < t.size() && isDigit(t[i])) ++i;
+    const bool intDigits = i > intStart;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        const qsizetype fracStart = ++i;
+        while (i < t.size() && isDigit(t[i])) ++i;
+        if (!intDigits && i == fracStart) return 0;
+        return i;
+    }
+    return intDigits ? i : 0;
 }
 
 int fullYear(const QString& y) {
@@ -75,21 +110,48 @@ QDate readFileDate(const QString& text) {
     return {};
 }
 
-db::Decimal leadingNumber(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+))"));
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch()) return 0;
-    QString n = m.captured(0);
-    if (n.endsWith(QLatin1Char('.'))) n.chop(1);
-    return db::decimalFromText(n);
+QDate namedDate(QStringView t, QChar separator, int dayDigits, int yearDigits) {
+    qsizetype pos = 0;
+    const int day = digitsAt(t, pos, dayDigits, 2);
+    if (day < 0) return {};
+    if (!separator.isNull()) {
+        if (pos >= t.size() || t[pos] != separator) return {};
+        ++pos;
+    }
+    const int month = monthNumber(t.mid(pos, 3));
+    if (!month) return {};
+    pos += 3;
+    if (!separator.isNull()) {
+        if (pos >= t.size() || t[pos] != separator) return {};
+        ++pos;
+    }
+    int year = digitsAt(t, pos, yearDigits, yearDigits);
+    if (year < 0 || pos != t.size()) return {};
+    if (yearDigits == 2) year += 2000;
+    return QDate(year, month, day);
+}
+
+QString leadingNumberText(QStringView text) {
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ')) t += c;
+    qsizetype n = numberLength(t);
+    if (n == 0) return QStringLiteral("0");
+    if (t[n - 1] == QLatin1Char('.')) --n;
+    return t.left(n);
+}
+
+db::Decimal leadingNumber(const QString& text) { return db::decimalFromText(leadingNumberText(text)); }
+
+bool isNumberText(QStringView text) {
+    const QStringView t = text.trimmed();
+    return !t.isEmpty() && numberLength(t) == t.size();
 }
 
 bool strictNumber(const QString& text, db::Decimal* out) {
-    static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
+    if (!isNumberText(text)) return false;
     const QString t = text.trimmed();
-    if (!re.match(t).hasMatch()) return false;
     if (out) *out = db::decimalFromText(t.endsWith(QLatin1Char('.')) ? t.chopped(1) : t);
     return true;
 }
