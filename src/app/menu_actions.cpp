@@ -21,6 +21,8 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
+#include "masters/taxes/ServiceTaxMaster.h"
+#include "masters/taxes/TaxMaster.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +63,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
         {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
+        // Taxes and statutory charges.
+        {QStringLiteral("m_taxmaster"), [](Main& m) { TaxMaster::open(&m); }},
+        {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
     };
     return actions;
 }

@@ -5,4 +5,10 @@ set(SOURCES
   client_bill.cpp client_bill.h
   stt_statement.cpp stt_statement.h
   gst.cpp gst.h
+  tax_masters.cpp tax_masters.h
+  TaxMaster.cpp TaxMaster.h TaxMaster.ui
+  TaxDetail.cpp TaxDetail.h TaxDetail.ui
+  ServiceTaxMaster.cpp ServiceTaxMaster.h ServiceTaxMaster.ui
+  DETAIL.cpp DETAIL.h DETAIL.ui
+  SttCalculation.cpp SttCalculation.h SttCalculation.ui
 )
