@@ -22,6 +22,8 @@
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
 #include "masters/brokerage/brokslab.h"
+#include "masters/taxes/ServiceTaxMaster.h"
+#include "masters/taxes/TaxMaster.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +66,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
         // Brokerage masters.
         {QStringLiteral("brkquery"), [](Main& m) { brokslab::open(&m); }},
+        // Taxes and statutory charges.
+        {QStringLiteral("m_taxmaster"), [](Main& m) { TaxMaster::open(&m); }},
+        {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
     };
     return actions;
 }
