@@ -21,6 +21,7 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
+#include "trades/import/ReverseTradeGenerate.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -61,6 +62,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
         {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
+        // Trade import.
+        {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
     };
     return actions;
 }

@@ -7,4 +7,5 @@ set(SOURCES
   validation.h validation.cpp
   transfer.h transfer.cpp
   reverse_trade.h reverse_trade.cpp
+  ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
 )
