@@ -3,7 +3,8 @@
 // modified trades removed, exchange client ids mapped to client codes (terminal rows, pro account,
 // prefix rows, PAN, actual code or short name), contracts without a lot size asked about, and the
 // immediate transfer when the exchange's parameters ask for it. Runs inside the import's
-// transaction under the day lock; every pass is one statement over the day's waiting rows.
+// transaction under the day lock; every pass is one statement over the day's waiting rows. The
+// calling run holds the StagingLock of the table from before its preparation to its end.
 
 #include <QString>
 

@@ -11,6 +11,16 @@ namespace {
 
 using namespace importtest;
 
+// A staged trade of the user id, exchange client id, member id and CTCL id.
+Trade trade(const char* user, const char* org, const char* tmid, const char* ctcl) {
+    Trade r;
+    r.userId = QString::fromLatin1(user);
+    r.orgClientId = QString::fromLatin1(org);
+    r.tmId = QString::fromLatin1(tmid);
+    r.ctclId = QString::fromLatin1(ctcl);
+    return r;
+}
+
 class Mapping : public ImportSuite {
 protected:
     void SetUp() override {
@@ -77,13 +87,40 @@ TEST_F(Mapping, EachPassMapsTheRowsTheEarlierOnesLeft) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        Trade r;
+        Trade r = trade(c.user, c.org, c.tmid, c.ctcl);
         r.tradeNo = ++n;
-        r.userId = QString::fromLatin1(c.user);
-        r.orgClientId = QString::fromLatin1(c.org);
-        r.tmId = QString::fromLatin1(c.tmid);
-        r.ctclId = QString::fromLatin1(c.ctcl);
         EXPECT_EQ(mapOne(r, c.basis), QString::fromLatin1(c.expected)) << c.what;
+    }
+}
+
+TEST_F(Mapping, CtclInstallationsFindTerminalsByCtclIdAlone) {
+    struct Case {
+        const char* company;
+        const char* user;
+        const char* org;
+        const char* tmid;
+        const char* ctcl;
+        const char* client;
+        const char* userAfter;
+    } cases[] = {
+        {"", "U5", "M1", "M1", "111111111111", "PRO1", "U5"},
+        {"QUARVEN", "U5", "M1", "M1", "111111111111", "PROCTCL", "0071"},
+        {"", "U5", "ZZ", "M1", "222222222222", "", "U5"},
+        {"Quarven Securities", "U5", "ZZ", "M1", "222222222222", "CL61", "U5"},
+        {"QUARVEN Securities", "U5", "ZZ", "M1", "333333333333", "CL63", "U2"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString s = staging();
+        sql("DELETE FROM " + t(s));
+        Trade r = trade(c.user, c.org, c.tmid, c.ctcl);
+        r.tradeNo = ++n;
+        stage(s, r);
+        trades::ImportContext ctx = context();
+        ctx.companyName = QString::fromLatin1(c.company);
+        inTransaction([&] { trades::DoValidate(ctx, s); });
+        EXPECT_EQ(column("SELECT concat(CLIENTCODE, '/', USERID) FROM " + t(s)), QStringList({QString::fromLatin1(c.client) + "/" + c.userAfter}))
+            << c.company << " " << c.ctcl;
     }
 }
 
@@ -129,11 +166,7 @@ TEST_F(Mapping, AmbiguousLookupsStopTheRunNamingThemBeforeAnyChange) {
         SetUp();
         const QString s = staging();
         c.setup();
-        Trade r;
-        r.userId = QString::fromLatin1(c.user);
-        r.orgClientId = QString::fromLatin1(c.org);
-        r.tmId = QString::fromLatin1(c.tmid);
-        r.ctclId = QString::fromLatin1(c.ctcl);
+        const Trade r = trade(c.user, c.org, c.tmid, c.ctcl);
         stage(s, r);
         // A mappable row, and a first version that a modified trade supersedes.
         Trade other;
