@@ -24,6 +24,7 @@
 #include "masters/brokerage/brokslab.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
+#include "trades/import/ReverseTradeGenerate.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +70,8 @@ const QHash<QString, MenuAction>& menuActions() {
         // Taxes and statutory charges.
         {QStringLiteral("m_taxmaster"), [](Main& m) { TaxMaster::open(&m); }},
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
+        // Trade import.
+        {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
     };
     return actions;
 }

@@ -4,14 +4,16 @@
 -- values come out in the order they are drawn across sessions.
 CREATE SEQUENCE IF NOT EXISTS SYSDBSEQUENCE START WITH 1 INCREMENT BY 1 NO CYCLE;
 
--- TRN_BROK: the brokerage runs switch this trigger off before their bulk updates of the trade book
--- and on again afterwards. No work is defined for it, so it passes every row through unchanged;
--- it exists so that those runs find it and their disable/enable statements succeed.
+-- TRN_BROK: no work is defined for it, so it is a statement-level trigger that does nothing. A run
+-- that switches it off (brokerage, posting) sets velmora.trn_brok_off to 'Y' for its own
+-- transaction (set_config(..., true)), which the WHEN clause reads; nothing alters the trigger at
+-- run time, which would switch it off for every workstation.
 CREATE OR REPLACE FUNCTION TRN_BROK() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  RETURN NEW;
+  RETURN NULL;
 END
 $$;
 
-CREATE OR REPLACE TRIGGER TRN_BROK BEFORE INSERT OR UPDATE ON SLBTRNMAST
-  FOR EACH ROW EXECUTE FUNCTION TRN_BROK();
+CREATE OR REPLACE TRIGGER TRN_BROK AFTER INSERT OR UPDATE ON SLBTRNMAST
+  FOR EACH STATEMENT WHEN (coalesce(current_setting('velmora.trn_brok_off', true), '') <> 'Y')
+  EXECUTE FUNCTION TRN_BROK();

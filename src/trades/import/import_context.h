@@ -1,0 +1,67 @@
+#pragma once
+// What the trade import's shared steps (new contracts, validation, transfer) read of the window
+// that runs them: the trade date, exchange, accounts, member id and import basis, the status
+// caption and the imported-count box, and where their questions are asked. The trade import
+// window fills it; other imports and the reverse trade generate run fill their own.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace trades {
+
+enum class ImportBasis { ShortName, ActualCode };
+
+// A box to show once the run has ended (after its commit or rollback).
+struct Note {
+    QString title;
+    QString text;
+};
+
+struct ImportContext {
+    QSqlDatabase db;
+    QString owner;           // schema owner, upper case
+    QDate tradeDate;
+    QString exchange;        // empty means NFO
+    QString proAccount;      // "Pro Sauda A/c Code"
+    ImportBasis basis = ImportBasis::ShortName;
+    QString brokerCode;      // account of the exchange legs
+    QString memberId;        // the firm's trading member id
+    QString companyName;     // selects the installation variants
+    QString companyPrefix;
+    QWidget* parent = nullptr;                        // owner of the questions' boxes
+    std::function<void(const QString&)> status;       // the status caption
+    std::function<void(qint64)> imported;             // the imported-count box
+    std::vector<Note> notes;                          // shown by the caller after the run
+
+    // The session's connection, owner and company; everything else empty.
+    static ImportContext fromSession();
+
+    QString exchangeCode() const { return exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : exchange.trimmed().toUpper(); }
+    QString table(const QString& name) const;
+    void setStatus(const QString& caption) const;
+    void note(const QString& title, const QString& text) { notes.push_back({title, text}); }
+};
+
+// Installation variants, by the company name (case-sensitive patterns) or its prefix.
+struct Variants {
+    bool latestVersion = false;      // modified trades keyed without the user id; latest time kept
+    bool noRemoval = false;          // modified trades are not removed
+    bool proByCtclAlone = false;     // pro client found by CTCL id alone
+    bool clientByCtclAlone = false;  // client found by CTCL id alone
+    bool userIdFromCtcl = false;     // user id rewritten from the CTCL id's terminal
+    bool reverseCodes = false;       // exchange legs to FOREVERSE_CODE
+    bool custodianSplit = false;     // custodian clients into SLBCTRNMAST only
+    bool brokerByClientId = false;   // exchange legs to the client id's broker code
+};
+Variants variantsOf(const QString& companyName, const QString& companyPrefix);
+
+// The first few values joined for a message ("A, B, C").
+QString firstOf(const QStringList& values, int count = 10);
+
+}  // namespace trades

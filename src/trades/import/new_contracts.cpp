@@ -1,0 +1,58 @@
+#include "trades/import/new_contracts.h"
+
+#include "common/refusal.h"
+#include "platform/db/db.h"
+
+namespace trades {
+
+namespace {
+
+// Held to the end of the transaction: the exchange's contracts (or the symbol master) are being
+// added to by this run.
+void lockMaster(const ImportContext& ctx, const QString& master, const QString& exchange) {
+    const QString key = ctx.owner.toUpper() + QLatin1Char('|') + master + QLatin1Char('|') + exchange;
+    if (db::scalar(ctx.db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('MASTERS'))"), {key}).toBool())
+        return;
+    throw common::Refusal(QStringLiteral("Validate"),
+                          QStringLiteral("New contracts of %1 are being added by an import on another workstation. "
+                                         "Try again when that run has finished.")
+                              .arg(exchange),
+                          ui::Icon::Warning);
+}
+
+}  // namespace
+
+void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate& tradeDate) {
+    const QString s = ctx.table(stagingTable);
+    const QString contracts = ctx.table(QStringLiteral("CONTRACTS"));
+    const QString instruments = ctx.table(QStringLiteral("FOINSTRUMENTS"));
+    // The staged rows considered, with their exchange.
+    const QString staged = QStringLiteral("(SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, coalesce(nullif(EXCHANGE, ''), 'NFO') AS EXCH "
+                                          "FROM %1 WHERE TRADE_DATE IS NOT NULL AND (CAST(? AS date) IS NULL OR TRADE_DATE = ?))")
+                               .arg(s);
+    const QVariant day = tradeDate.isValid() ? QVariant(tradeDate) : QVariant();
+    const QString newContracts = QStringLiteral("SELECT DISTINCT t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.SECURITYNAME, t.EXCH FROM %1 t "
+                                                "WHERE NOT EXISTS (SELECT 1 FROM %2 c WHERE c.CONTNAME = t.SECURITYNAME "
+                                                "AND coalesce(nullif(c.EXCHANGE, ''), 'NFO') = t.EXCH)")
+                                     .arg(staged, contracts);
+    QStringList exchanges;
+    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT EXCH FROM (%1) n ORDER BY 1").arg(newContracts), {day, day});
+    while (q.next()) exchanges << q.text(0);
+    for (const QString& e : exchanges) lockMaster(ctx, QStringLiteral("CONTRACTS"), e);
+    if (!exchanges.isEmpty())
+        db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE, EXCHANGE) "
+                                           "SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, 1, EXCH FROM (%2) n")
+                                .arg(contracts, newContracts),
+                    {day, day});
+
+    // Symbols of the traded contracts (of every exchange) that the symbol master lacks.
+    const QString newSymbols = QStringLiteral("SELECT DISTINCT c.INSTRUMENT_TYPE, c.SYMBOL, c.LOTSIZE FROM %1 c "
+                                              "WHERE c.SYMBOL IN (SELECT SYMBOL FROM %2 t) "
+                                              "AND NOT EXISTS (SELECT 1 FROM %3 i WHERE i.INSTRUMENT = c.SYMBOL)")
+                                   .arg(contracts, staged, instruments);
+    if (!db::exists(ctx.db, newSymbols, {day, day})) return;
+    lockMaster(ctx, QStringLiteral("FOINSTRUMENTS"), QStringLiteral("every exchange"));
+    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, INSTRUMENT, LOTSIZE) %2").arg(instruments, newSymbols), {day, day});
+}
+
+}  // namespace trades

@@ -1,0 +1,48 @@
+#include "trades/import/reverse_trade.h"
+
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "trades/import/staging.h"
+#include "trades/import/transfer.h"
+
+namespace trades {
+
+namespace {
+common::Refusal refusal(const QString& text, ui::Icon icon = ui::Icon::Information) {
+    return common::Refusal(QStringLiteral("Validate"), text, icon);
+}
+}  // namespace
+
+ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
+    ctx.brokerCode = ctx.brokerCode.trimmed().toUpper();
+    if (ctx.brokerCode.isEmpty()) throw refusal(QStringLiteral("Broker Code is Missing!"));
+    if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {ctx.brokerCode}))
+        throw refusal(QStringLiteral("Client Does not Exist!"));
+    if (common::IsDateLocked(ctx.tradeDate, common::session().LoginUserId, ctx.exchangeCode()))
+        throw refusal(common::kDateLockedText, ui::Icon::Critical);
+    const QString stagingTable = stagingTableName(ctx.exchangeCode(), ctx.tradeDate);
+    if (!db::tableExists(ctx.db, ctx.owner, stagingTable)) throw refusal(QStringLiteral("No Trade Imported for this date"));
+
+    const StagingLock staging(ctx.db, ctx.owner, stagingTable);
+    db::Transaction tx(ctx.db);
+    const QStringList blank = blankCodeIds(ctx, stagingTable);
+    if (!blank.isEmpty())
+        throw refusal(QStringLiteral("Blank Client Codes or MemberID Exist!,Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
+    if (useridWise)
+        TransferFoTrades(ctx, stagingTable);
+    else
+        TransferSlbTrades(ctx, stagingTable);
+    if (ui::message(ctx.parent, QStringLiteral("Confirm"), QStringLiteral("Trade Transferred Successfully"), ui::Icon::Question,
+                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        tx.commit();
+        return ReverseOutcome::Committed;
+    }
+    tx.rollback();
+    ctx.notes.clear();
+    return ReverseOutcome::Cancelled;
+}
+
+}  // namespace trades

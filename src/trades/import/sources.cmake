@@ -1,0 +1,11 @@
+# Trade import: the staging table of the day, new contracts, validation and client mapping, the
+# transfer into the trade book and the reverse trade generate run.
+set(SOURCES
+  import_context.h import_context.cpp
+  staging.h staging.cpp
+  new_contracts.h new_contracts.cpp
+  validation.h validation.cpp
+  transfer.h transfer.cpp
+  reverse_trade.h reverse_trade.cpp
+  ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
+)

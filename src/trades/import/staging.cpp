@@ -1,0 +1,70 @@
+#include "trades/import/staging.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "common/refusal.h"
+#include "platform/db/db.h"
+#include "schema/installer/ddl.h"
+
+namespace trades {
+
+QString stagingTableName(const QString& exchange, const QDate& tradeDate) {
+    const QString code = exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : exchange.trimmed().toUpper();
+    static const QRegularExpression plainCode(QStringLiteral("^[A-Z]{1,8}$"));
+    if (!plainCode.match(code).hasMatch()) throw std::invalid_argument("not an exchange code: " + code.toStdString());
+    if (!tradeDate.isValid()) throw std::invalid_argument("no trade date for the staging table");
+    QString prefix = code;
+    if (code == QLatin1String("NFO")) prefix = QStringLiteral("FO");
+    else if (code == QLatin1String("BFO")) prefix = QStringLiteral("BSEFO");
+    else if (code == QLatin1String("SLB")) prefix = QStringLiteral("SLBFO");
+    return prefix + tradeDate.toString(QStringLiteral("ddMMyyyy"));
+}
+
+void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    schema::Ddl ddl(db, owner);
+    const QString name = table.toUpper();
+    db::quoteIdent(name);
+    if (!ddl.tableExists(name)) {
+        QStringList columns;
+        for (const schema::CatalogColumn& c : ddl.catalog().columns(QStringLiteral("SLBTRNMAST")))
+            if (!c.generated && c.name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) columns << c.name;
+        ddl.copyTableOnce(name, QStringLiteral("SELECT %1 FROM {o}.SLBTRNMAST").arg(columns.join(QStringLiteral(", "))), false);
+    }
+    // A table made by an older version may carry constraints; a staging table has none.
+    db::Query q(db, QStringLiteral("SELECT format('%I', c.conname) FROM pg_catalog.pg_constraint c JOIN pg_catalog.pg_class r ON r.oid = c.conrelid "
+                                   "JOIN pg_catalog.pg_namespace n ON n.oid = r.relnamespace "
+                                   "WHERE n.nspname = lower(?) AND r.relname = lower(?)"),
+                {owner, name});
+    QStringList constraints;
+    while (q.next()) constraints << q.text(0);
+    for (const QString& c : constraints)
+        ddl.exec(QStringLiteral("ALTER TABLE {o}.%1 DROP CONSTRAINT %2").arg(name, c));
+    ddl.ensureIndex(name + QStringLiteral("_IDX"), name, QStringLiteral("TRADENO, ORDERNO, TRADE_TIME, TRN_QTY"));
+    ddl.ensureIndex(name + QStringLiteral("_IDX1"), name, QStringLiteral("IMP_FLAG"));
+}
+
+namespace {
+const QString kStagingKind = QStringLiteral("STAGING");
+}
+
+StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table)
+    : db_(db), key_(owner.toUpper() + QLatin1Char('.') + table.toUpper()) {
+    if (db::scalar(db_, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"), {key_, kStagingKind}).toBool())
+        return;
+    throw common::Refusal(QStringLiteral("Validate"),
+                          QStringLiteral("The staging table %1 is in use by an import or transfer on another workstation. "
+                                         "Try again when that run has finished.")
+                              .arg(table.toUpper()),
+                          ui::Icon::Warning);
+}
+
+StagingLock::~StagingLock() {
+    try {
+        db::scalar(db_, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"), {key_, kStagingKind});
+    } catch (const std::exception&) {
+        // A lost connection has given the lock up with the session.
+    }
+}
+
+}  // namespace trades

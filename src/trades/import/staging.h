@@ -1,0 +1,37 @@
+#pragma once
+// The staging table of a day and exchange: its name, its preparation, and the lock a run holds
+// on it while it writes there. Other imports, the transfer and the check lists find the table by
+// its name; the day's earlier imports stay in it.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace trades {
+
+// The prefix by exchange ("FO" for NFO, "BSEFO" for BFO, "SLBFO" for SLB, the code itself for any
+// other) and the date as ddmmyyyy. The exchange must be a plain code of letters (empty is NFO);
+// throws std::invalid_argument otherwise or for an invalid date.
+QString stagingTableName(const QString& exchange, const QDate& tradeDate);
+
+// Makes the table when missing: SLBTRNMAST's columns without its surrogate key, no rows, no
+// constraint or trigger; drops any constraint an older table carries; the indexes N_idx (trade
+// key) and N_idx1 (transfer mark). Schema changes: call it outside the run's transaction, holding
+// the StagingLock.
+void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table);
+
+// Held by a run that writes a staging table, from before its preparation to its end (final
+// question included). A second workstation is refused at once (Refusal, title "Validate").
+class StagingLock {
+public:
+    StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table);
+    ~StagingLock();
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+
+private:
+    QSqlDatabase db_;
+    QString key_;
+};
+
+}  // namespace trades

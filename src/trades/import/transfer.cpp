@@ -1,0 +1,224 @@
+#include "trades/import/transfer.h"
+
+#include "common/day_lock.h"
+#include "common/refusal.h"
+#include "platform/db/db.h"
+
+namespace trades {
+
+namespace {
+
+const QString kWaiting = QStringLiteral("coalesce(s.IMP_FLAG, '') = ''");
+const QString kExchangeOfRow = QStringLiteral("coalesce(nullif(s.EXCHANGE, ''), 'NFO')");
+
+// Columns copied into the trade book, in the order of the insert.
+const QStringList kSlbColumns = {
+    "TRADENO", "TRADE_DATE", "INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "TRADEPRICE",
+    "TRADE_TIME", "TRN_QTY", "BRANCHID", "USERID", "ORDERNO", "ORGCLIENTID", "CLIENTCODE", "SECURITYNAME", "BOOKTYPE",
+    "BOOKTYPENAME", "MKT_TYPE", "OPENCLOSFLAG", "NETPRICE", "TRN_SLNO", "IMP_FLAG", "TRADESTATUS", "TRN_BROK",
+    "BROKROUND", "TMID", "BUYSELLIND", "ORDER_TIME", "TRN_CTCLID", "REMARKPRO", "EXCHANGE", "APFLAG", "LOT",
+    "SLBSETTNO", "FILETYPE", "REVSETTNO", "REVDATE"};
+const QStringList kFoColumns = {
+    "TRADENO", "TRADE_DATE", "INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "TRADEPRICE",
+    "TRADE_TIME", "TRN_QTY", "BRANCHID", "USERID", "ORDERNO", "ORGCLIENTID", "CLIENTCODE", "SECURITYNAME", "BOOKTYPE",
+    "BOOKTYPENAME", "MKT_TYPE", "OPENCLOSFLAG", "NETPRICE", "TRN_SLNO", "IMP_FLAG", "TRADESTATUS", "TRN_BROK",
+    "BROKROUND", "TMID", "BUYSELLIND", "ORDER_TIME", "EXCHANGE"};
+
+// The values of one run's statements: broker code, member id and the member id as a number (for
+// CMID; empty when it is not one).
+QString params() {
+    return QStringLiteral("WITH p AS (SELECT CAST(? AS varchar) AS B, CAST(? AS varchar) AS M, CAST(? AS numeric) AS MNUM) ");
+}
+QVariantList paramValues(const ImportContext& ctx) {
+    bool number = false;
+    const qlonglong m = ctx.memberId.trimmed().toLongLong(&number);
+    return {ctx.brokerCode, ctx.memberId.trimmed(), number ? QVariant(m) : QVariant()};
+}
+
+enum class Leg { Client, Exchange };
+
+// One leg of every waiting staged row that `where` selects into `target`; `overrides` gives the
+// exchange leg's own values, `join` the client-id rows where the exchange leg needs them.
+int insertLegs(const ImportContext& ctx, const QString& stage, const QString& target, const QStringList& columns,
+               const QString& where, const QHash<QString, QString>& overrides, const QString& join = {}) {
+    QStringList values;
+    for (const QString& c : columns) {
+        if (c == QLatin1String("TRN_SLNO")) values << QStringLiteral("nextval('%1')").arg(ctx.table(QStringLiteral("SYSDBSEQUENCE")));
+        else if (c == QLatin1String("TRN_BROK")) values << QStringLiteral("0");
+        else values << overrides.value(c, QStringLiteral("s.") + c);
+    }
+    const QString sql = params() + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s CROSS JOIN p %5 WHERE %6 AND (%7)")
+                                       .arg(ctx.table(target), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                            stage, join, kWaiting, where);
+    return db::execute(ctx.db, sql, paramValues(ctx));
+}
+
+QHash<QString, QString> exchangeLeg(const QString& clientCode, const QString& netPrice) {
+    return {{"TRN_QTY", "0 - s.TRN_QTY"},
+            {"BUYSELLIND", "CASE s.BUYSELLIND WHEN '1' THEN '2' WHEN '2' THEN '1' END"},
+            {"BROKROUND", "0"},
+            {"NETPRICE", netPrice},
+            {"CLIENTCODE", clientCode}};
+}
+
+// The client-id rows ("V") of FOBRANCHFILE that book a client id's exchange legs.
+QString clientIdRows(const ImportContext& ctx) {
+    return QStringLiteral("LEFT JOIN %1 v ON v.RECORDTYPE = 'V' AND v.BRANCHCODE = s.ORGCLIENTID "
+                          "AND coalesce(nullif(v.EXCHANGE, ''), 'NFO') = %2")
+        .arg(ctx.table(QStringLiteral("FOBRANCHFILE")), kExchangeOfRow);
+}
+
+// Refuses, naming them, client ids of waiting rows that find two rows in a single-row lookup.
+void refuseDoubleLookups(const ImportContext& ctx, const QString& stage, const QString& table, const QString& codeColumn,
+                         const QString& extra, const QString& what) {
+    const QString sql = QStringLiteral("SELECT s.ORGCLIENTID FROM (SELECT DISTINCT ORGCLIENTID, %1 AS EXCH FROM %2 s WHERE %3) s "
+                                       "JOIN %4 r ON r.%5 = s.ORGCLIENTID AND %6 GROUP BY s.ORGCLIENTID, s.EXCH "
+                                       "HAVING count(*) > 1 ORDER BY 1 LIMIT 11")
+                            .arg(kExchangeOfRow, stage, kWaiting, ctx.table(table), codeColumn, extra);
+    db::Query q(ctx.db, sql);
+    QStringList ids;
+    while (q.next()) ids << q.text(0);
+    if (ids.isEmpty()) return;
+    throw common::Refusal(QStringLiteral("Validate"),
+                          QStringLiteral("%1 hold two or more rows for the client ids %2. Correct them and transfer again; "
+                                         "nothing was changed.")
+                              .arg(what, firstOf(ids)),
+                          ui::Icon::Warning);
+}
+
+void refuseDoubleClientIdRows(const ImportContext& ctx, const QString& stage) {
+    refuseDoubleLookups(ctx, stage, QStringLiteral("FOBRANCHFILE"), QStringLiteral("BRANCHCODE"),
+                        QStringLiteral("r.RECORDTYPE = 'V' AND coalesce(nullif(r.EXCHANGE, ''), 'NFO') = s.EXCH"),
+                        QStringLiteral("The client-id rows (V) of the terminal mapping"));
+}
+
+// Marks the rows copied; reports the others.
+TransferResult finish(ImportContext& ctx, const QString& stagingTable, const QString& copied, const QString& why) {
+    const QString stage = ctx.table(stagingTable);
+    TransferResult r;
+    r.copied = db::execute(ctx.db, params() + QStringLiteral("UPDATE %1 s SET IMP_FLAG = 'Y' FROM p WHERE %2 AND (%3)").arg(stage, kWaiting, copied),
+                           paramValues(ctx));
+    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 ORDER BY 1 LIMIT 11").arg(stage, kWaiting));
+    while (q.next()) r.waitingIds << q.text(0);
+    if (!r.waitingIds.isEmpty()) {
+        r.waiting = db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1 s WHERE %2").arg(stage, kWaiting)).toLongLong();
+        ctx.note(QStringLiteral("Message"), QStringLiteral("%1 staged trade(s) were not transferred (%2) and stay waiting in %3. "
+                                                          "Client ids: %4")
+                                                .arg(r.waiting)
+                                                .arg(why, stagingTable.toUpper(),
+                                                     firstOf(r.waitingIds)));
+    }
+    return r;
+}
+
+}  // namespace
+
+QString tradeKey(const Variants& v) {
+    return v.latestVersion ? QStringLiteral("TRADENO, ORDERNO") : QStringLiteral("TRADENO, ORDERNO, USERID");
+}
+
+int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables) {
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    if (v.noRemoval) return 0;
+    int removed = 0;
+    for (const QString& book : bookTables) {
+        // PARTITION BY groups equal keys null-safely, column by column, in one pass over the day.
+        const QString superseded =
+            QStringLiteral("SELECT ctid AS id, TRADENO, POSTINGFLAG FROM (SELECT ctid, TRADENO, TRADESTATUS, POSTINGFLAG, "
+                           "bool_or(TRADESTATUS = '12') OVER (PARTITION BY %1) AS MODIFIED FROM %2 "
+                           "WHERE TRADE_DATE = ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?) x "
+                           "WHERE TRADESTATUS = '11' AND MODIFIED")
+                .arg(tradeKey(v), ctx.table(book));
+        const QVariantList args = {ctx.tradeDate, ctx.exchangeCode()};
+        db::Query posted(ctx.db, QStringLiteral("SELECT DISTINCT TRADENO FROM (%1) l WHERE POSTINGFLAG = 'Y' ORDER BY 1 LIMIT 11").arg(superseded), args);
+        QStringList trades;
+        while (posted.next()) trades << posted.text(0);
+        if (!trades.isEmpty())
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("The exchange modified the trades %1 of %2 on %3, but their first versions "
+                                                 "in %4 are already posted. Nothing was changed.")
+                                      .arg(firstOf(trades), ctx.exchangeCode(), ctx.tradeDate.toString(QStringLiteral("dd-MM-yyyy")), book),
+                                  ui::Icon::Warning);
+        removed += db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (%2) l)").arg(ctx.table(book), superseded), args);
+    }
+    return removed;
+}
+
+QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable) {
+    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 "
+                                       "AND (coalesce(s.CLIENTCODE, '') = '' OR coalesce(s.TMID, '') = '') ORDER BY 1 LIMIT 11")
+                            .arg(ctx.table(stagingTable), kWaiting));
+    QStringList ids;
+    while (q.next()) ids << q.text(0);
+    return ids;
+}
+
+TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable) {
+    const QString stage = ctx.table(stagingTable);
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
+    if (v.reverseCodes)
+        refuseDoubleLookups(ctx, stage, QStringLiteral("FOREVERSE_CODE"), QStringLiteral("CODE"), QStringLiteral("r.EXCHANGE = s.EXCH"),
+                            QStringLiteral("The reverse codes (FOREVERSE_CODE)"));
+    if (v.brokerByClientId) refuseDoubleClientIdRows(ctx, stage);
+
+    if (v.reverseCodes)
+        db::execute(ctx.db, QStringLiteral("UPDATE %1 s SET REMARKPRO = m.REVERSE FROM (SELECT w.ctid AS id, r.REVERSE FROM %1 w "
+                                           "LEFT JOIN %2 r ON r.CODE = w.ORGCLIENTID AND r.EXCHANGE = coalesce(nullif(w.EXCHANGE, ''), 'NFO') "
+                                           "WHERE coalesce(w.IMP_FLAG, '') = '') m "
+                                           "WHERE s.ctid = m.id AND s.REMARKPRO IS DISTINCT FROM m.REVERSE")
+                                .arg(stage, ctx.table(QStringLiteral("FOREVERSE_CODE"))));
+
+    const QString member = QStringLiteral("s.TMID = p.M OR s.CMID = p.MNUM");
+    auto custodian = [&](const char* flag) {
+        return QStringLiteral("EXISTS (SELECT 1 FROM %1 f WHERE f.PAR_CODE = s.CLIENTCODE AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = 'SLB' "
+                              "AND coalesce(nullif(f.CUSTODIAN, ''), 'N') = '%2')")
+            .arg(ctx.table(QStringLiteral("PARTYMST_FIXES")), QLatin1String(flag));
+    };
+    const QString main = v.custodianSplit ? custodian("N") : member;
+    const QString copy = v.custodianSplit ? custodian("Y") : member;
+    const QString toAccount = QStringLiteral("coalesce(nullif(s.REMARKPRO, ''), p.B)");
+
+    insertLegs(ctx, stage, QStringLiteral("SLBTRNMAST"), kSlbColumns, main, {});
+    ctx.setStatus(QStringLiteral("Importing Exchange Trades"));
+    if (v.brokerByClientId) {
+        auto legs = exchangeLeg(QStringLiteral("coalesce(nullif(v.BROKERCODE, ''), p.B)"), QStringLiteral("s.TRADEPRICE"));
+        legs.insert(QStringLiteral("SLBSETTNO"), QStringLiteral("NULL"));
+        insertLegs(ctx, stage, QStringLiteral("SLBTRNMAST"), kSlbColumns, main, legs, clientIdRows(ctx));
+    } else {
+        insertLegs(ctx, stage, QStringLiteral("SLBTRNMAST"), kSlbColumns, main, exchangeLeg(toAccount, QStringLiteral("s.TRADEPRICE")));
+    }
+    ctx.setStatus(QStringLiteral("Importing custodian Trades"));
+    insertLegs(ctx, stage, QStringLiteral("SLBCTRNMAST"), kSlbColumns, copy, {});
+    ctx.setStatus(QStringLiteral("Importing custodian Exchange Trades"));
+    insertLegs(ctx, stage, QStringLiteral("SLBCTRNMAST"), kSlbColumns, copy, exchangeLeg(toAccount, QStringLiteral("s.TRADEPRICE")));
+
+    TransferResult r = finish(ctx, stagingTable, main + QStringLiteral(" OR ") + copy,
+                              v.custodianSplit ? QStringLiteral("their clients have no SLB custodian flag row")
+                                               : QStringLiteral("neither their TMID nor their CMID is the member id ") + ctx.memberId);
+    if (ctx.imported) ctx.imported(db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1").arg(stage)).toLongLong());
+    removeSupersededLegs(ctx, {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});
+    return r;
+}
+
+TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable) {
+    const QString stage = ctx.table(stagingTable);
+    common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
+    refuseDoubleClientIdRows(ctx, stage);
+    const QString own = QStringLiteral("s.TMID = p.M");
+    const QString other = QStringLiteral("s.TMID <> p.M");
+    insertLegs(ctx, stage, QStringLiteral("FOTRNMAST"), kFoColumns, own, {});
+    ctx.setStatus(QStringLiteral("Importing Exchange Trades"));
+    insertLegs(ctx, stage, QStringLiteral("FOTRNMAST"), kFoColumns, own,
+               exchangeLeg(QStringLiteral("coalesce(nullif(v.BROKERCODE, ''), p.B)"), QStringLiteral("s.NETPRICE")), clientIdRows(ctx));
+    ctx.setStatus(QStringLiteral("Importing Custodian Trades"));
+    QStringList custodianColumns = kFoColumns;
+    custodianColumns.removeAll(QStringLiteral("ORDER_TIME"));
+    insertLegs(ctx, stage, QStringLiteral("FOCTRNMAST"), custodianColumns, other, {});
+    insertLegs(ctx, stage, QStringLiteral("FOCTRNMAST"), custodianColumns, other, exchangeLeg(QStringLiteral("p.B"), QStringLiteral("s.NETPRICE")));
+    TransferResult r = finish(ctx, stagingTable, own + QStringLiteral(" OR ") + other, QStringLiteral("they have no member id"));
+    removeSupersededLegs(ctx, {QStringLiteral("FOTRNMAST"), QStringLiteral("FOCTRNMAST")});
+    return r;
+}
+
+}  // namespace trades

@@ -1,0 +1,39 @@
+#pragma once
+// Transfer of staged trades into the trade book: for every waiting staged trade a client leg (the
+// staged row) and an exchange leg (the firm's side: quantity negated, side flipped, booked to the
+// exchange account), each with its own serial from SYSDBSEQUENCE, brokerage 0 on both (the
+// brokerage engine prices them later). Only rows copied are marked "Y"; the others stay waiting
+// and are reported in a note. Runs inside the caller's transaction under the day lock; the caller
+// holds the staging table's StagingLock.
+
+#include <QString>
+#include <QStringList>
+
+#include "trades/import/import_context.h"
+
+namespace trades {
+
+struct TransferResult {
+    qint64 copied = 0;         // staged trades transferred (each as two legs per target table)
+    qint64 waiting = 0;        // staged trades left waiting
+    QStringList waitingIds;    // their first client ids
+};
+
+// SLBTRNMAST and its custodian copy SLBCTRNMAST (installation variants: reverse codes, custodian
+// split, broker codes by client id). Puts the count of staged rows into the imported-count box.
+TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable);
+// FOTRNMAST for the firm's member id, FOCTRNMAST for other members' trades.
+TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable);
+
+// Client ids of the rows a transfer would take that lack a client code or a member id.
+QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable);
+
+// Deletes from the trade book tables the "11" legs of the context's date and exchange whose
+// modified version ("12", same trade key) is in the same table. A posted leg among them refuses
+// the run (Refusal naming the trades) before anything is deleted. Returns the rows deleted.
+int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables);
+
+// The trade key columns of the installation ("TRADENO, ORDERNO, USERID", or without the user id).
+QString tradeKey(const Variants& v);
+
+}  // namespace trades

@@ -1,0 +1,31 @@
+#pragma once
+// Validation and client mapping of the staged trades of a day: superseded first versions of
+// modified trades removed, exchange client ids mapped to client codes (terminal rows, pro account,
+// prefix rows, PAN, actual code or short name), contracts without a lot size asked about, and the
+// immediate transfer when the exchange's parameters ask for it. Runs inside the import's
+// transaction under the day lock; every pass is one statement over the day's waiting rows. The
+// calling run holds the StagingLock of the table from before its preparation to its end.
+
+#include <QString>
+
+#include "trades/import/import_context.h"
+#include "trades/import/transfer.h"
+
+namespace trades {
+
+struct ValidateOutcome {
+    bool transferred = false;       // the immediate transfer ran
+    bool blankCodes = false;        // it was cancelled for blank client codes or member ids
+    bool lotSizesMissing = false;   // it was stopped for contracts without a lot size
+    TransferResult transfer;
+};
+
+// Before changing anything, refuses (naming them) lookups that would find two rows for one
+// staged trade: two clients with one PAN or short name, two terminal rows for one user id or CTCL
+// id, two matching prefix rows, two client-id rows of one CTCL id.
+ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer = true);
+
+// The opener of the lot-size window of the brokerage engine.
+inline const QString kLotSizeEntry = QStringLiteral("LotSizeEntry");
+
+}  // namespace trades
