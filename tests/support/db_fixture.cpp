@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <QSqlRecord>
 
 #include "platform/db/db.h"
 
@@ -64,5 +65,17 @@ QString DbSuite::owner() {
 QString DbSuite::databaseName() { return g_dbName; }
 
 QSqlDatabase DbSuite::secondConnection(const QString& name) { return db::openConnection(name, params(g_dbName)); }
+
+QStringList DbSuite::rows(const QString& sql, const QVariantList& args) {
+    QStringList out;
+    db::Query q(db(), sql, args);
+    const int n = q.raw().record().count();
+    while (q.next()) {
+        QStringList cols;
+        for (int c = 0; c < n; ++c) cols << (q.isNull(c) ? QStringLiteral("<null>") : q.text(c));
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
 
 }  // namespace testsupport

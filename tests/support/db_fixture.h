@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace testsupport {
 
@@ -23,6 +25,8 @@ protected:
     // Another connection to the suite's database (for concurrency tests); closed by the caller
     // through db::closeConnection(name).
     static QSqlDatabase secondConnection(const QString& name);
+    // The rows of a query on the suite's connection, each row's columns joined by "|" (NULL as <null>).
+    static QStringList rows(const QString& sql, const QVariantList& args = {});
 };
 
 // Connection settings from the environment the test command sets (PGHOST, PGPORT, PGUSER).

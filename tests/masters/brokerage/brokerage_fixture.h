@@ -43,18 +43,6 @@ protected:
     static void client(const QString& code, const QString& name) {
         exec(QStringLiteral("INSERT INTO %1 (PAR_CODE, PAR_NAME) VALUES (?, ?)").arg(t("PARTYMST")), {code, name});
     }
-    // Each row's columns joined by "|" (NULL as <null>).
-    static QStringList rows(const QString& sql, const QVariantList& args = {}) {
-        QStringList out;
-        db::Query q(db(), sql, args);
-        const int n = q.raw().record().count();
-        while (q.next()) {
-            QStringList cols;
-            for (int c = 0; c < n; ++c) cols << (q.isNull(c) ? QStringLiteral("<null>") : q.text(c));
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     // A slab row as stored: client, kind, contract, symbol, from, to, exchange (empty: null), rate.
     static void slab(const QString& client, const QString& kind, const QString& from, const QString& to,
                      const QString& exchange = QStringLiteral("NFO"), const QString& symbol = {},

@@ -38,18 +38,6 @@ protected:
 
     static QString t(const QString& table) { return owner() + QLatin1Char('.') + table; }
     static void exec(const QString& sql, const QVariantList& args = {}) { db::execute(db(), sql, args); }
-    // Each row's columns joined by "|" (NULL as empty).
-    static QStringList rows(const QString& sql, const QVariantList& args = {}) {
-        QStringList out;
-        db::Query q(db(), sql, args);
-        const int n = q.raw().record().count();
-        while (q.next()) {
-            QStringList cols;
-            for (int c = 0; c < n; ++c) cols << (q.isNull(c) ? QStringLiteral("<null>") : q.text(c));
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     static void contract(const QString& type, const QString& symbol, const QString& expiry, const QString& exchange,
                          const QString& bcode = {}) {
         const QDate d = QDate::fromString(expiry, QStringLiteral("yyyy-MM-dd"));
