@@ -14,6 +14,7 @@
 #include "app/session_schema.h"
 #include "app_fixture.h"
 #include "common/session.h"
+#include "common/window/keys.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -116,6 +117,27 @@ TEST_F(Login, AWrongPasswordWritesNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM " + t("FOMNUFILENEW") + " WHERE USERID = 'WRONGPW'"), 0);
     EXPECT_TRUE(main.item("m_para")->isEnabled());
     EXPECT_NE(window("login"), nullptr);
+}
+
+TEST_F(Login, EnterMovesThroughTheBoxesAndTheThirdPressesLogin) {
+    kit::installKeyboard();
+    ui::Recorder rec;
+    login* w = open();
+    QApplication::setActiveWindow(w);
+    auto* id = w->findChild<QLineEdit*>("Text1");
+    auto* password = w->findChild<QLineEdit*>("Text2");
+    auto* button = w->findChild<QPushButton*>("Command2");
+    id->setFocus();
+    QTest::keyClicks(id, "admin");
+    QTest::keyClick(id, Qt::Key_Return);
+    ASSERT_TRUE(password->hasFocus());
+    QTest::keyClicks(password, "admin");
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(common::session().LoginUserId, "ADMIN");
+    EXPECT_EQ(window("login"), nullptr);
 }
 
 TEST_F(Login, MultipleLoginMatrix) {
