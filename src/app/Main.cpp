@@ -21,16 +21,25 @@
 #include "app/connection.h"
 #include "app/login_logic.h"
 #include "app/menu_actions.h"
-#include "common/db_helpers.h"
 #include "common/session.h"
-#include "platform/ui/messages.h"
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/open.h"
 
 namespace {
 
 Main* g_main = nullptr;
 
-// 1 twip = 1/1440 inch; the windows are laid out at 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
+// The splash stays for the whole run: closing the work area's windows at logout passes it by.
+class KeepOpen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        return true;
+    }
+};
 
 struct ItemDef {
     const char* name;
@@ -142,6 +151,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Velmora_SLB"));
     setCentralWidget(mdi_);
+    kit::setWorkArea(mdi_);
     resize(1024, 720);
     buildMenus();
     buildToolbar();
@@ -154,6 +164,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
 
 Main::~Main() {
     if (g_main == this) g_main = nullptr;
+    if (kit::workArea() == mdi_) kit::setWorkArea(nullptr);
 }
 
 Main* Main::instance() { return g_main; }
@@ -236,15 +247,15 @@ void Main::Form_Activate() {
     s.log = true;
     splash_ = new FrmAboutNew;
     QMdiSubWindow* sub = mdi_->addSubWindow(splash_, Qt::FramelessWindowHint);
-    sub->setGeometry(twips(1000), twips(3000), twips(13095), twips(5000));
+    sub->setGeometry(kit::twips(1000), kit::twips(3000), kit::twips(13095), kit::twips(5000));
+    sub->installEventFilter(new KeepOpen(sub));
     sub->show();
     countdown_ = 10;
     showDbList();
 }
 
 void Main::showDbList() {
-    auto* list = new DbList(this);
-    list->show();
+    kit::openNew<DbList>(this, [this] { return new DbList(this); }, kit::modeless);
 }
 
 QAction* Main::item(const QString& objectName) const { return findChild<QAction*>(objectName); }
@@ -256,34 +267,31 @@ void Main::trigger(const QString& objectName) {
         const int n = objectName.mid(9).toInt();
         if (n >= 1 && n <= 10 && kButtons[n - 1].menuItem) it = table.constFind(QLatin1String(kButtons[n - 1].menuItem));
     }
-    if (it != table.constEnd()) (*it)(*this);
+    if (it != table.constEnd()) kit::guarded(this, [this, it] { (*it)(*this); });
 }
 
 void Main::tick() {
     if (--countdown_ > 0) return;
     countdown_ = 10;
-    try {
-        DbList::status();
-    } catch (const std::exception& e) {
-        // Shown once: the timer waits for the next connection rather than repeat the error each
-        // ten seconds while the server stays out of reach.
-        timer_->stop();
-        common::ShowDbError(e, this);
-    }
+    // A failure is shown once: the timer waits for the next connection rather than repeat the
+    // error each ten seconds while the server stays out of reach (nor tick under the open box).
+    const bool running = timer_->isActive();
+    timer_->stop();
+    if (kit::guarded(this, [] { DbList::status(); }) && running) timer_->start();
 }
 
 void Main::logout() {
     timer_->stop();
-    common::Session& s = common::session();
-    try {
+    const bool loggedOut = kit::runAction(this, [] {
+        const common::Session& s = common::session();
         app::clearWorkstation();
         app::writeSessionRow(QStringLiteral("LOGOUT"), s.MachineIp, s.MachineName);
+        // The session's windows go with it, before its connection: none is left open on a
+        // connection that is gone or, after the next login, with another user's rights.
+        kit::closeSessionWindows();
         app::closeSessionConnection();
-    } catch (const std::exception& e) {
-        common::ShowDbError(e, this);
-        return;
-    }
-    showDbList();
+    });
+    if (loggedOut) showDbList();
 }
 
 void Main::OpenAndExporeFile(const QString& path) {

@@ -1,12 +1,15 @@
 #include "app/login_logic.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHostInfo>
 #include <QNetworkInterface>
 
 #include "app/version.h"
 #include "common/session.h"
+#include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
+#include "platform/files/text_files.h"
 #include "security/passwords/password.h"
 #include "security/rights/menu_rights.h"
 
@@ -46,6 +49,30 @@ std::optional<UserRow> findUser(const QString& typedId, const QString& password)
         return UserRow{q.text(0), q.text(2), q.text(3), q.text(4), q.text(5), q.text(6)};
     }
     return std::nullopt;
+}
+
+AutoLogin readAutoLogin(const QString& path) {
+    AutoLogin a;
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return a;
+    }
+    QStringList lines;
+    try {
+        lines = files::readAnsiLines(path);
+    } catch (const std::exception&) {
+        return a;
+    }
+    if (lines.size() < 2) return a;
+    a.userId = lines.at(0);
+    QString password;
+    try {
+        if (crypto::openSecret(lines.at(1), password)) a.password = password;
+    } catch (const std::exception&) {
+        // No usable key: nobody is logged in automatically.
+    }
+    return a;
 }
 
 bool multipleLoginRefused(const UserRow& row, const Workstation& ws) {

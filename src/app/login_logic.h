@@ -27,6 +27,15 @@ struct UserRow {
 // password the typed password verifies against.
 std::optional<UserRow> findUser(const QString& typedId, const QString& password);
 
+// What db.ini in the program folder gives the automatic login: the user id of line 1 (empty when
+// the file holds fewer than two lines) and the password unsealed from line 2 (none when it cannot
+// be unsealed: nobody is then logged in). A missing file is created empty; nothing is thrown.
+struct AutoLogin {
+    QString userId;
+    std::optional<QString> password;
+};
+AutoLogin readAutoLogin(const QString& path);
+
 // A user who may log in once is refused while another workstation is recorded for him.
 bool multipleLoginRefused(const UserRow& row, const Workstation& ws);
 

@@ -3,17 +3,8 @@
 #include "app/Main.h"
 #include "app/frmAbout.h"
 #include "common/session.h"
-#include "platform/ui/widgets.h"
-#include "schema/installer/installer.h"
-#include "common/session.h"
-#include "security/editors/FrmSecurity.h"
-#include "security/editors/FrmSecurityNew.h"
-#include "security/users/FrmCreateUser.h"
-#include "security/users/FrmPasswordChange.h"
-#include "params/PARAM1.h"
-#include "masters/settlement/Holiday.h"
-#include "masters/settlement/rev_sett.h"
-#include "masters/settlement/settqq.h"
+#include "common/window/action.h"
+#include "common/window/open.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
 #include "masters/contracts/imports/contimp.h"
 #include "masters/contracts/windows/FrmInstrumentMaster.h"
@@ -21,9 +12,15 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include "masters/settlement/Holiday.h"
+#include "masters/settlement/rev_sett.h"
+#include "masters/settlement/settqq.h"
+#include "params/PARAM1.h"
+#include "schema/installer/installer.h"
+#include "security/editors/FrmSecurity.h"
+#include "security/editors/FrmSecurityNew.h"
+#include "security/users/FrmCreateUser.h"
+#include "security/users/FrmPasswordChange.h"
 
 namespace app {
 
@@ -34,8 +31,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_stupd"),
          [](Main& m) {
              schema::BoxReporter boxes(&m);
-             ui::WaitCursor hourglass;
-             schema::StartUpdation(common::session().Con1, common::session().user, boxes);
+             kit::runAction(&m, [&boxes] {
+                 schema::StartUpdation(common::session().Con1, common::session().user, boxes);
+             });
          }},
         // Users, rights and passwords.
         {QStringLiteral("dpm"), [](Main& m) { FrmCreateUser::open(&m); }},
@@ -46,7 +44,7 @@ const QHash<QString, MenuAction>& menuActions() {
              else
                  FrmSecurity::open(&m);
          }},
-        {QStringLiteral("util_sm1"), [](Main& m) { m.mdiArea()->addSubWindow(new FrmPasswordChange)->show(); }},
+        {QStringLiteral("util_sm1"), [](Main& m) { kit::open<FrmPasswordChange>(&m); }},
         // System parameters.
         {QStringLiteral("m_para"), [](Main& m) { PARAM1::open(&m); }},
         // Settlement calendar and holidays.
