@@ -125,23 +125,21 @@ const std::vector<MenuDef>& menuTable() {
 
 struct ButtonDef {
     const char* caption;
-    const char* menuItem;  // the menu item whose action the button shares, or nullptr
     QStyle::StandardPixmap icon;
 };
 
-// Button 7 has its own row in the action table (it always opens the head-office net position);
-// buttons 4 and 5 have no window.
-const ButtonDef kButtons[10] = {
-    {"Client Master", "masters_sm4", QStyle::SP_FileDialogDetailedView},
-    {"Contract Spec", "m_contspec", QStyle::SP_FileDialogContentsView},
-    {"Financial Ledger", "m_clfinled", QStyle::SP_FileDialogListView},
-    {"Voucher Entry", nullptr, QStyle::SP_FileIcon},
-    {"DR/CR List", nullptr, QStyle::SP_FileDialogInfoView},
-    {"Portfolio", "m_exportfolio", QStyle::SP_DirIcon},
-    {"Net Position", nullptr, QStyle::SP_ComputerIcon},
-    {"Confirmation", "com_sm1", QStyle::SP_DialogApplyButton},
-    {"Daily MTM Bill", "com_sm6", QStyle::SP_FileDialogStart},
-    {"Query", "m_query", QStyle::SP_MessageBoxQuestion},
+// Buttons 4 and 5 have no window.
+const ButtonDef kButtons[app::kToolbarButtons] = {
+    {"Client Master", QStyle::SP_FileDialogDetailedView},
+    {"Contract Spec", QStyle::SP_FileDialogContentsView},
+    {"Financial Ledger", QStyle::SP_FileDialogListView},
+    {"Voucher Entry", QStyle::SP_FileIcon},
+    {"DR/CR List", QStyle::SP_FileDialogInfoView},
+    {"Portfolio", QStyle::SP_DirIcon},
+    {"Net Position", QStyle::SP_ComputerIcon},
+    {"Confirmation", QStyle::SP_DialogApplyButton},
+    {"Daily MTM Bill", QStyle::SP_FileDialogStart},
+    {"Query", QStyle::SP_MessageBoxQuestion},
 };
 
 }  // namespace
@@ -195,7 +193,7 @@ void Main::buildToolbar() {
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= app::kToolbarButtons; ++n) {
         const ButtonDef& b = kButtons[n - 1];
         QAction* a = bar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
         const QString name = QStringLiteral("Toolbar1_%1").arg(n);
@@ -264,8 +262,8 @@ void Main::trigger(const QString& objectName) {
     const auto& table = app::menuActions();
     auto it = table.constFind(objectName);
     if (it == table.constEnd() && objectName.startsWith(QLatin1String("Toolbar1_"))) {
-        const int n = objectName.mid(9).toInt();
-        if (n >= 1 && n <= 10 && kButtons[n - 1].menuItem) it = table.constFind(QLatin1String(kButtons[n - 1].menuItem));
+        const QString item = app::toolbarMenuItem(objectName.mid(9).toInt());
+        if (!item.isEmpty()) it = table.constFind(item);
     }
     if (it != table.constEnd()) kit::guarded(this, [this, it] { (*it)(*this); });
 }

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QHash>
 #include <QHostInfo>
 #include <QNetworkInterface>
 
+#include "app/menu_actions.h"
 #include "app/version.h"
 #include "common/session.h"
 #include "platform/crypto/crypto.h"
@@ -125,31 +127,33 @@ void clearWorkstation() {
 
 void ToolBar_Setting(QWidget* mainWindow) {
     const common::Session& s = ses();
-    if (s.LoginRecordId == QLatin1String("00")) return;
+    // Buttons 4 and 5 have no menu item: their own rows decide, the full-lock flag "0" enabling
+    // them; without a row they are locked, as a menu item is, for everybody but the administrator.
     const bool fiveFlags = s.FoNewSecurity != QLatin1String("N");
-    // Button 3 opens the client financial ledger, so that item's right governs it in both schemes.
-    static const QStringList names = {
-        QStringLiteral("Client Master"),          QStringLiteral("Contract Specification"),
-        QStringLiteral("Client Financial Ledger"), QStringLiteral("Voucher Entry"),
-        QStringLiteral("Debtor-Creditor List"),   QStringLiteral("Portfolio Report"),
-        QStringLiteral("Clientwise Net Position"), QStringLiteral("Trade Confirmation"),
-        QStringLiteral("Daily MTM Bills"),        QStringLiteral("Query Builder"),
-    };
+    QHash<QString, QString> flags;
     db::Query q(s.Con1,
-                QStringLiteral("SELECT MNUNAME, SECTYPE FROM %1 WHERE upper(USERID) = ? AND "
-                               "(MNUNAME IN (?, ?, ?, ?, ?, ?, ?, ?, ?) OR MNUNAME LIKE '%Portfolio Report')")
+                QStringLiteral("SELECT MNUNAME, SECTYPE FROM %1 WHERE upper(USERID) = ? AND MNUNAME IN (?, ?)")
                     .arg(tbl(fiveFlags ? "FOMNUFILENEW" : "FOMNUFILE")),
-                {security::rightsUser(), names[0], names[1], names[2], names[3], names[4], names[6], names[7], names[8],
-                 names[9]});
-    while (q.next()) {
-        const QString name = q.text(0);
-        int button = names.indexOf(name) + 1;
-        if (name.endsWith(QLatin1String("Portfolio Report"))) button = 6;
-        QAction* b = security::toolbarButton(mainWindow, button);
-        if (!b) continue;
-        const QString flags = q.text(1);
+                {security::rightsUser(), QStringLiteral("Voucher Entry"), QStringLiteral("Debtor-Creditor List")});
+    while (q.next())
+        if (!flags.contains(q.text(0))) flags.insert(q.text(0), q.text(1));
+    const auto ownRight = [&](const QString& caption) {
+        const auto row = flags.constFind(caption);
+        if (row == flags.constEnd()) return s.IsAdminUser;
         const int at = fiveFlags ? 0 : 2;
-        b->setEnabled(flags.size() > at && flags.at(at) == QLatin1Char('0'));
+        return row->size() > at && row->at(at) == QLatin1Char('0');
+    };
+    for (int n = 1; n <= kToolbarButtons; ++n) {
+        QAction* b = security::toolbarButton(mainWindow, n);
+        if (!b) continue;
+        const QString item = toolbarMenuItem(n);
+        if (item.isEmpty()) {
+            b->setEnabled(ownRight(n == 4 ? QStringLiteral("Voucher Entry") : QStringLiteral("Debtor-Creditor List")));
+        } else {
+            // The button opens the item's window, so it is usable exactly when the item is.
+            const QAction* a = mainWindow->findChild<QAction*>(item);
+            b->setEnabled(a && a->isEnabled());
+        }
     }
 }
 

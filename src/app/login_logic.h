@@ -57,8 +57,9 @@ void recordWorkstation(const Workstation& ws);
 // The logout's release: MACHINEIP emptied whatever the user's flag.
 void clearWorkstation();
 
-// Enables or disables the toolbar buttons by the rights of the user whose rights apply; the
-// administrator's buttons are left as they are, and a button without a row keeps its state.
+// Sets every toolbar button at login, after the menu rights: a button takes the state of the menu
+// item whose window it opens; buttons 4 and 5 (no menu item) follow their own rights rows, and
+// without a row only the administrator may use them. No button keeps an earlier user's state.
 void ToolBar_Setting(QWidget* mainWindow);
 
 }  // namespace app

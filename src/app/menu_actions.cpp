@@ -59,8 +59,17 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
         {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
+        // Toolbar button 7 always opens the head-office net position, whatever its menu item
+        // opens; that window is not built yet.
+        {QStringLiteral("Toolbar1_7"), [](Main&) {}},
     };
     return actions;
+}
+
+QString toolbarMenuItem(int n) {
+    static const char* const items[kToolbarButtons] = {"masters_sm4", "m_contspec", "m_clfinled", nullptr,  nullptr,
+                                                      "m_exportfolio", "com_sm2", "com_sm1", "com_sm6", "m_query"};
+    return n >= 1 && n <= kToolbarButtons && items[n - 1] ? QLatin1String(items[n - 1]) : QString();
 }
 
 }  // namespace app

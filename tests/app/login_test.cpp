@@ -192,10 +192,41 @@ TEST_F(Login, ToolbarFollowsTheGroupUsersRights) {
     EXPECT_FALSE(security::toolbarButton(&main, 10)->isEnabled());
     EXPECT_TRUE(security::toolbarButton(&main, 6)->isEnabled());
     EXPECT_FALSE(security::toolbarButton(&main, 3)->isEnabled());  // the client ledger's own right
-    EXPECT_FALSE(security::toolbarButton(&main, 4)->isEnabled());  // no row: kept as it was
+    EXPECT_FALSE(security::toolbarButton(&main, 4)->isEnabled());  // no row: locked
     EXPECT_TRUE(main.item("masters_sm4")->isEnabled());
     EXPECT_FALSE(main.item("m_query")->isEnabled());
     EXPECT_TRUE(main.item("Exit")->isEnabled());
+}
+
+TEST_F(Login, EveryLoginSetsEachButtonAsItsMenuItemWhateverTheUserBefore) {
+    // The group has a row for "Client Master" only; the user's own rows are made locked at login.
+    addUser("GRPCLERK", "PW", "", "Y", "", "grp");
+    addUser("OWNCLERK", "PW");
+    db::execute(db(), "INSERT INTO " + t("FOMNUFILENEW") +
+                          " (MNUID, MNUNAME, USERID, SECTYPE, MNUTYPE) VALUES ('A04', 'Client Master', 'GRP', '00000', '0')");
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* buttons;  // buttons 1 to 10, "1" enabled
+    } cases[] = {
+        {"grpclerk", "pw", "1000000000"},
+        {"admin", "admin", "1111111111"},
+        {"ownclerk", "pw", "0000000000"},
+        {"admin", "admin", "1111111111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        connectSession();
+        ui::Recorder rec;
+        type(open(), c.user, c.password);
+        ASSERT_EQ(common::session().LoginUserId, QString(c.user).toUpper());
+        QString buttons;
+        for (int n = 1; n <= 10; ++n) buttons += security::toolbarButton(&main, n)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(security::toolbarButton(&main, 2)->isEnabled(), main.item("m_contspec")->isEnabled());
+        main.logout();
+        closeWindows();
+    }
 }
 
 TEST_F(Login, ThreeFlagSchemeDrivesMenusAndButtonsFromItsOwnTable) {
