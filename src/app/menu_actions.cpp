@@ -19,7 +19,6 @@
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
-#include "security/users/FrmCreateUser.h"
 #include "security/users/FrmPasswordChange.h"
 
 namespace app {
@@ -35,8 +34,8 @@ const QHash<QString, MenuAction>& menuActions() {
                  schema::StartUpdation(common::session().Con1, common::session().user, boxes);
              });
          }},
-        // Users, rights and passwords.
-        {QStringLiteral("dpm"), [](Main& m) { FrmCreateUser::open(&m); }},
+        // Rights and passwords. "UserId Maintenance" opens the branch-id window, not built yet;
+        // new users are made from the rights editors.
         {QStringLiteral("MnuSecuriy"),
          [](Main& m) {
              if (common::session().FoNewSecurity != QLatin1String("N"))
