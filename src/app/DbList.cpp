@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include "app/FrmAboutNew.h"
@@ -18,6 +19,14 @@
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "ui_DbList.h"
+
+namespace {
+
+// Column 1 is where a choice is made: it carries the marker and its heading.
+constexpr int kChoiceColumn = 1;
+const char* const kChoiceTip = "Click here, or press Enter here, to log in to this company and year";
+
+}  // namespace
 
 DbList::DbList(Main* main) : QWidget(main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
                              ui_(std::make_unique<Ui::DbList>()), main_(main) {
@@ -40,11 +49,18 @@ void DbList::load() {
     // With no line the grid still holds its one empty row.
     if (cells.isEmpty()) cells.append(QStringList());
     kit::GridSpec spec;
-    spec.headers = {QString(), QString(), QStringLiteral("Company Name"), QStringLiteral("Database"), QString()};
+    spec.headers = {QString(), QStringLiteral("Go"), QStringLiteral("Company Name"), QStringLiteral("Database"), QString()};
     spec.widthsTwips = {0, 400, 3700, 1000};
     spec.readOnly = true;
     kit::fillGrid(g, cells, spec);
     g->setColumnHidden(0, true);
+    g->horizontalHeaderItem(kChoiceColumn)->setToolTip(QString::fromUtf8(kChoiceTip));
+    const QIcon marker = style()->standardIcon(QStyle::SP_ArrowRight);
+    for (int n = 0; n < int(rows_.size()); ++n) {
+        QTableWidgetItem* item = g->item(n, kChoiceColumn);
+        item->setIcon(marker);
+        item->setToolTip(QString::fromUtf8(kChoiceTip));
+    }
     attempt_ = 1;
 }
 
@@ -60,7 +76,7 @@ bool DbList::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void DbList::choose() {
-    if (ui_->Grid1->currentColumn() != 1) return;
+    if (ui_->Grid1->currentColumn() != kChoiceColumn) return;
     LoginCode(attempt_);
 }
 

@@ -23,7 +23,7 @@ public:
     // Connects with the credential set of the attempt counter, for the current row, then opens
     // the login; failures are shown.
     void LoginCode(int attempt);
-    // A choice on the grid: acts only when column 1 is the current column.
+    // A choice on the grid: acts only when column 1 (the marked one) is the current column.
     void choose();
 
     // Writes the last bill deletion into the main window's panel 4. Throws db::DbError.
