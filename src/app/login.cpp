@@ -14,20 +14,18 @@
 #include "common/window/keys.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "security/rights/menu_rights.h"
 #include "ui_login.h"
 
 namespace {
 
-// Each character typed becomes a capital; text put in by the program stays as it is.
-void upperCaseWhileTyping(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
-        const QString up = t.toUpper();
-        if (up == t) return;
-        const int pos = box->cursorPosition();
-        box->setText(up);
-        box->setCursorPosition(pos);
-    });
+// Text put in by the program stays as it is: only typed letters become capitals.
+void putText(QLineEdit* box, const QString& text) {
+    const QValidator* capitals = box->validator();
+    box->setValidator(nullptr);
+    box->setText(text);
+    box->setValidator(capitals);
 }
 
 }  // namespace
@@ -42,7 +40,7 @@ login::login(Main* main)
     setWindowModality(Qt::ApplicationModal);
     ui_->picIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(48, 48));
     for (QLineEdit* box : {ui_->Text1, ui_->Text2}) {
-        upperCaseWhileTyping(box);
+        ui::typeCapitals(box);
         kit::selectAllOnFocus(box);
     }
     kit::enterMovesNext(this);
@@ -71,9 +69,9 @@ void login::showEvent(QShowEvent* e) {
 void login::Form_Activate() {
     const app::AutoLogin a = app::readAutoLogin(files::programFile(QStringLiteral("db.ini")));
     if (a.userId.isEmpty()) return;
-    ui_->Text1->setText(a.userId);
+    putText(ui_->Text1, a.userId);
     if (!a.password) return;
-    ui_->Text2->setText(*a.password);
+    putText(ui_->Text2, *a.password);
     Command2_Click();
 }
 
@@ -92,6 +90,8 @@ bool login::logIn() {
     const QString typedId = ui_->Text1->text();
     const std::optional<app::UserRow> row = app::findUser(typedId, ui_->Text2->text());
     if (!row) {
+        // Selected, so the id typed next replaces the refused one.
+        kit::focusControl(this, QStringLiteral("Text1"));
         throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid User Id or Password!"),
                            ui::Icon::Information, ui_->Text1);
     }

@@ -119,6 +119,23 @@ TEST_F(Login, AWrongPasswordWritesNothing) {
     EXPECT_NE(window("login"), nullptr);
 }
 
+TEST_F(Login, AfterARefusalTheUserIdIsSelectedSoTypingReplacesIt) {
+    ui::Recorder rec;
+    login* w = open();
+    auto* id = w->findChild<QLineEdit*>("Text1");
+    // The refusal itself selects the id: the keys typed next replace it even when no focus
+    // event comes first (no window manager gives the activation back after the box).
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClicks(id, "admin");
+    QTest::keyClicks(w->findChild<QLineEdit*>("Text2"), "wrong");
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    ASSERT_EQ(rec.texts(), QStringList({"Invalid User Id or Password!"}));
+    EXPECT_EQ(w->focusWidget(), id);
+    EXPECT_EQ(id->selectedText(), "ADMIN");
+    QTest::keyClicks(id, "admin");
+    EXPECT_EQ(id->text(), "ADMIN");
+}
+
 TEST_F(Login, EnterMovesThroughTheBoxesAndTheThirdPressesLogin) {
     kit::installKeyboard();
     ui::Recorder rec;
