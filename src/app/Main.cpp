@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/DbList.h"
 #include "app/FrmAboutNew.h"
@@ -200,14 +201,22 @@ void Main::buildToolbar() {
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
     }
-    auto* label = new QLabel(QStringLiteral("Exchange"), bar);
+    // The caption above the box, as the buttons carry theirs below the picture: the row then
+    // fits a screen 1024 pixels wide, and the box never goes behind the toolbar's "»".
+    auto* exchange = new QWidget(bar);
+    auto* column = new QVBoxLayout(exchange);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(2);
+    auto* label = new QLabel(QStringLiteral("Exchange"), exchange);
     label->setObjectName(QStringLiteral("Label1"));
-    bar->addWidget(label);
-    combo_ = new QComboBox(bar);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    combo_ = new QComboBox(exchange);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditable(true);
-    combo_->setMinimumWidth(90);
-    bar->addWidget(combo_);
+    combo_->setMinimumWidth(80);
+    column->addWidget(combo_);
+    bar->addWidget(exchange);
     connect(combo_, &QComboBox::currentTextChanged, this, [](const QString& t) { common::session().exchange = t; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,6 +51,23 @@ TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"})
         main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
+}
+
+TEST(MainWindow, TheExchangeBoxStaysInViewOnAScreen1024PixelsWide) {
+    ui::Recorder rec;
+    common::session().log = true;  // the activation starts no session here
+    {
+        Main main;
+        main.resize(1024, 720);
+        main.show();
+        QApplication::processEvents();
+        auto* bar = main.findChild<QToolBar*>("Toolbar1");
+        QComboBox* box = main.Combo1();
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(main.findChild<QLabel*>("Label1")->isVisible());
+        EXPECT_LE(box->mapTo(bar, QPoint(box->width(), 0)).x(), bar->width());
+    }
+    common::session() = common::Session();
 }
 
 class MainSession : public apptest::SessionSuite {};
