@@ -1,25 +1,31 @@
 #include "app/DbList.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include "app/FrmAboutNew.h"
 #include "app/Main.h"
+#include "app/connect_attempts.h"
 #include "app/login.h"
 #include "app/program_end.h"
 #include "app/session_schema.h"
-#include "common/db_helpers.h"
 #include "common/exchange_params.h"
 #include "common/session.h"
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/open.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
 #include "ui_DbList.h"
 
 namespace {
-int twips(int t) { return t * 96 / 1440; }
+
+// Column 1 is where a choice is made: it carries the marker and its heading.
+constexpr int kChoiceColumn = 1;
+const char* const kChoiceTip = "Click here, or press Enter here, to log in to this company and year";
+
 }  // namespace
 
 DbList::DbList(Main* main) : QWidget(main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -36,23 +42,24 @@ DbList::~DbList() = default;
 
 void DbList::load() {
     QTableWidget* g = ui_->Grid1;
-    g->setColumnWidth(0, 0);
+    rows_.clear();
+    kit::guarded(this, [this] { rows_ = app::readDbList(files::programFile(QStringLiteral("dblist.dbl"))); });
+    QList<QStringList> cells;
+    for (const app::DbListRow& r : rows_) cells.append({QString(), QString(), r.company, r.dataSource, r.owner});
+    // With no line the grid still holds its one empty row.
+    if (cells.isEmpty()) cells.append(QStringList());
+    kit::GridSpec spec;
+    spec.headers = {QString(), QStringLiteral("Go"), QStringLiteral("Company Name"), QStringLiteral("Database"), QString()};
+    spec.widthsTwips = {0, 400, 3700, 1000};
+    spec.readOnly = true;
+    kit::fillGrid(g, cells, spec);
     g->setColumnHidden(0, true);
-    g->setColumnWidth(1, twips(400));
-    g->setColumnWidth(2, twips(3700));
-    g->setColumnWidth(3, twips(1000));
-    g->setRowCount(1);
-    try {
-        rows_ = app::readDbList(files::programFile(QStringLiteral("dblist.dbl")));
-    } catch (const std::exception& e) {
-        ui::message(this, QString(), QString::fromStdString(e.what()), ui::Icon::None);
-        return;
-    }
-    g->setRowCount(std::max<int>(1, int(rows_.size())));
+    g->horizontalHeaderItem(kChoiceColumn)->setToolTip(QString::fromUtf8(kChoiceTip));
+    const QIcon marker = style()->standardIcon(QStyle::SP_ArrowRight);
     for (int n = 0; n < int(rows_.size()); ++n) {
-        g->setItem(n, 2, new QTableWidgetItem(rows_[n].company));
-        g->setItem(n, 3, new QTableWidgetItem(rows_[n].dataSource));
-        g->setItem(n, 4, new QTableWidgetItem(rows_[n].owner));
+        QTableWidgetItem* item = g->item(n, kChoiceColumn);
+        item->setIcon(marker);
+        item->setToolTip(QString::fromUtf8(kChoiceTip));
     }
     attempt_ = 1;
 }
@@ -69,7 +76,7 @@ bool DbList::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void DbList::choose() {
-    if (ui_->Grid1->currentColumn() != 1) return;
+    if (ui_->Grid1->currentColumn() != kChoiceColumn) return;
     LoginCode(attempt_);
 }
 
@@ -77,64 +84,40 @@ void DbList::LoginCode(int attempt) {
     attempt_ = attempt;
     const int row = ui_->Grid1->currentRow();
     const app::DbListRow chosen = (row >= 0 && row < int(rows_.size())) ? rows_[row] : app::DbListRow{};
-    const QString owner = app::sessionOwner(chosen.owner);
-    if (!app::isPlainOwner(owner)) {
-        ui::message(this, QStringLiteral("Validate"),
-                    QStringLiteral("The schema owner \"%1\" in dblist.dbl is not a plain name.").arg(chosen.owner),
-                    ui::Icon::Information);
+    bool connected = false;
+    const bool ran = kit::runAction(this, [&] {
+        if (!app::isPlainOwner(app::sessionOwner(chosen.owner)))
+            throw kit::Refusal(QStringLiteral("Validate"),
+                               QStringLiteral("The schema owner \"%1\" in dblist.dbl is not a plain name.").arg(chosen.owner));
+        connected = app::connectWithCredentialSets(chosen, attempt_);
+        if (connected) startSession();
+    });
+    if (!ran) return;
+    if (!connected) {
+        ui::message(this, QStringLiteral("Validate"), QStringLiteral("Unable to Connect!"), ui::Icon::Information);
+        app::endProgram();
         return;
     }
-    common::Session& s = common::session();
-    ui::WaitCursor hourglass;
-    for (;;) {
-        std::vector<credentials::CredentialSet> sets;
-        try {
-            sets = credentials::connectionSets();
-        } catch (const std::exception& e) {
-            common::ShowDbError(QString::fromStdString(e.what()), this);
-            return;
-        }
-        if (attempt_ > int(sets.size())) {
-            ui::message(this, QStringLiteral("Validate"), QStringLiteral("Unable to Connect!"), ui::Icon::Information);
-            app::endProgram();
-            return;
-        }
-        try {
-            app::openSessionConnection(chosen, sets[attempt_ - 1]);
-        } catch (const db::DbError& e) {
-            if (app::isRejectedLogin(e)) {
-                ++attempt_;
-                continue;
-            }
-            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-            ui::message(this, QStringLiteral("Validate"), app::connectionFailureText(e), ui::Icon::Information);
-            return;
-        }
-        try {
-            app::runConnectSchemaSteps();
-            main_->TradeTimer()->start();
-            const app::CompanyRow company = app::readCompanyRow();
-            if (company.found) {
-                if (FrmAboutNew* splash = main_->splash()) splash->showCompany(company.company, company.address());
-                main_->setPanel(1, company.yearPanel());
-                main_->setPanel(2, QStringLiteral("DB Name : ") + s.COMDB);
-                app::applyCompanyRow(company);
-                QComboBox* combo = main_->Combo1();
-                combo->clear();
-                if (company.bsefo == QLatin1String("Y")) common::FillExchangeCombo(combo);
-                combo->setCurrentText(QStringLiteral("SLB"));
-                status();
-            }
-            break;
-        } catch (const std::exception& e) {
-            common::ShowDbError(e, this);
-            return;
-        }
-    }
-    s.log = true;
+    common::session().log = true;
     close();
-    auto* dialog = new login(main_);
-    dialog->show();
+    Main* m = main_;
+    kit::openNew<login>(m, [m] { return new login(m); }, kit::modeless);
+}
+
+void DbList::startSession() {
+    app::runConnectSchemaSteps();
+    main_->TradeTimer()->start();
+    const app::CompanyRow company = app::readCompanyRow();
+    if (!company.found) return;
+    if (FrmAboutNew* splash = main_->splash()) splash->showCompany(company.company, company.address());
+    main_->setPanel(1, company.yearPanel());
+    main_->setPanel(2, QStringLiteral("DB Name : ") + common::session().COMDB);
+    app::applyCompanyRow(company);
+    QComboBox* combo = main_->Combo1();
+    combo->clear();
+    if (company.bsefo == QLatin1String("Y")) common::FillExchangeCombo(combo);
+    combo->setCurrentText(QStringLiteral("SLB"));
+    status();
 }
 
 void DbList::status() {

@@ -20,9 +20,10 @@ public:
     explicit DbList(Main* main);
     ~DbList() override;
 
-    // Connects with the credential set of the attempt counter, for the current row.
+    // Connects with the credential set of the attempt counter, for the current row, then opens
+    // the login; failures are shown.
     void LoginCode(int attempt);
-    // A choice on the grid: acts only when column 1 is the current column.
+    // A choice on the grid: acts only when column 1 (the marked one) is the current column.
     void choose();
 
     // Writes the last bill deletion into the main window's panel 4. Throws db::DbError.
@@ -35,6 +36,8 @@ protected:
 
 private:
     void load();
+    // After connecting: the schema steps, the status timer and the company row.
+    void startSession();
 
     std::unique_ptr<Ui::DbList> ui_;
     Main* main_;

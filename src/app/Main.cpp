@@ -15,22 +15,32 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/DbList.h"
 #include "app/FrmAboutNew.h"
 #include "app/connection.h"
 #include "app/login_logic.h"
 #include "app/menu_actions.h"
-#include "common/db_helpers.h"
 #include "common/session.h"
-#include "platform/ui/messages.h"
+#include "common/window/action.h"
+#include "common/window/grid.h"
+#include "common/window/open.h"
 
 namespace {
 
 Main* g_main = nullptr;
 
-// 1 twip = 1/1440 inch; the windows are laid out at 96 dots per inch.
-int twips(int t) { return t * 96 / 1440; }
+// The splash stays for the whole run: closing the work area's windows at logout passes it by.
+class KeepOpen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        return true;
+    }
+};
 
 struct ItemDef {
     const char* name;
@@ -116,23 +126,21 @@ const std::vector<MenuDef>& menuTable() {
 
 struct ButtonDef {
     const char* caption;
-    const char* menuItem;  // the menu item whose action the button shares, or nullptr
     QStyle::StandardPixmap icon;
 };
 
-// Button 7 has its own row in the action table (it always opens the head-office net position);
-// buttons 4 and 5 have no window.
-const ButtonDef kButtons[10] = {
-    {"Client Master", "masters_sm4", QStyle::SP_FileDialogDetailedView},
-    {"Contract Spec", "m_contspec", QStyle::SP_FileDialogContentsView},
-    {"Financial Ledger", "m_clfinled", QStyle::SP_FileDialogListView},
-    {"Voucher Entry", nullptr, QStyle::SP_FileIcon},
-    {"DR/CR List", nullptr, QStyle::SP_FileDialogInfoView},
-    {"Portfolio", "m_exportfolio", QStyle::SP_DirIcon},
-    {"Net Position", nullptr, QStyle::SP_ComputerIcon},
-    {"Confirmation", "com_sm1", QStyle::SP_DialogApplyButton},
-    {"Daily MTM Bill", "com_sm6", QStyle::SP_FileDialogStart},
-    {"Query", "m_query", QStyle::SP_MessageBoxQuestion},
+// Buttons 4 and 5 have no window.
+const ButtonDef kButtons[app::kToolbarButtons] = {
+    {"Client Master", QStyle::SP_FileDialogDetailedView},
+    {"Contract Spec", QStyle::SP_FileDialogContentsView},
+    {"Financial Ledger", QStyle::SP_FileDialogListView},
+    {"Voucher Entry", QStyle::SP_FileIcon},
+    {"DR/CR List", QStyle::SP_FileDialogInfoView},
+    {"Portfolio", QStyle::SP_DirIcon},
+    {"Net Position", QStyle::SP_ComputerIcon},
+    {"Confirmation", QStyle::SP_DialogApplyButton},
+    {"Daily MTM Bill", QStyle::SP_FileDialogStart},
+    {"Query", QStyle::SP_MessageBoxQuestion},
 };
 
 }  // namespace
@@ -142,6 +150,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Velmora_SLB"));
     setCentralWidget(mdi_);
+    kit::setWorkArea(mdi_);
     resize(1024, 720);
     buildMenus();
     buildToolbar();
@@ -154,6 +163,7 @@ Main::Main(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
 
 Main::~Main() {
     if (g_main == this) g_main = nullptr;
+    if (kit::workArea() == mdi_) kit::setWorkArea(nullptr);
 }
 
 Main* Main::instance() { return g_main; }
@@ -184,21 +194,29 @@ void Main::buildToolbar() {
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= app::kToolbarButtons; ++n) {
         const ButtonDef& b = kButtons[n - 1];
         QAction* a = bar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.caption));
         const QString name = QStringLiteral("Toolbar1_%1").arg(n);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
     }
-    auto* label = new QLabel(QStringLiteral("Exchange"), bar);
+    // The caption above the box, as the buttons carry theirs below the picture: the row then
+    // fits a screen 1024 pixels wide, and the box never goes behind the toolbar's "»".
+    auto* exchange = new QWidget(bar);
+    auto* column = new QVBoxLayout(exchange);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(2);
+    auto* label = new QLabel(QStringLiteral("Exchange"), exchange);
     label->setObjectName(QStringLiteral("Label1"));
-    bar->addWidget(label);
-    combo_ = new QComboBox(bar);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    combo_ = new QComboBox(exchange);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditable(true);
-    combo_->setMinimumWidth(90);
-    bar->addWidget(combo_);
+    combo_->setMinimumWidth(80);
+    column->addWidget(combo_);
+    bar->addWidget(exchange);
     connect(combo_, &QComboBox::currentTextChanged, this, [](const QString& t) { common::session().exchange = t; });
 }
 
@@ -236,15 +254,15 @@ void Main::Form_Activate() {
     s.log = true;
     splash_ = new FrmAboutNew;
     QMdiSubWindow* sub = mdi_->addSubWindow(splash_, Qt::FramelessWindowHint);
-    sub->setGeometry(twips(1000), twips(3000), twips(13095), twips(5000));
+    sub->setGeometry(kit::twips(1000), kit::twips(3000), kit::twips(13095), kit::twips(5000));
+    sub->installEventFilter(new KeepOpen(sub));
     sub->show();
     countdown_ = 10;
     showDbList();
 }
 
 void Main::showDbList() {
-    auto* list = new DbList(this);
-    list->show();
+    kit::openNew<DbList>(this, [this] { return new DbList(this); }, kit::modeless);
 }
 
 QAction* Main::item(const QString& objectName) const { return findChild<QAction*>(objectName); }
@@ -253,37 +271,34 @@ void Main::trigger(const QString& objectName) {
     const auto& table = app::menuActions();
     auto it = table.constFind(objectName);
     if (it == table.constEnd() && objectName.startsWith(QLatin1String("Toolbar1_"))) {
-        const int n = objectName.mid(9).toInt();
-        if (n >= 1 && n <= 10 && kButtons[n - 1].menuItem) it = table.constFind(QLatin1String(kButtons[n - 1].menuItem));
+        const QString item = app::toolbarMenuItem(objectName.mid(9).toInt());
+        if (!item.isEmpty()) it = table.constFind(item);
     }
-    if (it != table.constEnd()) (*it)(*this);
+    if (it != table.constEnd()) kit::guarded(this, [this, it] { (*it)(*this); });
 }
 
 void Main::tick() {
     if (--countdown_ > 0) return;
     countdown_ = 10;
-    try {
-        DbList::status();
-    } catch (const std::exception& e) {
-        // Shown once: the timer waits for the next connection rather than repeat the error each
-        // ten seconds while the server stays out of reach.
-        timer_->stop();
-        common::ShowDbError(e, this);
-    }
+    // A failure is shown once: the timer waits for the next connection rather than repeat the
+    // error each ten seconds while the server stays out of reach (nor tick under the open box).
+    const bool running = timer_->isActive();
+    timer_->stop();
+    if (kit::guarded(this, [] { DbList::status(); }) && running) timer_->start();
 }
 
 void Main::logout() {
     timer_->stop();
-    common::Session& s = common::session();
-    try {
+    const bool loggedOut = kit::runAction(this, [] {
+        const common::Session& s = common::session();
         app::clearWorkstation();
         app::writeSessionRow(QStringLiteral("LOGOUT"), s.MachineIp, s.MachineName);
+        // The session's windows go with it, before its connection: none is left open on a
+        // connection that is gone or, after the next login, with another user's rights.
+        kit::closeSessionWindows();
         app::closeSessionConnection();
-    } catch (const std::exception& e) {
-        common::ShowDbError(e, this);
-        return;
-    }
-    showDbList();
+    });
+    if (loggedOut) showDbList();
 }
 
 void Main::OpenAndExporeFile(const QString& path) {

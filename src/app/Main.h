@@ -34,14 +34,14 @@ public:
 
     // The first activation: splash, company/year list. Later activations do nothing.
     void Form_Activate();
-    // "E&xit": the logout, back to the company/year list.
+    // "E&xit": the logout; the windows of the session close, and the company/year list comes back.
     void logout();
     // Shows the company/year list (a fresh load of dblist.dbl).
     void showDbList();
 
     // A menu item or toolbar button by its object name ("Toolbar1_<n>" for button n).
     QAction* item(const QString& objectName) const;
-    // Runs what the item does (nothing for a window not built yet).
+    // Runs what the item does (nothing for a window not built yet); an error is shown, not thrown.
     void trigger(const QString& objectName);
 
     // Opens a file with the program the desktop associates with its type; reports nothing.

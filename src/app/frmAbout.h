@@ -14,14 +14,15 @@ public:
     explicit frmAbout(QWidget* parent = nullptr);
     ~frmAbout() override;
 
-    // Loads the box and shows it modeless; a failed company read is shown and the box stays closed.
+    // Loads the box and shows it modeless (one box; an open one comes to the front); a failed
+    // company read is shown and the box stays closed.
     static frmAbout* showAbout(QWidget* parent);
 
     // Starts the system information tool, when this platform has one.
     void StartSysInfo();
 
 private:
-    void Form_Load();
+    void Form_Load(const QString& company);
 
     std::unique_ptr<Ui::frmAbout> ui_;
 };

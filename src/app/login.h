@@ -25,10 +25,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Form_Load();
+    // The login steps; false when another workstation holds the user (nothing written then).
+    // Throws kit::Refusal for an unknown user or a wrong password, db::DbError on the way.
+    bool logIn();
 
     std::unique_ptr<Ui::login> ui_;
     Main* main_;

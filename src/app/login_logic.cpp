@@ -1,12 +1,17 @@
 #include "app/login_logic.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHash>
 #include <QHostInfo>
 #include <QNetworkInterface>
 
+#include "app/menu_actions.h"
 #include "app/version.h"
 #include "common/session.h"
+#include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
+#include "platform/files/text_files.h"
 #include "security/passwords/password.h"
 #include "security/rights/menu_rights.h"
 
@@ -46,6 +51,31 @@ std::optional<UserRow> findUser(const QString& typedId, const QString& password)
         return UserRow{q.text(0), q.text(2), q.text(3), q.text(4), q.text(5), q.text(6)};
     }
     return std::nullopt;
+}
+
+AutoLogin readAutoLogin(const QString& path) {
+    AutoLogin a;
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return a;
+    }
+    QStringList lines;
+    try {
+        lines = files::readAnsiLines(path);
+    } catch (const std::exception&) {
+        return a;
+    }
+    if (lines.size() < 2) return a;
+    a.userId = lines.at(0);
+    QString password;
+    try {
+        if (crypto::openSecret(lines.at(1), password)) a.password = password;
+    } catch (const std::exception& e) {
+        // No usable key: nobody is logged in automatically, and the operator is told why.
+        a.failure = QString::fromStdString(e.what());
+    }
+    return a;
 }
 
 bool multipleLoginRefused(const UserRow& row, const Workstation& ws) {
@@ -98,31 +128,33 @@ void clearWorkstation() {
 
 void ToolBar_Setting(QWidget* mainWindow) {
     const common::Session& s = ses();
-    if (s.LoginRecordId == QLatin1String("00")) return;
+    // Buttons 4 and 5 have no menu item: their own rows decide, the full-lock flag "0" enabling
+    // them; without a row they are locked, as a menu item is, for everybody but the administrator.
     const bool fiveFlags = s.FoNewSecurity != QLatin1String("N");
-    // Button 3 opens the client financial ledger, so that item's right governs it in both schemes.
-    static const QStringList names = {
-        QStringLiteral("Client Master"),          QStringLiteral("Contract Specification"),
-        QStringLiteral("Client Financial Ledger"), QStringLiteral("Voucher Entry"),
-        QStringLiteral("Debtor-Creditor List"),   QStringLiteral("Portfolio Report"),
-        QStringLiteral("Clientwise Net Position"), QStringLiteral("Trade Confirmation"),
-        QStringLiteral("Daily MTM Bills"),        QStringLiteral("Query Builder"),
-    };
+    QHash<QString, QString> flags;
     db::Query q(s.Con1,
-                QStringLiteral("SELECT MNUNAME, SECTYPE FROM %1 WHERE upper(USERID) = ? AND "
-                               "(MNUNAME IN (?, ?, ?, ?, ?, ?, ?, ?, ?) OR MNUNAME LIKE '%Portfolio Report')")
+                QStringLiteral("SELECT MNUNAME, SECTYPE FROM %1 WHERE upper(USERID) = ? AND MNUNAME IN (?, ?)")
                     .arg(tbl(fiveFlags ? "FOMNUFILENEW" : "FOMNUFILE")),
-                {security::rightsUser(), names[0], names[1], names[2], names[3], names[4], names[6], names[7], names[8],
-                 names[9]});
-    while (q.next()) {
-        const QString name = q.text(0);
-        int button = names.indexOf(name) + 1;
-        if (name.endsWith(QLatin1String("Portfolio Report"))) button = 6;
-        QAction* b = security::toolbarButton(mainWindow, button);
-        if (!b) continue;
-        const QString flags = q.text(1);
+                {security::rightsUser(), QStringLiteral("Voucher Entry"), QStringLiteral("Debtor-Creditor List")});
+    while (q.next())
+        if (!flags.contains(q.text(0))) flags.insert(q.text(0), q.text(1));
+    const auto ownRight = [&](const QString& caption) {
+        const auto row = flags.constFind(caption);
+        if (row == flags.constEnd()) return s.IsAdminUser;
         const int at = fiveFlags ? 0 : 2;
-        b->setEnabled(flags.size() > at && flags.at(at) == QLatin1Char('0'));
+        return row->size() > at && row->at(at) == QLatin1Char('0');
+    };
+    for (int n = 1; n <= kToolbarButtons; ++n) {
+        QAction* b = security::toolbarButton(mainWindow, n);
+        if (!b) continue;
+        const QString item = toolbarMenuItem(n);
+        if (item.isEmpty()) {
+            b->setEnabled(ownRight(n == 4 ? QStringLiteral("Voucher Entry") : QStringLiteral("Debtor-Creditor List")));
+        } else {
+            // The button opens the item's window, so it is usable exactly when the item is.
+            const QAction* a = mainWindow->findChild<QAction*>(item);
+            b->setEnabled(a && a->isEnabled());
+        }
     }
 }
 

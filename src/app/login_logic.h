@@ -27,6 +27,16 @@ struct UserRow {
 // password the typed password verifies against.
 std::optional<UserRow> findUser(const QString& typedId, const QString& password);
 
+// What db.ini in the program folder gives the automatic login: the user id of line 1 (empty when
+// the file holds fewer than two lines) and the password unsealed from line 2 (none when it cannot
+// be unsealed: nobody is then logged in). A missing file is created empty; nothing is thrown.
+struct AutoLogin {
+    QString userId;
+    std::optional<QString> password;
+    QString failure;  // why a sealed password could not be opened (its key missing or damaged)
+};
+AutoLogin readAutoLogin(const QString& path);
+
 // A user who may log in once is refused while another workstation is recorded for him.
 bool multipleLoginRefused(const UserRow& row, const Workstation& ws);
 
@@ -48,8 +58,9 @@ void recordWorkstation(const Workstation& ws);
 // The logout's release: MACHINEIP emptied whatever the user's flag.
 void clearWorkstation();
 
-// Enables or disables the toolbar buttons by the rights of the user whose rights apply; the
-// administrator's buttons are left as they are, and a button without a row keeps its state.
+// Sets every toolbar button at login, after the menu rights: a button takes the state of the menu
+// item whose window it opens; buttons 4 and 5 (no menu item) follow their own rights rows, and
+// without a row only the administrator may use them. No button keeps an earlier user's state.
 void ToolBar_Setting(QWidget* mainWindow);
 
 }  // namespace app

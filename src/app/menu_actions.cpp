@@ -3,17 +3,9 @@
 #include "app/Main.h"
 #include "app/frmAbout.h"
 #include "common/session.h"
-#include "platform/ui/widgets.h"
-#include "schema/installer/installer.h"
-#include "common/session.h"
-#include "security/editors/FrmSecurity.h"
-#include "security/editors/FrmSecurityNew.h"
-#include "security/users/FrmCreateUser.h"
-#include "security/users/FrmPasswordChange.h"
-#include "params/PARAM1.h"
-#include "masters/settlement/Holiday.h"
-#include "masters/settlement/rev_sett.h"
-#include "masters/settlement/settqq.h"
+#include "common/window/action.h"
+#include "common/window/open.h"
+#include "masters/brokerage/brokslab.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
 #include "masters/contracts/imports/contimp.h"
 #include "masters/contracts/windows/FrmInstrumentMaster.h"
@@ -21,13 +13,17 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
-#include "masters/brokerage/brokslab.h"
+#include "masters/settlement/Holiday.h"
+#include "masters/settlement/rev_sett.h"
+#include "masters/settlement/settqq.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
+#include "params/PARAM1.h"
+#include "schema/installer/installer.h"
+#include "security/editors/FrmSecurity.h"
+#include "security/editors/FrmSecurityNew.h"
+#include "security/users/FrmPasswordChange.h"
 #include "trades/import/ReverseTradeGenerate.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace app {
 
@@ -38,11 +34,12 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_stupd"),
          [](Main& m) {
              schema::BoxReporter boxes(&m);
-             ui::WaitCursor hourglass;
-             schema::StartUpdation(common::session().Con1, common::session().user, boxes);
+             kit::runAction(&m, [&boxes] {
+                 schema::StartUpdation(common::session().Con1, common::session().user, boxes);
+             });
          }},
-        // Users, rights and passwords.
-        {QStringLiteral("dpm"), [](Main& m) { FrmCreateUser::open(&m); }},
+        // Rights and passwords. "UserId Maintenance" opens the branch-id window, not built yet;
+        // new users are made from the rights editors.
         {QStringLiteral("MnuSecuriy"),
          [](Main& m) {
              if (common::session().FoNewSecurity != QLatin1String("N"))
@@ -50,7 +47,7 @@ const QHash<QString, MenuAction>& menuActions() {
              else
                  FrmSecurity::open(&m);
          }},
-        {QStringLiteral("util_sm1"), [](Main& m) { m.mdiArea()->addSubWindow(new FrmPasswordChange)->show(); }},
+        {QStringLiteral("util_sm1"), [](Main& m) { FrmPasswordChange::open(&m); }},
         // System parameters.
         {QStringLiteral("m_para"), [](Main& m) { PARAM1::open(&m); }},
         // Settlement calendar and holidays.
@@ -72,8 +69,17 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
         // Trade import.
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
+        // Toolbar button 7 always opens the head-office net position, whatever its menu item
+        // opens; that window is not built yet.
+        {QStringLiteral("Toolbar1_7"), [](Main&) {}},
     };
     return actions;
+}
+
+QString toolbarMenuItem(int n) {
+    static const char* const items[kToolbarButtons] = {"masters_sm4", "m_contspec", "m_clfinled", nullptr,  nullptr,
+                                                      "m_exportfolio", "com_sm2", "com_sm1", "com_sm6", "m_query"};
+    return n >= 1 && n <= kToolbarButtons && items[n - 1] ? QLatin1String(items[n - 1]) : QString();
 }
 
 }  // namespace app

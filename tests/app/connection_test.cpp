@@ -4,8 +4,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -208,6 +209,26 @@ TEST_F(CompanyList, OnlyAChoiceOnColumnOneConnects) {
     EXPECT_FALSE(common::session().Con1.isOpen());
     grid->setCurrentCell(0, 1);
     QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(common::session().Con1.isOpen());
+}
+
+TEST_F(CompanyList, TheChoiceColumnIsMarkedAndTheGridNeedsNoSideScrolling) {
+    removeCredentials();
+    writeDbList({"Velmora Test 2025-26|vt_local|" + owner(), "Second Company 2025-26|vt_local|SECOND", "|", ""});
+    ui::Recorder rec;
+    auto* list = new DbList(&main);
+    list->show();
+    QApplication::processEvents();
+    auto* grid = list->findChild<QTableWidget*>("Grid1");
+    EXPECT_EQ(grid->columnWidth(1), 26);
+    EXPECT_FALSE(grid->horizontalHeaderItem(1)->text().isEmpty());
+    ASSERT_EQ(grid->rowCount(), 4);
+    for (int r = 0; r < 4; ++r) EXPECT_FALSE(grid->item(r, 1)->icon().isNull()) << r;
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    // Only the marked column chooses.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 2)).center());
+    EXPECT_FALSE(common::session().Con1.isOpen());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
     EXPECT_TRUE(common::session().Con1.isOpen());
 }
 

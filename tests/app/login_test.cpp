@@ -14,6 +14,7 @@
 #include "app/session_schema.h"
 #include "app_fixture.h"
 #include "common/session.h"
+#include "common/window/keys.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -119,6 +120,44 @@ TEST_F(Login, AWrongPasswordWritesNothing) {
     EXPECT_NE(window("login"), nullptr);
 }
 
+TEST_F(Login, AfterARefusalTheUserIdIsSelectedSoTypingReplacesIt) {
+    ui::Recorder rec;
+    login* w = open();
+    auto* id = w->findChild<QLineEdit*>("Text1");
+    // The refusal itself selects the id: the keys typed next replace it even when no focus
+    // event comes first (no window manager gives the activation back after the box).
+    QApplication::setActiveWindow(nullptr);
+    QTest::keyClicks(id, "admin");
+    QTest::keyClicks(w->findChild<QLineEdit*>("Text2"), "wrong");
+    QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    ASSERT_EQ(rec.texts(), QStringList({"Invalid User Id or Password!"}));
+    EXPECT_EQ(w->focusWidget(), id);
+    EXPECT_EQ(id->selectedText(), "ADMIN");
+    QTest::keyClicks(id, "admin");
+    EXPECT_EQ(id->text(), "ADMIN");
+}
+
+TEST_F(Login, EnterMovesThroughTheBoxesAndTheThirdPressesLogin) {
+    kit::installKeyboard();
+    ui::Recorder rec;
+    login* w = open();
+    QApplication::setActiveWindow(w);
+    auto* id = w->findChild<QLineEdit*>("Text1");
+    auto* password = w->findChild<QLineEdit*>("Text2");
+    auto* button = w->findChild<QPushButton*>("Command2");
+    id->setFocus();
+    QTest::keyClicks(id, "admin");
+    QTest::keyClick(id, Qt::Key_Return);
+    ASSERT_TRUE(password->hasFocus());
+    QTest::keyClicks(password, "admin");
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(common::session().LoginUserId, "ADMIN");
+    EXPECT_EQ(window("login"), nullptr);
+}
+
 TEST_F(Login, MultipleLoginMatrix) {
     const QString here = app::thisWorkstation().machine();
     const QString there = "otherpc(10.9.8.7)";
@@ -171,10 +210,41 @@ TEST_F(Login, ToolbarFollowsTheGroupUsersRights) {
     EXPECT_FALSE(security::toolbarButton(&main, 10)->isEnabled());
     EXPECT_TRUE(security::toolbarButton(&main, 6)->isEnabled());
     EXPECT_FALSE(security::toolbarButton(&main, 3)->isEnabled());  // the client ledger's own right
-    EXPECT_FALSE(security::toolbarButton(&main, 4)->isEnabled());  // no row: kept as it was
+    EXPECT_FALSE(security::toolbarButton(&main, 4)->isEnabled());  // no row: locked
     EXPECT_TRUE(main.item("masters_sm4")->isEnabled());
     EXPECT_FALSE(main.item("m_query")->isEnabled());
     EXPECT_TRUE(main.item("Exit")->isEnabled());
+}
+
+TEST_F(Login, EveryLoginSetsEachButtonAsItsMenuItemWhateverTheUserBefore) {
+    // The group has a row for "Client Master" only; the user's own rows are made locked at login.
+    addUser("GRPCLERK", "PW", "", "Y", "", "grp");
+    addUser("OWNCLERK", "PW");
+    db::execute(db(), "INSERT INTO " + t("FOMNUFILENEW") +
+                          " (MNUID, MNUNAME, USERID, SECTYPE, MNUTYPE) VALUES ('A04', 'Client Master', 'GRP', '00000', '0')");
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* buttons;  // buttons 1 to 10, "1" enabled
+    } cases[] = {
+        {"grpclerk", "pw", "1000000000"},
+        {"admin", "admin", "1111111111"},
+        {"ownclerk", "pw", "0000000000"},
+        {"admin", "admin", "1111111111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        connectSession();
+        ui::Recorder rec;
+        type(open(), c.user, c.password);
+        ASSERT_EQ(common::session().LoginUserId, QString(c.user).toUpper());
+        QString buttons;
+        for (int n = 1; n <= 10; ++n) buttons += security::toolbarButton(&main, n)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(security::toolbarButton(&main, 2)->isEnabled(), main.item("m_contspec")->isEnabled());
+        main.logout();
+        closeWindows();
+    }
 }
 
 TEST_F(Login, ThreeFlagSchemeDrivesMenusAndButtonsFromItsOwnTable) {

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 
@@ -16,6 +19,7 @@
 #include "app/session_schema.h"
 #include "app_fixture.h"
 #include "common/session.h"
+#include "common/window/open.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "security/rights/menu_rights.h"
@@ -43,11 +47,71 @@ TEST(MainWindow, ToolbarButtonsAndPanelsAsTheUsersKnowThem) {
 TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     Main main;
     ui::Recorder rec;
-    for (const char* name : {"debt_trd", "m_trxnreg", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"}) main.trigger(name);
+    // "UserId Maintenance" opens the branch-id window, not built yet.
+    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"})
+        main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
 }
 
+TEST(MainWindow, TheExchangeBoxStaysInViewOnAScreen1024PixelsWide) {
+    ui::Recorder rec;
+    common::session().log = true;  // the activation starts no session here
+    {
+        Main main;
+        main.resize(1024, 720);
+        main.show();
+        QApplication::processEvents();
+        auto* bar = main.findChild<QToolBar*>("Toolbar1");
+        QComboBox* box = main.Combo1();
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(main.findChild<QLabel*>("Label1")->isVisible());
+        EXPECT_LE(box->mapTo(bar, QPoint(box->width(), 0)).x(), bar->width());
+    }
+    common::session() = common::Session();
+}
+
 class MainSession : public apptest::SessionSuite {};
+
+TEST_F(MainSession, LogoutClosesTheSessionsWindowsAndKeepsTheSplash) {
+    writeDbList({"A|vt|" + owner()});
+    connectSession();
+    app::runConnectSchemaSteps();
+    ui::Recorder rec;
+    Main main;
+    main.Form_Activate();
+    QPointer<QWidget> child = kit::open<QLineEdit>(&main);
+    QPointer<QWidget> own = kit::open<QLabel>(&main, kit::modeless);
+    ASSERT_TRUE(child && own);
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);
+    main.logout();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(own);
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main.mdiArea()->subWindowList().front()->widget(), main.splash());
+    EXPECT_FALSE(main.mdiArea()->subWindowList().front()->isHidden());
+    EXPECT_NE(window("DbList"), nullptr);
+    EXPECT_EQ(rec.shown().size(), 0u);
+}
+
+TEST_F(MainSession, WindowsOfTheirOwnOpenBelowTheMenuBar) {
+    writeDbList({"A|vt|" + owner()});
+    connectSession();
+    ui::Recorder rec;
+    Main main;
+    main.resize(1024, 720);
+    main.show();
+    main.Form_Activate();
+    QApplication::processEvents();
+    main.trigger("menu_about");
+    const int workAreaTop = main.mdiArea()->mapToGlobal(QPoint(0, 0)).y();
+    ASSERT_GT(workAreaTop, main.menuBar()->mapToGlobal(QPoint(0, 0)).y());
+    for (const char* name : {"DbList", "frmAbout"}) {
+        QWidget* w = window(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GE(w->frameGeometry().top(), workAreaTop) << name;
+    }
+}
 
 TEST_F(MainSession, FirstActivationShowsSplashAndListOnce) {
     writeDbList({"A|vt|" + owner()});
@@ -117,3 +181,4 @@ TEST_F(MainSession, AboutShowsTheCompanyOfTheSession) {
 }
 
 }  // namespace
+

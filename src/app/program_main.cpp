@@ -3,6 +3,7 @@
 
 #include "app/Main.h"
 #include "app/version.h"
+#include "common/window/keys.h"
 #include "platform/ui/messages.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(app::kProgramTitle);
     QApplication::setApplicationVersion(app::kVersion);
     ui::setProgramTitle(app::kProgramTitle);
+    kit::installKeyboard();
     Main w;
     w.showMaximized();
     // Without a window manager the first activation never comes; start the session all the same.
