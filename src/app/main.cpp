@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/Main.h"
+#include "app/menu_actions.h"
 #include "app/version.h"
 #include "platform/ui/messages.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(app::kProgramTitle);
     QApplication::setApplicationVersion(app::kVersion);
     ui::setProgramTitle(app::kProgramTitle);
+    app::registerOpeners();
     Main w;
     w.showMaximized();
     // Without a window manager the first activation never comes; start the session all the same.

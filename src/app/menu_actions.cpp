@@ -21,7 +21,12 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
+#include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/brokslab.h"
+#include "masters/clients/CLNTMST.h"
+#include "masters/clients/Clntsec.h"
+#include "params/clntmst_man.h"
+#include "common/window/openers.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "trades/import/ReverseTradeGenerate.h"
@@ -65,6 +70,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
         {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
+        // Client master.
+        {QStringLiteral("masters_sm4"), [](Main& m) { CLNTMST::open(&m); }},
         // Brokerage masters.
         {QStringLiteral("brkquery"), [](Main& m) { brokslab::open(&m); }},
         // Taxes and statutory charges.
@@ -74,6 +81,26 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
     };
     return actions;
+}
+
+void registerOpeners() {
+    // Client master.
+    kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
+        Clntsec::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("brokslab"), [](QWidget* parent, const QVariantMap& in) {
+        brokslab::openForClient(parent, in.value(QStringLiteral("Text1")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
+        BrokmstNew::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
+        clntmst_man::open(parent);
+        return QVariant();
+    });
 }
 
 }  // namespace app

@@ -16,4 +16,8 @@ using MenuAction = std::function<void(Main&)>;
 
 const QHash<QString, MenuAction>& menuActions();
 
+// Registers the windows that lower subsystems open by name (the kit's opener table); called once
+// at start-up.
+void registerOpeners();
+
 }  // namespace app
