@@ -5,7 +5,11 @@
 #include "common/session.h"
 #include "common/window/action.h"
 #include "common/window/open.h"
+#include "common/window/openers.h"
+#include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/brokslab.h"
+#include "masters/clients/CLNTMST.h"
+#include "masters/clients/Clntsec.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
 #include "masters/contracts/imports/contimp.h"
 #include "masters/contracts/windows/FrmInstrumentMaster.h"
@@ -19,6 +23,7 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "params/PARAM1.h"
+#include "params/clntmst_man.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -62,6 +67,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},
         {QStringLiteral("m_clentryexp"), [](Main& m) { rateentryEXP::open(&m); }},
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
+        // Client master.
+        {QStringLiteral("masters_sm4"), [](Main& m) { CLNTMST::open(&m); }},
         // Brokerage masters.
         {QStringLiteral("brkquery"), [](Main& m) { brokslab::open(&m); }},
         // Taxes and statutory charges.
@@ -80,6 +87,26 @@ QString toolbarMenuItem(int n) {
     static const char* const items[kToolbarButtons] = {"masters_sm4", "m_contspec", "m_clfinled", nullptr,  nullptr,
                                                       "m_exportfolio", "com_sm2", "com_sm1", "com_sm6", "m_query"};
     return n >= 1 && n <= kToolbarButtons && items[n - 1] ? QLatin1String(items[n - 1]) : QString();
+}
+
+void registerOpeners() {
+    // Client master.
+    kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
+        Clntsec::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("brokslab"), [](QWidget* parent, const QVariantMap& in) {
+        brokslab::openForClient(parent, in.value(QStringLiteral("Text1")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
+        BrokmstNew::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
+        clntmst_man::open(parent);
+        return QVariant();
+    });
 }
 
 }  // namespace app

@@ -22,4 +22,8 @@ inline constexpr int kToolbarButtons = 10;
 // window is built (it always opens the head-office net position), but the item's right governs it.
 QString toolbarMenuItem(int n);
 
+// Registers the windows that lower subsystems open by name (the kit's opener table); called once
+// at start-up.
+void registerOpeners();
+
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/Main.h"
+#include "app/menu_actions.h"
 #include "app/version.h"
 #include "common/window/keys.h"
 #include "platform/ui/messages.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(app::kVersion);
     ui::setProgramTitle(app::kProgramTitle);
     kit::installKeyboard();
+    app::registerOpeners();
     Main w;
     w.showMaximized();
     // Without a window manager the first activation never comes; start the session all the same.

@@ -184,7 +184,8 @@ TEST_F(InstallFailures, StatusFlagsArePaddedKeepingEveryPosition) {
     db::Query q(db(), QStringLiteral("SELECT activeflag FROM %1.partymst WHERE par_code LIKE 'F_' ORDER BY par_code").arg(o()));
     QStringList flags;
     while (q.next()) flags << q.text(0);
-    EXPECT_EQ(flags, QStringList({"111000000000000000", "111111110000000000", "000000000000000000", "101010101010101011"}));
+    // Padded as the client window reads a flag: three positions gain BSE F&O, a null stays null.
+    EXPECT_EQ(flags, QStringList({"111000010000000000", "111111110000000000", "", "101010101010101011"}));
 }
 
 TEST_F(InstallFailures, PendingClientsOfTheOldShapeAreReplacedOnlyWhenEmpty) {

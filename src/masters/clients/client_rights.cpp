@@ -1,0 +1,82 @@
+#include "masters/clients/client_rights.h"
+
+#include "common/session.h"
+#include "platform/db/db.h"
+
+namespace clients {
+
+namespace {
+bool g_capitalEdition = false;
+
+QChar flagAt(const QString& s, int position) { return position <= s.size() ? s.at(position - 1) : QChar(); }
+
+// SECTYPE of the user's first row for the menu item; nothing when there is none.
+std::optional<QString> sectype(const QString& table, const QString& menu, const QString& user) {
+    db::Query q(common::session().Con1,
+                QStringLiteral("SELECT SECTYPE FROM %1 WHERE MNUNAME = ? AND upper(USERID) = ? LIMIT 1")
+                    .arg(common::session().table(table)),
+                {menu, user});
+    if (!q.next()) return std::nullopt;
+    return q.text(0);
+}
+}  // namespace
+
+bool capitalMarketEdition() { return g_capitalEdition; }
+void setCapitalMarketEdition(bool on) { g_capitalEdition = on; }
+
+QString rightsUserOf(const QString& loginUserId, const QString& groupSecurity) {
+    return (groupSecurity.isEmpty() ? loginUserId : groupSecurity).toUpper();
+}
+
+bool ClientRights::saveAtLoad() const {
+    if (!hasRow) return administrator;
+    if (!newScheme) return administrator || flagAt(rightsString, 1) != QLatin1Char('0');
+    return !(flagAt(rightsString, 3) == QLatin1Char('0') && flagAt(rightsString, 4) == QLatin1Char('0'));
+}
+
+bool ClientRights::deleteAtLoad() const {
+    if (!hasRow) return administrator;
+    if (!newScheme) return administrator || flagAt(rightsString, 1) != QLatin1Char('0');
+    return flagAt(rightsString, 5) != QLatin1Char('0');
+}
+
+bool ClientRights::mayView() const { return !perClientTests || flagAt(rightsString, 2) != QLatin1Char('0'); }
+
+bool ClientRights::mayAdd() const {
+    if (!hasRow && !administrator) return false;
+    if (!newScheme) return saveAtLoad();
+    return !perClientTests || flagAt(rightsString, 3) != QLatin1Char('0');
+}
+
+bool ClientRights::refusesNewClients() const { return perClientTests && flagAt(rightsString, 3) == QLatin1Char('0'); }
+
+bool ClientRights::mayChange() const {
+    if (!saveAtLoad()) return false;
+    return !perClientTests || flagAt(rightsString, 4) != QLatin1Char('0');
+}
+
+bool ClientRights::mayDelete() const {
+    if (!deleteAtLoad()) return false;
+    return !perClientTests || flagAt(rightsString, 5) != QLatin1Char('0');
+}
+
+ClientRights loadClientRights() {
+    const common::Session& s = common::session();
+    ClientRights r;
+    const bool capital = capitalMarketEdition();
+    r.newScheme = s.FoNewSecurity != QLatin1String("N");
+    r.perClientTests = s.FoNewSecurity == QLatin1String("Y");
+    r.administrator = s.LoginRecordId == QLatin1String("00");
+    const QString user = capital ? s.LoginUserId.toUpper() : rightsUserOf(s.LoginUserId, s.GroupSecurity);
+    const QString table = capital ? (r.newScheme ? "CAPMNUFILENEW" : "CAPMNUFILE") : (r.newScheme ? "FOMNUFILENEW" : "FOMNUFILE");
+    const std::optional<QString> row = sectype(table, capital ? "Client Profile" : "Client Master", user);
+    r.hasRow = row.has_value();
+    r.rightsString = row.value_or(QString());
+    if (r.newScheme) {
+        const std::optional<QString> brokerage = sectype(table, capital ? "Brokerage Master" : "Brokerage Structure", user);
+        r.brokerageLocked = brokerage ? flagAt(*brokerage, 1) == QLatin1Char('1') : !r.administrator;
+    }
+    return r;
+}
+
+}  // namespace clients

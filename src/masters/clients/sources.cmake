@@ -1,0 +1,10 @@
+# Client master: the client window with its code box, display, new-client defaults and field
+# locks, and the field-security form.
+set(SOURCES
+  client_columns.cpp client_columns.h
+  client_security.cpp client_security.h
+  client_rights.cpp client_rights.h
+  client_data.cpp client_data.h
+  CLNTMST.cpp CLNTMST.h CLNTMST.ui
+  Clntsec.cpp Clntsec.h Clntsec.ui
+)
