@@ -309,6 +309,8 @@ TEST_F(LoaderRun, ASecondWorkstationIsRefusedWhileOneLoads) {
         ASSERT_EQ(rec.texts().size(), 1);
         EXPECT_TRUE(rec.texts()[0].contains("Another workstation is loading LOADTEST"));
     }
+    // Released before closing: the server drops a closed session's locks a moment later.
+    db::execute(other, "SELECT pg_advisory_unlock_all()");
     other = QSqlDatabase();
     db::closeConnection("loader-other");
     ui::Recorder rec;

@@ -118,6 +118,9 @@ TEST_F(ContractImports, ALoadOnAnotherWorkstationKeepsTheStagingTable) {
         EXPECT_TRUE(rec.texts()[0].startsWith("Another workstation is loading")) << rec.texts()[0].toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(t("CONTRACTS"))), 0);
+    // Released before closing: the server drops a closed session's locks a moment later, and
+    // the next test's import would meet it.
+    db::execute(other, "SELECT pg_advisory_unlock_all()");
     db::closeConnection("contracts_other");
 }
 
