@@ -25,6 +25,10 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "trades/import/ReverseTradeGenerate.h"
+#include "posting/files/MG02Imp.h"
+#include "posting/files/PS03Imp.h"
+#include "posting/files/sotd.h"
+#include "common/window/openers.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,7 +76,20 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
         // Trade import.
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
+        // Exchange position and margin files.
+        {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
+        {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
+        {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
     };
+    // The SOTD tally's export is opened with the program its type belongs to.
+    static const bool fileOpener = [] {
+        kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
+            Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());
+            return QVariant(true);
+        });
+        return true;
+    }();
+    Q_UNUSED(fileOpener);
     return actions;
 }
 

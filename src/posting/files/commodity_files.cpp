@@ -20,7 +20,9 @@ QDate dailyMarginDate(const QString& path) {
 }
 
 qint64 importDailyMargin(const FileContext& ctx, const DailyMarginRequest& r) {
-    if (!fileExists(r.file)) refuse(r.file.trimmed() + QStringLiteral("doesn't exist"));
+    if (!fileExists(r.file))
+        throw common::Refusal(QStringLiteral("Information"), r.file.trimmed() + QStringLiteral("doesn't exist"),
+                              ui::Icon::Information, r.fileBox);
     const QDate day = dailyMarginDate(r.file);
     if (!day.isValid())
         refuse(QStringLiteral("The file name %1 does not carry the margin date as ddmmyyyy in its characters 8 to 15.")

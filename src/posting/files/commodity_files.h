@@ -8,6 +8,8 @@
 
 #include "posting/files/file_frame.h"
 
+class QWidget;
+
 namespace posting {
 
 // Creates DLYMGN when the schema lacks it.
@@ -16,6 +18,7 @@ void ensureDailyMarginTable(const FileContext& ctx);
 struct DailyMarginRequest {
     QString file;
     bool preExpiry = false;  // the layout with the pre-expiry margin in field 7
+    QWidget* fileBox = nullptr;  // takes the focus when the file is missing
 };
 // The margin date is in the file's name (characters 8 to 15 as ddmmyyyy); the file's rows replace
 // that date's rows. Returns the rows stored.

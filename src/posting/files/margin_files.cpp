@@ -205,8 +205,11 @@ MarginOutcome importMargins(const FileContext& ctx, const MarginRequest& r) {
         const QString name = fileNameOf(r.file);
         const QString prefix = r.kind == MarginFile::Nse ? QStringLiteral("S_MG02") : QStringLiteral("SLBS_MARGIN");
         if (r.file.trimmed().isEmpty() || !name.startsWith(prefix) || !fileExists(r.file))
-            refuse(QStringLiteral("File Name is  Missing or Invalid!"));
-        if (nameDate(r.kind, name) != r.date) refuse(QStringLiteral("File Does not Belong to Given Date!"));
+            throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("File Name is  Missing or Invalid!"),
+                                  ui::Icon::Information, r.fileBox);
+        if (nameDate(r.kind, name) != r.date)
+            throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("File Does not Belong to Given Date!"),
+                                  ui::Icon::Information, r.dateBox);
     }
 
     db::Transaction tx(ctx.db);

@@ -10,6 +10,8 @@
 
 #include "posting/files/file_frame.h"
 
+class QWidget;
+
 namespace posting {
 
 enum class MarginFile { Nse, Bse };
@@ -24,6 +26,8 @@ struct MarginRequest {
     QString basis = QStringLiteral("Short");
     QString proCode = QStringLiteral("PSLBM");
     bool deleteOnly = false;  // the date's rows of the chosen exchange go, no file read
+    QWidget* fileBox = nullptr;  // take the focus after the refusals of the file and its date
+    QWidget* dateBox = nullptr;
 };
 
 // A file code that found no ledger client, and why.
