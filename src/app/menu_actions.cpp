@@ -24,6 +24,9 @@
 #include "masters/taxes/TaxMaster.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
+#include "posting/files/MG02Imp.h"
+#include "posting/files/PS03Imp.h"
+#include "posting/files/sotd.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -79,6 +82,10 @@ const QHash<QString, MenuAction>& menuActions() {
         // Toolbar button 7 always opens the head-office net position, whatever its menu item
         // opens; that window is not built yet.
         {QStringLiteral("Toolbar1_7"), [](Main&) {}},
+        // Exchange position and margin files.
+        {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
+        {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
+        {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
     };
     return actions;
 }
@@ -90,6 +97,11 @@ QString toolbarMenuItem(int n) {
 }
 
 void registerOpeners() {
+    // The SOTD tally's export is opened with the program its type belongs to.
+    kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
+        Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());
+        return QVariant(true);
+    });
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);

@@ -1,0 +1,26 @@
+#include "posting/files/file_windows.h"
+
+#include <QTableWidget>
+
+#include "common/window/grid.h"
+#include "platform/ui/messages.h"
+
+namespace posting {
+
+Ask askOn(QWidget* parent) {
+    return [parent](const QString& question) {
+        return ui::message(parent, QString(), question, ui::Icon::None, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+void showMissing(QTableWidget* grid, const QList<MissingCode>& missing) {
+    QList<QStringList> rows;
+    for (const MissingCode& m : missing) rows.append({m.code, m.reason});
+    kit::GridSpec spec;
+    spec.headers = {"Missing Code", "Reason"};
+    spec.widthsTwips = {kit::twips(1800), 0};
+    spec.readOnly = true;
+    kit::fillGrid(grid, rows, spec);
+}
+
+}  // namespace posting
