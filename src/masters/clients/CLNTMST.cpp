@@ -881,6 +881,8 @@ void CLNTMST::Command9_Click() {
         return;
     }
     ui::message(this, QStringLiteral("Message"), QStringLiteral("Client A/C Successfully Added/Updated"), ui::Icon::Information);
+    if (out.foHadClient)
+        ui::message(this, kValidate, QStringLiteral("Client already exist in FO Database"), ui::Icon::Information);
     if (out.copyFailure)
         ui::message(this, QStringLiteral("Message"),
                     QStringLiteral("Client saved, but not copied to the F&O database: %1. Copy it with Multi Database Client Entry.")

@@ -522,7 +522,7 @@ SaveOutcome saveClient(const ClientInput& in, const std::function<bool(const QSt
     // The copy comes after the local commit: a failure there leaves the local client saved.
     if (!link.isEmpty()) {
         try {
-            MultiDBEntry(link, in);
+            out.foHadClient = !MultiDBEntry(link, in);
         } catch (const std::exception& e) {
             out.copyFailure = QString::fromUtf8(e.what());
         }

@@ -62,6 +62,7 @@ struct SaveOutcome {
     bool openBrokerage = false;   // the brokerage structure opens for the new client
     QList<Notice> notices;        // the refusing checks when not saved
     std::optional<QString> copyFailure;  // the F&O copy's reason when it failed
+    bool foHadClient = false;     // the F&O database had the code already: nothing copied
 };
 SaveOutcome saveClient(const ClientInput& in, const std::function<bool(const QString&)>& overwrite);
 

@@ -233,6 +233,35 @@ TEST_F(ClientSave, RightsAndLockedFieldsRefuse) {
     EXPECT_EQ(value("SELECT ITAXNO FROM " + t("PARTYMST")).toString(), "ABCDE1234F");
 }
 
+TEST_F(ClientSave, DailyDifferenceAccountMarkedByTheSetting) {
+    struct Case {
+        const char* name;
+        std::optional<bool> setting;
+        QString prefix;
+        QString brokerName;
+    };
+    const std::vector<Case> cases{{"default elsewhere", std::nullopt, "VEL", "<null>"},
+                                  {"default for YKF", std::nullopt, "YKF", "**********"},
+                                  {"switched off for YKF", false, "YKF", "<null>"},
+                                  {"switched on", true, "VEL", "**********"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::session().CompanyPrefix = c.prefix;
+        clients::setMarkDailyDiffAccounts(c.setting);
+        Form form = newClientForm(QString("NEW%1").arg(++n));
+        form.insert("FODAILYDIFFCODE", QString("DD%1").arg(n));
+        form.insert("marginaccount", QString("SM%1").arg(n));
+        form.insert("dpaccountno", QString("1000000%1").arg(n));
+        ASSERT_TRUE(save(input(form)).saved);
+        EXPECT_EQ(rows("SELECT coalesce(BROKERNAME, '<null>') FROM " + t("PARTYMST") + " WHERE PAR_CODE = ?", {QString("DD%1").arg(n)}),
+                  QStringList{c.brokerName});
+        EXPECT_EQ(rows("SELECT PAR_NAME, coalesce(BROKERNAME, '<null>') FROM " + t("PARTYMST") + " WHERE PAR_CODE = ?", {QString("SM%1").arg(n)}),
+                  QStringList{"SM-ASHA RAO|<null>"});
+    }
+    common::session().CompanyPrefix.clear();
+}
+
 TEST_F(ClientSave, LogRowWorkedValues) {
     struct Case {
         const char* name;
@@ -361,8 +390,11 @@ TEST_F(ClientCopy, NewClientIsCopiedOnceAndAFailureLeavesTheLocalClient) {
               QStringList{"character varying(7)"});
     // The daily margin account lives in the F&O database only.
     EXPECT_EQ(count("PARTYMST", "PAR_CODE = 'DM1'", {}), 0);
+    // The daily difference account is marked only where the setting says so.
+    EXPECT_EQ(foRows("SELECT coalesce(BROKERNAME, '<null>') FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'DD1'"), QStringList{"<null>"});
     // A re-run copies nothing.
     EXPECT_FALSE(clients::MultiDBEntry("FO_LINK", input(form)));
+    EXPECT_TRUE(save(shownAgain(form)).saved);
     EXPECT_EQ(foRows("SELECT count(*) FROM " + t("PARTYMST")), QStringList{"3"});
 
     // A failure there leaves that database unchanged and the local client saved.
