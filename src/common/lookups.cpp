@@ -100,6 +100,8 @@ bool IsSundryParty(const QString& code) {
 
 bool IsPendingParty(const QString& code) { return rowExists("PARTYMST_PENDING", QStringLiteral("PAR_CODE = ?"), {code}); }
 
+QSqlDatabase LinkConnection(const QString& linkName) { return linkConnection(linkName); }
+
 bool PartyExistsAtLink(const QString& code, const QString& linkName) {
     return db::exists(linkConnection(linkName),
                       QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(table("PARTYMST")), {code});

@@ -15,6 +15,8 @@ bool IsSundryParty(const QString& code);
 bool IsPendingParty(const QString& code);
 // PARTYMST of the session owner in the company database the link names (a plain name).
 bool PartyExistsAtLink(const QString& code, const QString& linkName);
+// The session's connection to the company database the link names (its connection service).
+QSqlDatabase LinkConnection(const QString& linkName);
 bool HasOpBalGroupRight(const QString& groupDescription, const QString& userId);
 bool ScripExists(const QString& scripCode, const QString& series);
 bool GroupExists(const QString& groupCode);

@@ -299,8 +299,7 @@ void CLNTMST::buildMenus() {
     connect(ui_->Command8, &QToolButton::clicked, this, [this] { kit::closeWindow(this); });
     connect(ui_->Command1, &QToolButton::clicked, this, &CLNTMST::Command1_Click);
     ui_->Command1->setEnabled(kit::hasOpener("clienthelp"));
-    // Deleting belongs to the save's subsystem, which takes the button over.
-    ui_->Command11->setEnabled(false);
+    connect(ui_->Command11, &QToolButton::clicked, this, &CLNTMST::Command11_Click);
     connect(ui_->Command12, &QToolButton::clicked, this, byName("clntmstprint"));
     ui_->Command12->setEnabled(kit::hasOpener("clntmstprint"));
     connect(ui_->Command16, &QToolButton::clicked, this, [this] {
@@ -705,7 +704,8 @@ void CLNTMST::applyEnabled() {
     }
     ui_->Command9->setEnabled(saveAllowed_);
     if (saveItem_) saveItem_->setEnabled(saveAllowed_);
-    if (deleteItem_) deleteItem_->setEnabled(deleteAllowed_ && ui_->Command11->isEnabled());
+    ui_->Command11->setEnabled(deleteAllowed_ && !shownCode_.isEmpty());
+    if (deleteItem_) deleteItem_->setEnabled(ui_->Command11->isEnabled());
     ui_->Text2->setEnabled(ui_->ACSTATUS->currentText() == QLatin1String("Disabled"));
 }
 
@@ -863,6 +863,74 @@ void CLNTMST::Command1_Click() {
 
 void CLNTMST::Command9_Click() {
     if (CodeBoxEntered) clntcode_LostFocus();
+    const QString code = ui_->clntcode->text();
+    if (code.isEmpty()) return;
+    SaveOutcome out;
+    const bool ran = kit::runAction(this, [&] {
+        // Columns are added outside the save's transaction.
+        openNewColumns();
+        out = saveClient(saveInput(), [this](const QString& question) {
+            return ui::message(this, QStringLiteral("Confirm"), question, ui::Icon::None, QMessageBox::Yes | QMessageBox::No) ==
+                   QMessageBox::Yes;
+        });
+    });
+    // A refusal or an error has been shown; the entries stay for correction.
+    if (!ran) return;
+    if (!out.saved) {
+        showNotices(out.notices);
+        return;
+    }
+    ui::message(this, QStringLiteral("Message"), QStringLiteral("Client A/C Successfully Added/Updated"), ui::Icon::Information);
+    if (out.foHadClient)
+        ui::message(this, kValidate, QStringLiteral("Client already exist in FO Database"), ui::Icon::Information);
+    if (out.copyFailure)
+        ui::message(this, QStringLiteral("Message"),
+                    QStringLiteral("Client saved, but not copied to the F&O database: %1. Copy it with Multi Database Client Entry.")
+                        .arg(*out.copyFailure),
+                    ui::Icon::Warning);
+    if (out.openBrokerage && kit::hasOpener("brokslab"))
+        kit::runAction(this, [&] { kit::openByName("brokslab", this, {{"Text1", code}}); });
+    LoadedCode.clear();
+    Command10_Click();
+}
+
+void CLNTMST::Command11_Click() {
+    // Only the client shown is deleted.
+    if (shownCode_.isEmpty() || ui_->clntcode->text() != shownCode_) return;
+    const QString code = shownCode_;
+    bool deleted = false;
+    kit::runAction(this, [&] {
+        deleted = deleteClient(code, saveInput(), [this] {
+            return ui::message(this, kValidate, QStringLiteral("Are You Sure To Delete Client A/c"), ui::Icon::None,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+        });
+    });
+    if (!deleted) return;
+    ui::message(this, QStringLiteral("Message"), QStringLiteral("Client A/c Successfully Deleted"), ui::Icon::Information);
+    LoadedCode.clear();
+    Command10_Click();
+}
+
+ClientInput CLNTMST::saveInput() const {
+    ClientInput in;
+    in.form = form();
+    in.shown = shown_;
+    in.shownRow = shownCode_.isEmpty() ? QVariantMap{} : ClientRs;
+    in.stations = stations();
+    in.table = ClientTable;
+    in.loadedAcStatus = LoadedStatus;
+    in.rights = rights_;
+    in.locked = locks_.disabled;
+    return in;
+}
+
+void CLNTMST::showNotices(const QList<Notice>& notices) {
+    for (const Notice& n : notices)
+        if (!n.text.isEmpty()) ui::message(this, n.title, n.text, ui::Icon::Information);
+    if (notices.isEmpty()) return;
+    const Notice& last = notices.last();
+    if (last.tab >= 0) ui_->SSTab1->setCurrentIndex(last.tab);
+    if (QWidget* w = control(last.focus)) w->setFocus();
 }
 
 void CLNTMST::m_brokslab_Click() {

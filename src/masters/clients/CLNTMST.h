@@ -12,6 +12,7 @@
 #include "masters/clients/client_columns.h"
 #include "masters/clients/client_data.h"
 #include "masters/clients/client_rights.h"
+#include "masters/clients/client_save.h"
 
 namespace Ui {
 class CLNTMST;
@@ -46,12 +47,16 @@ public:
     void Command1_Click();
     // Save (F9): the code box first when it still has the pending entry.
     void Command9_Click();
+    // Delete (Ctrl+D): the client shown, with its rows, once nothing refers to it.
+    void Command11_Click();
     // Brokerage Master(F&O) on the client of the code box.
     void m_brokslab_Click();
 
     // The window's fields, and what the save writes of them.
     clients::Form form() const;
     clients::ClientRecord record() const;
+    // The client as the save and the deletion take it.
+    clients::ClientInput saveInput() const;
     // The form as the client was shown or prepared.
     const clients::Form& shownForm() const { return shown_; }
     bool isNewClient() const;
@@ -73,6 +78,8 @@ private:
     void fillStationGrid();
     void setGridColumn(int column, const QString& value);
     void processCode();
+    // Shows the notices in turn; the focus and the tab follow the last.
+    void showNotices(const QList<clients::Notice>& notices);
     void takeUp();  // the window now stands on what it shows: no pending edits
     void markEdited();
     // Opens a look-up by name; its outputs, or nothing when closed without a choice.

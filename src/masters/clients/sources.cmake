@@ -5,6 +5,7 @@ set(SOURCES
   client_security.cpp client_security.h
   client_rights.cpp client_rights.h
   client_data.cpp client_data.h
+  client_save.cpp client_save.h
   CLNTMST.cpp CLNTMST.h CLNTMST.ui
   Clntsec.cpp Clntsec.h Clntsec.ui
 )
