@@ -227,7 +227,7 @@ void CLNTMST::buildFields() {
     place(0, {}, copyDown);
     for (const char* name : {"clntcode", "CLNTNAME", "Text1", "Combo4", "Check4", "Frame2", "Option1", "Option2", "Check3",
                              "addsubclnt", "Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "Command7",
-                             "Command13", "Command14", "Command15", "Command17", "Command22"})
+                             "Command13", "Command14", "Command15", "Command17", "Command19", "Command22"})
         controls_.insert(QLatin1String(name), findChild<QWidget*>(QLatin1String(name)));
 
     // The station grid: exchange, brokerage basis, service tax, transaction tax, the hidden
@@ -433,7 +433,7 @@ void CLNTMST::wireLookups() {
         b->setEnabled(kit::hasOpener(QLatin1String(l.window)));
     }
     const auto onClick = [this](const char* button, std::function<void()> f) {
-        connect(qobject_cast<QPushButton*>(control(QLatin1String(button))), &QPushButton::clicked, this,
+        connect(qobject_cast<QAbstractButton*>(control(QLatin1String(button))), &QAbstractButton::clicked, this,
                 [this, f = std::move(f)] {
                     kit::runAction(this, f);
                 });
