@@ -418,6 +418,9 @@ public:
             }
         }
         const qsizetype rowStart = w;
+        // Room for the row as its bytes may grow (three UTF-8 bytes each, a null or a separator
+        // a field), so that the fields of the byte way need no more.
+        room(out, w, 3 * (end - begin) + 3 * static_cast<qsizetype>(fields_.size()) + 1);
         bool first = true;
         QString error;
         for (int i = 0; i < infos_.size(); ++i) {
@@ -483,9 +486,13 @@ private:
             scan::Field<char> f = fields_[i];
             if (c_.fields[i].trimmed || c_.fields[i].filler) scan::trim(f.begin, f.end);
             char16_t* const from = t;
-            for (const char* p = f.begin; p < f.end; ++p) {
-                *t++ = utf16_[static_cast<unsigned char>(*p)];
-                if (*p == '"' && f.doubledQuotes) ++p;  // the pair stands for one
+            if (!f.doubledQuotes) {
+                for (const char* p = f.begin; p < f.end; ++p) *t++ = utf16_[static_cast<unsigned char>(*p)];
+            } else {
+                for (const char* p = f.begin; p < f.end; ++p) {
+                    *t++ = utf16_[static_cast<unsigned char>(*p)];
+                    if (*p == '"') ++p;  // the pair stands for one
+                }
             }
             views_[i] = original_[i] = QStringView(from, t - from);
         }
@@ -506,10 +513,19 @@ private:
     }
 
     bool textField(const ColumnInfo& col, QStringView text, QByteArray& out, qsizetype& w, QString& error) const {
-        QString v = text.toString();
-        if (!convert(col, v, error)) return false;
         out.resize(w);
-        db::appendCopyField(out, v);
+        if ((col.kind == Kind::Text || col.kind == Kind::Other) && !text.isEmpty()) {
+            // As convert() checks a text, without a copy of it.
+            if (col.kind == Kind::Text && col.length > 0 && text.size() > col.length) {
+                error = tooLarge(text.size(), col.length);
+                return false;
+            }
+            db::appendCopyField(out, text);
+        } else {
+            QString v = text.toString();
+            if (!convert(col, v, error)) return false;
+            db::appendCopyField(out, v);
+        }
         w = out.size();
         return true;
     }
