@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -84,7 +85,7 @@ QString requireText(const TextLine& l, int pos, const QString& what) {
 QStringView requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed, int maxIntegerDigits) {
     const QStringView t = checkedField(l, pos, what).trimmed();
     if (t.isEmpty() && emptyAllowed) return t;
-    if (!isNumberText(t))
+    if (!common::readNumber(t.toString()))
         throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a number").arg(t)};
     if (maxIntegerDigits > 0 && integerDigits(t) > maxIntegerDigits)
         throw LineError{l.number, fieldName(pos, what),
@@ -193,7 +194,8 @@ void requireNameFits(const TextLine& l, const QString& name) {
 }
 
 QString leadingField(const TextLine& l, int pos, const QString& what, int maxIntegerDigits) {
-    const QString n = leadingNumberText(checkedField(l, pos, what));
+    // The exchanges' files are read with the blanks inside a number ignored ("1 250.5" is 1250.5).
+    const QString n = common::leadingNumber(checkedField(l, pos, what).toString().remove(QLatin1Char(' ')));
     if (integerDigits(n) > maxIntegerDigits)
         throw LineError{l.number, fieldName(pos, what),
                         QStringLiteral("\"%1\" has more than %2 digits before the point").arg(n).arg(maxIntegerDigits)};
