@@ -43,6 +43,9 @@ struct ImportContext {
 // The session's connection and owner.
 ImportContext sessionContext(QWidget* parent = nullptr);
 
+// The file dialog's filter of the import windows.
+inline const QString kExchangeFileFilter = QStringLiteral("Comma Files (*.csv);;Text files (*.txt);;All files (*.*)");
+
 // True when the box names an existing file.
 bool fileExists(const QString& path);
 // The box's "dd-mm-yyyy" text as a date; invalid when it is not one.
