@@ -142,9 +142,10 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
     state.counters["contracts_per_s"] = benchmark::Counter(double(kContracts) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_NseContractsThroughLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_NseContractsLineByLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Five runs each: the medians stand against a run that another load on the machine slows.
+BENCHMARK(BM_NseContractsThroughLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_NseContractsLineByLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
@@ -154,13 +155,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    // The ratios of the median runs: the import against a raw COPY of the same contracts.
+    // The ratios of the median runs: the import against a raw COPY of the same contracts; the
+    // loader's beside its goal, in the line scripts/bench gathers.
     const double copy = median(runs()["copy"]);
     if (copy > 0) {
         for (const char* way : {"loader", "line by line"}) {
             if (runs()[way].empty()) continue;
-            std::printf("contract import (%s): %.2f x raw COPY%s\n", way, median(runs()[way]) / copy,
-                        QLatin1String(way) == QLatin1String("loader") ? " (goal <= 2x)" : "");
+            const double ratio = median(runs()[way]) / copy;
+            std::printf("contract import (%s): %.2f x raw COPY\n", way, ratio);
+            if (QLatin1String(way) == QLatin1String("loader"))
+                std::printf("goal: %-44s %10s  (goal %s)  %s\n", "NSE contract import vs raw COPY",
+                            qPrintable(QStringLiteral("%1x").arg(ratio, 0, 'f', 2)), "<= 2x", ratio <= 2 ? "met" : "MISSED");
         }
     }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

@@ -63,8 +63,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_holiday"), [](Main& m) { Holiday::open(&m); }},
         {QStringLiteral("m_revsett"), [](Main& m) { rev_sett::open(&m); }},
         // Contracts and closing prices.
-        {QStringLiteral("m_contimp"), [](Main& m) { contimp::open(m.mdiArea()); }},
-        {QStringLiteral("import_sm2"), [](Main& m) { bhavcopyclosprice::open(m.mdiArea()); }},
+        {QStringLiteral("m_contimp"), [](Main& m) { contimp::open(&m); }},
+        {QStringLiteral("import_sm2"), [](Main& m) { bhavcopyclosprice::open(&m); }},
         {QStringLiteral("m_contspec"), [](Main& m) { contspec::open(&m); }},
         {QStringLiteral("m_Symbolmst"), [](Main& m) { SymbolMst::open(&m); }},
         {QStringLiteral("m_rentry"), [](Main& m) { rateentry::open(&m); }},

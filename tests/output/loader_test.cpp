@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
 
 #include "common/output/sql_loader.h"
 #include "common/session.h"
@@ -41,6 +43,27 @@ TEST(LoaderControl, TextReadsBackAsWritten) {
     EXPECT_FALSE(back.fields[2].trimmed);
 
     EXPECT_THROW(loader::parseControl({" Load Data", "GARBAGE"}), loader::LoaderError);
+}
+
+// A filler is written without a SQL string, as fillers have none, and reads back as a filler.
+TEST(LoaderControl, FillersReadBackAsWritten) {
+    loader::Control c;
+    c.dataFile = "/data/cn.csv";
+    c.table = "VELTEST.CON_LOADER";
+    c.fields = {{"SYMBOL"}, {"TEMP1", true, true}, {"FILLER"}, {"LOTSIZE", false}, {"TEMP2", false, true}};
+    const QStringList text = loader::controlText(c);
+    EXPECT_TRUE(text.contains(" TEMP1 FILLER,"));
+    EXPECT_TRUE(text.contains(" FILLER \"trim(:FILLER)\","));  // a column named FILLER stays a column
+    EXPECT_EQ(text.last(), " TEMP2 FILLER)");
+    const loader::Control back = loader::parseControl(text);
+    ASSERT_EQ(back.fields.size(), 5);
+    const bool fillers[] = {false, true, false, false, true};
+    const bool trimmed[] = {true, true, true, false, true};  // a filler is always trimmed
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(back.fields[i].column, c.fields[i].column);
+        EXPECT_EQ(back.fields[i].filler, fillers[i]) << i;
+        EXPECT_EQ(back.fields[i].trimmed, trimmed[i]) << i;
+    }
 }
 
 TEST(LoaderControl, SplitsQuotedAndShortLines) {
@@ -153,6 +176,13 @@ protected:
         return {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
     }
     static qint64 rows() { return db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.LOADTEST").arg(owner())).toLongLong(); }
+    static QStringList rowsText() {
+        QStringList out;
+        db::Query q(db(), QStringLiteral("SELECT SYMBOL || '|' || coalesce(NAME, '') || '|' || coalesce(QTY::text, '') FROM "
+                                         "%1.LOADTEST ORDER BY SYMBOL").arg(owner()));
+        while (q.next()) out << q.text(0);
+        return out;
+    }
 
     QTemporaryDir home_;
 };
@@ -288,6 +318,179 @@ TEST_F(LoaderRun, KeepsTheFirstRejectedLine) {
     EXPECT_EQ(r.firstReject.record, 2);
     EXPECT_EQ(r.firstReject.text, "TCS,Tata,12x,1,");
     EXPECT_EQ(r.firstReject.reason, "invalid number \"12x\"");
+}
+
+// The record hook, stopping at the first reject, and fillers, case by case: what the hook is given,
+// what the table holds afterwards, and what the result and the log say. Every case reads the
+// same file: a heading the WHEN clause skips (record 1), ACC (2), a blank line (3), TCS with a
+// quantity that is no number (4), a short INFY line (5) and WIPRO (6).
+TEST_F(LoaderRun, RecordHookStopAtFirstRejectAndFillers) {
+    using Hook = std::function<QString(qint64, QList<QStringView>&)>;
+    QString own;  // text a hook gives a field
+    const Hook accept = [](qint64, QList<QStringView>&) { return QString(); };
+    const QString everySeen[] = {"2:ACC|Acc Ltd|1|2.50|", "4:TCS|Tata, \"Sons\"|12x|1.00|", "5:INFY|Infosys",
+                                 "6:WIPRO|Wipro|3|4.00|ok"};
+    const QString tcsRejected = "Record 4: Rejected - Error on table %1.LOADTEST, column QTY.";
+    const struct Case {
+        const char* name;
+        QList<loader::Field> fields;
+        Hook hook;  // empty: none
+        bool stop;
+        QStringList seen;    // what the hook was given: record, then the fields
+        QStringList stored;  // SYMBOL|NAME|QTY by SYMBOL
+        qint64 read, rejected;
+        QString firstHeading, firstReason;  // %1: the owner
+    } cases[] = {
+        {"the hook sees every kept record, quotes read and blanks trimmed", fields(), accept, false,
+         {everySeen[0], everySeen[1], everySeen[2], everySeen[3]}, {"ACC|Acc Ltd|1", "INFY|Infosys|", "WIPRO|Wipro|3"}, 6, 1,
+         tcsRejected, "invalid number \"12x\""},
+        {"a reason from the hook rejects the record",
+         fields(),
+         [](qint64 record, QList<QStringView>&) { return record == 2 ? QStringLiteral("ACC is not traded") : QString(); },
+         false,
+         {everySeen[0], everySeen[1], everySeen[2], everySeen[3]},
+         {"INFY|Infosys|", "WIPRO|Wipro|3"},
+         6,
+         2,
+         "Record 2: Rejected - Error on table %1.LOADTEST.",
+         "ACC is not traded"},
+        {"fields the hook rewrites are staged as it wrote them",
+         fields(),
+         [&own](qint64, QList<QStringView>& f) {
+             own = f[1].toString().toUpper();
+             f[1] = own;
+             if (f.size() > 2 && f[2] == QLatin1String("12x")) f[2] = QStringView(u"12");
+             return QString();
+         },
+         false,
+         {everySeen[0], everySeen[1], everySeen[2], everySeen[3]},
+         {"ACC|ACC LTD|1", "INFY|INFOSYS|", "TCS|TATA, \"SONS\"|12", "WIPRO|WIPRO|3"},
+         6,
+         0,
+         {},
+         {}},
+        {"a rewritten field is still checked against its column",
+         fields(),
+         [](qint64 record, QList<QStringView>& f) {
+             if (record == 2) f[4] = QStringView(u"toolong");
+             return QString();
+         },
+         false,
+         {everySeen[0], everySeen[1], everySeen[2], everySeen[3]},
+         {"INFY|Infosys|", "WIPRO|Wipro|3"},
+         6,
+         2,
+         "Record 2: Rejected - Error on table %1.LOADTEST, column REMARK.",
+         "value too large for column (actual: 7, maximum: 5)"},
+        {"a field the hook takes away is null", fields(),
+         [](qint64, QList<QStringView>& f) {
+             f.resize(1);
+             return QString();
+         },
+         false, {everySeen[0], everySeen[1], everySeen[2], everySeen[3]}, {"ACC||", "INFY||", "TCS||", "WIPRO||"}, 6, 0, {}, {}},
+        {"stopping at a rejected value stages nothing", fields(), {}, true, {}, {}, 4, 1, tcsRejected, "invalid number \"12x\""},
+        {"stopping at a record the hook rejects stages nothing",
+         fields(),
+         [](qint64 record, QList<QStringView>&) { return record == 2 ? QStringLiteral("ACC is not traded") : QString(); },
+         true,
+         {everySeen[0]},
+         {},
+         2,
+         1,
+         "Record 2: Rejected - Error on table %1.LOADTEST.",
+         "ACC is not traded"},
+        {"fillers go to the hook, trimmed, and are neither staged nor checked",
+         {{"SYMBOL"}, {"NOT_A_COLUMN", false, true}, {"QTY", false, true}, {"PRICE", false}, {"REMARK"}},
+         accept,
+         false,
+         {everySeen[0], everySeen[1], everySeen[2], everySeen[3]},
+         {"ACC||", "INFY||", "TCS||", "WIPRO||"},
+         6,
+         0,
+         {},
+         {}},
+    };
+    const QString data = home_.filePath("hook.csv");
+    QFile f(data);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SKIP,heading\r\nACC , Acc Ltd ,1,2.50,\r\n  \r\nTCS,\"Tata, \"\"Sons\"\"\",12x,1.00,\r\nINFY,Infosys\r\n"
+            "WIPRO,Wipro,3,4.00,ok\r\n");
+    f.close();
+    for (const Case& k : cases) {
+        loader::Control c;
+        c.table = owner() + ".LOADTEST";
+        c.dataFile = data;
+        c.when = {1, 4, "SKIP"};
+        c.fields = k.fields;
+        QStringList seen;
+        loader::Options options;
+        options.stopAtFirstReject = k.stop;
+        if (k.hook)
+            options.onRecord = [&](qint64 record, QList<QStringView>& fields) {
+                QStringList text;
+                for (QStringView v : fields) text << v.toString();
+                seen << QStringLiteral("%1:%2").arg(record).arg(text.join('|'));
+                return k.hook(record, fields);
+            };
+        const loader::Result r = loader::load(db(), c, home_.filePath("hook.sql"), home_.filePath("hook.log"), options);
+        ASSERT_TRUE(r.completed) << k.name << ": " << r.error.toStdString();
+        EXPECT_EQ(seen, k.seen) << k.name;
+        EXPECT_EQ(rows(), k.stored.size()) << k.name;
+        EXPECT_EQ(rowsText(), k.stored) << k.name;
+        EXPECT_EQ(r.loaded, k.stored.size()) << k.name;
+        EXPECT_EQ(r.read, k.read) << k.name;
+        EXPECT_EQ(r.rejected, k.rejected) << k.name;
+        if (k.firstHeading.isEmpty()) {
+            EXPECT_EQ(r.firstReject.record, 0) << k.name;
+            continue;
+        }
+        const QString heading = k.firstHeading.arg(owner());
+        EXPECT_EQ(r.firstReject.heading, heading) << k.name;
+        EXPECT_EQ(r.firstReject.reason, k.firstReason) << k.name;
+        const QStringList log = files::readAnsiLines(home_.filePath("hook.log"));
+        const qsizetype at = log.indexOf(heading);
+        ASSERT_GE(at, 0) << k.name;
+        EXPECT_EQ(log.value(at + 1), k.firstReason) << k.name;
+        EXPECT_EQ(loader::rejectedFromLog(home_.filePath("hook.log")), k.rejected) << k.name;
+    }
+}
+
+// An exception from the hook ends the load with nothing staged, the log written, and reaches the
+// caller as it was thrown; the connection is fit for the next statement.
+TEST_F(LoaderRun, AnExceptionFromTheHookEndsTheLoad) {
+    struct Refused {
+        int record;
+    };
+    const std::function<void(qint64)> throws[] = {
+        [](qint64 record) {
+            if (record == 3) throw std::invalid_argument("no third line");
+        },
+        [](qint64 record) {
+            if (record == 3) throw Refused{3};
+        },
+    };
+    for (const auto& thrower : throws) {
+        loader::Control c;
+        c.table = owner() + ".LOADTEST";
+        c.fields = fields();
+        c.dataFile = dataFile({"ACC,Acc,1,1,", "TCS,Tata,2,1,", "INFY,Infosys,3,1,", "WIPRO,Wipro,4,1,"});
+        loader::Options options;
+        options.onRecord = [&](qint64 record, QList<QStringView>&) {
+            thrower(record);
+            return QString();
+        };
+        bool reached = false;
+        try {
+            loader::load(db(), c, home_.filePath("x.sql"), home_.filePath("x.log"), options);
+        } catch (const std::invalid_argument& e) {
+            reached = QString::fromUtf8(e.what()) == "no third line";
+        } catch (const Refused& e) {
+            reached = e.record == 3;
+        }
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(files::readAnsiText(home_.filePath("x.log")).contains("Load stopped: the record hook ended the load at record 3"));
+    }
 }
 
 TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {

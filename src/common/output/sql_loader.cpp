@@ -11,33 +11,19 @@
 
 namespace common {
 
-namespace {
+StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table) : db_(db) {
+    key_ = {QStringLiteral("loader:") + owner.toUpper(), table.toUpper()};
+    held_ = db::scalar(db_, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))", key_).toBool();
+}
 
-// Two workstations loading one staging table of one schema would empty each other's rows: a run
-// holds the advisory lock of (owner, table) and a second run is refused while it is held.
-class StagingLock {
-public:
-    StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table) : db_(db) {
-        args_ = {QStringLiteral("loader:") + owner.toUpper(), table.toUpper()};
-        held_ = db::scalar(db_, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))", args_).toBool();
+StagingLock::~StagingLock() {
+    if (!held_) return;
+    try {
+        db::execute(db_, "SELECT pg_advisory_unlock(hashtext(?), hashtext(?))", key_);
+    } catch (const std::exception&) {
+        // The lock ends with the session in any case.
     }
-    ~StagingLock() {
-        if (!held_) return;
-        try {
-            db::execute(db_, "SELECT pg_advisory_unlock(hashtext(?), hashtext(?))", args_);
-        } catch (const std::exception&) {
-            // The lock ends with the session in any case.
-        }
-    }
-    bool held() const { return held_; }
-
-private:
-    QSqlDatabase db_;
-    QVariantList args_;
-    bool held_ = false;
-};
-
-}  // namespace
+}
 
 bool RunSqlLoader(const QString& dataFile, const QString& controlFile, const QString& logFile, const QString& table,
                   const QList<loader::Field>& fields, int rowsPerCommit, const loader::When& when) {
@@ -65,16 +51,11 @@ bool RunSqlLoader(const QString& dataFile, const QString& controlFile, const QSt
     if (QFile::exists(logPath) && !QFile::remove(logPath))
         throw files::FileError(("cannot delete the old log " + logPath).toStdString());
 
-    // The loader reads the control file as written, as the operator can read it.
-    qint64 rejected = -1;
-    try {
-        loader::load(s.Con1, loader::parseControl(files::readAnsiLines(controlPath)), controlPath, logPath);
-        rejected = loader::rejectedFromLog(logPath);
-    } catch (const loader::LoaderError& e) {
-        files::writeAnsiLines(logPath, {QStringLiteral("Load stopped: %1").arg(QString::fromUtf8(e.what()))});
-    }
+    // The control file and the log are the operator's; the run's outcome is the loader's own
+    // result, whatever another run leaves under those names in the shared folder.
+    const loader::Result result = loader::load(s.Con1, control, controlPath, logPath);
     QFile::remove(controlPath);
-    if (rejected != 0) {
+    if (!result.completed || result.rejected != 0) {
         ui::message(nullptr, QString(), QStringLiteral("import Aborted"), ui::Icon::None);
         return false;
     }

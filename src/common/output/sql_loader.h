@@ -2,11 +2,30 @@
 // The importing windows' bulk load of an exchange file into its staging table.
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 
 #include "platform/loader/loader.h"
 
 namespace common {
+
+// Two workstations loading one staging table of one schema would empty each other's rows: a run
+// holds the advisory lock of (owner, table) while it loads and reads the table, and a second run
+// is refused while it is held.
+class StagingLock {
+public:
+    StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table);
+    ~StagingLock();
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    QSqlDatabase db_;
+    QVariantList key_;
+    bool held_ = false;
+};
 
 // Loads the data file into user.table through a control file and log of the program folder.
 // True when every line loaded; otherwise "import Aborted" has been shown (or, when another

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <vector>
 
@@ -41,7 +42,10 @@ QStringList controlText(const Control& c) {
     for (int i = 0; i < c.fields.size(); ++i) {
         const Field& f = c.fields[i];
         QString line = (i == 0 ? QStringLiteral(" (") : QStringLiteral(" ")) + f.column;
-        if (f.trimmed) line += QStringLiteral(" \"trim(:%1)\"").arg(f.column);
+        if (f.filler)
+            line += QStringLiteral(" FILLER");
+        else if (f.trimmed)
+            line += QStringLiteral(" \"trim(:%1)\"").arg(f.column);
         line += i + 1 < c.fields.size() ? QStringLiteral(",") : QStringLiteral(")");
         out << line;
     }
@@ -54,8 +58,9 @@ Control parseControl(const QStringList& lines) {
     static const QRegularExpression into(R"(^into\s+table\s+([A-Za-z0-9_$#.]+)(\s+truncate)?\s*$)", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression when(R"(^when\s*\(\s*(\d+)\s*:\s*(\d+)\s*\)\s*<>\s*'((?:[^']|'')*)'\s*$)",
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression field(R"re(^\(?\s*([A-Za-z_][A-Za-z0-9_$#]*)(\s+"trim\(:([A-Za-z0-9_$#]+)\)")?\s*([,)]?)\s*$)re",
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression field(
+        R"re(^\(?\s*([A-Za-z_][A-Za-z0-9_$#]*)(?:(\s+FILLER)|(\s+"trim\(:([A-Za-z0-9_$#]+)\)"))?\s*([,)]?)\s*$)re",
+        QRegularExpression::CaseInsensitiveOption);
     Control c;
     bool inFields = false, closed = false;
     for (int n = 0; n < lines.size(); ++n) {
@@ -65,8 +70,9 @@ Control parseControl(const QStringList& lines) {
         auto bad = [&] { return LoaderError(QStringLiteral("control file line %1 not understood: %2").arg(n + 1).arg(l).toStdString()); };
         if (inFields) {
             if (closed || !(m = field.match(l)).hasMatch()) throw bad();
-            c.fields << Field{m.captured(1), m.capturedLength(2) > 0};
-            closed = m.captured(4) == ")";
+            const bool filler = m.capturedLength(2) > 0;
+            c.fields << Field{m.captured(1), filler || m.capturedLength(3) > 0, filler};
+            closed = m.captured(5) == ")";
         } else if ((m = options.match(l)).hasMatch()) {
             c.rowsPerCommit = m.captured(1).toInt();
         } else if (l.compare("Load Data", Qt::CaseInsensitive) == 0 || l.compare("TRAILING NULLCOLS", Qt::CaseInsensitive) == 0 ||
@@ -379,13 +385,16 @@ char* room(QByteArray& out, qsizetype w, qsizetype n) {
 
 // Lines into COPY rows. Text widths and numbers that need no rounding are checked on the bytes
 // where they lie; every other value goes through convert() as text. The checks and messages are
-// the same either way.
+// the same either way. With a record hook, each kept record is also read as UTF-16 for the hook;
+// a field the hook leaves as it was still goes the byte way.
 class RowMaker {
 public:
-    RowMaker(const Control& c, const QList<ColumnInfo>& infos, Result& r, QStringList& rejects)
-        : c_(c), infos_(infos), r_(r), rejects_(rejects) {
+    RowMaker(const Control& c, const QList<ColumnInfo>& infos, const Options& options, Result& r, QStringList& rejects)
+        : c_(c), infos_(infos), options_(options), r_(r), rejects_(rejects), fields_(c.fields.size()), original_(c.fields.size()) {
         whenText_ = files::toWindows1252(c.when.text);
         whenCanMatch_ = files::fromWindows1252(whenText_) == c.when.text;
+        for (int b = 0; b < 256; ++b) utf16_[b] = static_cast<char16_t>(b);
+        for (int b = 0x80; b < 0x100; ++b) utf16_[b] = files::fromWindows1252(QByteArray(1, static_cast<char>(b))).at(0).unicode();
     }
 
     // Appends the line's row at out[w] (w moves past it), or counts the line as discarded,
@@ -400,19 +409,28 @@ public:
             ++r_.allNull;
             return;
         }
+        const int present = split(begin, end);
+        if (options_.onRecord) {
+            const QString reason = callHook(begin, end, present);
+            if (!reason.isEmpty()) {
+                reject(-1, reason, begin, end);
+                return;
+            }
+        }
         const qsizetype rowStart = w;
-        const char* p = begin;
-        bool more = true;
+        // Room for the row as its bytes may grow (three UTF-8 bytes each, a null or a separator
+        // a field), so that the fields of the byte way need no more.
+        room(out, w, 3 * (end - begin) + 3 * static_cast<qsizetype>(fields_.size()) + 1);
+        bool first = true;
         QString error;
         for (int i = 0; i < infos_.size(); ++i) {
-            scan::Field<char> f{end, end};  // missing fields at the end are null
-            if (more) {
-                const char* next = scan::nextField(p, end, f);
-                more = next != end;
-                p = next + (more ? 1 : 0);
-            }
-            if (i) *room(out, w++, 1) = '\t';
-            if (!field(infos_[i], c_.fields[i].trimmed, f, out, w, error)) {
+            const Field& spec = c_.fields[i];
+            if (spec.filler) continue;
+            if (!first) *room(out, w++, 1) = '\t';
+            first = false;
+            const bool ok = rewritten(i, present) ? textField(infos_[i], i < views_.size() ? views_[i] : QStringView(), out, w, error)
+                                                  : field(infos_[i], spec.trimmed, fields_[i], out, w, error);
+            if (!ok) {
                 w = rowStart;
                 reject(i, error, begin, end);
                 return;
@@ -421,7 +439,18 @@ public:
         *room(out, w++, 1) = '\n';
     }
 
+    // The exception the hook threw, if it ended the load.
+    std::exception_ptr hookFailure() const { return hookFailure_; }
+    bool stoppedAtReject() const { return stopped_; }
+
 private:
+    struct HookFailed : std::runtime_error {
+        HookFailed() : std::runtime_error("the record hook ended the load") {}
+    };
+    struct StopAtReject : std::runtime_error {
+        StopAtReject() : std::runtime_error("the load stopped at its first rejected record") {}
+    };
+
     // The WHEN clause's characters equal its text: the heading to skip.
     bool failsWhen(const char* begin, const char* end) const {
         const qsizetype length = end - begin;
@@ -429,6 +458,76 @@ private:
         qsizetype n = c_.when.end - c_.when.start + 1;
         if (n < 0 || n > length - pos) n = length - pos;  // as QString::mid() cuts
         return whenCanMatch_ && n == whenText_.size() && std::memcmp(begin + pos, whenText_.constData(), static_cast<size_t>(n)) == 0;
+    }
+
+    // The control's fields of the line into fields_; missing ones at the end are null. Returns
+    // how many the line holds.
+    int split(const char* begin, const char* end) {
+        const char* p = begin;
+        int present = 0;
+        bool more = true;
+        for (scan::Field<char>& f : fields_) {
+            f = scan::Field<char>{end, end};
+            if (!more) continue;
+            const char* next = scan::nextField(p, end, f);
+            ++present;
+            more = next != end;
+            p = next + (more ? 1 : 0);
+        }
+        return present;
+    }
+
+    // The fields as UTF-16 text, into one buffer the size of the line, and the hook's verdict.
+    QString callHook(const char* begin, const char* end, int present) {
+        if (text_.size() < static_cast<size_t>(end - begin)) text_.resize(static_cast<size_t>(end - begin));
+        char16_t* t = text_.data();
+        views_.resize(present);
+        for (int i = 0; i < present; ++i) {
+            scan::Field<char> f = fields_[i];
+            if (c_.fields[i].trimmed || c_.fields[i].filler) scan::trim(f.begin, f.end);
+            char16_t* const from = t;
+            if (!f.doubledQuotes) {
+                for (const char* p = f.begin; p < f.end; ++p) *t++ = utf16_[static_cast<unsigned char>(*p)];
+            } else {
+                for (const char* p = f.begin; p < f.end; ++p) {
+                    *t++ = utf16_[static_cast<unsigned char>(*p)];
+                    if (*p == '"') ++p;  // the pair stands for one
+                }
+            }
+            views_[i] = original_[i] = QStringView(from, t - from);
+        }
+        try {
+            return options_.onRecord(r_.read, views_);
+        } catch (...) {
+            hookFailure_ = std::current_exception();
+            throw HookFailed();  // cancels the COPY
+        }
+    }
+
+    // The hook gave field i a text of its own (or took it away).
+    bool rewritten(int i, int present) const {
+        if (!options_.onRecord) return false;
+        if (i >= views_.size()) return i < present;
+        if (i >= present) return true;
+        return views_[i].data() != original_[i].data() || views_[i].size() != original_[i].size();
+    }
+
+    bool textField(const ColumnInfo& col, QStringView text, QByteArray& out, qsizetype& w, QString& error) const {
+        out.resize(w);
+        if ((col.kind == Kind::Text || col.kind == Kind::Other) && !text.isEmpty()) {
+            // As convert() checks a text, without a copy of it.
+            if (col.kind == Kind::Text && col.length > 0 && text.size() > col.length) {
+                error = tooLarge(text.size(), col.length);
+                return false;
+            }
+            db::appendCopyField(out, text);
+        } else {
+            QString v = text.toString();
+            if (!convert(col, v, error)) return false;
+            db::appendCopyField(out, v);
+        }
+        w = out.size();
+        return true;
     }
 
     bool field(const ColumnInfo& col, bool trimmed, scan::Field<char> f, QByteArray& out, qsizetype& w, QString& error) const {
@@ -482,26 +581,42 @@ private:
         return true;
     }
 
+    // column: the field whose value did not fit, or -1 for a record the hook rejected.
     void reject(int column, const QString& error, const char* begin, const char* end) {
         ++r_.rejected;
-        const QString heading =
-            QStringLiteral("Record %1: Rejected - Error on table %2, column %3.").arg(r_.read).arg(c_.table, c_.fields[column].column);
+        const QString heading = column < 0 ? QStringLiteral("Record %1: Rejected - Error on table %2.").arg(r_.read).arg(c_.table)
+                                           : QStringLiteral("Record %1: Rejected - Error on table %2, column %3.")
+                                                 .arg(r_.read)
+                                                 .arg(c_.table, c_.fields[column].column);
         if (r_.rejected == 1) r_.firstReject = {r_.read, files::fromWindows1252(QByteArray(begin, end - begin)), heading, error};
         if (rejects_.size() < 2 * kListedRejects) rejects_ << heading << error;
+        if (options_.stopAtFirstReject) {
+            stopped_ = true;
+            throw StopAtReject();  // cancels the COPY
+        }
     }
 
     const Control& c_;
-    const QList<ColumnInfo>& infos_;
+    const QList<ColumnInfo>& infos_;  // by field of the control; fillers have none
+    const Options& options_;
     Result& r_;
     QStringList& rejects_;
     QByteArray whenText_;
     bool whenCanMatch_ = false;
     const CopyText copyText_;
+    std::vector<scan::Field<char>> fields_;
+    // The hook's view of the record: its text, the fields it was given and what it made of them.
+    char16_t utf16_[256];
+    std::vector<char16_t> text_;
+    std::vector<QStringView> original_;
+    QList<QStringView> views_;
+    std::exception_ptr hookFailure_;
+    bool stopped_ = false;
 };
 
 }  // namespace
 
-Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath) {
+Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath, const Options& options) {
     Result r;
     QStringList log;
     log << QStringLiteral("Velmora loader run of %1").arg(QDateTime::currentDateTime().toString("dd-MM-yyyy HH:mm:ss"));
@@ -514,10 +629,15 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
                                                                        : QStringLiteral("from every logical record"));
     log << QStringLiteral("Insert option in effect for this table: TRUNCATE");
     log << QStringLiteral("TRAILING NULLCOLS option in effect");
+    if (options.stopAtFirstReject) log << QStringLiteral("The load stops at the first rejected record.");
     log << QString();
     log << QStringLiteral("   Column Name                  Position   Len  Term Encl Datatype");
     for (const Field& f : c.fields)
-        log << QStringLiteral("%1 NEXT     *   ,  O(\") CHARACTER%2").arg(f.column.leftJustified(40)).arg(f.trimmed ? QStringLiteral("  SQL string: \"trim(:%1)\"").arg(f.column) : QString());
+        log << QStringLiteral("%1 NEXT     *   ,  O(\") CHARACTER%2")
+                   .arg(f.column.leftJustified(40))
+                   .arg(f.filler    ? QStringLiteral("  (FILLER FIELD)")
+                        : f.trimmed ? QStringLiteral("  SQL string: \"trim(:%1)\"").arg(f.column)
+                                    : QString());
     log << QString();
 
     auto finish = [&](bool summary) {
@@ -559,12 +679,20 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
             return finish(false);
         }
         for (const Field& f : c.fields) {
+            if (f.filler) {
+                infos << ColumnInfo{};
+                continue;
+            }
             if (!all.contains(f.column.toUpper())) {
                 r.error = QStringLiteral("column %1 does not exist in table %2").arg(f.column, c.table);
                 return finish(false);
             }
             columns << f.column;
             infos << all.value(f.column.toUpper());
+        }
+        if (columns.isEmpty()) {
+            r.error = QStringLiteral("every field of the control file is a filler");
+            return finish(false);
         }
         db::execute(db, QStringLiteral("TRUNCATE TABLE %1").arg(db::qualified(owner, table)));
     } catch (const std::exception& e) {
@@ -579,9 +707,9 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
     }
 
     QStringList rejects;
+    RowMaker rows(c, infos, options, r, rejects);
     try {
         LineReader lines(in, c.dataFile);
-        RowMaker rows(c, infos, r, rejects);
         r.loaded = db::copyInText(db, c.table, columns, [&](QByteArray& out) {
             qsizetype w = out.size();
             const char *begin, *end;
@@ -593,10 +721,23 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
         r.completed = true;
     } catch (const std::exception& e) {
         r.loaded = 0;
-        r.error = QString::fromUtf8(e.what());
+        r.completed = rows.stoppedAtReject();
+        if (!r.completed) r.error = QString::fromUtf8(e.what());
     }
     log << rejects;
     if (r.rejected > kListedRejects) log << QStringLiteral("(%1 further rejected records not listed)").arg(r.rejected - kListedRejects);
+    if (rows.stoppedAtReject()) log << QStringLiteral("Load stopped at record %1, the first rejected: nothing was loaded.").arg(r.read);
+    if (const std::exception_ptr failure = rows.hookFailure()) {
+        r.error = QStringLiteral("the record hook ended the load at record %1").arg(r.read);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            r.error += QStringLiteral(": ") + QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        finish(false);
+        std::rethrow_exception(failure);
+    }
     return finish(r.completed);
 }
 

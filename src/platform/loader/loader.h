@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 #include <stdexcept>
 
 namespace loader {
@@ -18,6 +20,9 @@ struct LoaderError : std::runtime_error {
 struct Field {
     QString column;
     bool trimmed = true;  // blanks around the value removed
+    // Read and given to the record hook, never staged (written "NAME FILLER"; its blanks are
+    // always removed, and the table need not have such a column).
+    bool filler = false;
 };
 
 // A heading line to skip: the record is loaded only when characters [start, end] (1-based) differ
@@ -59,15 +64,33 @@ struct Result {
     qint64 rejected = 0;   // did not fit their column's type or width
     qint64 discarded = 0;  // failed the WHEN clause
     qint64 allNull = 0;    // blank lines
-    bool completed = false;  // false: the load stopped (file unreadable, database error)
+    bool completed = false;  // false: the load stopped (file unreadable, database error); a stop at the first reject completes
     QString error;
     Rejected firstReject;
 };
 
+// Called for every record that the WHEN clause keeps and that is not blank, with its number in the
+// data file and its fields as the control names them (fewer when the line is shorter): quotes
+// read, blanks removed where the field is trimmed, before any type check. Returns empty to accept
+// the record, or why it is rejected. It may point a field at text of its own, which must stay
+// valid until the hook is called again or the load ends; the field is then checked as text. An
+// exception it throws ends the load: the COPY is cancelled, nothing is staged, the log is
+// written, and the exception reaches the caller of load().
+using RecordHook = std::function<QString(qint64 record, QList<QStringView>& fields)>;
+
+struct Options {
+    RecordHook onRecord;
+    // The first rejected record cancels the COPY: nothing is staged, and the result counts the
+    // records read up to it and the one rejected.
+    bool stopAtFirstReject = false;
+};
+
 // Loads the data file into the table as the control says (the table is emptied first) and writes
 // the log. Lines that do not fit are rejected and listed in the log; the others load. Never
-// throws for the data: every outcome is in the result and the log.
-Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath);
+// throws for the data: every outcome is in the result and the log (only the hook's own
+// exceptions pass through).
+Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath,
+            const Options& options = {});
 
 // The rejected count of a log: the whole number after "Total logical records rejected:", or -1
 // when the log has no such line (or cannot be read).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/text/number_text.h"
 #include "contracts_fixture.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
@@ -41,16 +42,19 @@ TEST(FileDates, ReadEveryFormOfTheExchangeFiles) {
     for (const auto& c : cases) EXPECT_EQ(readFileDate(c.text), c.date) << c.text;
 }
 
+// The number a field of an exchange file begins with, blanks inside it ignored; a whole field is
+// a number by the one number rule.
 TEST(FileNumbers, LeadingNumberAndStrictNumber) {
-    EXPECT_EQ(decimalText(leadingNumber("12.5abc")), "12.5");
-    EXPECT_EQ(decimalText(leadingNumber(" 1 0")), "10");
-    EXPECT_EQ(decimalText(leadingNumber("")), "0");
-    EXPECT_EQ(decimalText(leadingNumber("x1")), "0");
-    db::Decimal d;
-    EXPECT_TRUE(strictNumber(" 121.35 ", &d));
-    EXPECT_EQ(decimalText(d), "121.35");
-    EXPECT_FALSE(strictNumber("", nullptr));
-    EXPECT_FALSE(strictNumber("12a", nullptr));
+    const auto leading = [](const QString& field) { return leadingField(TextLine(1, {QStringView(field)}), 0, "price", 10); };
+    EXPECT_EQ(leading("12.5abc"), "12.5");
+    EXPECT_EQ(leading(" 1 0"), "10");
+    EXPECT_EQ(leading(""), "0");
+    EXPECT_EQ(leading("x1"), "0");
+    QString n;
+    EXPECT_TRUE(common::readNumber(" 121.35 ", &n));
+    EXPECT_EQ(n, "121.35");
+    EXPECT_FALSE(common::readNumber("", nullptr));
+    EXPECT_FALSE(common::readNumber("12a", nullptr));
 }
 
 class PriceLookup : public ContractsDb {};

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/session.h"
+#include "common/window/date_box.h"
+#include "common/window/open.h"
 #include "contracts_fixture.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
 #include "masters/contracts/imports/contimp.h"
@@ -64,4 +72,49 @@ TEST_F(ImportWindows, ClosingPriceWindowAddsItsPriceColumnsWhenMissing) {
     bhavcopyclosprice w;
     EXPECT_TRUE(db::columnExists(db(), owner(), "FODAILYPRICE", "SLBSETTNO"));
     EXPECT_EQ(db::columnType(db(), owner(), "FODAILYPRICE", "SLBSETTNO"), "character varying(6)");
+}
+
+// The file box takes the focus once the refusal has been shown and the window takes input again.
+TEST_F(ImportWindows, AMissingPs03FileSendsTheFocusToTheFileName) {
+    common::session().exchange = "NFO";
+    bhavcopyclosprice w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.findChild<QComboBox*>("cboFileType")->setCurrentText("PS03 File");
+    auto* file = w.findChild<QLineEdit*>("txtFileName");
+    file->setText(fixture("no_such_ps03.csv"));
+    w.findChild<QPushButton*>("cmdImport")->setFocus();
+    ui::Recorder rec;
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList{"Missing or Invalid File Name!"});
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(file->hasFocus());
+}
+
+// Both windows sit in the main window's work area, once each, start at the server's date, and
+// close on Esc.
+TEST_F(ImportWindows, WindowsOpenOnceInTheWorkAreaAndCloseOnEsc) {
+    QMdiArea area;
+    area.show();
+    QApplication::setActiveWindow(&area);
+    kit::setWorkArea(&area);
+    const QString today = kit::today().toString("dd-MM-yyyy");
+    const struct {
+        std::function<QWidget*()> open;
+        const char* date;
+    } windows[] = {{[] { return contimp::open(nullptr); }, "txtDate"},
+                   {[] { return bhavcopyclosprice::open(nullptr); }, "txtTradeDate"}};
+    for (const auto& k : windows) {
+        QWidget* w = k.open();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(k.open(), w);
+        ASSERT_EQ(area.subWindowList().size(), 1) << k.date;
+        EXPECT_EQ(area.subWindowList()[0]->widget(), w);
+        EXPECT_EQ(w->findChild<QLineEdit*>(k.date)->text(), today);
+        w->findChild<QLineEdit*>(k.date)->setFocus();
+        QTest::keyClick(w->findChild<QLineEdit*>(k.date), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << k.date;
+    }
+    kit::setWorkArea(nullptr);
 }

@@ -2,75 +2,63 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QShortcut>
 
-#include "common/db_helpers.h"
 #include "common/exchange_params.h"
 #include "common/session.h"
-#include "common/text_helpers.h"
-#include "masters/contracts/imports/import_window.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/widgets.h"
+#include "common/text/date_text.h"
+#include "common/window/action.h"
+#include "common/window/codes.h"
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "schema/installer/ddl.h"
 #include "ui_bhavcopyclosprice.h"
 
 using namespace contracts;
 
-namespace {
-const QString kFilter = QStringLiteral("Comma Files (*.csv);;Text files (*.txt);;All files (*.*)");
-}
-
-bhavcopyclosprice::bhavcopyclosprice(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::bhavcopyclosprice>()) {
+bhavcopyclosprice::bhavcopyclosprice(QWidget* parent) : kit::ImportWindow(parent), ui_(std::make_unique<Ui::bhavcopyclosprice>()) {
     ui_->setupUi(this);
     ui_->cboFileType->addItems(priceFileTypeCaptions());
-    ui_->txtTradeDate->setText(common::GetServerDateText());
-    ui_->txtTradeDate->installEventFilter(this);
+    Controls c;
+    c.file = ui_->txtFileName;
+    c.browse = ui_->cmdBrowse;
+    c.fileFilter = kExchangeFileFilter;
+    c.date = ui_->txtTradeDate;
+    c.records = ui_->txtRecords;
+    c.import = ui_->cmdImport;
+    c.exit = ui_->cmdExit;
+    bindImport(c);
+    kit::onFocusOut(ui_->txtTradeDate, [this] { SetImpPath(); });
     SetImpPath();
 
     // BFO and MFO are offered too, so that their bhavcopies can be imported from here.
-    if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(ui_->cboExchange);
-    ui_->cboExchange->addItems({QStringLiteral("NFO"), QStringLiteral("BFO"), QStringLiteral("MFO")});
+    kit::guarded(this, [this] { kit::fillExchanges(ui_->cboExchange, QStringLiteral("NFO")); });
+    ui_->cboExchange->addItems({QStringLiteral("BFO"), QStringLiteral("MFO")});
     connect(ui_->cboExchange, &QComboBox::currentTextChanged, this, [this] { exchangeChosen(); });
     const int at = ui_->cboExchange->findText(common::session().exchange);
     ui_->cboExchange->setCurrentIndex(at >= 0 ? at : ui_->cboExchange->findText(QStringLiteral("NFO")));
     exchangeChosen();
 
     // The two columns of the day's prices that only the contract-file import fills.
-    try {
+    kit::guarded(this, [] {
         schema::Ddl ddl(common::session().Con1, common::session().user);
         ddl.ensureColumn(QStringLiteral("FODAILYPRICE"), QStringLiteral("RATE_OPTION"), QStringLiteral("numeric(14,4)"));
         ddl.ensureColumn(QStringLiteral("FODAILYPRICE"), QStringLiteral("SLBSETTNO"), QStringLiteral("varchar(6)"));
-    } catch (const std::exception& e) {
-        common::ShowDbError(e, this);
-    }
+    });
 
     connect(ui_->chkDelete, &QCheckBox::toggled, this, [this](bool on) {
         ui_->lblRecords->setText(on ? QStringLiteral("Rec. Deleted") : QStringLiteral("Rec. Imported"));
     });
-    connect(ui_->cmdBrowse, &QToolButton::clicked, this, [this] {
-        const QString f = ui::openFileName(this, QString(), QString(), kFilter);
-        if (!f.isEmpty()) ui_->txtFileName->setText(f);
-    });
-    connect(ui_->cmdImport, &QPushButton::clicked, this, [this] { Import(); });
-    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    f9->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f9, &QShortcut::activated, this, [this] {
-        if (isEnabled()) Import();
-    });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { close(); });
 }
 
 bhavcopyclosprice::~bhavcopyclosprice() = default;
 
-void bhavcopyclosprice::open(QMdiArea* area) { showImportWindow(area, new bhavcopyclosprice); }
+bhavcopyclosprice* bhavcopyclosprice::open(QWidget* parent) { return kit::open<bhavcopyclosprice>(parent, kit::mdiChild); }
 
+// The date as the date check leaves it, whichever of the two runs first on leaving the box.
 void bhavcopyclosprice::SetImpPath() {
     if (priceFileTypeOf(ui_->cboFileType->currentText()) != PriceFileType::CnFo) return;
-    ui_->txtFileName->setText(defaultContractFileName(common::GetFoFolder(), ui_->txtTradeDate->text()));
+    const QString date = common::rewriteDateText(ui_->txtTradeDate->text());
+    ui_->txtFileName->setText(defaultContractFileName(common::GetFoFolder(), date));
 }
 
 void bhavcopyclosprice::exchangeChosen() {
@@ -83,17 +71,9 @@ void bhavcopyclosprice::exchangeChosen() {
     ui_->chkLtp->setEnabled(e != QLatin1String("BFO") && e != QLatin1String("MFO"));
 }
 
-bool bhavcopyclosprice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->txtTradeDate && event->type() == QEvent::FocusOut) {
-        common::CheckDateBox(ui_->txtTradeDate);
-        SetImpPath();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void bhavcopyclosprice::closeEvent(QCloseEvent* event) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    QWidget::closeEvent(event);
+    kit::ImportWindow::closeEvent(event);
 }
 
 PriceImportRequest bhavcopyclosprice::request() const {
@@ -111,19 +91,11 @@ PriceImportRequest bhavcopyclosprice::request() const {
     return r;
 }
 
-void bhavcopyclosprice::Import() {
-    setEnabled(false);
+void bhavcopyclosprice::runImport(const std::function<void(qint64)>& progress) {
     ui_->txtRecords->clear();
-    {
-        ui::WaitCursor wait;
-        ImportProgress progress(this, ui_->txtRecords);
-        ImportContext ctx = sessionContext(this);
-        ctx.progress = progress.callback();
-        try {
-            runClosingPriceImport(ctx, request());
-        } catch (const std::exception& e) {
-            common::ShowDbError(e, this);
-        }
-    }
-    setEnabled(true);
+    ImportContext ctx = sessionContext(this);
+    ctx.progress = progress;
+    ctx.windowShowsRefusals = true;
+    ctx.fileBox = ui_->txtFileName;
+    runClosingPriceImport(ctx, request());
 }

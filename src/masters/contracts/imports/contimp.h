@@ -1,27 +1,27 @@
 #pragma once
 // "Contract Master Import": the exchanges' contract files into the contract master.
 
-#include <QWidget>
 #include <memory>
 
-class QMdiArea;
+#include "common/window/import_window.h"
+
 namespace Ui {
 class contimp;
 }
 
-class contimp : public QWidget {
+class contimp : public kit::ImportWindow {
     Q_OBJECT
 public:
     explicit contimp(QWidget* parent = nullptr);
     ~contimp() override;
 
-    static void open(QMdiArea* area);
-
-    // Import: button "Import(F9)", menu "&Options" > "Import", F9.
-    void Import();
+    // Opens the window in the main window's work area, or brings the open one to the front.
+    static contimp* open(QWidget* parent);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The reader that the exchange box and the loader option choose (button "Import(F9)", menu
+    // "&Options" > "Import", F9).
+    void runImport(const std::function<void(qint64)>& progress) override;
 
 private:
     std::unique_ptr<Ui::contimp> ui_;

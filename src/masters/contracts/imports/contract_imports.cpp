@@ -1,6 +1,7 @@
 #include "masters/contracts/imports/contract_imports.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
@@ -26,21 +27,71 @@ struct ContractLine {
     QDate expiry;
 };
 
-// A line of the NSE contract file, as both NSE readers check it.
-ContractLine nseLine(const TextLine& l) {
+// The contract of a line of the NSE contract file, as the file writes it.
+struct NseContract {
+    QStringView type, symbol, lot;
+    QDate expiry;
+};
+
+// A line of the NSE contract file, as both NSE readers check it. Through the loader the staging
+// columns check the strike and the closing price (prices: false), as the layout has it.
+NseContract checkNseLine(const TextLine& l, bool prices = true) {
     requireFields(l, 8);
-    ContractLine c;
-    c.type = instrumentType(l, 1);
-    c.symbol = namePart(l, 2, QStringLiteral("symbol"), Blanks::Trimmed, true).toUpper();
+    NseContract c;
+    c.type = instrumentTypeView(l, 1);
+    c.symbol = namePartView(l, 2, QStringLiteral("symbol"), true);
     c.expiry = requireDate(l, 3, QStringLiteral("expiry date"), DateForm::DayMonYear);
-    requireNumber(l, 4, QStringLiteral("strike price"), true, kStagedPriceDigits);
-    c.lot = requireWhole(l, 7, QStringLiteral("lot size"), kLotDigits).toString();
-    requireNumber(l, 18, QStringLiteral("closing price"), true, kStagedPriceDigits);
-    c.name = contractName(c.type, c.symbol, c.expiry);
-    requireNameFits(l, c.name);
+    if (prices) requireNumber(l, 4, QStringLiteral("strike price"), true, kStagedPriceDigits);
+    c.lot = requireWhole(l, 7, QStringLiteral("lot size"), kLotDigits);
+    if (prices) requireNumber(l, 18, QStringLiteral("closing price"), true, kStagedPriceDigits);
+    if (c.type.size() + c.symbol.size() + 9 > 30)
+        requireNameFits(l, contractName(c.type.toString().toUpper(), c.symbol.toString().toUpper(), c.expiry));
     requireNoControl(l);
     return c;
 }
+
+ContractLine nseLine(const TextLine& l) {
+    const NseContract n = checkNseLine(l);
+    ContractLine c;
+    c.type = n.type.toString().toUpper();
+    c.symbol = n.symbol.toString().toUpper();
+    c.expiry = n.expiry;
+    c.lot = n.lot.toString();
+    c.name = contractName(c.type, c.symbol, c.expiry);
+    return c;
+}
+
+// The loader's hook for the NSE contract file: each record checked as above, its type and symbol
+// staged in capitals (of the ASCII letters, as the database's upper() takes them under the C
+// collation) and its expiry as DD-MON-YYYY, so that the lines of one contract stage alike and
+// the merge groups the staged columns as they stand.
+class NseStagingHook {
+public:
+    QString operator()(qint64 record, QList<QStringView>& fields) {
+        const NseContract c = checkNseLine(TextLine(static_cast<int>(record), fields), false);
+        text_.resize(static_cast<size_t>(c.type.size() + c.symbol.size() + 11));
+        char16_t* w = text_.data();
+        fields[1] = capitals(c.type, w);
+        fields[2] = capitals(c.symbol, w);
+        // The expiry is d-Mon-yyyy or dd-Mon-yyyy (checked): a day of one digit gets its zero.
+        char16_t* const expiry = w;
+        if (fields[3].size() == 10) *w++ = u'0';
+        capitals(fields[3], w);
+        fields[3] = QStringView(expiry, w - expiry);
+        return QString();
+    }
+
+private:
+    static QStringView capitals(QStringView v, char16_t*& w) {
+        char16_t* const from = w;
+        for (QChar ch : v) {
+            const char16_t u = ch.unicode();
+            *w++ = u >= u'a' && u <= u'z' ? char16_t(u - u'a' + u'A') : u;
+        }
+        return QStringView(from, w - from);
+    }
+    std::vector<char16_t> text_;  // the rewritten fields of the record at hand
+};
 
 bool fileRefused(const ImportContext& ctx, const ContractImportRequest& r) {
     if (fileExists(r.fileName)) return false;
@@ -54,23 +105,28 @@ void done(const ImportContext& ctx) {
 
 // The contracts of a loaded file (grouped: one row per contract with INSTRUMENT_TYPE, CONTNAME,
 // SYMBOL, EXPIRYDATE and LOTSIZE, the largest lot size of its lines; the instrument types have
-// six characters, so a name is one contract) merged into the exchange's contracts in one
-// statement: a contract of the exchange that the file names takes the file's lot size, written
-// only where it differs; a contract that differs in type, name or symbol from every contract of
-// the exchange is added with its lot size. Both parts see the contracts as they were before the
-// statement. Returns the number added.
+// six characters, so a name is one contract) merged into the exchange's contracts: a contract of
+// the exchange that the file names takes the file's lot size, written only where it differs; a
+// contract that differs in type, name or symbol from every contract of the exchange is added
+// with its lot size. Two statements in the caller's transaction: the first changes no type, name
+// or symbol, so the second sees the same contracts as the first. Returns the number added.
 qint64 mergeGroupedContracts(const ImportContext& ctx, const QString& exchange, const QString& grouped) {
     sortInMemory(ctx);
+    // With no contract of the exchange the join ends before the file's contracts are grouped.
+    db::execute(ctx.db,
+                QStringLiteral("UPDATE %1 k SET LOTSIZE = g.LOTSIZE FROM (%2) g WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND "
+                               "k.CONTNAME = g.CONTNAME AND k.LOTSIZE IS DISTINCT FROM g.LOTSIZE")
+                    .arg(ctx.table("CONTRACTS"), grouped),
+                {exchange});
+    // OFFSET 0: each contract's name is made once, for the test and the row alike.
     return db::execute(
         ctx.db,
-        QStringLiteral("WITH g AS MATERIALIZED (%2), u AS (UPDATE %1 k SET LOTSIZE = g.LOTSIZE FROM g WHERE "
-                       "coalesce(k.EXCHANGE, 'NFO') = ? AND k.CONTNAME = g.CONTNAME AND k.LOTSIZE IS DISTINCT FROM g.LOTSIZE) "
-                       "INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, CONTNAME, SYMBOL, LOTSIZE, EXPIRYDATE) "
-                       "SELECT ?, g.INSTRUMENT_TYPE, g.CONTNAME, g.SYMBOL, g.LOTSIZE, g.EXPIRYDATE FROM g WHERE NOT EXISTS "
-                       "(SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND k.INSTRUMENT_TYPE = g.INSTRUMENT_TYPE "
-                       "AND k.CONTNAME = g.CONTNAME AND k.SYMBOL = g.SYMBOL)")
+        QStringLiteral("INSERT INTO %1 (EXCHANGE, INSTRUMENT_TYPE, CONTNAME, SYMBOL, LOTSIZE, EXPIRYDATE) "
+                       "SELECT ?, g.INSTRUMENT_TYPE, g.CONTNAME, g.SYMBOL, g.LOTSIZE, g.EXPIRYDATE FROM (%2 OFFSET 0) g "
+                       "WHERE NOT EXISTS (SELECT 1 FROM %1 k WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND "
+                       "k.INSTRUMENT_TYPE = g.INSTRUMENT_TYPE AND k.CONTNAME = g.CONTNAME AND k.SYMBOL = g.SYMBOL)")
             .arg(ctx.table("CONTRACTS"), grouped),
-        {exchange, exchange, exchange});
+        {exchange, exchange});
 }
 
 // The line-by-line rule: the lines are checked and copied as they are read, then in one
@@ -155,7 +211,9 @@ StagingSpec nseStaging() {
             .controlFile = "CON_Loader.sql",
             .logFile = "CON_Loader.log",
             .fields = fCn01Fields(),
-            .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "LOTSIZE"}};
+            // The strike and the closing price are staged only for their columns to refuse a value
+            // that is not a number or does not fit.
+            .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "LOTSIZE", "CLOSPRICE"}};
 }
 
 StagingSpec bseStaging() {
@@ -170,14 +228,15 @@ StagingSpec bseStaging() {
 
 // Loads the file into its staging table and merges the grouped contracts into the exchange's.
 qint64 importThroughLoader(const ImportContext& ctx, const ContractImportRequest& r, const StagingSpec& spec,
-                           const LineCheck& check, const QString& exchange, const QString& grouped) {
+                           const loader::RecordHook& hook, const QString& exchange, const QString& grouped) {
     if (fileRefused(ctx, r)) return -1;
     ctx.show(0);
     StagingLoad staging(ctx, spec);
-    const qint64 loaded = staging.load(r.fileName, check);
+    // The load and the merge commit once; the staging table's hold outlasts the transaction.
+    db::Transaction t(ctx.db);
+    const qint64 loaded = staging.load(r.fileName, hook);
     if (loaded < 0) return -1;
     if (loaded == 0) return refuseEmpty(ctx);
-    db::Transaction t(ctx.db);
     const qint64 added = mergeGroupedContracts(ctx, exchange, grouped);
     t.commit();
     done(ctx);
@@ -193,21 +252,20 @@ ContractReader contractReaderFor(const QString& exchange, bool usingLoader) {
 }
 
 qint64 FOImp(const ImportContext& ctx, const ContractImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
-        // The expiry is checked to be written d-Mon-yyyy or dd-Mon-yyyy: with two digits of day
-        // and capitals it is the expiry part of the name once its dashes are taken out.
+    return refusing(ctx, [&]() -> qint64 {
+        // The hook stages the expiry as DD-MON-YYYY: without its dashes it is the expiry part of
+        // the name. The date is read once per contract.
         const QString grouped =
-            QStringLiteral("SELECT INSTRUMENT_TYPE, INSTRUMENT_TYPE || SYMBOL || replace(EXPIRY, '-', '') AS CONTNAME, SYMBOL, "
-                           "EXPIRY::date AS EXPIRYDATE, LOTSIZE FROM (SELECT upper(INSTRUMENT_TYPE) AS "
-                           "INSTRUMENT_TYPE, upper(SYMBOL) AS SYMBOL, lpad(upper(EXPIRYDATE), 11, '0') AS EXPIRY, max(LOTSIZE) "
-                           "AS LOTSIZE FROM %1 GROUP BY 1, 2, 3) s")
+            QStringLiteral("SELECT INSTRUMENT_TYPE, INSTRUMENT_TYPE || SYMBOL || replace(EXPIRYDATE, '-', '') AS CONTNAME, SYMBOL, "
+                           "EXPIRYDATE::date AS EXPIRYDATE, LOTSIZE FROM (SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, "
+                           "max(LOTSIZE) AS LOTSIZE FROM %1 GROUP BY INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE) s")
                 .arg(ctx.table("CON_LOADER"));
-        return importThroughLoader(ctx, r, nseStaging(), [](const TextLine& l) { nseLine(l); }, kNse, grouped);
+        return importThroughLoader(ctx, r, nseStaging(), NseStagingHook(), kNse, grouped);
     });
 }
 
 qint64 importNseLineByLine(const ImportContext& ctx, const ContractImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
@@ -220,7 +278,7 @@ qint64 importNseLineByLine(const ImportContext& ctx, const ContractImportRequest
 }
 
 qint64 FOImp_MCX(const ImportContext& ctx, const ContractImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
@@ -233,7 +291,7 @@ qint64 FOImp_MCX(const ImportContext& ctx, const ContractImportRequest& r) {
 }
 
 qint64 FOImp_BSE(const ImportContext& ctx, const ContractImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         // dd-Mon-yy: the two-digit year is of this century.
         const QString expiry = QStringLiteral(
             "to_date(left(CONTMTRDATE, length(CONTMTRDATE) - 2) || '20' || right(CONTMTRDATE, 2), 'DD-Mon-YYYY')");
@@ -243,7 +301,7 @@ qint64 FOImp_BSE(const ImportContext& ctx, const ContractImportRequest& r) {
                            "'IF' THEN 'FUTIDX' WHEN 'IO' THEN 'OPTIDX' ELSE 'OPTSTK' END AS INSTRUMENT_TYPE, upper(ASSET) AS "
                            "SYMBOL, %1 AS EXPIRYDATE, LOT FROM %2) s GROUP BY 1, 2, 3, 4")
                 .arg(expiry, ctx.table("CON_LOADER_BSE"));
-        return importThroughLoader(ctx, r, bseStaging(), bseLine, QStringLiteral("BFO"), grouped);
+        return importThroughLoader(ctx, r, bseStaging(), checking(bseLine), QStringLiteral("BFO"), grouped);
     });
 }
 

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
 #include "common/session.h"
+#include "common/text/number_text.h"
 #include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -29,20 +31,23 @@ bool fileExists(const QString& path) {
 
 QDate boxDate(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd-MM-yyyy")); }
 
-qint64 refuse(const ImportContext& ctx, const LineError& e) {
-    ui::message(ctx.parent, QStringLiteral("Validate"), e.text(), ui::Icon::Warning);
+qint64 refuse(const ImportContext& ctx, const common::Refusal& r) {
+    if (ctx.windowShowsRefusals) throw r;
+    r.show(ctx.parent);
     return -1;
+}
+
+qint64 refuse(const ImportContext& ctx, const LineError& e) {
+    return refuse(ctx, common::Refusal(QStringLiteral("Validate"), e.text(), ui::Icon::Warning));
 }
 
 qint64 refuseEmpty(const ImportContext& ctx) {
-    ui::message(ctx.parent, QStringLiteral("Validate"),
-                QStringLiteral("The file holds nothing to import. Nothing was changed."), ui::Icon::Warning);
-    return -1;
+    return refuseWith(ctx, QStringLiteral("Validate"), QStringLiteral("The file holds nothing to import. Nothing was changed."),
+                      ui::Icon::Warning);
 }
 
-qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon) {
-    ui::message(ctx.parent, title, text, icon);
-    return -1;
+qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon, QWidget* focus) {
+    return refuse(ctx, common::Refusal(title, text, icon, focus));
 }
 
 namespace {
@@ -80,7 +85,7 @@ QString requireText(const TextLine& l, int pos, const QString& what) {
 QStringView requireNumber(const TextLine& l, int pos, const QString& what, bool emptyAllowed, int maxIntegerDigits) {
     const QStringView t = checkedField(l, pos, what).trimmed();
     if (t.isEmpty() && emptyAllowed) return t;
-    if (!isNumberText(t))
+    if (!common::readNumber(t.toString()))
         throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not a number").arg(t)};
     if (maxIntegerDigits > 0 && integerDigits(t) > maxIntegerDigits)
         throw LineError{l.number, fieldName(pos, what),
@@ -132,9 +137,11 @@ QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form
     return d;
 }
 
-QString namePart(const TextLine& l, int pos, const QString& what, Blanks blanks, bool required) {
-    const QStringView f = checkedField(l, pos, what);
-    QString t = blanks == Blanks::Trimmed ? f.trimmed().toString() : f.toString().remove(QLatin1Char(' '));
+namespace {
+
+// The name part t of field pos, refused when it is empty and required, or holds a quote or a
+// backslash.
+QStringView checkedNamePart(const TextLine& l, int pos, const QString& what, QStringView t, bool required) {
     if (required && t.isEmpty()) throw LineError{l.number, fieldName(pos, what), QStringLiteral("it is empty")};
     for (QChar c : t) {
         if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('\\'))
@@ -143,12 +150,34 @@ QString namePart(const TextLine& l, int pos, const QString& what, Blanks blanks,
     return t;
 }
 
-QString instrumentType(const TextLine& l, int pos, Blanks blanks) {
-    const QString what = QStringLiteral("instrument type");
-    const QString t = namePart(l, pos, what, blanks, true);
+// An instrument type has six characters.
+QStringView sixCharacters(const TextLine& l, int pos, QStringView t) {
     if (t.size() != 6)
-        throw LineError{l.number, fieldName(pos, what), QStringLiteral("\"%1\" is not six characters").arg(t)};
-    return t.toUpper();
+        throw LineError{l.number, fieldName(pos, QStringLiteral("instrument type")),
+                        QStringLiteral("\"%1\" is not six characters").arg(t)};
+    return t;
+}
+
+}  // namespace
+
+QString namePart(const TextLine& l, int pos, const QString& what, Blanks blanks, bool required) {
+    if (blanks == Blanks::Trimmed) return namePartView(l, pos, what, required).toString();
+    const QString t = checkedField(l, pos, what).toString().remove(QLatin1Char(' '));
+    checkedNamePart(l, pos, what, t, required);
+    return t;
+}
+
+QStringView namePartView(const TextLine& l, int pos, const QString& what, bool required) {
+    return checkedNamePart(l, pos, what, checkedField(l, pos, what).trimmed(), required);
+}
+
+QString instrumentType(const TextLine& l, int pos, Blanks blanks) {
+    const QString t = namePart(l, pos, QStringLiteral("instrument type"), blanks, true);
+    return sixCharacters(l, pos, t).toString().toUpper();
+}
+
+QStringView instrumentTypeView(const TextLine& l, int pos) {
+    return sixCharacters(l, pos, namePartView(l, pos, QStringLiteral("instrument type"), true));
 }
 
 QString optionType(const TextLine& l, int pos, Blanks blanks) {
@@ -165,7 +194,8 @@ void requireNameFits(const TextLine& l, const QString& name) {
 }
 
 QString leadingField(const TextLine& l, int pos, const QString& what, int maxIntegerDigits) {
-    const QString n = leadingNumberText(checkedField(l, pos, what));
+    // The exchanges' files are read with the blanks inside a number ignored ("1 250.5" is 1250.5).
+    const QString n = common::leadingNumber(checkedField(l, pos, what).toString().remove(QLatin1Char(' ')));
     if (integerDigits(n) > maxIntegerDigits)
         throw LineError{l.number, fieldName(pos, what),
                         QStringLiteral("\"%1\" has more than %2 digits before the point").arg(n).arg(maxIntegerDigits)};
@@ -176,14 +206,14 @@ QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) :
 
 qint64 streamRows(const ImportContext& ctx, const QString& table, const QStringList& columns, const NextRow& next) {
     std::optional<LineError> lineError;
-    std::optional<Refusal> refusal;
+    std::optional<common::Refusal> refusal;
     try {
         return db::copyIn(ctx.db, table, columns, [&](QStringList& row) {
             try {
                 return next(row);
             } catch (const LineError& e) {
                 lineError = e;
-            } catch (const Refusal& e) {
+            } catch (const common::Refusal& e) {
                 refusal = e;
             }
             throw std::runtime_error("the import refused the file");  // ends the COPY
@@ -238,48 +268,19 @@ int deleteSymbolCloses(const ImportContext& ctx, const QDate& day, const QString
                        {day, letter.isEmpty() ? QStringLiteral("N") : letter});
 }
 
-// The key is the one every loader run takes for the same table, so that two runs on one table
-// of one schema exclude each other (advisory locks of a session nest).
-StagingHold::StagingHold(const ImportContext& ctx, const QString& table) : db_(ctx.db) {
-    key_ = {QStringLiteral("loader:") + ctx.owner.toUpper(), table.toUpper()};
-    held_ = db::scalar(db_, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))", key_).toBool();
-}
-
-StagingHold::~StagingHold() {
-    if (!held_) return;
-    try {
-        db::execute(db_, "SELECT pg_advisory_unlock(hashtext(?), hashtext(?))", key_);
-    } catch (const std::exception&) {
-        // The lock ends with the session in any case.
-    }
-}
-
 namespace {
 
-// The fields the control file names. The loader stages every field it is given, so the list
-// ends with the last field that is read after the load; the fields in between are staged too.
+// The fields the control file names: the file's, those not read after the load as fillers.
 QList<loader::Field> stagedFields(const StagingSpec& spec) {
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < spec.fields.size(); ++i)
-        if (spec.read.contains(spec.fields[i].column, Qt::CaseInsensitive)) last = i;
-    return spec.fields.mid(0, last + 1);
+    QList<loader::Field> fields = spec.fields;
+    for (loader::Field& f : fields) f.filler = !spec.read.contains(f.column, Qt::CaseInsensitive);
+    return fields;
 }
 
-// The first record the loader rejected, and why. Read from this run's own log, which no other
-// run writes, until the loader's result carries it.
-QString firstRejected(const loader::Result&, const QString& ownLog) {
-    QStringList lines;
-    try {
-        lines = files::readAnsiLines(ownLog);
-    } catch (const files::FileError&) {
-        return {};
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(QLatin1String("Record "))) continue;
-        const QString why = i + 1 < lines.size() ? lines[i + 1] : QString();
-        return lines[i] + (why.isEmpty() ? QString() : QStringLiteral(" ") + why);
-    }
-    return {};
+// The first record the loader rejected, and why.
+QString firstRejected(const loader::Result& result) {
+    if (result.firstReject.record == 0) return {};
+    return result.firstReject.heading + QStringLiteral(" ") + result.firstReject.reason;
 }
 
 }  // namespace
@@ -299,22 +300,24 @@ QList<loader::Field> fCn01Fields() {
 }
 
 StagingLoad::StagingLoad(const ImportContext& ctx, StagingSpec spec)
-    : ctx_(ctx), spec_(std::move(spec)), hold_(ctx, spec_.table) {}
+    : ctx_(ctx), spec_(std::move(spec)), hold_(ctx.db, ctx.owner, spec_.table) {}
 
-qint64 StagingLoad::load(const QString& dataFile, const LineCheck& check) {
+loader::RecordHook checking(LineCheck check) {
+    return [check = std::move(check)](qint64 record, QList<QStringView>& fields) {
+        check(TextLine(static_cast<int>(record), fields));
+        return QString();
+    };
+}
+
+qint64 StagingLoad::load(const QString& dataFile, const LineCheck& check) { return load(dataFile, checking(check)); }
+
+qint64 StagingLoad::load(const QString& dataFile, const loader::RecordHook& hook) {
     if (!hold_.held()) {
         ui::message(ctx_.parent, QString(),
                     QStringLiteral("Another workstation is loading %1 now. Try again when its import has finished.").arg(spec_.table),
                     ui::Icon::Information);
         return -1;
     }
-    // The lines are checked in a pass of their own until the loader calls the check for each
-    // record it reads.
-    {
-        LineReader in(dataFile);
-        while (in.next()) check(in.line());
-    }
-
     loader::Control control;
     control.rowsPerCommit = spec_.rowsPerCommit;
     control.dataFile = QDir::toNativeSeparators(QFileInfo(dataFile).absoluteFilePath());
@@ -323,8 +326,8 @@ qint64 StagingLoad::load(const QString& dataFile, const LineCheck& check) {
     control.fields = stagedFields(spec_);
 
     // The control file and the log keep their names for the operator; the run reads neither. Its
-    // log is written under a name of its own first, so that no other program's run can stand in
-    // for it, and takes the operator's name afterwards.
+    // log is written under a name of its own first, so that another program's file of that name
+    // can neither stop the run nor mix into its log, and takes the operator's name afterwards.
     const QDir folder(files::programFolder());
     const QString controlPath = QDir::toNativeSeparators(folder.filePath(spec_.controlFile));
     const QString logPath = QDir::toNativeSeparators(folder.filePath(spec_.logFile));
@@ -336,14 +339,24 @@ qint64 StagingLoad::load(const QString& dataFile, const LineCheck& check) {
     QTemporaryFile ownLog(folder.filePath(spec_.logFile + QStringLiteral(".XXXXXX")));
     if (!ownLog.open()) throw files::FileError(("cannot write a log in " + folder.path()).toStdString());
     ownLog.close();
-    const loader::Result result = loader::load(ctx_.db, control, controlPath, ownLog.fileName());
-    const QString rejected = firstRejected(result, ownLog.fileName());
+    loader::Options options;
+    options.stopAtFirstReject = true;  // a rejected record aborts the import: nothing after it counts
+    options.onRecord = hook;
+    loader::Result result;
+    std::exception_ptr refused;  // the check's, thrown on once the files are in place
+    try {
+        result = loader::load(ctx_.db, control, controlPath, ownLog.fileName(), options);
+    } catch (...) {
+        refused = std::current_exception();
+    }
     QFile::remove(controlPath);
     QFile::remove(logPath);
     QFile::rename(ownLog.fileName(), logPath);
+    if (refused) std::rethrow_exception(refused);
 
     if (result.completed && result.rejected == 0) return result.loaded;
     ui::message(ctx_.parent, QString(), QStringLiteral("import Aborted"), ui::Icon::None);
+    const QString rejected = firstRejected(result);
     const QString why = rejected.isEmpty() ? result.error : rejected;
     if (!why.isEmpty())
         ui::message(ctx_.parent, QStringLiteral("Validate"), why + QStringLiteral(" Nothing was imported."), ui::Icon::Warning);

@@ -8,10 +8,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 #include <initializer_list>
 
+#include "common/output/sql_loader.h"
+#include "common/refusal.h"
 #include "masters/contracts/imports/text_lines.h"
 #include "platform/db/decimal.h"
 #include "platform/loader/loader.h"
@@ -28,6 +29,11 @@ struct ImportContext {
     QString owner;
     QWidget* parent = nullptr;
     std::function<void(qint64)> progress;
+    // Set by a window: a refusal is thrown to the window's action boundary, which shows it once the
+    // window takes input again, so that the focus can go to its control (the file box for a
+    // refused file name). Otherwise the import shows it and returns -1.
+    bool windowShowsRefusals = false;
+    QWidget* fileBox = nullptr;
     void show(qint64 n) const {
         if (progress) progress(n);
     }
@@ -37,17 +43,22 @@ struct ImportContext {
 // The session's connection and owner.
 ImportContext sessionContext(QWidget* parent = nullptr);
 
+// The file dialog's filter of the import windows.
+inline const QString kExchangeFileFilter = QStringLiteral("Comma Files (*.csv);;Text files (*.txt);;All files (*.*)");
+
 // True when the box names an existing file.
 bool fileExists(const QString& path);
 // The box's "dd-mm-yyyy" text as a date; invalid when it is not one.
 QDate boxDate(const QString& text);
 
-// Shows a refused line (title "Validate", warning) and returns -1, the "nothing imported" result.
+// Shows the refusal and returns -1, the "nothing imported" result (or throws it to the window).
+qint64 refuse(const ImportContext& ctx, const common::Refusal& r);
+// A refused line (title "Validate", warning).
 qint64 refuse(const ImportContext& ctx, const LineError& e);
-// Shows that the file held nothing to import (nothing changed) and returns -1.
+// The file held nothing to import (nothing changed).
 qint64 refuseEmpty(const ImportContext& ctx);
-// Shows a plain refusal with the system's own text and returns -1.
-qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon);
+// A plain refusal with the system's own text; focus: the control that takes the focus afterwards.
+qint64 refuseWith(const ImportContext& ctx, const QString& title, const QString& text, ui::Icon icon, QWidget* focus = nullptr);
 
 // Field checks of a line (pos counts from 0): each returns the field, trimmed, or throws a
 // LineError that names the line and the field. Numbers are checked as text and passed on as
@@ -70,9 +81,13 @@ QDate requireDate(const TextLine& l, int pos, const QString& what, DateForm form
 // refused when it holds a quote or a backslash, or when it is empty and required.
 enum class Blanks { Trimmed, Removed };
 QString namePart(const TextLine& l, int pos, const QString& what, Blanks blanks = Blanks::Trimmed, bool required = false);
+// The same, trimmed, as a view into the line.
+QStringView namePartView(const TextLine& l, int pos, const QString& what, bool required = false);
 // An instrument type of a contract: a name part of six characters, in capitals (the names are
 // taken apart by position).
 QString instrumentType(const TextLine& l, int pos, Blanks blanks = Blanks::Trimmed);
+// The same, trimmed, as a view into the line, as the file writes it.
+QStringView instrumentTypeView(const TextLine& l, int pos);
 // An option type: a name part of at most two characters.
 QString optionType(const TextLine& l, int pos, Blanks blanks);
 // A contract name fits its column.
@@ -84,13 +99,13 @@ QString leadingField(const TextLine& l, int pos, const QString& what, int maxInt
 // Runs an import's body; a refused line or file ends it with its message, nothing changed,
 // result -1.
 template <typename F>
-qint64 guarded(const ImportContext& ctx, F&& body) {
+qint64 refusing(const ImportContext& ctx, F&& body) {
     try {
         return body();
     } catch (const LineError& e) {
         return refuse(ctx, e);
-    } catch (const Refusal& e) {
-        return refuseWith(ctx, e.title, e.text, e.icon);
+    } catch (const common::Refusal& e) {
+        return refuse(ctx, e);
     }
 }
 
@@ -127,36 +142,22 @@ int deleteDailyPrices(const ImportContext& ctx, const QDate& day, const QString&
 qint64 symbolCloseCount(const ImportContext& ctx, const QDate& day, const QString& letter);
 int deleteSymbolCloses(const ImportContext& ctx, const QDate& day, const QString& letter);
 
-// The loader's staging tables are shared by every workstation of a schema: while an import holds
-// this, nobody else's load can empty the table between the load and the copy out of it.
-class StagingHold {
-public:
-    StagingHold(const ImportContext& ctx, const QString& table);
-    ~StagingHold();
-    StagingHold(const StagingHold&) = delete;
-    StagingHold& operator=(const StagingHold&) = delete;
-    bool held() const { return held_; }
-
-private:
-    QSqlDatabase db_;
-    QVariantList key_;
-    bool held_ = false;
-};
-
 // One bulk load of a file into its staging table: the control file and log of the program
 // folder keep the names the operator knows; only the columns that the statements after the
-// load read are staged.
+// load read are staged, the other fields of the file are fillers that only the line check sees.
 struct StagingSpec {
     QString table{};        // "CON_LOADER"
     QString controlFile{};  // "CON_Loader.sql"
     QString logFile{};      // "CON_Loader.log"
     QList<loader::Field> fields{};  // every field of the file, in file order
-    QStringList read{};             // the columns read after the load
+    QStringList read{};             // the columns read after the load, or whose type must accept the value
     int rowsPerCommit = 100;
     loader::When when{};
 };
 
 using LineCheck = std::function<void(const TextLine&)>;
+// The loader's hook that gives each record to the check and stages it as it stands.
+loader::RecordHook checking(LineCheck check);
 
 // Fields of a control file by column name, each trimmed.
 QList<loader::Field> trimmedFields(std::initializer_list<const char*> columns);
@@ -168,15 +169,20 @@ QList<loader::Field> fCn01Fields();
 class StagingLoad {
 public:
     StagingLoad(const ImportContext& ctx, StagingSpec spec);
-    // Loads the file after check has accepted each of its lines (a LineError or Refusal that
-    // check throws ends the import with nothing loaded). Returns the number of records loaded,
-    // or -1 when the table is busy or the loader rejected records (the reason shown).
+    // Loads the file, check accepting each record as the loader reads it (a LineError or Refusal
+    // that check throws ends the load with nothing staged and is thrown on). The first record
+    // that does not fit its columns ends the load too. Returns the number of records loaded, or
+    // -1 when the table is busy or the loader rejected a record (the reason shown).
     qint64 load(const QString& dataFile, const LineCheck& check);
+    // The same with a hook of the loader's own kind, which may also rewrite the staged fields.
+    qint64 load(const QString& dataFile, const loader::RecordHook& hook);
 
 private:
     const ImportContext& ctx_;
     StagingSpec spec_;
-    StagingHold hold_;
+    // Held for the length of the import: nobody else's load can empty the table between the
+    // load and the statements that read it.
+    common::StagingLock hold_;
 };
 
 }  // namespace contracts

@@ -49,7 +49,7 @@ QDate tradeDateOf(const PriceImportRequest& r) {
 
 // Refuses the file unless its first line passes the test (the file's own date); the line is
 // then read again as the first data line.
-void requireFirstLine(LineReader& in, const std::function<bool(const TextLine&)>& ofTheDay, const Refusal& otherwise) {
+void requireFirstLine(LineReader& in, const std::function<bool(const TextLine&)>& ofTheDay, const common::Refusal& otherwise) {
     if (!in.next() || !ofTheDay(in.line())) throw otherwise;
     in.again();
 }
@@ -166,7 +166,7 @@ struct CnLine {
 };
 
 bool cnFileOfDay(const TextLine& first, const QDate& day) { return readFileDate(first.field(0).toString()) == day; }
-const Refusal kCnOtherDay{kValidate, QStringLiteral("File Doesn't Belongs To Given Date"), ui::Icon::Warning};
+const common::Refusal kCnOtherDay{kValidate, QStringLiteral("File Doesn't Belongs To Given Date"), ui::Icon::Warning};
 
 CnLine checkCnLine(const TextLine& l, const QDate& day) {
     requireFields(l, 19);
@@ -277,7 +277,7 @@ QString defaultContractFileName(const QString& folder, const QString& tradeDate)
 // ---------------------------------------------------------------------------------------------
 
 qint64 cnmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
@@ -307,7 +307,7 @@ qint64 cnmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
 }
 
 qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
@@ -344,7 +344,7 @@ qint64 CnMktImport_New(const ImportContext& ctx, const PriceImportRequest& r) {
 // ---------------------------------------------------------------------------------------------
 
 qint64 mdmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         if (!QFileInfo(r.fileName).fileName().startsWith(day.toString(QStringLiteral("ddMM"))))
@@ -373,7 +373,7 @@ qint64 mdmktimport(const ImportContext& ctx, const PriceImportRequest& r) {
 }
 
 qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing or Invalid!"), ui::Icon::Warning);
@@ -383,7 +383,10 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
                                   .fields = {{"TEMP8"}, {"instrument_type"}, {"SYMBOL"}, {"EXPIRYDATE"}, {"STRIKEPRICE"},
                                              {"OPTIONTYPE"}, {"TEMP1"}, {"TEMP2"}, {"TEMP4"}, {"closprice", false}, {"TEMP5"},
                                              {"TEMP6"}, {"TEMP7"}, {"TEMP13"}},
-                                  .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "TEMP5"}});
+                                  // The closing price of field 10 is staged only for its column to refuse a
+                                  // value that is not a number.
+                                  .read = {"INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "CLOSPRICE",
+                                           "TEMP5"}});
         qint64 priced = 0;
         const qint64 loaded = staging.load(r.fileName, [&](const TextLine& l) {
             requireNoControl(l);
@@ -419,7 +422,7 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
 // ---------------------------------------------------------------------------------------------
 
 qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         if (QFileInfo(r.fileName).fileName().mid(2, 5).toUpper() != dateDDMON(day))
@@ -449,13 +452,13 @@ qint64 CSVFile_Import(const ImportContext& ctx, const PriceImportRequest& r) {
 // ---------------------------------------------------------------------------------------------
 
 qint64 cncashimport(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         LineReader in(r.fileName);
         requireFirstLine(
             in, [&](const TextLine& l) { return l.field(0).trimmed().toString().toUpper() == dateWithSeparator(day, QLatin1Char('-')); },
-            Refusal{kValidate, QStringLiteral("File Dosn't Belongs To Given Date"), ui::Icon::Warning});
+            common::Refusal{kValidate, QStringLiteral("File Dosn't Belongs To Given Date"), ui::Icon::Warning});
         const QString letter = exchangeLetter(r.exchange);
         WorkTable work(ctx, "close_rows", kCloseRows);
         qint64 n = 0;
@@ -484,7 +487,7 @@ qint64 cncashimport(const ImportContext& ctx, const PriceImportRequest& r) {
 }
 
 qint64 mdcashimport(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (r.fileName.trimmed().isEmpty())
             return refuseWith(ctx, kValidate, QStringLiteral("File Name is Missing!"), ui::Icon::Warning);
@@ -530,14 +533,14 @@ qint64 mdcashimport(const ImportContext& ctx, const PriceImportRequest& r) {
 // ---------------------------------------------------------------------------------------------
 
 qint64 ps03import(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         if (!fileExists(r.fileName))
-            return refuseWith(ctx, kValidate, QStringLiteral("Missing or Invalid File Name!"), ui::Icon::Information);
+            return refuseWith(ctx, kValidate, QStringLiteral("Missing or Invalid File Name!"), ui::Icon::Information, ctx.fileBox);
         LineReader in(r.fileName);
         requireFirstLine(
             in, [&](const TextLine& l) { return readFileDate(l.field(0).toString()) == day; },
-            Refusal{kValidate, QStringLiteral("File Does not Belong to Given Date!"), ui::Icon::Information});
+            common::Refusal{kValidate, QStringLiteral("File Does not Belong to Given Date!"), ui::Icon::Information});
         WorkTable work(ctx, "price_rows", kPriceRows);
         QSet<QString> seen;
         const qint64 n = streamPrices(ctx, [&](PriceRow& p) {
@@ -577,7 +580,7 @@ qint64 ps03import(const ImportContext& ctx, const PriceImportRequest& r) {
 // ---------------------------------------------------------------------------------------------
 
 qint64 RateImport_New(const ImportContext& ctx, const QString& tradeDate, const QString& fileName) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = boxDate(tradeDate);
         if (!day.isValid()) throw std::runtime_error("Invalid Date");
         if (!fileExists(fileName))
@@ -595,13 +598,14 @@ qint64 RateImport_New(const ImportContext& ctx, const QString& tradeDate, const 
                                            "BUYQTY2", "BUYPRICE3", "BUYQTY3", "BUYPRICE4", "BUYQTY4", "BUYPRICE5", "BUYQTY5",
                                            "SELLPRICE1", "SELLQTY1", "SELLPRICE2", "SELLQTY2", "SELLPRICE3", "SELLQTY3",
                                            "SELLPRICE4", "SELLQTY4", "SELLPRICE5", "SELLQTY5", "CORPORATEACTION", "CURRENTOI"}),
-                  .read = {"TIMEOFLOGGING", "INSTRUMENT", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "LASTTRADEDPRICE",
-                           "CLOSINGPRICE"},
+                  // The other prices and the quantity are staged only for their columns to refuse a value
+                  // that is not a number.
+                  .read = {"TIMEOFLOGGING", "INSTRUMENT", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "LASTTRADEDQTY",
+                           "HIGHPRICE", "LOWPRICE", "LASTTRADEDPRICE", "CLOSINGPRICE", "OPENPRICE"},
                   .rowsPerCommit = 1000,
                   .when = loader::When{1, 13, header}});
         qint64 snapshots = 0;
         const qint64 loaded = staging.load(fileName, [&](const TextLine& l) {
-            if (l.text.left(13) == header) return;
             requireFields(l, 14);
             const QString time = l.field(0).trimmed().toString();
             if (!QTime::fromString(time, QStringLiteral("H:mm:ss")).isValid())
@@ -679,14 +683,14 @@ bool ImportClosingRatesFromDailyPrice(const ImportContext& ctx, const QString& t
 }
 
 qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
         LineReader in(r.fileName);
         requireFirstLine(
             in, [&](const TextLine& l) { return l.field(0).toString().toUpper() == dateWithSeparator(day, QLatin1Char(' ')); },
-            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
+            common::Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         if (r.expiryDayBse) {
             if (!ImportClosingRatesFromDailyPrice(ctx, r.tradeDate, r.exchange)) return -1;
             success(ctx, QStringLiteral("Expiry Date Closing Price Successfully Imported"));
@@ -740,7 +744,7 @@ qint64 CSVFile_Import_bse(const ImportContext& ctx, const PriceImportRequest& r)
 // ---------------------------------------------------------------------------------------------
 
 qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
@@ -748,7 +752,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
         LineReader in(r.fileName);
         requireFirstLine(
             in, [&](const TextLine& l) { return l.field(0).trimmed().toString().toUpper() == dateDDMONYYYY(day); },
-            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
+            common::Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         if (r.expiryRateMfo) {
             // The underlying's close on its expiry day is its expiring future's close. A symbol that
             // has its close of the day already keeps it.
@@ -796,7 +800,7 @@ qint64 CSVFile_Import_mcx(const ImportContext& ctx, const PriceImportRequest& r)
 }
 
 qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest& r) {
-    return guarded(ctx, [&]() -> qint64 {
+    return refusing(ctx, [&]() -> qint64 {
         const QDate day = tradeDateOf(r);
         ctx.show(0);
         if (!fileExists(r.fileName)) return refuseWith(ctx, kValidate, kNotValidFile, ui::Icon::Warning);
@@ -805,7 +809,7 @@ qint64 CSVFile_Import_mcx_New(const ImportContext& ctx, const PriceImportRequest
         // The date is read whatever order of day and month separators the workstation wrote it in.
         requireFirstLine(
             in, [&](const TextLine& l) { return readFileDate(l.field(0).toString()) == day; },
-            Refusal{kValidate, kOtherDay, ui::Icon::Warning});
+            common::Refusal{kValidate, kOtherDay, ui::Icon::Warning});
         qint64 n = 0;
         return replaceDailyPrices(ctx, day, r.exchange, true, [&](PriceRow& p) {
             while (in.next()) {

@@ -1,6 +1,7 @@
 #include "masters/contracts/imports/text_lines.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/files/text_files.h"
 #include "platform/loader/loader.h"
@@ -9,23 +10,19 @@ namespace contracts {
 
 namespace {
 
-bool isControl(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-}
-
+// C0 and C1 controls and DEL; without branches, so that a line is looked at in wide steps.
 bool hasControl(QStringView s) {
-    for (QChar c : s)
-        if (isControl(c)) return true;
-    return false;
+    bool any = false;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        any |= (u < 0x20) | (char16_t(u - 0x7F) <= 0x20);
+    }
+    return any;
 }
 
 }  // namespace
 
-TextLine::TextLine(int n, const QString& t, const QStringList& fields) : number(n), text(t), unquoted_(fields) {
-    for (const QString& f : unquoted_) parts_ << QStringView(f);
-    findControl();
-}
+TextLine::TextLine(int n, const QList<QStringView>& fields) : number(n), parts_(fields) { findControl(); }
 
 void TextLine::split() {
     parts_.clear();
@@ -45,9 +42,10 @@ void TextLine::split() {
 
 void TextLine::findControl() {
     control_ = -1;
-    if (!hasControl(text)) return;
+    // One look at the whole line first, where there is one: most lines hold none.
+    if (!text.isEmpty() && !hasControl(text)) return;
     for (int i = 0; i < parts_.size(); ++i) {
-        if (hasControl(parts_[i])) {
+        if (hasControl(std::as_const(parts_)[i])) {  // a shared list stays shared
             control_ = i;
             return;
         }

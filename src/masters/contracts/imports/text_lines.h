@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include "platform/ui/messages.h"
 
 namespace contracts {
 
@@ -18,11 +17,11 @@ namespace contracts {
 class TextLine {
 public:
     TextLine() = default;
-    // A line already split (by the bulk loader).
-    TextLine(int number, const QString& text, const QStringList& fields);
+    // A record the bulk loader has split: the fields are its views, valid while its hook runs.
+    TextLine(int number, const QList<QStringView>& fields);
 
     int number = 0;  // 1-based line number in the file
-    QString text;
+    QString text;    // the line as read; empty for a record of the loader
 
     // The field at a 0-based position, empty when the line is shorter.
     QStringView field(int i) const { return i < parts_.size() ? parts_[i] : QStringView(); }
@@ -69,13 +68,6 @@ struct LineError {
     QString field;   // what the field holds ("field 4 (expiry date)"); may be empty
     QString reason;  // what is wrong with it
     QString text() const;
-};
-
-// A file refused as a whole (another day's file, no file): the import's own message.
-struct Refusal {
-    QString title;
-    QString text;
-    ui::Icon icon = ui::Icon::Warning;
 };
 
 // Refuses a line with fewer fields than the import reads from it.

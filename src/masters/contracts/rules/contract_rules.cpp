@@ -37,22 +37,6 @@ int digitsAt(QStringView t, qsizetype& pos, int min, int max) {
     return count < min ? -1 : n;
 }
 
-// Length of the plain number at the start of t: sign, digits, one point; 0 when none.
-qsizetype numberLength(QStringView t) {
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    const qsizetype intStart = i;
-    while (i < t.size() && isDigit(t[i])) ++i;
-    const bool intDigits = i > intStart;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        const qsizetype fracStart = ++i;
-        while (i < t.size() && isDigit(t[i])) ++i;
-        if (!intDigits && i == fracStart) return 0;
-        return i;
-    }
-    return intDigits ? i : 0;
-}
-
 int fullYear(const QString& y) {
     const int n = y.toInt();
     return y.size() == 2 ? 2000 + n : n;
@@ -129,31 +113,6 @@ QDate namedDate(QStringView t, QChar separator, int dayDigits, int yearDigits) {
     if (year < 0 || pos != t.size()) return {};
     if (yearDigits == 2) year += 2000;
     return QDate(year, month, day);
-}
-
-QString leadingNumberText(QStringView text) {
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(' ')) t += c;
-    qsizetype n = numberLength(t);
-    if (n == 0) return QStringLiteral("0");
-    if (t[n - 1] == QLatin1Char('.')) --n;
-    return t.left(n);
-}
-
-db::Decimal leadingNumber(const QString& text) { return db::decimalFromText(leadingNumberText(text)); }
-
-bool isNumberText(QStringView text) {
-    const QStringView t = text.trimmed();
-    return !t.isEmpty() && numberLength(t) == t.size();
-}
-
-bool strictNumber(const QString& text, db::Decimal* out) {
-    if (!isNumberText(text)) return false;
-    const QString t = text.trimmed();
-    if (out) *out = db::decimalFromText(t.endsWith(QLatin1Char('.')) ? t.chopped(1) : t);
-    return true;
 }
 
 QDate nearMonth(const QSqlDatabase& db, const QString& owner, const QDate& day) {

@@ -47,15 +47,6 @@ QDate readFileDate(const QString& text);
 // separator or by nothing when it is null. Invalid for any other text.
 QDate namedDate(QStringView text, QChar separator, int dayDigits, int yearDigits);
 
-// The number a field begins with ("12.5abc" -> 12.5, blanks ignored); 0 when it begins with none.
-db::Decimal leadingNumber(const QString& text);
-// The same as the text the database reads ("12.5abc" -> "12.5"); "0" when it begins with none.
-QString leadingNumberText(QStringView text);
-// The field as a number, or false when it is not one (an empty field is not one either).
-bool strictNumber(const QString& text, db::Decimal* out);
-// The same test without the value: sign, digits and one point, blanks around it allowed.
-bool isNumberText(QStringView text);
-
 // Year and month of the nearest expiry on or after the day among all contracts; invalid when
 // none. Only the year and month of the result matter.
 QDate nearMonth(const QSqlDatabase& db, const QString& owner, const QDate& day);
