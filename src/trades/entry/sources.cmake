@@ -5,4 +5,9 @@ set(SOURCES
   line_brokerage.h line_brokerage.cpp
   trade_listing.h trade_listing.cpp
   trade_save.h trade_save.cpp
+  trade_grid.h trade_grid.cpp
+  edit_rights.h edit_rights.cpp
+  trade_edit_form.h trade_edit_form.cpp
+  TradeEditNew.h TradeEditNew.cpp
+  TradeEditBFNew.h TradeEditBFNew.cpp
 )
