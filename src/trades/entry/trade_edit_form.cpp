@@ -263,6 +263,16 @@ void TradeEditForm::wire() {
     connect(exchange_, &QComboBox::currentTextChanged, this, [this] { forgetListing(); });
     connect(date_, &QLineEdit::textChanged, this, [this] { forgetListing(); });
     kit::checkDateOnLeave(date_);
+    if (book_ == Book::BeforeTransfer)
+        kit::onFocusOut(date_, [this] {
+            kit::guarded(this, [this] {
+                // Trades of a posted day are edited only after that day's posting is cancelled.
+                if (!tradeDate().isValid() || !stagingDayPosted(con(), owner(), tradeTable(), tradeDate())) return;
+                date_->setText(common::dateText(common::GetServerDate()));
+                throw kit::Refusal(kValidate, QStringLiteral("Trades Posted for this Date! Posting to be cancelled for Editing!"),
+                                   ui::Icon::Information, date_);
+            });
+        });
     connect(fromCn_, &QCheckBox::toggled, this, [this] { kit::guarded(this, [this] { closeRateHelp(); }); });
     kit::selectAllOnFocus(closeRate_);
     kit::checkDateOnLeave(closeRate_);

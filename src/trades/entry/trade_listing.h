@@ -46,6 +46,9 @@ Statement listingStatement(const QString& owner, const ListingFilter& f);
 // Runs it: one line per trade with the client's name, the row key in column 16 and its version.
 QVector<TradeLine> listTrades(const QSqlDatabase& db, const QString& owner, const ListingFilter& f);
 
+// True when the day's staging table holds a posted row of the date (false when there is no table).
+bool stagingDayPosted(const QSqlDatabase& db, const QString& owner, const QString& table, const QDate& day);
+
 // Gives a staging table made by the import the row key the edit addresses rows by.
 void ensureRowKey(const QSqlDatabase& db, const QString& owner, const QString& table);
 

@@ -113,5 +113,10 @@ TEST_F(Listing, BeforeTransferListsUntransferredStagedRows) {
     EXPECT_EQ(listed(f), QStringList{});
     f.searchField = QStringLiteral("None");
     EXPECT_EQ(listed(f), QStringList{"11"});
+    // One posted row marks the day as posted.
+    EXPECT_FALSE(stagingDayPosted(db(), owner(), stage, kDay));
+    sql("UPDATE " + t(stage) + " SET POSTINGFLAG = 'Y' WHERE TRADENO = 12");
+    EXPECT_TRUE(stagingDayPosted(db(), owner(), stage, kDay));
+    EXPECT_FALSE(stagingDayPosted(db(), owner(), QStringLiteral("SLBFO16122026"), kDay));
     sql("DROP TABLE " + t(stage));
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "common/window/keys.h"
 #include "entry_fixture.h"
@@ -160,4 +161,20 @@ TEST_F(TradeEditWindows, BeforeTransferSavesIntoTheDaysStagingTable) {
               QStringList{"A1|FUTIDXNIFTY29DEC2026|FX|5|50|M1"});
     EXPECT_TRUE(boxes.texts().contains("Save These Entries?")) << boxes.texts().join('|').toStdString();
     sql("DROP TABLE " + t("FO15122026"));
+}
+
+TEST_F(TradeEditWindows, F3StartsTheLineButKeepsAListedExerciseFlag) {
+    ui::Recorder boxes;
+    trade("A1", -10, 1, [](Trade& x) { x.status = "EX"; });
+    TradeEditNew w;
+    child<QCheckBox>(&w, "Check4")->setChecked(true);
+    list(&w);
+    QTableWidget* g = grid(&w);
+    for (int row : {0, 1}) {
+        g->setCurrentCell(row, 0);
+        QTest::keyClick(g, Qt::Key_F3);
+        EXPECT_EQ(g->item(row, 6)->text(), "OPEN") << row;
+    }
+    EXPECT_EQ(g->item(0, 7)->text(), "EX");
+    EXPECT_EQ(g->item(1, 7)->text(), "11");
 }
