@@ -31,6 +31,8 @@
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
 #include "security/users/FrmPasswordChange.h"
+#include "trades/entry/TradeEditBFNew.h"
+#include "trades/entry/TradeEditNew.h"
 #include "trades/import/ReverseTradeGenerate.h"
 
 namespace app {
@@ -79,6 +81,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
         // Trade import.
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
+        // Trade entry and editing.
+        {QStringLiteral("m_TradeEditNew"), [](Main& m) { TradeEditNew::open(&m); }},
+        {QStringLiteral("m_TradeEditbfnew"), [](Main& m) { TradeEditBFNew::open(&m); }},
         // Toolbar button 7 always opens the head-office net position, whatever its menu item
         // opens; that window is not built yet.
         {QStringLiteral("Toolbar1_7"), [](Main&) {}},
@@ -113,6 +118,11 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
         BrokmstNew::open(parent);
+        return QVariant();
+    });
+    // The client master on a client, modally (trade entry and editing).
+    kit::registerOpener(QStringLiteral("CLNTMST"), [](QWidget* parent, const QVariantMap& in) {
+        CLNTMST::openOnClient(parent, in.value(QStringLiteral("code")).toString());
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {

@@ -7,12 +7,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "common/staging_name.h"
+
 namespace trades {
 
-// The prefix by exchange ("FO" for NFO, "BSEFO" for BFO, "SLBFO" for SLB, the code itself for any
-// other) and the date as ddmmyyyy. The exchange must be a plain code of letters (empty is NFO);
-// throws std::invalid_argument otherwise or for an invalid date.
-QString stagingTableName(const QString& exchange, const QDate& tradeDate);
+// The table's name (common/staging_name.h).
+using common::stagingTableName;
 
 // Makes the table when missing: SLBTRNMAST's columns without its surrogate key, no rows, no
 // constraint or trigger; drops any constraint an older table carries; the indexes N_idx (trade

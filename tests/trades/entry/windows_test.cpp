@@ -1,0 +1,180 @@
+// The two trade edit windows by their controls: the listing into the grid, the grid's growth and
+// refusals, the exercise flag, the totals and the rights.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/window/keys.h"
+#include "entry_fixture.h"
+#include "platform/ui/messages.h"
+#include "trades/entry/TradeEditBFNew.h"
+#include "trades/entry/TradeEditNew.h"
+
+using entrytest::kDay;
+
+namespace {
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+class TradeEditWindows : public entrytest::EntrySuite {
+protected:
+    void SetUp() override {
+        EntrySuite::SetUp();
+        kit::installKeyboard();
+        common::session().exchange = QStringLiteral("NFO");
+        common::session().LoginUserId = QStringLiteral("ADMIN");
+        common::session().IsAdminUser = true;
+        // The login makes the rights table; the test company has none yet.
+        sql("CREATE TABLE IF NOT EXISTS " + t("FOMNUFILENEW") +
+            " (MNUID varchar(10), MNUNAME varchar(50), USERID varchar(20), SECTYPE varchar(5), MNUTYPE varchar(1))");
+        sql("DELETE FROM " + t("FOMNUFILENEW"));
+        client("A1");
+    }
+    static QTableWidget* grid(QWidget* w) { return child<QTableWidget>(w, "Grid1"); }
+    static void type(QTableWidget* g, int row, int col, const QString& text) {
+        g->setCurrentCell(row, col - 1);
+        g->item(row, col - 1)->setText(text);
+    }
+    static void list(QWidget* w) {
+        child<QLineEdit>(w, "Text10")->setText(kDay.toString("dd-MM-yyyy"));
+        child<QPushButton>(w, "Command3")->click();
+    }
+};
+
+}  // namespace
+
+TEST_F(TradeEditWindows, ListingFillsTheGridWithBlankRowsAfter) {
+    ui::Recorder boxes;
+    trade("A1", 10, 1);
+    trade("A1", -20, 2);
+    TradeEditNew w;
+    EXPECT_EQ(w.windowTitle(), "Trade Edit After Transfer(New)");
+    list(&w);
+    QTableWidget* g = grid(&w);
+    EXPECT_EQ(g->rowCount(), 10);
+    EXPECT_EQ(g->columnCount(), 21);
+    EXPECT_TRUE(g->isColumnHidden(15));
+    EXPECT_EQ(g->item(0, 1)->text(), "Name of A1");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text7")->text(), "10");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text8")->text(), "-20");
+    EXPECT_FALSE(g->item(0, 11)->flags() & Qt::ItemIsEditable);  // trade no of a listed row
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
+TEST_F(TradeEditWindows, RefusedCodeStillGrowsTheGridAndKeepsTheCursor) {
+    ui::Recorder boxes;
+    TradeEditNew w;
+    list(&w);
+    QTableWidget* g = grid(&w);
+    ASSERT_EQ(g->rowCount(), 10);
+    type(g, 8, 1, "ZZ");
+    g->setCurrentCell(8, 2);
+    EXPECT_EQ(g->rowCount(), 11);
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid Client Code!"});
+    EXPECT_EQ(g->currentRow(), 8);
+    EXPECT_EQ(g->currentColumn(), 0);
+    EXPECT_EQ(g->item(8, 0)->text(), "");
+    // A known code starts the line.
+    type(g, 8, 1, "A1");
+    g->setCurrentCell(8, 2);
+    EXPECT_EQ(g->item(8, 3)->text(), "FX");
+    EXPECT_EQ(g->item(8, 6)->text(), "OPEN");
+    EXPECT_EQ(g->item(8, 7)->text(), "11");
+    EXPECT_EQ(g->rowCount(), 11);  // the last row but one no longer
+}
+
+TEST_F(TradeEditWindows, ExerciseFlagAndTotalsWhenQuantitiesAreLeft) {
+    ui::Recorder boxes;
+    TradeEditNew w;
+    child<QCheckBox>(&w, "Check4")->setChecked(true);
+    list(&w);
+    QTableWidget* g = grid(&w);
+    const struct {
+        int row;
+        const char* qty;
+        const char* flag;
+    } cases[] = {{0, "0", "AS"}, {1, "-50", "EX"}, {2, "-25", "EX"}, {3, "100", "AS"}};
+    for (const auto& c : cases) {
+        type(g, c.row, 1, "A1");
+        type(g, c.row, 6, QString::fromLatin1(c.qty));
+        g->setCurrentCell(c.row, 8);
+        EXPECT_EQ(g->item(c.row, 7)->text(), QString::fromLatin1(c.flag)) << c.qty;
+    }
+    EXPECT_EQ(child<QLineEdit>(&w, "Text7")->text(), "100");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text8")->text(), "-75");
+}
+
+TEST_F(TradeEditWindows, WithoutARightsRowOnlyTheAdministratorMayChange) {
+    common::session().LoginUserId = QStringLiteral("CLERK");
+    common::session().IsAdminUser = false;
+    struct Case {
+        const char* rights;  // empty: no row
+        bool save, remove;
+    } cases[] = {{"", false, false}, {"11001", false, true}, {"11100", true, false}, {"11011", true, true}};
+    for (const Case& c : cases) {
+        sql("DELETE FROM " + t("FOMNUFILENEW"));
+        if (*c.rights)
+            sql("INSERT INTO " + t("FOMNUFILENEW") + " (USERID, MNUNAME, SECTYPE) VALUES ('clerk', 'Trade Edit (Before Transfer)', ?)",
+                {QString::fromLatin1(c.rights)});
+        TradeEditBFNew w;
+        EXPECT_EQ(child<QPushButton>(&w, "Command6")->isEnabled(), c.save) << c.rights;
+        EXPECT_EQ(child<QAction>(&w, "m_save")->isEnabled(), c.save) << c.rights;
+        EXPECT_EQ(child<QPushButton>(&w, "Command8")->isEnabled(), c.save) << c.rights;
+        EXPECT_EQ(child<QPushButton>(&w, "Command7")->isEnabled(), c.remove) << c.rights;
+    }
+    common::session().IsAdminUser = true;
+    TradeEditBFNew admin;
+    EXPECT_TRUE(child<QPushButton>(&admin, "Command6")->isEnabled());
+}
+
+TEST_F(TradeEditWindows, BeforeTransferSavesIntoTheDaysStagingTable) {
+    ui::Recorder boxes;
+    sql("CREATE TABLE " + t("FO15122026") + " AS SELECT * FROM " + t("SLBTRNMAST") + " WITH NO DATA");
+    sql("ALTER TABLE " + t("FO15122026") + " DROP COLUMN ROWID");
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES ('FUTIDXNIFTY29DEC2026', 50)");
+    TradeEditBFNew w;
+    child<QComboBox>(&w, "Combo6")->setCurrentText("NFO");
+    list(&w);
+    QTableWidget* g = grid(&w);
+    EXPECT_EQ(g->columnCount(), 17);
+    type(g, 0, 1, "A1");
+    g->setCurrentCell(0, 2);
+    type(g, 0, 3, "futidxnifty29dec2026");
+    type(g, 0, 6, "5");
+    type(g, 0, 9, "50");
+    type(g, 0, 10, "0");
+    g->setCurrentCell(0, 10);
+    child<QPushButton>(&w, "Command6")->click();
+    EXPECT_EQ(rows("SELECT CLIENTCODE, SECURITYNAME, OPTIONTYPE, TRN_QTY, NETPRICE::float8, TMID FROM " + t("FO15122026")),
+              QStringList{"A1|FUTIDXNIFTY29DEC2026|FX|5|50|M1"});
+    EXPECT_TRUE(boxes.texts().contains("Save These Entries?")) << boxes.texts().join('|').toStdString();
+    sql("DROP TABLE " + t("FO15122026"));
+}
+
+TEST_F(TradeEditWindows, F3StartsTheLineButKeepsAListedExerciseFlag) {
+    ui::Recorder boxes;
+    trade("A1", -10, 1, [](Trade& x) { x.status = "EX"; });
+    TradeEditNew w;
+    child<QCheckBox>(&w, "Check4")->setChecked(true);
+    list(&w);
+    QTableWidget* g = grid(&w);
+    for (int row : {0, 1}) {
+        g->setCurrentCell(row, 0);
+        QTest::keyClick(g, Qt::Key_F3);
+        EXPECT_EQ(g->item(row, 6)->text(), "OPEN") << row;
+    }
+    EXPECT_EQ(g->item(0, 7)->text(), "EX");
+    EXPECT_EQ(g->item(1, 7)->text(), "11");
+}
