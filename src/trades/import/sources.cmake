@@ -7,5 +7,9 @@ set(SOURCES
   validation.h validation.cpp
   transfer.h transfer.cpp
   reverse_trade.h reverse_trade.cpp
+  trade_files.h trade_files.cpp
+  trade_import.h trade_import.cpp
+  trade_exports.h trade_exports.cpp
+  trade_checks.h trade_checks.cpp
   ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
 )
