@@ -25,6 +25,7 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "trades/import/ReverseTradeGenerate.h"
+#include "trades/import/FrmFAndOTradeImport.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +73,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
         // Trade import.
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
+        // Trade import files.
+        {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
     };
     return actions;
 }

@@ -12,4 +12,5 @@ set(SOURCES
   trade_exports.h trade_exports.cpp
   trade_checks.h trade_checks.cpp
   ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
+  FrmFAndOTradeImport.h FrmFAndOTradeImport.cpp FrmFAndOTradeImport.ui
 )
