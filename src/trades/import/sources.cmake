@@ -13,4 +13,7 @@ set(SOURCES
   trade_checks.h trade_checks.cpp
   ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
   FrmFAndOTradeImport.h FrmFAndOTradeImport.cpp FrmFAndOTradeImport.ui
+  TradeFileExport.h TradeFileExport.cpp TradeFileExport.ui
+  PositionExport.h PositionExport.cpp PositionExport.ui
+  DailyTaskCheckList.h DailyTaskCheckList.cpp DailyTaskCheckList.ui
 )
