@@ -16,4 +16,8 @@ set(SOURCES
   TradeFileExport.h TradeFileExport.cpp TradeFileExport.ui
   PositionExport.h PositionExport.cpp PositionExport.ui
   DailyTaskCheckList.h DailyTaskCheckList.cpp DailyTaskCheckList.ui
+  TradeChecking.h TradeChecking.cpp TradeChecking.ui
+  TradeCheckingOnDate.h TradeCheckingOnDate.cpp TradeCheckingOnDate.ui
+  TradeCheckingOnSymbol.h TradeCheckingOnSymbol.cpp TradeCheckingOnSymbol.ui
+  TradeCheckingSymbolDetail.h TradeCheckingSymbolDetail.cpp TradeCheckingSymbolDetail.ui
 )

@@ -1,5 +1,7 @@
 #include "trades/import/trade_checks.h"
 
+#include <QSqlRecord>
+
 #include "platform/db/db.h"
 #include "trades/import/staging.h"
 
@@ -125,6 +127,19 @@ SqlText dailyTasks(const QString& owner, const QString& exchange, const QDate& f
                            "WHERE (coalesce(EXCHANGE, '') = '' OR EXCHANGE = ?) AND DDATE BETWEEN ? AND ? ORDER BY DDATE")
                 .arg(db::qualified(owner, QStringLiteral("DAYTASK"))),
             {code(exchange), from, to}};
+}
+
+QueryRows queryRows(const QSqlDatabase& db, const SqlText& query) {
+    QueryRows out;
+    db::Query q(db, query.sql, query.args);
+    const QSqlRecord record = q.raw().record();
+    for (int i = 0; i < record.count(); ++i) out.headers << record.fieldName(i);
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < record.count(); ++i) row << q.text(i);
+        out.rows << row;
+    }
+    return out;
 }
 
 }  // namespace trades

@@ -4,7 +4,10 @@
 // values that do not net to zero, and the daily task check list.
 
 #include <QDate>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace trades {
@@ -50,5 +53,12 @@ SqlText symbolTrades(const QString& owner, const QString& exchange, const QDate&
 // "Daily Task Check List": the task flags of the dates of the range, of the exchange or of no
 // exchange: Date, TRDIMP, RATEIMP, DLYMTM, MARGIMP, MARGPOST, CONTNOTE.
 SqlText dailyTasks(const QString& owner, const QString& exchange, const QDate& from, const QDate& to);
+
+// A query's column names and rows as texts, for a grid.
+struct QueryRows {
+    QStringList headers;
+    QList<QStringList> rows;
+};
+QueryRows queryRows(const QSqlDatabase& db, const SqlText& query);
 
 }  // namespace trades

@@ -14,6 +14,9 @@
 #include "trade_file_fixture.h"
 #include "trades/import/DailyTaskCheckList.h"
 #include "trades/import/PositionExport.h"
+#include "trades/import/TradeChecking.h"
+#include "trades/import/TradeCheckingOnDate.h"
+#include "trades/import/TradeCheckingSymbolDetail.h"
 #include "trades/import/TradeFileExport.h"
 
 namespace {
@@ -82,6 +85,36 @@ TEST_F(ExportWindows, DailyTaskCheckListShowsTheRangeOfTheExchange) {
     auto* grid = child<QTableWidget>(&w, "grdTasks");
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(kit::cell(grid, 0, 0) + " " + kit::cell(grid, 0, 1), QStringLiteral("16-12-2026 OK"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
+TEST_F(ExportWindows, TradeCheckingDrillsFromDaysToSymbolsToTrades) {
+    const QString s = staging();
+    Trade r;
+    r.clientCode = "A1";
+    stage(s, r);
+    r.tradeNo = 2;
+    r.qty = -100;  // trade 2 sells what trade 1 bought: the day nets to zero
+    stage(s, r);
+    r.tradeNo = 3;
+    r.qty = 7;
+    stage(s, r);
+    sql("INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t(s));
+    ui::Recorder boxes;
+    TradeChecking days;
+    activate(days);
+    EXPECT_EQ(days.windowTitle(), QStringLiteral("Trade Checking for Reconciliation"));
+    child<QLineEdit>(&days, "txtDateFrom")->setText("01-12-2026");
+    child<QLineEdit>(&days, "txtDateTo")->setText("31-12-2026");
+    QTest::mouseClick(child<QPushButton>(&days, "cmdShow"), Qt::LeftButton);
+    auto* grid = child<QTableWidget>(&days, "grdTrades");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(kit::cell(grid, 0, 1), QStringLiteral("16-Dec-2026"));
+
+    TradeCheckingOnDate symbols("SLB", kDay);
+    EXPECT_EQ(kit::cell(child<QTableWidget>(&symbols, "grdTrades"), 0, 2), QStringLiteral("INFY"));
+    TradeCheckingSymbolDetail trades("SLB", kDay, "INFY");
+    EXPECT_EQ(child<QTableWidget>(&trades, "grdTrades")->rowCount(), 3);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 }
 
