@@ -16,6 +16,7 @@ set(SOURCES
   TradeFileExport.h TradeFileExport.cpp TradeFileExport.ui
   PositionExport.h PositionExport.cpp PositionExport.ui
   DailyTaskCheckList.h DailyTaskCheckList.cpp DailyTaskCheckList.ui
+  DailyTradeCheckList.h DailyTradeCheckList.cpp DailyTradeCheckList.ui
   TradeChecking.h TradeChecking.cpp TradeChecking.ui
   TradeCheckingOnDate.h TradeCheckingOnDate.cpp TradeCheckingOnDate.ui
   TradeCheckingOnSymbol.h TradeCheckingOnSymbol.cpp TradeCheckingOnSymbol.ui

@@ -13,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
 #include "trades/import/DailyTaskCheckList.h"
+#include "trades/import/DailyTradeCheckList.h"
 #include "trades/import/PositionExport.h"
 #include "trades/import/TradeChecking.h"
 #include "trades/import/TradeCheckingOnDate.h"
@@ -116,6 +117,26 @@ TEST_F(ExportWindows, TradeCheckingDrillsFromDaysToSymbolsToTrades) {
     TradeCheckingSymbolDetail trades("SLB", kDay, "INFY");
     EXPECT_EQ(child<QTableWidget>(&trades, "grdTrades")->rowCount(), 3);
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
+TEST_F(ExportWindows, DailyTradeCheckListExportsTheTickedReportOnF7) {
+    party("A1");
+    const QString s = staging();
+    Trade r;
+    r.clientCode = "A1";
+    stage(s, r);
+    sql("INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t(s));
+    ui::Recorder boxes;
+    DailyTradeCheckList w;
+    activate(w);
+    child<QLineEdit>(&w, "txtFromDate")->setText("16-12-2026");
+    child<QLineEdit>(&w, "txtToDate")->setText("16-12-2026");
+    QTest::keyClick(&w, Qt::Key_F7);
+    EXPECT_EQ(boxes.texts(), QStringList({"Report Exported Successfully"}));
+    const QString text = files::readAnsiText(folder_->filePath("report.txt"));
+    EXPECT_TRUE(text.contains("Exchange :- SLB"));
+    EXPECT_TRUE(text.contains("00000001"));
+    EXPECT_TRUE(text.contains("A1 Name"));
 }
 
 }  // namespace
