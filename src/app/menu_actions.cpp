@@ -33,6 +33,7 @@
 #include "security/users/FrmPasswordChange.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
+#include "trades/import/FrmFAndOTradeImport.h"
 #include "trades/import/ReverseTradeGenerate.h"
 
 namespace app {
@@ -91,6 +92,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
+        // Trade import files.
+        {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
     };
     return actions;
 }

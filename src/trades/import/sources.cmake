@@ -7,5 +7,18 @@ set(SOURCES
   validation.h validation.cpp
   transfer.h transfer.cpp
   reverse_trade.h reverse_trade.cpp
+  trade_files.h trade_files.cpp
+  trade_import.h trade_import.cpp
+  trade_exports.h trade_exports.cpp
+  trade_checks.h trade_checks.cpp
   ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
+  FrmFAndOTradeImport.h FrmFAndOTradeImport.cpp FrmFAndOTradeImport.ui
+  TradeFileExport.h TradeFileExport.cpp TradeFileExport.ui
+  PositionExport.h PositionExport.cpp PositionExport.ui
+  DailyTaskCheckList.h DailyTaskCheckList.cpp DailyTaskCheckList.ui
+  DailyTradeCheckList.h DailyTradeCheckList.cpp DailyTradeCheckList.ui
+  TradeChecking.h TradeChecking.cpp TradeChecking.ui
+  TradeCheckingOnDate.h TradeCheckingOnDate.cpp TradeCheckingOnDate.ui
+  TradeCheckingOnSymbol.h TradeCheckingOnSymbol.cpp TradeCheckingOnSymbol.ui
+  TradeCheckingSymbolDetail.h TradeCheckingSymbolDetail.cpp TradeCheckingSymbolDetail.ui
 )

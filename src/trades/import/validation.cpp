@@ -38,8 +38,10 @@ QString withClauses(const ImportContext& ctx) {
 }
 QVariantList withValues(const ImportContext& ctx) { return {ctx.tradeDate, ctx.exchangeCode(), ctx.proAccount.trimmed()}; }
 
-const QString kDayWaiting = QStringLiteral("s.TRADE_DATE = p.D AND coalesce(s.IMP_FLAG, '') = ''");
-const QString kUnmapped = QStringLiteral(" AND coalesce(s.CLIENTCODE, '') = ''");
+// Written with IS NULL so that the planner counts the waiting rows from the column statistics: a
+// coalesce() here is estimated at a few rows, and a nested loop over a million staged rows follows.
+const QString kDayWaiting = QStringLiteral("s.TRADE_DATE = p.D AND (s.IMP_FLAG IS NULL OR s.IMP_FLAG = '')");
+const QString kUnmapped = QStringLiteral(" AND (s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
 
 std::vector<Pass> passes(const ImportContext& ctx, const Variants& v) {
     const QString pro = QStringLiteral("s.ORGCLIENTID = s.TMID");

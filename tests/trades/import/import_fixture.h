@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 
 #include "common/session.h"
@@ -15,6 +17,14 @@
 namespace importtest {
 
 inline const QDate kDay(2026, 12, 16);
+
+// A control of a window by its object name.
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
 
 // One staged trade; empty texts are stored as NULL.
 struct Trade {

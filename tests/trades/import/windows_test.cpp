@@ -19,13 +19,6 @@ namespace {
 
 using namespace importtest;
 
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 class ReverseTradeWindow : public ImportSuite {
 protected:
     void SetUp() override {

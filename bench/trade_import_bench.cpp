@@ -1,0 +1,224 @@
+// The SLB trade import of 1,000,000 trades from file to committed trade book (load, checks,
+// staging, new contracts, client mapping, transfer) beside a raw COPY of the same file into a
+// table of 25 text columns. Needs PG* pointing at a running server (scripts/local-db start);
+// works in a company schema of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "schema/base/company.h"
+#include "schema/installer/installer.h"
+#include "trades/import/trade_import.h"
+
+namespace {
+
+// VELMORA_BENCH_TRADES runs a smaller file (looking for where the time goes).
+const int kTrades = qEnvironmentVariableIsSet("VELMORA_BENCH_TRADES") ? qEnvironmentVariableIntValue("VELMORA_BENCH_TRADES") : 1000000;
+constexpr int kClients = 10000;
+const QString kOwner = QStringLiteral("BENCH_TRADES");
+const QDate kDay(2026, 12, 16);
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString dataFile() { return scratch().filePath(QStringLiteral("16122026_12345.txt")); }
+
+double importMs = 0, copyMs = 0;
+long peakKb = -1;
+qint64 bookRows = 0;
+
+long peakRss() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+class Quiet : public schema::Reporter {
+public:
+    void stepFailed(schema::Phase, int step, const QString& d) override { std::fprintf(stderr, "step %d: %s\n", step, qPrintable(d)); }
+    void notice(const QString&, const QString&) override {}
+    void finished(int) override {}
+};
+
+// The series n (1 to 12) expires on the 25th of month n of next year.
+QDate expiryOf(int series) { return QDate(kDay.year() + 1, series, 25); }
+
+// One trade date, 300 symbols, series 1-12, sides 1-4, 10,000 client ids, 50 user ids, one member.
+void writeFile() {
+    QFile f(dataFile());
+    f.open(QIODevice::WriteOnly);
+    QByteArray buf;
+    QLocale c = QLocale::c();
+    QString expiries[13];
+    for (int s = 1; s <= 12; ++s) expiries[s] = c.toString(expiryOf(s), QStringLiteral("dd MMM yyyy"));
+    for (int i = 0; i < kTrades; ++i) {
+        const int series = 1 + i % 12;
+        const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        buf += QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,12345,,,,16 Dec 2026 %10,,%11,,16 Dec 2026 %10\r\n")
+                   .arg(100000000 + i)
+                   .arg(i % 300, 3, 10, QLatin1Char('0'))
+                   .arg(series)
+                   .arg(expiries[series])
+                   .arg(i % 50, 2, 10, QLatin1Char('0'))
+                   .arg(1 + (i / 7) % 4)
+                   .arg(1 + i % 500)
+                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
+                   .arg(i % kClients, 4, 10, QLatin1Char('0'))
+                   .arg(time)
+                   .arg(500000000 + i)
+                   .toLatin1();
+        if (buf.size() > (1 << 22)) {
+            f.write(buf);
+            buf.clear();
+        }
+    }
+    f.write(buf);
+}
+
+QSqlDatabase conn() {
+    static bool opened = false;
+    if (!opened) {
+        QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
+        db::execute(d, QStringLiteral("SET client_min_messages = warning"));
+        db::execute(d, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+        schema::CompanySetup s;
+        s.owner = kOwner;
+        s.companyName = QStringLiteral("Bench Broker");
+        s.finYearFrom = QDate(2026, 4, 1);
+        s.finYearTo = QDate(2027, 3, 31);
+        s.adminPassword = QStringLiteral("bench-admin");
+        schema::createCompany(d, s);
+        Quiet quiet;
+        schema::StartUpdation(d, kOwner, quiet);
+        common::Session& session = common::session();
+        session.Con1 = d;
+        session.user = kOwner;
+        session.LoginUserId = QStringLiteral("ADMIN");
+        const QString o = kOwner;
+        db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME, SHORTNM) SELECT 'CL' || lpad(g::text, 5, '0'), 'Client ' || g, "
+                                      "'CID' || lpad(g::text, 4, '0') FROM generate_series(0, %2) g").arg(o).arg(kClients - 1));
+        db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME) VALUES ('BRK', 'Exchange'), ('PRO1', 'Own account')").arg(o));
+        db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES ('SL001', DATE '2026-12-14', DATE '2026-12-18')").arg(o));
+        for (int series = 1; series <= 12; ++series) {
+            const QString sett = QString::number(3000 + series);
+            db::execute(d, QStringLiteral("INSERT INTO %1.REV_SETTNO (TYPE, EXPDATE, NSESETTNO) VALUES (?, ?, ?)").arg(o),
+                        {QString::number(series), expiryOf(series), QStringLiteral("SLR") + sett});
+            db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)").arg(o),
+                        {QStringLiteral("SR") + sett, expiryOf(series), expiryOf(series)});
+        }
+        if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1.PARA_FIXES WHERE EXCHANGE = 'SLB'").arg(o)))
+            db::execute(d, QStringLiteral("INSERT INTO %1.PARA_FIXES (EXCHANGE) VALUES ('SLB')").arg(o));
+        db::execute(d, QStringLiteral("UPDATE %1.PARA_FIXES SET TRFMAIN = 'Y' WHERE EXCHANGE = 'SLB'").arg(o));
+        if (!db::tableExists(d, o, QStringLiteral("SLBCTRNMAST")))
+            db::execute(d, QStringLiteral("CREATE TABLE %1.SLBCTRNMAST AS SELECT * FROM %1.SLBTRNMAST WITH NO DATA").arg(o));
+        db::execute(d, QStringLiteral("CREATE TABLE %1.RAW_TRADES (%2)").arg(o, [] {
+            QStringList cols;
+            for (int i = 1; i <= 25; ++i) cols << QStringLiteral("F%1 text").arg(i);
+            return cols.join(QStringLiteral(", "));
+        }()));
+        writeFile();
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+void BM_SlbTradeImportFileToBook(benchmark::State& state) {
+    conn();
+    ui::Recorder answers;  // OK to "Trade Imported Successfully"
+    trades::TradeImportFields f;
+    f.tradeDate = QStringLiteral("16-12-2026");
+    f.exchange = QStringLiteral("SLB");
+    f.normalSettNo = QStringLiteral("SL001");
+    f.fileName = dataFile();
+    f.proAccount = QStringLiteral("PRO1");
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    for (auto _ : state) {
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        // Each step's time, for finding where the run spends it.
+        QString step = QStringLiteral("checks");
+        QElapsedTimer stepTimer;
+        stepTimer.start();
+        ctx.status = [&](const QString& caption) {
+            std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+            step = caption;
+            stepTimer.restart();
+        };
+        const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
+        importMs = timer.nsecsElapsed() / 1e6;
+        std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+        peakKb = peakRss();
+        bookRows = db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1.SLBTRNMAST").arg(kOwner)).toLongLong();
+        if (!r.committed || bookRows != 2LL * kTrades) {
+            state.SkipWithError(qPrintable(QStringLiteral("the import did not book every trade (%1 rows)").arg(bookRows)));
+            break;
+        }
+    }
+    state.counters["trades_per_s"] = benchmark::Counter(double(kTrades) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_RawCopyOfTheSameFile(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        db::execute(conn(), QStringLiteral("TRUNCATE %1.RAW_TRADES").arg(kOwner));
+        QElapsedTimer timer;
+        timer.start();
+        QProcess psql;
+        psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
+                                            QStringLiteral("\\copy %1.RAW_TRADES FROM '%2' WITH (FORMAT csv)").arg(kOwner, dataFile())});
+        psql.waitForFinished(-1);
+        copyMs = timer.nsecsElapsed() / 1e6;
+        if (psql.exitCode() != 0) {
+            state.SkipWithError("psql failed");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_RawCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SlbTradeImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
+    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VELMORA_HOME", scratch().path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (importMs > 0 && copyMs > 0) {
+        const double ratio = importMs / copyMs;
+        std::printf("SLB trade import %.0f ms, raw COPY %.0f ms, %lld book rows\n", importMs, copyMs, static_cast<long long>(bookRows));
+        printGoal("SLB trade import vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+    }
+    if (peakKb >= 0) {
+        std::printf("peak RSS: %-40s %10s\n", "SLB trade import, 1,000,000 trades", qPrintable(QStringLiteral("%1 MB").arg(peakKb / 1024)));
+        printGoal("SLB trade import peak RSS", QStringLiteral("%1 MB").arg(peakKb / 1024), "<= 200 MB", peakKb / 1024 <= 200);
+    }
+    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}

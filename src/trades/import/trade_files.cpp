@@ -1,0 +1,110 @@
+#include "trades/import/trade_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+#include "common/refusal.h"
+#include "common/text/date_text.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "platform/loader/loader.h"
+
+namespace trades {
+
+namespace {
+
+loader::Control controlOf(const QString& dataFile, const QString& owner, const QString& table, const QList<loader::Field>& fields) {
+    loader::Control c;
+    c.rowsPerCommit = 100;
+    c.dataFile = dataFile;
+    c.table = owner + QLatin1Char('.') + table;
+    c.fields = fields;
+    return c;
+}
+
+}  // namespace
+
+QStringList sqlfile(const QString& dataFile, const QString& owner) {
+    auto t = [](const char* column) { return loader::Field{QString::fromLatin1(column), true}; };
+    auto raw = [](const char* column) { return loader::Field{QString::fromLatin1(column), false}; };
+    QStringList lines = loader::controlText(controlOf(dataFile, owner, QStringLiteral("trfoslb"),
+                                                      {t("TRADENO"), raw("TRSTATUS"), t("SYMBOL"), t("TEMP1"), t("EXPIRYDATE"), t("TEMP2"),
+                                                       t("TEMP3"), t("TEMP4"), t("TEMP5"), t("USERID"), t("TEMP6"), t("BUYSELLIND"),
+                                                       raw("QTY"), raw("TRADEPRICE"), t("TEMP7"), t("CLIENTCODE"), t("TMID"), t("TEMP8"),
+                                                       t("TEMP9"), t("TEMP10"), raw("TRADEDATE"), t("TEMP11"), raw("ORDERNO"), t("TEMP12"),
+                                                       raw("ORDERDATE")}));
+    // The client id's line has always carried a blank before its comma; operators compare the file.
+    lines.replaceInStrings(QStringLiteral(" CLIENTCODE \"trim(:CLIENTCODE)\","), QStringLiteral(" CLIENTCODE \"trim(:CLIENTCODE)\" ,"));
+    return lines;
+}
+
+QStringList tr01ControlText(const QString& dataFile, const QString& owner) {
+    QList<loader::Field> fields;
+    for (const char* c : {"TRD_NO", "TRADEDATE", "TEMP1", "TEMP2", "INSTRUMENT_TYPE", "SYMBOL", "EXPDATE", "STRIKEPRICE", "OPTION_TYPE", "TEMP3",
+                          "TMID_BUY", "TMID_SELL", "MKT_RATE", "TRD_TIME", "QTY", "TEMP4", "TEMP5", "TEMP6", "TEMP7", "TEMP8", "TEMP9", "TEMP10",
+                          "TEMP11", "TEMP12", "TEMP13", "TEMP14", "TEMP15", "TEMP16", "TEMP17", "TEMP18", "BUY_USERID", "SELL_USERID",
+                          "BUY_ORD_NO", "SELL_ORD_NO", "BUY_CLIENT_CODE", "SELL_CLIENT_CODE", "TEMP19", "TEMP20", "TEMP21", "TEMP22", "TEMP23",
+                          "TEMP24", "TEMP25", "ORD_TIME"})
+        fields << loader::Field{QString::fromLatin1(c), true};
+    return loader::controlText(controlOf(dataFile, owner, QStringLiteral("tr01_fo"), fields));
+}
+
+QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines) {
+    loader::Control control = loader::parseControl(controlLines);
+    const QString table = control.table.mid(control.table.indexOf(QLatin1Char('.')) + 1).toUpper();
+    db::quoteIdent(table);
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2) ON COMMIT DROP").arg(table, ctx.table(table)));
+    const QString sessionSchema = db::scalar(ctx.db, QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE oid = pg_my_temp_schema()")).toString();
+    control.table = sessionSchema + QLatin1Char('.') + table;
+
+    // The operator's copy of the control file, and a log of this run's own that takes the
+    // operator's name once the load has ended, so that no other run's log can stand in for it.
+    const QDir folder(files::programFolder());
+    const QString controlPath = folder.filePath(QStringLiteral("imp.sql"));
+    const QString logPath = folder.filePath(QStringLiteral("imp.log"));
+    try {
+        files::writeAnsiLines(controlPath, controlLines);
+    } catch (const files::FileError&) {
+        // Another workstation's copy in the way: the load does not read it.
+    }
+    QTemporaryFile ownLog(folder.filePath(QStringLiteral("imp.log.XXXXXX")));
+    if (!ownLog.open()) throw files::FileError(("cannot write a log in " + folder.path()).toStdString());
+    ownLog.close();
+    const loader::Result r = loader::load(ctx.db, control, controlPath, ownLog.fileName());
+    QFile::remove(controlPath);
+    QFile::remove(logPath);
+    QFile::rename(ownLog.fileName(), logPath);
+
+    if (!r.completed) throw loader::LoaderError(r.error.toStdString());
+    if (r.rejected > 0) {
+        const loader::Rejected& first = r.firstReject;
+        throw common::Refusal(QString(), QStringLiteral("import Aborted\n\n%1\n%2\n%3").arg(first.heading, first.reason, first.text),
+                              ui::Icon::None);
+    }
+    return QStringLiteral("pg_temp.") + table;
+}
+
+QStringList firstLineFields(const QString& path, bool quoted) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
+    QByteArray line = in.readLine();
+    if (line.isEmpty()) throw std::runtime_error(("the trade file " + path + " is empty").toStdString());
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    const QString text = files::fromWindows1252(line);
+    return quoted ? loader::splitLine(text) : text.split(QLatin1Char(','));
+}
+
+void checkFileDate(const QStringList& firstLine, int field, const QDate& tradeDate) {
+    if (firstLine.size() < field)
+        throw std::runtime_error(QStringLiteral("the first line of the trade file has %1 fields, not %2").arg(firstLine.size()).arg(field).toStdString());
+    const QString text = firstLine[field - 1].trimmed().left(11);
+    QDate day;
+    if (!common::readDateText(text, &day))
+        throw std::runtime_error(QStringLiteral("field %1 of the trade file's first line is no date: %2").arg(field).arg(text).toStdString());
+    if (day != tradeDate) throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
+}
+
+}  // namespace trades

@@ -1,0 +1,378 @@
+#include "trades/import/trade_import.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "common/text/date_text.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+#include "platform/ui/messages.h"
+#include "schema/installer/ddl.h"
+#include "trades/import/new_contracts.h"
+#include "trades/import/staging.h"
+#include "trades/import/trade_files.h"
+#include "trades/import/validation.h"
+
+namespace trades {
+
+namespace {
+
+common::Refusal validate(const QString& text, QWidget* focus = nullptr, ui::Icon icon = ui::Icon::Information) {
+    return common::Refusal(QStringLiteral("Validate"), text, icon, focus);
+}
+common::Refusal alert(const QString& text) { return common::Refusal(QStringLiteral("Alert"), text, ui::Icon::Information); }
+
+// The terminal-mapping filters of a reader: when FOBRANCHFILE holds "A" rows for the exchange
+// (bound first), only their user ids (leading zeros of the row ignored); when it holds "V" rows
+// (bound second), only their client ids.
+QString terminalFilter(const ImportContext& ctx, const QString& userId, const QString& clientId) {
+    const QString b = ctx.table(QStringLiteral("FOBRANCHFILE"));
+    const QString of = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = '%2' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?");
+    return QStringLiteral(" AND coalesce(%1, '') <> '' AND (NOT EXISTS (SELECT 1 %2) OR %1 IN (SELECT ltrim(a.BRANCHCODE, '0') %3))"
+                          " AND (NOT EXISTS (SELECT 1 %4) OR %5 IN (SELECT a.BRANCHCODE %6))")
+        .arg(userId, of.arg(b, QStringLiteral("A")), of.arg(b, QStringLiteral("A")), of.arg(b, QStringLiteral("V")), clientId,
+             of.arg(b, QStringLiteral("V")));
+}
+QVariantList terminalValues(const ImportContext& ctx) {
+    const QString x = ctx.exchangeCode();
+    return {x, x, x, x};
+}
+
+// Already staged: same trade number, order number, signed quantity and status. A modification
+// with the quantity unchanged is a new row: it replaces its first version in the validation.
+QString notStaged(const QString& stage, const QString& tradeNo, const QString& orderNo, const QString& qty, const QString& status) {
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = %2 AND s.ORDERNO = %3 AND s.TRN_QTY = %4 "
+                          "AND s.TRADESTATUS IS NOT DISTINCT FROM %5)")
+        .arg(stage, tradeNo, orderNo, qty, status);
+}
+
+const QString kStagedColumns = QStringLiteral(
+    "TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, TRN_QTY, BRANCHID, "
+    "USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, TRN_SLNO, "
+    "IMP_FLAG, TRADESTATUS, BROKFLAG, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME");
+
+// New contracts, validation (and the immediate transfer) over the staging table.
+void finishReader(ImportContext& ctx, const QString& stagingTable) {
+    ctx.setStatus(QStringLiteral("Opening New Contracts"));
+    OpenCont(ctx, stagingTable);
+    DoValidate(ctx, stagingTable, true);
+}
+
+qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
+
+}  // namespace
+
+QString readerExchange(const TradeImportFields& f) {
+    if (f.fileType == TradeFileType::FtpFile && f.speedy) return f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
+    return QStringLiteral("NFO");
+}
+
+QString stagingTableFor(const TradeImportFields& f, const QDate& tradeDate) { return stagingTableName(readerExchange(f), tradeDate); }
+
+// ---------------------------------------------------------------------------------------------
+// The SLB trade file through the loader. Sides and kinds are read where they lie; the rollover
+// split and the reverse settlements are resolved once per series and expiry of the file, every
+// refusal is tested on that small table, and one statement stages the trades.
+
+ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
+    const QString stage = ctx.table(stagingTable);
+    ctx.setStatus(QStringLiteral("Loading from File.."));
+    const QString loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner));
+
+    ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
+    const QString signedQty = QStringLiteral("(CASE WHEN l.BUYSELLIND IN ('2', '4') THEN -l.QTY ELSE l.QTY END)");
+    const QString fresh = QStringLiteral("coalesce(l.TRSTATUS, '') <> '16' AND ") +
+                          notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"), QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"),
+                                    signedQty, QStringLiteral("l.TRSTATUS"));
+    // Every series and expiry of the new trades, each as the legs it is staged as: a normal series
+    // once; a rollover series of the rollover master twice, at the master's expiry as series "01"
+    // and at the file's expiry as series "1" with the quantity turned and price 0.
+    const QString rev = ctx.table(QStringLiteral("REV_SETTNO"));
+    db::execute(ctx.db,
+                QStringLiteral(
+                    "CREATE TEMP TABLE SLB_LEGS ON COMMIT DROP AS "
+                    "WITH k AS (SELECT DISTINCT coalesce(l.TEMP1, '') AS SERIES, coalesce(l.EXPIRYDATE, '') AS EXPTEXT FROM %1 l WHERE %2), "
+                    "m AS (SELECT SERIES, max(EXP) AS EXP, count(DISTINCT EXP) AS N FROM %3 GROUP BY SERIES), "
+                    "kk AS (SELECT k.*, m.EXP AS ROLLEXP, coalesce(m.N, 0) AS NSER, "
+                    "k.SERIES IN ('1','2','3','4','5','6','7','8','9','10','11','12','X1','X2','X3','X4','X5','X6','X7','X8','X9','X10','X11','X12') AS NORMAL, "
+                    "to_date(nullif(replace(k.EXPTEXT, ' ', ''), ''), 'DDMonYYYY') AS FILEEXP FROM k LEFT JOIN m ON m.SERIES = k.SERIES), "
+                    "legs AS (SELECT kk.*, SERIES AS LEGSERIES, FILEEXP AS EXPIRY, upper(replace(EXPTEXT, ' ', '')) AS EXPNAME, 1 AS SIGN, false AS NOPRICE "
+                    "FROM kk WHERE NSER = 0 "
+                    "UNION ALL SELECT kk.*, '01', ROLLEXP, upper(to_char(ROLLEXP, 'DDMONYYYY')), 1, false FROM kk WHERE NSER > 0 "
+                    "UNION ALL SELECT kk.*, '1', FILEEXP, upper(replace(EXPTEXT, ' ', '')), -1, true FROM kk WHERE NSER > 0), "
+                    "r AS (SELECT legs.*, "
+                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %4 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS NTYPE, "
+                    "(SELECT min(v.NSESETTNO) FROM %4 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS BYTYPE, "
+                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %4 v WHERE v.EXPDATE = legs.EXPIRY) AS NDATE, "
+                    "(SELECT min(v.NSESETTNO) FROM %4 v WHERE v.EXPDATE = legs.EXPIRY) AS BYDATE FROM legs) "
+                    "SELECT r.*, CASE WHEN NTYPE > 0 THEN BYTYPE ELSE BYDATE END AS REV, "
+                    "CASE WHEN NTYPE > 0 THEN NTYPE ELSE NDATE END AS NREV FROM r")
+                    .arg(loaded, fresh, ctx.table(QStringLiteral("SERIES")), rev));
+
+    auto listed = [&](const QString& where, const QString& what) {
+        db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT %1 FROM pg_temp.SLB_LEGS WHERE %2 ORDER BY 1").arg(what, where));
+        QStringList out;
+        while (q.next()) out << q.text(0);
+        return out;
+    };
+    const QString keyText = QStringLiteral("SERIES || ' ' || EXPTEXT");
+    QStringList found = listed(QStringLiteral("NSER > 1"), QStringLiteral("SERIES"));
+    if (!found.isEmpty())
+        throw validate(QStringLiteral("The rollover master gives more than one expiry for the series %1. Nothing was imported.").arg(firstOf(found)));
+    if (!listed(QStringLiteral("NSER = 0 AND NOT NORMAL AND SERIES NOT LIKE 'X%'"), keyText).isEmpty())
+        throw common::Refusal(QString(), QStringLiteral(" Rollover Master Missing "), ui::Icon::None);
+    found = listed(QStringLiteral("NREV > 1"), QStringLiteral("LEGSERIES || ' ' || coalesce(to_char(EXPIRY, 'DD-MM-YYYY'), '')"));
+    if (!found.isEmpty())
+        throw validate(QStringLiteral("The reverse settle master gives more than one reverse settlement for the series and expiry %1. "
+                                      "Nothing was imported.")
+                           .arg(firstOf(found)));
+    if (!listed(QStringLiteral("REV IS NULL AND LEGSERIES NOT LIKE 'X%'"), keyText).isEmpty()) throw alert(QStringLiteral(" Rev Type Not Found "));
+    if (!listed(QStringLiteral("REV IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 t WHERE t.SETTNO LIKE 'SR%' AND t.SETTNO = 'SR' || substr(REV, 4, 4))")
+                    .arg(ctx.table(QStringLiteral("SETTFILE"))),
+                keyText)
+             .isEmpty())
+        throw alert(QStringLiteral(" Rev SettNo Not Found in Settfile  "));
+    if (!listed(QStringLiteral("REV IS NULL"), keyText).isEmpty()) throw alert(QStringLiteral("Rev SettNo not Found in Reverse Settle Master"));
+
+    ctx.setStatus(QStringLiteral("Importing From File"));
+    QVariantList values = {f.normalSettNo.trimmed(), f.auctionSettNo.trimmed(), ctx.exchangeCode()};
+    values << terminalValues(ctx);
+    db::execute(ctx.db,
+                QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
+                               "SELECT CAST(l.TRADENO AS numeric), to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY'), 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
+                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
+                               "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, NULL, "
+                               "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
+                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, NULL, l.TRSTATUS, NULL, l.TMID, "
+                               "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
+                               "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
+                               "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
+                               "ELSE 'NORMAL' END, g.REV, "
+                               "CASE WHEN EXISTS (SELECT 1 FROM %4 v WHERE v.EXPDATE = g.EXPIRY AND v.NSESETTNO = g.REV) THEN g.EXPIRY END "
+                               "FROM %5 l JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
+                               "WHERE %6%7")
+                    .arg(stage, kStagedColumns, signedQty, rev, loaded, fresh, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE"))),
+                values);
+
+    finishReader(ctx, stagingTable);
+    ReaderCounts out;
+    out.imported = count(ctx, QStringLiteral("SELECT count(*) FROM %1").arg(stage));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The derivatives trade file, read line by line as it stands (no quotes removed): the lines go
+// to a table of the session, and the trades not yet staged are staged in one statement.
+
+namespace {
+
+// The fields the reader takes of a derivatives line, by their position in the layout.
+const int kDerivFields[] = {1, 2, 3, 4, 5, 6, 7, 11, 13, 14, 15, 17, 18, 20, 22, 24};
+
+QString derivativesLines(const ImportContext& ctx, const QString& path) {
+    QStringList columns{QStringLiteral("LINENO")};
+    QString ddl = QStringLiteral("LINENO bigint");
+    for (int n : kDerivFields) {
+        columns << QStringLiteral("F%1").arg(n);
+        ddl += QStringLiteral(", F%1 text").arg(n);
+    }
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE FO_LINES (%1) ON COMMIT DROP").arg(ddl));
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
+    qint64 lineNo = 0;
+    db::copyIn(ctx.db, QStringLiteral("pg_temp.FO_LINES"), columns, [&](QStringList& row) {
+        while (!in.atEnd()) {
+            QByteArray bytes = in.readLine();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+            ++lineNo;
+            if (bytes.trimmed().isEmpty()) continue;
+            const QStringList fields = files::fromWindows1252(bytes).split(QLatin1Char(','));
+            if (fields.size() < 24)
+                throw std::runtime_error(QStringLiteral("line %1 of the trade file has %2 fields, fewer than 24").arg(lineNo).arg(fields.size()).toStdString());
+            row = {QString::number(lineNo)};
+            for (int n : kDerivFields) row << fields[n - 1];
+            return true;
+        }
+        return false;
+    });
+    return QStringLiteral("pg_temp.FO_LINES");
+}
+
+}  // namespace
+
+ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
+    const QString stage = ctx.table(stagingTable);
+    ctx.setStatus(QStringLiteral("Importing From File"));
+    const QString lines = derivativesLines(ctx, f.fileName);
+    // Each line as the row it stages; the first of equal trades in the file is the one staged.
+    db::execute(ctx.db, QStringLiteral(
+                            "CREATE TEMP TABLE FO_ROWS ON COMMIT DROP AS SELECT LINENO, trim(F1) AS TRADENO, F2 AS STATUS, trim(F3) AS SYMBOL, "
+                            "trim(F4) AS INSTR, F4 AS INSTRRAW, F5 AS EXPTEXT, CAST(trim(F6) AS numeric) AS STRIKE, "
+                            "CASE WHEN coalesce(trim(F7), '') IN ('', 'XX', 'NA') THEN 'FX' ELSE trim(F7) END AS OPT, trim(F11) AS USERID, F13 AS SIDE, "
+                            "CASE WHEN F13 = '1' THEN 1 ELSE -1 END * round(CAST(trim(F14) AS numeric)) AS QTY, CAST(trim(F15) AS numeric) AS PRICE, "
+                            "trim(F17) AS CLIENTID, left(trim(F18), 5) AS TMID, trim(substr(F20, 13)) AS TRADETIME, trim(F22) AS ORDERNO, "
+                            "substr(F24, 1, 11) AS DAYTEXT, trim(substr(F24, 13)) AS ORDERTIME FROM %1")
+                            .arg(lines));
+    const QString fresh = notStaged(stage, QStringLiteral("CAST(nullif(r.TRADENO, '') AS numeric)"), QStringLiteral("CAST(nullif(r.ORDERNO, '') AS numeric)"),
+                                    QStringLiteral("r.QTY"), QStringLiteral("r.STATUS"));
+    const QString firstOfEqual = QStringLiteral("NOT EXISTS (SELECT 1 FROM pg_temp.FO_ROWS e WHERE e.LINENO < r.LINENO AND e.TRADENO = r.TRADENO "
+                                                "AND e.ORDERNO IS NOT DISTINCT FROM r.ORDERNO AND e.QTY = r.QTY AND e.STATUS IS NOT DISTINCT FROM r.STATUS)");
+    ReaderCounts out;
+    out.rejected = count(ctx, QStringLiteral("SELECT count(*) FROM pg_temp.FO_ROWS r WHERE NOT (%1) OR NOT (%2)").arg(fresh, firstOfEqual));
+    const QString expiry = QStringLiteral("to_date(r.EXPTEXT, 'DD Mon YYYY')");
+    out.imported = db::execute(
+        ctx.db,
+        QStringLiteral("INSERT INTO %1 (%2) SELECT CAST(nullif(r.TRADENO, '') AS numeric), to_date(r.DAYTEXT, 'DD Mon YYYY'), r.INSTR, r.SYMBOL, %3, "
+                       "r.STRIKE, r.OPT, r.PRICE, r.TRADETIME, r.QTY, NULL, r.USERID, CAST(nullif(r.ORDERNO, '') AS numeric), r.CLIENTID, NULL, "
+                       "r.INSTRRAW || coalesce(r.SYMBOL, '') || substr(r.EXPTEXT, 1, 2) || substr(r.EXPTEXT, 4, 3) || substr(r.EXPTEXT, 8, 4), "
+                       "'RL', 'RL', '01', 'OPEN', r.PRICE, NULL, NULL, r.STATUS, 'NN', r.TMID, r.SIDE, 0, r.ORDERTIME "
+                       "FROM pg_temp.FO_ROWS r WHERE %4 AND %5%6")
+            .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID"))),
+        terminalValues(ctx));
+    finishReader(ctx, stagingTable);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The TR01/TR02 file through the loader: each line's buy and sell sides, each staged when it has
+// its member id and user id and is not staged yet.
+
+ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
+    const QString stage = ctx.table(stagingTable);
+    ctx.setStatus(QStringLiteral("Loading from File.."));
+    const QString loaded = loadIntoSessionTable(ctx, tr01ControlText(f.fileName, ctx.owner));
+    ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
+    const QString tradeNo = QStringLiteral("CAST(nullif(trim(substr(l.TRD_NO, 10, 15)), '') AS numeric)");
+    ctx.setStatus(QStringLiteral("Importing From File"));
+    for (const bool buy : {true, false}) {
+        const QString side = buy ? QStringLiteral("BUY") : QStringLiteral("SELL");
+        const QString qty = buy ? QStringLiteral("l.QTY") : QStringLiteral("-l.QTY");
+        const QString order = QStringLiteral("CAST(nullif(trim(l.%1_ORD_NO), '') AS numeric)").arg(side);
+        db::execute(ctx.db,
+                    QStringLiteral("INSERT INTO %1 (%2) SELECT %3, to_date(l.TRADEDATE, 'DD-Mon-YYYY'), trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), "
+                                   "to_date(l.EXPDATE, 'DD-Mon-YYYY'), coalesce(l.STRIKEPRICE, 0), "
+                                   "CASE WHEN coalesce(trim(l.OPTION_TYPE), '') IN ('', 'XX', 'FF') THEN 'FX' ELSE trim(l.OPTION_TYPE) END, "
+                                   "l.MKT_RATE, substr(l.TRD_TIME, 13), %4, NULL, trim(l.%5_USERID), %6, trim(l.%5_CLIENT_CODE), NULL, "
+                                   "trim(l.INSTRUMENT_TYPE) || trim(l.SYMBOL) || replace(l.EXPDATE, '-', ''), 'RL', 'RL', '01', 'OPEN', l.MKT_RATE, "
+                                   "NULL, NULL, '11', NULL, trim(l.TMID_%5), '%7', 0, substr(l.ORD_TIME, 13) FROM %8 l "
+                                   "WHERE coalesce(trim(l.TMID_%5), '') <> '' AND %9%10")
+                        .arg(stage, kStagedColumns, tradeNo, qty, side, order, buy ? QStringLiteral("1") : QStringLiteral("2"), loaded,
+                             notStaged(stage, tradeNo, order, qty, QStringLiteral("'11'")),
+                             terminalFilter(ctx, QStringLiteral("trim(l.%1_USERID)").arg(side), QStringLiteral("trim(l.%1_CLIENT_CODE)").arg(side))),
+                    terminalValues(ctx));
+    }
+    finishReader(ctx, stagingTable);
+    ReaderCounts out;
+    out.imported = count(ctx, QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(IMP_FLAG, '') = ''").arg(stage));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f, QWidget* brokerBox, QWidget* fileBox) {
+    if (f.normalSettNo.trimmed().isEmpty()) throw common::Refusal(QString(), QStringLiteral("Please Enter Settlement No"), ui::Icon::None);
+    if (f.proAccount.trimmed().isEmpty()) throw validate(QStringLiteral("Pro A/c Code is Missing!"));
+    const QString broker = f.brokerCode.trimmed().toUpper();
+    if (broker.isEmpty()) throw validate(QStringLiteral("Exchange Code is Missing!"));
+    if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {broker}))
+        throw validate(QStringLiteral("Invalid Exchange/Broker Code!"), brokerBox);
+    if (f.fileName.trimmed().isEmpty()) throw validate(QStringLiteral("Import File is Missing!"), fileBox);
+    QDate day;
+    if (!common::readDateText(f.tradeDate, &day)) throw validate(QStringLiteral("Invalid Date"));
+    if (common::IsDateLocked(day, common::session().LoginUserId, readerExchange(f))) throw validate(common::kDateLockedText, nullptr, ui::Icon::Critical);
+
+    ctx.tradeDate = day;
+    ctx.exchange = readerExchange(f);
+    ctx.proAccount = f.proAccount.trimmed().toUpper();
+    ctx.basis = f.basis;
+    ctx.brokerCode = broker;
+    ctx.memberId = f.memberId.trimmed();
+
+    TradeImportResult result;
+    result.stagingTable = stagingTableFor(f, day);
+    {
+        const StagingLock held(ctx.db, ctx.owner, result.stagingTable);
+        const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
+        const bool tr01 = f.fileType != TradeFileType::FtpFile;
+        checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
+        prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
+
+        db::Transaction tx(ctx.db);
+        const ReaderCounts counts = slbFile ? FOimportFTP_New(ctx, f, result.stagingTable)
+                                   : tr01   ? TR01_New(ctx, f, result.stagingTable)
+                                            : FOimportFTP(ctx, f, result.stagingTable);
+        result.imported = counts.imported;
+        result.rejected = counts.rejected;
+        if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);
+        if (ui::message(ctx.parent, QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), ui::Icon::Question,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+            tx.commit();
+            result.committed = true;
+        } else {
+            tx.rollback();
+            ctx.notes.clear();
+        }
+    }
+    if (!result.committed) ui::message(ctx.parent, QStringLiteral("Message"), QStringLiteral("Trade Import is Cancelled!"), ui::Icon::Information);
+    result.problems = problemClients(ctx, result.stagingTable);
+    return result;
+}
+
+std::vector<ProblemClient> problemClients(const ImportContext& ctx, const QString& stagingTable) {
+    std::vector<ProblemClient> out;
+    if (!db::tableExists(ctx.db, ctx.owner, stagingTable.toUpper())) return out;
+    const QString stage = ctx.table(stagingTable);
+    db::Query q(ctx.db, QStringLiteral("SELECT p.PAR_CODE, max(p.PAR_NAME), NULL, 'Disabled', 0 FROM %1 s JOIN %2 p ON p.PAR_CODE = s.CLIENTCODE "
+                                       "WHERE p.ACSTATUS LIKE 'Disabl%' GROUP BY p.PAR_CODE "
+                                       "UNION ALL SELECT NULL, NULL, s.ORGCLIENTID, 'Blank', 1 FROM %1 s WHERE coalesce(s.CLIENTCODE, '') = '' "
+                                       "GROUP BY s.ORGCLIENTID ORDER BY 5, 1, 3")
+                            .arg(stage, ctx.table(QStringLiteral("PARTYMST"))));
+    while (q.next()) out.push_back({q.text(0), q.text(1), q.text(2), q.text(3)});
+    return out;
+}
+
+QString settlementOf(const ImportContext& ctx, const QString& prefix, const QDate& day) {
+    return db::scalar(ctx.db, QStringLiteral("SELECT SETTNO FROM %1 WHERE SETTNO LIKE ? || '%' AND ? BETWEEN PERIODFROM AND PERIODTO ORDER BY SETTNO LIMIT 1")
+                                  .arg(ctx.table(QStringLiteral("SETTFILE"))),
+                      {prefix, day})
+        .toString();
+}
+
+std::vector<ReverseSettlement> reverseSettlementsFrom(const ImportContext& ctx, const QDate& day) {
+    std::vector<ReverseSettlement> out;
+    db::Query q(ctx.db, QStringLiteral("SELECT SETTNO, to_char(PERIODFROM, 'DD-MM-YYYY') FROM %1 WHERE SETTNO LIKE 'SR%' AND PERIODFROM >= ? ORDER BY SETTNO")
+                            .arg(ctx.table(QStringLiteral("SETTFILE"))),
+                {day});
+    while (q.next()) out.push_back({q.text(0), q.text(1)});
+    return out;
+}
+
+QString proAccountOf(const ImportContext& ctx, const QString& exchange) {
+    return db::scalar(ctx.db, QStringLiteral("SELECT FOPROCODE FROM %1 WHERE EXCHANGE = ? LIMIT 1").arg(ctx.table(QStringLiteral("PARAMETERS_FIXES"))),
+                      {exchange})
+        .toString();
+}
+
+QString memberIdOf(const ImportContext& ctx) {
+    return db::scalar(ctx.db, QStringLiteral("SELECT NSETRDID FROM %1 LIMIT 1").arg(ctx.table(QStringLiteral("PARA")))).toString();
+}
+
+QString defaultTradeFile(const QDate& day) {
+    return QDir(common::GetFoFolder()).filePath(day.toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_') + common::GetNseTradingMemberId() +
+                                               QStringLiteral(".txt"));
+}
+
+void ensureImportColumns(const ImportContext& ctx) {
+    schema::Ddl ddl(ctx.db, ctx.owner);
+    ddl.ensureColumn(QStringLiteral("PARAMETERS"), QStringLiteral("FOBROKONIMP"), QStringLiteral("varchar(1)"), QStringLiteral("'N'"));
+    ddl.ensureColumn(QStringLiteral("PARAMETERS"), QStringLiteral("FOPROCODE"), QStringLiteral("varchar(10)"));
+    ddl.ensureColumn(QStringLiteral("SLBTRNMAST"), QStringLiteral("EXCHANGE"), QStringLiteral("varchar(5)"), QStringLiteral("'NFO'"));
+    ddl.ensureColumn(QStringLiteral("SLBTRNMAST"), QStringLiteral("FO_UNIT"), QStringLiteral("numeric(14,2)"));
+    ddl.ensureColumn(QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBSETTNO"), QStringLiteral("varchar(6)"));
+}
+
+}  // namespace trades

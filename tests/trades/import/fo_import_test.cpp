@@ -1,0 +1,72 @@
+// The derivatives trade file read line by line and the TR01/TR02 file: their staging rows, the
+// terminal filter, and what a second import counts.
+#include <gtest/gtest.h>
+
+#include "common/refusal.h"
+#include "platform/ui/messages.h"
+#include "trade_file_fixture.h"
+
+namespace {
+
+using namespace importtest;
+
+class FoImport : public TradeFileSuite {
+protected:
+    static QStringList staged(const QString& columns) {
+        return column("SELECT concat_ws(' ', " + columns + ") FROM " + t("FO16122026") + " ORDER BY TRADENO, TRN_QTY DESC");
+    }
+};
+
+TEST_F(FoImport, DerivativesLinesAsTheyStand) {
+    branch({.branchCode = "0007", .recordType = "A", .exchange = "NFO"});
+    ui::Recorder boxes;
+    const trades::TradeImportResult r = run(fields(file("fo_trades.txt"), trades::TradeFileType::FtpFile, false));
+    EXPECT_EQ(r.stagingTable, QStringLiteral("FO16122026"));
+    EXPECT_EQ(r.imported, 4);
+    EXPECT_EQ(r.rejected, 0);
+    // XX, NA and empty are futures; side 3 is a sale; 15.4 rounds to 15; the member id keeps five
+    // characters; the month is named as the file writes it. Line 2005 has no user id, and 2006's
+    // user id 0007 matches no admitted id (the admitted 0007 is user 7).
+    EXPECT_EQ(staged("TRADENO, INSTRUMENT_TYPE, OPTIONTYPE, trim_scale(STRIKEPRICE), BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), TMID, "
+                     "SECURITYNAME, BROKFLAG, coalesce(EXCHANGE, 'null')"),
+              QStringList({"2001 FUTIDX FX 0 1 75 24000.5 12345 FUTIDXNIFTY30Dec2026 NN null",
+                           "2002 OPTIDX CE 24000 2 -50 120.25 12345 OPTIDXNIFTY30Dec2026 NN null",
+                           "2003 FUTIDX FX 0 3 -25 24001 12345 FUTIDXNIFTY30dec2026 NN null",
+                           "2004 FUTIDX FX 0 1 15 51000 12345 FUTIDXBANKNIFTY30Dec2026 NN null"}));
+    EXPECT_EQ(staged("TRADE_TIME, ORDER_TIME, ORDERNO, to_char(TRADE_DATE, 'DD-MM-YYYY')").first(),
+              QStringLiteral("10:00:01 09:59:01 7001 16-12-2026"));
+
+    const trades::TradeImportResult again = run(fields(file("fo_trades.txt"), trades::TradeFileType::FtpFile, false));
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.rejected, 4);
+}
+
+TEST_F(FoImport, DerivativesFileOfAnotherDayOrShortLinesStops) {
+    ui::Recorder boxes;
+    EXPECT_THROW(run(fields(file("fo_trades.txt", [](QString s) { return s.replace("16 Dec 2026 09:59:01", "17 Dec 2026 09:59:01"); }),
+                            trades::TradeFileType::FtpFile, false)),
+                 common::Refusal);
+    EXPECT_THROW(run(fields(file("fo_trades.txt", [](QString s) { return s.replace(",,7004,,", ",7004,"); }), trades::TradeFileType::FtpFile,
+                            false)),
+                 std::exception);
+    EXPECT_EQ(rows("FO16122026"), 0);
+}
+
+TEST_F(FoImport, Tr01LinesGiveTheirSidesWithMemberAndUserIds) {
+    ui::Recorder boxes;
+    const trades::TradeImportResult r = run(fields(file("tr01_trades.txt"), trades::TradeFileType::Tr01));
+    EXPECT_EQ(r.stagingTable, QStringLiteral("FO16122026"));
+    // 3001 both sides (FF is a future), 3002 only its sell side (no buying member), 3003 only its
+    // sell side (no buying user id).
+    EXPECT_EQ(staged("TRADENO, BUYSELLIND, TRN_QTY, OPTIONTYPE, USERID, ORDERNO, ORGCLIENTID, TMID, SECURITYNAME, TRADE_TIME, ORDER_TIME"),
+              QStringList({"3001 1 75 FX 7 8001 C1 12345 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00",
+                           "3001 2 -75 FX 8 8002 C2 12345 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00",
+                           "3002 2 -50 PE 8 8004 C2 12345 OPTIDXNIFTY30Dec2026 10:00:00 09:59:00",
+                           "3003 2 -25 FX 8 8006 C2 67890 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00"}));
+    EXPECT_EQ(r.imported, 4);
+    const trades::TradeImportResult again = run(fields(file("tr01_trades.txt"), trades::TradeFileType::Tr02));
+    EXPECT_EQ(rows("FO16122026"), 4);
+    EXPECT_EQ(again.imported, 4);
+}
+
+}  // namespace

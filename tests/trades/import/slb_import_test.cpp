@@ -1,0 +1,153 @@
+// The SLB trade file through the loader: what is staged of buys, sells, recalls, repays, status
+// 16 and rollover lines; a second import; Cancel; and each refusal leaving everything as it was.
+#include <gtest/gtest.h>
+
+#include "common/refusal.h"
+#include "platform/files/text_files.h"
+#include "platform/ui/messages.h"
+#include "trade_file_fixture.h"
+#include "trades/import/trade_files.h"
+
+namespace {
+
+using namespace importtest;
+
+class SlbImport : public TradeFileSuite {};
+
+TEST_F(SlbImport, ControlFileIsTheLoaderFileOfTheTradeFile) {
+    QStringList golden = files::readAnsiLines(fixture("imp.sql"));
+    golden.replaceInStrings("{file}", "/data/16122026_12345.txt").replaceInStrings("{owner}", "VELTEST");
+    EXPECT_EQ(trades::sqlfile("/data/16122026_12345.txt", "VELTEST"), golden);
+}
+
+TEST_F(SlbImport, StagesEachKindOfLineAndTransfersWhenTheExchangeAsks) {
+    transferAtOnce();
+    ui::Recorder boxes;
+    const trades::TradeImportResult r = run(fields(file("slb_trades.txt")));
+    ASSERT_TRUE(r.committed);
+    EXPECT_EQ(r.stagingTable, QStringLiteral("SLBFO16122026"));
+    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully"}));
+    EXPECT_EQ(r.imported, 6);
+    // trade, side, quantity, price, expiry, kind, settlement, reverse settlement and its date, client
+    EXPECT_EQ(column("SELECT concat_ws(' ', TRADENO, BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), to_char(EXPIRYDATE, 'DD-MM-YYYY'), FILETYPE, SLBSETTNO, "
+                     "REVSETTNO, to_char(REVDATE, 'DD-MM-YYYY'), CLIENTCODE, EXCHANGE, SECURITYNAME) FROM " +
+                     t("SLBFO16122026") + " ORDER BY TRADENO, TRN_QTY DESC"),
+              QStringList({"1001 1 100 12.5 30-12-2026 NORMAL SL001 SLR2001 30-12-2026 CL1 SLB FUTSTKINFY30DEC2026",
+                           "1002 2 -50 12.5 30-12-2026 NORMAL SL001 SLR2001 30-12-2026 CL2 SLB FUTSTKINFY30DEC2026",
+                           "1003 1 10 20 30-12-2026 RECALL SQ001 SLR2001 30-12-2026 CL1 SLB FUTSTKTCS30DEC2026",
+                           "1004 2 -20 21 30-12-2026 REPAY SL001 SLR2001 30-12-2026 CL2 SLB FUTSTKTCS30DEC2026",
+                           "1006 1 30 13 27-01-2027 ROLLOVER SL001 SLR2002 27-01-2027 CL1 SLB FUTSTKINFY27JAN2027",
+                           "1006 1 -30 0 30-12-2026 ROLLOVER SL001 SLR2001 30-12-2026 CL1 SLB FUTSTKINFY30DEC2026"}));
+    EXPECT_EQ(column("SELECT concat_ws(' ', TRADE_TIME, ORDER_TIME, ORDERNO, USERID, TMID, TRADESTATUS, to_char(TRADE_DATE, 'DD-MM-YYYY')) FROM " +
+                     t("SLBFO16122026") + " WHERE TRADENO = 1001"),
+              QStringList({"10:00:01 09:59:00 5001 U1 12345 11 16-12-2026"}));
+    // Both legs of every trade in the book, the contracts of the new expiries added.
+    EXPECT_EQ(rows("SLBTRNMAST"), 12);
+    EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST")).toInt(), 0);
+    EXPECT_EQ(column("SELECT CONTNAME FROM " + t("CONTRACTS") + " ORDER BY 1"),
+              QStringList({"FUTSTKINFY27JAN2027", "FUTSTKINFY30DEC2026", "FUTSTKTCS30DEC2026"}));
+    EXPECT_TRUE(r.problems.empty());
+
+    // The same file again stages nothing; "Imported" counts the table.
+    const trades::TradeImportResult again = run(fields(file("slb_trades.txt")));
+    EXPECT_EQ(again.imported, 6);
+    EXPECT_EQ(rows("SLBFO16122026"), 6);
+    EXPECT_EQ(rows("SLBTRNMAST"), 12);
+}
+
+TEST_F(SlbImport, ModificationWithTheSameQuantityReplacesItsFirstVersion) {
+    ui::Recorder boxes;
+    run(fields(file("slb_trades.txt")));
+    // A later file: trade 1001 modified (status 12, price changed, same quantity) and a new trade.
+    run(fields(file("slb_trades.txt", [](QString s) {
+        return s.replace("1001,11,INFY,1,30 Dec 2026,,,,1,U1,,1,100,12.50", "1001,12,INFY,1,30 Dec 2026,,,,1,U1,,1,100,12.75") +
+               "1007,11,TCS,1,30 Dec 2026,,,,1,U1,,1,5,22,,C2,12345,,,,16 Dec 2026 11:00:00,,5007,,16 Dec 2026 10:59:00\r\n";
+    })));
+    EXPECT_EQ(column("SELECT concat_ws(' ', TRADENO, TRADESTATUS, trim_scale(TRADEPRICE)) FROM " + t("SLBFO16122026") + " WHERE TRADENO IN (1001, 1007) ORDER BY 1"),
+              QStringList({"1001 12 12.75", "1007 11 22"}));
+}
+
+TEST_F(SlbImport, CancelLeavesTheStagingTableBookAndContractsAsTheyWere) {
+    transferAtOnce();
+    ui::Recorder boxes;
+    boxes.answer(QMessageBox::Cancel);
+    const trades::TradeImportResult r = run(fields(file("slb_trades.txt")));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully", "Trade Import is Cancelled!"}));
+    EXPECT_EQ(rows("SLBFO16122026"), 0);
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
+    EXPECT_EQ(rows("CONTRACTS"), 0);
+}
+
+TEST_F(SlbImport, ProblemClientsAreTheDisabledOnesAndTheIdsWithoutACode) {
+    sql("UPDATE " + t("PARTYMST") + " SET ACSTATUS = 'Disabled' WHERE PAR_CODE = 'CL1'");
+    sql("DELETE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'CL2'");
+    ui::Recorder boxes;
+    const trades::TradeImportResult r = run(fields(file("slb_trades.txt")));
+    ASSERT_EQ(r.problems.size(), 2u);
+    EXPECT_EQ(r.problems[0].clientCode + "|" + r.problems[0].name + "|" + r.problems[0].status, QStringLiteral("CL1|CL1 Name|Disabled"));
+    EXPECT_EQ(r.problems[1].orgClientId + "|" + r.problems[1].status, QStringLiteral("C2|Blank"));
+}
+
+struct Refused {
+    const char* what;
+    std::function<void()> change;             // in the database
+    std::function<QString(QString)> edit;     // of the file
+    QString text;
+};
+
+TEST_F(SlbImport, EachRefusalShowsItsMessageAndWritesNothing) {
+    const std::vector<Refused> cases = {
+        {"another day", {}, [](QString s) { return s.replace("16 Dec 2026 10:00:01", "15 Dec 2026 10:00:01"); }, "File Doesn't belong to given date"},
+        {"a rejected line", {}, [](QString s) { return s.replace(",50,12.50,", ",5x,12.50,"); }, "import Aborted"},
+        {"no rollover master", [] { sql("DELETE FROM " + t("SERIES")); }, {}, " Rollover Master Missing "},
+        {"no reverse type", [] { sql("DELETE FROM " + t("REV_SETTNO") + " WHERE EXPDATE = DATE '2026-12-30'"); }, {}, " Rev Type Not Found "},
+        {"no SR settlement", [] { sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'SR2002'"); }, {}, " Rev SettNo Not Found in Settfile  "},
+        {"an X series without reverse", [] {}, [](QString s) { return s.replace("INFY,1,30 Dec", "INFY,X1,29 Dec"); },
+         "Rev SettNo not Found in Reverse Settle Master"},
+    };
+    transferAtOnce();
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        transferAtOnce();
+        if (c.change) c.change();
+        ui::Recorder boxes;
+        try {
+            run(fields(file("slb_trades.txt", c.edit)));
+            ADD_FAILURE() << "not refused";
+        } catch (const common::Refusal& r) {
+            EXPECT_TRUE(r.text().startsWith(c.text)) << r.text().toStdString();
+        }
+        EXPECT_EQ(rows("SLBFO16122026"), 0);
+        EXPECT_EQ(rows("SLBTRNMAST"), 0);
+        EXPECT_EQ(rows("CONTRACTS"), 0);
+    }
+}
+
+TEST_F(SlbImport, FieldChecksComeFirstInTheirOrder) {
+    struct Case {
+        std::function<void(trades::TradeImportFields&)> change;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {[](auto& f) { f.normalSettNo.clear(); }, "Please Enter Settlement No"},
+        {[](auto& f) { f.proAccount.clear(); }, "Pro A/c Code is Missing!"},
+        {[](auto& f) { f.brokerCode.clear(); }, "Exchange Code is Missing!"},
+        {[](auto& f) { f.brokerCode = "NOSUCH"; }, "Invalid Exchange/Broker Code!"},
+        {[](auto& f) { f.fileName.clear(); }, "Import File is Missing!"},
+    };
+    for (const Case& c : cases) {
+        trades::TradeImportFields f = fields(file("slb_trades.txt"));
+        c.change(f);
+        try {
+            run(f);
+            ADD_FAILURE() << c.text.toStdString();
+        } catch (const common::Refusal& r) {
+            EXPECT_EQ(r.text(), c.text);
+        }
+    }
+    EXPECT_FALSE(db::tableExists(db(), owner(), "SLBFO16122026"));
+}
+
+}  // namespace
