@@ -31,6 +31,16 @@ protected:
         kit::installKeyboard();
         common::session().exchange = QStringLiteral("SLB");
     }
+    // The staged rows copied into the trade book, column by column: the book's columns need not
+    // stand in the staging table's order.
+    static void transferAsIs(const QString& staging) {
+        const QString columns = db::scalar(db(),
+                                           "SELECT string_agg(format('%I', column_name), ', ' ORDER BY ordinal_position) "
+                                           "FROM information_schema.columns WHERE table_schema = lower(?) AND table_name = lower(?)",
+                                           {owner(), staging})
+                                    .toString();
+        sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(t("SLBTRNMAST"), columns, t(staging)));
+    }
     static void activate(QWidget& w) {
         w.show();
         w.activateWindow();
@@ -53,7 +63,7 @@ TEST_F(ExportWindows, TradeFileExportSaysWhetherItWroteAFile) {
     Trade r;
     r.clientCode = "A1";
     stage(s, r);
-    sql("INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t(s));
+    transferAsIs(s);
     boxes.clear();
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(boxes.texts(), QStringList({"Trade File Exported Successfully"}));
@@ -100,7 +110,7 @@ TEST_F(ExportWindows, TradeCheckingDrillsFromDaysToSymbolsToTrades) {
     r.tradeNo = 3;
     r.qty = 7;
     stage(s, r);
-    sql("INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t(s));
+    transferAsIs(s);
     ui::Recorder boxes;
     TradeChecking days;
     activate(days);
@@ -125,7 +135,7 @@ TEST_F(ExportWindows, DailyTradeCheckListExportsTheTickedReportOnF7) {
     Trade r;
     r.clientCode = "A1";
     stage(s, r);
-    sql("INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t(s));
+    transferAsIs(s);
     ui::Recorder boxes;
     DailyTradeCheckList w;
     activate(w);
