@@ -25,11 +25,25 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "trades/import/ReverseTradeGenerate.h"
+#include "common/window/openers.h"
+#include "trades/brokerage/LotSizeEntry.h"
+#include "trades/brokerage/brokcal.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace app {
+
+namespace {
+// Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
+// exchange; the answer is whether the import goes on).
+[[maybe_unused]] const bool kBrokerageOpeners = [] {
+    kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {
+        return QVariant(LotSizeEntry::ask(parent, in.value(QStringLiteral("tradeDate")).toDate(), in.value(QStringLiteral("exchange")).toString()));
+    });
+    return true;
+}();
+}  // namespace
 
 const QHash<QString, MenuAction>& menuActions() {
     static const QHash<QString, MenuAction> actions = {
@@ -72,6 +86,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_staxmaster"), [](Main& m) { ServiceTaxMaster::open(&m); }},
         // Trade import.
         {QStringLiteral("m_trfmain"), [](Main& m) { ReverseTradeGenerate::open(&m); }},
+        // Brokerage engine.
+        {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
     };
     return actions;
 }

@@ -6,4 +6,7 @@ set(SOURCES
   same_day.h same_day.cpp
   trade_summary.h trade_summary.cpp
   recalculation.h recalculation.cpp
+  lot_sizes.h lot_sizes.cpp
+  LotSizeEntry.h LotSizeEntry.cpp LotSizeEntry.ui
+  brokcal.h brokcal.cpp brokcal.ui
 )
