@@ -31,6 +31,8 @@
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
 #include "security/users/FrmPasswordChange.h"
+#include "trades/brokerage/LotSizeEntry.h"
+#include "trades/brokerage/brokcal.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
 #include "trades/import/FrmFAndOTradeImport.h"
@@ -94,6 +96,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
+        // Brokerage engine.
+        {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
     };
     return actions;
 }
@@ -105,6 +109,12 @@ QString toolbarMenuItem(int n) {
 }
 
 void registerOpeners() {
+    // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
+    // exchange; the answer is whether the import goes on).
+    kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {
+        return QVariant(LotSizeEntry::ask(parent, in.value(QStringLiteral("tradeDate")).toDate(),
+                                          in.value(QStringLiteral("exchange")).toString()));
+    });
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

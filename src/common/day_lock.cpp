@@ -21,8 +21,7 @@ void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchan
              const QString& kind) {
     if (tryLockDay(db, owner, exchange, day, kind)) return;
     throw Refusal(QStringLiteral("Validate"),
-                  QStringLiteral("The trades of %1 for %2 are being processed on another workstation. "
-                                 "Try again when that run has finished.")
+                  QStringLiteral("Another workstation is working on the %1 trades of %2. Try later.")
                       .arg(exchangeOf(exchange), day.toString(QStringLiteral("dd-MM-yyyy"))),
                   ui::Icon::Warning);
 }

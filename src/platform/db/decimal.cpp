@@ -58,6 +58,17 @@ Decimal roundHalfAway(const Decimal& d, int places) {
     return r / scale;
 }
 
+Decimal roundHalfEven(const Decimal& d, int places) {
+    const Decimal scale = pow10(places);
+    const Decimal s = d * scale;
+    const Decimal whole = boost::multiprecision::trunc(s);
+    const Decimal rest = boost::multiprecision::abs(s - whole);
+    if (rest != Decimal(1) / 2) return roundHalfAway(d, places);
+    // An exact half: the whole part when it is even, else one step away from zero.
+    const bool even = boost::multiprecision::fmod(whole, Decimal(2)) == 0;
+    return (even ? whole : whole + (s < 0 ? -1 : 1)) / scale;
+}
+
 Decimal truncTo(const Decimal& d, int places) {
     const Decimal scale = pow10(places);
     return boost::multiprecision::trunc(d * scale) / scale;

@@ -22,6 +22,8 @@ double decimalToDouble(const Decimal& d);
 
 // Half away from zero; negative places round to tens, hundreds, ...
 Decimal roundHalfAway(const Decimal& d, int places);
+// Halves to the even neighbour (banker's rounding), as the database function round_half_even.
+Decimal roundHalfEven(const Decimal& d, int places);
 Decimal truncTo(const Decimal& d, int places);
 Decimal ceilDec(const Decimal& d);
 Decimal floorDec(const Decimal& d);

@@ -6,7 +6,7 @@
 
 #include "import_fixture.h"
 #include "schema/installer/installer.h"
-#include "trades/trade_book.h"
+#include "common/trn_brok.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST_F(TradeBookTrigger, FiresOncePerStatementUnlessTheTransactionSwitchedItOff)
     EXPECT_EQ(fired(), 1);
     {
         db::Transaction run(db());
-        trades::switchOffTrnBrok(db());
+        common::switchOffTrnBrok(db());
         insertTwoRows();
         sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_BROK = 0");
         run.commit();
@@ -46,7 +46,7 @@ TEST_F(TradeBookTrigger, FiresOncePerStatementUnlessTheTransactionSwitchedItOff)
     QSqlDatabase other = secondConnection(QStringLiteral("trn_brok_other"));
     {
         db::Transaction run(db());
-        trades::switchOffTrnBrok(db());
+        common::switchOffTrnBrok(db());
         db::execute(other, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO) VALUES (3)");
         run.commit();
     }

@@ -1,11 +1,11 @@
-#include "trades/trade_book.h"
+#include "common/trn_brok.h"
 
 #include "platform/db/db.h"
 
-namespace trades {
+namespace common {
 
 void switchOffTrnBrok(const QSqlDatabase& db) {
     db::scalar(db, QStringLiteral("SELECT set_config(?, 'Y', true)"), {kTrnBrokOffSetting});
 }
 
-}  // namespace trades
+}  // namespace common

@@ -7,7 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace trades {
+namespace common {
 
 // The setting the trigger's WHEN clause reads: "Y" switches it off.
 inline const QString kTrnBrokOffSetting = QStringLiteral("velmora.trn_brok_off");
@@ -15,4 +15,4 @@ inline const QString kTrnBrokOffSetting = QStringLiteral("velmora.trn_brok_off")
 // Switches TRN_BROK off for the rest of the caller's transaction (must be inside one).
 void switchOffTrnBrok(const QSqlDatabase& db);
 
-}  // namespace trades
+}  // namespace common

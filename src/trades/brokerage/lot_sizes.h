@@ -1,0 +1,26 @@
+#pragma once
+// Contracts of an exchange without a lot size (0 or none), and the lot sizes an operator types
+// for them.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace brokerage {
+
+struct LotSizeRow {
+    QString contract;
+    QString instrumentType;
+    QString symbol;
+    QString expiry;   // dd-mm-yyyy
+    QString lotSize;  // typed by the operator; empty when none
+};
+
+// The exchange's contracts without a lot size, expiring on or after `from` when it is valid.
+QList<LotSizeRow> contractsWithoutLotSize(const QString& exchange, const QDate& from);
+
+// Stores each typed lot size (a whole number above 0) on the contract's rows of the exchange that
+// still have none, in one transaction; a wrong number refuses before anything is stored.
+void saveLotSizes(const QString& exchange, const QList<LotSizeRow>& rows);
+
+}  // namespace brokerage

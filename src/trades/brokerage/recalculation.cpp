@@ -1,0 +1,249 @@
+#include "trades/brokerage/recalculation.h"
+
+#include <QSet>
+
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "common/text/date_text.h"
+#include "common/trn_brok.h"
+#include "platform/db/db.h"
+#include "trades/brokerage/brokerage_db.h"
+#include "trades/brokerage/same_day.h"
+#include "trades/brokerage/set_based_brokerage.h"
+#include "trades/brokerage/trade_brokerage.h"
+#include "trades/brokerage/trade_summary.h"
+
+namespace brokerage {
+
+namespace {
+
+const QString kTradeBook = QStringLiteral("SLBTRNMAST");
+
+// What every step of a day reads.
+struct Day {
+    const RecalcRequest& req;
+    QDate day;
+    QString exchange;
+    ExchangeValues ex;
+    QString clearingMemberFlag;
+    const RecalcHooks& hooks;
+
+    void progress(const QString& step) const {
+        if (hooks.progress) hooks.progress(common::dateText(day) + QStringLiteral(" : ") + step);
+    }
+};
+
+// The filters of a day's rows on alias x: ? day, exchange, client, instrument type, symbol.
+const char* const kDayRows =
+    "x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?)";
+
+QVariantList dayArgs(const Day& d) { return {d.day, d.exchange, d.req.client, d.req.client}; }
+
+QString narrowed(bool bySymbol) {
+    return QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR x.INSTRUMENT_TYPE = ?)") +
+           (bySymbol ? QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR x.SYMBOL = ?)") : QString());
+}
+
+QVariantList narrowArgs(const Day& d, bool bySymbol) {
+    QVariantList a = dayArgs(d);
+    a << d.req.instrumentType << d.req.instrumentType;
+    if (bySymbol) a << d.req.symbol << d.req.symbol;
+    return a;
+}
+
+bool companyIs(const char* prefix) {
+    return common::session().CompanyName.toUpper().startsWith(QLatin1String(prefix));
+}
+
+void checkContracts(const Day& d) {
+    const bool missing = db::exists(
+        con(), sqlText(QStringLiteral("SELECT 1 FROM {SLBTRNMAST} x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND %1 "
+                                      "AND NOT EXISTS (SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = x.SECURITYNAME "
+                                      "AND coalesce(k.EXCHANGE, 'NFO') = ? AND k.EXPIRYDATE >= x.TRADE_DATE)")
+                           .arg(openStatus(QStringLiteral("x")))),
+        {d.day, d.exchange, d.exchange});
+    if (missing)
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master"));
+}
+
+void countLots(const Day& d) {
+    d.progress(QStringLiteral("Lot Size"));
+    const QString rows = QLatin1String(kDayRows);
+    db::execute(con(),
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET FO_UNIT = x.TRN_QTY / k.lot FROM (\n"
+                                       "  SELECT DISTINCT ON (CONTNAME) CONTNAME, coalesce(LOTSIZE, 1) AS lot FROM {CONTRACTS}\n"
+                                       "  WHERE coalesce(EXCHANGE, 'NFO') = ? ORDER BY CONTNAME, ROWID) k\n"
+                                       "WHERE k.CONTNAME = x.SECURITYNAME AND ") +
+                        rows),
+                QVariantList{d.exchange} + dayArgs(d));
+    db::execute(con(),
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET FO_UNIT = NULL WHERE x.FO_UNIT IS NOT NULL AND NOT EXISTS (\n"
+                                       "  SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = x.SECURITYNAME AND coalesce(k.EXCHANGE, 'NFO') = ?) AND ") +
+                        rows),
+                QVariantList{d.exchange} + dayArgs(d));
+}
+
+void normal(const Day& d) {
+    d.progress(QStringLiteral("Reset"));
+    db::execute(con(),
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET BROKFLAG = 'NN', BROKRECAL = NULL, TRN_BROK = 0 "
+                                       "WHERE x.POSTINGFLAG IS NULL AND %1 AND ")
+                            .arg(openStatus(QStringLiteral("x"))) +
+                        QLatin1String(kDayRows) + narrowed(true)),
+                narrowArgs(d, true));
+    if (!companyIs("DORVA") && !companyIs("MIVRA INDIA")) {
+        // Clients whose valid normal slabs charge nothing, unless a slab of a named contract does.
+        const QString valid = QStringLiteral(
+            "s.SLB_CLIENTCD = x.CLIENTCODE AND coalesce(s.EXCHANGE, 'NFO') = coalesce(x.EXCHANGE, 'NFO') AND s.SLB_BROKTYPE = 'NN' "
+            "AND s.SLBFROM <= x.TRADE_DATE AND s.SLBTO >= x.TRADE_DATE");
+        const QString zero = QStringLiteral(
+            "coalesce(s.FIXEDBROK, 0) = 0 AND coalesce(s.FIXMIN, 0) = 0 AND coalesce(s.FIXEDBROKSALE, 0) = 0 "
+            "AND coalesce(s.FUTMIN, 0) = 0 AND coalesce(s.OPTIONEXPIRY, 0) = 0");
+        d.progress(QStringLiteral("Zero Brokerage"));
+        db::execute(con(),
+                    sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = 0, BROKRECAL = 'Y', NETPRICE = x.TRADEPRICE, BROKROUND = 0 "
+                                           "WHERE x.POSTINGFLAG IS NULL AND %1 AND ")
+                                .arg(openStatus(QStringLiteral("x"))) +
+                            QLatin1String(kDayRows) + narrowed(false) +
+                            QStringLiteral(" AND EXISTS (SELECT 1 FROM {FOBROKSLAB} s WHERE %1 AND %2)"
+                                           " AND NOT EXISTS (SELECT 1 FROM {FOBROKSLAB} s WHERE %1 AND s.SLB_CONTRACT <> 'All Type' AND NOT (%2))")
+                                .arg(valid, zero)),
+                    narrowArgs(d, false));
+    }
+    d.progress(QStringLiteral("Brokerage"));
+    NormalSelection s;
+    s.day = d.day;
+    s.exchange = d.exchange;
+    s.client = d.req.client;
+    s.instrumentType = d.req.instrumentType;
+    s.symbol = d.req.symbol;
+    s.clearingMember = d.ex.clearingMember;
+    s.clearingMemberPays = d.clearingMemberFlag == QLatin1String("P");
+    s.exchangeStrikePrem = d.ex.strikePrem;
+    priceNormalDay(kTradeBook, s);
+}
+
+void sameDay(const Day& d) {
+    const QString strike = d.ex.strikePrem.isEmpty() ? QStringLiteral("N") : d.ex.strikePrem;
+    // The clients with same-day slabs (all types, or named types when none is for all types),
+    // and their contracts traded that day.
+    db::Query groups(
+        con(),
+        sqlText(QStringLiteral(
+                    "WITH sd AS (SELECT DISTINCT s.SLB_CLIENTCD AS client, s.SLB_CONTRACT AS contract FROM {FOBROKSLAB} s\n"
+                    "  WHERE coalesce(s.EXCHANGE, 'NFO') = ? AND s.SLB_BROKTYPE = 'SD'\n"
+                    "    AND (s.SLB_CONTRACT = 'All Type' OR NOT EXISTS (SELECT 1 FROM {FOBROKSLAB} a WHERE a.SLB_CLIENTCD = s.SLB_CLIENTCD\n"
+                    "         AND coalesce(a.EXCHANGE, 'NFO') = ? AND a.SLB_BROKTYPE = 'SD' AND a.SLB_CONTRACT = 'All Type')))\n"
+                    "SELECT DISTINCT x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE FROM {SLBTRNMAST} x\n"
+                    "JOIN sd ON sd.client = x.CLIENTCODE AND sd.contract IN ('All Type', x.INSTRUMENT_TYPE)\n"
+                    "WHERE x.POSTINGFLAG IS NULL AND %1 AND ")
+                    .arg(openStatus(QStringLiteral("x"))) +
+                QLatin1String(kDayRows) + QStringLiteral("\nORDER BY 1, 2, 3, 4")),
+        QVariantList{d.exchange, d.exchange} + dayArgs(d));
+    struct Group {
+        QString client, security, optionType, strike;
+    };
+    QList<Group> list;
+    while (groups.next()) list << Group{groups.text(0), groups.text(1), groups.text(2), groups.text(3)};
+    const QString date = common::dateText(d.day);
+    for (const Group& g : list) {
+        if (d.hooks.status) d.hooks.status(QStringLiteral("Same Day : ") + g.client);
+        setBFlag(date, g.client, g.security, g.optionType, g.strike, d.exchange);
+        db::execute(con(),
+                    sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET BROKRECAL = NULL, TRN_BROK = 0, BROKROUND = 0 "
+                                           "WHERE x.TRADE_DATE = ? AND x.CLIENTCODE = ? AND x.SECURITYNAME = ? "
+                                           "AND x.OPTIONTYPE IS NOT DISTINCT FROM CAST(? AS varchar) "
+                                           "AND x.STRIKEPRICE IS NOT DISTINCT FROM CAST(? AS numeric) AND x.POSTINGFLAG IS NULL AND %1 "
+                                           "AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.INSTRUMENT_TYPE = ?)")
+                                .arg(openStatus(QStringLiteral("x")))),
+                    {d.day, g.client, g.security, g.optionType, g.strike.isEmpty() ? QVariant() : QVariant(g.strike), d.exchange,
+                     d.req.instrumentType, d.req.instrumentType});
+        QString exchange = d.exchange;
+        CalcSetBasedBrokerage(g.client, date, strike, d.req.instrumentType, exchange);
+        CalcSameDayBrokerage(kTradeBook, g.client, g.security, date, strike == QLatin1String("Y"), exchange);
+        d.progress(g.client);
+    }
+}
+
+// Exercise and assignment before expiry, at the installation that charges none for them.
+void exerciseOutsideExpiry(const Day& d) {
+    if (!companyIs("BRAKO") || d.ex.brokOnIntExAs == QLatin1String("Y")) return;
+    db::execute(con(),
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET TRN_BROK = 0, NETPRICE = TRADEPRICE, BROKROUND = 0 "
+                                       "WHERE POSTINGFLAG IS NULL AND TRADESTATUS IN ('EX', 'AS') AND TRADE_DATE = ? "
+                                       "AND TRADE_DATE IS DISTINCT FROM EXPIRYDATE AND coalesce(EXCHANGE, 'NFO') = ?")),
+                {d.day, d.exchange});
+}
+
+QStringList clientsWithoutBrokerage(const Day& d) {
+    db::Query q(con(),
+                sqlText(QStringLiteral("SELECT DISTINCT x.CLIENTCODE FROM {SLBTRNMAST} x WHERE x.TRADE_DATE = ? "
+                                       "AND coalesce(x.EXCHANGE, 'NFO') = ? AND %1 AND x.BROKRECAL IS NULL AND x.TRADEPRICE <> 0 "
+                                       "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE IS DISTINCT FROM ?) ORDER BY 1")
+                            .arg(openStatus(QStringLiteral("x")))),
+                {d.day, d.exchange, d.ex.clearingMember, d.ex.clearingMember});
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+QString clearingMemberFlag(const QString& exchange, const QString& clearingMember) {
+    if (clearingMember.isEmpty()) return QStringLiteral("C");
+    const QString flag = db::scalar(con(),
+                                    sqlText(QStringLiteral("SELECT FOBROKFLAG FROM {PARTYMST_FIXES} WHERE PAR_CODE = ? "
+                                                           "AND coalesce(EXCHANGE, 'NFO') = ? LIMIT 1")),
+                                    {clearingMember, exchange})
+                             .toString();
+    return flag.isEmpty() ? QStringLiteral("C") : flag;
+}
+
+}  // namespace
+
+bool lotSizesMissing(const QString& exchange, const QDate& after) {
+    return db::exists(con(),
+                      sqlText(QStringLiteral("SELECT 1 FROM {CONTRACTS} WHERE coalesce(EXCHANGE, 'NFO') = ? AND EXPIRYDATE > ? "
+                                             "AND coalesce(LOTSIZE, 0) = 0")),
+                      {exchangeOf(exchange), after});
+}
+
+RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& hooks) {
+    RecalcResult result;
+    const QString exchange = exchangeOf(req.exchange);
+    if (common::IsDateLocked(req.from, common::session().LoginUserId, exchange))
+        throw common::Refusal(QStringLiteral("Validate"), common::kDateLockedText, ui::Icon::Critical);
+    if (lotSizesMissing(exchange, req.to) && hooks.enterLotSizes && !hooks.enterLotSizes()) return result;
+    const ExchangeValues ex = exchangeValues(exchange);
+    const QString cmFlag = clearingMemberFlag(exchange, ex.clearingMember);
+    const bool normalType = req.type == kNormal;
+    QSet<QString> listed;
+    for (QDate day = req.from; day <= req.to; day = day.addDays(1)) {
+        const Day d{req, day, exchange, ex, cmFlag, hooks};
+        db::Transaction tx(con());
+        common::lockDay(con(), common::session().user, exchange, day);
+        if (normalType) common::switchOffTrnBrok(con());
+        checkContracts(d);
+        countLots(d);
+        if (normalType)
+            normal(d);
+        else if (req.type == kSameDay)
+            sameDay(d);
+        exerciseOutsideExpiry(d);
+        d.progress(QStringLiteral("Delete Fo Summ."));
+        d.progress(QStringLiteral("Insert Fo Summ."));
+        rebuildTradeSummary(SummaryOf::Recalculation, day, exchange, req.client);
+        const QStringList missing = clientsWithoutBrokerage(d);
+        tx.commit();
+        for (const QString& c : missing)
+            if (!listed.contains(c)) {
+                listed.insert(c);
+                result.checkRows << QStringList{c, QStringLiteral("Brokerage Not Defined")};
+            }
+    }
+    result.completed = true;
+    return result;
+}
+
+}  // namespace brokerage

@@ -1,0 +1,12 @@
+# Brokerage engine: the calculators, same-day matching, the recalculation run and the trade summary.
+set(SOURCES
+  brokerage_db.h brokerage_db.cpp
+  trade_brokerage.h trade_brokerage.cpp
+  set_based_brokerage.h set_based_brokerage.cpp
+  same_day.h same_day.cpp
+  trade_summary.h trade_summary.cpp
+  recalculation.h recalculation.cpp
+  lot_sizes.h lot_sizes.cpp
+  LotSizeEntry.h LotSizeEntry.cpp LotSizeEntry.ui
+  brokcal.h brokcal.cpp brokcal.ui
+)

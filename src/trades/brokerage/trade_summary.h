@@ -1,0 +1,21 @@
+#pragma once
+// The day's SLB trade summary SLBTRNMAST_SUMM: one row per group of the trade book's rows of a
+// day (contract, client, status, side and the booking columns), quantities and brokerage added
+// up, prices weighted by quantity. Two runs rebuild a day of it.
+
+#include <QDate>
+#include <QString>
+
+namespace brokerage {
+
+enum class SummaryOf {
+    Recalculation,  // every instrument type, status and posting flag
+    BillPosting,    // the futures-type rows, grouped also by SLB settlement and file type
+};
+
+// Deletes the day's rows of the exchange (and of the client when one is given; of the
+// futures-type rows for the bill posting) and inserts them again from SLBTRNMAST. A group whose
+// quantities add up to zero stores no prices.
+void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client = QString());
+
+}  // namespace brokerage

@@ -1,0 +1,128 @@
+// The recalculation run over a range of days: each day priced, summarised and checked in a
+// transaction of its own; a failing day rolled back; the lock of the From date and a busy day.
+#include <gtest/gtest.h>
+
+#include "brokerage_fixture.h"
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "trades/brokerage/recalculation.h"
+
+namespace {
+
+using namespace brokertest;
+using brokerage::RecalcRequest;
+using brokerage::RecalcResult;
+
+const QDate kFirst(2026, 12, 14);
+const QDate kSecond(2026, 12, 15);
+const QDate kThird(2026, 12, 16);
+
+class Recalculation : public BrokerageSuite {
+protected:
+    void SetUp() override {
+        BrokerageSuite::SetUp();
+        contract(QStringLiteral("FUTSTKINFY30DEC2026"), 10);
+        client(QStringLiteral("C1"));
+        slab({.fixedBrok = "1"});
+    }
+    RecalcResult run(const QString& type = brokerage::kNormal, const QDate& from = kFirst, const QDate& to = kThird) {
+        RecalcRequest r;
+        r.from = from;
+        r.to = to;
+        r.type = type;
+        r.exchange = QStringLiteral("NFO");
+        brokerage::RecalcHooks hooks;
+        hooks.progress = [this](const QString& text) { steps << text; };
+        hooks.enterLotSizes = [] { return true; };
+        return brokerage::recalculateBrokerage(r, hooks);
+    }
+    static QString summary(const QDate& day) {
+        return value("SELECT string_agg(concat_ws(':', CLIENTCODE, TRN_QTY, TRADEPRICE::numeric(20,4), TRN_BROK), ' ' ORDER BY CLIENTCODE, TRN_QTY) FROM " +
+                     t("SLBTRNMAST_SUMM") + " WHERE TRADE_DATE = ?",
+                     {day})
+            .toString();
+    }
+    static QString brokerage(const QDate& day) {
+        return value("SELECT string_agg(concat_ws(':', TRN_QTY, TRN_BROK, BROKRECAL, FO_UNIT), ' ' ORDER BY TRN_SLNO) FROM " +
+                     t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
+                     {day})
+            .toString();
+    }
+    QStringList steps;
+};
+
+TEST_F(Recalculation, EveryDayOfTheRangeIsPricedSummarisedAndChecked) {
+    for (const QDate& day : {kFirst, kSecond, kThird}) {
+        trade({.qty = 10, .price = "100", .day = day});
+        trade({.qty = 30, .price = "104", .day = day});
+    }
+    trade({.client = "C2", .qty = 5, .price = "90", .day = kSecond});
+    trade({.client = "C3", .qty = 5, .price = "0", .day = kThird});
+    const RecalcResult r = run();
+    EXPECT_TRUE(r.completed);
+    for (const QDate& day : {kFirst, kSecond, kThird}) {
+        EXPECT_EQ(brokerage(day).section(' ', 0, 1), QStringLiteral("10:10.0000:Y:1.00 30:31.2000:Y:3.00")) << day.toString().toStdString();
+        EXPECT_TRUE(summary(day).startsWith(QStringLiteral("C1:40:103.0000:41.2000"))) << summary(day).toStdString();
+    }
+    EXPECT_EQ(summary(kSecond), QStringLiteral("C1:40:103.0000:41.2000 C2:5:90.0000:0.0000"));
+    ASSERT_EQ(r.checkRows.size(), 1);  // C3 trades at no price
+    EXPECT_EQ(r.checkRows[0], (QStringList{"C2", "Brokerage Not Defined"}));
+    EXPECT_TRUE(steps.contains(QStringLiteral("16-12-2026 : Insert Fo Summ.")));
+}
+
+TEST_F(Recalculation, AFailingDayIsLeftAsItWasAndStopsTheRun) {
+    contract(QStringLiteral("FUTSTKBAD30DEC2026"), 0);
+    for (const QDate& day : {kFirst, kSecond, kThird}) trade({.qty = 10, .price = "100", .day = day});
+    trade({.qty = 10, .price = "100", .contract = "FUTSTKBAD30DEC2026", .symbol = "BAD", .day = kSecond});
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_BROK = 5, BROKRECAL = 'Y' WHERE TRADE_DATE = ?", {kSecond});
+    EXPECT_THROW(run(), db::DbError);  // the second day's lot size of 0
+    EXPECT_EQ(brokerage(kFirst), QStringLiteral("10:10.0000:Y:1.00"));
+    EXPECT_EQ(brokerage(kSecond), QStringLiteral("10:5.0000:Y 10:5.0000:Y"));
+    EXPECT_EQ(brokerage(kThird), QStringLiteral("10:0.0000"));
+    EXPECT_FALSE(summary(kFirst).isEmpty());
+    EXPECT_TRUE(summary(kSecond).isEmpty());
+    // The trigger was off for the failed transaction only.
+    EXPECT_EQ(value("SELECT coalesce(current_setting('velmora.trn_brok_off', true), '')").toString(), QString());
+}
+
+TEST_F(Recalculation, ALockedFromDateOrABusyDayIsRefused) {
+    trade({.qty = 10, .price = "100", .day = kFirst});
+    trade({.qty = 10, .price = "100", .day = kSecond});
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = ?", {kFirst});
+    try {
+        run();
+        ADD_FAILURE() << "not refused";
+    } catch (const common::Refusal& r) {
+        EXPECT_EQ(r.text(), common::kDateLockedText);
+    }
+    EXPECT_EQ(brokerage(kFirst), QStringLiteral("10:0.0000"));
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
+
+    QSqlDatabase other = secondConnection(QStringLiteral("recalc_other"));
+    {
+        db::Transaction busy(other);
+        common::lockDay(other, owner(), QStringLiteral("NFO"), kSecond);
+        try {
+            run();
+            ADD_FAILURE() << "not refused";
+        } catch (const common::Refusal& r) {
+            EXPECT_EQ(r.text(), QStringLiteral("Another workstation is working on the NFO trades of 15-12-2026. Try later."));
+        }
+    }
+    db::closeConnection(QStringLiteral("recalc_other"));
+    EXPECT_EQ(brokerage(kFirst), QStringLiteral("10:10.0000:Y:1.00"));  // the day before the busy one is done
+    EXPECT_EQ(brokerage(kSecond), QStringLiteral("10:0.0000"));
+}
+
+TEST_F(Recalculation, SameDayLegsPayTheSameDayRateAndTheRestTheNormalRate) {
+    slab({.fixedBrok = "0.5", .brokType = "SD", .fixedBrokSale = "0.5"});
+    trade({.qty = 100, .price = "100", .day = kThird});
+    trade({.qty = -60, .price = "100", .day = kThird});
+    run(brokerage::kSameDay, kThird, kThird);
+    EXPECT_EQ(value("SELECT string_agg(concat_ws(':', TRN_QTY, BROKFLAG, TRN_BROK), ' ' ORDER BY ROWID) FROM " + t("SLBTRNMAST")).toString(),
+              QStringLiteral("60:SD:30.0000 -60:SD:30.0000 40:NN:40.0000"));
+    EXPECT_EQ(summary(kThird), QStringLiteral("C1:-60:100.0000:30.0000 C1:100:100.0000:70.0000"));
+}
+
+}  // namespace
