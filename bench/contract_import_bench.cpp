@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/session.h"
 #include "masters/contracts/imports/contract_imports.h"
 #include "masters/contracts/rules/contract_rules.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/messages.h"
 
 namespace {
+
+using bench::median;
 
 constexpr int kContracts = 200000;
 const QString kOwner = QStringLiteral("BENCH_CONTRACTS");
@@ -36,11 +39,6 @@ std::map<QString, std::vector<double>>& runs() {
     return r;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 QString dataFile() { return scratch().filePath(QStringLiteral("F_CN01_bench.csv")); }
 QString copyFile() { return scratch().filePath(QStringLiteral("contracts.tsv")); }

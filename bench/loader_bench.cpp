@@ -12,10 +12,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "platform/db/db.h"
 #include "platform/loader/loader.h"
 
 namespace {
+
+using bench::peakRss;
+using bench::resetPeak;
+using bench::printGoal;
 
 constexpr int kRows = 1000000;
 
@@ -27,18 +32,6 @@ struct Rate {
 Rate loaderRate, rawRate;
 long peakKb = -1;
 
-// The process's peak resident memory in kB (VmHWM), or -1; resetPeak() starts it afresh.
-long peakRss() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 QSqlDatabase conn() {
     static bool opened = false;
@@ -117,11 +110,6 @@ void BM_RawPsqlCopyCsv(benchmark::State& state) {
 BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The line scripts/bench gathers from every benchmark: what was compared, the measure, the goal
-// and whether it is met.
-void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
-    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
-}
 
 }  // namespace
 

@@ -15,10 +15,16 @@
 #include <map>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/db/db.h"
 #include "posting/files/position_files.h"
 
 namespace {
+
+using bench::peakRss;
+using bench::resetPeak;
+using bench::median;
+using bench::printGoal;
 
 constexpr int kLines = 1000000;
 const QString kOwner = QStringLiteral("BENCH_POSITIONS");
@@ -36,24 +42,7 @@ std::map<QString, std::vector<double>>& runs() {
     static std::map<QString, std::vector<double>> r;
     return r;
 }
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
-// The process's peak resident memory in kB (VmHWM), or -1; resetPeak() starts it afresh.
-long peakRss() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 long importPeakKb = -1;
 
 const char* const kColumns =
@@ -178,11 +167,6 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
 BENCHMARK(BM_Ps03ImportEndToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The line scripts/bench gathers from every benchmark: what was compared, the measure, the goal
-// and whether it is met.
-void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
-    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
-}
 
 }  // namespace
 

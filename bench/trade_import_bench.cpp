@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
@@ -20,6 +21,10 @@
 #include "trades/import/trade_import.h"
 
 namespace {
+
+using bench::peakRss;
+using bench::resetPeak;
+using bench::printGoal;
 
 // VELMORA_BENCH_TRADES runs a smaller file (looking for where the time goes).
 const int kTrades = qEnvironmentVariableIsSet("VELMORA_BENCH_TRADES") ? qEnvironmentVariableIntValue("VELMORA_BENCH_TRADES") : 1000000;
@@ -37,17 +42,6 @@ double importMs = 0, copyMs = 0;
 long peakKb = -1;
 qint64 bookRows = 0;
 
-long peakRss() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 class Quiet : public schema::Reporter {
 public:
@@ -197,9 +191,6 @@ void BM_RawCopyOfTheSameFile(benchmark::State& state) {
 BENCHMARK(BM_RawCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SlbTradeImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
-    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
-}
 
 }  // namespace
 
