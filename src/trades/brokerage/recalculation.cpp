@@ -113,6 +113,9 @@ void normal(const Day& d) {
                                 .arg(valid, zero)),
                     narrowArgs(d, false));
     }
+    // The reset changed the marks the day's statement selects by: fresh statistics keep the
+    // planner on hash joins instead of loops over a day it believes to be empty.
+    db::execute(con(), sqlText(QStringLiteral("ANALYZE {SLBTRNMAST}")));
     d.progress(QStringLiteral("Brokerage"));
     NormalSelection s;
     s.day = d.day;

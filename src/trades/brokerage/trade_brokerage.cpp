@@ -1,6 +1,9 @@
 #include "trades/brokerage/trade_brokerage.h"
 
+#include <QRegularExpression>
+#include <QVariantMap>
 #include <stdexcept>
+#include <utility>
 
 #include "common/db_helpers.h"
 #include "platform/db/db.h"
@@ -10,40 +13,33 @@ namespace brokerage {
 
 namespace {
 
-// The values every trade pricing statement reads from p.
+// The values of a trade pricing statement; an empty filter narrows nothing.
 struct Scope {
     QDate day;
     QString exchange, instrumentType, client, strikeFlag, symbol, clearingMember, exchangeStrikePrem;
     bool clearingMemberPays = false;
 };
 
-const char* const kParams =
-    "WITH p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, coalesce(CAST(? AS varchar), '') AS itype,\n"
-    "    CAST(? AS boolean) AS capon, CAST(? AS varchar) AS netrnd, coalesce(CAST(? AS varchar), '') AS client,\n"
-    "    coalesce(CAST(? AS varchar), '') AS strike, coalesce(CAST(? AS varchar), '') AS symbol,\n"
-    "    coalesce(CAST(? AS varchar), '') AS cmid, CAST(? AS boolean) AS cmpays, coalesce(CAST(? AS varchar), '') AS pstrike),\n";
-
 // One client with the strike flag its caller gave.
-const char* const kOneClient = "sel AS (SELECT p.client, p.strike AS strikeflag FROM p),\n";
+const char* const kOneClient =
+    "WITH sel AS (SELECT CAST(:client AS varchar) AS client, CAST(:strike AS varchar) AS strikeflag),\n";
 
 // The normal recalculation's clients of the day.
 const char* const kNormalClients =
-    "sel AS (\n"
+    "WITH sel AS (\n"
     "  SELECT DISTINCT x.CLIENTCODE AS client,\n"
-    "         coalesce(nullif(trim(f.BROK_STRIKEPREM), ''), nullif(p.pstrike, ''), 'N') AS strikeflag\n"
-    "  FROM {T} x CROSS JOIN p\n"
+    "         coalesce(nullif(trim(f.BROK_STRIKEPREM), ''), nullif(CAST(:pstrike AS varchar), ''), 'N') AS strikeflag\n"
+    "  FROM {T} x\n"
     "  JOIN {PARTYMST_FIXES} f ON f.PAR_CODE = x.CLIENTCODE AND coalesce(f.EXCHANGE, 'NFO') = coalesce(x.EXCHANGE, 'NFO')\n"
-    "  WHERE x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND x.POSTINGFLAG IS NULL\n"
-    "    AND x.BROKRECAL IS NULL AND {OPEN}\n"
-    "    AND (p.itype = '' OR x.INSTRUMENT_TYPE = p.itype) AND (p.client = '' OR x.CLIENTCODE = p.client)\n"
-    "    AND (p.symbol = '' OR x.SYMBOL = p.symbol) AND (p.cmpays OR p.cmid = '' OR x.CLIENTCODE <> p.cmid)\n"
+    "  WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH} AND x.POSTINGFLAG IS NULL\n"
+    "    AND x.BROKRECAL IS NULL AND {OPEN}{ITYPE}{CLIENT}{SYMBOL}{CM}\n"
     "  EXCEPT\n"
-    "  SELECT x.CLIENTCODE, coalesce(nullif(trim(m.BROK_STRIKEPREM), ''), nullif(p.pstrike, ''), 'N')\n"
-    "  FROM {T} x CROSS JOIN p\n"
+    "  SELECT x.CLIENTCODE, coalesce(nullif(trim(m.BROK_STRIKEPREM), ''), nullif(CAST(:pstrike AS varchar), ''), 'N')\n"
+    "  FROM {T} x\n"
     "  JOIN {PARTYMST} m ON m.PAR_CODE = x.CLIENTCODE\n"
     "  JOIN {SCHEMEMST} sc ON sc.CLIENTCD = x.CLIENTCODE\n"
-    "  WHERE x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND {OPEN}\n"
-    "    AND sc.SCHEME IN (CASE WHEN p.exch = 'NFO' THEN 'LOT' ELSE 'BFOLOT' END, CASE WHEN p.exch = 'NFO' THEN 'NFOOB' ELSE 'BFOOB' END)\n"
+    "  WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH} AND {OPEN}\n"
+    "    AND sc.SCHEME IN (CAST(:scheme1 AS varchar), CAST(:scheme2 AS varchar))\n"
     "    AND sc.DATEFR <= x.TRADE_DATE AND sc.DATETO >= x.TRADE_DATE\n"
     "    AND coalesce(CASE WHEN sc.SCHEME = 'BFOLOT' THEN m.INTERNET_INTRODATE_BSEFO ELSE m.INTERNET_INTRODATE_FO END,\n"
     "                 DATE '2050-12-31') <= x.TRADE_DATE),\n";
@@ -54,20 +50,19 @@ const char* const kRows =
     "  SELECT x.ctid AS rid, x.CLIENTCODE AS client, coalesce(x.INSTRUMENT_TYPE, '') AS itype, coalesce(x.SYMBOL, '') AS symbol,\n"
     "         x.SECURITYNAME AS cont, x.TRN_QTY AS q, x.TRADEPRICE AS tp,\n"
     "         x.TRADEPRICE + CASE WHEN sel.strikeflag = 'Y' THEN x.STRIKEPRICE ELSE 0 END AS price\n"
-    "  FROM {T} x JOIN sel ON sel.client = x.CLIENTCODE CROSS JOIN p\n"
-    "  WHERE x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND {OPEN}\n"
-    "    AND (p.itype = '' OR x.INSTRUMENT_TYPE = p.itype)),\n"
+    "  FROM {T} x JOIN sel ON sel.client = x.CLIENTCODE\n"
+    "  WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH} AND {OPEN}{ITYPE}),\n"
     "ct AS (\n"
-    "  SELECT c.cont, l.found, l.lot, g.glot FROM (SELECT DISTINCT cont FROM r) c CROSS JOIN p\n"
+    "  SELECT c.cont, l.found, l.lot, g.glot FROM (SELECT DISTINCT cont FROM r) c\n"
     "  LEFT JOIN LATERAL (SELECT true AS found, coalesce(trunc(k.LOTSIZE), 1) AS lot FROM {CONTRACTS} k\n"
-    "                     WHERE k.CONTNAME = c.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch ORDER BY k.ROWID LIMIT 1) l ON true\n"
+    "                     WHERE k.CONTNAME = c.cont AND coalesce(k.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
+    "                     ORDER BY k.ROWID LIMIT 1) l ON true\n"
     "  LEFT JOIN LATERAL (SELECT coalesce(k.LOTSIZE, 0) AS glot FROM {CONTRACTS} k\n"
     "                     WHERE k.CONTNAME = c.cont ORDER BY k.ROWID LIMIT 1) g ON true),\n";
-
 const char* const kPricing =
     "ks AS (\n"
     "  SELECT k.client, k.itype, k.symbol, s.fixedbrok, s.fixmin, s.broktype\n"
-    "  FROM (SELECT DISTINCT client, itype, symbol FROM r) k CROSS JOIN p\n"
+    "  FROM (SELECT DISTINCT client, itype, symbol FROM r) k\n"
     "  LEFT JOIN LATERAL (\n"
     "    SELECT coalesce(s.FIXEDBROK, 0) AS fixedbrok, coalesce(s.FIXMIN, 0) AS fixmin,\n"
     "           coalesce(s.BROKTYPE, 'Value') AS broktype, v.lvl\n"
@@ -82,20 +77,21 @@ const char* const kPricing =
     "          WHEN s.SLB_CONTRACT = k.itype AND coalesce(s.SLB_SYMBOL, '') = '' THEN 5\n"
     "          WHEN s.SLB_CONTRACT = 'All Type' THEN 6 END\n"
     "        END AS lvl) v\n"
-    "    WHERE s.SLB_CLIENTCD IN (k.client, 'ZZZZZZ') AND s.SLB_BROKTYPE = 'NN' AND coalesce(s.EXCHANGE, 'NFO') = p.exch\n"
-    "      AND s.SLBFROM <= p.day AND s.SLBTO >= p.day AND v.lvl IS NOT NULL\n"
+    "    WHERE s.SLB_CLIENTCD IN (k.client, 'ZZZZZZ') AND s.SLB_BROKTYPE = 'NN' AND coalesce(s.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
+    "      AND s.SLBFROM <= CAST(:day AS date) AND s.SLBTO >= CAST(:day AS date) AND v.lvl IS NOT NULL\n"
     "    ORDER BY v.lvl, s.ROWID DESC LIMIT 1) s ON true),\n"
     "cl AS (\n"
-    "  SELECT c.client, f.flag, f.dec FROM (SELECT DISTINCT client FROM r) c CROSS JOIN p\n"
+    "  SELECT c.client, f.flag, f.dec FROM (SELECT DISTINCT client FROM r) c\n"
     "  LEFT JOIN LATERAL (SELECT coalesce(nullif(f.FOBROKFLAG, ''), 'C') AS flag, coalesce(f.BROKUPTODEC, 2) AS dec\n"
-    "                     FROM {PARTYMST_FIXES} f WHERE f.PAR_CODE = c.client AND coalesce(f.EXCHANGE, 'NFO') = p.exch\n"
+    "                     FROM {PARTYMST_FIXES} f WHERE f.PAR_CODE = c.client AND coalesce(f.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
     "                     LIMIT 1) f ON true),\n"
     // Rate per unit and which minimum applied.
     "a AS (\n"
     "  SELECT r.rid, r.q, r.tp, r.cont, ct.glot, ct.lot, ks.fixedbrok IS NOT NULL AS found, ks.fixmin, ks.broktype,\n"
-    "         cl.flag, cl.dec, cl.flag IS NOT NULL AND p.netrnd IS NOT NULL AS has, coalesce(p.netrnd, 'N') <> 'N' AS rndup,\n"
-    "         p.capon, r.price * ks.fixedbrok / 100 AS base\n"
-    "  FROM r CROSS JOIN p JOIN ct ON ct.cont = r.cont\n"
+    "         cl.flag, cl.dec, cl.flag IS NOT NULL AND CAST(:netrnd AS varchar) IS NOT NULL AS has,\n"
+    "         coalesce(CAST(:netrnd AS varchar), 'N') <> 'N' AS rndup, CAST(:capon AS boolean) AS capon,\n"
+    "         r.price * ks.fixedbrok / 100 AS base\n"
+    "  FROM r JOIN ct ON ct.cont = r.cont\n"
     "  JOIN ks ON ks.client = r.client AND ks.itype = r.itype AND ks.symbol = r.symbol\n"
     "  JOIN cl ON cl.client = r.client),\n"
     "b AS (\n"
@@ -138,31 +134,69 @@ const char* const kPricing =
     "                  ELSE f.tp + f.sgn * f.br END\n"
     "FROM f WHERE t.ctid = f.rid";
 
-QString statement(const QString& table, const char* selection, const char* tail) {
-    QString text = QLatin1String(kParams) + QLatin1String(selection) + QLatin1String(kRows) + QLatin1String(tail);
+// Replaces each ":name" by a placeholder and lists its value in order.
+std::pair<QString, QVariantList> named(const QString& text, const QVariantMap& values) {
+    static const QRegularExpression token(QStringLiteral("(?<!:):([a-z0-9]+)\\b"));
+    QString out;
+    QVariantList args;
+    qsizetype at = 0;
+    for (auto it = token.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!values.contains(m.captured(1))) continue;
+        out += text.mid(at, m.capturedStart() - at) + QLatin1Char('?');
+        args << values.value(m.captured(1));
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    return {out, args};
+}
+
+QString statement(const QString& table, const Scope& s, const char* selection, const char* tail) {
+    QString text = QLatin1String(selection) + QLatin1String(kRows) + QLatin1String(tail);
     text.replace(QStringLiteral("{OPEN}"), openStatus(QStringLiteral("x")));
+    // Only the narrowing asked for goes into the statement, so the planner sees the day as it is.
+    text.replace(QStringLiteral("{ITYPE}"), s.instrumentType.isEmpty() ? QString() : QStringLiteral(" AND x.INSTRUMENT_TYPE = CAST(:itype AS varchar)"));
+    text.replace(QStringLiteral("{CLIENT}"), s.client.isEmpty() ? QString() : QStringLiteral(" AND x.CLIENTCODE = CAST(:client AS varchar)"));
+    text.replace(QStringLiteral("{SYMBOL}"), s.symbol.isEmpty() ? QString() : QStringLiteral(" AND x.SYMBOL = CAST(:symbol AS varchar)"));
+    text.replace(QStringLiteral("{CM}"), s.clearingMemberPays || s.clearingMember.isEmpty()
+                                             ? QString()
+                                             : QStringLiteral(" AND x.CLIENTCODE <> CAST(:cmid AS varchar)"));
+    // Written so that the column's statistics estimate it (an expression over it has none).
+    text.replace(QStringLiteral("{XEXCH}"),
+                 QStringLiteral("(x.EXCHANGE = CAST(:exch AS varchar) OR (x.EXCHANGE IS NULL AND CAST(:exch AS varchar) = 'NFO'))"));
     text.replace(QStringLiteral("{T}"), table);
     return sqlText(text);
 }
 
-QVariantList args(const Scope& s) {
+QVariantMap values(const Scope& s) {
     const ExchangeValues ex = exchangeValues(s.exchange);
-    const bool cap = memberCapApplies(s.exchange, s.day);
-    return {s.day, s.exchange, s.instrumentType, cap, ex.hasParameters ? QVariant(ex.netRateRound) : QVariant(),
-            s.client, s.strikeFlag, s.symbol, s.clearingMember, s.clearingMemberPays, s.exchangeStrikePrem};
+    const bool nfo = s.exchange == QLatin1String("NFO");
+    return {{QStringLiteral("day"), s.day},
+            {QStringLiteral("exch"), s.exchange},
+            {QStringLiteral("itype"), s.instrumentType},
+            {QStringLiteral("capon"), memberCapApplies(s.exchange, s.day)},
+            {QStringLiteral("netrnd"), ex.hasParameters ? QVariant(ex.netRateRound) : QVariant()},
+            {QStringLiteral("client"), s.client},
+            {QStringLiteral("strike"), s.strikeFlag},
+            {QStringLiteral("symbol"), s.symbol},
+            {QStringLiteral("cmid"), s.clearingMember},
+            {QStringLiteral("pstrike"), s.exchangeStrikePrem},
+            {QStringLiteral("scheme1"), nfo ? QStringLiteral("LOT") : QStringLiteral("BFOLOT")},
+            {QStringLiteral("scheme2"), nfo ? QStringLiteral("NFOOB") : QStringLiteral("BFOOB")}};
 }
 
 void price(const QString& tableName, const Scope& s, const char* selection) {
     const QString table = tradeTable(tableName);
-    const QVariantList values = args(s);
+    const QVariantMap v = values(s);
     // A traded contract missing from the contract master has no lot size: refused before any row
     // is written.
-    const QString missing = statement(table, selection, "z0 AS (SELECT 1) SELECT cont FROM ct WHERE found IS NULL LIMIT 1");
-    const QVariant name = db::scalar(con(), missing, values);
+    const auto missing = named(statement(table, s, selection, "z0 AS (SELECT 1) SELECT cont FROM ct WHERE found IS NULL LIMIT 1"), v);
+    const QVariant name = db::scalar(con(), missing.first, missing.second);
     if (name.isValid())
         throw db::DbError(QStringLiteral("P0002"), QStringLiteral("No contract %1 in the contract master").arg(name.toString()),
-                          missing);
-    db::execute(con(), statement(table, selection, kPricing), values);
+                          missing.first);
+    const auto pricing = named(statement(table, s, selection, kPricing), v);
+    db::execute(con(), pricing.first, pricing.second);
 }
 
 }  // namespace

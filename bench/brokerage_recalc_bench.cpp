@@ -1,0 +1,180 @@
+// The normal brokerage recalculation of one day of 1,000,000 SLB trades of 10,000 clients, with
+// slabs at every level of the search, beside one set-based UPDATE of the same rows in the same
+// run. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
+// of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "schema/base/company.h"
+#include "schema/installer/installer.h"
+#include "trades/brokerage/recalculation.h"
+#include "trades/brokerage/trade_brokerage.h"
+
+namespace {
+
+using bench::median;
+
+constexpr int kTradesPerClient = 100;
+// 10,000 clients (1,000,000 trades); VELMORA_BENCH_CLIENTS runs a smaller day where the disk is short.
+int clients() {
+    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
+    return n > 0 ? n : 10000;
+}
+const QString kOwner = QStringLiteral("BENCH_BROK");
+const QDate kDay(2026, 12, 16);
+
+std::map<QString, std::vector<double>>& runs() {
+    static std::map<QString, std::vector<double>> r;
+    return r;
+}
+
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// A company with the day's trades: 50 symbols, 100 trades a client; a sixth of the clients each
+// with a slab of one client level, the rest priced from the common slabs; some minimums per lot.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
+    if (!schema::companyExists(d, kOwner)) {
+        schema::CompanySetup s;
+        s.owner = kOwner;
+        s.companyName = QStringLiteral("Bench Broker");
+        s.finYearFrom = QDate(2026, 4, 1);
+        s.finYearTo = QDate(2027, 3, 31);
+        s.adminPassword = QStringLiteral("bench");
+        schema::createCompany(d, s);
+    }
+    QString errors;
+    QTextStream err(&errors);
+    schema::runInstallerNonInteractive(d, kOwner, err);
+    common::session().Con1 = d;
+    common::session().user = kOwner;
+    common::session().LoginUserId = QStringLiteral("ADMIN");
+    for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y'");
+    db::execute(d, "INSERT INTO " + t("PARAMETERS_FIXES") + " (EXCHANGE, FO_NETRATERND) SELECT 'SLB', 'N' WHERE NOT EXISTS "
+                   "(SELECT 1 FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'SLB')");
+    db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
+                   "SELECT 'FUTSTKS' || s || '30DEC2026', 'FUTSTK', 'S' || s, DATE '2026-12-30', 100, 'SLB' FROM generate_series(1, 50) s");
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) SELECT 'C' || c, 'Client ' || c FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, FOBROKFLAG, BROKUPTODEC, EXCHANGE) "
+                   "SELECT 'C' || c, CASE WHEN c % 7 = 0 THEN 'P' ELSE 'C' END, 2 + c % 3, 'SLB' FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, SLB_SYMBOL, FIXEDBROK, FIXMIN, BROKTYPE, "
+                   "SLB_BROKTYPE, EXCHANGE, SLBFROM, SLBTO) "
+                   "SELECT 'C' || c, CASE WHEN c % 6 IN (0, 2) THEN 'FUTSTK' ELSE 'All Type' END, "
+                   "CASE WHEN c % 6 IN (0, 1) THEN 'S' || (c % 50 + 1) END, 0.01 + (c % 5) * 0.01, CASE WHEN c % 4 = 0 THEN 20 ELSE 0 END, "
+                   "CASE WHEN c % 8 = 0 THEN 'Lot' ELSE 'Value' END, 'NN', 'SLB', DATE '2026-01-01', DATE '2026-12-31' "
+                   "FROM generate_series(1, ?) c WHERE c % 6 < 4",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, FIXEDBROK, FIXMIN, BROKTYPE, SLB_BROKTYPE, EXCHANGE, "
+                   "SLBFROM, SLBTO) VALUES ('ZZZZZZ', 'FUTSTK', 0.03, 0, 'Value', 'NN', 'SLB', DATE '2026-01-01', DATE '2026-12-31'), "
+                   "('ZZZZZZ', 'All Type', 0.05, 0, 'Value', 'NN', 'SLB', DATE '2026-01-01', DATE '2026-12-31')");
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, "
+                   "SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, BROKROUND, USERID, BOOKTYPE) "
+                   "SELECT n, 'C' || (n % ?) + 1, ?, 'SLB', '11', 'FUTSTK', 'S' || (n % 50 + 1), 'FUTSTKS' || (n % 50 + 1) || '30DEC2026', "
+                   "DATE '2026-12-30', 'XX', 0, CASE WHEN n % 3 = 0 THEN -100 ELSE 100 END * (1 + n % 4), 100 + (n % 997) * 0.35, 0, 0, 0, "
+                   "'U' || n % 20, '01' FROM generate_series(1, ?) n",
+                {clients(), kDay, clients() * kTradesPerClient});
+    for (const char* table : {"SLBTRNMAST", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"})
+        db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+// Each run starts from a table without dead rows, as the others do.
+void vacuum() {
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t("SLBTRNMAST"));
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t("SLBTRNMAST_SUMM"));
+}
+
+void BM_NormalRecalculation(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        brokerage::RecalcRequest r;
+        r.from = r.to = kDay;
+        r.exchange = QStringLiteral("SLB");
+        const brokerage::RecalcResult result = brokerage::recalculateBrokerage(r, {});
+        runs()["run"].push_back(timer.elapsed());
+        benchmark::DoNotOptimize(result.checkRows.size());
+        state.PauseTiming();
+        vacuum();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PricingStatementAlone(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    for (auto _ : state) {
+        db::execute(d, "UPDATE " + t("SLBTRNMAST") + " SET BROKRECAL = NULL");
+        QElapsedTimer timer;
+        timer.start();
+        brokerage::NormalSelection s;
+        s.day = kDay;
+        s.exchange = QStringLiteral("SLB");
+        brokerage::priceNormalDay(QStringLiteral("SLBTRNMAST"), s);
+        runs()["pricing"].push_back(timer.elapsed());
+        state.PauseTiming();
+        vacuum();
+        state.ResumeTiming();
+    }
+}
+
+// The physical floor: one UPDATE that writes the same columns of the same rows.
+void BM_OneSetBasedUpdate(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        db::execute(d, "UPDATE " + t("SLBTRNMAST") + " SET BROKROUND = round(TRADEPRICE * 0.0003, 2), "
+                       "TRN_BROK = round(abs(TRN_QTY) * TRADEPRICE * 0.0003, 2), NETPRICE = TRADEPRICE + round(TRADEPRICE * 0.0003, 2), "
+                       "BROKRECAL = 'Y' WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'SLB'",
+                    {kDay});
+        runs()["update"].push_back(timer.elapsed());
+        state.PauseTiming();
+        vacuum();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_NormalRecalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PricingStatementAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OneSetBasedUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void goal(const char* what, double ratio) {
+    std::printf("goal: %-44s %.2fx  (goal <= 2x)  %s\n", what, ratio, ratio <= 2.0 ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double update = median(runs()["update"]);
+    if (update > 0) {
+        const QByteArray what = QStringLiteral("NORMAL recalculation of %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
+        if (!runs()["run"].empty()) goal(what.constData(), median(runs()["run"]) / update);
+        if (!runs()["pricing"].empty())
+            std::printf("      %-44s %.2fx  one set-based UPDATE\n", "its pricing statement alone", median(runs()["pricing"]) / update);
+    }
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
