@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "bench_company.h"
 #include "bench_support.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -48,13 +49,7 @@ QSqlDatabase conn() {
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
     QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
     if (!schema::companyExists(d, kOwner)) {
-        schema::CompanySetup s;
-        s.owner = kOwner;
-        s.companyName = QStringLiteral("Bench Broker");
-        s.finYearFrom = QDate(2026, 4, 1);
-        s.finYearTo = QDate(2027, 3, 31);
-        s.adminPassword = QStringLiteral("bench");
-        schema::createCompany(d, s);
+        schema::createCompany(d, bench::companySetup(kOwner));
     }
     QString errors;
     QTextStream err(&errors);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_company.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
 #include "schema/installer/installer.h"
@@ -32,18 +33,8 @@ public:
 QSqlDatabase conn() {
     static bool opened = false;
     if (!opened) {
-        QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-        db::execute(d, QStringLiteral("SET client_min_messages = warning"));
-        db::execute(d, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-        schema::CompanySetup s;
-        s.owner = kOwner;
-        s.companyName = QStringLiteral("Bench Broker");
-        s.finYearFrom = QDate(2026, 4, 1);
-        s.finYearTo = QDate(2027, 3, 31);
-        s.adminPassword = QStringLiteral("bench-admin");
-        schema::createCompany(d, s);
         Count first;
-        schema::StartUpdation(d, kOwner, first);  // completes the company
+        bench::freshCompany(kOwner, first);
         opened = true;
     }
     return QSqlDatabase::database(QStringLiteral("bench"));

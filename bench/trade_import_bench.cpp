@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench_company.h"
 #include "bench_support.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -88,18 +89,8 @@ void writeFile() {
 QSqlDatabase conn() {
     static bool opened = false;
     if (!opened) {
-        QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-        db::execute(d, QStringLiteral("SET client_min_messages = warning"));
-        db::execute(d, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-        schema::CompanySetup s;
-        s.owner = kOwner;
-        s.companyName = QStringLiteral("Bench Broker");
-        s.finYearFrom = QDate(2026, 4, 1);
-        s.finYearTo = QDate(2027, 3, 31);
-        s.adminPassword = QStringLiteral("bench-admin");
-        schema::createCompany(d, s);
         Quiet quiet;
-        schema::StartUpdation(d, kOwner, quiet);
+        QSqlDatabase d = bench::freshCompany(kOwner, quiet);
         common::Session& session = common::session();
         session.Con1 = d;
         session.user = kOwner;
