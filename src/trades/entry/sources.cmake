@@ -1,5 +1,5 @@
 # Trade entry and editing: the trade grid's lines, the listing, the line checks, the save, the
-# brokerage of one line, and the two trade edit windows.
+# brokerage of one line, the two trade edit windows and the close-out trade window.
 set(SOURCES
   trade_lines.h trade_lines.cpp
   line_brokerage.h line_brokerage.cpp
@@ -10,4 +10,5 @@ set(SOURCES
   trade_edit_form.h trade_edit_form.cpp
   TradeEditNew.h TradeEditNew.cpp
   TradeEditBFNew.h TradeEditBFNew.cpp
+  CloseOutTrade.h CloseOutTrade.cpp
 )

@@ -72,7 +72,7 @@ void upperCase(QLineEdit* e) {
 
 }  // namespace
 
-TradeEditForm::TradeEditForm(Book book, QWidget* parent) : QWidget(parent), book_(book) {
+TradeEditForm::TradeEditForm(Book book, QWidget* parent, bool closeOut) : QWidget(parent), book_(book), closeOut_(closeOut) {
     build();
     kit::guarded(this, [this] { load(); });
     wire();
@@ -215,7 +215,7 @@ void TradeEditForm::load() {
     const bool after = book_ == Book::AfterTransfer;
     date_->setText(common::dateText(common::GetServerDate()));
     if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(exchange_);
-    if (!after) exchange_->addItem(QStringLiteral("NFO"));
+    if (!after || closeOut_) exchange_->addItem(QStringLiteral("NFO"));
     exchange_->setEditable(true);
     exchange_->setCurrentText(common::session().exchange);
     db::Query q(con(), QStringLiteral("SELECT INSTRUMENT_TYPE FROM %1").arg(db::qualified(owner(), QStringLiteral("INSTRUMENTS"))));
@@ -372,6 +372,7 @@ ListingFilter TradeEditForm::filter() const {
     if (symbol_) f.symbol = symbol_->text().trimmed();
     if (callPut_) f.callPut = callPut_->currentText();
     f.orderBy = orderBy_->currentText();
+    f.closeOut = closeOut_;
     return f;
 }
 
@@ -556,6 +557,7 @@ void TradeEditForm::save() {
         r.userId = common::session().LoginUserId;
         r.lines = grid_->lines();
         r.removed = removed_;
+        r.closeOut = closeOut_;
         if (book_ == Book::BeforeTransfer && !db::tableExists(con(), owner(), r.table))
             throw kit::Refusal(kValidate, QStringLiteral("Trades Not Found for this Date!"));
         if (book_ == Book::BeforeTransfer) ensureRowKey(con(), owner(), r.table);

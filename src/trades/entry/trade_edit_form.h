@@ -22,7 +22,9 @@ namespace trades::entry {
 class TradeEditForm : public QWidget {
     Q_OBJECT
 public:
-    TradeEditForm(Book book, QWidget* parent);
+    // `closeOut`: the close-out and rollover trades of the after-transfer book (the close-out
+    // window): only those are listed, and saved lines carry their SLB settlements.
+    TradeEditForm(Book book, QWidget* parent, bool closeOut = false);
 
     // Show/Add(F8), Refresh, Save(F9), Delete and Update, as their buttons run them.
     void showTrades();
@@ -56,6 +58,7 @@ private:
     QDate tradeDate() const;
 
     Book book_;
+    bool closeOut_;
     TradeGrid* grid_ = nullptr;
     QVector<RowRef> removed_;
     QString shownInstrumentType_;

@@ -60,6 +60,7 @@ Statement listingStatement(const QString& owner, const ListingFilter& f) {
     if (!f.ctclId.isEmpty()) add(QStringLiteral("t.TRN_CTCLID = ?"), f.ctclId);
     if (after && !f.symbol.isEmpty()) add(QStringLiteral("t.SYMBOL = ?"), f.symbol);
     if (after && f.callPut != QLatin1String("ALL")) add(QStringLiteral("t.OPTIONTYPE = ?"), f.callPut);
+    if (f.closeOut) add(QStringLiteral("t.SLBSETTNO LIKE 'SC%'"));
     if (f.orderBy == QLatin1String("Symbol-Time")) sql += QStringLiteral(" ORDER BY t.SYMBOL, t.TRADE_TIME, t.ROWID");
     else if (f.orderBy == QLatin1String("Symbol-ExpiryDate")) sql += QStringLiteral(" ORDER BY t.SYMBOL, t.EXPIRYDATE, t.ROWID");
     else if (f.orderBy == QLatin1String("Trade Time")) sql += QStringLiteral(" ORDER BY t.TRADE_TIME, t.ROWID");

@@ -33,6 +33,7 @@ struct ListingFilter {
     QString symbol;             // "Symbol" (after transfer)
     QString callPut = QStringLiteral("ALL");
     QString orderBy = QStringLiteral("Symbol-Time");
+    bool closeOut = false;      // only the close-out trades (SLB settlement number "SC...")
 };
 
 struct Statement {

@@ -1,6 +1,7 @@
 #include "trades/entry/trade_save.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include "common/day_lock.h"
@@ -86,6 +87,22 @@ void refuseLockedDate(const QDate& day, const QString& userId, const QString& ex
 
 }  // namespace
 
+QString slbSettlementNo(const QSqlDatabase& db, const QString& owner, const QDate& day, SettlementKind kind) {
+    const bool reverse = kind == SettlementKind::Reverse;
+    db::Query q(db, QStringLiteral("SELECT NSESETTNO FROM %1 WHERE SETTNO LIKE ? AND PERIODFROM = ? AND NSESETTNO IS NOT NULL "
+                                   "ORDER BY NSESETTNO LIMIT 2")
+                        .arg(db::qualified(owner, QStringLiteral("SETTFILE"))),
+                {reverse ? QStringLiteral("SR%") : QStringLiteral("SC%"), day});
+    const QString what = reverse ? QStringLiteral("Reverse Settlement") : QStringLiteral("Closeout Settlement");
+    const QString date = QLocale(QLocale::English).toString(day, QStringLiteral("dd-MMM-yyyy"));
+    if (!q.next()) throw common::Refusal(QStringLiteral("Error"), what + QStringLiteral(" of Date ") + date + QStringLiteral(" is not open."));
+    const QString number = q.text(0);
+    if (q.next())
+        throw common::Refusal(QStringLiteral("Error"), QStringLiteral("Two %1s are open on %2: %3 and %4. Close one of them in the settlement calendar.")
+                                                           .arg(what, date, number, q.text(0)));
+    return number;
+}
+
 QSet<QString> knownClients(const QSqlDatabase& db, const QString& owner, const QStringList& codes) {
     QStringList upper;
     for (const QString& c : codes) upper << c.trimmed().toUpper();
@@ -108,6 +125,17 @@ SaveResult saveTrades(const QSqlDatabase& db, const QString& owner, const SaveRe
         if (!req.lines[i].blank()) parts[i] = contractParts(req.lines[i].at(ContractCol), i + 1);
     const QString member = memberId(db, owner, exchange, req.custodian);
     refuseLockedDate(req.tradeDate, req.userId, exchange);
+    // Close-out lines: their settlements are looked up before the question.
+    QVector<QString> reverseNo(req.lines.size());
+    QString closeOutNo;
+    if (req.closeOut) {
+        for (int i = 0; i < req.lines.size(); ++i) {
+            if (req.lines[i].blank()) continue;
+            if (!req.lines[i].listed() && closeOutNo.isEmpty())
+                closeOutNo = QStringLiteral("SC") + slbSettlementNo(db, owner, req.tradeDate, SettlementKind::CloseOut).right(4);
+            reverseNo[i] = slbSettlementNo(db, owner, parts[i].expiry, SettlementKind::Reverse);
+        }
+    }
     if (!confirm()) return {};
 
     const bool after = req.book == Book::AfterTransfer;
@@ -142,6 +170,15 @@ SaveResult saveTrades(const QSqlDatabase& db, const QString& owner, const SaveRe
             brokColumns = QStringLiteral(", BROKRECAL, BROKROUND, TRN_BROKOLD, ORGCLIENTID");
             brokValues = QStringLiteral(", ?, CAST(? AS numeric), CAST(? AS numeric), ?");
             brokSet = QStringLiteral(", BROKRECAL = ?, BROKROUND = CAST(? AS numeric), TRN_BROKOLD = CAST(? AS numeric), ORGCLIENTID = ?");
+        }
+        if (req.closeOut) {
+            common << reverseNo[i];
+            brokSet += QStringLiteral(", REVSETTNO = ?");
+        }
+        if (req.closeOut && !l.listed()) {
+            common << closeOutNo;
+            brokColumns += QStringLiteral(", REVSETTNO, SLBSETTNO, FILETYPE");
+            brokValues += QStringLiteral(", ?, ?, 'ROLLOVER'");
         }
         if (!l.listed()) {
             db::execute(db, QStringLiteral("INSERT INTO %1 (CLIENTCODE, SECURITYNAME, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADESTATUS, TRADEPRICE, "

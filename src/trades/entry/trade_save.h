@@ -29,6 +29,10 @@ struct SaveRequest {
     QString userId;             // whose date lock applies
     QVector<TradeLine> lines;
     QVector<RowRef> removed;
+    // Close-out and rollover lines: each line carries the reverse settlement open on its expiry,
+    // a new line also the close-out settlement open on the trade date ("SC" and its last four
+    // characters) and the file type ROLLOVER.
+    bool closeOut = false;
 };
 
 struct SaveResult {
@@ -52,6 +56,14 @@ struct ReplaceRequest {
 
 // Sets CLIENTCODE of the listed rows to the new code in one transaction; returns the rows updated.
 int replaceClientCode(const QSqlDatabase& db, const QString& owner, const ReplaceRequest& req);
+
+// The SLB settlements: the close-out ones ("SC...") and the reverse ones ("SR...").
+enum class SettlementKind { CloseOut, Reverse };
+
+// The exchange's number (NSESETTNO) of the settlement of that kind that opens on the day. Throws
+// common::Refusal when none is open ("Closeout Settlement of Date 05-Jan-2022 is not open.") and
+// when two are, naming both.
+QString slbSettlementNo(const QSqlDatabase& db, const QString& owner, const QDate& day, SettlementKind kind);
 
 // The codes among `codes` that the client master has (upper-cased).
 QSet<QString> knownClients(const QSqlDatabase& db, const QString& owner, const QStringList& codes);

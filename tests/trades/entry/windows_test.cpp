@@ -1,4 +1,4 @@
-// The two trade edit windows by their controls: the listing into the grid, the grid's growth and
+// The trade edit windows by their controls: the listing into the grid, the grid's growth and
 // refusals, the exercise flag, the totals and the rights.
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "common/window/keys.h"
 #include "entry_fixture.h"
 #include "platform/ui/messages.h"
+#include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
 
@@ -177,4 +178,34 @@ TEST_F(TradeEditWindows, F3StartsTheLineButKeepsAListedExerciseFlag) {
     }
     EXPECT_EQ(g->item(0, 7)->text(), "EX");
     EXPECT_EQ(g->item(1, 7)->text(), "11");
+}
+
+TEST_F(TradeEditWindows, CloseOutWindowListsAndSavesCloseOutTrades) {
+    ui::Recorder boxes;
+    sql("DELETE FROM " + t("SETTFILE"));
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, NSESETTNO) VALUES ('SC0241', ?, '2026241'), ('SR0229', ?, 'R229')",
+        {kDay, QDate(2026, 12, 29)});
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES ('FUTIDXNIFTY29DEC2026', 50)");
+    trade("A1", 10, 1);
+    trade("A1", 20, 2);
+    sql("UPDATE " + t("SLBTRNMAST") + " SET SLBSETTNO = 'SC0001' WHERE TRADENO = 2");
+    CloseOutTrade w;
+    EXPECT_EQ(w.windowTitle(), "Closeout Trade Entry/Edit");
+    EXPECT_GE(child<QComboBox>(&w, "Combo6")->findText("NFO"), 0);
+    EXPECT_EQ(w.findChild<QAction*>("mnu_closeout"), nullptr);
+    list(&w);
+    QTableWidget* g = grid(&w);
+    EXPECT_EQ(g->item(0, 5)->text(), "20");
+    EXPECT_EQ(g->item(1, 0)->text(), "");
+    type(g, 1, 1, "A1");
+    g->setCurrentCell(1, 2);
+    type(g, 1, 3, "FUTIDXNIFTY29DEC2026");
+    type(g, 1, 6, "-5");
+    type(g, 1, 9, "40");
+    type(g, 1, 10, "0");
+    g->setCurrentCell(1, 10);
+    child<QPushButton>(&w, "Command6")->click();
+    EXPECT_EQ(rows("SELECT TRN_QTY, SLBSETTNO, REVSETTNO, FILETYPE FROM " + t("SLBTRNMAST") + " WHERE SLBSETTNO LIKE 'SC%' ORDER BY TRN_QTY"),
+              (QStringList{"-5|SC6241|R229|ROLLOVER", "20|SC0001|R229|<null>"}));
+    EXPECT_TRUE(boxes.texts().contains("Save These Entries?")) << boxes.texts().join('|').toStdString();
 }
