@@ -33,10 +33,14 @@
 #include "security/users/FrmPasswordChange.h"
 #include "trades/brokerage/LotSizeEntry.h"
 #include "trades/brokerage/brokcal.h"
+#include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
 #include "trades/import/FrmFAndOTradeImport.h"
 #include "trades/import/ReverseTradeGenerate.h"
+#include "trades/utilities/FOAdjustment.h"
+#include "trades/utilities/dup.h"
+#include "trades/utilities/reverse_code.h"
 
 namespace app {
 
@@ -98,6 +102,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
+        // Trade utilities: the contract adjustment.
+        {QStringLiteral("m_foadjustment"), [](Main& m) { FOAdjustment::open(&m); }},
     };
     return actions;
 }
@@ -140,6 +146,20 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
         clntmst_man::open(parent);
+        return QVariant();
+    });
+    // Close-out trades (from the trade edit window) and the trade utilities the branch-id and the
+    // expiry-update windows open.
+    kit::registerOpener(QStringLiteral("CloseOutTrade"), [](QWidget* parent, const QVariantMap&) {
+        CloseOutTrade::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("reverse_code"), [](QWidget* parent, const QVariantMap&) {
+        reverse_code::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("dup"), [](QWidget* parent, const QVariantMap&) {
+        dup::open(parent);
         return QVariant();
     });
 }

@@ -57,6 +57,11 @@ QString reverseCodeOf(const QSqlDatabase& db, const QString& owner, const QStrin
         .toString();
 }
 
+bool reverseCodeMapped(const QSqlDatabase& db, const QString& owner, const QString& code) {
+    return db::exists(db, QStringLiteral("SELECT 1 FROM %1 WHERE CODE = ?").arg(db::qualified(owner, QStringLiteral("FOREVERSE_CODE"))),
+                      {code.trimmed().toUpper()});
+}
+
 QString memberIdNumber(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
     const QString t = text.trimmed();

@@ -22,6 +22,9 @@ QList<QStringList> reverseCodes(const QSqlDatabase& db, const QString& owner, co
 // The reverse code of a code and exchange; empty when there is none.
 QString reverseCodeOf(const QSqlDatabase& db, const QString& owner, const QString& code, const QString& exchange);
 
+// True when any exchange maps the code.
+bool reverseCodeMapped(const QSqlDatabase& db, const QString& owner, const QString& code);
+
 // A trading-member id as typed: a number of up to eight digits; empty otherwise.
 QString memberIdNumber(const QString& text);
 // Refuses an empty id, code or exchange and an id that is no number of up to eight digits.

@@ -5,6 +5,7 @@
 
 #include "common/refusal.h"
 #include "platform/db/db.h"
+#include "schema/installer/installer.h"
 #include "trades/entry/entry_fixture.h"
 #include "trades/utilities/code_maps.h"
 #include "trades/utilities/duplicates.h"
@@ -115,4 +116,37 @@ TEST_F(Maps, DuplicatesKeepTheFirstRowAndEmptyKeysStay) {
     EXPECT_EQ(rows("SELECT CONTNAME, EXCHANGE, count(*) FROM " + t("FODAILYPRICE") + " GROUP BY 1, 2 ORDER BY 1, 2"),
               (QStringList{"P1|BFO|1", "P1|NFO|1", "P2|NFO|2", "P3|NFO|2"}));
     EXPECT_EQ(rows("SELECT EXCHANGE, count(*) FROM " + t("FOSYMBOLCLOSPRICE") + " GROUP BY 1 ORDER BY 1"), (QStringList{"B|1", "N|1"}));
+}
+
+namespace {
+
+struct Failures : schema::Reporter {
+    QStringList seen;
+    void stepFailed(schema::Phase, int, const QString& description) override { seen << description; }
+    void notice(const QString&, const QString&) override {}
+    void finished(int) override {}
+};
+
+}  // namespace
+
+TEST_F(Maps, KeysWaitForTheDuplicatesOfEarlierVersions) {
+    sql("DROP INDEX " + t("FOREVERSE_CODE_KEY"));
+    sql("DROP INDEX " + t("TMID_KEY"));
+    sql("INSERT INTO " + t("FOREVERSE_CODE") + " (CODE, REVERSE, EXCHANGE) VALUES ('A1', 'R1', 'NFO'), ('A1', 'R2', 'NFO'), ('A1', 'R3', 'SLB')");
+    sql("INSERT INTO " + t("TMID") + " (TMID, CODE, EXCHANGE) VALUES (7, 'C1', 'MFO'), (7, 'C2', 'MFO')");
+    Failures first;
+    schema::UpdateDatabase(db(), owner(), first);
+    EXPECT_EQ(first.seen.size(), 2) << first.seen.join('\n').toStdString();
+    EXPECT_TRUE(first.seen.join('\n').contains("A1/NFO")) << first.seen.join('\n').toStdString();
+    EXPECT_FALSE(first.seen.join('\n').contains("A1/SLB"));
+    EXPECT_TRUE(first.seen.join('\n').contains("7/MFO"));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOREVERSE_CODE")).toInt(), 3);
+    EXPECT_FALSE(db::indexExists(db(), owner(), "FOREVERSE_CODE_KEY"));
+    sql("DELETE FROM " + t("FOREVERSE_CODE") + " WHERE REVERSE = 'R1'");
+    sql("DELETE FROM " + t("TMID") + " WHERE CODE = 'C1'");
+    Failures second;
+    schema::UpdateDatabase(db(), owner(), second);
+    EXPECT_TRUE(second.seen.isEmpty()) << second.seen.join('\n').toStdString();
+    EXPECT_TRUE(db::indexExists(db(), owner(), "FOREVERSE_CODE_KEY"));
+    EXPECT_TRUE(db::indexExists(db(), owner(), "TMID_KEY"));
 }

@@ -1,0 +1,136 @@
+// The four utility windows by their controls: what they preset, what Proceed, Save and the
+// removal write, and what they say.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "common/session.h"
+#include "common/text/date_text.h"
+#include "common/window/date_box.h"
+#include "platform/ui/messages.h"
+#include "trades/entry/entry_fixture.h"
+#include "trades/utilities/FOAdjustment.h"
+#include "trades/utilities/dup.h"
+#include "trades/utilities/reverse_code.h"
+#include "trades/utilities/tmid.h"
+
+using entrytest::kDay;
+
+namespace {
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void typeInto(QWidget* w, const char* name, const QString& text) { child<QLineEdit>(w, name)->setText(text); }
+void click(QWidget* w, const char* name) { child<QPushButton>(w, name)->click(); }
+
+class UtilityWindows : public entrytest::EntrySuite {
+protected:
+    void SetUp() override {
+        EntrySuite::SetUp();
+        common::session().exchange = QStringLiteral("NFO");
+        common::session().LoginUserId = QStringLiteral("ADMIN");
+        for (const char* table : {"FOREVERSE_CODE", "TMID"}) sql("DELETE FROM " + t(table));
+    }
+};
+
+}  // namespace
+
+TEST_F(UtilityWindows, AdjustmentPresetsRefusesAndRuns) {
+    ui::Recorder boxes;
+    for (const char* symbol : {"XYZ", "ABC", "ABC"})
+        sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, SYMBOL, EXPIRYDATE) VALUES ('C', ?, ?)", {QString::fromLatin1(symbol), kDay});
+    sql("INSERT INTO " + t("SLBTRNMAST") + " (TRADE_DATE, CLIENTCODE, SECURITYNAME, INSTRUMENT_TYPE, SYMBOL, OPTIONTYPE, EXPIRYDATE, TRN_QTY, EXCHANGE) "
+        "VALUES (?, 'A', 'FUTSTKABC29DEC2026', 'FUTSTK', 'ABC', 'FX', '2026-12-29', 10, 'NFO')",
+        {kDay.addDays(-1)});
+    FOAdjustment w;
+    EXPECT_EQ(w.windowTitle(), "Adjustment on F&O COntracts");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), common::dateText(kit::today()));
+    EXPECT_EQ(child<QLineEdit>(&w, "Text2")->text(), common::dateText(kit::today().addDays(1)));
+    QComboBox* symbol = child<QComboBox>(&w, "Combo3");
+    EXPECT_EQ(symbol->count(), 2);
+    EXPECT_EQ(symbol->itemText(0), "ABC");
+    EXPECT_EQ(child<QComboBox>(&w, "Combo4")->currentText(), "NFO");
+    click(&w, "Command1");
+    EXPECT_EQ(boxes.texts(), QStringList{"Select the Instrument Name!"});
+    typeInto(&w, "Text1", common::dateText(kDay));
+    typeInto(&w, "Text2", common::dateText(kDay.addDays(1)));
+    symbol->setCurrentText("ABC");
+    child<QComboBox>(&w, "Combo1")->setCurrentText("Add");
+    child<QComboBox>(&w, "Combo2")->setCurrentText("Add");
+    boxes.clear();
+    click(&w, "Command1");
+    EXPECT_EQ(boxes.texts(), QStringList{"Contract Adjustment Completed Successfully"});
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = 'ADJUST'").toInt(), 2);
+    child<QCheckBox>(&w, "Check1")->setChecked(true);
+    boxes.clear();
+    click(&w, "Command1");
+    EXPECT_EQ(boxes.texts(), QStringList{"Contract Adjustment Successfully Cancelled!"});
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = 'ADJUST'").toInt(), 0);
+}
+
+TEST_F(UtilityWindows, ReverseCodeSavesAndListsTheExchange) {
+    ui::Recorder boxes;
+    reverse_code w;
+    EXPECT_EQ(w.windowTitle(), "Reverse Code Utility");
+    QTableWidget* grid = child<QTableWidget>(&w, "va1");
+    EXPECT_EQ(grid->rowCount(), 1);
+    for (const char* reverse : {"R1", "R2"}) {
+        typeInto(&w, "Text1", "A1");
+        typeInto(&w, "Text2", QString::fromLatin1(reverse));
+        click(&w, "Command1");
+    }
+    EXPECT_EQ(boxes.texts(), (QStringList{"Successfully Save", "Successfully Updated "}));
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 1)->text(), "R2");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), "");
+    child<QComboBox>(&w, "Combo1")->setCurrentText("SLB");
+    EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(UtilityWindows, MemberIdSavesUnderTheTypedExchange) {
+    ui::Recorder boxes;
+    tmid w;
+    EXPECT_EQ(w.windowTitle(), "TM ");
+    EXPECT_EQ(child<QComboBox>(&w, "Combo1")->currentText(), "MFO");
+    typeInto(&w, "Text1", "12345678");
+    typeInto(&w, "Text2", "C1");
+    click(&w, "Command1");
+    typeInto(&w, "Text1", "123456789");
+    typeInto(&w, "Text2", "C2");
+    click(&w, "Command1");
+    EXPECT_EQ(boxes.texts(), (QStringList{"Successfully Save", "TM ID must be a number of up to eight digits!"}));
+    EXPECT_EQ(rows("SELECT TMID, CODE, EXCHANGE FROM " + t("TMID")), QStringList{"12345678|C1|MFO"});
+}
+
+TEST_F(UtilityWindows, DuplicateRemovalAsksFirst) {
+    for (int i = 0; i < 2; ++i)
+        sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, EXPIRYDATE, EXCHANGE) VALUES ('C1', ?, 'NFO')", {kDay.addDays(5)});
+    ui::Recorder boxes;
+    class dup w;  // the class, not the POSIX function of the same name
+    EXPECT_EQ(w.windowTitle(), "Delete Duplicate Data");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), common::dateText(kit::today()));
+    typeInto(&w, "Text1", common::dateText(kDay));
+    click(&w, "Command2");  // no option chosen
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    child<QRadioButton>(&w, "Option1")->setChecked(true);
+    boxes.answer(QMessageBox::No);
+    click(&w, "Command2");
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("CONTRACTS")).toInt(), 2);
+    click(&w, "Command2");
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("CONTRACTS")).toInt(), 1);
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[0].title, "Confirm");
+    EXPECT_EQ(boxes.shown()[0].text, "Delete the duplicate rows of Contract of NFO expiring on or after 15-12-2026?");
+    EXPECT_EQ(boxes.shown()[2].text, " Contracts Deleted");
+}
