@@ -94,6 +94,23 @@ TEST_F(UtilityWindows, ReverseCodeSavesAndListsTheExchange) {
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 1)->text(), "R2");
     EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), "");
+    // Typing into the list checks a code against every exchange, once a cell has been clicked,
+    // and saves nothing.
+    boxes.clear();
+    grid->setCurrentCell(1, 0);
+    grid->setItem(1, 0, new QTableWidgetItem("a1"));
+    grid->setCurrentCell(1, 1);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    emit grid->cellClicked(1, 0);
+    grid->setCurrentCell(1, 0);
+    grid->setCurrentCell(1, 1);
+    EXPECT_EQ(boxes.texts(), QStringList{"Code Alrady Exist!"});
+    EXPECT_EQ(grid->item(1, 0)->text(), "");
+    EXPECT_EQ(grid->currentColumn(), 0);
+    grid->setItem(1, 0, new QTableWidgetItem("b1"));
+    grid->setCurrentCell(1, 2);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(rows("SELECT CODE FROM " + t("FOREVERSE_CODE")), QStringList{"A1"});
     child<QComboBox>(&w, "Combo1")->setCurrentText("SLB");
     EXPECT_EQ(grid->rowCount(), 1);
 }
