@@ -1,0 +1,9 @@
+# Bill posting and the account postings beside it: the brokerage transfer, the expiry posting, the
+# lot brokerage, the posting checks and bill log, the STT posting from the exchange's file.
+set(SOURCES
+  brok_ac_post.h brok_ac_post.cpp
+  lot_brokerage.h lot_brokerage.cpp
+  bill_post_check.h bill_post_check.cpp
+  frmbillpostcheck.h frmbillpostcheck.cpp frmbillpostcheck.ui
+  FRMBILLLOG.h FRMBILLLOG.cpp FRMBILLLOG.ui
+)
