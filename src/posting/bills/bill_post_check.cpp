@@ -1,12 +1,20 @@
 #include "posting/bills/bill_post_check.h"
 
 #include "common/refusal.h"
+#include "common/session.h"
 #include "platform/db/db.h"
 #include "trades/brokerage/brokerage_db.h"
 
 namespace posting {
 
 namespace {
+
+// The engine's table naming, and the capital-market bill tables whose names hold digits.
+QString sqlText(QString text) {
+    for (const char* name : {"DELV100_LOG", "DELV100"})
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), db::qualified(common::session().user, QLatin1String(name)));
+    return brokerage::sqlText(text);
+}
 
 QString amount(const db::Query& q, int col) { return db::decimalToText(q.dec(col), 2); }
 
@@ -21,7 +29,7 @@ QString latestRank(const QString& partition) { return QString::fromLatin1(kLates
 db::Decimal checkServiceTaxRate(const QSqlDatabase& db, const QString& exchange) {
     const QString ex = brokerage::exchangeOf(exchange);
     db::Query q(db,
-                brokerage::sqlText(QStringLiteral("SELECT STAXPER FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
+                sqlText(QStringLiteral("SELECT STAXPER FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
                                        .arg(ex == QLatin1String("NFO") ? QStringLiteral("{PARA}") : QStringLiteral("{PARA_FIXES}"))),
                 {ex});
     return q.next() ? q.dec(0) : db::Decimal(0);
@@ -38,7 +46,7 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
     QString sql;
     QVariantList args;
     if (scope.capital) {
-        sql = brokerage::sqlText(QStringLiteral(
+        sql = sqlText(QStringLiteral(
             "SELECT '', b.CLIENTCD, p.PAR_NAME, p.BRANCHIND, coalesce(b.DBROK, 0), coalesce(b.STAX_BROK, 0), "
             "coalesce(b.NSETAX, 0), coalesce(s.NSETAX, 'N'), coalesce(b.STAX_NSETAX, 0), coalesce(b.STTAMT, 0), "
             "coalesce(p.STTCALCULATIONYN, 'N'), coalesce(b.STAMPDUTY, 0), coalesce(p.STAMPDUTYAPPLIED, 'N'), "
@@ -50,7 +58,7 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
     } else {
         QString ex = brokerage::exchangeOf(scope.exchange);
         // The exchange's own clearing member is the contra side, not a client.
-        sql = brokerage::sqlText(QStringLiteral(
+        sql = sqlText(QStringLiteral(
             "SELECT substr(b.BILLNO, 1, 4), b.CLIENTID, p.PAR_NAME, p.BRANCHIND, coalesce(b.BROK, 0), coalesce(b.STAX_BROK, 0), "
             "coalesce(b.NSETAX, 0), coalesce(p.FONSETAX, 'N'), coalesce(b.STAX_NSETAX, 0), coalesce(b.STTAMT, 0), "
             "coalesce(p.FOSTT, 'N'), coalesce(b.STAMP, 0), coalesce(p.STAMPAPPLY, 'N'), coalesce(b.STAX_STAMP, 0), "
@@ -80,10 +88,10 @@ QList<QStringList> differenceRows(const QSqlDatabase& db, const CheckScope& scop
     QString sql;
     QVariantList args;
     if (scope.capital) {
-        if (!db::exists(db, brokerage::sqlText(QStringLiteral("SELECT 1 FROM {DELV100_LOG} WHERE SETTNO = ? AND STATUS = 'DELETE'")),
+        if (!db::exists(db, sqlText(QStringLiteral("SELECT 1 FROM {DELV100_LOG} WHERE SETTNO = ? AND STATUS = 'DELETE'")),
                         {scope.settno}))
             throw common::Refusal(QStringLiteral("Message"), kNoLastBill);
-        sql = brokerage::sqlText(QStringLiteral(
+        sql = sqlText(QStringLiteral(
                   "WITH old AS (SELECT CLIENTCD, BALANCE, %1 AS RK FROM {DELV100_LOG} WHERE SETTNO = ? AND STATUS = 'DELETE') "
                   "SELECT '' AS BT, x.CODE, p.PAR_NAME, sum(x.OLDAMT), sum(x.NEWAMT), sum(x.NEWAMT - x.OLDAMT) FROM ("
                   "  SELECT CLIENTCD AS CODE, coalesce(BALANCE, 0) AS OLDAMT, 0 AS NEWAMT FROM old WHERE RK = 1 "
@@ -95,11 +103,11 @@ QList<QStringList> differenceRows(const QSqlDatabase& db, const CheckScope& scop
     } else {
         const QString ex = brokerage::exchangeOf(scope.exchange);
         if (!db::exists(db,
-                        brokerage::sqlText(QStringLiteral("SELECT 1 FROM {FOBILL_LOG} WHERE BDATE = ? AND STATUS = 'DELETE' "
+                        sqlText(QStringLiteral("SELECT 1 FROM {FOBILL_LOG} WHERE BDATE = ? AND STATUS = 'DELETE' "
                                                           "AND coalesce(EXCHANGE, 'NFO') = ?")),
                         {scope.billDate, ex}))
             throw common::Refusal(QStringLiteral("Message"), kNoLastBill);
-        sql = brokerage::sqlText(QStringLiteral(
+        sql = sqlText(QStringLiteral(
                   "WITH old AS (SELECT CLIENTID, substr(BILLNO, 1, 4) AS BT, NETAMT, %1 AS RK FROM {FOBILL_LOG} "
                   "  WHERE BDATE = ? AND STATUS = 'DELETE' AND coalesce(EXCHANGE, 'NFO') = ?) "
                   "SELECT x.BT, x.CODE, p.PAR_NAME, sum(x.OLDAMT), sum(x.NEWAMT), sum(x.NEWAMT - x.OLDAMT) FROM ("
@@ -134,14 +142,14 @@ QString billTypeName(const QString& code) {
 
 QStringList sixCharSettlements(const QSqlDatabase& db) {
     QStringList list;
-    db::Query q(db, brokerage::sqlText(QStringLiteral("SELECT DISTINCT SETTNO FROM {SETTFILE} WHERE length(SETTNO) = 6 ORDER BY 1")));
+    db::Query q(db, sqlText(QStringLiteral("SELECT DISTINCT SETTNO FROM {SETTFILE} WHERE length(SETTNO) = 6 ORDER BY 1")));
     while (q.next()) list << q.text(0);
     return list;
 }
 
 QStringList settlementPeriod(const QSqlDatabase& db, const QString& settno) {
     db::Query q(db,
-                brokerage::sqlText(QStringLiteral("SELECT to_char(PERIODFROM, 'DD-MM-YYYY'), to_char(PERIODTO, 'DD-MM-YYYY') "
+                sqlText(QStringLiteral("SELECT to_char(PERIODFROM, 'DD-MM-YYYY'), to_char(PERIODTO, 'DD-MM-YYYY') "
                                                   "FROM {SETTFILE} WHERE SETTNO = ? LIMIT 1")),
                 {settno});
     if (!q.next()) return {QString(), QString()};
@@ -159,7 +167,7 @@ QList<QStringList> billLogRows(const QSqlDatabase& db, const BillLogScope& s) {
         const QString joins = QStringLiteral(
             "JOIN {PARTYMST} p ON p.PAR_CODE = b.CLIENTCD "
             "JOIN {STAXFILE} s ON s.CLIENTCD = b.CLIENTCD AND s.STATION = substr(b.SETTNO, 1, 1)");
-        sql = brokerage::sqlText(
+        sql = sqlText(
             QStringLiteral("WITH cut AS (SELECT CHNGDATE, CHNGTIME FROM {DELV100_LOG} WHERE SETTNO = ? AND CLIENTCD = ? "
                            "  AND STATUS = 'DELETE' ORDER BY CHNGDATE DESC NULLS LAST, CHNGTIME DESC NULLS LAST LIMIT 1) "
                            "SELECT 'OLD', %1, 1 AS K FROM {DELV100_LOG} b %2 JOIN cut ON cut.CHNGDATE = b.CHNGDATE "
@@ -174,7 +182,7 @@ QList<QStringList> billLogRows(const QSqlDatabase& db, const BillLogScope& s) {
             "coalesce(b.NETAMT, 0)");
         const QString where = QStringLiteral(
             "b.BDATE = ? AND b.CLIENTID = ? AND b.BILLNO LIKE ? || '%' AND coalesce(b.EXCHANGE, 'NFO') = ?");
-        sql = brokerage::sqlText(
+        sql = sqlText(
             QStringLiteral("WITH cut AS (SELECT CHNGDATE, CHNGTIME FROM {FOBILL_LOG} b WHERE %2 AND b.STATUS = 'DELETE' "
                            "  ORDER BY CHNGDATE DESC NULLS LAST, CHNGTIME DESC NULLS LAST LIMIT 1) "
                            "SELECT 'OLD', %1, 1 AS K FROM {FOBILL_LOG} b JOIN {PARTYMST} p ON p.PAR_CODE = b.CLIENTID "

@@ -3,6 +3,8 @@
 set(SOURCES
   brok_ac_post.h brok_ac_post.cpp
   lot_brokerage.h lot_brokerage.cpp
+  expiry_posting.h expiry_posting.cpp
+  stt_bank_posting.h stt_bank_posting.cpp
   bill_post_check.h bill_post_check.cpp
   frmbillpostcheck.h frmbillpostcheck.cpp frmbillpostcheck.ui
   FRMBILLLOG.h FRMBILLLOG.cpp FRMBILLLOG.ui

@@ -43,6 +43,9 @@ protected:
         common::session().LoginUserId = QStringLiteral("ADMIN");
         common::session().MachineIp = QStringLiteral("10.0.0.7");
         common::session().CompanyName = QStringLiteral("Velmora Test Broker");
+        // Steps of the installer that a template made before them lacks.
+        schema::Ddl ddl(db(), owner());
+        ddl.ensureColumn(QStringLiteral("PARA"), QStringLiteral("DPCODE_EXP"), QStringLiteral("varchar(8)"));
     }
     void SetUp() override {
         for (const char* table : {"SLBTRNMAST", "PARTYTRN", "DEMATLGR", "FIXBROKMAST", "CONTRACTS", "HOLIDAY", "FOBILL",
@@ -51,7 +54,7 @@ protected:
             sql("DELETE FROM " + t(table));
         sql("UPDATE " + t("PARA") + " SET BROKACCOUNT = 'BROKNFO', FOBROKACCOUNT = NULL, MTMDAYS = 0, FODATELOCKNEW = NULL, "
                                     "FOCMID = 'CM01', FOCLGBANK = 'BANKNFO', FOSTTCONTROLACCOUNT = 'STTNFO', STAXPER = 12.5, "
-                                    "BSEFO = 'Y', NSETRDID = 'N1', FOLDERS_FO = NULL");
+                                    "BSEFO = 'Y', NSETRDID = 'N1', FOLDERS_FO = NULL, DPCODE_EXP = '120345'");
         for (const char* ex : {"BFO", "SLB", "BSLB", "DEBT"}) {
             if (!db::exists(db(), "SELECT 1 FROM " + t("PARA_FIXES") + " WHERE EXCHANGE = ?", {ex}))
                 sql("INSERT INTO " + t("PARA_FIXES") + " (EXCHANGE) VALUES (?)", {ex});
