@@ -6,6 +6,9 @@ set(SOURCES
   expiry_posting.h expiry_posting.cpp
   stt_bank_posting.h stt_bank_posting.cpp
   bill_post_check.h bill_post_check.cpp
+  BrokAcPost.h BrokAcPost.cpp BrokAcPost.ui
+  Posting_EXAS.h Posting_EXAS.cpp Posting_EXAS.ui
+  FOSTTPOST_BANK.h FOSTTPOST_BANK.cpp FOSTTPOST_BANK.ui
   frmbillpostcheck.h frmbillpostcheck.cpp frmbillpostcheck.ui
   FRMBILLLOG.h FRMBILLLOG.cpp FRMBILLLOG.ui
 )
