@@ -1,5 +1,7 @@
 #include "posting/bills/stt_bank_posting.h"
 
+#include <QDir>
+
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
 #include "common/lookups.h"
@@ -39,8 +41,9 @@ SttLayout sttLayout(const QString& exchange) {
 }
 
 QString defaultSttFileName(const QDate& tradeDate) {
-    return common::GetFoFolder() + QStringLiteral("\\F_STT01_") + common::GetBseTradingMemberId() + QLatin1Char('_') +
-           tradeDate.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".Csv");
+    return QDir(common::GetFoFolder())
+        .filePath(QStringLiteral("F_STT01_") + common::GetBseTradingMemberId() + QLatin1Char('_') +
+                  tradeDate.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".Csv"));
 }
 
 db::Decimal prepareSttPosting(const SttRequest& r) {

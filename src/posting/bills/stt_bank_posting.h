@@ -30,7 +30,7 @@ struct SttLayout {
 };
 SttLayout sttLayout(const QString& exchange);
 
-// The exchange-files folder, "\F_STT01_", the BSE trading member id, "_", ddmmyyyy, ".Csv".
+// In the exchange-files folder: "F_STT01_", the BSE trading member id, "_", ddmmyyyy, ".Csv".
 QString defaultSttFileName(const QDate& tradeDate);
 
 // Every check before the operator's confirmation (file name, data lock, the two accounts, the

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -180,7 +181,7 @@ TEST_F(AcPostWindowsTest, SttWindowAsksBeforePostingAndCancelKeepsTheFirstPostin
     child<QLineEdit>(&w, "Text3")->setText("16-12-2026");
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(child<QLineEdit>(&w, "Text3"), &out);
-    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), dir.path() + "\\F_STT01_BBFO_16122026.Csv");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), QDir(dir.path()).filePath("F_STT01_BBFO_16122026.Csv"));
     const QString path = dir.filePath("stt.csv");
     {
         ui::Recorder rec;
