@@ -83,7 +83,7 @@ TEST_F(BrokAcPostTest, PostingDateIsTheDayPlusTheDelayInWorkingDays) {
     EXPECT_EQ(value("SELECT DISTINCT WDATE FROM " + t("PARTYTRN")).toDate(), QDate(2026, 12, 22));
 }
 
-TEST_F(BrokAcPostTest, ASecondRunReplacesTheFirstAndDeleteOnlyRemovesIt) {
+TEST_F(BrokAcPostTest, ASecondRunReplacesTheFirstDeleteOnlyOrADayWithoutTradesRemovesIt) {
     Trade x;
     x.brok = "7";
     trade(x);
@@ -94,6 +94,11 @@ TEST_F(BrokAcPostTest, ASecondRunReplacesTheFirstAndDeleteOnlyRemovesIt) {
     EXPECT_EQ(transfer(), first);
     EXPECT_GT(value("SELECT min(CONTROLNO) FROM " + t("PARTYTRN")).toLongLong(), firstControl);
     postDay("NFO", kDay, true);
+    EXPECT_TRUE(transfer().isEmpty());
+    // A day left without trades loses its earlier transfer and gets none.
+    postDay("NFO", kDay);
+    sql("DELETE FROM " + t("SLBTRNMAST"));
+    postDay("NFO", kDay);
     EXPECT_TRUE(transfer().isEmpty());
 }
 
