@@ -24,6 +24,9 @@
 #include "masters/taxes/TaxMaster.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
+#include "posting/bills/BrokAcPost.h"
+#include "posting/bills/FOSTTPOST_BANK.h"
+#include "posting/bills/Posting_EXAS.h"
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
@@ -104,6 +107,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
         // Trade utilities: the contract adjustment.
         {QStringLiteral("m_foadjustment"), [](Main& m) { FOAdjustment::open(&m); }},
+        // Account postings.
+        {QStringLiteral("m_brokpost_cust"), [](Main& m) { BrokAcPost::open(&m); }},
+        {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
     };
     return actions;
 }
@@ -160,6 +166,11 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("dup"), [](QWidget* parent, const QVariantMap&) {
         dup::open(parent);
+        return QVariant();
+    });
+    // Account postings: the STT posting against the bank, which no menu leads to.
+    kit::registerOpener(QStringLiteral("FOSTTPOST_BANK"), [](QWidget* parent, const QVariantMap&) {
+        FOSTTPOST_BANK::open(parent);
         return QVariant();
     });
 }
