@@ -22,6 +22,8 @@
 #include "masters/settlement/settqq.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
+#include "notes/html/FrmFoContractNoteHtml.h"
+#include "params/ContPARA.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
 #include "posting/files/MG02Imp.h"
@@ -98,6 +100,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
+        // SLB confirmation memo.
+        {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
     };
     return actions;
 }
@@ -140,6 +144,11 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
         clntmst_man::open(parent);
+        return QVariant();
+    });
+    // SLB confirmation memo: its menu "Parameter".
+    kit::registerOpener(QStringLiteral("ContPARA"), [](QWidget* parent, const QVariantMap&) {
+        ContPARA::open(parent);
         return QVariant();
     });
 }
