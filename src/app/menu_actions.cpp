@@ -22,6 +22,8 @@
 #include "masters/settlement/settqq.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
+#include "notes/html/FrmFoContractNoteHtml.h"
+#include "params/ContPARA.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
 #include "posting/bills/BrokAcPost.h"
@@ -110,6 +112,8 @@ const QHash<QString, MenuAction>& menuActions() {
         // Account postings.
         {QStringLiteral("m_brokpost_cust"), [](Main& m) { BrokAcPost::open(&m); }},
         {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
+        // SLB confirmation memo.
+        {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
     };
     return actions;
 }
@@ -171,6 +175,11 @@ void registerOpeners() {
     // Account postings: the STT posting against the bank, which no menu leads to.
     kit::registerOpener(QStringLiteral("FOSTTPOST_BANK"), [](QWidget* parent, const QVariantMap&) {
         FOSTTPOST_BANK::open(parent);
+        return QVariant();
+    });
+    // SLB confirmation memo: its menu "Parameter".
+    kit::registerOpener(QStringLiteral("ContPARA"), [](QWidget* parent, const QVariantMap&) {
+        ContPARA::open(parent);
         return QVariant();
     });
 }

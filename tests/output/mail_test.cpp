@@ -2,9 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "common/output/mail_output.h"
@@ -13,67 +10,24 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "output_suite.h"
+#include "support/local_smtp.h"
 
 namespace {
-
-// A local SMTP server that keeps each message it accepts as <n>.eml and refuses any recipient
-// whose address holds "refuse".
-const char* kServer = R"(
-import os, sys
-from aiosmtpd.controller import Controller
-
-class Keep:
-    def __init__(self, folder):
-        self.folder, self.count = folder, 0
-    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if 'refuse' in address:
-            return '550 5.1.1 No such user here'
-        envelope.rcpt_tos.append(address)
-        return '250 OK'
-    async def handle_DATA(self, server, session, envelope):
-        self.count += 1
-        path = os.path.join(self.folder, '%d.eml' % self.count)
-        with open(path + '.part', 'wb') as f:
-            f.write(envelope.original_content or envelope.content)
-        os.rename(path + '.part', path)
-        return '250 Message accepted'
-
-controller = Controller(Keep(sys.argv[2]), hostname='127.0.0.1', port=int(sys.argv[1]))
-controller.start()
-print('ready', flush=True)
-sys.stdin.read()
-controller.stop()
-)";
 
 class Mail : public SessionSuite {
 protected:
     static void SetUpTestSuite() {
         SessionSuite::SetUpTestSuite();
         dir_ = new QTemporaryDir;
-        files::writeAnsiText(dir_->filePath("smtp.py"), kServer);
-        QDir(dir_->path()).mkpath("inbox");
-        QTcpServer probe;  // a free port on the loopback
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port_ = probe.serverPort();
-        probe.close();
-        server_ = new QProcess;
-        // Debian's interpreter, where the python3-aiosmtpd package puts the module.
-        const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-        server_->start(python, {dir_->filePath("smtp.py"), QString::number(port_), dir_->filePath("inbox")});
-        ASSERT_TRUE(server_->waitForStarted(10000));
-        while (!server_->canReadLine() && server_->waitForReadyRead(15000)) {
-        }
-        ASSERT_EQ(server_->readLine().trimmed(), "ready") << server_->readAllStandardError().toStdString();
+        smtp_ = new testsupport::LocalSmtp;
+        QString error;
+        ASSERT_TRUE(smtp_->start(dir_->path(), &error)) << error.toStdString();
+        port_ = smtp_->port();
         qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toUtf8());
     }
     static void TearDownTestSuite() {
-        if (server_) {
-            server_->closeWriteChannel();
-            if (!server_->waitForFinished(10000)) server_->kill();
-            server_->waitForFinished(5000);
-            delete server_;
-            server_ = nullptr;
-        }
+        delete smtp_;
+        smtp_ = nullptr;
         qunsetenv("XDG_CONFIG_HOME");
         delete dir_;
         SessionSuite::TearDownTestSuite();
@@ -86,8 +40,7 @@ protected:
     }
     static QStringList received() {
         QStringList out;
-        for (const QString& f : QDir(dir_->filePath("inbox")).entryList({"*.eml"}, QDir::Files, QDir::Name))
-            out << QString::fromLatin1(files::readAnsiText(dir_->filePath("inbox/" + f)).toLatin1());
+        for (const QString& m : smtp_->received()) out << QString::fromLatin1(m.toLatin1());
         return out;
     }
     static QString attachment(const QString& name, const QByteArray& content) {
@@ -99,7 +52,7 @@ protected:
     }
 
     static inline QTemporaryDir* dir_ = nullptr;
-    static inline QProcess* server_ = nullptr;
+    static inline testsupport::LocalSmtp* smtp_ = nullptr;
     static inline quint16 port_ = 0;
 };
 

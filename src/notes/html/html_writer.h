@@ -1,0 +1,30 @@
+#pragma once
+// The line writer of generated HTML: literals go in exactly as given, database values through one
+// escaping call. The file is 8-bit Windows-1252 text, each line ended by CR LF, with no character
+// set declared; it appears under its name only when complete.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace notes {
+
+// A database text made safe inside HTML: & < > and " escaped. NULL gives the empty text.
+QString esc(const QVariant& value);
+// The same, but a NULL or empty value prints as one blank.
+QString escOrBlank(const QVariant& value);
+
+class HtmlWriter {
+public:
+    // One line, written exactly; a line may hold CR LF of its own.
+    HtmlWriter& line(const QString& text);
+    const QStringList& lines() const { return lines_; }
+    // Writes the lines to a temporary file beside the target and renames it over the target, so a
+    // failure leaves no partial file. Throws files::FileError.
+    void save(const QString& path) const;
+
+private:
+    QStringList lines_;
+};
+
+}  // namespace notes

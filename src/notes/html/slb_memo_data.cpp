@@ -1,0 +1,104 @@
+#include "notes/html/slb_memo_data.h"
+
+#include <QSqlRecord>
+
+#include "common/exchange_params.h"
+#include "platform/db/db.h"
+
+namespace notes {
+
+namespace {
+
+QList<Row> readRows(db::Query& q) {
+    QList<Row> rows;
+    while (q.next()) {
+        const QSqlRecord rec = q.raw().record();
+        Row r;
+        for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i).toUpper(), q.value(i));
+        rows << r;
+    }
+    return rows;
+}
+
+Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
+    db::Query q(db, sql, args);
+    const QList<Row> rows = readRows(q);
+    return rows.isEmpty() ? Row() : rows.first();
+}
+
+}  // namespace
+
+QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
+    const QString o = owner + QLatin1Char('.');
+    // Brought- and carried-forward rows show their status as the trade time; without "Including
+    // BF/CF" those whose trade time is itself BF or CF stay out.
+    const QString sql = QStringLiteral(
+        "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
+        "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
+        "(A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, A.REVDATE, A.SECNAME AS SECURITYNAME "
+        "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
+        "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
+        "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
+        "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
+        "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE "
+        "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
+        "WHERE f.TRADE_DATE = ? AND p.PAR_CODE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? "
+        "AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') OR (f.TRADESTATUS IN ('BF', 'CF') "
+        "AND (? = 'Y' OR coalesce(f.TRADE_TIME, 'XX') NOT IN ('BF', 'CF'))))) A "
+        "LEFT JOIN LATERAL (SELECT r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? AND r.RATE_SETTNO = ? "
+        "AND r.RATE_SYMBOL = A.SYMBOL AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.CLOS DESC NULLS LAST LIMIT 1) R ON true "
+        "ORDER BY 6, 2")
+                            .arg(o);
+    db::Query query(db, sql, {q.date, q.client, q.exchange, q.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N"), q.date, db::bindValue(q.rateSettlement)});
+    return readRows(query);
+}
+
+SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
+    const QString o = owner + QLatin1Char('.');
+    SlbMemoData d;
+    d.client = q.client;
+    d.date = q.date;
+    d.trades = loadSlbTrades(db, owner, q);
+    if (d.trades.isEmpty()) return d;
+    d.branch = firstRow(db, QStringLiteral("SELECT ADD1, ADD2, ADD3, ADD4, PHNOS, FAX FROM %1BRANCHMST WHERE CODE = "
+                                           "(SELECT coalesce(BRANCHIND, 'HO') FROM %1PARTYMST WHERE PAR_CODE = ? LIMIT 1) LIMIT 1")
+                                .arg(o),
+                        {q.client});
+    d.company = firstRow(db, QStringLiteral("SELECT * FROM %1PARA ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = 'NFO' "
+                                            "THEN 0 ELSE 1 END LIMIT 1")
+                                 .arg(o));
+    d.station = firstRow(db, QStringLiteral("SELECT * FROM %1STNMAST WHERE STN_CODE = 'S'").arg(o));
+    d.parameters = firstRow(db, QStringLiteral("SELECT * FROM %1PARAMETERS ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = "
+                                               "'NFO' THEN 0 ELSE 1 END LIMIT 1")
+                                    .arg(o));
+    d.party = firstRow(db, QStringLiteral("SELECT * FROM %1PARTYMST WHERE PAR_CODE = ? LIMIT 1").arg(o), {q.client});
+    d.bill = firstRow(db, QStringLiteral("SELECT * FROM %1FOBILL WHERE BDATE = ? AND CLIENTID = ? AND "
+                                         "coalesce(EXCHANGE, 'NFO') = ? ORDER BY BILLNO LIMIT 1")
+                              .arg(o),
+                      {q.date, q.client, q.exchange});
+    d.tax2Caption = firstRow(db, QStringLiteral("SELECT NARRATION FROM %1TAX_DETAIL WHERE TAXTYPE = 'TAX2' AND "
+                                                "EXCHANGE = 'SLB' LIMIT 1")
+                                     .arg(o))
+                        .value(QStringLiteral("NARRATION"));
+    d.billSums = firstRow(
+        db,
+        QStringLiteral("SELECT sum(coalesce(STAX, 0)) STAX, coalesce(sum(NSETAX), 0) NSETX, coalesce(sum(STAMP), 0) STAMP, "
+                       "coalesce(sum(STTAMT), 0) STT, coalesce(sum(TAX1), 0) TAX1, coalesce(sum(TAX2), 0) TAX2, "
+                       "coalesce(sum(CGST), 0) CGST, coalesce(sum(SGST), 0) SGST, coalesce(sum(IGST), 0) IGST, "
+                       "coalesce(sum(UTT), 0) UTT FROM %1FOBILL WHERE BDATE = ? AND CLIENTID = ? AND coalesce(EXCHANGE, 'NFO') = ?")
+            .arg(o),
+        {q.date, q.client, q.exchange});
+    // The ledger entries of the memo's own segment only: the bills of other exchanges post there too.
+    d.ledgerNet = db::decimalFromText(
+        db::scalar(db,
+                   QStringLiteral("SELECT coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)), 0) FROM %1PARTYTRN "
+                                  "WHERE PARTY_CD = ? AND TR_DATE = ? AND TRN_TYPE = 'F' AND TRN_FLAG = 'S' "
+                                  "AND coalesce(SEGMENT, 'NFO') = ?")
+                       .arg(o),
+                   {q.client, q.date, q.exchange})
+            .toString());
+    d.serviceTaxRate = db::decimalFromDouble(common::GetServiceTaxRate(q.date.toString(QStringLiteral("dd-MM-yyyy")), db));
+    return d;
+}
+
+}  // namespace notes

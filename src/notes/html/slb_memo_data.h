@@ -1,0 +1,49 @@
+#pragma once
+// What one SLB confirmation memo is made of: the client's trades of the day with their closing
+// rates, the firm's, branch's, client's and bill's rows, and the sums read for the charges.
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/db/decimal.h"
+
+namespace notes {
+
+// One row by upper-case column name; a missing row is an empty map (every value NULL).
+using Row = QVariantMap;
+
+struct SlbMemoQuery {
+    QString client;          // as the run passes it
+    QDate date;              // the trade date
+    QString exchange;        // the window's exchange
+    QString rateSettlement;  // the NSE settlement whose closing rates are shown
+    bool includeBfCf = false;
+};
+
+struct SlbMemoData {
+    QString client;
+    QDate date;
+    QList<Row> trades;  // by security name, then order time; SECNAME from the symbol on, SECURITYNAME whole
+    Row branch;         // the dealing office of the client's branch (or HO)
+    Row company;        // PARA
+    Row station;        // STNMAST 'S'
+    Row parameters;     // PARAMETERS
+    Row party;          // PARTYMST of the client
+    Row bill;           // the first FOBILL row of the date and exchange
+    QVariant tax2Caption;  // NARRATION of the SLB TAX2 row, NULL when none
+    Row billSums;          // STAX NSETX STAMP STT TAX1 TAX2 CGST SGST IGST UTT
+    db::Decimal ledgerNet = 0;
+    db::Decimal serviceTaxRate = 0;  // a fraction
+};
+
+// The trade statement of the memo: the client's trades of the date on the exchange, each with at
+// most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL).
+QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q);
+
+// Everything the layout needs. The trades are read first: with none, the other reads are skipped.
+SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q);
+
+}  // namespace notes

@@ -1,0 +1,245 @@
+#include "notes/html/slb_memo_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/output/mail_output.h"
+#include "common/output/report_output.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "notes/html/html_numbers.h"
+#include "notes/html/html_writer.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+
+namespace notes {
+
+namespace {
+
+const QString kSlb = QStringLiteral("SLB");
+
+QSqlDatabase con() { return common::session().Con1; }
+QString table(const char* name) { return common::session().table(QLatin1String(name)); }
+
+void makeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return;
+    if (path.isEmpty() || !QDir().mkdir(path)) throw files::FileError("cannot create the folder " + path.toStdString());
+}
+
+void reject(const QString& client, MemoTally& tally, const QString& rejectionLog) {
+    ++tally.rejected;
+    if (!rejectionLog.isEmpty()) files::writeAnsiText(rejectionLog, client + QStringLiteral("\r\n"), true);
+}
+
+bool safeFileName(const QString& name) {
+    try {
+        common::CheckedFileName(name);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
+// The clients of a day's SLB settlement on the exchange, CNSE and CBSE (the exchanges' own
+// codes) left out.
+QStringList dayClients(const QString& exchange, const QDate& day, const QString& settlement) {
+    db::Query q(con(),
+                QStringLiteral("SELECT DISTINCT CLIENTCODE FROM %1 WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
+                               "AND SLBSETTNO = ? AND CLIENTCODE NOT IN ('CNSE', 'CBSE') ORDER BY 1")
+                    .arg(table("SLBTRNMAST")),
+                {day, exchange, db::bindValue(settlement)});
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+}  // namespace
+
+QString memoLogoSource() {
+    const QVariant url = db::scalar(con(), QStringLiteral("SELECT COMP_LOGO_URL FROM %1 ORDER BY CASE WHEN coalesce(EXCHANGE, "
+                                                          "'NFO') = 'NFO' THEN 0 ELSE 1 END LIMIT 1")
+                                               .arg(table("PARAMETERS")));
+    if (!url.isNull() && !url.toString().isEmpty()) return url.toString();
+    return files::programFile(QStringLiteral("Logo.bmp"));
+}
+
+QString checkPath(const QString& root, const QDate& date) {
+    const QString folder = QDir(root).filePath(date.toString(QStringLiteral("ddMMyyyy")));
+    makeFolder(folder);
+    return folder;
+}
+
+void checkMemoStart(const MemoOptions& options) {
+    if (options.exchange != kSlb)
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("The confirmation memo is written for the exchange SLB only, not for \"%1\".")
+                                  .arg(options.exchange));
+    if (!options.newFormat)
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("The confirmation memo is written in the New(01-Sep-2013) format only."));
+    const auto count = [](const QString& sql) { return db::scalar(con(), sql).toInt(); };
+    if (count(QStringLiteral("SELECT count(*) FROM %1").arg(table("PARA"))) == 0)
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The company parameters (PARA) are missing."));
+    if (count(QStringLiteral("SELECT count(*) FROM %1").arg(table("PARAMETERS"))) == 0)
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The parameters row (PARAMETERS) is missing."));
+    if (count(QStringLiteral("SELECT count(*) FROM %1 WHERE STN_CODE = 'S'").arg(table("STNMAST"))) != 1)
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));
+}
+
+QString slbSettlementOf(const QDate& day) {
+    return db::scalar(con(),
+                      QStringLiteral("SELECT SETTNO FROM %1 WHERE SETTNO LIKE 'SL%' AND ? BETWEEN PERIODFROM AND PERIODTO "
+                                     "ORDER BY SETTNO LIMIT 1")
+                          .arg(table("SETTFILE")),
+                      {day})
+        .toString();
+}
+
+QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& date, const MemoOptions& options,
+                     MemoTally& tally, const QString& rejectionLog) {
+    if (!safeFileName(client)) {
+        reject(client, tally, rejectionLog);
+        return {};
+    }
+    SlbMemoQuery query{client, date, options.exchange, options.rateSettlement, options.includeBfCf};
+    const SlbMemoData data = loadSlbMemo(con(), common::session().user, query);
+    // No trades, or trades whose bill is not posted: no memo from unposted figures.
+    if (data.trades.isEmpty() || data.bill.isEmpty()) {
+        reject(client, tally, rejectionLog);
+        return {};
+    }
+    outputFolder = checkPath(options.root, date);
+    QString folder = outputFolder;
+    const QString code = data.party.value(QStringLiteral("PAR_CODE")).toString();
+    if (options.perClientFolder) {
+        folder = QDir(outputFolder).filePath(code.toUpper());
+        makeFolder(folder);
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("FOCN_") + client.toUpper() + QStringLiteral("_") +
+                                               date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
+    SlbMemoLayout layout{options.companyName, options.logoSource, options.showLogo, options.financialBalance,
+                         options.includeBfCf, options.taxBreakup};
+    HtmlWriter w;
+    try {
+        for (const QString& l : slbMemoLines(data, layout)) w.line(l);
+        w.save(path);
+    } catch (...) {
+        // Never leave an earlier memo of this name for the mail step to send.
+        QFile::remove(path);
+        throw;
+    }
+    ++tally.generated;
+    return path;
+}
+
+QString percentText(int done, int total) {
+    const db::Decimal share = db::Decimal(done) * 100 / total;
+    return db::decimalToText(Round(share, 0)) + QStringLiteral(" %");
+}
+
+int generateMemos(const MemoOptions& options, const QDate& from, const QDate& to, const QString& client,
+                  QString& outputFolder, MemoTally& tally, const RunHooks& hooks) {
+    checkMemoStart(options);
+    const QString log = files::programFile(QStringLiteral("focont.log"));
+    files::writeAnsiText(log, QString());
+    const QString selected = client.trimmed();
+    int written = 0;
+    auto counted = [&] {
+        if (hooks.counted) hooks.counted(tally);
+    };
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        if (!selected.isEmpty()) {
+            if (!WriteSlbMemo(selected, outputFolder, day, options, tally, log).isEmpty()) ++written;
+            counted();
+            continue;
+        }
+        // Each day under its own SLB settlement.
+        const QStringList clients = dayClients(options.exchange, day, slbSettlementOf(day));
+        if (clients.isEmpty()) continue;
+        outputFolder = checkPath(options.root, day);
+        tally = MemoTally();
+        if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
+        counted();
+        int done = 0;
+        for (const QString& code : clients) {
+            if (!WriteSlbMemo(code, outputFolder, day, options, tally, log).isEmpty()) ++written;
+            ++done;
+            counted();
+            if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
+        }
+        if (hooks.dayEnded) hooks.dayEnded();
+    }
+    return written;
+}
+
+bool EmailFile(const QString& to, const QString& attachment, const QString& subject, const QString& body,
+               const QString& attachment2, QString* error) {
+    return common::SendMapiMail(to, subject, body, attachment, attachment2, QString(), error);
+}
+
+MailCounts emailMemos(const MemoOptions& options, const QDate& day, const QString& client, QString& outputFolder,
+                      MemoTally& tally, const std::function<void(const QString& code)>& showClient) {
+    checkMemoStart(options);
+    QString sql = QStringLiteral("SELECT DISTINCT f.CLIENTCODE, p.PAR_NAME, p.EMAILNO FROM %1 f JOIN %2 p ON f.CLIENTCODE = "
+                                 "p.PAR_CODE WHERE f.TRADE_DATE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.SLBSETTNO = ? "
+                                 "AND f.CLIENTCODE NOT IN ('CNSE', 'CBSE')")
+                      .arg(table("SLBTRNMAST"), table("PARTYMST"));
+    QVariantList args{day, options.exchange, db::bindValue(slbSettlementOf(day))};
+    if (!client.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND p.PAR_CODE = ?");
+        args << client.trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+    struct Recipient {
+        QString code, name, address;
+    };
+    QList<Recipient> recipients;
+    {
+        db::Query q(con(), sql, args);
+        while (q.next()) recipients.append({q.text(0), q.text(1), q.text(2)});
+    }
+    outputFolder = checkPath(options.root, day);
+    const QString body = QStringLiteral("Dear Client, \r\n\r\nPlease Find Attached File");
+    MailCounts counts;
+    for (const Recipient& r : recipients) {
+        if (showClient) showClient(r.code);
+        const QString file = WriteSlbMemo(r.code, outputFolder, day, options, tally);
+        if (file.isEmpty()) {
+            // No memo of this run: nothing is sent, least of all an older file.
+            ++counts.skipped;
+            continue;
+        }
+        QString status;
+        const QString address = r.address.trimmed();
+        if (address.isEmpty()) {
+            status = QStringLiteral("EMAIL ADD. NOT DEFINED");
+            ++counts.skipped;
+        } else if (address.contains(QLatin1Char('\r')) || address.contains(QLatin1Char('\n'))) {
+            // A line break would let the address add headers of its own.
+            status = QStringLiteral("FAILED: the address holds a line break");
+            ++counts.failed;
+        } else {
+            QString error;
+            if (EmailFile(address, file, QStringLiteral("SLB_Memo_") + r.code + QStringLiteral("_") + r.name, body, QString(),
+                          &error)) {
+                status = QStringLiteral("SEND");
+                ++counts.sent;
+            } else {
+                status = (QStringLiteral("FAILED: ") + error.simplified()).left(100);
+                ++counts.failed;
+            }
+        }
+        // Autocommit: each row stays whatever happens to the next client.
+        db::execute(con(),
+                    QStringLiteral("INSERT INTO %1 (CODE, EMAILNO, SENDID, SENDDATE, FILENAME, DOC_TYPE, STATUS, SEGMENT, "
+                                   "DOC_DATE, EXCHANGE) VALUES (?, ?, ?, localtimestamp(0), ?, 'SLB_Memo', ?, 'SLB', "
+                                   "current_date, 'SLB')")
+                        .arg(table("DIGITAL_LOGFILE")),
+                    {r.code, db::bindValue(r.address), db::bindValue(common::session().LoginTypedId), file, status});
+    }
+    return counts;
+}
+
+}  // namespace notes

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "notes/html/html_numbers.h"
+#include "notes/html/html_writer.h"
+#include "platform/files/text_files.h"
+
+namespace {
+
+using db::Decimal;
+using db::decimalFromText;
+
+Decimal d(const char* text) { return decimalFromText(QString::fromLatin1(text)); }
+
+TEST(HtmlNumbers, TheThreeFormsOfGeneratedHtml) {
+    struct Case {
+        Decimal value;
+        const char* plain;
+        const char* pointTwo;
+        const char* fixedTwo;
+    };
+    const Case cases[] = {
+        {d("0"), "0", ".00", "0.00"},
+        {d("0.5"), "0.5", ".50", "0.50"},
+        {d("-0.25"), "-0.25", "-.25", "-0.25"},
+        {d("-1500"), "-1500", "-1500.00", "-1500.00"},
+        {d("1502.5"), "1502.5", "1502.50", "1502.50"},
+        {d("0.1") + d("0.2"), "0.3", ".30", "0.30"},
+        {d("0.0000001"), "0.0000001", ".00", "0.00"},
+        // A half goes away from zero in both two-decimal forms.
+        {d("0.125"), "0.125", ".13", "0.13"},
+        {d("-0.125"), "-0.125", "-.13", "-0.13"},
+        {d("2.675"), "2.675", "2.68", "2.68"},
+        {d("-0.004"), "-0.004", ".00", "0.00"},
+        // Fifteen significant digits at most, and never an exponent.
+        {Decimal(1) / 3, "0.333333333333333", ".33", "0.33"},
+        {Decimal(-2) / 3, "-0.666666666666667", "-.67", "-0.67"},
+        {d("123456789012345678"), "123456789012346000", "123456789012345678.00", "123456789012345678.00"},
+        {d("0.000000123456789012345678"), "0.000000123456789012346", ".00", "0.00"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = db::decimalToText(c.value);
+        EXPECT_EQ(notes::plainNumber(c.value), QLatin1String(c.plain)) << shown.toStdString();
+        EXPECT_EQ(notes::pointTwo(c.value), QLatin1String(c.pointTwo)) << shown.toStdString();
+        EXPECT_EQ(notes::fixedTwo(c.value), QLatin1String(c.fixedTwo)) << shown.toStdString();
+    }
+}
+
+TEST(HtmlNumbers, RoundSendsAnExactHalfToTheEvenDigit) {
+    const struct {
+        const char* value;
+        int places;
+        const char* rounded;
+    } cases[] = {
+        {"0.125", 2, "0.12"}, {"0.135", 2, "0.14"}, {"-0.125", 2, "-0.12"}, {"0.1251", 2, "0.13"},
+        {"2.5", 0, "2"},      {"3.5", 0, "4"},      {"66.5", 0, "66"},      {"33.3333", 0, "33"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::decimalToText(notes::Round(d(c.value), c.places)), QLatin1String(c.rounded)) << c.value;
+}
+
+TEST(HtmlWriter, DatabaseTextIsEscapedOnceAndNullFollowsTheBlankRule) {
+    EXPECT_EQ(notes::esc(QStringLiteral("Shah & Sons <\"HUF\">")), "Shah &amp; Sons &lt;&quot;HUF&quot;&gt;");
+    EXPECT_EQ(notes::esc(QVariant()), "");
+    EXPECT_EQ(notes::escOrBlank(QVariant()), " ");
+    EXPECT_EQ(notes::escOrBlank(QString()), " ");
+    EXPECT_EQ(notes::escOrBlank(QStringLiteral("A&B")), "A&amp;B");
+}
+
+TEST(HtmlWriter, LinesGoOutAsWindows1252WithCrLfAndReplaceTheFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("memo.html");
+    files::writeAnsiText(path, "an older, longer memo of the same name");
+    notes::HtmlWriter w;
+    w.line("<HTML>").line(QString::fromUtf8("Caf\u00e9 \u20ac")).line("a\r\nb");
+    w.save(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<HTML>\r\nCaf\xe9 \x80\r\na\r\nb\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"memo.html"}) << "no temporary file stays";
+
+    // A target that cannot be written leaves nothing behind.
+    EXPECT_THROW(w.save(dir.filePath("missing/memo.html")), files::FileError);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "memo_fixture.h"
+#include "support/local_smtp.h"
+
+namespace {
+
+using memotest::kDay;
+
+class MemoMail : public memotest::MemoSuite {
+protected:
+    void SetUp() override {
+        MemoSuite::SetUp();
+        mail_ = std::make_unique<QTemporaryDir>();
+        smtp_ = std::make_unique<testsupport::LocalSmtp>();
+        QString error;
+        ASSERT_TRUE(smtp_->start(mail_->path(), &error)) << error.toStdString();
+        sql("UPDATE " + t("PARA") + " SET SMTPSERVER = ?, SMTPUSERID = NULL, SMTPASSWORD = NULL", {smtp_->address()});
+    }
+    QStringList received() const { return smtp_->received(); }
+
+    std::unique_ptr<QTemporaryDir> mail_;
+    std::unique_ptr<testsupport::LocalSmtp> smtp_;
+};
+
+TEST_F(MemoMail, EachMemoIsMailedAndLoggedAsItWent) {
+    struct Client {
+        const char* code;
+        QVariant address;
+        bool billed;
+    };
+    const Client clients[] = {
+        {"C1", "c1@client.test", true},
+        {"C2", "refuse@client.test", true},
+        {"C3", QVariant(), true},
+        {"C4", "c4@client.test\r\nBcc: all@elsewhere.test", true},
+        {"C5", "c5@client.test", false},  // bill not posted: no memo, no mail
+        {"C6", "c6@client.test", true},
+    };
+    for (const Client& c : clients) {
+        client(c.code, c.code == QLatin1String("C1") ? QVariant("Shah & Sons") : QVariant(), c.address);
+        trade(c.code, kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+        if (c.billed) bill(c.code, kDay);
+    }
+    QString folder;
+    notes::MemoTally tally;
+    QStringList shown;
+    const notes::MailCounts counts =
+        notes::emailMemos(options(), kDay, {}, folder, tally, [&](const QString& code) { shown << code; });
+    EXPECT_EQ(shown, (QStringList{"C1", "C2", "C3", "C4", "C5", "C6"}));
+    EXPECT_EQ(counts.sent, 2);
+    EXPECT_EQ(counts.failed, 2);
+    EXPECT_EQ(counts.skipped, 2);
+
+    const QStringList rows = this->rows("SELECT CODE, EMAILNO, SENDID, DOC_TYPE, SEGMENT, EXCHANGE, DOC_DATE = current_date, "
+                                        "SENDDATE IS NOT NULL FROM " + t("DIGITAL_LOGFILE") + " ORDER BY CODE");
+    ASSERT_EQ(rows.size(), 5) << rows.join("\n").toStdString();
+    const QStringList status = this->rows("SELECT STATUS FROM " + t("DIGITAL_LOGFILE") + " ORDER BY CODE");
+    EXPECT_EQ(status[0], "SEND");
+    EXPECT_TRUE(status[1].startsWith("FAILED: ")) << status[1].toStdString();
+    EXPECT_LE(status[1].size(), 100);
+    EXPECT_EQ(status[2], "EMAIL ADD. NOT DEFINED");
+    EXPECT_TRUE(status[3].startsWith("FAILED: ")) << status[3].toStdString();
+    EXPECT_EQ(status[4], "SEND");
+    EXPECT_TRUE(rows[0].startsWith("C1|c1@client.test|Op1|SLB_Memo|SLB|SLB|true|true")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[2].startsWith("C3|<null>|Op1|")) << rows[2].toStdString();
+    EXPECT_EQ(this->rows("SELECT FILENAME FROM " + t("DIGITAL_LOGFILE") + " WHERE CODE = 'C6'"),
+              QStringList{memoPath("C6", kDay)});
+
+    const QStringList inbox = received();
+    ASSERT_EQ(inbox.size(), 2);
+    EXPECT_TRUE(inbox[0].contains("To: c1@client.test"));
+    EXPECT_TRUE(inbox[0].contains("Subject: SLB_Memo_C1_Shah & Sons"));
+    EXPECT_TRUE(inbox[0].contains("Dear Client, \r\n\r\nPlease Find Attached File"));
+    EXPECT_TRUE(inbox[0].contains("filename=FOCN_C1_03062013.html"));
+    EXPECT_TRUE(inbox[1].contains("Subject: SLB_Memo_C6_\r\n")) << "a client without a name";
+    EXPECT_FALSE(inbox.join("").contains("elsewhere.test"));
+    EXPECT_TRUE(QFile::exists(memoPath("C2", kDay))) << "the refused client's file stays";
+    EXPECT_FALSE(QFile::exists(memoPath("C5", kDay)));
+}
+
+TEST_F(MemoMail, ASelectedClientIsTheOnlyOneMailed) {
+    for (const char* code : {"C1", "C2"}) {
+        client(code, QVariant(), QString::fromLatin1(code).toLower() + "@client.test");
+        trade(code, kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+        bill(code, kDay);
+    }
+    QString folder;
+    notes::MemoTally tally;
+    const notes::MailCounts counts = notes::emailMemos(options(), kDay, "C2", folder, tally);
+    EXPECT_EQ(counts.sent, 1);
+    EXPECT_EQ(this->rows("SELECT CODE, STATUS FROM " + t("DIGITAL_LOGFILE")), QStringList{"C2|SEND"});
+}
+
+}  // namespace

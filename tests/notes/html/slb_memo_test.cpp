@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "memo_fixture.h"
+#include "notes/html/slb_memo_data.h"
+#include "notes/html/slb_memo_layout.h"
+
+namespace {
+
+using memotest::kDay;
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SlbMemo : public memotest::MemoSuite {
+protected:
+    // Writes the worked example's memo with the options and compares it byte for byte with the
+    // golden file (NOTES_HTML_UPDATE=1 rewrites the golden file instead).
+    QString expectGolden(const notes::MemoOptions& o, const QString& name) {
+        QString folder;
+        notes::MemoTally tally;
+        const QString path = notes::WriteSlbMemo("C1", folder, kDay, o, tally);
+        EXPECT_EQ(path, memoPath("C1", kDay));
+        EXPECT_EQ(tally.generated, 1);
+        const QByteArray actual = readBytes(path);
+        if (qEnvironmentVariableIsSet("NOTES_HTML_UPDATE")) {
+            QFile g(memotest::golden(name));
+            g.open(QIODevice::WriteOnly);
+            g.write(actual);
+        }
+        EXPECT_EQ(actual, readBytes(memotest::golden(name))) << name.toStdString();
+        return QString::fromLatin1(actual);
+    }
+};
+
+TEST_F(SlbMemo, TheWorkedExampleInEachLetterheadVariant) {
+    workedExample();
+    const struct {
+        const char* golden;
+        const char* company;
+        bool showLogo, taxBreakup;
+        QStringList shows, omits;
+    } cases[] = {
+        {"memo_default.html", "Velmora Broking Ltd", true, false,
+         {"<td align=\"right\" >-1500.00</td>", "<td align=\"right\" >1500.00</td>", ">  Buy Value  1502.5</td>",
+          ">  Sell Value  -1497.5</td>", "Shah &amp; Sons",
+          "\r\nR Mehta, S Iyer\r\n",  // a null second signatory drops its comma
+          "Participant Of Securities Lending"},
+         {"Shah & Sons", "Mapin No."}},
+        {"memo_zavro.html", "ZAVRO Securities", false, false,
+         {", Mapin No. MAP-0042, CMBPID:- IN565001 Sevice Tax Regn. No.:- AAACV1234FST001<BR>", "Phone :-98200 11223"},
+         {"Participant Of Securities Lending", "GST Reg. No"}},
+        // Sixteen cells under fourteen heads: service tax on 2.5 at 12.36 %, then 0.01 % of 1500.
+        {"memo_fenra.html", "FENRA Capital", true, true,
+         {"Directors/Partner/Proprietor/Authorised Signatories : - R Mehta, S Iyer</SPAN>",
+          "      <td align=\"right\" >0.31</td>\r\n      <td align=\"right\" >0.15</td>\r\n</tr>"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        notes::MemoOptions o = options();
+        o.companyName = QString::fromLatin1(c.company);
+        o.showLogo = c.showLogo;
+        o.taxBreakup = c.taxBreakup;
+        const QString memo = expectGolden(o, QString::fromLatin1(c.golden));
+        for (const QString& s : c.shows) EXPECT_TRUE(memo.contains(s)) << c.golden << ": " << s.toStdString();
+        for (const QString& s : c.omits) EXPECT_FALSE(memo.contains(s)) << c.golden << ": " << s.toStdString();
+        EXPECT_EQ(memo.count("Scrip Summary"), 2);
+        EXPECT_EQ(memo.count("align=\"right\" >5.00 </td>"), 1) << "the brokerage total stands in the last block only";
+    }
+}
+
+TEST_F(SlbMemo, TheProcessingChargeRateChangesOnTheFirstOfJune2013ForSlbSecuritiesOnly) {
+    const struct {
+        QDate day;
+        const char* security;
+        const char* charge;
+    } cases[] = {
+        {QDate(2013, 5, 31), "FUTSTKINFY27JUN2013", "3.4"}, {QDate(2013, 6, 1), "FUTSTKINFY27JUN2013", "2"},
+        {QDate(2013, 6, 1), "SLBINFY27JUN2013", "2"},       {QDate(2013, 6, 1), "OPTSTKINFY27JUN2013", "3.4"},
+    };
+    for (const auto& c : cases) {
+        notes::SlbMemoData data;
+        data.date = c.day;
+        data.trades << notes::Row{{"SECNAME", QString::fromLatin1(c.security).mid(6)},
+                                  {"SECURITYNAME", QString::fromLatin1(c.security)},
+                                  {"BUYSALE", "SELL"},
+                                  {"TRN_QTY", "-1000"},
+                                  {"TRADEPRICE", "20"},
+                                  {"TOTAL", "20000"}};
+        notes::SlbMemoLayout layout;
+        layout.taxBreakup = true;
+        const QStringList lines = notes::slbMemoLines(data, layout);
+        const qsizetype end = lines.indexOf("</tr>", lines.indexOf("      <td align=\"left\" >&nbsp;" + QString::fromLatin1(c.security).mid(6) + "</td>"));
+        ASSERT_GT(end, 0);
+        EXPECT_EQ(lines.at(end - 1), QStringLiteral("      <td align=\"right\" >%1</td>").arg(c.charge))
+            << c.security << " " << c.day.toString().toStdString();
+    }
+}
+
+TEST_F(SlbMemo, OneEqRateAtMostAndTradesWithoutOneStay) {
+    workedExample();
+    const QList<notes::Row> trades =
+        notes::loadSlbTrades(db(), owner(), {"C1", kDay, "SLB", "NN1305", false});
+    ASSERT_EQ(trades.size(), 2);
+    EXPECT_EQ(trades[0].value("SECNAME").toString(), "INFY27JUN2013");
+    EXPECT_EQ(db::decimalFromText(trades[0].value("CLOSPRICE").toString()), db::decimalFromText("1500.5"));
+    EXPECT_EQ(trades[0].value("SLBSETTNO").toString(), "2013301");
+    EXPECT_TRUE(trades[1].value("CLOSPRICE").isNull()) << "a symbol with BE rates only keeps its trade";
+}
+
+TEST_F(SlbMemo, BroughtAndCarriedForwardRowsFollowIncludingBfCf) {
+    workedExample();
+    trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 50, "15", "0", "15", 1003, "BF", "BF");
+    trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 50, "15", "0", "15", 1004, "10:00:00", "CF");
+    EXPECT_EQ(notes::loadSlbTrades(db(), owner(), {"C1", kDay, "SLB", "NN1305", false}).size(), 3);
+    const QList<notes::Row> all = notes::loadSlbTrades(db(), owner(), {"C1", kDay, "SLB", "NN1305", true});
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[1].value("TRADE_TIME").toString(), "CF") << "the status stands in the trade time";
+    EXPECT_EQ(all[2].value("TRADE_TIME").toString(), "BF");
+}
+
+TEST_F(SlbMemo, TheDebitOrCreditAmountTakesTheMemoSegmentsLedgerWhenAsked) {
+    workedExample();
+    const QString row = "towards Securities Lending & Borrowing for Rs. </td><td align=right width=50%>";
+    QString folder;
+    notes::MemoTally tally;
+    const struct {
+        bool financialBalance, includeBfCf;
+        const char* amount;
+    } cases[] = {{false, false, "-8.16"}, {true, false, "10"}, {false, true, "10"}};
+    for (const auto& c : cases) {
+        notes::MemoOptions o = options();
+        o.financialBalance = c.financialBalance;
+        o.includeBfCf = c.includeBfCf;
+        const QString memo = files::readAnsiText(notes::WriteSlbMemo("C1", folder, kDay, o, tally));
+        EXPECT_TRUE(memo.contains(row + c.amount + "</td>")) << c.amount;
+    }
+}
+
+TEST_F(SlbMemo, AMissingBranchRowPrintsBlanks) {
+    workedExample();
+    sql("DELETE FROM " + t("BRANCHMST"));
+    QString folder;
+    notes::MemoTally tally;
+    const QString memo = files::readAnsiText(notes::WriteSlbMemo("C1", folder, kDay, options(), tally));
+    EXPECT_TRUE(memo.contains("Dealing Office Address : -  , , , <br>Ph No:  &nbsp; Fax: </center></tr> </TABLE>"));
+}
+
+}  // namespace
