@@ -24,6 +24,10 @@ CASES = [
     ("trades/import/a.cpp", "trades/brokerage/b.h", False),
     ("trades/import/a.cpp", "masters/settlement/b.h", True),
     ("masters/contracts/a.cpp", "ui_contimp.h", True),
+    ("reports/bills/a.cpp", "reports/queries/b.h", True),
+    ("reports/queries/a.cpp", "reports/bills/b.h", False),
+    ("reports/bills/a.cpp", "reports/positions/b.h", False),
+    ("posting/bills/a.cpp", "reports/queries/b.h", False),
 ]
 
 
