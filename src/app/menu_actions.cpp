@@ -27,6 +27,10 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "posting/margin/Expo_Post.h"
+#include "posting/margin/MG13Post.h"
+#include "posting/margin/ShortPenal.h"
+#include "posting/margin/marpos.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -94,6 +98,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
+        // Margin posting.
+        {QStringLiteral("m_margpost"), [](Main& m) { MG13Post::open(&m); }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
@@ -140,6 +146,19 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
         clntmst_man::open(parent);
+        return QVariant();
+    });
+    // Margin posting: the windows no menu opens.
+    kit::registerOpener(QStringLiteral("marpos"), [](QWidget* parent, const QVariantMap&) {
+        marpos::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Expo_Post"), [](QWidget* parent, const QVariantMap&) {
+        Expo_Post::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("ShortPenal"), [](QWidget* parent, const QVariantMap&) {
+        ShortPenal::open(parent);
         return QVariant();
     });
 }
