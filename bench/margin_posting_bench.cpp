@@ -65,7 +65,6 @@ QSqlDatabase conn() {
                    "SELECT w, 'C' || c, 'C' || c, 'MG13', 'NFO', 1000 + c % 977, (c % 201) - 100, 900, CASE WHEN c % 4 = 0 THEN 500 ELSE 0 END "
                    "FROM generate_series(1, ?) c, (VALUES (DATE '2026-12-15'), (DATE '2026-12-16')) d(w), generate_series(1, 2) k",
                 {clients()});
-    db::execute(d, "CREATE INDEX IF NOT EXISTS PARTYTRN_MARGIN_BENCH ON " + t("PARTYTRN") + " (PARTY_CD)");
     for (const char* table : {"PARTYMST", "FOMARGIN", "TAXMASTER"}) db::execute(d, "ANALYZE " + t(table));
     ready = true;
     return d;

@@ -24,13 +24,12 @@ QString basisOf(const FoRequest& r) {
     return margin + QStringLiteral(" + coalesce(MTMVALUE, 0)");
 }
 
-// The additional-margin rate of a client code expression: its own row, else ZZZZZZ's, else 0;
-// the row inserted last wins.
-QString rateOf(const RunContext& c, const QString& code) {
-    const QString row = QStringLiteral("(SELECT coalesce(TAXPER, 0) FROM %1 WHERE TAXTYPE = 'ADDMARGIN' AND DATEFROM <= ?::date "
-                                       "AND DATETO >= ?::date AND CLIENTCD = %2 ORDER BY ROWKEY DESC LIMIT 1)")
-                            .arg(c.table(QStringLiteral("TAXMASTER")));
-    return QStringLiteral("coalesce(%1, %2, 0) / 100").arg(row.arg(code), row.arg(QStringLiteral("'ZZZZZZ'")));
+// The additional-margin rates valid on the margin date, one per client code (ZZZZZZ for every
+// other client): the row inserted last wins, a null rate counts as 0.
+QString ratesOf(const RunContext& c) {
+    return QStringLiteral("(SELECT DISTINCT ON (CLIENTCD) CLIENTCD, coalesce(TAXPER, 0) AS RATE FROM %1 WHERE TAXTYPE = 'ADDMARGIN' "
+                          "AND DATEFROM <= ?::date AND DATETO >= ?::date ORDER BY CLIENTCD, ROWKEY DESC)")
+        .arg(c.table(QStringLiteral("TAXMASTER")));
 }
 
 LegColumn col(const char* name, const QString& first, const QString& second = {}) {
@@ -127,21 +126,34 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
 
     // The clients of the date: one control number each, "JV" numbers by place in the list ordered
     // by client code, the amount on the chosen basis raised by the rate, the security value, and
-    // the balance of the daily-margin account up to the posting date before this posting's
-    // client entries (the reversals just written are part of it).
+    // for transfers the balance of the daily-margin account up to the posting date before this
+    // posting's client entries (the reversals just written are part of it).
     db::execute(c.db, QStringLiteral("CREATE TEMP TABLE fo_margin_clients (PAR_CODE text, ACCOUNT text, PAR_NAME text, AMT numeric, "
                                      "DEMVAL numeric, CTL bigint, N bigint, BASE numeric) ON COMMIT DROP"));
     db::execute(c.db,
-                QStringLiteral("INSERT INTO fo_margin_clients SELECT q.*, %1 AS CTL, row_number() OVER (ORDER BY q.PAR_CODE) AS N, "
-                               "  (SELECT coalesce(sum(coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0)), 0) FROM %2 t WHERE t.PARTY_CD = q.ACCOUNT "
-                               "   AND t.WDATE <= ?::date AND substr(coalesce(t.SETTNO, 'F'), 1, 1) = ?) AS BASE "
+                QStringLiteral("INSERT INTO fo_margin_clients SELECT q.*, %2 AS CTL, row_number() OVER (ORDER BY q.PAR_CODE) AS N, 0 AS BASE "
                                "FROM (SELECT p.PAR_CODE, coalesce(p.FODAILYMARGINCODE, p.PAR_CODE) AS ACCOUNT, p.PAR_NAME, "
-                               "  s.BASIS + s.BASIS * %3 AS AMT, s.DEMVAL "
-                               "  FROM %4 p JOIN (SELECT CLIENTCD, sum(%5) AS BASIS, sum(coalesce(DEMVAL, 0)) AS DEMVAL FROM %6 WHERE WDATE = ? "
+                               "  s.BASIS + s.BASIS * coalesce(own.RATE, (SELECT RATE FROM %1 z WHERE z.CLIENTCD = 'ZZZZZZ'), 0) / 100 AS AMT, s.DEMVAL "
+                               "  FROM %3 p JOIN (SELECT CLIENTCD, sum(%4) AS BASIS, sum(coalesce(DEMVAL, 0)) AS DEMVAL FROM %5 WHERE WDATE = ? "
                                "  AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND CLIENTCD IS NOT NULL GROUP BY CLIENTCD) s "
-                               "  ON s.CLIENTCD = p.PAR_CODE WHERE p.FOMARGINAPPLIED = 'Y' ORDER BY p.PAR_CODE) q ORDER BY q.PAR_CODE")
-                    .arg(c.nextControl(), ledger, rateOf(c, QStringLiteral("p.PAR_CODE")), parties, basisOf(r), margins),
-                {r.postingDate, letter, r.marginDate, r.marginDate, r.marginDate, r.marginDate, r.marginDate, r.fileType, exchange});
+                               "  ON s.CLIENTCD = p.PAR_CODE LEFT JOIN %1 own ON own.CLIENTCD = p.PAR_CODE WHERE p.FOMARGINAPPLIED = 'Y') q "
+                               "ORDER BY q.PAR_CODE")
+                    .arg(ratesOf(c), c.nextControl(), parties, basisOf(r), margins),
+                {r.marginDate, r.marginDate, r.marginDate, r.fileType, exchange, r.marginDate, r.marginDate});
+    if (r.transfer) {
+        // The balances go through a table of their own with its statistics, so the planner joins
+        // them to the clients by hash whatever it guesses of the ledger's filters.
+        db::execute(c.db, QStringLiteral("CREATE TEMP TABLE fo_margin_balances (PARTY_CD text, BALANCE numeric) ON COMMIT DROP"));
+        db::execute(c.db,
+                    QStringLiteral("INSERT INTO fo_margin_balances SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM %1 "
+                                   "WHERE WDATE <= ?::date AND substr(coalesce(SETTNO, 'F'), 1, 1) = ? "
+                                   "AND PARTY_CD IN (SELECT ACCOUNT FROM fo_margin_clients) GROUP BY PARTY_CD")
+                        .arg(ledger),
+                    {r.postingDate, letter});
+        db::execute(c.db, QStringLiteral("ANALYZE fo_margin_clients"));
+        db::execute(c.db, QStringLiteral("ANALYZE fo_margin_balances"));
+        db::execute(c.db, QStringLiteral("UPDATE fo_margin_clients a SET BASE = b.BALANCE FROM fo_margin_balances b WHERE b.PARTY_CD = a.ACCOUNT"));
+    }
     if (clients) *clients = db::scalar(c.db, QStringLiteral("SELECT count(*) FROM fo_margin_clients")).toInt();
 
     const QList<LegColumn> stamp{col("WDATE", QStringLiteral("?::date")), col("VALUE_DATE", QStringLiteral("?::date")),
