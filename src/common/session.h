@@ -43,6 +43,9 @@ struct Session {
     QString NormalizedDate;
     // Party codes chosen in the client multi-select windows (slots 0 to 15).
     std::array<QString, 16> SelectedParties;
+    // Whether the report statements built next keep only the clients whose print flag of the
+    // document is "Y"; the bill and trade-confirmation windows set it from their check box.
+    bool ConsiderPrintTag = false;
 
     // user + "." + table, as SQL names every table of the schema.
     QString table(const QString& name) const { return user + QLatin1Char('.') + name; }

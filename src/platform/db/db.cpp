@@ -1,4 +1,5 @@
 #include "platform/db/db.h"
+#include "platform/db/statement_count.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -122,8 +124,15 @@ Query::Query(const QSqlDatabase& db) : q_(db) { q_.setNumericalPrecisionPolicy(Q
 
 Query::Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args) : Query(db) { exec(sql, args); }
 
+namespace {
+std::atomic<qint64> statementCount{0};
+}  // namespace
+
+qint64 statementsRun() { return statementCount.load(); }
+
 Query& Query::exec(const QString& sql, const QVariantList& args) {
     lastSql_ = sql;
+    ++statementCount;
     bool ok;
     if (args.isEmpty()) {
         ok = q_.exec(sql);

@@ -1,0 +1,150 @@
+// The financial ledger of a period: opening rows per account, then the period's entries.
+#include <QHash>
+
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "reports/queries/query_clauses.h"
+#include "reports/queries/report_queries.h"
+
+namespace reports {
+
+namespace {
+
+// The entry classes of the ledger windows and the entries each keeps (e is the entry). Codes
+// not listed ("All", "CAPONLY", "FOBILL", ...) keep every entry. The margin entries are those of
+// the F&O and the SLB margin postings.
+QString classCondition(const QString& code) {
+    static const QHash<QString, QString> conditions = {
+        {"FOEXCL", "NOT (coalesce(e.TRN_FLAG, '') = 'S' AND coalesce(e.TRN_TYPE, '') = 'F') "
+                   "AND coalesce(e.BILLNO, '') NOT IN ('F&OMarg', 'SLBMarg', 'FSTT')"},
+        {"FOALL", "(e.TRN_FLAG = 'F' OR e.TRN_TYPE = 'F')"},
+        {"VOUALL", "e.TRN_TYPE = 'V'"},
+        {"BANKALL", "e.TRN_TYPE = 'V' AND (starts_with(e.BILLNO, 'BPV') OR starts_with(e.BILLNO, 'BRV'))"},
+        {"BANKPAY", "e.TRN_TYPE = 'V' AND starts_with(e.BILLNO, 'BPV')"},
+        {"BANKREC", "e.TRN_TYPE = 'V' AND starts_with(e.BILLNO, 'BRV')"},
+        {"FUTALL", "(starts_with(e.BILLNO, 'FDLY') OR starts_with(e.BILLNO, 'FEXP'))"},
+        {"OPTALL", "(starts_with(e.BILLNO, 'OPT') OR starts_with(e.BILLNO, 'OPEXP'))"},
+        {"COMBILL", "starts_with(e.BILLNO, 'DLV')"},
+        {"JV", "starts_with(e.BILLNO, 'JV')"},
+        {"DEBIT", "coalesce(e.DEBIT, 0) <> 0"},
+        {"CREDIT", "coalesce(e.CREDIT, 0) <> 0"},
+        {"AUCT", "starts_with(e.BILLNO, 'AU')"},
+        {"SQR", "starts_with(e.BILLNO, 'SQ')"},
+        {"MTM", "starts_with(e.BILLNO, 'FDLY')"},
+        {"EXP", "starts_with(e.BILLNO, 'FEXP')"},
+        {"MGN", "(e.BILLNO IN ('F&OMarg', 'SLBMarg') OR e.BILLNO IS NULL)"},
+        {"STTNSE", "e.BILLNO = 'STT'"},
+        {"STTBSE", "e.BILLNO = 'STTBSE'"},
+        {"STTFO", "e.BILLNO = 'FSTT'"},
+        {"NFO", "left(coalesce(nullif(e.SETTNO, ''), 'F'), 1) = 'F'"},
+        {"BFO", "left(coalesce(nullif(e.SETTNO, ''), 'F'), 1) = 'X'"},
+        {"OTHCHRG", "starts_with(e.NARR, 'Other Charges')"},
+        {"EXCL_BSE", "left(coalesce(e.SETTNO, ''), 1) <> 'B' AND coalesce(e.BILLNO, '') <> 'BSE-STT'"},
+    };
+    return conditions.value(code);
+}
+
+struct LedgerFilters {
+    QString from, to, party, branch, subBranch, group, subGroup, groupClient;
+    bool activeOnly, showMargin, includeOptionMtm;
+};
+
+void accountFilters(Sql& sql, const LedgerFilters& f) {
+    sql.equalIfGiven(QStringLiteral("m.PAR_CODE"), f.party)
+        .equalIfGiven(QStringLiteral("m.BRANCHIND"), f.branch)
+        .equalIfGiven(QStringLiteral("m.SUBBRANCHIND"), f.subBranch)
+        .equalIfGiven(QStringLiteral("m.GROUPCODE"), f.group)
+        .equalIfGiven(QStringLiteral("m.SUBGROUP"), f.subGroup)
+        .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), f.groupClient)
+        .pickedClients(QStringLiteral("m.PAR_CODE"));
+}
+
+void entryFilters(Sql& sql, const LedgerFilters& f) {
+    if (!f.showMargin) sql.where(QStringLiteral("coalesce(e.SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')"));
+    if (!f.includeOptionMtm) sql.where(QStringLiteral("coalesce(left(e.BILLNO, 6), '') <> 'OPTMTM'"));
+    if (f.activeOnly)
+        sql.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 a WHERE a.PARTY_CODE = e.PARTY_CD AND a.BDATE BETWEEN %2 AND %2)")
+                      .arg(tab("BALANCEFILE"), QLatin1String(kDate)),
+                  {f.from, f.to});
+}
+
+// The account columns of a row, between the footer and the amounts.
+const char* const kAddress =
+    "concat(m.PAR_ADD1, ' ', m.PAR_ADD2) AS ADD1, concat(m.PAR_ADD3, ' ', m.PAR_ADD4) AS ADD2, m.PHNOS AS PHNOS";
+const char* const kAccountGroup = " GROUP BY m.PAR_ADD1, m.PAR_ADD2, m.PAR_ADD3, m.PAR_ADD4, m.PHNOS, m.PAR_NAME, m.PAR_CODE, m.ITAXNO";
+
+// An opening row per account from the amount expression summed over the group.
+void openingHead(Sql& sql, const QString& footer, const QString& from, const QString& amount) {
+    sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, %2 AS WDATE, '***Opening Balance' AS NARR, NULL::text AS BILLNO, "
+                           "NULL::text AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
+                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total, m.PAR_NAME AS par_name, "
+                           "m.ITAXNO AS itaxno")
+                .arg(QLatin1String(kAddress), QLatin1String(kDate), amount),
+            {footer, from});
+}
+
+}  // namespace
+
+SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement, const QString& branch,
+                            const QString& subBranch, const QString& party, const QString& entryClass, const QString& group,
+                            const QString& subGroup, const QString& groupClient, bool activeOnly, bool showMargin,
+                            const QString& openingBalance, bool includeOptionMtm) {
+    const QString footer = db::scalar(common::session().Con1,
+                                      QStringLiteral("SELECT REPORTFOOTER FROM %1 WHERE REPORTTYPE = 'Financial Ledger' LIMIT 1")
+                                          .arg(tab("REPORTMSGFO")))
+                               .toString();
+    const LedgerFilters f{fromDate, toDate, party, branch, subBranch, group, subGroup, groupClient,
+                          activeOnly, showMargin, includeOptionMtm};
+    const bool opening = openingBalance.isEmpty() || openingBalance == QLatin1String("Y");
+    const bool exchangeOpening = opening && (entryClass == QLatin1String("NFO") || entryClass == QLatin1String("BFO"));
+    const bool generalOpening = opening && (entryClass.isEmpty() || entryClass == QLatin1String("All") ||
+                                            entryClass == QLatin1String("All Entries") || entryClass == QLatin1String("FOEXCL"));
+    const QString condition = classCondition(entryClass);
+    Sql sql;
+    if (exchangeOpening) {
+        // The exchange's entries before the period (no stored opening entries) plus the stored
+        // opening balance of the exchange; every account gets its row.
+        const bool nfo = entryClass == QLatin1String("NFO");
+        openingHead(sql, footer, fromDate, QStringLiteral("sum(o.AMT)"));
+        sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
+                               "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
+                               "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
+                    .arg(tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate), condition),
+                {fromDate});
+        accountFilters(sql, f);
+        entryFilters(sql, f);
+        sql.add(QStringLiteral(" GROUP BY e.PARTY_CD UNION ALL SELECT m.PAR_CODE, coalesce(m.%1, 0) FROM %2 m "
+                               "WHERE m.PAR_CODE IS NOT NULL AND coalesce(m.FINLGR, 'Y') = 'Y'")
+                    .arg(nfo ? QStringLiteral("DSEOPBAL") : QStringLiteral("BSEFOOPBAL"), tab("PARTYMST")));
+        accountFilters(sql, f);
+        sql.add(QStringLiteral(") o JOIN %1 m ON m.PAR_CODE = o.PARTY_CD").arg(tab("PARTYMST")));
+        sql.add(QLatin1String(kAccountGroup));
+        sql.add(QStringLiteral(" UNION ALL "));
+    } else if (generalOpening) {
+        const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
+        openingHead(sql, footer, fromDate, amount);
+        sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
+                    .arg(tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate)),
+                {fromDate});
+        accountFilters(sql, f);
+        entryFilters(sql, f);
+        if (!condition.isEmpty()) sql.where(condition);
+        sql.add(QLatin1String(kAccountGroup) + QStringLiteral(" HAVING %1 <> 0").arg(amount));
+        sql.add(QStringLiteral(" UNION ALL "));
+    }
+    sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, e.WDATE AS WDATE, e.NARR AS NARR, "
+                           "coalesce(nullif(e.CHQNO, ''), e.BILLNO) AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
+                           "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
+                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno "
+                           "FROM %2 e JOIN %3 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE BETWEEN %4 AND %4 "
+                           "AND coalesce(e.TRN_FLAG, '') <> 'X'")
+                .arg(QLatin1String(kAddress), tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate)),
+            {footer, fromDate, toDate});
+    sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
+    entryFilters(sql, f);
+    if (!condition.isEmpty()) sql.where(condition);
+    accountFilters(sql, f);
+    return sql.statement();
+}
+
+}  // namespace reports

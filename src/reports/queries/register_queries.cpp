@@ -1,0 +1,416 @@
+// The position statements: the trade register, the net position and the exposure.
+#include <stdexcept>
+
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "reports/queries/query_clauses.h"
+#include "reports/queries/report_queries.h"
+
+namespace reports {
+
+namespace {
+
+QString yes(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+// The closing price of the trade t's contract on a price date: same contract name, strike (missing
+// read as 0), exchange and option type, any option type for futures; one value.
+QString closingPrice(Sql& sql, const QString& priceDate) {
+    sql.add(QStringLiteral(" LEFT JOIN LATERAL (SELECT max(CLOSPRICE) AS CLOSPRICE FROM %1 p WHERE p.WDATE = %2 "
+                           "AND p.CONTNAME = t.SECURITYNAME AND coalesce(p.STRIKEPRICE, 0) = coalesce(t.STRIKEPRICE, 0) "
+                           "AND %3 = %4 AND (%5 OR p.OPTIONTYPE = t.OPTIONTYPE)) pr ON true")
+                .arg(tab("FODAILYPRICE"), QLatin1String(kDate), exchangeOf(QStringLiteral("p.EXCHANGE")),
+                     exchangeOf(QStringLiteral("t.EXCHANGE")), isFuture(QStringLiteral("t.INSTRUMENT_TYPE"))),
+            {priceDate});
+    return QStringLiteral("coalesce(pr.CLOSPRICE, 0)");
+}
+
+// The instrument family of the net position and exposure: "SLB" futures, "OPT" options.
+void familyCondition(Sql& sql, const QString& family) {
+    if (family.isEmpty()) return;
+    if (family == QLatin1String("SLB")) sql.where(isFuture(QStringLiteral("t.INSTRUMENT_TYPE")));
+    else if (family == QLatin1String("OPT")) sql.where(isOption(QStringLiteral("t.INSTRUMENT_TYPE")));
+    else sql.where(QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = ?"), {family});
+}
+
+// The parameter row of the exchange (PARA for NFO): service-tax, transaction-tax and stamp-duty
+// accounts; empty when the exchange has no row.
+QStringList chargeAccounts(const QString& exchange) {
+    db::Query q(common::session().Con1,
+                QStringLiteral("SELECT STAXCD, NSETAXCD, STAMPDUTYCONTROL FROM %1 WHERE %2 = ? LIMIT 1")
+                    .arg(tab(exchange == QLatin1String("NFO") ? "PARA" : "PARA_FIXES"), exchangeOf(QStringLiteral("EXCHANGE"))),
+                {exchange});
+    if (!q.next()) return {QString(), QString(), QString()};
+    return {q.text(0), q.text(1), q.text(2)};
+}
+
+}  // namespace
+
+SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fromDate, const QString& toDate,
+                                   const QString& instrumentType, const QString& symbol, const QString& branch,
+                                   const QString& client, bool includeBfCf, bool includeClosing, const QString& contract,
+                                   const QString& groupClient, bool beforeTransferAll, bool beforeTransferPending,
+                                   const QString& memberId, const QString& userId, const QString& expiryDate, bool showStt,
+                                   bool exAsOnly, bool strikeForOptionTurnover, bool includeOwnMember,
+                                   const QString& sortColumn1, const QString& sortColumn2, const QString& showUserIds,
+                                   const QString& marketRateBasis, const QString& ignoreExAs, const QString& showBrokerage,
+                                   const QString& exchange, const QString& ignoreTradeTime, const QString& ctclId,
+                                   const QString& mergeSameRate, const QString& optionType, const QString& strikePrice) {
+    const QString table = checkedTradeTable(tradeTable);
+    const QString sort1 = checkedSortColumn(sortColumn1), sort2 = checkedSortColumn(sortColumn2);
+    const bool book = table == QLatin1String("SLBTRNMAST");
+    const bool netRate = marketRateBasis == QLatin1String("N");
+    const bool users = showUserIds == QLatin1String("Y");
+
+    // The trade selection.
+    const QString rate = strikeForOptionTurnover
+                             ? QStringLiteral("CASE WHEN %1 THEN coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE ELSE t.TRADEPRICE END")
+                                   .arg(isOption(QStringLiteral("t.INSTRUMENT_TYPE")))
+                             : QStringLiteral("t.TRADEPRICE");
+    const QString value = QStringLiteral("abs(t.TRN_QTY * %1%2)").arg(rate, netRate ? QStringLiteral(" + coalesce(t.TRN_BROK, 0)") : QString());
+    Sql inner;
+    inner.add(QStringLiteral(
+                  "SELECT t.CLIENTCODE AS clnt, left(m.PAR_NAME, 35) AS par_name, t.INSTRUMENT_TYPE AS ins_typ, t.SYMBOL AS symbol, "
+                  "t.EXPIRYDATE AS expirydate, t.TRADE_DATE AS trade_date, t.TRADESTATUS AS tr_st, t.TRN_QTY AS trn_qty, "
+                  "t.TRADEPRICE AS tradeprice, t.NETPRICE AS netprice, t.STRIKEPRICE AS strikeprice, t.OPTIONTYPE AS optiontype, "
+                  "CASE WHEN t.TRN_QTY > 0 THEN %1 ELSE 0 END AS pvalue, CASE WHEN t.TRN_QTY < 0 THEN %1 ELSE 0 END AS svalue, "
+                  "%2 AS stt, t.SECURITYNAME AS contract, m.GROUPCLIENT AS groupclient, m.BRANCHIND AS branchind, "
+                  "coalesce(t.BROKFLAG, 'NN') AS brokflag, row_number() OVER () AS slno, coalesce(t.TRN_BROK, 0) AS tbrok, "
+                  "%3 AS userid, %4 AS orgclientid, t.TRADE_TIME AS trade_time FROM %5 t JOIN %6 m ON m.PAR_CODE = t.CLIENTCODE")
+                  .arg(value, showStt ? QStringLiteral("coalesce(st.STT, 0)") : QStringLiteral("0"),
+                       users ? QStringLiteral("t.USERID") : QStringLiteral("NULL::text"),
+                       users ? QStringLiteral("t.ORGCLIENTID") : QStringLiteral("NULL::text"), tab(table), tab("PARTYMST")));
+    if (showStt)
+        inner.add(QStringLiteral(" LEFT JOIN (SELECT STTDATE, CLIENTCODE, %1 AS EXCH, sum(TOTALSTT) AS STT FROM %2 "
+                                 "WHERE RECORDTYPE = '20' GROUP BY 1, 2, 3) st ON st.STTDATE = t.TRADE_DATE "
+                                 "AND st.CLIENTCODE = t.CLIENTCODE AND st.EXCH = %3")
+                      .arg(exchangeOf(QStringLiteral("EXCHANGE")), tab("STTFILEFO"), exchangeOf(QStringLiteral("t.EXCHANGE"))));
+    inner.add(QStringLiteral(" WHERE %1 = ?").arg(exchangeOf(QStringLiteral("t.EXCHANGE"))), {exchange});
+    const QString period = QStringLiteral("t.TRADE_DATE BETWEEN %1 AND %1").arg(QLatin1String(kDate));
+    const QString onExpiry = QStringLiteral("t.EXPIRYDATE = %1").arg(QLatin1String(kDate));
+    if (book) {
+        if (!fromDate.isEmpty()) inner.where(period, {fromDate, toDate});
+        if (!expiryDate.isEmpty()) inner.where(onExpiry, {expiryDate});
+    } else if (!expiryDate.isEmpty()) {
+        inner.where(onExpiry, {expiryDate});
+    } else {
+        inner.where(period, {fromDate, toDate});
+    }
+    if (common::session().ConsiderPrintTag) inner.printFlag(QStringLiteral("m.PRINTTAGS"), 2);
+    inner.equalIfGiven(QStringLiteral("t.INSTRUMENT_TYPE"), instrumentType)
+        .equalIfGiven(QStringLiteral("t.SYMBOL"), symbol)
+        .equalIfGiven(QStringLiteral("m.BRANCHIND"), branch)
+        .equalIfGiven(QStringLiteral("t.CLIENTCODE"), client);
+    if (!includeBfCf) inner.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')"));
+    if (!includeClosing) inner.where(QStringLiteral("coalesce(t.TRADESTATUS, '') <> 'CL'"));
+    inner.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract)
+        .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), groupClient)
+        .equalIfGiven(QStringLiteral("t.USERID"), userId);
+    if (exAsOnly) inner.where(QStringLiteral("t.TRADESTATUS IN ('EX', 'AS')"));
+    if (book) inner.equalIfGiven(QStringLiteral("t.TRN_CTCLID"), ctclId);
+    if (ignoreExAs == QLatin1String("Y")) inner.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('EX', 'AS')"));
+    inner.equalIfGiven(QStringLiteral("t.OPTIONTYPE"), optionType);
+    if (!strikePrice.isEmpty()) inner.where(QStringLiteral("t.STRIKEPRICE = ?::numeric"), {strikePrice});
+    inner.ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
+    if (beforeTransferAll || beforeTransferPending) inner.where(QStringLiteral("t.TMID IS DISTINCT FROM ?"), {memberId});
+    if (beforeTransferPending) inner.where(QStringLiteral("t.IMP_FLAG IS NULL"));
+
+    // The charges: per client and trade date from the ledger rows of the exchange's charge
+    // accounts (trade book), per client over the period from the custodian bills (other tables).
+    Sql charges;
+    if (netRate && book) {
+        const QStringList acc = chargeAccounts(exchange);
+        charges.add(QStringLiteral(" LEFT JOIN (SELECT ETAX_CLIENT, TR_DATE, NSETAX, STAX_NSETAX, STAMP, STAX_STAMP, "
+                                   "coalesce(SXBROK, 0) - coalesce(NSETAX, 0) - coalesce(STAMP, 0) AS BROK, "
+                                   "coalesce(SXSTAX, 0) - coalesce(STAX_NSETAX, 0) - coalesce(STAX_STAMP, 0) AS STAX_BROK "
+                                   "FROM (SELECT ETAX_CLIENT, TR_DATE, "
+                                   "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS NSETAX, "
+                                   "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS STAX_NSETAX, "
+                                   "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS STAMP, "
+                                   "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS STAX_STAMP, "
+                                   "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS SXBROK, "
+                                   "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS SXSTAX FROM %1 WHERE %2 "
+                                   "GROUP BY 1, 2) a) c ON c.ETAX_CLIENT = s.clnt AND c.TR_DATE = s.trade_date")
+                        .arg(tab("PARTYTRN"), letterCondition(QStringLiteral("SETTNO"))),
+                    {acc[1], acc[1], acc[2], acc[2], acc[0], acc[0], exchangeLetter(exchange)});
+    } else if (netRate) {
+        charges.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTID, sum(coalesce(STTAMT, 0)) AS STTAMT, sum(coalesce(NSETAX, 0)) AS NSETAX, "
+                                   "sum(coalesce(STAX_NSETAX, 0)) AS STAX_NSETAX, sum(coalesce(STAMP, 0)) AS STAMP, "
+                                   "sum(coalesce(STAX_STAMP, 0)) AS STAX_STAMP, sum(coalesce(BROK, 0)) AS BROK, "
+                                   "sum(coalesce(STAX_BROK, 0)) AS STAX_BROK FROM %1 WHERE BDATE BETWEEN %2 AND %2 AND %3 = ? "
+                                   "GROUP BY CLIENTID) c ON c.CLIENTID = s.clnt")
+                        .arg(tab("FOCBILL"), QLatin1String(kDate), exchangeOf(QStringLiteral("EXCHANGE"))),
+                    {fromDate, toDate, exchange});
+    }
+    // Both charge sources give the same column names; the market-rate basis has no charges.
+    const auto charge = [netRate](const char* column) {
+        return netRate ? QStringLiteral("coalesce(c.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
+    };
+    const QString stt = !netRate ? QStringLiteral("0") : book ? QStringLiteral("s.stt") : charge("STTAMT");
+    const QList<Column> columns = {
+        {"RepOrder", QStringLiteral("s.") + sort1},
+        {"RepOrder1", QStringLiteral("s.") + sort2},
+        {"FDATE", QLatin1String(kDate), {fromDate}},
+        {"TDATE", QLatin1String(kDate), {toDate}},
+        {"CLNT", "s.clnt"},
+        {"PAR_NAME", "s.par_name"},
+        {"INS_TYP", "s.ins_typ"},
+        {"SYMBOL", "s.symbol"},
+        {"EXPIRYDATE", "s.expirydate"},
+        {"TRADE_DATE", "s.trade_date"},
+        {"TR_ST", "s.tr_st"},
+        {"TRN_QTY", "s.trn_qty"},
+        {"TRADEPRICE", "s.tradeprice"},
+        {"NETPRICE", book && !netRate ? QStringLiteral("s.tradeprice") : QStringLiteral("s.netprice")},
+        {"STRIKEPRICE", "s.strikeprice"},
+        {"pvalue", "s.pvalue"},
+        {"svalue", "s.svalue"},
+        {"stt", stt},
+        {"OptionType", "s.optiontype"},
+        {"contract", book ? QStringLiteral("concat(left(s.contract, 6), '   ', s.symbol)") : QStringLiteral("s.contract")},
+        {"groupclient", "s.groupclient"},
+        {"branchIND", "s.branchind"},
+        {"BrokFlag", "s.brokflag"},
+        {"NSETAX", charge("NSETAX")},
+        {"stax_nsetax", charge("STAX_NSETAX")},
+        {"STAMP", charge("STAMP")},
+        {"stax_stamp", charge("STAX_STAMP")},
+        {"Brok", charge("BROK")},
+        {"Stax_Brok", charge("STAX_BROK")},
+        {"slno", "s.slno"},
+        {"TBROK", netRate ? QStringLiteral("s.tbrok") : QStringLiteral("0")},
+        {"userid", "s.userid"},
+        {"trade_time", "s.trade_time"},
+        {"ShowTrdTime", "?::text", {ignoreTradeTime}},
+        {"ShowBrok", "?::text", {showBrokerage}},
+        {"ORGCLIENTID", "s.orgclientid"},
+    };
+    const bool merge = book && mergeSameRate == QLatin1String("Y");
+    Sql sql;
+    QStringList group;
+    if (merge) {
+        // Trades of a client, contract, day and price in one row. The client's day charges
+        // repeat on every trade, so they are kept, not added up.
+        QStringList outer;
+        for (const Column& c : columns) {
+            const QString n = c.name;
+            if (n == "TRN_QTY" || n == "pvalue" || n == "svalue" || n == "TBROK") outer << QStringLiteral("sum(x.%1) AS %1").arg(n);
+            else if (n == "NETPRICE" || n == "slno" || n == "trade_time") outer << QStringLiteral("min(x.%1) AS %1").arg(n);
+            else {
+                outer << QStringLiteral("x.") + n;
+                group << QStringLiteral("x.") + n;
+            }
+        }
+        sql.add(QStringLiteral("SELECT %1 FROM (SELECT ").arg(outer.join(QLatin1String(", "))));
+    } else {
+        sql.add(QStringLiteral("SELECT "));
+    }
+    selectList(sql, columns);
+    sql.add(QStringLiteral(" FROM ("));
+    sql.add(inner.text(), inner.statement().args);
+    sql.add(QStringLiteral(") s"));
+    sql.add(charges.text(), charges.statement().args);
+    if (merge) sql.add(QStringLiteral(") x GROUP BY ") + group.join(QLatin1String(", ")));
+    return sql.statement();
+}
+
+SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnDate, const QString& priceDate,
+                                 const QString& branch, const QString& groupClient, const QString& family,
+                                 const QString& optionType, const QString& contract, const QString& userIds,
+                                 const QString& expiryDate, bool includeBfCf, bool excludeClosingExAs,
+                                 const QString& clientFrom, const QString& clientTo, bool openOnly, bool zeroOnly,
+                                 bool marketRateBasis, const QString& orgClientId, const QString& symbol,
+                                 const QString& subBranch, const QString& summaryType, const QString& turnoverBasis,
+                                 bool includeOwnMember, bool showFinancialBalance, const QString& accountGroup,
+                                 const QString& clientBreak, const QString& showMargin, const QString& marginDate,
+                                 const QString& ctclId, const QString& branchColumns, const QString& exchange,
+                                 const QString& optionNetValue, const QString& balanceWithMargin, const QString& summarize) {
+    const QString table = checkedTradeTable(tradeTable);
+    if (table.startsWith(QLatin1String("FO")) && table != QLatin1String("FOCTRNMAST"))
+        throw std::invalid_argument("The net position reads the trade book, its summary or the custodian trades");
+    QString turnoverRate;
+    if (turnoverBasis == QLatin1String("SP")) turnoverRate = QStringLiteral("(t.TRADEPRICE + coalesce(t.STRIKEPRICE, 0))");
+    else if (turnoverBasis == QLatin1String("P")) turnoverRate = QStringLiteral("t.TRADEPRICE");
+    else if (turnoverBasis == QLatin1String("S")) turnoverRate = QStringLiteral("coalesce(t.STRIKEPRICE, 0)");
+    else throw std::invalid_argument("The turnover basis is SP, P or S");
+    if (openOnly && zeroOnly) throw std::invalid_argument("Open positions only and zero positions only exclude each other");
+
+    // Row keys: per client, or per branch, group client or sub-branch when summarized.
+    const bool summed = summarize == QLatin1String("Y");
+    QString code = "m.PAR_CODE", name = "m.PAR_NAME", mobile = "m.MOBILENOS", br = "NULL::text", gc = "NULL::text";
+    QVariantList keyArgs;
+    bool perClient = true;
+    if (summed && !branch.isEmpty()) {
+        code = "?::text";
+        keyArgs << branch;
+    } else if (summed && !groupClient.isEmpty()) {
+        code = "?::text";
+        keyArgs << groupClient;
+    } else if (summed && !subBranch.isEmpty()) {
+        code = "NULL::text";
+        br = "?::text";
+        keyArgs << subBranch;
+    }
+    if (!keyArgs.isEmpty()) {
+        perClient = false;
+        name = mobile = "NULL::text";
+    } else if (summed || branchColumns == QLatin1String("Y")) {
+        br = "m.BRANCHIND";
+        gc = "m.GROUPCLIENT";
+    }
+    const QString rate =
+        perClient ? QStringLiteral("CASE WHEN m.FONSETAX = 'Y' THEN coalesce(m.TURNTAXPERFO, pa.FONSETAX) * CASE "
+                                   "WHEN coalesce(m.FOBROKFLAG, 'C') = 'C' THEN 1 WHEN m.FOBROKFLAG = 'P' THEN -1 ELSE 0 END ELSE 0 END")
+                  : QStringLiteral("pa.FONSETAX");
+    const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
+    const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
+
+    // Per contract and key: quantities, values, brokerage, service tax and turnover.
+    Sql sql;
+    sql.add(QStringLiteral("SELECT %1 AS CODE, %2 AS NAME, %3 AS MOBILENOS, %4 AS BR, %5 AS GC, t.INSTRUMENT_TYPE AS INS, "
+                           "t.SYMBOL, t.EXPIRYDATE, t.OPTIONTYPE, t.STRIKEPRICE, ")
+                .arg(code, name, mobile, br, gc),
+            keyArgs);
+    Sql from;
+    const QString close = closingPrice(from, priceDate);
+    sql.add(QStringLiteral("%1 AS CLOSE, %2 AS RATE, coalesce(sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY > 0), 0) AS PURQTY, "
+                           "coalesce(sum(%3) FILTER (WHERE t.TRN_QTY > 0), 0) AS PURVALUE, "
+                           "coalesce(sum(abs(t.TRN_QTY)) FILTER (WHERE t.TRN_QTY < 0), 0) AS SALEQTY, "
+                           "coalesce(abs(sum(%3) FILTER (WHERE t.TRN_QTY < 0)), 0) AS SALEVALUE, sum(t.TRN_QTY) AS NETQTY, "
+                           "sum(%3) AS VALUE, ")
+                .arg(close, rate, v));
+    if (marketRateBasis) {
+        sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
+    } else {
+        sql.add(QStringLiteral("sum(CASE m.FOBROKFLAG WHEN 'C' THEN abs(%1) WHEN 'P' THEN -abs(%1) ELSE 0 END) AS BROK, "
+                               "CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN sum(%1) * pa.STAXPER / 100 ELSE 0 END AS STAX, ")
+                    .arg(b));
+    }
+    sql.add(QStringLiteral("sum(abs(t.TRN_QTY) * %1) FILTER (WHERE t.TRADESTATUS IN ('11', '12')) AS TURNOVER "
+                           "FROM %2 t JOIN %3 m ON m.PAR_CODE = t.CLIENTCODE CROSS JOIN (SELECT * FROM %4 LIMIT 1) pa")
+                .arg(turnoverRate, tab(table), tab("PARTYMST"), tab("PARA")));
+    sql.add(from.text(), from.statement().args);
+    sql.add(QStringLiteral(" WHERE t.TRADE_DATE <= %1").arg(QLatin1String(kDate)), {asOnDate});
+    sql.printFlag(QStringLiteral("m.PRINTTAGS"), 8);
+    if (exchange != QLatin1String("All")) sql.where(exchangeOf(QStringLiteral("t.EXCHANGE")) + QStringLiteral(" = ?"), {exchange});
+    if (!expiryDate.isEmpty()) sql.where(QStringLiteral("t.EXPIRYDATE = %1").arg(QLatin1String(kDate)), {expiryDate});
+    else sql.where(QStringLiteral("t.EXPIRYDATE >= %1").arg(QLatin1String(kDate)), {asOnDate});
+    sql.equalIfGiven(QStringLiteral("m.BRANCHIND"), branch)
+        .equalIfGiven(QStringLiteral("m.SUBBRANCHIND"), subBranch)
+        .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), groupClient);
+    familyCondition(sql, family);
+    if (!optionType.isEmpty()) sql.where(QStringLiteral("left(t.OPTIONTYPE, 1) = ?"), {optionType});
+    sql.equalIfGiven(QStringLiteral("t.ORGCLIENTID"), orgClientId).ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
+    if (!accountGroup.isEmpty())
+        sql.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 g WHERE g.GROUPID = ? AND g.CLIENTCD = t.CLIENTCODE)").arg(tab("ACGROUP")),
+                  {accountGroup});
+    sql.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract).equalIfGiven(QStringLiteral("t.SYMBOL"), symbol);
+    QStringList marks;
+    QVariantList ids;
+    for (const QString& id : userIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!id.trimmed().isEmpty()) {
+            marks << QStringLiteral("?");
+            ids << id.trimmed();
+        }
+    if (!marks.isEmpty()) sql.where(QStringLiteral("t.USERID IN (%1)").arg(marks.join(QLatin1String(", "))), ids);
+    sql.equalIfGiven(QStringLiteral("t.TRN_CTCLID"), ctclId);
+    if (!includeBfCf) sql.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')"));
+    if (excludeClosingExAs) sql.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('CL', 'EX', 'AS')"));
+    sql.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), clientFrom, clientTo).pickedClients(QStringLiteral("t.CLIENTCODE"));
+    sql.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, m.FOSTAX, pa.STAXPER"));
+    if (openOnly) sql.add(QStringLiteral(" HAVING sum(t.TRN_QTY) <> 0"));
+    if (zeroOnly) sql.add(QStringLiteral(" HAVING sum(t.TRN_QTY) = 0"));
+
+    // Per key and contract with the symbol trimmed: the report's columns.
+    const bool stt = !expiryDate.isEmpty(), margin = showMargin == QLatin1String("Y");
+    Sql out;
+    out.add(QStringLiteral("SELECT ?::text AS ShowMargin, ?::text AS client_break, %1 AS ASONDATE, f.CODE, f.NAME, f.INS, "
+                           "CASE WHEN %2 THEN 'FUTURE' WHEN %3 THEN 'OPTION' END AS FO, trim(f.SYMBOL) AS symbol, f.EXPIRYDATE, "
+                           "f.OPTIONTYPE AS optiontype, f.STRIKEPRICE AS strikeprice, sum(f.PURQTY) AS purqty, "
+                           "sum(f.PURVALUE) AS pur_value, sum(f.SALEQTY) AS saleqty, sum(f.SALEVALUE) AS sale_value, "
+                           "sum(f.NETQTY) AS net_qty, CASE WHEN sum(f.NETQTY) = 0 THEN 0 WHEN sum(f.NETQTY) > 0 "
+                           "THEN sum(f.VALUE) / sum(f.NETQTY) ELSE abs(sum(f.VALUE)) / abs(sum(f.NETQTY)) END AS avgrate, "
+                           "-sum(f.VALUE) AS net_value, f.CLOSE AS close_rate, sum(f.NETQTY * f.CLOSE - f.VALUE) AS mtm, "
+                           "sum(f.BROK) AS brok, sum(f.STAX) AS stax, coalesce(sum(f.TURNOVER), 0) AS turnover, "
+                           "coalesce(sum(f.TURNOVER), 0) * f.RATE AS turnper, pa.COMPANY, pa.ADD1, pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS")
+                .arg(QLatin1String(kDate), isFuture(QStringLiteral("f.INS")), isOption(QStringLiteral("f.INS"))),
+            {showMargin, clientBreak, asOnDate});
+    if (stt) out.add(QStringLiteral(", coalesce(max(st.STT), 0) AS stt"));
+    out.add(QStringLiteral(", ?::text AS SummType, f.MOBILENOS AS mobilenos, ?::text AS finbalreq, %1 AS finbal")
+                .arg(showFinancialBalance && perClient ? QStringLiteral("coalesce(max(fb.FINBAL), 0)") : QStringLiteral("0")),
+            {summaryType, yes(showFinancialBalance)});
+    if (margin) out.add(QStringLiteral(", coalesce(max(mg.MARGIN), 0) AS Margin"));
+    out.add(QStringLiteral(", f.BR AS branchind, f.GC AS groupclient, ?::text AS brsumm, ?::text AS NOV FROM ("),
+            {branchColumns, optionNetValue});
+    out.add(sql.text(), sql.statement().args);
+    out.add(QStringLiteral(") f CROSS JOIN (SELECT * FROM %1 LIMIT 1) pa").arg(tab("PARA")));
+    if (showFinancialBalance && perClient) {
+        // The client's balance as on the date.
+        out.add(QStringLiteral(" LEFT JOIN (SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS FINBAL FROM %1 "
+                               "WHERE WDATE <= %2%3 GROUP BY PARTY_CD) fb ON fb.PARTY_CD = f.CODE")
+                    .arg(tab("PARTYTRN"), QLatin1String(kDate),
+                         balanceWithMargin == QLatin1String("N")
+                             ? QStringLiteral(" AND coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')")
+                             : QString()),
+                {asOnDate});
+    }
+    if (stt)
+        out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCODE, sum(TOTALSTT) AS STT FROM %1 WHERE EXPIRYDATE = %2 GROUP BY CLIENTCODE) st "
+                               "ON st.CLIENTCODE = f.CODE")
+                    .arg(tab("STTFILEFO"), QLatin1String(kDate)),
+                {expiryDate});
+    if (margin)
+        out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCD, sum(coalesce(MARGIN, 0) + coalesce(MTMVALUE, 0)) AS MARGIN FROM %1 "
+                               "WHERE WDATE = %2 GROUP BY CLIENTCD) mg ON mg.CLIENTCD = f.CODE")
+                    .arg(tab("FOMARGIN"), QLatin1String(kDate)),
+                {marginDate});
+    out.add(QStringLiteral(" GROUP BY f.CODE, f.NAME, f.INS, trim(f.SYMBOL), f.EXPIRYDATE, f.CLOSE, f.RATE, pa.COMPANY, pa.ADD1, "
+                           "pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS, f.OPTIONTYPE, f.STRIKEPRICE, f.MOBILENOS, f.BR, f.GC"));
+    return out.statement();
+}
+
+SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,
+                              const QString& clientFrom, const QString& clientTo, const QString& family,
+                              const QString& groupClient, bool includeOwnMember, bool excludeBranch,
+                              const QString& contract, double strike, const QString& optionType, const QString& rateBasis,
+                              const QString& exchange) {
+    const QString company = common::session().CompanyName.toUpper();
+    const bool shortSideStrike = company.startsWith(QLatin1String("ORLE")) || company.startsWith(QLatin1String("FXQE"));
+    Sql from;
+    const QString c = closingPrice(from, priceDate);
+    const QString n = QStringLiteral("sum(t.TRN_QTY)"), k = QStringLiteral("coalesce(t.STRIKEPRICE, 0)");
+    QString exposure = QStringLiteral("abs(%1 * %2)").arg(n, c);
+    if (rateBasis == QLatin1String("SP"))
+        exposure = shortSideStrike ? QStringLiteral("CASE WHEN %1 < 0 THEN abs(%1 * (%2 + %3)) ELSE abs(%1 * %2) END").arg(n, c, k)
+                                   : QStringLiteral("abs(%1 * (%2 + %3))").arg(n, c, k);
+    Sql sql;
+    sql.add(QStringLiteral("SELECT m.BRANCHIND AS branchind, br.NAME, %1 AS ondate, t.CLIENTCODE AS CODE, m.PAR_NAME AS NAME, "
+                           "t.INSTRUMENT_TYPE AS instrument_type, t.SYMBOL AS symbol, t.EXPIRYDATE AS expirydate, "
+                           "t.OPTIONTYPE AS optiontype, t.STRIKEPRICE AS strikeprice, %2 AS \"SUM(TRN_QTY)\", %3 AS CLOSE_RATE, "
+                           "%4 AS Exposure, coalesce(pm.GEMARGINPER, m.FOGEMARGIN, 0) AS fogemargin "
+                           "FROM %5 t LEFT JOIN %6 m ON m.PAR_CODE = t.CLIENTCODE")
+                .arg(QLatin1String(kDate), n, c, exposure, tab("SLBTRNMAST"), tab("PARTYMST")),
+            {asOnDate});
+    sql.add(from.text(), from.statement().args);
+    sql.add(QStringLiteral(" LEFT JOIN %1 br ON br.CODE = m.BRANCHIND CROSS JOIN (SELECT GEMARGINPER FROM %2 LIMIT 1) pm "
+                           "WHERE t.EXPIRYDATE >= %3 AND t.TRADE_DATE <= %3 AND %4 = ? "
+                           "AND coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')")
+                .arg(tab("BRANCHMST"), tab("PARAMETERS"), QLatin1String(kDate), exchangeOf(QStringLiteral("t.EXCHANGE"))),
+            {asOnDate, asOnDate, exchange});
+    sql.printFlag(QStringLiteral("m.PRINTTAGS"), 7);
+    sql.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract);
+    if (strike != 0) sql.where(QStringLiteral("t.STRIKEPRICE = ?::numeric"), {numberText(strike)});
+    if (optionType != QLatin1String("ALL")) sql.where(QStringLiteral("t.OPTIONTYPE = ?"), {optionType});
+    if (!branch.isEmpty())
+        sql.where(excludeBranch ? QStringLiteral("m.BRANCHIND IS DISTINCT FROM ?") : QStringLiteral("m.BRANCHIND = ?"), {branch});
+    sql.equalIfGiven(QStringLiteral("m.GROUPCLIENT"), groupClient).rangeIfGiven(QStringLiteral("t.CLIENTCODE"), clientFrom, clientTo);
+    familyCondition(sql, family);
+    sql.ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
+    sql.add(QStringLiteral(" GROUP BY t.CLIENTCODE, m.PAR_NAME, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, %1, t.OPTIONTYPE, "
+                           "t.STRIKEPRICE, pm.GEMARGINPER, m.FOGEMARGIN, m.BRANCHIND, br.NAME HAVING %2 <> 0 "
+                           "ORDER BY t.CLIENTCODE, m.PAR_NAME, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE")
+                .arg(c, n));
+    return sql.statement();
+}
+
+}  // namespace reports

@@ -1,0 +1,90 @@
+#pragma once
+// The report statements: each builder takes the filters of one kind of report and returns one
+// SELECT with its bound values, which the caller runs (report::query, PrepareReport). Builders
+// change no table; their look-ups (narrations, footer, parameters) run once per call. Besides
+// their arguments they read the session's owner, SelectedParties and ConsiderPrintTag. A table or
+// sort-column name that is not allowed is refused with std::invalid_argument before any SQL.
+
+#include <QString>
+
+#include "common/accounting.h"
+
+namespace reports {
+
+using common::SqlStatement;
+
+// Bill lines of one bill type ("FDLY", "FEXP", "OPTDLY", "OPTEXAS", "OPEXP"); 57 columns.
+// The trade book argument keeps its place for the callers; the lines come from SLBTRNMAST.
+SqlStatement GetBillQuery(const QString& billType, const QString& dateFrom, const QString& dateTo,
+                          const QString& branch, const QString& clientFrom, const QString& clientTo,
+                          const QString& tradeBook, const QString& exchange, const QString& subBranch);
+// Bill lines of all five bill types (FLAG 1 to 5); 56 columns.
+SqlStatement GetCombinedBillQuery(const QString& billType, const QString& dateFrom, const QString& dateTo,
+                                  const QString& branch, const QString& clientFrom, const QString& clientTo,
+                                  const QString& tradeBook, const QString& exchange, const QString& subBranch);
+// Bill lines rebuilt from the client's "NFO" ledger entries of the day; 58 columns.
+SqlStatement GetLedgerBillQuery(const QString& billType, const QString& dateFrom, const QString& dateTo,
+                                const QString& branch, const QString& clientFrom, const QString& clientTo,
+                                const QString& tradeBook, const QString& exchange, const QString& subBranch);
+// SLB daily ("DAILY") or expiry ("EXPIRY") bill lines of a day; 32 columns, ordered by the
+// installation kind (SoftType "MAIN": posted bills; else ledger entries).
+SqlStatement GetSlbBillQuery(const QString& billMode, const QString& tradeDate, const QString& branch,
+                             const QString& clientFrom, const QString& clientTo, const QString& tradeBook);
+// Option exercise and assignment lines of an expiry day; 21 columns.
+SqlStatement GetOptionExpiryBillQuery(const QString& expiryDay, const QString& branch, const QString& clientFrom,
+                                      const QString& clientTo);
+// Capital-market bill of a settlement (or of the settlements of a period); 30 columns.
+SqlStatement GetCashCombinedBillQuery(const QString& settlement, const QString& branch, const QString& subBranch,
+                                      const QString& scrip, const QString& clientFrom, const QString& clientTo,
+                                      const QString& billNo, const QString& tradeKind, bool summed,
+                                      const QString& periodFrom, const QString& periodTo);
+// Bill summary per client (per client and bill for one day); 29 columns.
+SqlStatement GetBillSummaryQuery(const QString& dateFrom, const QString& dateTo, const QString& branch,
+                                 const QString& client, const QString& billType, const QString& groupClient,
+                                 const QString& exchange, const QString& separateStt, const QString& turnover);
+// Bill summary per client and day ("Y") or per branch ("N"); 29 columns.
+SqlStatement GetBillSummaryQueryDateWise(const QString& dateFrom, const QString& dateTo, const QString& branch,
+                                         const QString& client, const QString& billType, const QString& groupClient,
+                                         const QString& exchange, const QString& dateWise,
+                                         const QString& separateStt);
+// Financial ledger of a period with opening rows; 14 columns.
+SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement,
+                            const QString& branch, const QString& subBranch, const QString& party,
+                            const QString& entryClass, const QString& group, const QString& subGroup,
+                            const QString& groupClient, bool activeOnly, bool showMargin,
+                            const QString& openingBalance, bool includeOptionMtm);
+// Trade register and trade confirmation; 36 columns. The option type and strike are the trade
+// confirmation window's boxes, empty from every other caller.
+SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fromDate, const QString& toDate,
+                                   const QString& instrumentType, const QString& symbol, const QString& branch,
+                                   const QString& client, bool includeBfCf, bool includeClosing,
+                                   const QString& contract, const QString& groupClient, bool beforeTransferAll,
+                                   bool beforeTransferPending, const QString& memberId, const QString& userId,
+                                   const QString& expiryDate, bool showStt, bool exAsOnly,
+                                   bool strikeForOptionTurnover, bool includeOwnMember, const QString& sortColumn1,
+                                   const QString& sortColumn2, const QString& showUserIds,
+                                   const QString& marketRateBasis, const QString& ignoreExAs,
+                                   const QString& showBrokerage, const QString& exchange,
+                                   const QString& ignoreTradeTime, const QString& ctclId, const QString& mergeSameRate,
+                                   const QString& optionType = {}, const QString& strikePrice = {});
+// Net position per client (or branch, group) and contract as on a date; 38 columns and more.
+SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnDate, const QString& priceDate,
+                                 const QString& branch, const QString& groupClient, const QString& family,
+                                 const QString& optionType, const QString& contract, const QString& userIds,
+                                 const QString& expiryDate, bool includeBfCf, bool excludeClosingExAs,
+                                 const QString& clientFrom, const QString& clientTo, bool openOnly, bool zeroOnly,
+                                 bool marketRateBasis, const QString& orgClientId, const QString& symbol,
+                                 const QString& subBranch, const QString& summaryType, const QString& turnoverBasis,
+                                 bool includeOwnMember, bool showFinancialBalance, const QString& accountGroup,
+                                 const QString& clientBreak, const QString& showMargin, const QString& marginDate,
+                                 const QString& ctclId, const QString& branchColumns, const QString& exchange,
+                                 const QString& optionNetValue, const QString& balanceWithMargin,
+                                 const QString& summarize);
+// Open positions as on a date valued for exposure; 14 columns.
+SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,
+                              const QString& clientFrom, const QString& clientTo, const QString& family,
+                              const QString& groupClient, bool includeOwnMember, bool excludeBranch,
+                              const QString& contract, double strike, const QString& optionType,
+                              const QString& rateBasis, const QString& exchange);
+
+}  // namespace reports
