@@ -31,6 +31,9 @@
 #include "posting/margin/MG13Post.h"
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
+#include "reports/margin/Margin_Frm.h"
+#include "reports/margin/clmargdet.h"
+#include "reports/margin/commarg.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -159,6 +162,19 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("ShortPenal"), [](QWidget* parent, const QVariantMap&) {
         ShortPenal::open(parent);
+        return QVariant();
+    });
+    // Margin reports no menu opens (input: the symbol of the client margin detail).
+    kit::registerOpener(QStringLiteral("clmargdet"), [](QWidget* parent, const QVariantMap& in) {
+        clmargdet::open(parent, in.value(QStringLiteral("symbol")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Margin_Frm"), [](QWidget* parent, const QVariantMap&) {
+        Margin_Frm::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("commarg"), [](QWidget* parent, const QVariantMap&) {
+        commarg::open(parent);
         return QVariant();
     });
 }
