@@ -34,6 +34,8 @@
 #include "reports/margin/Margin_Frm.h"
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
+#include "reports/margin/frmportfolio.h"
+#include "reports/queries/report_queries.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -101,8 +103,16 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
-        // Margin posting.
+        // Margin posting and margin reports; the portfolio takes its statement from the exposure
+        // query of the report queries.
         {QStringLiteral("m_margpost"), [](Main& m) { MG13Post::open(&m); }},
+        {QStringLiteral("m_exportfolio"),
+         [](Main& m) {
+             frmportfolio::open(&m, [](const reports::margin::PortfolioOptions& o) {
+                 return reports::GetExposureQuery(o.asOn, o.priceDate, o.branch, o.clientFrom, o.clientTo, o.family, o.group, o.ownMember,
+                                                  o.excludeBranch, o.contract, o.strike, o.optionType, o.rateBasis, o.exchange);
+             });
+         }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.

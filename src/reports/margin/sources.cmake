@@ -1,5 +1,5 @@
 # Margin reports: the SPAN margin detail, client margin detail, margin detail date-wise and the
-# comparative margin report.
+# comparative margin report, and the exposure and portfolio report.
 set(SOURCES
   span_margin.h span_margin.cpp
   margin_reports.h margin_reports.cpp
@@ -7,4 +7,6 @@ set(SOURCES
   clmargdet.h clmargdet.cpp clmargdet.ui
   Margin_Frm.h Margin_Frm.cpp Margin_Frm.ui
   commarg.h commarg.cpp commarg.ui
+  portfolio.h portfolio.cpp
+  frmportfolio.h frmportfolio.cpp frmportfolio.ui
 )
