@@ -1,7 +1,7 @@
 #pragma once
 // What every margin posting shares: who writes the rows, the checks made before anything is
 // written (a letter for the exchange, a control account, unlocked dates, the day lock of the
-// posting's own kind) and the statement pieces that stamp and number the ledger rows.
+// posting's own kind) and the statement fragments that stamp and number the ledger rows.
 
 #include <QDate>
 #include <QList>
