@@ -32,6 +32,15 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "posting/margin/Expo_Post.h"
+#include "posting/margin/MG13Post.h"
+#include "posting/margin/ShortPenal.h"
+#include "posting/margin/marpos.h"
+#include "reports/margin/Margin_Frm.h"
+#include "reports/margin/clmargdet.h"
+#include "reports/margin/commarg.h"
+#include "reports/margin/frmportfolio.h"
+#include "reports/queries/report_queries.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -103,6 +112,16 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
+        // Margin posting and margin reports; the portfolio takes its statement from the exposure
+        // query of the report queries.
+        {QStringLiteral("m_margpost"), [](Main& m) { MG13Post::open(&m); }},
+        {QStringLiteral("m_exportfolio"),
+         [](Main& m) {
+             frmportfolio::open(&m, [](const reports::margin::PortfolioOptions& o) {
+                 return reports::GetExposureQuery(o.asOn, o.priceDate, o.branch, o.clientFrom, o.clientTo, o.family, o.group, o.ownMember,
+                                                  o.excludeBranch, o.contract, o.strike, o.optionType, o.rateBasis, o.exchange);
+             });
+         }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
@@ -180,6 +199,32 @@ void registerOpeners() {
     // SLB confirmation memo: its menu "Parameter".
     kit::registerOpener(QStringLiteral("ContPARA"), [](QWidget* parent, const QVariantMap&) {
         ContPARA::open(parent);
+        return QVariant();
+    });
+    // Margin posting: the windows no menu opens.
+    kit::registerOpener(QStringLiteral("marpos"), [](QWidget* parent, const QVariantMap&) {
+        marpos::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Expo_Post"), [](QWidget* parent, const QVariantMap&) {
+        Expo_Post::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("ShortPenal"), [](QWidget* parent, const QVariantMap&) {
+        ShortPenal::open(parent);
+        return QVariant();
+    });
+    // Margin reports no menu opens (input: the symbol of the client margin detail).
+    kit::registerOpener(QStringLiteral("clmargdet"), [](QWidget* parent, const QVariantMap& in) {
+        clmargdet::open(parent, in.value(QStringLiteral("symbol")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Margin_Frm"), [](QWidget* parent, const QVariantMap&) {
+        Margin_Frm::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("commarg"), [](QWidget* parent, const QVariantMap&) {
+        commarg::open(parent);
         return QVariant();
     });
 }

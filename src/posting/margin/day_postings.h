@@ -1,0 +1,55 @@
+#pragma once
+// The MG13 margin posting (every FOMARGIN row of a date debited on the client's daily-margin
+// account against the control account, the earlier date's entries reversed, the day's task flag
+// set), the exposure margin of open positions stored as FOMARGIN rows of type RS13, and the
+// margin control account's balance by trade date.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "posting/margin/margin_common.h"
+
+class QWidget;
+
+namespace posting::margin {
+
+struct Mg13Request {
+    QDate current;         // the margin date posted and the ledger date of every entry
+    QDate reverseOf;       // the earlier margin date reversed; the value date of the new entries
+    QString control;
+    bool includeMtm = true;
+    bool deleteOnly = false;
+    QWidget *currentBox = nullptr, *reverseBox = nullptr, *controlBox = nullptr;
+};
+
+// One transaction: the date's own earlier entries removed, then (unless Delete Only) the entries
+// written, the reverse-of date's entries reversed and MARGPOST set "OK" (cleared by Delete Only).
+RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r);
+
+struct ExposureRequest {
+    QDate asOn;
+    QString exchange = QStringLiteral("NFO");
+    QString client;        // one client when not empty
+    QWidget* dateBox = nullptr;
+};
+
+// Replaces every RS13 row of the date, exchange (and client) with the exposure margins of the
+// open positions; returns the rows written.
+int postExposureMargin(const RunContext& c, const ExposureRequest& r);
+
+enum class MarginKind { Mg13, Additional };
+
+struct CheckRow {
+    QDate date;
+    QString account;
+    QString balance;
+};
+
+// The control account of the exchange: its secmargincontrolfo, "EMARG" when empty; `current`
+// when the exchange has no parameter row.
+QString checkControlAccount(const RunContext& c, const QString& exchange, const QString& current);
+// Trade dates up to `upTo` whose margin entries leave a balance on the control account.
+QList<CheckRow> marginCheck(const RunContext& c, MarginKind kind, const QString& exchange, const QString& control, const QDate& upTo);
+
+}  // namespace posting::margin

@@ -1,0 +1,33 @@
+#pragma once
+// "Exposure & Portfolio Report": the clientwise portfolio viewed, exported, printed through the
+// site's print script, or mailed to each client.
+
+#include <QWidget>
+#include <memory>
+
+#include "reports/margin/portfolio.h"
+
+namespace Ui {
+class frmportfolio;
+}
+
+class frmportfolio : public QWidget {
+    Q_OBJECT
+public:
+    // `statement` builds the exposure statement of the options.
+    explicit frmportfolio(reports::margin::ExposureStatement statement, QWidget* parent = nullptr);
+    ~frmportfolio() override;
+    static frmportfolio* open(QWidget* parent, reports::margin::ExposureStatement statement);
+
+    reports::margin::PortfolioOptions options() const;
+    void view();
+    // report.txt in the program folder; returns its path.
+    QString exportText();
+    void email();
+    // How EMAIL sends a file (tests put their own).
+    reports::margin::SendFile send;
+
+private:
+    std::unique_ptr<Ui::frmportfolio> ui_;
+    reports::margin::ExposureStatement statement_;
+};

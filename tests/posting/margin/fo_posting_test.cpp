@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "margin_fixture.h"
+#include "posting/margin/day_postings.h"
+#include "posting/margin/fo_posting.h"
+
+using namespace posting::margin;
+
+namespace {
+
+class FoPosting : public margintest::MarginSuite {
+protected:
+    // A FOMARGIN row: SPAN margin, MTM value, initial margin, security value.
+    static void margin(const QDate& day, const QVariant& client, const char* span, const char* mtm, const char* init = "0",
+                       const char* demval = "0", const char* type = "MG13", const char* exchange = "NFO") {
+        sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, ACTUALCODE, MARGIN, MTMVALUE, INITMARGIN, DEMVAL, FILETYPE, EXCHANGE) "
+            "VALUES (?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric, ?, ?)",
+            {day, client, client.isNull() ? QVariant("X1") : client, span, mtm, init, demval, type, exchange});
+    }
+    static void addMargin(const QString& client, const QVariant& percent) {
+        sql("INSERT INTO " + t("TAXMASTER") + " (TAXTYPE, CLIENTCD, DATEFROM, DATETO, TAXPER) VALUES ('ADDMARGIN', ?, ?, ?, ?::numeric)",
+            {client, margintest::kPrev, margintest::kDay, percent});
+    }
+    static FoRequest request(const QDate& day = margintest::kDay, const QDate& rev = margintest::kPrev) {
+        FoRequest r;
+        r.marginDate = day;
+        r.revDate = rev;
+        r.postingDate = day;
+        r.control = "CTL";
+        return r;
+    }
+    QString posted(const char* account) {
+        return value("SELECT string_agg(DEBIT::text, ' ' ORDER BY DEBIT) FROM " + t("PARTYTRN") + " WHERE PARTY_CD = ? AND DEBIT <> 0",
+                     {account})
+            .toString();
+    }
+};
+
+TEST_F(FoPosting, AmountIsTheBasisRaisedByTheAdditionalMarginRate) {
+    party("A");
+    party("B");
+    party("C");
+    margin(margintest::kDay, "A", "600", "200", "800");
+    margin(margintest::kDay, "A", "400", "0", "0");     // rows of one client add up
+    margin(margintest::kDay, "B", "1000", "200", "800");
+    margin(margintest::kDay, "C", "1000", "200", "800");
+    addMargin("A", "10");
+    addMargin("ZZZZZZ", "5");
+    addMargin("C", QVariant(QMetaType(QMetaType::QString)));  // a null rate of the client's own row is 0
+    struct Case {
+        Basis basis;
+        MarginColumn column;
+        const char *a, *b, *c;
+    };
+    const QList<Case> cases{
+        {Basis::MtmAndSpan, MarginColumn::Span, "1320.00", "1260.00", "1200.00"},
+        {Basis::MtmAndSpan, MarginColumn::Init, "1100.00", "1050.00", "1000.00"},
+        {Basis::OnlyMtm, MarginColumn::Span, "220.00", "210.00", "200.00"},
+        {Basis::OnlySpan, MarginColumn::Span, "1100.00", "1050.00", "1000.00"},
+        {Basis::OnlySpan, MarginColumn::Init, "880.00", "840.00", "800.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.basis) * 10 + int(c.column));
+        FoRequest r = request();
+        r.basis = c.basis;
+        r.column = c.column;
+        int clients = 0;
+        EXPECT_EQ(postFoMargin(run(), r, answer(true), &clients), RunEnd::Posted);
+        EXPECT_EQ(clients, 3);
+        EXPECT_EQ(posted("A"), c.a);
+        EXPECT_EQ(posted("B"), c.b);
+        EXPECT_EQ(posted("C"), c.c);
+        EXPECT_EQ(imbalance(), "0.00");
+        EXPECT_TRUE(pairedControls());
+    }
+}
+
+TEST_F(FoPosting, TransfersMoveDebitBalancesNumberedByPlaceInTheList) {
+    for (const char* code : {"DA", "DB", "DC"}) party(code);
+    party("A", "DA");
+    party("B", "DB");
+    party("C", "DC");
+    party("D", "DA");
+    margin(margintest::kDay, "A", "0", "0.01");
+    margin(margintest::kDay, "B", "0", "50");
+    margin(margintest::kDay, "C", "0", "30");
+    // B's margin account holds an earlier credit: its balance stays above 0.
+    sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, DEBIT, CREDIT, SETTNO, NARR) VALUES ('DB', ?, 0, 100, 'F', 'Receipt')",
+        {margintest::kPrev});
+    FoRequest r = request();
+    r.basis = Basis::OnlyMtm;
+    r.transfer = true;
+    postFoMargin(run(), r, answer(true));
+    EXPECT_EQ(rows("SELECT concat_ws(' ', BILLNO, PARTY_CD, DEBIT, CREDIT, NARR, coalesce(ETAX_CLIENT, '-')) FROM " + t("PARTYTRN") +
+                   " WHERE TRN_TYPE = 'V' ORDER BY BILLNO, DEBIT DESC"),
+              (QStringList{"JV1 A 0.01 0.00 Trf. To Margin A/c -", "JV1 DA 0.00 0.01 Trf. From Client A/c A",
+                           "JV3 C 30.00 0.00 Trf. To Margin A/c -", "JV3 DC 0.00 30.00 Trf. From Client A/c C"}));
+    EXPECT_EQ(imbalance(), "-100.00");  // the earlier receipt alone
+
+    // Two clients on one margin account: each takes the debit its own entries leave.
+    sql("DELETE FROM " + t("FOMARGIN"));
+    margin(margintest::kDay, "A", "0", "10");
+    margin(margintest::kDay, "D", "0", "20");
+    postFoMargin(run(), r, answer(true));
+    EXPECT_EQ(rows("SELECT concat_ws(' ', BILLNO, PARTY_CD, DEBIT) FROM " + t("PARTYTRN") + " WHERE TRN_TYPE = 'V' AND DEBIT <> 0 ORDER BY BILLNO"),
+              (QStringList{"JV1 A 10.00", "JV2 D 20.00"}));
+}
+
+TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
+    party("DA");
+    party("A", "DA", "Client A");
+    margin(margintest::kPrev, "A", "100", "0", "0", "40");
+    FoRequest first = request(margintest::kPrev, margintest::kPrev.addDays(-1));
+    first.dematValue = first.transfer = true;
+    postFoMargin(run(), first, answer(true));
+    EXPECT_EQ(ledger(), (QStringList{"A 60.00 0.00 Trf. To Margin A/c - 1512", "CTL 0.00 100.00 CLNT:Client A DA 1512",
+                                     "CTL 40.00 0.00 CLNT:Client A DA 1512", "DA 0.00 40.00 Security Margin Value(15-12-2026) - 1512",
+                                     "DA 0.00 60.00 Trf. From Client A/c A 1512", "DA 100.00 0.00 F&O Daily Margin(15-12-2026) - 1512"}));
+    const QStringList before = ledger();
+    postFoMargin(run(), request(), answer(true));  // no FOMARGIN rows on the day, neither box ticked
+    QStringList reversals = ledger("VALUE_DATE = '2026-12-16'");
+    EXPECT_EQ(reversals, (QStringList{"A 0.00 60.00 Rev: Trf. of Margin A/c 15-12-2026 - 1512", "CTL 0.00 40.00 Rev: SecMarg of 15-12-2026 DA 1512",
+                                      "CTL 100.00 0.00 CLNT:Name DA DA 1512", "DA 0.00 100.00 F&O RevDlyMarg of 15-12-2026 - 1512",
+                                      "DA 40.00 0.00 Rev: SecMarg of 15-12-2026 - 1512",
+                                      "DA 60.00 0.00 Rev: Trf. of Margin A/c 15-12-2026 - 1512"}));
+    EXPECT_EQ(value("SELECT sum(DEBIT - CREDIT)::text FROM " + t("PARTYTRN") + " WHERE PARTY_CD IN ('A', 'DA', 'CTL')").toString(), "0.00");
+    EXPECT_EQ(ledger("VALUE_DATE = '2026-12-15'"), before);
+}
+
+TEST_F(FoPosting, FoAndMg13PostingsOfOneDateKeepToTheirOwnRows) {
+    party("A");
+    margin(margintest::kDay, "A", "100", "20", "70");
+    Mg13Request mg13;
+    mg13.current = mg13.reverseOf = margintest::kDay;
+    mg13.control = "CTL";
+    postMg13Margin(run(), mg13);
+    const QStringList mg13Rows = ledger("NARR NOT LIKE 'F&O%' AND NARR NOT LIKE 'CLNT:%'");
+    postFoMargin(run(), request(), answer(true));
+    postMg13Margin(run(), mg13);
+    postFoMargin(run(), request(), answer(true));
+    EXPECT_EQ(ledger("NARR NOT LIKE 'F&O%' AND NARR NOT LIKE 'CLNT:%'"), mg13Rows);
+    EXPECT_EQ(ledger("NARR LIKE 'F&O%' OR NARR LIKE 'CLNT:%'"),
+              (QStringList{"A 120.00 0.00 F&O Daily Margin(16-12-2026) - 1612", "CTL 0.00 120.00 CLNT:Name A A 1612"}));
+    FoRequest deleting = request();
+    deleting.deleteOnly = true;
+    EXPECT_EQ(postFoMargin(run(), deleting, answer(true)), RunEnd::Deleted);
+    EXPECT_EQ(ledger(), mg13Rows);
+}
+
+TEST_F(FoPosting, QuestionsAndRefusalsComeBeforeAnyChange) {
+    party("A");
+    margin(margintest::kDay, "A", "100", "0");
+    postFoMargin(run(), request(), answer(true));
+    const QStringList before = ledger();
+    asked.clear();
+    margin(margintest::kDay, QVariant(QMetaType(QMetaType::QString)), "5", "0");
+    EXPECT_EQ(postFoMargin(run(), request(), answer(false)), RunEnd::Declined);
+    EXPECT_EQ(asked, QStringList{"Blank Codes Exist. Do You Want to Continue?"});
+    FoRequest r = request();
+    r.dematValue = true;
+    EXPECT_EQ(refusal([&] { postFoMargin(run(), r, answer(true)); }), kNoDailyMarginCode);
+    r.dematValue = false;
+    r.exchange = "DEBT";
+    EXPECT_FALSE(refusal([&] { postFoMargin(run(), r, answer(true)); }).isEmpty());
+    EXPECT_EQ(ledger(), before);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "common/day_lock.h"
+#include "margin_fixture.h"
+#include "posting/margin/slb_posting.h"
+
+using namespace posting::margin;
+
+namespace {
+
+const QDate kEarlier(2026, 12, 14);
+
+class SlbPosting : public margintest::MarginSuite {
+protected:
+    void SetUp() override {
+        MarginSuite::SetUp();
+        party("DA", {}, "Daily A");
+        party("A", "DA");
+        party("B");
+        party("C", {}, {}, "N");
+        party("D", "DA");
+        party("E");
+    }
+    // A client total row of the NSE (or BSE) file.
+    static void total(const QDate& day, const QVariant& client, const char* amount, const char* fileTotal = "1", bool bse = false) {
+        if (bse)
+            sql("INSERT INTO " + t("SLB_BSE02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, TOTALMARGINAMT) VALUES (?, '20', ?, ?::numeric)",
+                {day, client, amount});
+        else
+            sql("INSERT INTO " + t("SLB_MG02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, MARGIN_AMT, MARGIN_TOTAL) VALUES (?, '20', ?, ?::numeric, ?::numeric)",
+                {day, client, amount, fileTotal});
+    }
+    static SlbRequest request(const QDate& margin = margintest::kDay, const QDate& rev = margintest::kPrev, const QString& control = "CTL") {
+        SlbRequest r;
+        r.marginDate = margin;
+        r.revDate = rev;
+        r.postingDate = margin;
+        r.control = control;
+        return r;
+    }
+};
+
+const QString kMarg = QStringLiteral("SLB Daily Margin(16-12-2026)");
+
+TEST_F(SlbPosting, PostingsGiveTheirExactLedgerRows) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void(SlbRequest&)> change;
+        bool yes;
+        RunEnd end;
+        QStringList rows;
+    };
+    const auto firstDay = [] {
+        total(margintest::kDay, "A", "100", "100");
+        total(margintest::kDay, "B", "50", "50");
+        total(margintest::kDay, "C", "70", "70");   // margin not applied
+        total(margintest::kDay, "E", "0", "5");     // sums to 0
+        total(margintest::kDay, "B", "9", "0");     // a row of another record type is not posted
+        sql("UPDATE " + t("SLB_MG02") + " SET RECORD_TYPE = '10' WHERE MARGIN_AMT = 9");
+    };
+    const QStringList posted{"B 50.00 0.00 " + kMarg + " - 1612", "CTL 0.00 100.00 CLNT:Name A DA 1612", "CTL 0.00 50.00 CLNT:Name B B 1612",
+                             "DA 100.00 0.00 " + kMarg + " - 1612"};
+    const QList<Case> cases{
+        {"first posting", firstDay, {}, true, RunEnd::Posted, posted},
+        {"a second run replaces the first",
+         [&] {
+             firstDay();
+             postSlbMargin(run(), request(), [](const QString&) { return true; });
+         },
+         {}, true, RunEnd::Posted, posted},
+        {"Delete Only removes the posting",
+         [&] {
+             firstDay();
+             postSlbMargin(run(), request(), [](const QString&) { return true; });
+         },
+         [](SlbRequest& r) { r.deleteOnly = true; }, true, RunEnd::Deleted, {}},
+        {"No keeps the earlier posting",
+         [&] {
+             firstDay();
+             postSlbMargin(run(), request(), [](const QString&) { return true; });
+             sql("UPDATE " + t("SLB_MG02") + " SET MARGIN_AMT = MARGIN_AMT * 2");
+         },
+         {}, false, RunEnd::Declined, posted},
+        {"a reverse date equal to the margin date nets every client account",
+         firstDay, [](SlbRequest& r) { r.revDate = margintest::kDay; }, true, RunEnd::Posted,
+         posted + QStringList{"B 0.00 50.00 SLB RevDlyMarg of 16-12-2026 - 1612", "CTL 50.00 0.00 CLNT:Name B B 1612",
+                              "DA 0.00 100.00 SLB RevDlyMarg of 16-12-2026 - 1612", "CTL 100.00 0.00 CLNT:Daily A DA 1612"}},
+        {"blank codes: Yes posts the mapped clients",
+         [] {
+             total(margintest::kDay, "B", "50", "50");
+             total(margintest::kDay, QVariant(QMetaType(QMetaType::QString)), "80", "80");
+         },
+         {}, true, RunEnd::Posted, {"B 50.00 0.00 " + kMarg + " - 1612", "CTL 0.00 50.00 CLNT:Name B B 1612"}},
+        {"blank codes: No writes nothing",
+         [] { total(margintest::kDay, QVariant(QMetaType(QMetaType::QString)), "80", "80"); }, {}, false, RunEnd::Declined, {}},
+        {"two clients on one daily-margin code post apart",
+         [] {
+             total(margintest::kDay, "A", "10", "10");
+             total(margintest::kDay, "D", "20", "20");
+         },
+         {}, true, RunEnd::Posted,
+         {"CTL 0.00 10.00 CLNT:Name A DA 1612", "CTL 0.00 20.00 CLNT:Name D DA 1612", "DA 10.00 0.00 " + kMarg + " - 1612",
+          "DA 20.00 0.00 " + kMarg + " - 1612"}},
+        {"a negative sum keeps its sign",
+         [] { total(margintest::kDay, "B", "-30", "-30"); }, {}, true, RunEnd::Posted,
+         {"B -30.00 0.00 " + kMarg + " - 1612", "CTL 0.00 -30.00 CLNT:Name B B 1612"}},
+        {"the previous date's client entries are reversed, an old control account's are not",
+         [] {
+             total(margintest::kPrev, "B", "40", "40");
+             postSlbMargin(run(), request(margintest::kPrev, kEarlier, "OLDCTL"), [](const QString&) { return true; });
+         },
+         {}, true, RunEnd::Posted,
+         {"B 0.00 40.00 SLB RevDlyMarg of 15-12-2026 - 1512", "B 40.00 0.00 SLB Daily Margin(15-12-2026) - 1512",
+          "CTL 40.00 0.00 CLNT:Name B B 1512", "OLDCTL 0.00 40.00 CLNT:Name B B 1512"}},
+        {"one client only",
+         firstDay, [](SlbRequest& r) { r.client = "B"; }, true, RunEnd::Posted,
+         {"B 50.00 0.00 " + kMarg + " - 1612", "CTL 0.00 50.00 CLNT:Name B B 1612"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.prepare();
+        SlbRequest r = request();
+        if (c.change) c.change(r);
+        EXPECT_EQ(postSlbMargin(run(), r, answer(c.yes)), c.end);
+        QStringList want = c.rows;
+        want.sort();
+        EXPECT_EQ(ledger(), want);
+        EXPECT_EQ(imbalance(), "0.00");
+        EXPECT_TRUE(pairedControls());
+    }
+}
+
+TEST_F(SlbPosting, RowsCarryTheirStampAndFileMark) {
+    total(margintest::kDay, "B", "50", "50");
+    postSlbMargin(run(), request(), answer(true));
+    EXPECT_EQ(rows("SELECT DISTINCT concat_ws('|', BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, CHQNO, USERID, MACHINEIP, WDATE, VALUE_DATE, "
+                   "CHNGDATE = current_date) FROM " + t("PARTYTRN")),
+              QStringList{"SLBMarg|SLBMAR|M|T|SLB|SLBMARGIN|ADMIN|10.0.0.9|2026-12-16|2026-12-16|t"});
+    EXPECT_EQ(asked, QStringList{kCompletedQuestion});
+}
+
+TEST_F(SlbPosting, NseAndBseRunsOfOneDateKeepToTheirOwnRows) {
+    total(margintest::kDay, "B", "50", "50");
+    total(margintest::kDay, "B", "70", "0", true);
+    SlbRequest bse = request();
+    bse.bse = true;
+    postSlbMargin(run(), request(), answer(true));
+    postSlbMargin(run(), bse, answer(true));
+    postSlbMargin(run(), request(), answer(true));
+    EXPECT_EQ(ledger(), (QStringList{"B 50.00 0.00 " + kMarg + " - 1612", "B 70.00 0.00 " + kMarg + " - 1612",
+                                     "CTL 0.00 50.00 CLNT:Name B B 1612", "CTL 0.00 70.00 CLNT:Name B B 1612"}));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE CHQNO IS NULL AND SEGMENT IS NULL").toInt(), 2);
+    bse.deleteOnly = true;
+    postSlbMargin(run(), bse, answer(true));
+    EXPECT_EQ(ledger(), (QStringList{"B 50.00 0.00 " + kMarg + " - 1612", "CTL 0.00 50.00 CLNT:Name B B 1612"}));
+}
+
+TEST_F(SlbPosting, RefusalsChangeNothing) {
+    total(margintest::kDay, "B", "50", "50");
+    postSlbMargin(run(), request(), answer(true));
+    const QStringList before = ledger();
+    sql("UPDATE " + t("SLB_MG02") + " SET MARGIN_AMT = 99");
+    struct Case {
+        const char* name;
+        std::function<void(SlbRequest&)> change;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"no margin date", [](SlbRequest& r) { r.marginDate = {}; }, "Margin Date is Missing!"},
+        {"no reverse date", [](SlbRequest& r) { r.revDate = {}; }, "Reverse Margin Date is Missing!"},
+        {"no posting date", [](SlbRequest& r) { r.postingDate = {}; }, "Posting Date is Missing!"},
+        {"no control account", [](SlbRequest& r) { r.control = ""; }, "Control A/c is Missing!"},
+        {"an unknown control account", [](SlbRequest& r) { r.control = "NOSUCH"; }, "Invalid Code!"},
+        {"an exchange without a letter", [](SlbRequest& r) { r.exchange = "DEBT"; },
+         "The exchange DEBT has no settlement letter: its margins cannot be posted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlbRequest r = request();
+        c.change(r);
+        EXPECT_EQ(refusal([&] { postSlbMargin(run(), r, answer(true)); }), c.text);
+        EXPECT_EQ(ledger(), before);
+    }
+
+    // A locked posting date, or locked rows to replace.
+    sql("UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = ? WHERE EXCHANGE = 'SLB'", {margintest::kDay});
+    EXPECT_EQ(refusal([&] { postSlbMargin(run(), request(), answer(true)); }), common::kDateLockedText);
+    SlbRequest later = request();
+    later.postingDate = margintest::kDay.addDays(1);
+    EXPECT_EQ(refusal([&] { postSlbMargin(run(), later, answer(true)); }), common::kDateLockedText);
+    EXPECT_EQ(ledger(), before);
+    sql("UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL");
+
+    // Another workstation posting the same date.
+    QSqlDatabase other = secondConnection(QStringLiteral("slb_other"));
+    {
+        db::Transaction busy(other);
+        common::lockDay(other, owner(), QStringLiteral("SLB"), margintest::kDay, kSlbNseKind);
+        EXPECT_EQ(refusal([&] { postSlbMargin(run(), request(), answer(true)); }),
+                  "Another workstation is working on the SLB trades of 16-12-2026. Try later.");
+    }
+    db::closeConnection(QStringLiteral("slb_other"));
+    EXPECT_EQ(ledger(), before);
+}
+
+TEST_F(SlbPosting, PreviousMarginDateIsTheLatestFileDateBefore) {
+    total(kEarlier, "B", "1");
+    total(margintest::kPrev, "B", "1");
+    EXPECT_EQ(previousSlbMarginDate(run(), margintest::kDay), margintest::kPrev);
+    EXPECT_FALSE(previousSlbMarginDate(run(), kEarlier).isValid());
+}
+
+}  // namespace

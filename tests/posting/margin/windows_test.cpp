@@ -1,0 +1,173 @@
+// The margin windows driven as the operator does: their defaults, the runs behind their buttons
+// and keys, and the boxes they show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/window/date_box.h"
+#include "common/window/grid.h"
+#include "margin_fixture.h"
+#include "platform/files/text_files.h"
+#include "platform/ui/messages.h"
+#include "posting/margin/Expo_Post.h"
+#include "posting/margin/MG13Post.h"
+#include "posting/margin/MG13Post_New.h"
+#include "posting/margin/MarginCheck.h"
+#include "posting/margin/ShortPenal.h"
+#include "posting/margin/marpos.h"
+
+namespace {
+
+class MarginWindows : public margintest::MarginSuite {
+protected:
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+    static void type(QWidget* w, const char* name, const QString& text) { child<QLineEdit>(w, name)->setText(text); }
+    static QString today() { return kit::today().toString("dd-MM-yyyy"); }
+    static int ledgerRows() { return value("SELECT count(*) FROM " + t("PARTYTRN")).toInt(); }
+};
+
+TEST_F(MarginWindows, MarginPostingPostsTheNseOrBseFileAndAsksLast) {
+    party("B");
+    sql("INSERT INTO " + t("SLB_MG02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, MARGIN_AMT, MARGIN_TOTAL) VALUES (?, '20', 'B', 50, 50)",
+        {margintest::kDay});
+    sql("INSERT INTO " + t("SLB_BSE02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, TOTALMARGINAMT) VALUES (?, '20', 'B', 70)", {margintest::kDay});
+    ui::Recorder rec;
+    MG13Post w;
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), today());
+    EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), "SLB");
+    EXPECT_TRUE(child<QLineEdit>(&w, "Text6")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(&w, "Check2")->isHidden());
+    EXPECT_FALSE(w.findChild<QAction*>("marposnew")->isVisible());
+    type(&w, "Text1", "16-12-2026");
+    type(&w, "Text2", "15-12-2026");
+    type(&w, "Text3", "16-12-2026");
+    type(&w, "Text4", "");
+    click(&w, "Command1");
+    EXPECT_EQ(rec.texts(), QStringList{"Control A/c is Missing!"});
+    type(&w, "Text4", "CTL");
+    rec.clear();
+    rec.answer(QMessageBox::No);
+    w.findChild<QAction*>("m_proceed")->trigger();  // F9
+    EXPECT_EQ(rec.texts(), QStringList{"Margin Posting Completed Successfully"});
+    EXPECT_EQ(ledgerRows(), 0);
+    rec.answer(QMessageBox::Yes);
+    click(&w, "Command1");
+    child<QCheckBox>(&w, "Check2")->setChecked(true);  // BSE SLB
+    rec.answer(QMessageBox::Yes);
+    click(&w, "Command1");
+    EXPECT_EQ(value("SELECT string_agg(DEBIT::text, ' ' ORDER BY DEBIT) FROM " + t("PARTYTRN") + " WHERE PARTY_CD = 'B'").toString(),
+              "50.00 70.00");
+    child<QCheckBox>(&w, "Check1")->setChecked(true);
+    rec.clear();
+    click(&w, "Command1");
+    EXPECT_EQ(rec.texts(), QStringList{"MG13 Posting Cancelled Successfully!"});
+    EXPECT_EQ(ledgerRows(), 2);  // the BSE rows went, the NSE rows stay
+
+    // The manual block only checks; the copy frame copies to a holiday.
+    rec.clear();
+    type(&w, "Text10", "");
+    click(&w, "Command3");
+    EXPECT_EQ(rec.texts(), QStringList{"Control A/c is Missing!"});
+    sql("INSERT INTO " + t("HOLIDAY") + " (HDATE, EXCHANGE) VALUES ('2026-12-17', 'SLB')");
+    type(&w, "TxtMgnDt", "16-12-2026");
+    type(&w, "TxtMgnCopyDt", "17-12-2026");
+    rec.clear();
+    click(&w, "Command4");
+    EXPECT_EQ(rec.texts(), QStringList{"Margin Entry Copy From 16-12-2026 To 17-12-2026 !"});
+}
+
+TEST_F(MarginWindows, FoPostingRefusesAClientWithoutDailyMarginAccount) {
+    party("A");
+    sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, EXCHANGE, MARGIN, MTMVALUE) VALUES (?, 'A', 'MG13', 'NFO', 100, 5)",
+        {margintest::kDay});
+    ui::Recorder rec;
+    MG13Post_New w;
+    EXPECT_EQ(child<QComboBox>(&w, "Combo1")->currentText(), "MG13");
+    type(&w, "Text1", "16-12-2026");
+    type(&w, "Text2", "15-12-2026");
+    type(&w, "Text3", "16-12-2026");
+    type(&w, "Text4", "CTL");
+    child<QCheckBox>(&w, "Check3")->setChecked(true);
+    click(&w, "Command1");
+    EXPECT_EQ(rec.texts(), QStringList{"Daily Margin Code not Defined"});
+    child<QCheckBox>(&w, "Check3")->setChecked(false);
+    rec.clear();
+    rec.answer(QMessageBox::Yes);
+    w.findChild<QAction*>("m_proceed")->trigger();
+    EXPECT_EQ(rec.texts(), QStringList{"Margin Posting Completed Successfully"});
+    EXPECT_EQ(child<QLineEdit>(&w, "Text5")->text(), "1 clients");
+    EXPECT_EQ(ledgerRows(), 2);
+}
+
+TEST_F(MarginWindows, Mg13ExposureAndPenaltyWindowsRunTheirPostings) {
+    ui::Recorder rec;
+    party("A", {}, {}, "Y", "SA", "10");
+    sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, INITMARGIN, MTMVALUE) VALUES (?, 'A', 'MG13', 100, 5)", {margintest::kDay});
+    {
+        marpos w;
+        EXPECT_TRUE(child<QCheckBox>(&w, "Check2")->isChecked());
+        type(&w, "Text1", "16-12-2026");
+        type(&w, "Text2", "15-12-2026");
+        type(&w, "Text3", "CTL");
+        w.findChild<QAction*>("m_proceed")->trigger();
+        EXPECT_EQ(rec.texts(), QStringList{"Posting successfully completed"});
+        EXPECT_EQ(ledgerRows(), 2);
+    }
+    {
+        rec.clear();
+        Expo_Post w;
+        EXPECT_FALSE(child<QToolButton>(&w, "Command1")->isEnabled());  // no client pick list yet
+        type(&w, "Text1", "");
+        click(&w, "Command2");
+        EXPECT_EQ(rec.texts(), QStringList{"Trade Date is Missing!"});
+        type(&w, "Text1", "16-12-2026");
+        rec.clear();
+        click(&w, "Command2");
+        EXPECT_EQ(rec.texts(), QStringList{"Exposure Margin Posted Successfully"});
+    }
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pen.csv");
+        files::writeAnsiLines(path, {"h", "16-12-2026,SA,x,12"});
+        rec.clear();
+        ShortPenal w;
+        EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), today());
+        type(&w, "Text1", "16-12-2026");
+        type(&w, "Text3", "18-12-2026");
+        type(&w, "Text2", path);
+        child<QAbstractButton>(&w, "Option2")->click();  // by short name
+        click(&w, "cmdPost");
+        EXPECT_EQ(rec.texts(), QStringList{"SuccessFully Posted Penality On ShortFall Margin"});
+        EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE SCRIPCD = 'PEN'").toInt(), 2);
+    }
+}
+
+TEST_F(MarginWindows, MarginCheckShowsTheBalancesAgain) {
+    sql("UPDATE " + t("PARA") + " SET SECMARGINCONTROLFO = 'CTL'");
+    sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, BILLNO, SETTNO, TR_DATE, DEBIT, CREDIT) VALUES ('CTL', 'F&OMarg', 'F', ?, 0, 70)",
+        {margintest::kDay});
+    MarginCheck w;
+    type(&w, "Text1", "16-12-2026");
+    click(&w, "cmdShow");
+    click(&w, "cmdShow");
+    auto* grid = child<QTableWidget>(&w, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(kit::cell(grid, 0, 0) + " " + kit::cell(grid, 0, 1) + " " + kit::cell(grid, 0, 2), "16-12-2026 CTL 70.00");
+}
+
+}  // namespace
