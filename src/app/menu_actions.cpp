@@ -24,6 +24,7 @@
 #include "masters/taxes/TaxMaster.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
+#include "posting/bills/posting.h"
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
@@ -98,6 +99,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
+        // Bill posting.
+        {QStringLiteral("poscar"), [](Main& m) { bills::posting::open(&m); }},
     };
     return actions;
 }

@@ -5,4 +5,6 @@ set(SOURCES
   posting_members.h posting_members.cpp
   posting_transfer.h posting_transfer.cpp
   bill_posting.h bill_posting.cpp
+  posting_checks.h posting_checks.cpp
+  posting.h posting.cpp posting.ui
 )
