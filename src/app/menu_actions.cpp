@@ -24,6 +24,9 @@
 #include "masters/taxes/TaxMaster.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
+#include "posting/bills/BrokAcPost.h"
+#include "posting/bills/FOSTTPOST_BANK.h"
+#include "posting/bills/Posting_EXAS.h"
 #include "posting/bills/posting.h"
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
@@ -99,6 +102,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
+        // Account postings.
+        {QStringLiteral("m_brokpost_cust"), [](Main& m) { BrokAcPost::open(&m); }},
+        {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
         // Bill posting.
         {QStringLiteral("poscar"), [](Main& m) { bills::posting::open(&m); }},
     };
@@ -143,6 +149,11 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {
         clntmst_man::open(parent);
+        return QVariant();
+    });
+    // Account postings: the STT posting against the bank, which no menu leads to.
+    kit::registerOpener(QStringLiteral("FOSTTPOST_BANK"), [](QWidget* parent, const QVariantMap&) {
+        FOSTTPOST_BANK::open(parent);
         return QVariant();
     });
 }
