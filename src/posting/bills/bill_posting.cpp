@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "common/day_lock.h"
-#include "common/db_helpers.h"
 #include "common/exchange_params.h"
 #include "common/session.h"
 #include "common/trn_brok.h"
@@ -14,7 +13,7 @@
 #include "masters/taxes/stt_statement.h"
 #include "platform/db/db.h"
 #include "posting/bills/posting_members.h"
-#include "posting/bills/posting_transfer.h"
+#include "posting/bills/brok_ac_post.h"
 #include "trades/brokerage/trade_summary.h"
 
 namespace bills {
@@ -161,7 +160,7 @@ void cancel(const PostingRun& run) {
                 QStringLiteral("DELETE FROM %1 WHERE STTDATE = ? AND RECORDTYPE = '10' AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?")
                     .arg(run.t(run.billTable == QLatin1String("FOCBILL") ? QStringLiteral("STTFILEFOC") : QStringLiteral("STTFILEFO"))),
                 {run.day, run.exchange});
-    transferBrokerage(run.exchange, run.day, true);
+    ::posting::postBrokerageDay(run.db, run.exchange, run.day, QString(), true);
 }
 
 void markCancelled(const PostingRun& run) {
@@ -185,9 +184,7 @@ void buildStt(const PostingRun& run, const PostingRequest& req, const taxes::Tax
     if (req.custodian) {
         statement = QStringLiteral("STTFILEFOC");
         const QString excluded =
-            common::ColumnExists(QStringLiteral("PARA"), QStringLiteral("CUSTSTT_EXCL"))
-                ? db::scalar(run.db, QStringLiteral("SELECT CUSTSTT_EXCL FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString()
-                : QString();
+            db::scalar(run.db, QStringLiteral("SELECT CUSTSTT_EXCL FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();
         taxes::BuildCustodianSttFile(schema, run.day, rates, excluded, QString(), run.exchange, company);
     } else {
         const QString excluded = p.sttPayEnable == QLatin1String("N") ? p.clearingMemberId : QString();
@@ -367,9 +364,8 @@ void writeSummaryAndLegs(const PostingRun& run) {
                 QStringLiteral("UPDATE %1 s SET SCRIP = %2, ISIN = %3 WHERE %4")
                     .arg(summary, share.arg(QStringLiteral("SH_CODE")), share.arg(QStringLiteral("ISINCODE")), ofDay),
                 dayArgs);
-    const QString dpid = common::ColumnExists(QStringLiteral("PARA"), QStringLiteral("DPID_SLB"))
-                             ? db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString()
-                             : QString();
+    const QString dpid =
+        db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();
     // First legs on the posting date under the SLB settlement, return legs on the expiry date under
     // the return settlement; the pool is the broker's own clearing-member code. A leg already
     // scrolled is not written again.
@@ -397,8 +393,10 @@ void writeSummaryAndLegs(const PostingRun& run) {
                 QVariantList{db::bindValue(dpid), kLegs, run.postingDate} + dayArgs + QVariantList{kLegs});
 }
 
-void completion(const PostingRun& run) {
-    transferBrokerage(run.exchange, run.day, false);
+// Returns false when the exchange has no brokerage account: the day is posted without its
+// brokerage transfer, and the caller says so after the commit.
+bool completion(const PostingRun& run) {
+    const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
     db::execute(run.db, QStringLiteral("UPDATE %1 x SET POSTINGFLAG = 'Y' WHERE %2").arg(run.t(run.tradeTable), run.tradeFilter()),
                 run.tradeArgs());
     logBills(run, QStringLiteral("NEW"));
@@ -407,6 +405,7 @@ void completion(const PostingRun& run) {
                 QStringLiteral("DELETE FROM %1 WHERE SETTNO = ? AND EXCHANGE = ? AND STATUS = 'DELETION' AND REMARK = 'MTMBILL'")
                     .arg(run.t(QStringLiteral("CURRENT_STATUS"))),
                 {run.day.toString(QStringLiteral("dd-MM-yyyy")), markerExchange(run)});
+    return transferred;
 }
 
 // The checks before a posting; an empty result goes on.
@@ -583,7 +582,7 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         PCF(run);
         makeBills(run, params, expiryDay);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
-        completion(run);
+        result.brokerageAccountMissing = !completion(run);
         if (!req.inRange) moveAutomaticLock(run.exchange, run.day);
         tx.commit();
     } catch (const common::Refusal& r) {

@@ -52,6 +52,7 @@ struct DayResult {
     enum Kind { Posted, Cancelled, Ended, Refused } kind = Ended;
     bool continueRange = true;           // false: a range stops after this day
     bool expiryDay = false;              // the day has trades of contracts expiring on it
+    bool brokerageAccountMissing = false;  // posted without its brokerage transfer
     std::optional<common::Refusal> refusal;  // the message of a refused or ended day
 };
 

@@ -26,7 +26,8 @@
 #include "masters/taxes/DETAIL.h"
 #include "params/Posting_Para.h"
 #include "platform/ui/messages.h"
-#include "posting/bills/posting_checks.h"
+#include "posting/bills/brok_ac_post.h"
+#include "posting/bills/frmbillpostcheck.h"
 #include "schema/installer/ddl.h"
 #include "ui_posting.h"
 
@@ -237,12 +238,14 @@ void posting::running(bool on) {
 void posting::showDayResult(const DayResult& r) {
     ui_->Check7->setChecked(r.expiryDay);
     if (r.refusal) r.refusal->show(this);
+    if (r.brokerageAccountMissing)
+        ui::message(this, QStringLiteral("Validate"), ::posting::kBrokAccountMissing, ui::Icon::Information);
     if (Post_Range) return;
     if (r.kind == DayResult::Cancelled)
         ui::message(this, QStringLiteral("Information"), QStringLiteral("Posting Cancelled Successfully"), ui::Icon::Information);
     if (r.kind != DayResult::Posted) return;
     ui::message(this, QString(), QStringLiteral("Bills Posted Successfully"), ui::Icon::None);
-    openPostingChecks(this, ui_->Combo1->currentText(), ui_->Text1->text());
+    frmbillpostcheck::open(this, ui_->Combo1->currentText(), common::dateOf(ui_->Text1->text()));
 }
 
 void posting::Command1_Click() {

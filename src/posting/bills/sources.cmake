@@ -14,8 +14,6 @@ set(SOURCES
   FRMBILLLOG.h FRMBILLLOG.cpp FRMBILLLOG.ui
   posting_run.h
   posting_members.h posting_members.cpp
-  posting_transfer.h posting_transfer.cpp
   bill_posting.h bill_posting.cpp
-  posting_checks.h posting_checks.cpp
   posting.h posting.cpp posting.ui
 )

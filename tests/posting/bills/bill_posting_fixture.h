@@ -5,7 +5,7 @@
 //   C1  lends 100 at 10.00 (brokerage 20);
 //   C2  borrows 100 at 10.00 and lends 40 at 11.00 (brokerage 10 and 5);
 //   M1  the exchange's own clearing-member code, borrows 40 at 11.00 (no brokerage).
-// The exchange posts to STAX, NSETAX, STAMP and STT; the clearing member's bill to BANK1.
+// The exchange posts to STAX, NSETAX, STAMP, STT and BROK; the clearing member's bill to BANK1.
 
 #include <QDate>
 #include <QString>
@@ -56,7 +56,7 @@ protected:
         sql("UPDATE " + t("PARA") + " SET MTMDAYS = 1");
         sql("UPDATE " + t("PARA_FIXES") +
             " SET FOCMID = 'M1', FOCLGBANK = 'BANK1', STAXCD = 'STAX', STAXPAY = NULL, NSETAXCD = 'NSETAX', "
-            "STAMPDUTYCONTROL = 'STAMP', FOSTTCONTROLACCOUNT = 'STT', STAXFORCEDATE = DATE '2026-01-01', STAXPER = 18, STAXPER8 = 15, "
+            "STAMPDUTYCONTROL = 'STAMP', FOSTTCONTROLACCOUNT = 'STT', BROKACCOUNT = 'BROK', STAXFORCEDATE = DATE '2026-01-01', STAXPER = 18, STAXPER8 = 15, "
             "FODATELOCKNEW = NULL, FOSTTONBILLEFFECTDATE = NULL, FOSTAMPONBILLEFFECTDATE = NULL, FOPOSTINGPARAMETER = NULL, "
             "INCL_SERV_TAX3 = 'Y', MINBROKBILL = 'Y' WHERE EXCHANGE = 'SLB'");
         sql("UPDATE " + t("PARAMETERS_FIXES") + " SET AUTOLOCKDATA = 'N', AUTOLOCKDAYS = NULL, FOSTTROUND = 'N', "

@@ -24,6 +24,10 @@ TEST_F(PostingDay, PostsBalancedBillsOfEveryClient) {
                    "p.PARTY_CD = CASE b.CLIENTID WHEN 'M1' THEN 'BANK1' ELSE b.CLIENTID END ORDER BY 1"),
               QStringList({"FDLY/C1-1612", "FDLY/C2-1612", "FDLY/M1-1612"}));
     EXPECT_EQ(imbalance(), "0.00");
+    // The day's brokerage moved from FUTIDX to the brokerage account.
+    EXPECT_EQ(rows("SELECT PARTY_CD, DEBIT::text, CREDIT::text FROM " + t("PARTYTRN") + " WHERE BILLNO = 'Brok.Trf' ORDER BY 1"),
+              QStringList({"BROK|0.00|35.00", "FUTIDX|35.00|0.00"}));
+    EXPECT_FALSE(r.brokerageAccountMissing);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE POSTINGFLAG IS DISTINCT FROM 'Y'").toInt(), 0);
     EXPECT_EQ(rows("SELECT STATUS, count(*) FROM " + t("FOBILL_LOG") + " GROUP BY STATUS"), QStringList{"NEW|3"});
 }
@@ -31,7 +35,7 @@ TEST_F(PostingDay, PostsBalancedBillsOfEveryClient) {
 TEST_F(PostingDay, PostingTwiceGivesTheSameRows) {
     ASSERT_EQ(post().kind, DayResult::Posted);
     const auto state = [] {
-        return QStringList{} << snapshot("FOBILL") << snapshot("PARTYTRN", "rowid,chngtime") << snapshot("SLBTRNMAST", "rowid")
+        return QStringList{} << snapshot("FOBILL") << snapshot("PARTYTRN", "rowid,chngtime,controlno") << snapshot("SLBTRNMAST", "rowid")
                              << snapshot("SLBTRNMAST_SUMM", "rowid") << snapshot("DEMATLGR", "controlno");
     };
     const QStringList first = state();
@@ -79,7 +83,7 @@ TEST_F(PostingDay, SelectiveClientTouchesThatClientOnly) {
     const auto others = [] {
         return rows("SELECT b::text FROM " + t("FOBILL") + " b WHERE CLIENTID <> 'C1' ORDER BY 1") +
                rows("SELECT (to_jsonb(p) - '{rowid,chngtime}'::text[])::text FROM " + t("PARTYTRN") +
-                    " p WHERE BILLNO NOT LIKE '%/C1-%' ORDER BY 1") +
+                    " p WHERE BILLNO NOT LIKE '%/C1-%' AND BILLNO <> 'Brok.Trf' ORDER BY 1") +
                rows("SELECT (to_jsonb(s) - 'rowid')::text FROM " + t("SLBTRNMAST_SUMM") + " s WHERE CLIENTCODE <> 'C1' ORDER BY 1");
     };
     const QStringList before = others();
@@ -188,7 +192,9 @@ TEST_F(PostingDay, LegsOfTheSummaryRows) {
     trade({"C1", -10, "10.00", "0", kDay, "REPAY"});
     trade({"M1", 10, "10.00"});
     sql("UPDATE " + t("PARA_FIXES") + " SET FOCMID = NULL WHERE EXCHANGE = 'BFO'");
+    sql("UPDATE " + t("PARA") + " SET DPID_SLB = 'IN300123'");
     ASSERT_EQ(post().kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT DISTINCT DPCODE FROM " + t("DEMATLGR")), QStringList{"IN300123"});
     EXPECT_EQ(rows("SELECT CLIENTCODE, TRN_QTY::text, coalesce(FILETYPE, ''), REV_SETTNO, SCRIP, ISIN FROM " + t("SLBTRNMAST_SUMM") +
                    " ORDER BY 1, 2"),
               QStringList({"C1|-10|REPAY|SR0001|INF01|INE009A01021", "C1|-100||SR0001|INF01|INE009A01021",
@@ -238,6 +244,38 @@ TEST_F(PostingDay, ClosingRowsOfAnExpiryDay) {
     ASSERT_EQ(post(r).kind, DayResult::Posted);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE TRADESTATUS = 'CL'").toInt(), 2);
     EXPECT_EQ(imbalance(), "0.00");
+}
+
+TEST_F(PostingDay, SttStatementWithAnEmptyTotalForADayWithoutClientRecords) {
+    bills::PostingRequest r = request();
+    r.sttCalculation = true;
+    for (const char* stt : {"Y", "N"}) {
+        SCOPED_TRACE(stt);
+        sql("UPDATE " + t("PARTYMST_FIXES") + " SET FOSTT = ?", {QString::fromLatin1(stt)});
+        ASSERT_EQ(post(r).kind, DayResult::Posted);
+        const int clients = value("SELECT count(*) FROM " + t("STTFILEFO") + " WHERE RECORDTYPE = '20'").toInt();
+        EXPECT_EQ(clients > 0, QLatin1String(stt) == QLatin1String("Y"));
+        // One day total either way: the builder's, or the empty one.
+        const QStringList total = rows("SELECT TOTALSTT::text, TYPE FROM " + t("STTFILEFO") + " WHERE RECORDTYPE = '10'");
+        ASSERT_EQ(total.size(), 1);
+        if (clients == 0) {
+            EXPECT_EQ(total.first(), "0.00|M");
+        }
+    }
+}
+
+TEST_F(PostingDay, CustodianRunBillsTheCustodianTradesWithoutLedgerEntries) {
+    trade({"C1", -10, "10.00", "2"}, "FOCTRNMAST");
+    trade({"M1", 10, "10.00", "0"}, "FOCTRNMAST");
+    bills::PostingRequest r = request();
+    r.custodian = true;
+    ASSERT_EQ(post(r).kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT BILLNO FROM " + t("FOCBILL") + " ORDER BY 1"), QStringList({"FDLY/C1-1612", "FDLY/M1-1612"}));
+    EXPECT_EQ(rows("SELECT STATUS, count(*) FROM " + t("FOCBILL_LOG") + " GROUP BY 1"), QStringList{"NEW|2"});
+    EXPECT_TRUE(snapshot("FOBILL").isEmpty());
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOCTRNMAST") + " WHERE POSTINGFLAG IS DISTINCT FROM 'Y'").toInt(), 0);
+    // Only the brokerage transfer of the trade book reaches the ledger.
+    EXPECT_EQ(rows("SELECT DISTINCT BILLNO FROM " + t("PARTYTRN")), QStringList{"Brok.Trf"});
 }
 
 TEST_F(PostingDay, AutomaticLockOnlyMovesForward) {

@@ -1,6 +1,7 @@
 // The "Bill Posting ( MTM+Expiry )" window: its start, the dates a typed trade date gives, F9
 // posting the day and a range, F8 listing what is not posted, and Esc.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "bill_posting_fixture.h"
 #include "common/window/date_box.h"
@@ -73,6 +75,8 @@ TEST_F(PostingWindow, StartsWithTodayAndWorksOutTheDatesOfATypedTradeDate) {
         EXPECT_EQ(text(w, "Text3"), c.postingDate);
         EXPECT_EQ(text(w, "Text4"), c.carryForward);
     }
+    type(w, "Text6", "01122026");
+    EXPECT_EQ(text(w, "Text6"), "01-12-2026");
     sql("UPDATE " + t("PARA_FIXES") + " SET FOSTTONBILLEFFECTDATE = DATE '2026-12-17' WHERE EXCHANGE = 'SLB'");
     type(w, "Text1", "16-12-2026");
     EXPECT_FALSE(child<QCheckBox>(&w, "Check4")->isChecked());
@@ -91,17 +95,30 @@ TEST_F(PostingWindow, F9PostsTheDayAndARangeAndF8ListsWhatIsLeft) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     type(w, "Text1", "16-12-2026");
+    // The posting checks window opens last, modally: closed as soon as it shows.
+    QString checks;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&checks] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            checks = m->windowTitle();
+            m->close();
+        }
+    });
+    closer.start(20);
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(&w, Qt::Key_F9);
+    closer.stop();
     EXPECT_EQ(boxes.texts(), QStringList{"Bills Posted Successfully"});
+    EXPECT_EQ(checks, "Bill Posting Checks");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_FALSE(w.Post_Range);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL")).toInt(), 3);
     EXPECT_TRUE(child<QLabel>(&w, "Label3")->text().isEmpty());
 
-    type(w, "Text6", "01122026");
-    type(w, "Text7", "31-12-2026");
-    EXPECT_EQ(text(w, "Text6"), "01-12-2026");
-    QTest::keyClick(&w, Qt::Key_F8);
+    child<QLineEdit>(&w, "Text6")->setText("01-12-2026");
+    child<QLineEdit>(&w, "Text7")->setText("31-12-2026");
+    child<QPushButton>(&w, "Command5")->click();
     auto* grid = child<QTableWidget>(&w, "Grid1");
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(0, 0)->text(), "14-12-2026");
