@@ -25,9 +25,11 @@
 #include "masters/contracts/windows/ContRateUpd.h"
 #include "masters/taxes/DETAIL.h"
 #include "params/Posting_Para.h"
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "posting/bills/brok_ac_post.h"
 #include "posting/bills/frmbillpostcheck.h"
+#include "posting/bills/lot_brokerage.h"
 #include "schema/installer/ddl.h"
 #include "ui_posting.h"
 
@@ -289,6 +291,15 @@ void posting::Command4_Click() {
     if (!ran) return;
     if (result.stop) result.stop->show(this);
     ui::message(this, QStringLiteral("Message"), result.message, ui::Icon::Information);
+}
+
+void posting::brokcal(const QString& client, const QString& tradeDate) {
+    const common::Session& s = common::session();
+    const QDate day = common::ToDbDate(tradeDate);
+    ui_->Label3->setText(client);
+    db::Transaction tx(s.Con1);
+    ::posting::brokcal(s.Con1, client, day, ui_->Combo1->currentText());
+    tx.commit();
 }
 
 void posting::Command5_Click() {

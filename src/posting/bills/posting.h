@@ -35,6 +35,9 @@ public:
     void Command5_Click();
     // The dates that follow from a typed trade date.
     void Text1_LostFocus();
+    // Lot brokerage on the client's closing rows of the day ("dd-mm-yyyy") and the shown exchange,
+    // in a transaction of its own; no button runs it.
+    void brokcal(const QString& client, const QString& tradeDate);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

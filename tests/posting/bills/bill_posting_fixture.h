@@ -50,7 +50,7 @@ protected:
         for (const char* table : {"SLBTRNMAST", "FOCTRNMAST", "SLBTRNMAST_SUMM", "FOBILL", "FOCBILL", "FOBILL_LOG", "FOCBILL_LOG",
                                   "PARTYTRN", "DEMATLGR", "CURRENT_STATUS", "STTFILEFO", "STTFILEFOC", "FODAILYPRICE",
                                   "FOSYMBOLCLOSPRICE", "SETTFILE", "SHAREMST", "PARTYMST", "PARTYMST_FIXES", "TAX_DETAIL",
-                                  "TAXMASTER", "STAXMASTER", "STATEMST", "CONTRACTS", "USERFILE", "HOLIDAY"})
+                                  "TAXMASTER", "STAXMASTER", "STATEMST", "CONTRACTS", "USERFILE", "HOLIDAY", "FIXBROKMAST"})
             sql("DELETE FROM " + t(table));
         sql("INSERT INTO " + t("USERFILE") + " (USERID) VALUES ('POSTER')");
         sql("UPDATE " + t("PARA") + " SET MTMDAYS = 1");

@@ -140,5 +140,17 @@ TEST_F(PostingWindow, F9PostsTheDayAndARangeAndF8ListsWhatIsLeft) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(PostingWindow, LotBrokerageOnTheClosingRowsOfAClient) {
+    trade({"C1", -250, "10.00", "0", kDay, {}, kExpiry, "CL"});
+    sql("UPDATE " + t("CONTRACTS") + " SET LOTSIZE = 50");
+    sql("INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT) "
+        "VALUES ('ZZZZZZ', 'BFOLOT', DATE '2026-01-01', DATE '2026-12-31', 20)");
+    bills::posting w;
+    w.brokcal("C1", "16-12-2026");
+    EXPECT_EQ(rows("SELECT TRN_BROK::text, BROKRECAL FROM " + t("SLBTRNMAST") + " WHERE TRADESTATUS = 'CL'"),
+              QStringList{"100.0000|Y"});
+    EXPECT_EQ(child<QLabel>(&w, "Label3")->text(), "C1");
+}
+
 }  // namespace
 }  // namespace billtest
