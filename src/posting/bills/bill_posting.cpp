@@ -120,9 +120,15 @@ void removeLegs(const PostingRun& run, const QString& client) {
         "FROM %2 s WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
         "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)")
                              .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")));
+    // First legs by their settlement, return legs by theirs and the trade date: two equality joins.
     db::execute(run.db,
-                QStringLiteral("DELETE FROM %1 d USING (%2) r WHERE d.ROWSOURCE = ? AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder "
-                               "AND ((d.TRDATE IS NULL AND d.SETTNO = r.firstSett) OR (d.TRDATE = ? AND d.SETTNO = r.returnSett))")
+                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT firstSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE IS NULL AND d.SETTNO = r.firstSett")
+                    .arg(run.t(QStringLiteral("DEMATLGR")), rows),
+                {run.day, run.exchange, client, client, kLegs});
+    db::execute(run.db,
+                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT returnSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE = ? AND d.SETTNO = r.returnSett")
                     .arg(run.t(QStringLiteral("DEMATLGR")), rows),
                 {run.day, run.exchange, client, client, kLegs, run.day});
 }
@@ -135,7 +141,7 @@ void deleteSummary(const PostingRun& run) {
 
 // Everything an earlier posting of the day wrote, and the bills it made, go; the bills deleted
 // are logged first.
-void cancel(const PostingRun& run) {
+void cancel(const PostingRun& run, bool deleteOnly) {
     logBills(run, QStringLiteral("DELETE"));
     if (run.billTable == QLatin1String("FOBILL")) {
         run.show(QStringLiteral("Cancelling Previous Bill if exists"));
@@ -147,9 +153,12 @@ void cancel(const PostingRun& run) {
     }
     const Selection s = runBills(run, QStringLiteral("b"), QStringLiteral("BDATE"));
     db::execute(run.db, QStringLiteral("DELETE FROM %1 b WHERE %2").arg(run.t(run.billTable), s.sql), s.args);
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET POSTINGFLAG = NULL WHERE %2").arg(run.t(run.tradeTable), run.tradeFilter()),
-                run.tradeArgs());
+    // A posting marks these rows again at its end: only a cancellation that stays clears them.
+    if (deleteOnly)
+        db::execute(run.db,
+                    QStringLiteral("UPDATE %1 x SET POSTINGFLAG = NULL WHERE %2 AND x.POSTINGFLAG IS NOT NULL")
+                        .arg(run.t(run.tradeTable), run.tradeFilter()),
+                    run.tradeArgs());
     if (run.billType == kExpiry)
         db::execute(run.db,
                     QStringLiteral("DELETE FROM %1 x WHERE %2 AND x.ROWSOURCE = ?").arg(run.t(run.tradeTable), run.tradeFilter()),
@@ -285,18 +294,18 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
                 QStringLiteral("UPDATE %1 b SET TOTMINBROK = v.mn - v.br, STAX_TOTMINBROK = (v.mn - v.br) * CAST(? AS numeric) / 100 "
                                "FROM (SELECT b.BILLNO, coalesce(%2, %3, 0) AS mn, %4 AS br FROM %1 b "
                                "JOIN %5 f ON f.PAR_CODE = b.CLIENTID AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.FOTOTMINBROK = 'Y' "
-                               "LEFT JOIN (SELECT x.CLIENTCODE, sum(coalesce(x.TRN_BROK, 0)) AS brok FROM %6 x WHERE x.TRADE_DATE = ? "
-                               "AND x.TRADESTATUS IN ('11', '12') AND coalesce(x.EXCHANGE, 'NFO') = ? GROUP BY x.CLIENTCODE) t "
-                               "ON t.CLIENTCODE = b.CLIENTID WHERE %7 AND EXISTS (SELECT 1 FROM %6 x WHERE x.TRADE_DATE = b.BDATE "
-                               "AND x.CLIENTCODE = b.CLIENTID AND x.TRADESTATUS IN ('11', '12') AND x.INSTRUMENT_TYPE LIKE 'FUT%' "
-                               "AND coalesce(x.EXCHANGE, 'NFO') = ? AND %8)) v "
+                               "JOIN (SELECT x.CLIENTCODE, sum(coalesce(x.TRN_BROK, 0)) AS brok, "
+                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND %8) AS billable FROM %6 x WHERE x.TRADE_DATE = ? "
+                               "AND x.TRADESTATUS IN ('11', '12') AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.CLIENTCODE IN "
+                               "(SELECT g.PAR_CODE FROM %5 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y') "
+                               "GROUP BY x.CLIENTCODE) t ON t.CLIENTCODE = b.CLIENTID AND t.billable WHERE %7) v "
                                "WHERE b.BILLNO = v.BILLNO AND %7 AND v.mn <> 0 AND v.br < v.mn")
                     .arg(bills, minimum.arg(QStringLiteral("b.CLIENTID")), minimum.arg(QStringLiteral("'ZZZZZZ'")),
-                         againstBill ? QStringLiteral("coalesce(b.BROK, 0)") : QStringLiteral("coalesce(t.brok, 0)"), fixes,
+                         againstBill ? QStringLiteral("coalesce(b.BROK, 0)") : QStringLiteral("t.brok"), fixes,
                          run.t(run.tradeTable), run.billFilter(), dayOnly),
                 QVariantList{db::decimalToText(staxRate), run.taxExchange(), run.day, run.taxExchange(), run.day, run.exchange, run.day,
-                             run.exchange} +
-                    run.billArgs() + QVariantList{run.exchange} + run.billArgs());
+                             run.exchange, run.exchange} +
+                    run.billArgs() + run.billArgs());
 
     // The service tax of each levy, the total service tax and the net amount. The stamp duty's
     // rate is that of the client's state's stamp account when stamp comes from the tax master.
@@ -308,23 +317,26 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
                                     "WHERE c.PAR_CODE = b.CLIENTID LIMIT 1), CAST(? AS varchar))")
                          .arg(run.t(QStringLiteral("STATEMST")), run.t(QStringLiteral("PARTYMST")))
                    : bound;
-    const QVariantList rateArgs{db::bindValue(ep.NseTaxCode),
-                                run.day,
-                                db::bindValue(stateStamp ? taxDetailAccount(run, "STAMPDUTY") : ep.StampDutyControl),
-                                run.day,
-                                db::bindValue(taxDetailAccount(run, "TAX1")),
-                                run.day,
-                                db::bindValue(taxDetailAccount(run, "TAX2")),
-                                run.day,
-                                db::bindValue(tax3Rated ? taxDetailAccount(run, "TAX3") : QString()),
-                                run.day};
+    // The day's rates are read once; only the stamp rate by state is looked up per bill.
+    db::Query rq(run.db,
+                 QStringLiteral("SELECT %1, %1, %1, %1, %1").arg(rateOf(run, bound)),
+                 {db::bindValue(ep.NseTaxCode), run.day, db::bindValue(ep.StampDutyControl), run.day,
+                  db::bindValue(taxDetailAccount(run, "TAX1")), run.day, db::bindValue(taxDetailAccount(run, "TAX2")), run.day,
+                  db::bindValue(tax3Rated ? taxDetailAccount(run, "TAX3") : QString()), run.day});
+    rq.next();
+    const QString fixed = QStringLiteral("CAST(? AS numeric)");
+    QVariantList rateArgs{rq.text(0)};
+    if (stateStamp)
+        rateArgs << db::bindValue(taxDetailAccount(run, "STAMPDUTY")) << run.day;
+    else
+        rateArgs << rq.text(1);
+    rateArgs << rq.text(2) << rq.text(3) << (tax3Rated ? rq.text(4) : QStringLiteral("0"));
     const auto st = [](const char* flag, const char* dflt, const char* column, const char* rate) {
         return QStringLiteral("CASE WHEN coalesce(nullif(f.%1, ''), '%2') = 'N' THEN 0 ELSE coalesce(b.%3, 0) * %4 / 100 END")
             .arg(QLatin1String(flag), QLatin1String(dflt), QLatin1String(column), QLatin1String(rate));
     };
-    const QString rates = QStringLiteral("SELECT %1 AS tn, %2 AS ts, %3 AS t1, %4 AS t2, CASE WHEN %5 THEN %6 ELSE 0 END AS t3")
-                              .arg(rateOf(run, bound), rateOf(run, stampAccount), rateOf(run, bound), rateOf(run, bound),
-                                   tax3Rated ? QStringLiteral("true") : QStringLiteral("false"), rateOf(run, bound));
+    const QString rates = QStringLiteral("SELECT %1 AS tn, %2 AS ts, %1 AS t1, %1 AS t2, %1 AS t3")
+                              .arg(fixed, stateStamp ? rateOf(run, stampAccount) : fixed);
     const QString levies = QStringLiteral(
         "SELECT b.BILLNO, %1 AS sn, %2 AS ss, %3 AS s1, %4 AS s2, %5 AS s3, "
         "CASE WHEN coalesce(nullif(f.FOTOTMINBROK, ''), 'N') = 'N' THEN 0 ELSE coalesce(b.TOTMINBROK, 0) END AS mb, "
@@ -397,7 +409,9 @@ void writeSummaryAndLegs(const PostingRun& run) {
 // brokerage transfer, and the caller says so after the commit.
 bool completion(const PostingRun& run) {
     const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
-    db::execute(run.db, QStringLiteral("UPDATE %1 x SET POSTINGFLAG = 'Y' WHERE %2").arg(run.t(run.tradeTable), run.tradeFilter()),
+    db::execute(run.db,
+                QStringLiteral("UPDATE %1 x SET POSTINGFLAG = 'Y' WHERE %2 AND x.POSTINGFLAG IS DISTINCT FROM 'Y'")
+                    .arg(run.t(run.tradeTable), run.tradeFilter()),
                 run.tradeArgs());
     logBills(run, QStringLiteral("NEW"));
     writeSummaryAndLegs(run);
@@ -445,8 +459,9 @@ std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req,
     if (run.billType == kDaily) {
         const bool unrated = db::exists(
             run.db,
-            QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.SECURITYNAME LIKE 'FUT%' "
-                           "AND NOT EXISTS (SELECT 1 FROM %2 p WHERE p.WDATE = x.TRADE_DATE AND coalesce(p.EXCHANGE, 'NFO') = ? "
+            QStringLiteral("SELECT 1 FROM (SELECT DISTINCT x.TRADE_DATE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE FROM %1 x "
+                           "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.SECURITYNAME LIKE 'FUT%') x "
+                           "WHERE NOT EXISTS (SELECT 1 FROM %2 p WHERE p.WDATE = x.TRADE_DATE AND coalesce(p.EXCHANGE, 'NFO') = ? "
                            "AND p.CONTNAME = x.SECURITYNAME AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END "
                            "IS NOT DISTINCT FROM x.OPTIONTYPE AND p.STRIKEPRICE IS NOT DISTINCT FROM x.STRIKEPRICE)")
                 .arg(trades, prices),
@@ -570,7 +585,7 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         db::Transaction tx(run.db);
         common::lockDay(run.db, run.owner, run.exchange, run.day);
         common::switchOffTrnBrok(run.db);
-        cancel(run);
+        cancel(run, req.deleteOnly);
         if (req.deleteOnly) {
             markCancelled(run);
             tx.commit();

@@ -32,6 +32,37 @@ TEST_F(PostingDay, PostsBalancedBillsOfEveryClient) {
     EXPECT_EQ(rows("SELECT STATUS, count(*) FROM " + t("FOBILL_LOG") + " GROUP BY STATUS"), QStringList{"NEW|3"});
 }
 
+TEST_F(PostingDay, MinimumBrokerageShortfallAndTheNetAmount) {
+    sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', 'TOTMINBROK', 'MINB')");
+    const struct {
+        const char* name;
+        const char* applies;   // C1's FOTOTMINBROK
+        QVariant own;          // C1's own minimum
+        QVariant common;       // the default row's minimum
+        const char* expected;  // TOTMINBROK|STAX_TOTMINBROK|STAX|NETAMT of C1's bill
+    } cases[] = {
+        {"the default minimum", "Y", QVariant(), 50, "30.00|5.40|9.00|941.00"},
+        {"the client's own before the default", "Y", 25, 50, "5.00|0.90|4.50|970.50"},
+        {"brokerage equal to the minimum", "Y", 20, QVariant(), "<null>|<null>|3.60|976.40"},
+        {"minimum brokerage off for the client", "N", QVariant(), 50, "<null>|<null>|3.60|976.40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM " + t("TAXMASTER"));
+        sql("UPDATE " + t("PARTYMST_FIXES") + " SET FOTOTMINBROK = ? WHERE PAR_CODE = 'C1'", {QString::fromLatin1(c.applies)});
+        for (const auto& [code, min] : {std::pair{QString("C1"), c.own}, std::pair{QString("ZZZZZZ"), c.common}})
+            if (!min.isNull())
+                sql("INSERT INTO " + t("TAXMASTER") + " (CLIENTCD, EXCHANGE, TAXTYPE, DATEFROM, DATETO, TAXPER) "
+                                                      "VALUES (?, 'SLB', 'TOTMINBROK', DATE '2026-01-01', DATE '2026-12-31', ?)",
+                    {code, min});
+        ASSERT_EQ(post().kind, DayResult::Posted);
+        EXPECT_EQ(rows("SELECT TOTMINBROK::text, STAX_TOTMINBROK::text, STAX::text, NETAMT::text FROM " + t("FOBILL") +
+                       " WHERE CLIENTID = 'C1'"),
+                  QStringList{QLatin1String(c.expected)});
+        EXPECT_EQ(imbalance(), "0.00");
+    }
+}
+
 TEST_F(PostingDay, PostingTwiceGivesTheSameRows) {
     ASSERT_EQ(post().kind, DayResult::Posted);
     const auto state = [] {
