@@ -279,6 +279,9 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
     }
 
     const QString bills = run.t(run.billTable);
+    // The day's bills are new to the planner: fresh statistics keep the statements over them on
+    // hash joins rather than loops.
+    db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
     const QString dayOnly = run.billType == kExpiry ? QStringLiteral("x.TRADE_DATE = x.EXPIRYDATE")
                                                     : QStringLiteral("x.TRADE_DATE IS DISTINCT FROM x.EXPIRYDATE");
