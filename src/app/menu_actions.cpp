@@ -29,6 +29,7 @@
 #include "posting/bills/BrokAcPost.h"
 #include "posting/bills/FOSTTPOST_BANK.h"
 #include "posting/bills/Posting_EXAS.h"
+#include "posting/bills/posting.h"
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
@@ -133,6 +134,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
         // SLB confirmation memo.
         {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
+        // Bill posting.
+        {QStringLiteral("poscar"), [](Main& m) { bills::posting::open(&m); }},
     };
     return actions;
 }

@@ -1,5 +1,6 @@
 # Bill posting and the account postings beside it: the brokerage transfer, the expiry posting, the
-# lot brokerage, the posting checks and bill log, the STT posting from the exchange's file.
+# lot brokerage, the posting checks and bill log, the STT posting from the exchange's file; the
+# bill posting of a day and of a range, its ledger members and its window.
 set(SOURCES
   brok_ac_post.h brok_ac_post.cpp
   lot_brokerage.h lot_brokerage.cpp
@@ -11,4 +12,8 @@ set(SOURCES
   FOSTTPOST_BANK.h FOSTTPOST_BANK.cpp FOSTTPOST_BANK.ui
   frmbillpostcheck.h frmbillpostcheck.cpp frmbillpostcheck.ui
   FRMBILLLOG.h FRMBILLLOG.cpp FRMBILLLOG.ui
+  posting_run.h
+  posting_members.h posting_members.cpp
+  bill_posting.h bill_posting.cpp
+  posting.h posting.cpp posting.ui
 )
