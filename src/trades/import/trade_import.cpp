@@ -312,12 +312,19 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
         const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
         const bool tr01 = f.fileType != TradeFileType::FtpFile;
         checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
-        prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
+        // A day's first run makes its staging table in its own transaction (staging.h).
+        const bool firstOfDay = !db::tableExists(ctx.db, ctx.owner, result.stagingTable.toUpper());
+        if (!firstOfDay) prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
 
         db::Transaction tx(ctx.db);
+        // The run's own sorts and hashes (a day of trades) and index builds stay in memory.
+        db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+        db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+        if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         const ReaderCounts counts = slbFile ? FOimportFTP_New(ctx, f, result.stagingTable)
                                    : tr01   ? TR01_New(ctx, f, result.stagingTable)
                                             : FOimportFTP(ctx, f, result.stagingTable);
+        if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         result.imported = counts.imported;
         result.rejected = counts.rejected;
         if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);
