@@ -85,19 +85,29 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
 
     ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
     const QString signedQty = QStringLiteral("(CASE WHEN l.BUYSELLIND IN ('2', '4') THEN -l.QTY ELSE l.QTY END)");
-    // Lines of status 16 and trades already staged leave the session's copy of the file, once.
-    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE NOT (coalesce(l.TRSTATUS, '') <> '16' AND %2)")
-                            .arg(loaded, notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
-                                                   QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty,
-                                                   QStringLiteral("l.TRSTATUS"))));
+    // Lines of status 16 and trades already staged leave the session's copy of the file, once (an
+    // empty staging table holds none of them).
+    const QString staged16 = QStringLiteral("coalesce(l.TRSTATUS, '') = '16'");
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(stage)))
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2 OR NOT %3")
+                                .arg(loaded, staged16,
+                                     notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
+                                               QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty, QStringLiteral("l.TRSTATUS"))));
+    else
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
     // Every series and expiry of the new trades, each as the legs it is staged as: a normal series
     // once; a rollover series of the rollover master twice, at the master's expiry as series "01"
     // and at the file's expiry as series "1" with the quantity turned and price 0.
+    // What the series checks and the client mapping read of the lines, in one pass over them.
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE SLB_SHAPES ON COMMIT DROP AS SELECT DISTINCT coalesce(l.TEMP1, '') AS SERIES, "
+                                       "coalesce(l.EXPIRYDATE, '') AS EXPTEXT, substr(l.TRADEDATE, 1, 11) AS DAYTEXT, l.USERID, l.CLIENTCODE, l.TMID "
+                                       "FROM %1 l")
+                            .arg(loaded));
     const QString rev = ctx.table(QStringLiteral("REV_SETTNO"));
     db::execute(ctx.db,
                 QStringLiteral(
                     "CREATE TEMP TABLE SLB_LEGS ON COMMIT DROP AS "
-                    "WITH k AS (SELECT DISTINCT coalesce(l.TEMP1, '') AS SERIES, coalesce(l.EXPIRYDATE, '') AS EXPTEXT FROM %1 l), "
+                    "WITH k AS (SELECT DISTINCT SERIES, EXPTEXT FROM %1), "
                     "m AS (SELECT SERIES, max(EXP) AS EXP, count(DISTINCT EXP) AS N FROM %2 GROUP BY SERIES), "
                     "kk AS (SELECT k.*, m.EXP AS ROLLEXP, coalesce(m.N, 0) AS NSER, "
                     "k.SERIES IN ('1','2','3','4','5','6','7','8','9','10','11','12','X1','X2','X3','X4','X5','X6','X7','X8','X9','X10','X11','X12') AS NORMAL, "
@@ -115,7 +125,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                     "CASE WHEN NTYPE > 0 THEN NTYPE ELSE NDATE END AS NREV FROM r) "
                     "SELECT rr.*, CASE WHEN EXISTS (SELECT 1 FROM %3 v WHERE v.EXPDATE = rr.EXPIRY AND v.NSESETTNO = rr.REV) THEN rr.EXPIRY END AS REVDATE "
                     "FROM rr")
-                    .arg(loaded, ctx.table(QStringLiteral("SERIES")), rev));
+                    .arg(QStringLiteral("pg_temp.SLB_SHAPES"), ctx.table(QStringLiteral("SERIES")), rev));
 
     auto listed = [&](const QString& where, const QString& what) {
         db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT %1 FROM pg_temp.SLB_LEGS WHERE %2 ORDER BY 1").arg(what, where));
@@ -144,8 +154,8 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
 
     // The client mapping of the new trades of the day, once per client key, so that each trade
     // is staged with its code.
-    const QString staged = QStringLiteral("FROM %1 l WHERE to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') = CAST(? AS date)%2")
-                               .arg(loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")));
+    const QString staged = QStringLiteral("FROM pg_temp.SLB_SHAPES l WHERE to_date(l.DAYTEXT, 'DD Mon YYYY') = CAST(? AS date)%1")
+                               .arg(terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")));
     const QString keys = mapClientIds(ctx, QStringLiteral("SELECT l.USERID, NULL AS TRN_CTCLID, l.CLIENTCODE AS ORGCLIENTID, l.TMID ") + staged,
                                       QVariantList{ctx.tradeDate} + terminalValues(ctx));
 
