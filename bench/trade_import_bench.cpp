@@ -179,8 +179,40 @@ void BM_RawCopyOfTheSameFile(benchmark::State& state) {
     }
 }
 
+// The floor of the run: the rows it must write, with the indexes they must carry, by plain
+// INSERT ... SELECT from the staged day (a copy of the staging table and its two indexes, both
+// legs into SLBTRNMAST and into SLBCTRNMAST with their serials), rolled back.
+double floorMs = 0;
+void BM_RawWritesOfTheSameRows(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    const QString o = kOwner;
+    const QString stage = o + QStringLiteral(".SLBFO16122026");
+    const QString cols = QStringLiteral("TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
+                                        "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, "
+                                        "OPENCLOSFLAG, NETPRICE, TRN_SLNO, TRADESTATUS, TRN_BROK, BROKROUND, TMID, BUYSELLIND, ORDER_TIME, EXCHANGE, "
+                                        "SLBSETTNO, FILETYPE, REVSETTNO, REVDATE");
+    QString values = cols;
+    values.replace(QStringLiteral("TRN_QTY"), QStringLiteral("g * TRN_QTY")).replace(QStringLiteral("TRN_SLNO"), QStringLiteral("nextval('%1.SYSDBSEQUENCE')").arg(o));
+    if (!db::tableExists(d, o, QStringLiteral("SLBFO16122026"))) state.SkipWithError("the import has not staged the day");
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        db::Transaction tx(d);
+        db::execute(d, QStringLiteral("CREATE TABLE %1.FLOOR_STAGE AS SELECT * FROM %2 WITH NO DATA").arg(o, stage));
+        db::execute(d, QStringLiteral("INSERT INTO %1.FLOOR_STAGE SELECT * FROM %2").arg(o, stage));
+        db::execute(d, QStringLiteral("CREATE INDEX ON %1.FLOOR_STAGE (TRADENO, ORDERNO, TRADE_TIME, TRN_QTY)").arg(o));
+        db::execute(d, QStringLiteral("CREATE INDEX ON %1.FLOOR_STAGE (IMP_FLAG)").arg(o));
+        for (const char* book : {"SLBTRNMAST", "SLBCTRNMAST"})
+            db::execute(d, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM %5 CROSS JOIN (VALUES (1), (-1)) v (g)")
+                               .arg(o, QString::fromLatin1(book), cols, values, stage));
+        floorMs = timer.nsecsElapsed() / 1e6;
+        tx.rollback();
+    }
+}
+
 BENCHMARK(BM_RawCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SlbTradeImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_RawWritesOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 
 }  // namespace
@@ -196,6 +228,9 @@ int main(int argc, char** argv) {
         const double ratio = importMs / copyMs;
         std::printf("SLB trade import %.0f ms, raw COPY %.0f ms, %lld book rows\n", importMs, copyMs, static_cast<long long>(bookRows));
         printGoal("SLB trade import vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+        // Not a goal: what writing the rows alone costs, the part no statement of the run can save.
+        if (floorMs > 0)
+            std::printf("raw INSERT ... SELECT of the rows the import writes %.0f ms (%.2fx the raw COPY)\n", floorMs, floorMs / copyMs);
     }
     if (peakKb >= 0) {
         std::printf("peak RSS: %-40s %10s\n", "SLB trade import, 1,000,000 trades", qPrintable(QStringLiteral("%1 MB").arg(peakKb / 1024)));

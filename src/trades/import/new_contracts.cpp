@@ -26,33 +26,40 @@ void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate
     const QString s = ctx.table(stagingTable);
     const QString contracts = ctx.table(QStringLiteral("CONTRACTS"));
     const QString instruments = ctx.table(QStringLiteral("FOINSTRUMENTS"));
-    // The staged rows considered, with their exchange.
-    const QString staged = QStringLiteral("(SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, coalesce(nullif(EXCHANGE, ''), 'NFO') AS EXCH "
-                                          "FROM %1 WHERE TRADE_DATE IS NOT NULL AND (CAST(? AS date) IS NULL OR TRADE_DATE = ?))")
-                               .arg(s);
+    // The contracts of the staged rows considered, with their exchange: read once from the staged
+    // rows, then every test below reads this short list.
     const QVariant day = tradeDate.isValid() ? QVariant(tradeDate) : QVariant();
+    db::execute(ctx.db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.STAGED_CONTRACTS"));
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE STAGED_CONTRACTS (INSTRUMENT_TYPE text, SYMBOL text, EXPIRYDATE date, SECURITYNAME text, "
+                                       "EXCH text)"));
+    db::execute(ctx.db, QStringLiteral("INSERT INTO pg_temp.STAGED_CONTRACTS SELECT DISTINCT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, "
+                                       "coalesce(nullif(EXCHANGE, ''), 'NFO') FROM %1 WHERE TRADE_DATE IS NOT NULL AND (CAST(? AS date) IS NULL OR TRADE_DATE = ?)")
+                            .arg(s),
+                {day, day});
+    const QString staged = QStringLiteral("pg_temp.STAGED_CONTRACTS");
     const QString newContracts = QStringLiteral("SELECT DISTINCT t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.SECURITYNAME, t.EXCH FROM %1 t "
                                                 "WHERE NOT EXISTS (SELECT 1 FROM %2 c WHERE c.CONTNAME = t.SECURITYNAME "
                                                 "AND coalesce(nullif(c.EXCHANGE, ''), 'NFO') = t.EXCH)")
                                      .arg(staged, contracts);
     QStringList exchanges;
-    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT EXCH FROM (%1) n ORDER BY 1").arg(newContracts), {day, day});
+    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT EXCH FROM (%1) n ORDER BY 1").arg(newContracts));
     while (q.next()) exchanges << q.text(0);
     for (const QString& e : exchanges) lockMaster(ctx, QStringLiteral("CONTRACTS"), e);
     if (!exchanges.isEmpty())
         db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE, EXCHANGE) "
                                            "SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, 1, EXCH FROM (%2) n")
-                                .arg(contracts, newContracts),
-                    {day, day});
+                                .arg(contracts, newContracts));
 
     // Symbols of the traded contracts (of every exchange) that the symbol master lacks.
     const QString newSymbols = QStringLiteral("SELECT DISTINCT c.INSTRUMENT_TYPE, c.SYMBOL, c.LOTSIZE FROM %1 c "
                                               "WHERE c.SYMBOL IN (SELECT SYMBOL FROM %2 t) "
                                               "AND NOT EXISTS (SELECT 1 FROM %3 i WHERE i.INSTRUMENT = c.SYMBOL)")
                                    .arg(contracts, staged, instruments);
-    if (!db::exists(ctx.db, newSymbols, {day, day})) return;
-    lockMaster(ctx, QStringLiteral("FOINSTRUMENTS"), QStringLiteral("every exchange"));
-    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, INSTRUMENT, LOTSIZE) %2").arg(instruments, newSymbols), {day, day});
+    if (db::exists(ctx.db, newSymbols)) {
+        lockMaster(ctx, QStringLiteral("FOINSTRUMENTS"), QStringLiteral("every exchange"));
+        db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, INSTRUMENT, LOTSIZE) %2").arg(instruments, newSymbols));
+    }
+    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
 }  // namespace trades

@@ -8,16 +8,27 @@
 
 namespace trades {
 
+namespace {
+
+QString stagingColumns(schema::Ddl& ddl) {
+    QStringList columns;
+    for (const schema::CatalogColumn& c : ddl.catalog().columns(QStringLiteral("SLBTRNMAST")))
+        if (!c.generated && c.name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) columns << c.name;
+    return columns.join(QStringLiteral(", "));
+}
+
+void ensureStagingIndexes(schema::Ddl& ddl, const QString& name) {
+    ddl.ensureIndex(name + QStringLiteral("_IDX"), name, QStringLiteral("TRADENO, ORDERNO, TRADE_TIME, TRN_QTY"));
+    ddl.ensureIndex(name + QStringLiteral("_IDX1"), name, QStringLiteral("IMP_FLAG"));
+}
+
+}  // namespace
+
 void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table) {
     schema::Ddl ddl(db, owner);
     const QString name = table.toUpper();
     db::quoteIdent(name);
-    if (!ddl.tableExists(name)) {
-        QStringList columns;
-        for (const schema::CatalogColumn& c : ddl.catalog().columns(QStringLiteral("SLBTRNMAST")))
-            if (!c.generated && c.name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) columns << c.name;
-        ddl.copyTableOnce(name, QStringLiteral("SELECT %1 FROM {o}.SLBTRNMAST").arg(columns.join(QStringLiteral(", "))), false);
-    }
+    if (!ddl.tableExists(name)) ddl.copyTableOnce(name, QStringLiteral("SELECT %1 FROM {o}.SLBTRNMAST").arg(stagingColumns(ddl)), false);
     // A table made by an older version may carry constraints; a staging table has none.
     db::Query q(db, QStringLiteral("SELECT format('%I', c.conname) FROM pg_catalog.pg_constraint c JOIN pg_catalog.pg_class r ON r.oid = c.conrelid "
                                    "JOIN pg_catalog.pg_namespace n ON n.oid = r.relnamespace "
@@ -27,8 +38,24 @@ void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QSt
     while (q.next()) constraints << q.text(0);
     for (const QString& c : constraints)
         ddl.exec(QStringLiteral("ALTER TABLE {o}.%1 DROP CONSTRAINT %2").arg(name, c));
-    ddl.ensureIndex(name + QStringLiteral("_IDX"), name, QStringLiteral("TRADENO, ORDERNO, TRADE_TIME, TRN_QTY"));
-    ddl.ensureIndex(name + QStringLiteral("_IDX1"), name, QStringLiteral("IMP_FLAG"));
+    ensureStagingIndexes(ddl, name);
+}
+
+void createLoadingStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    schema::Ddl ddl(db, owner);
+    const QString name = table.toUpper();
+    db::quoteIdent(name);
+    // Half-full pages: the transfer's mark then rewrites each row beside itself (a small WAL
+    // record, no index yet to follow it) instead of moving every row to a new page.
+    ddl.exec(QStringLiteral("CREATE TABLE {o}.%1 WITH (fillfactor = 50) AS SELECT %2 FROM {o}.SLBTRNMAST WITH NO DATA").arg(name, stagingColumns(ddl)));
+}
+
+void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    schema::Ddl ddl(db, owner);
+    const QString name = table.toUpper();
+    db::quoteIdent(name);
+    ddl.exec(QStringLiteral("ALTER TABLE {o}.%1 RESET (fillfactor)").arg(name));
+    ensureStagingIndexes(ddl, name);
 }
 
 namespace {

@@ -20,6 +20,13 @@ using common::stagingTableName;
 // the StagingLock.
 void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table);
 
+// The first run of a day makes the table inside its own transaction, so no other session sees it
+// before the commit: created without indexes, its rows loaded, validated and transferred, and the
+// indexes built once at the end (a sort each, not a million index insertions), in that
+// transaction. A Cancel leaves no table.
+void createLoadingStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table);
+void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table);
+
 // Held by a run that writes a staging table, from before its preparation to its end (final
 // question included). A second workstation is refused at once (Refusal, title "Validate").
 class StagingLock {

@@ -85,18 +85,30 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
 
     ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
     const QString signedQty = QStringLiteral("(CASE WHEN l.BUYSELLIND IN ('2', '4') THEN -l.QTY ELSE l.QTY END)");
-    const QString fresh = QStringLiteral("coalesce(l.TRSTATUS, '') <> '16' AND ") +
-                          notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"), QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"),
-                                    signedQty, QStringLiteral("l.TRSTATUS"));
+    // Lines of status 16 and trades already staged leave the session's copy of the file, once (an
+    // empty staging table holds none of them).
+    const QString staged16 = QStringLiteral("coalesce(l.TRSTATUS, '') = '16'");
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(stage)))
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2 OR NOT %3")
+                                .arg(loaded, staged16,
+                                     notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
+                                               QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty, QStringLiteral("l.TRSTATUS"))));
+    else
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
     // Every series and expiry of the new trades, each as the legs it is staged as: a normal series
     // once; a rollover series of the rollover master twice, at the master's expiry as series "01"
     // and at the file's expiry as series "1" with the quantity turned and price 0.
+    // What the series checks and the client mapping read of the lines, in one pass over them.
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE SLB_SHAPES ON COMMIT DROP AS SELECT DISTINCT coalesce(l.TEMP1, '') AS SERIES, "
+                                       "coalesce(l.EXPIRYDATE, '') AS EXPTEXT, substr(l.TRADEDATE, 1, 11) AS DAYTEXT, l.USERID, l.CLIENTCODE, l.TMID "
+                                       "FROM %1 l")
+                            .arg(loaded));
     const QString rev = ctx.table(QStringLiteral("REV_SETTNO"));
     db::execute(ctx.db,
                 QStringLiteral(
                     "CREATE TEMP TABLE SLB_LEGS ON COMMIT DROP AS "
-                    "WITH k AS (SELECT DISTINCT coalesce(l.TEMP1, '') AS SERIES, coalesce(l.EXPIRYDATE, '') AS EXPTEXT FROM %1 l WHERE %2), "
-                    "m AS (SELECT SERIES, max(EXP) AS EXP, count(DISTINCT EXP) AS N FROM %3 GROUP BY SERIES), "
+                    "WITH k AS (SELECT DISTINCT SERIES, EXPTEXT FROM %1), "
+                    "m AS (SELECT SERIES, max(EXP) AS EXP, count(DISTINCT EXP) AS N FROM %2 GROUP BY SERIES), "
                     "kk AS (SELECT k.*, m.EXP AS ROLLEXP, coalesce(m.N, 0) AS NSER, "
                     "k.SERIES IN ('1','2','3','4','5','6','7','8','9','10','11','12','X1','X2','X3','X4','X5','X6','X7','X8','X9','X10','X11','X12') AS NORMAL, "
                     "to_date(nullif(replace(k.EXPTEXT, ' ', ''), ''), 'DDMonYYYY') AS FILEEXP FROM k LEFT JOIN m ON m.SERIES = k.SERIES), "
@@ -105,13 +117,15 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                     "UNION ALL SELECT kk.*, '01', ROLLEXP, upper(to_char(ROLLEXP, 'DDMONYYYY')), 1, false FROM kk WHERE NSER > 0 "
                     "UNION ALL SELECT kk.*, '1', FILEEXP, upper(replace(EXPTEXT, ' ', '')), -1, true FROM kk WHERE NSER > 0), "
                     "r AS (SELECT legs.*, "
-                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %4 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS NTYPE, "
-                    "(SELECT min(v.NSESETTNO) FROM %4 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS BYTYPE, "
-                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %4 v WHERE v.EXPDATE = legs.EXPIRY) AS NDATE, "
-                    "(SELECT min(v.NSESETTNO) FROM %4 v WHERE v.EXPDATE = legs.EXPIRY) AS BYDATE FROM legs) "
-                    "SELECT r.*, CASE WHEN NTYPE > 0 THEN BYTYPE ELSE BYDATE END AS REV, "
-                    "CASE WHEN NTYPE > 0 THEN NTYPE ELSE NDATE END AS NREV FROM r")
-                    .arg(loaded, fresh, ctx.table(QStringLiteral("SERIES")), rev));
+                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %3 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS NTYPE, "
+                    "(SELECT min(v.NSESETTNO) FROM %3 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS BYTYPE, "
+                    "(SELECT count(DISTINCT v.NSESETTNO) FROM %3 v WHERE v.EXPDATE = legs.EXPIRY) AS NDATE, "
+                    "(SELECT min(v.NSESETTNO) FROM %3 v WHERE v.EXPDATE = legs.EXPIRY) AS BYDATE FROM legs), "
+                    "rr AS (SELECT r.*, CASE WHEN NTYPE > 0 THEN BYTYPE ELSE BYDATE END AS REV, "
+                    "CASE WHEN NTYPE > 0 THEN NTYPE ELSE NDATE END AS NREV FROM r) "
+                    "SELECT rr.*, CASE WHEN EXISTS (SELECT 1 FROM %3 v WHERE v.EXPDATE = rr.EXPIRY AND v.NSESETTNO = rr.REV) THEN rr.EXPIRY END AS REVDATE "
+                    "FROM rr")
+                    .arg(QStringLiteral("pg_temp.SLB_SHAPES"), ctx.table(QStringLiteral("SERIES")), rev));
 
     auto listed = [&](const QString& where, const QString& what) {
         db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT %1 FROM pg_temp.SLB_LEGS WHERE %2 ORDER BY 1").arg(what, where));
@@ -138,25 +152,34 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
         throw alert(QStringLiteral(" Rev SettNo Not Found in Settfile  "));
     if (!listed(QStringLiteral("REV IS NULL"), keyText).isEmpty()) throw alert(QStringLiteral("Rev SettNo not Found in Reverse Settle Master"));
 
+    // The client mapping of the new trades of the day, once per client key, so that each trade
+    // is staged with its code.
+    const QString staged = QStringLiteral("FROM pg_temp.SLB_SHAPES l WHERE to_date(l.DAYTEXT, 'DD Mon YYYY') = CAST(? AS date)%1")
+                               .arg(terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")));
+    const QString keys = mapClientIds(ctx, QStringLiteral("SELECT l.USERID, NULL AS TRN_CTCLID, l.CLIENTCODE AS ORGCLIENTID, l.TMID ") + staged,
+                                      QVariantList{ctx.tradeDate} + terminalValues(ctx));
+
     ctx.setStatus(QStringLiteral("Importing From File"));
-    QVariantList values = {f.normalSettNo.trimmed(), f.auctionSettNo.trimmed(), ctx.exchangeCode()};
+    QVariantList values = {ctx.tradeDate, f.normalSettNo.trimmed(), f.auctionSettNo.trimmed(), ctx.exchangeCode()};
     values << terminalValues(ctx);
     db::execute(ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
-                               "SELECT CAST(l.TRADENO AS numeric), to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY'), 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
+                               "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
-                               "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, NULL, "
+                               "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
                                "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, NULL, l.TRSTATUS, NULL, l.TMID, "
                                "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
                                "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
                                "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
-                               "ELSE 'NORMAL' END, g.REV, "
-                               "CASE WHEN EXISTS (SELECT 1 FROM %4 v WHERE v.EXPDATE = g.EXPIRY AND v.NSESETTNO = g.REV) THEN g.EXPIRY END "
-                               "FROM %5 l JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
-                               "WHERE %6%7")
-                    .arg(stage, kStagedColumns, signedQty, rev, loaded, fresh, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE"))),
+                               "ELSE 'NORMAL' END, g.REV, g.REVDATE "
+                               "FROM (SELECT l.*, to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') AS DAY FROM %4 l WHERE TRUE%5) l "
+                               "JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
+                               "LEFT JOIN %6 k ON k.MAPKEY = %7")
+                    .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
+                         keys, mappingKey(QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID"))),
                 values);
+    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
     finishReader(ctx, stagingTable);
     ReaderCounts out;
@@ -299,12 +322,19 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
         const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
         const bool tr01 = f.fileType != TradeFileType::FtpFile;
         checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
-        prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
+        // A day's first run makes its staging table in its own transaction (staging.h).
+        const bool firstOfDay = !db::tableExists(ctx.db, ctx.owner, result.stagingTable.toUpper());
+        if (!firstOfDay) prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
 
         db::Transaction tx(ctx.db);
+        // The run's own sorts and hashes (a day of trades) and index builds stay in memory.
+        db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+        db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+        if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         const ReaderCounts counts = slbFile ? FOimportFTP_New(ctx, f, result.stagingTable)
                                    : tr01   ? TR01_New(ctx, f, result.stagingTable)
                                             : FOimportFTP(ctx, f, result.stagingTable);
+        if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         result.imported = counts.imported;
         result.rejected = counts.rejected;
         if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);

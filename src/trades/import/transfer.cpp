@@ -117,19 +117,24 @@ QString tradeKey(const Variants& v) {
     return v.latestVersion ? QStringLiteral("TRADENO, ORDERNO") : QStringLiteral("TRADENO, ORDERNO, USERID");
 }
 
+QString tradeKeyText(const Variants& v) { return QStringLiteral("CAST(ROW(%1) AS text)").arg(tradeKey(v)); }
+
 int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables) {
     const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
     if (v.noRemoval) return 0;
     int removed = 0;
     for (const QString& book : bookTables) {
-        // PARTITION BY groups equal keys null-safely, column by column, in one pass over the day.
+        const QString day = QStringLiteral("TRADE_DATE = ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?");
+        const QVariantList args = {ctx.tradeDate, ctx.exchangeCode()};
+        // Most days bring no modification: finding none costs less than a scan of the day.
+        if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND TRADESTATUS = '12'").arg(ctx.table(book), day), args)) continue;
+        // PARTITION BY groups equal keys null-safely, column by column, in one pass over the day
+        // (a sort, whatever the planner believes of a day just written).
         const QString superseded =
             QStringLiteral("SELECT ctid AS id, TRADENO, POSTINGFLAG FROM (SELECT ctid, TRADENO, TRADESTATUS, POSTINGFLAG, "
-                           "bool_or(TRADESTATUS = '12') OVER (PARTITION BY %1) AS MODIFIED FROM %2 "
-                           "WHERE TRADE_DATE = ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?) x "
+                           "bool_or(TRADESTATUS = '12') OVER (PARTITION BY %1) AS MODIFIED FROM %2 WHERE %3) x "
                            "WHERE TRADESTATUS = '11' AND MODIFIED")
-                .arg(tradeKey(v), ctx.table(book));
-        const QVariantList args = {ctx.tradeDate, ctx.exchangeCode()};
+                .arg(tradeKey(v), ctx.table(book), day);
         db::Query posted(ctx.db, QStringLiteral("SELECT DISTINCT TRADENO FROM (%1) l WHERE POSTINGFLAG = 'Y' ORDER BY 1 LIMIT 11").arg(superseded), args);
         QStringList trades;
         while (posted.next()) trades << posted.text(0);

@@ -35,5 +35,7 @@ int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables
 
 // The trade key columns of the installation ("TRADENO, ORDERNO, USERID", or without the user id).
 QString tradeKey(const Variants& v);
+// The trade key as one text, null-safe column by column (equal keys, equal texts), for hashing.
+QString tradeKeyText(const Variants& v);
 
 }  // namespace trades

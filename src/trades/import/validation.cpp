@@ -101,37 +101,67 @@ std::vector<Pass> passes(const ImportContext& ctx, const Variants& v) {
     return list;
 }
 
-QString columnOf(const Pass& pass) { return pass.column.isEmpty() ? QStringLiteral("CLIENTCODE") : pass.column; }
-// A client code is set only where none is; a user id wherever the day's row waits.
-QString baseOf(const Pass& pass) { return pass.column.isEmpty() ? kDayWaiting + kUnmapped : kDayWaiting; }
-
-// Refuses before any change when a pass's lookup finds two rows for one staged trade.
-void refuseAmbiguousLookups(const ImportContext& ctx, const QString& stage, const std::vector<Pass>& list) {
-    for (const Pass& pass : list) {
-        if (pass.lookup.isEmpty()) continue;
-        const QString sql = withClauses(ctx) +
-                            QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID FROM (SELECT DISTINCT s.USERID, s.TRN_CTCLID, "
-                                           "s.ORGCLIENTID, s.TMID FROM %1 s, p WHERE %2) s JOIN %3 ON %4 WHERE %5 "
-                                           "GROUP BY s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID HAVING count(*) > 1 ORDER BY 3, 1 LIMIT 6")
-                                .arg(stage, baseOf(pass), pass.lookup, pass.match, pass.eligible);
-        db::Query q(ctx.db, sql, withValues(ctx));
-        QStringList trades;
-        while (q.next())
-            trades << QStringLiteral("client id %1 (user id %2, CTCL id %3)").arg(q.text(2), q.text(0), q.text(1));
-        if (trades.isEmpty()) continue;
-        throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("Two or more %1 match the staged trades of %2. Correct them and import again; "
-                                             "nothing was changed.")
-                                  .arg(pass.ambiguity, firstOf(trades, 5)),
-                              ui::Icon::Warning);
-    }
+// Refuses before any change when a pass's lookup finds two rows for one staged trade. `keys` holds
+// the distinct (USERID, TRN_CTCLID, ORGCLIENTID, TMID) of the rows the pass may set.
+void refuseAmbiguousLookup(const ImportContext& ctx, const Pass& pass, const QString& keys, const QString& where) {
+    if (pass.lookup.isEmpty()) return;
+    const QString sql = withClauses(ctx) +
+                        QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID FROM %1 s CROSS JOIN p JOIN %2 ON %3 WHERE %4 AND %5 "
+                                       "GROUP BY s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID HAVING count(*) > 1 ORDER BY 3, 1 LIMIT 6")
+                            .arg(keys, pass.lookup, pass.match, where, pass.eligible);
+    db::Query q(ctx.db, sql, withValues(ctx));
+    QStringList trades;
+    while (q.next()) trades << QStringLiteral("client id %1 (user id %2, CTCL id %3)").arg(q.text(2), q.text(0), q.text(1));
+    if (trades.isEmpty()) return;
+    throw common::Refusal(QStringLiteral("Validate"),
+                          QStringLiteral("Two or more %1 match the staged trades of %2. Correct them and import again; "
+                                         "nothing was changed.")
+                              .arg(pass.ambiguity, firstOf(trades, 5)),
+                          ui::Icon::Warning);
 }
 
+}  // namespace
+
+QString mappingKey(const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId) {
+    return QStringLiteral("CAST(ROW(CAST(%1 AS text), CAST(%2 AS text), CAST(%3 AS text), CAST(%4 AS text)) AS text)").arg(userId, ctclId, orgClientId, tmId);
+}
+QString mappingKey(const QString& alias) {
+    return mappingKey(alias + QStringLiteral(".USERID"), alias + QStringLiteral(".TRN_CTCLID"), alias + QStringLiteral(".ORGCLIENTID"),
+                      alias + QStringLiteral(".TMID"));
+}
+
+QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues) {
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    const std::vector<Pass> list = passes(ctx, v);
+    const QString table = QStringLiteral("pg_temp.CLIENT_KEYS");
+    db::execute(ctx.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE CLIENT_KEYS (MAPKEY text, USERID text, TRN_CTCLID text, ORGCLIENTID text, TMID text, "
+                                       "CLIENTCODE text)"));
+    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 SELECT %2, k.*, NULL FROM (SELECT DISTINCT CAST(USERID AS text), CAST(TRN_CTCLID AS text), "
+                                       "CAST(ORGCLIENTID AS text), CAST(TMID AS text) FROM (%3) r) k (USERID, TRN_CTCLID, ORGCLIENTID, TMID)")
+                            .arg(table, mappingKey(QStringLiteral("k")), keys),
+                keyValues);
+    db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
+    const QString unmapped = QStringLiteral("(s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
+    for (const Pass& pass : list)
+        if (pass.column.isEmpty()) refuseAmbiguousLookup(ctx, pass, table, unmapped);
+    for (const Pass& pass : list) {
+        if (!pass.column.isEmpty()) continue;
+        if (!pass.caption.isEmpty()) ctx.setStatus(pass.caption);
+        const QString from = pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup;
+        const QString match = pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match;
+        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = %2 FROM %3 WHERE %4 AND %5%6")
+                                                   .arg(table, pass.value, from, unmapped, pass.eligible, match),
+                    withValues(ctx));
+    }
+    return table;
+}
+
+namespace {
+
 void removeModifiedFromStaging(const ImportContext& ctx, const QString& stage, const Variants& v) {
-    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (SELECT ctid AS id, TRADESTATUS, "
-                                       "bool_or(TRADESTATUS = '12') OVER (PARTITION BY %2) AS MODIFIED FROM %1) x "
-                                       "WHERE TRADESTATUS = '11' AND MODIFIED)")
-                            .arg(stage, tradeKey(v)));
+    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE TRADESTATUS = '11' AND %2 IN (SELECT %2 FROM %1 WHERE TRADESTATUS = '12')")
+                            .arg(stage, tradeKeyText(v)));
     if (v.latestVersion)
         db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (SELECT ctid AS id, TRADE_TIME, "
                                            "max(TRADE_TIME) OVER (PARTITION BY TRADENO, ORDERNO) AS LATEST FROM %1) x "
@@ -172,19 +202,34 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
     const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
     const std::vector<Pass> list = passes(ctx, v);
     common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
-    refuseAmbiguousLookups(ctx, stage, list);
+    // Every pass maps the distinct client keys of the waiting unmapped rows once; the rows then
+    // take their key's code in one statement.
+    const QString waiting = QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, (SELECT CAST(? AS date) AS D) p "
+                                           "WHERE %2%3")
+                                .arg(stage, kDayWaiting, kUnmapped);
+    const QString keys = mapClientIds(ctx, waiting, {ctx.tradeDate});
+    // The user id pass rewrites the day's waiting rows, mapped or not.
+    for (const Pass& pass : list)
+        if (!pass.column.isEmpty())
+            refuseAmbiguousLookup(ctx, pass, QStringLiteral("(SELECT DISTINCT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, p WHERE %2)")
+                                                 .arg(stage, kDayWaiting),
+                                  QStringLiteral("TRUE"));
 
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(stage));
     if (!v.noRemoval) {
         removeModifiedFromStaging(ctx, stage, v);
         removeSupersededLegs(ctx, slbBooks(ctx));
     }
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
+        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
+                                                              "AND k.CLIENTCODE IS NOT NULL AND k.MAPKEY = %5")
+                                                   .arg(stage, keys, kDayWaiting, kUnmapped, mappingKey(QStringLiteral("s"))),
+                    withValues(ctx));
+    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     for (const Pass& pass : list) {
-        if (!pass.caption.isEmpty()) ctx.setStatus(pass.caption);
-        const QString from = pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup;
-        const QString match = pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match;
-        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")
-                                                   .arg(stage, columnOf(pass), pass.value, from, baseOf(pass), pass.eligible, match),
+        if (pass.column.isEmpty()) continue;
+        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM p, %4 WHERE %5 AND %6 AND %7")
+                                                   .arg(stage, pass.column, pass.value, pass.lookup, kDayWaiting, pass.eligible, pass.match),
                     withValues(ctx));
     }
 

@@ -7,6 +7,7 @@
 // calling run holds the StagingLock of the table from before its preparation to its end.
 
 #include <QString>
+#include <QVariantList>
 
 #include "trades/import/import_context.h"
 #include "trades/import/transfer.h"
@@ -24,6 +25,15 @@ struct ValidateOutcome {
 // staged trade: two clients with one PAN or short name, two terminal rows for one user id or CTCL
 // id, two matching prefix rows, two client-id rows of one CTCL id.
 ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer = true);
+
+// The client mapping of the passes for the distinct (USERID, TRN_CTCLID, ORGCLIENTID, TMID) rows
+// of the query `keys` (its values bound from keyValues), as if they were waiting unmapped rows of
+// the context's day: refuses ambiguous lookups first (nothing changed), then fills the session
+// table it returns (MAPKEY, the four columns, CLIENTCODE; empty where no pass maps). A row finds its
+// code by MAPKEY = mappingKey(...) of its own columns.
+QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues);
+QString mappingKey(const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId);
+QString mappingKey(const QString& alias);
 
 // The opener of the lot-size window of the brokerage engine.
 inline const QString kLotSizeEntry = QStringLiteral("LotSizeEntry");
