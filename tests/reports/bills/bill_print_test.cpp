@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "bills_fixture.h"
+#include "reports/bills/bill_layouts.h"
+#include "reports/bills/bill_runs.h"
+
+namespace {
+
+using billstest::BillSuite;
+
+// The text pages as one text, a form feed line between pages.
+QString pagesText(const QList<QStringList>& pages) {
+    QStringList out;
+    for (const QStringList& page : pages) out << page.join(QLatin1Char('\n'));
+    return out.join(QStringLiteral("\n\f\n")) + QLatin1Char('\n');
+}
+
+// Compares with the golden file; BILLS_WRITE_GOLDEN=1 rewrites it (for a reviewed change of layout).
+void expectGolden(const QString& text, const QString& name) {
+    const QString path = QStringLiteral(BILLS_GOLDEN) + QLatin1Char('/') + name;
+    if (qEnvironmentVariableIsSet("BILLS_WRITE_GOLDEN")) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(text.toStdString(), QString::fromUtf8(f.readAll()).toStdString()) << name.toStdString();
+}
+
+TEST_F(BillSuite, TwoClientDayPrintsThroughBothLayouts) {
+    twoClientDay();
+    const struct {
+        bool formatOne;
+        const char* golden;
+    } cases[] = {{false, "fdly_default.txt"}, {true, "fdly_format1.txt"}};
+    for (const auto& c : cases) {
+        const common::PreparedReport bill =
+            bills::withTextPages(bills::prepareBill(bills::billRequest(day(), false, c.formatOne)));
+        EXPECT_EQ(bill.def.linesPerPage, 60);
+        EXPECT_EQ(bill.def.charsPerInch, 15);
+        expectGolden(pagesText(report::renderText(bill.def, bill.data)), QLatin1String(c.golden));
+    }
+}
+
+TEST_F(BillSuite, ReportTextIsWrittenWithThePitchOfTheBills) {
+    twoClientDay();
+    const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+    const QString path = bills::exportBill(bill, bills::FileKind::Text);
+    EXPECT_EQ(path, home("report.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(report::pitchCode(15).toLatin1())) << "15 characters per inch";
+    EXPECT_TRUE(bytes.contains("A  Client A, Flat A, Pune\r\n"));
+    EXPECT_EQ(bills::exportBill(bill, bills::FileKind::Pdf), home("report.pdf"));
+    EXPECT_TRUE(QFile::exists(home("report.pdf")));
+}
+
+TEST_F(BillSuite, RowsFollowClientBillAndBroughtForwardOrder) {
+    twoClientDay();
+    const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+    EXPECT_EQ(cells(bill.data, "PAR_CODE"), (QStringList{"A", "A", "A", "B"}));
+    EXPECT_EQ(cells(bill.data, "TRADESTATUS"), (QStringList{"BF", "11", "11", "11"}));
+    EXPECT_EQ(cells(bill.data, "TRN_QTY"), (QStringList{"5", "10", "-10", "-25"}));
+}
+
+TEST_F(BillSuite, BillsWithoutBuildersAreRefused) {
+    bills::setBillBuilders({});
+    EXPECT_THROW(bills::billStatement(day(), false), std::logic_error);
+}
+
+}  // namespace
