@@ -32,6 +32,12 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "reports/bills/FO_BILLS_FRM.h"
+#include "reports/bills/OptExp.h"
+#include "reports/bills/cmtmbills.h"
+#include "reports/bills/cmtmexp.h"
+#include "reports/bills/opbill.h"
+#include "reports/queries/report_queries.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -114,6 +120,12 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
         // SLB confirmation memo.
         {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
+        // Bills printing.
+        {QStringLiteral("m_fo_bills_frm"), [](Main& m) { FO_BILLS_FRM::open(&m); }},
+        {QStringLiteral("com_sm6"), [](Main& m) { cmtmbills::open(&m); }},
+        {QStringLiteral("com_sm7"), [](Main& m) { cmtmexp::open(&m); }},
+        {QStringLiteral("m_opbil"), [](Main& m) { opbill::open(&m); }},
+        {QStringLiteral("m_optexp"), [](Main& m) { OptExp::open(&m); }},
     };
     return actions;
 }
@@ -125,6 +137,17 @@ QString toolbarMenuItem(int n) {
 }
 
 void registerOpeners() {
+    // Bills printing: the bill windows get their statements from the report builders.
+    {
+        auto call = [](auto builder) {
+            return [builder](const bills::BillFilters& f) {
+                return builder(f.billType, f.dateFrom, f.dateTo, f.branch, f.clientFrom, f.clientTo, f.tradeBook,
+                               f.exchange, f.subBranch);
+            };
+        };
+        bills::setBillBuilders({call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery),
+                                call(&reports::GetLedgerBillQuery)});
+    }
     // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
     // exchange; the answer is whether the import goes on).
     kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {

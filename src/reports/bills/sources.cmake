@@ -5,4 +5,11 @@ set(SOURCES
   bill_statements.h bill_statements.cpp
   client_runs.h client_runs.cpp
   bill_runs.h bill_runs.cpp
+  client_run_progress.h client_run_progress.cpp
+  FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
+  bill_window.h bill_window.cpp
+  cmtmbills.h cmtmbills.cpp cmtmbills.ui
+  cmtmexp.h cmtmexp.cpp cmtmexp.ui
+  opbill.h opbill.cpp opbill.ui
+  OptExp.h OptExp.cpp OptExp.ui
 )
