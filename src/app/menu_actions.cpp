@@ -33,9 +33,11 @@
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
 #include "reports/bills/FO_BILLS_FRM.h"
+#include "reports/bills/bill_summary.h"
 #include "reports/bills/OptExp.h"
 #include "reports/bills/cmtmbills.h"
 #include "reports/bills/cmtmexp.h"
+#include "reports/bills/fosumm.h"
 #include "reports/bills/opbill.h"
 #include "reports/queries/report_queries.h"
 #include "schema/installer/installer.h"
@@ -126,6 +128,7 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("com_sm7"), [](Main& m) { cmtmexp::open(&m); }},
         {QStringLiteral("m_opbil"), [](Main& m) { opbill::open(&m); }},
         {QStringLiteral("m_optexp"), [](Main& m) { OptExp::open(&m); }},
+        {QStringLiteral("m_fosumm"), [](Main& m) { fosumm::open(&m); }},
     };
     return actions;
 }
@@ -147,6 +150,15 @@ void registerOpeners() {
         };
         bills::setBillBuilders({call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery),
                                 call(&reports::GetLedgerBillQuery)});
+        bills::setSummaryBuilders(
+            {[](const bills::SummaryFilters& f, const QString& stt, const QString& turnover) {
+                 return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
+                                                     f.exchange, stt, turnover);
+             },
+             [](const bills::SummaryFilters& f, const QString& dateWise, const QString& stt) {
+                 return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType,
+                                                              f.group, f.exchange, dateWise, stt);
+             }});
     }
     // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
     // exchange; the answer is whether the import goes on).

@@ -1,7 +1,11 @@
 #include "reports/bills/bill_runs.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "common/output/mail_output.h"
 #include "common/session.h"
+#include "platform/files/text_files.h"
 
 namespace bills {
 
@@ -12,6 +16,14 @@ common::PreparedReport withTextPages(common::PreparedReport p) {
 }
 
 bool dosPrintAppliesPrintTags() { return common::session().CompanyName.startsWith(QLatin1String("JORVIN")); }
+
+void removeWindowFile(const QString& windowName) {
+    const QString path =
+        QDir(files::programFolder()).filePath(common::session().BRANCHNAME + windowName + QStringLiteral(".TXT"));
+    if (!QFile::exists(path)) return;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    QFile::remove(path);
+}
 
 QString exportBill(const common::PreparedReport& bill, FileKind kind, const QString& baseName) {
     const common::PreparedReport p = withTextPages(bill);

@@ -14,6 +14,10 @@ common::PreparedReport withTextPages(common::PreparedReport p);
 // The installations whose Dos Print always applies the print tags (company names "JORVIN*").
 bool dosPrintAppliesPrintTags();
 
+// Removes <branch name><window name>.TXT of the program folder, read-only or not, when a site
+// script left it; the windows never write it.
+void removeWindowFile(const QString& windowName);
+
 // "report.txt" or "report.pdf" (or <base>.txt / .pdf) in the program folder. Returns the path.
 QString exportBill(const common::PreparedReport& bill, FileKind kind, const QString& baseName = {});
 

@@ -53,14 +53,7 @@ QString expiryOfMonth(const QStringList& dates, const QDate& today) {
 
 BillWindow::BillWindow(const BillWindowSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec) {}
 
-BillWindow::~BillWindow() {
-    // A file of this window's name that a site script may have left; the window never writes it.
-    const QString leftover = QDir(files::programFolder()).filePath(QLatin1String(spec_.windowName) + QStringLiteral(".TXT"));
-    if (QFile::exists(leftover)) {
-        QFile::setPermissions(leftover, QFile::permissions(leftover) | QFileDevice::WriteOwner);
-        QFile::remove(leftover);
-    }
-}
+BillWindow::~BillWindow() { removeWindowFile(QLatin1String(spec_.windowName)); }
 
 template <class T>
 T* BillWindow::control(const char* name) const {

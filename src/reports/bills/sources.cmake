@@ -5,6 +5,7 @@ set(SOURCES
   bill_statements.h bill_statements.cpp
   client_runs.h client_runs.cpp
   bill_runs.h bill_runs.cpp
+  bill_summary.h bill_summary.cpp
   client_run_progress.h client_run_progress.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
   bill_window.h bill_window.cpp
@@ -12,4 +13,5 @@ set(SOURCES
   cmtmexp.h cmtmexp.cpp cmtmexp.ui
   opbill.h opbill.cpp opbill.ui
   OptExp.h OptExp.cpp OptExp.ui
+  fosumm.h fosumm.cpp fosumm.ui
 )

@@ -3,6 +3,7 @@
 #include "bills_fixture.h"
 #include "reports/bills/bill_layouts.h"
 #include "reports/bills/bill_runs.h"
+#include "reports/bills/bill_summary.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ TEST_F(BillSuite, TwoClientDayPrintsThroughBothLayouts) {
         EXPECT_EQ(bill.def.charsPerInch, 15);
         expectGolden(pagesText(report::renderText(bill.def, bill.data)), QLatin1String(c.golden));
     }
+}
+
+TEST_F(BillSuite, TwoClientSummaryPrintsThroughItsLayout) {
+    twoClientDay();
+    bills::SummaryChoice c;
+    c.filters.dateFrom = c.filters.dateTo = billstest::kDay;
+    c.filters.exchange = "NFO";
+    const common::SqlStatement s = bills::summaryStatement(c);
+    const report::Definition def = bills::fobillsumm();
+    EXPECT_EQ(def.charsPerInch, 14);
+    expectGolden(pagesText(report::renderText(def, run(s, "PARTY_CD, BILLNO"))), "summary_client_wise.txt");
 }
 
 TEST_F(BillSuite, ReportTextIsWrittenWithThePitchOfTheBills) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "reports/bills/bill_statements.h"
+#include "reports/bills/bill_summary.h"
 #include "reports/queries/queries_fixture.h"
 
 namespace billstest {
@@ -24,11 +25,23 @@ inline bills::BillBuilders queryBuilders() {
     return {call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery), call(&reports::GetLedgerBillQuery)};
 }
 
+inline bills::SummaryBuilders summaryBuilders() {
+    return {[](const bills::SummaryFilters& f, const QString& stt, const QString& turnover) {
+                return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
+                                                    f.exchange, stt, turnover);
+            },
+            [](const bills::SummaryFilters& f, const QString& dateWise, const QString& stt) {
+                return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType,
+                                                             f.group, f.exchange, dateWise, stt);
+            }};
+}
+
 class BillSuite : public querytest::QuerySuite {
 protected:
     void SetUp() override {
         QuerySuite::SetUp();
         bills::setBillBuilders(queryBuilders());
+        bills::setSummaryBuilders(summaryBuilders());
         common::session().exchange = QStringLiteral("NFO");  // the main window's exchange box
         home_ = std::make_unique<QTemporaryDir>();
         qputenv("VELMORA_HOME", home_->path().toLocal8Bit());
