@@ -32,6 +32,7 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/bill_summary.h"
 #include "reports/bills/OptExp.h"
@@ -160,6 +161,11 @@ void registerOpeners() {
                                                               f.group, f.exchange, dateWise, stt);
              }});
     }
+    // The day summary, which no menu item opens.
+    kit::registerOpener(QStringLiteral("DaySummFrm"), [](QWidget* parent, const QVariantMap&) {
+        DaySummFrm::open(parent);
+        return QVariant();
+    });
     // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
     // exchange; the answer is whether the import goes on).
     kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {

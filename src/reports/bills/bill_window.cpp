@@ -25,6 +25,7 @@
 #include "platform/report/viewer.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/client_run_progress.h"
+#include "reports/bills/output_menu.h"
 
 namespace bills {
 
@@ -148,12 +149,8 @@ void BillWindow::wire() {
     connect(full, &QAction::toggled, this, [this](bool on) { on ? showMaximized() : showNormal(); });
     kit::addItem(this, options, QStringLiteral("mnuClientHelp"), QStringLiteral("Client Help"),
                  spec_.clientHelpOpens ? QKeySequence(Qt::Key_F3) : QKeySequence(), helpClient);
-    kit::addItem(this, options, QStringLiteral("mnuView"), QStringLiteral("View"), QKeySequence(Qt::Key_F11),
-                 [this] { View_Click(); });
-    kit::addItem(this, options, QStringLiteral("mnuDosPrint"), QStringLiteral("Dos Print"), QKeySequence(Qt::Key_F12),
-                 [this] { DosPrint_Click(); });
-    kit::addItem(this, options, QStringLiteral("mnuExport"), QStringLiteral("Export"), QKeySequence(Qt::Key_F7),
-                 [this] { Export_Click(); });
+    bills::addOutputItems(
+        this, options, [this] { View_Click(); }, [this] { DosPrint_Click(); }, [this] { Export_Click(); });
     kit::addItem(this, options, QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, [this] { kit::closeWindow(this); });
 }
 

@@ -20,6 +20,7 @@
 #include "common/window/openers.h"
 #include "platform/report/viewer.h"
 #include "reports/bills/bill_runs.h"
+#include "reports/bills/output_menu.h"
 #include "ui_fosumm.h"
 
 namespace {
@@ -86,14 +87,10 @@ fosumm::fosumm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::fosu
     connect(full, &QAction::toggled, this, [this](bool on) { on ? showMaximized() : showNormal(); });
     kit::addItem(this, options, QStringLiteral("mnuShow"), QStringLiteral("Show"), QKeySequence(Qt::Key_F8),
                  [this] { Show_Click(); });
-    kit::addItem(this, options, QStringLiteral("mnuView"), QStringLiteral("View"), QKeySequence(Qt::Key_F11),
-                 [this] { View_Click(); });
-    kit::addItem(this, options, QStringLiteral("mnuExport"), QStringLiteral("Export"), QKeySequence(Qt::Key_F7),
-                 [this] { Export_Click(); });
-    kit::addItem(this, options, QStringLiteral("mnuDosPrint"), QStringLiteral("Dos Print"), QKeySequence(Qt::Key_F12),
-                 [this] { DosPrint_Click(); });
     kit::addItem(this, options, QStringLiteral("mnuClientHelp"), QStringLiteral("Client Help"), QKeySequence(Qt::Key_F3),
                  clientHelp);
+    bills::addOutputItems(
+        this, options, [this] { View_Click(); }, [this] { DosPrint_Click(); }, [this] { Export_Click(); });
     kit::addItem(this, options, QStringLiteral("mnuExit"), QStringLiteral("Exit"), {}, [this] { kit::closeWindow(this); });
 }
 

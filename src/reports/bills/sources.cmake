@@ -6,7 +6,9 @@ set(SOURCES
   client_runs.h client_runs.cpp
   bill_runs.h bill_runs.cpp
   bill_summary.h bill_summary.cpp
+  day_summary.h day_summary.cpp
   client_run_progress.h client_run_progress.cpp
+  output_menu.h output_menu.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
   bill_window.h bill_window.cpp
   cmtmbills.h cmtmbills.cpp cmtmbills.ui
@@ -14,4 +16,5 @@ set(SOURCES
   opbill.h opbill.cpp opbill.ui
   OptExp.h OptExp.cpp OptExp.ui
   fosumm.h fosumm.cpp fosumm.ui
+  DaySummFrm.h DaySummFrm.cpp DaySummFrm.ui
 )
