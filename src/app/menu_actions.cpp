@@ -32,6 +32,7 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "reports/bills/Combills_FO.h"
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/bill_summary.h"
@@ -130,6 +131,7 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_opbil"), [](Main& m) { opbill::open(&m); }},
         {QStringLiteral("m_optexp"), [](Main& m) { OptExp::open(&m); }},
         {QStringLiteral("m_fosumm"), [](Main& m) { fosumm::open(&m); }},
+        {QStringLiteral("m_combillsFO"), [](Main& m) { Combills_FO::open(&m); }},
     };
     return actions;
 }

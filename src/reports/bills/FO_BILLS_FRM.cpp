@@ -5,7 +5,6 @@
 #include <QStyle>
 
 #include "common/lookups.h"
-#include "common/output/FrmMG13.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "common/window/action.h"
@@ -15,9 +14,9 @@
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "platform/files/text_files.h"
-#include "platform/report/viewer.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/client_run_progress.h"
+#include "reports/bills/output_menu.h"
 #include "ui_FO_BILLS_FRM.h"
 
 namespace {
@@ -151,15 +150,7 @@ common::ReportRequest FO_BILLS_FRM::request() const {
 
 void FO_BILLS_FRM::View_Click() {
     kit::runAction(this, [this] {
-        const common::PreparedReport bill = bills::prepareBill(request());
-        auto* viewer = new common::FrmMG13(this);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setCaption(QStringLiteral("Daily MTM Bills "));
-        viewer->crv()->setReportSource(bill.def, bill.data);
-        viewer->crv()->viewReport();
-        viewer->setWindowModality(Qt::ApplicationModal);
-        viewer->showMaximized();
-        viewer->exec();
+        bills::viewPrepared(this, bills::prepareBill(request()), QStringLiteral("Daily MTM Bills "));
     });
 }
 

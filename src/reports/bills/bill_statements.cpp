@@ -39,7 +39,10 @@ common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, b
     return r;
 }
 
-common::PreparedReport prepareBill(const common::ReportRequest& request) {
+common::PreparedReport prepareBill(const common::ReportRequest& request) { return prepareArranged(request, billRows); }
+
+common::PreparedReport prepareArranged(const common::ReportRequest& request,
+                                       const std::function<report::Data(const report::Data&)>& arrange) {
     common::PreparedReport p;
     try {
         const QString file = common::FindProgramFile(request.reportFile);
@@ -53,7 +56,7 @@ common::PreparedReport prepareBill(const common::ReportRequest& request) {
                 report::setCurrentPrinter(chosen);
             }
         }
-        p.data = billRows(report::query(common::session().Con1, request.sql, request.args));
+        p.data = arrange(report::query(common::session().Con1, request.sql, request.args));
         report::layoutBody(p.def, p.data);
     } catch (const report::ReportError& e) {
         throw common::ReportError(e.what());

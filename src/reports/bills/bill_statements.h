@@ -47,9 +47,12 @@ common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, b
 
 namespace bills {
 
-// Runs the request's statement once and lays its rows out in bill order with the request's layout
-// (or the site's layout file). Query failures arrive as db::DbError, layout faults as
+// Runs the request's statement once, arranges its rows for the layout and binds the request's
+// layout (or the site's layout file). Query failures arrive as db::DbError, layout faults as
 // common::ReportError.
+common::PreparedReport prepareArranged(const common::ReportRequest& request,
+                                       const std::function<report::Data(const report::Data&)>& arrange);
+// The same with the rows in bill order (billRows).
 common::PreparedReport prepareBill(const common::ReportRequest& request);
 
 }  // namespace bills

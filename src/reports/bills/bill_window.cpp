@@ -11,7 +11,6 @@
 #include <QStyle>
 
 #include "common/lookups.h"
-#include "common/output/FrmMG13.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "common/window/action.h"
@@ -22,7 +21,6 @@
 #include "common/window/openers.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
-#include "platform/report/viewer.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/client_run_progress.h"
 #include "reports/bills/output_menu.h"
@@ -181,15 +179,7 @@ bool BillWindow::tradeDateGiven() {
 void BillWindow::View_Click() {
     if (!tradeDateGiven()) return;
     kit::runAction(this, [this] {
-        const common::PreparedReport bill = prepareBill(request());
-        auto* viewer = new common::FrmMG13(this);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setCaption(QLatin1String(spec_.viewerCaption));
-        viewer->crv()->setReportSource(bill.def, bill.data);
-        viewer->crv()->viewReport();
-        viewer->setWindowModality(Qt::ApplicationModal);
-        viewer->showMaximized();
-        viewer->exec();
+        bills::viewPrepared(this, prepareBill(request()), QLatin1String(spec_.viewerCaption));
     });
 }
 

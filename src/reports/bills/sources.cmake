@@ -7,6 +7,7 @@ set(SOURCES
   bill_runs.h bill_runs.cpp
   bill_summary.h bill_summary.cpp
   day_summary.h day_summary.cpp
+  combined_bill.h combined_bill.cpp
   client_run_progress.h client_run_progress.cpp
   output_menu.h output_menu.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
@@ -17,4 +18,5 @@ set(SOURCES
   OptExp.h OptExp.cpp OptExp.ui
   fosumm.h fosumm.cpp fosumm.ui
   DaySummFrm.h DaySummFrm.cpp DaySummFrm.ui
+  Combills_FO.h Combills_FO.cpp Combills_FO.ui
 )
