@@ -36,6 +36,8 @@
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/bill_summary.h"
+#include "reports/bills/cash_bill.h"
+#include "reports/bills/clfinled_combills.h"
 #include "reports/bills/OptExp.h"
 #include "reports/bills/cmtmbills.h"
 #include "reports/bills/cmtmexp.h"
@@ -163,6 +165,18 @@ void registerOpeners() {
                                                               f.group, f.exchange, dateWise, stt);
              }});
     }
+    bills::setCashBillBuilder([](const QString& settlement, const QString& client) {
+        return reports::GetCashCombinedBillQuery(settlement, {}, {}, {}, client, client, {}, {}, true, {}, {});
+    });
+    // The capital-market bill of a ledger entry (client ledger; inputs as the window's members).
+    kit::registerOpener(QStringLiteral("clfinled_combills"), [](QWidget* parent, const QVariantMap& in) {
+        clfinled_combills::showBill(parent, in.value(QStringLiteral("v_client")).toString(),
+                                    in.value(QStringLiteral("v_BillNo")).toString(),
+                                    in.value(QStringLiteral("V_SettNo")).toString(),
+                                    in.value(QStringLiteral("v_billdate")).toString(),
+                                    in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
     // The day summary, which no menu item opens.
     kit::registerOpener(QStringLiteral("DaySummFrm"), [](QWidget* parent, const QVariantMap&) {
         DaySummFrm::open(parent);

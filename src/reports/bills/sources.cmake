@@ -8,6 +8,7 @@ set(SOURCES
   bill_summary.h bill_summary.cpp
   day_summary.h day_summary.cpp
   combined_bill.h combined_bill.cpp
+  cash_bill.h cash_bill.cpp
   client_run_progress.h client_run_progress.cpp
   output_menu.h output_menu.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
@@ -19,4 +20,5 @@ set(SOURCES
   fosumm.h fosumm.cpp fosumm.ui
   DaySummFrm.h DaySummFrm.cpp DaySummFrm.ui
   Combills_FO.h Combills_FO.cpp Combills_FO.ui
+  clfinled_combills.h clfinled_combills.cpp clfinled_combills.ui
 )
