@@ -37,6 +37,7 @@
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/bill_summary.h"
 #include "reports/bills/cash_bill.h"
+#include "reports/bills/clfinled_MTMEXP.h"
 #include "reports/bills/clfinled_combills.h"
 #include "reports/bills/OptExp.h"
 #include "reports/bills/cmtmbills.h"
@@ -175,6 +176,14 @@ void registerOpeners() {
                                     in.value(QStringLiteral("V_SettNo")).toString(),
                                     in.value(QStringLiteral("v_billdate")).toString(),
                                     in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
+    // The derivative bill of a ledger entry (client ledger; inputs as the window's members).
+    kit::registerOpener(QStringLiteral("clfinled_MTMEXP"), [](QWidget* parent, const QVariantMap& in) {
+        clfinled_MTMEXP::showBill(parent, in.value(QStringLiteral("v_client")).toString(),
+                                  in.value(QStringLiteral("v_BillNo")).toString(),
+                                  in.value(QStringLiteral("v_billdate")).toString(),
+                                  in.value(QStringLiteral("exchange")).toString());
         return QVariant();
     });
     // The day summary, which no menu item opens.

@@ -9,6 +9,7 @@ set(SOURCES
   day_summary.h day_summary.cpp
   combined_bill.h combined_bill.cpp
   cash_bill.h cash_bill.cpp
+  bill_view.h bill_view.cpp
   client_run_progress.h client_run_progress.cpp
   output_menu.h output_menu.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
@@ -21,4 +22,5 @@ set(SOURCES
   DaySummFrm.h DaySummFrm.cpp DaySummFrm.ui
   Combills_FO.h Combills_FO.cpp Combills_FO.ui
   clfinled_combills.h clfinled_combills.cpp clfinled_combills.ui
+  clfinled_MTMEXP.h clfinled_MTMEXP.cpp clfinled_MTMEXP.ui
 )
