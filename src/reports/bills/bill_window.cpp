@@ -140,6 +140,12 @@ void BillWindow::wire() {
     connect(exitButton, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     if (spec_.escapeCloses) kit::escapeClicks(this, exitButton);
 
+    if (spec_.scripHelpKey)
+        kit::onKey(this, QKeySequence(Qt::Key_F2), [this] {
+            if (kit::hasOpener(QStringLiteral("frmscriphelp")))
+                kit::guarded(this, [this] { kit::openByName(QStringLiteral("frmscriphelp"), this); });
+        });
+
     QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     QAction* full = kit::addItem(this, options, QStringLiteral("mnuFullScreen"), QStringLiteral("Full Screen"),
                                  QKeySequence(Qt::CTRL | Qt::Key_F), {});

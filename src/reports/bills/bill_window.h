@@ -39,6 +39,7 @@ struct BillWindowSpec {
     QString exportMessage;
     QString exportTitle;
     bool printScriptArgument;    // Dos Print passes <branch name><window name>.TXT
+    bool scripHelpKey;           // F2 opens the scrip help (modeless)
     // Mail run.
     QString mailFilePrefix;
     std::function<QString(const QString& date, const QString& client)> mailSubject;

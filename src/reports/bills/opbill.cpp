@@ -23,6 +23,7 @@ bills::BillWindowSpec spec() {
     s.exit = "Command2";
     s.clientHelp = "Command1";
     s.formatOneNeedsClient = true;
+    s.scripHelpKey = true;
     s.lastClientMessage = true;
     s.exportMessage = QStringLiteral("Option Premium Bills Successfully Exported");
     s.exportTitle = QStringLiteral("Option Premium Bills");
