@@ -37,6 +37,18 @@
 #include "posting/margin/MG13Post.h"
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
+#include "reports/bills/Combills_FO.h"
+#include "reports/bills/DaySummFrm.h"
+#include "reports/bills/FO_BILLS_FRM.h"
+#include "reports/bills/OptExp.h"
+#include "reports/bills/bill_summary.h"
+#include "reports/bills/cash_bill.h"
+#include "reports/bills/clfinled_MTMEXP.h"
+#include "reports/bills/clfinled_combills.h"
+#include "reports/bills/cmtmbills.h"
+#include "reports/bills/cmtmexp.h"
+#include "reports/bills/fosumm.h"
+#include "reports/bills/opbill.h"
 #include "reports/margin/Margin_Frm.h"
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
@@ -136,6 +148,14 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
         // Bill posting.
         {QStringLiteral("poscar"), [](Main& m) { bills::posting::open(&m); }},
+        // Bills printing.
+        {QStringLiteral("m_fo_bills_frm"), [](Main& m) { FO_BILLS_FRM::open(&m); }},
+        {QStringLiteral("com_sm6"), [](Main& m) { cmtmbills::open(&m); }},
+        {QStringLiteral("com_sm7"), [](Main& m) { cmtmexp::open(&m); }},
+        {QStringLiteral("m_opbil"), [](Main& m) { opbill::open(&m); }},
+        {QStringLiteral("m_optexp"), [](Main& m) { OptExp::open(&m); }},
+        {QStringLiteral("m_fosumm"), [](Main& m) { fosumm::open(&m); }},
+        {QStringLiteral("m_combillsFO"), [](Main& m) { Combills_FO::open(&m); }},
     };
     return actions;
 }
@@ -147,6 +167,51 @@ QString toolbarMenuItem(int n) {
 }
 
 void registerOpeners() {
+    // Bills printing: the bill windows get their statements from the report builders.
+    {
+        auto call = [](auto builder) {
+            return [builder](const bills::BillFilters& f) {
+                return builder(f.billType, f.dateFrom, f.dateTo, f.branch, f.clientFrom, f.clientTo, f.tradeBook,
+                               f.exchange, f.subBranch);
+            };
+        };
+        bills::setBillBuilders({call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery),
+                                call(&reports::GetLedgerBillQuery)});
+        bills::setSummaryBuilders(
+            {[](const bills::SummaryFilters& f, const QString& stt, const QString& turnover) {
+                 return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
+                                                     f.exchange, stt, turnover);
+             },
+             [](const bills::SummaryFilters& f, const QString& dateWise, const QString& stt) {
+                 return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType,
+                                                              f.group, f.exchange, dateWise, stt);
+             }});
+    }
+    bills::setCashBillBuilder([](const QString& settlement, const QString& client) {
+        return reports::GetCashCombinedBillQuery(settlement, {}, {}, {}, client, client, {}, {}, true, {}, {});
+    });
+    // The capital-market bill of a ledger entry (client ledger; inputs as the window's members).
+    kit::registerOpener(QStringLiteral("clfinled_combills"), [](QWidget* parent, const QVariantMap& in) {
+        clfinled_combills::showBill(parent, in.value(QStringLiteral("v_client")).toString(),
+                                    in.value(QStringLiteral("v_BillNo")).toString(),
+                                    in.value(QStringLiteral("V_SettNo")).toString(),
+                                    in.value(QStringLiteral("v_billdate")).toString(),
+                                    in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
+    // The derivative bill of a ledger entry (client ledger; inputs as the window's members).
+    kit::registerOpener(QStringLiteral("clfinled_MTMEXP"), [](QWidget* parent, const QVariantMap& in) {
+        clfinled_MTMEXP::showBill(parent, in.value(QStringLiteral("v_client")).toString(),
+                                  in.value(QStringLiteral("v_BillNo")).toString(),
+                                  in.value(QStringLiteral("v_billdate")).toString(),
+                                  in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
+    // The day summary, which no menu item opens.
+    kit::registerOpener(QStringLiteral("DaySummFrm"), [](QWidget* parent, const QVariantMap&) {
+        DaySummFrm::open(parent);
+        return QVariant();
+    });
     // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and
     // exchange; the answer is whether the import goes on).
     kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {

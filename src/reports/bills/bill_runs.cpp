@@ -1,0 +1,63 @@
+#include "reports/bills/bill_runs.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "common/output/mail_output.h"
+#include "common/session.h"
+#include "platform/files/text_files.h"
+
+namespace bills {
+
+common::PreparedReport withTextPages(common::PreparedReport p) {
+    p.def.linesPerPage = 60;
+    p.def.charsPerInch = 15;
+    return p;
+}
+
+bool dosPrintAppliesPrintTags() { return common::session().CompanyName.startsWith(QLatin1String("JORVIN")); }
+
+void removeWindowFile(const QString& windowName) {
+    const QString path =
+        QDir(files::programFolder()).filePath(common::session().BRANCHNAME + windowName + QStringLiteral(".TXT"));
+    if (!QFile::exists(path)) return;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    QFile::remove(path);
+}
+
+QString exportBill(const common::PreparedReport& bill, FileKind kind, const QString& baseName) {
+    const common::PreparedReport p = withTextPages(bill);
+    return writeReportFile(p.def, p.data, kind, programFilePath(baseName, kind));
+}
+
+MailRunResult mailBills(const common::PreparedReport& bill, const BillMail& mail, RunProgress* progress) {
+    const common::PreparedReport p = withTextPages(bill);
+    const QList<ClientPart> parts = splitByClient(p.data, QStringLiteral("PAR_CODE"));
+    QStringList clients;
+    for (const ClientPart& part : parts) clients << part.client;
+    const QHash<QString, QString> addresses = clientAddresses(clients);
+    auto write = [&](const ClientPart& part) {
+        return writeReportFile(p.def, part.rows, mail.kind, programFilePath(mail.filePrefix + part.client, mail.kind));
+    };
+    auto send = [&](const ClientPart& part, const QString& address, const QString& file, QString* error) {
+        const QString subject = mail.subject(part.client);
+        if (mail.body) return common::SendMapiMail(address, subject, mail.body(part.client), file, {}, {}, error);
+        return common::SendFileByOutlook(address, file, subject, error);
+    };
+    return runClientMail(parts, addresses, write, send, progress);
+}
+
+QStringList exportBillsToDatedFolders(const common::PreparedReport& bill, const QString& exportRoot,
+                                      bool clientwiseFolder, RunProgress* progress) {
+    const common::PreparedReport p = withTextPages(bill);
+    const QList<ClientPart> parts = splitByClient(p.data, QStringLiteral("PAR_CODE"), QStringLiteral("BDATE"));
+    return runClientFiles(
+        parts,
+        [&](const ClientPart& part) {
+            return writeReportFile(p.def, part.rows, FileKind::Pdf,
+                                   datedFolderPath(exportRoot, part.client, part.date, clientwiseFolder));
+        },
+        progress);
+}
+
+}  // namespace bills

@@ -1,0 +1,78 @@
+#include "reports/bills/bill_statements.h"
+
+#include <stdexcept>
+
+#include "common/db_helpers.h"
+#include "common/session.h"
+#include "platform/print/print.h"
+#include "reports/bills/bill_layouts.h"
+
+namespace bills {
+
+namespace {
+BillBuilders& builders() {
+    static BillBuilders b;
+    return b;
+}
+}  // namespace
+
+void setBillBuilders(const BillBuilders& b) { builders() = b; }
+const BillBuilders& billBuilders() { return builders(); }
+
+common::SqlStatement billStatement(const BillFilters& filters, bool ledgerBill) {
+    const BillBuilders& b = builders();
+    const BillBuilder& use = ledgerBill ? b.ledger : filters.billType == QLatin1String("ALL") ? b.combined : b.bill;
+    if (!use) throw std::logic_error("the bill statements are not available");
+    return use(filters);
+}
+
+common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, bool formatOne) {
+    const common::SqlStatement s = billStatement(filters, ledgerBill);
+    common::ReportRequest r;
+    r.sql = s.sql;
+    r.args = s.args;
+    r.layout = formatOne ? OPTEXAS_RP_NEW() : OPTEXAS_RP();
+    r.reportFile = QLatin1String(formatOne ? kFormatOneLayoutFile : kDefaultLayoutFile);
+    r.pickPrinter = true;
+    r.paperFirst = 2400;
+    r.paperSecond = 3500;
+    return r;
+}
+
+OneClientBill::OneClientBill()
+    : printTags_(common::session().ConsiderPrintTag), picked_(common::session().SelectedParties) {
+    common::session().ConsiderPrintTag = false;
+    common::session().SelectedParties = {};
+}
+
+OneClientBill::~OneClientBill() {
+    common::session().ConsiderPrintTag = printTags_;
+    common::session().SelectedParties = picked_;
+}
+
+common::PreparedReport prepareBill(const common::ReportRequest& request) { return prepareArranged(request, billRows); }
+
+common::PreparedReport prepareArranged(const common::ReportRequest& request,
+                                       const std::function<report::Data(const report::Data&)>& arrange) {
+    common::PreparedReport p;
+    try {
+        const QString file = common::FindProgramFile(request.reportFile);
+        p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
+        if (request.paperFirst > 0 && request.paperSecond > 0)
+            p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
+        if (request.pickPrinter) {
+            const QString chosen = common::PickPreferredPrinter(print::installedPrinters(), request.printers);
+            if (!chosen.isEmpty()) {
+                p.printer = chosen;
+                report::setCurrentPrinter(chosen);
+            }
+        }
+        p.data = arrange(report::query(common::session().Con1, request.sql, request.args));
+        report::layoutBody(p.def, p.data);
+    } catch (const report::ReportError& e) {
+        throw common::ReportError(e.what());
+    }
+    return p;
+}
+
+}  // namespace bills

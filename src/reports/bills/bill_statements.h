@@ -1,0 +1,73 @@
+#pragma once
+// The statements of the bill windows. The windows do not build SQL: the program hands this
+// folder the bill builders once at start-up (setBillBuilders), and the windows ask for the
+// statement of their filters here.
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "common/accounting.h"
+#include "common/output/report_output.h"
+
+namespace bills {
+
+// The filters every bill builder takes, in the builders' argument order.
+struct BillFilters {
+    QString billType;  // "FDLY", "FEXP", "OPTDLY", "OPTEXAS", "OPEXP"; "ALL" for the combined bill
+    QString dateFrom;  // dd-mm-yyyy
+    QString dateTo;
+    QString branch;
+    QString clientFrom;
+    QString clientTo;
+    QString tradeBook = QStringLiteral("SLBTRNMAST");
+    QString exchange;
+    QString subBranch;
+};
+
+using BillBuilder = std::function<common::SqlStatement(const BillFilters&)>;
+
+struct BillBuilders {
+    BillBuilder bill;      // one bill type
+    BillBuilder combined;  // all five bill types
+    BillBuilder ledger;    // the bill rebuilt from the ledger entries
+};
+
+void setBillBuilders(const BillBuilders& builders);
+const BillBuilders& billBuilders();
+
+// The bill lines of the filters: the combined bill for "ALL", the ledger-based bill when asked
+// for, otherwise the bill of the type. Throws std::logic_error when no builders were set.
+common::SqlStatement billStatement(const BillFilters& filters, bool ledgerBill);
+
+// The report request of a bill: the statement with the "Default" or "Format-I" layout, the
+// preferred printers and the user paper size.
+common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, bool formatOne);
+
+}  // namespace bills
+
+namespace bills {
+
+// While it lives, the bill statements are built for one client's own bill: neither the print flags
+// nor the clients picked in another window narrow them. The session's values come back after.
+class OneClientBill {
+public:
+    OneClientBill();
+    ~OneClientBill();
+    OneClientBill(const OneClientBill&) = delete;
+    OneClientBill& operator=(const OneClientBill&) = delete;
+
+private:
+    bool printTags_;
+    std::array<QString, 16> picked_;
+};
+
+// Runs the request's statement once, arranges its rows for the layout and binds the request's
+// layout (or the site's layout file). Query failures arrive as db::DbError, layout faults as
+// common::ReportError.
+common::PreparedReport prepareArranged(const common::ReportRequest& request,
+                                       const std::function<report::Data(const report::Data&)>& arrange);
+// The same with the rows in bill order (billRows).
+common::PreparedReport prepareBill(const common::ReportRequest& request);
+
+}  // namespace bills

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "bills_fixture.h"
+#include "golden_text.h"
+#include "reports/bills/bill_layouts.h"
+#include "reports/bills/bill_runs.h"
+#include "reports/bills/bill_summary.h"
+
+namespace {
+
+using billstest::BillSuite;
+
+using billstest::expectGolden;
+using billstest::pagesText;
+
+TEST_F(BillSuite, TwoClientDayPrintsThroughBothLayouts) {
+    twoClientDay();
+    const struct {
+        bool formatOne;
+        const char* golden;
+    } cases[] = {{false, "fdly_default.txt"}, {true, "fdly_format1.txt"}};
+    for (const auto& c : cases) {
+        const common::PreparedReport bill =
+            bills::withTextPages(bills::prepareBill(bills::billRequest(day(), false, c.formatOne)));
+        EXPECT_EQ(bill.def.linesPerPage, 60);
+        EXPECT_EQ(bill.def.charsPerInch, 15);
+        expectGolden(pagesText(report::renderText(bill.def, bill.data)), QLatin1String(c.golden));
+    }
+}
+
+TEST_F(BillSuite, TwoClientSummaryPrintsThroughItsLayout) {
+    twoClientDay();
+    bills::SummaryChoice c;
+    c.filters.dateFrom = c.filters.dateTo = billstest::kDay;
+    c.filters.exchange = "NFO";
+    const common::SqlStatement s = bills::summaryStatement(c);
+    const report::Definition def = bills::fobillsumm();
+    EXPECT_EQ(def.charsPerInch, 14);
+    expectGolden(pagesText(report::renderText(def, run(s, "PARTY_CD, BILLNO"))), "summary_client_wise.txt");
+}
+
+TEST_F(BillSuite, ReportTextIsWrittenWithThePitchOfTheBills) {
+    twoClientDay();
+    const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+    const QString path = bills::exportBill(bill, bills::FileKind::Text);
+    EXPECT_EQ(path, home("report.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(report::pitchCode(15).toLatin1())) << "15 characters per inch";
+    EXPECT_TRUE(bytes.contains("A  Client A, Flat A, Pune\r\n"));
+    EXPECT_EQ(bills::exportBill(bill, bills::FileKind::Pdf), home("report.pdf"));
+    EXPECT_TRUE(QFile::exists(home("report.pdf")));
+}
+
+TEST_F(BillSuite, RowsFollowClientBillAndBroughtForwardOrder) {
+    twoClientDay();
+    const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+    EXPECT_EQ(cells(bill.data, "PAR_CODE"), (QStringList{"A", "A", "A", "B"}));
+    EXPECT_EQ(cells(bill.data, "TRADESTATUS"), (QStringList{"BF", "11", "11", "11"}));
+    EXPECT_EQ(cells(bill.data, "TRN_QTY"), (QStringList{"5", "10", "-10", "-25"}));
+}
+
+TEST_F(BillSuite, BillsWithoutBuildersAreRefused) {
+    bills::setBillBuilders({});
+    EXPECT_THROW(bills::billStatement(day(), false), std::logic_error);
+}
+
+}  // namespace
