@@ -95,6 +95,8 @@ QStringList normal(const Day& d) {
     db::execute(con(), QStringLiteral("SET LOCAL work_mem = '64MB'"));
     db::execute(con(), QStringLiteral("SET LOCAL enable_nestloop = off"));
     db::execute(con(), QStringLiteral("SET LOCAL enable_mergejoin = off"));
+    // Compiling the statement's many expressions costs seconds and saves less than that.
+    db::execute(con(), QStringLiteral("SET LOCAL jit = off"));
     exerciseOutsideExpiry(d);  // touches only exercise and assignment rows, which nothing below prices
     d.progress(QStringLiteral("Delete Fo Summ."));
     deleteTradeSummary(SummaryOf::Recalculation, d.day, d.exchange, d.req.client);
