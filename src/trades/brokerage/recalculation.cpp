@@ -92,7 +92,7 @@ QStringList normal(const Day& d) {
     // Room for the day's keys and written rows in memory rather than in temporary files; the day
     // meets its keys by hashing (the planner, multiplying the key columns' selectivities, would
     // otherwise expect a handful of rows and loop or sort over the day).
-    db::execute(con(), QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    db::execute(con(), QStringLiteral("SET LOCAL work_mem = '160MB'"));
     db::execute(con(), QStringLiteral("SET LOCAL enable_nestloop = off"));
     db::execute(con(), QStringLiteral("SET LOCAL enable_mergejoin = off"));
     // Compiling the statement's many expressions costs seconds and saves less than that.
