@@ -97,6 +97,20 @@ void vacuum() {
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t("SLBTRNMAST_SUMM"));
 }
 
+// The physical floor: one UPDATE that writes the same columns of the same rows.
+double oneSetBasedUpdate() {
+    QElapsedTimer timer;
+    timer.start();
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                "UPDATE " + t("SLBTRNMAST") + " SET BROKROUND = round(TRADEPRICE * 0.0003, 2), "
+                "TRN_BROK = round(abs(TRN_QTY) * TRADEPRICE * 0.0003, 2), NETPRICE = TRADEPRICE + round(TRADEPRICE * 0.0003, 2), "
+                "BROKRECAL = 'Y' WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'SLB'",
+                {kDay});
+    return timer.elapsed();
+}
+
+// Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios.
 void BM_NormalRecalculation(benchmark::State& state) {
     conn();
     for (auto _ : state) {
@@ -106,10 +120,15 @@ void BM_NormalRecalculation(benchmark::State& state) {
         r.from = r.to = kDay;
         r.exchange = QStringLiteral("SLB");
         const brokerage::RecalcResult result = brokerage::recalculateBrokerage(r, {});
-        runs()["run"].push_back(timer.elapsed());
+        const double run = timer.elapsed();
         benchmark::DoNotOptimize(result.checkRows.size());
         state.PauseTiming();
         vacuum();
+        const double update = oneSetBasedUpdate();
+        vacuum();
+        runs()["run"].push_back(run);
+        runs()["update"].push_back(update);
+        runs()["ratio"].push_back(run / update);
         state.ResumeTiming();
     }
 }
@@ -131,26 +150,8 @@ void BM_PricingStatementAlone(benchmark::State& state) {
     }
 }
 
-// The physical floor: one UPDATE that writes the same columns of the same rows.
-void BM_OneSetBasedUpdate(benchmark::State& state) {
-    QSqlDatabase d = conn();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        db::execute(d, "UPDATE " + t("SLBTRNMAST") + " SET BROKROUND = round(TRADEPRICE * 0.0003, 2), "
-                       "TRN_BROK = round(abs(TRN_QTY) * TRADEPRICE * 0.0003, 2), NETPRICE = TRADEPRICE + round(TRADEPRICE * 0.0003, 2), "
-                       "BROKRECAL = 'Y' WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'SLB'",
-                    {kDay});
-        runs()["update"].push_back(timer.elapsed());
-        state.PauseTiming();
-        vacuum();
-        state.ResumeTiming();
-    }
-}
-
-BENCHMARK(BM_NormalRecalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NormalRecalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PricingStatementAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_OneSetBasedUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void goal(const char* what, double ratio) {
     std::printf("goal: %-44s %.2fx  (goal <= 2x)  %s\n", what, ratio, ratio <= 2.0 ? "met" : "MISSED");
@@ -166,9 +167,11 @@ int main(int argc, char** argv) {
     const double update = median(runs()["update"]);
     if (update > 0) {
         const QByteArray what = QStringLiteral("NORMAL recalculation of %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
-        if (!runs()["run"].empty()) goal(what.constData(), median(runs()["run"]) / update);
+        goal(what.constData(), median(runs()["ratio"]));
+        std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()["run"]) / 1000,
+                    update / 1000);
         if (!runs()["pricing"].empty())
-            std::printf("      %-44s %.2fx  one set-based UPDATE\n", "its pricing statement alone", median(runs()["pricing"]) / update);
+            std::printf("      %-44s %.2fx  the UPDATE's median\n", "its pricing statement alone", median(runs()["pricing"]) / update);
     }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

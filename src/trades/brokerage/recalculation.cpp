@@ -41,20 +41,12 @@ const char* const kDayRows =
 
 QVariantList dayArgs(const Day& d) { return {d.day, d.exchange, d.req.client, d.req.client}; }
 
-QString narrowed(bool bySymbol) {
-    return QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR x.INSTRUMENT_TYPE = ?)") +
-           (bySymbol ? QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR x.SYMBOL = ?)") : QString());
-}
-
-QVariantList narrowArgs(const Day& d, bool bySymbol) {
-    QVariantList a = dayArgs(d);
-    a << d.req.instrumentType << d.req.instrumentType;
-    if (bySymbol) a << d.req.symbol << d.req.symbol;
-    return a;
-}
-
 bool companyIs(const char* prefix) {
     return common::session().CompanyName.toUpper().startsWith(QLatin1String(prefix));
+}
+
+[[noreturn]] void refuseMissingContracts() {
+    throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master"));
 }
 
 void checkContracts(const Day& d) {
@@ -64,9 +56,7 @@ void checkContracts(const Day& d) {
                                       "AND coalesce(k.EXCHANGE, 'NFO') = ? AND k.EXPIRYDATE >= x.TRADE_DATE)")
                            .arg(openStatus(QStringLiteral("x")))),
         {d.day, d.exchange, d.exchange});
-    if (missing)
-        throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master"));
+    if (missing) refuseMissingContracts();
 }
 
 void countLots(const Day& d) {
@@ -86,37 +76,32 @@ void countLots(const Day& d) {
                 QVariantList{d.exchange} + dayArgs(d));
 }
 
-void normal(const Day& d) {
-    d.progress(QStringLiteral("Reset"));
+// Exercise and assignment before expiry, at the installation that charges none for them.
+void exerciseOutsideExpiry(const Day& d) {
+    if (!companyIs("BRAKO") || d.ex.brokOnIntExAs == QLatin1String("Y")) return;
     db::execute(con(),
-                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET BROKFLAG = 'NN', BROKRECAL = NULL, TRN_BROK = 0 "
-                                       "WHERE x.POSTINGFLAG IS NULL AND %1 AND ")
-                            .arg(openStatus(QStringLiteral("x"))) +
-                        QLatin1String(kDayRows) + narrowed(true)),
-                narrowArgs(d, true));
-    if (!companyIs("DORVA") && !companyIs("MIVRA INDIA")) {
-        // Clients whose valid normal slabs charge nothing, unless a slab of a named contract does.
-        const QString valid = QStringLiteral(
-            "s.SLB_CLIENTCD = x.CLIENTCODE AND coalesce(s.EXCHANGE, 'NFO') = coalesce(x.EXCHANGE, 'NFO') AND s.SLB_BROKTYPE = 'NN' "
-            "AND s.SLBFROM <= x.TRADE_DATE AND s.SLBTO >= x.TRADE_DATE");
-        const QString zero = QStringLiteral(
-            "coalesce(s.FIXEDBROK, 0) = 0 AND coalesce(s.FIXMIN, 0) = 0 AND coalesce(s.FIXEDBROKSALE, 0) = 0 "
-            "AND coalesce(s.FUTMIN, 0) = 0 AND coalesce(s.OPTIONEXPIRY, 0) = 0");
-        d.progress(QStringLiteral("Zero Brokerage"));
-        db::execute(con(),
-                    sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = 0, BROKRECAL = 'Y', NETPRICE = x.TRADEPRICE, BROKROUND = 0 "
-                                           "WHERE x.POSTINGFLAG IS NULL AND %1 AND ")
-                                .arg(openStatus(QStringLiteral("x"))) +
-                            QLatin1String(kDayRows) + narrowed(false) +
-                            QStringLiteral(" AND EXISTS (SELECT 1 FROM {FOBROKSLAB} s WHERE %1 AND %2)"
-                                           " AND NOT EXISTS (SELECT 1 FROM {FOBROKSLAB} s WHERE %1 AND s.SLB_CONTRACT <> 'All Type' AND NOT (%2))")
-                                .arg(valid, zero)),
-                    narrowArgs(d, false));
-    }
-    // The reset changed the marks the day's statement selects by: fresh statistics keep the
-    // planner on hash joins instead of loops over a day it believes to be empty.
-    db::execute(con(), sqlText(QStringLiteral("ANALYZE {SLBTRNMAST}")));
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET TRN_BROK = 0, NETPRICE = TRADEPRICE, BROKROUND = 0 "
+                                       "WHERE POSTINGFLAG IS NULL AND TRADESTATUS IN ('EX', 'AS') AND TRADE_DATE = ? "
+                                       "AND TRADE_DATE IS DISTINCT FROM EXPIRYDATE AND coalesce(EXCHANGE, 'NFO') = ?")),
+                {d.day, d.exchange});
+}
+
+// The day in one statement that writes each row once (lots, reset, zeroing, pricing) and inserts
+// the summary from the rows written; the check of contracts comes with it and refuses the day.
+QStringList normal(const Day& d) {
+    // Room for the day's keys and written rows in memory rather than in temporary files; the day
+    // meets its keys by hashing (the planner, multiplying the key columns' selectivities, would
+    // otherwise expect a handful of rows and loop or sort over the day).
+    db::execute(con(), QStringLiteral("SET LOCAL work_mem = '160MB'"));
+    db::execute(con(), QStringLiteral("SET LOCAL enable_nestloop = off"));
+    db::execute(con(), QStringLiteral("SET LOCAL enable_mergejoin = off"));
+    // Compiling the statement's many expressions costs seconds and saves less than that.
+    db::execute(con(), QStringLiteral("SET LOCAL jit = off"));
+    exerciseOutsideExpiry(d);  // touches only exercise and assignment rows, which nothing below prices
+    d.progress(QStringLiteral("Delete Fo Summ."));
+    deleteTradeSummary(SummaryOf::Recalculation, d.day, d.exchange, d.req.client);
     d.progress(QStringLiteral("Brokerage"));
+    d.progress(QStringLiteral("Insert Fo Summ."));
     NormalSelection s;
     s.day = d.day;
     s.exchange = d.exchange;
@@ -126,7 +111,9 @@ void normal(const Day& d) {
     s.clearingMember = d.ex.clearingMember;
     s.clearingMemberPays = d.clearingMemberFlag == QLatin1String("P");
     s.exchangeStrikePrem = d.ex.strikePrem;
-    priceNormalDay(kTradeBook, s);
+    const NormalDayOutcome out = recalculateNormalDay(s, companyIs("DORVA") || companyIs("MIVRA INDIA"));
+    if (out.contractsMissing) refuseMissingContracts();
+    return out.unpriced;
 }
 
 void sameDay(const Day& d) {
@@ -169,16 +156,6 @@ void sameDay(const Day& d) {
         CalcSameDayBrokerage(kTradeBook, g.client, g.security, date, strike == QLatin1String("Y"), exchange);
         d.progress(g.client);
     }
-}
-
-// Exercise and assignment before expiry, at the installation that charges none for them.
-void exerciseOutsideExpiry(const Day& d) {
-    if (!companyIs("BRAKO") || d.ex.brokOnIntExAs == QLatin1String("Y")) return;
-    db::execute(con(),
-                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET TRN_BROK = 0, NETPRICE = TRADEPRICE, BROKROUND = 0 "
-                                       "WHERE POSTINGFLAG IS NULL AND TRADESTATUS IN ('EX', 'AS') AND TRADE_DATE = ? "
-                                       "AND TRADE_DATE IS DISTINCT FROM EXPIRYDATE AND coalesce(EXCHANGE, 'NFO') = ?")),
-                {d.day, d.exchange});
 }
 
 QStringList clientsWithoutBrokerage(const Day& d) {
@@ -226,18 +203,20 @@ RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& h
         const Day d{req, day, exchange, ex, cmFlag, hooks};
         db::Transaction tx(con());
         common::lockDay(con(), common::session().user, exchange, day);
-        if (normalType) common::switchOffTrnBrok(con());
-        checkContracts(d);
-        countLots(d);
-        if (normalType)
-            normal(d);
-        else if (req.type == kSameDay)
-            sameDay(d);
-        exerciseOutsideExpiry(d);
-        d.progress(QStringLiteral("Delete Fo Summ."));
-        d.progress(QStringLiteral("Insert Fo Summ."));
-        rebuildTradeSummary(SummaryOf::Recalculation, day, exchange, req.client);
-        const QStringList missing = clientsWithoutBrokerage(d);
+        QStringList missing;
+        if (normalType) {
+            common::switchOffTrnBrok(con());
+            missing = normal(d);
+        } else {
+            checkContracts(d);
+            countLots(d);
+            if (req.type == kSameDay) sameDay(d);
+            exerciseOutsideExpiry(d);
+            d.progress(QStringLiteral("Delete Fo Summ."));
+            d.progress(QStringLiteral("Insert Fo Summ."));
+            rebuildTradeSummary(SummaryOf::Recalculation, day, exchange, req.client);
+            missing = clientsWithoutBrokerage(d);
+        }
         tx.commit();
         for (const QString& c : missing)
             if (!listed.contains(c)) {

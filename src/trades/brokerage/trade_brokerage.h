@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace brokerage {
 
@@ -29,6 +30,18 @@ struct NormalSelection {
     QString exchangeStrikePrem;       // BROK_STRIKEPREM of the exchange's parameter row
 };
 void priceNormalDay(const QString& table, const NormalSelection& s);
+
+// The normal recalculation of one day of SLBTRNMAST in one statement that writes each row of the day
+// (of the selected client) once: its lot count, the reset of the unposted open rows within the
+// narrowing, the zeroing of clients whose slabs charge nothing (unless chargeZeroSlabs), the
+// pricing of priceNormalDay, and the day's trade summary inserted from the rows written (the
+// caller deletes the old one first). Nothing is written when an open trade's contract is missing
+// from the contract master or expired; the outcome says so.
+struct NormalDayOutcome {
+    bool contractsMissing = false;
+    QStringList unpriced;  // clients of the day with open rows still without brokerage, sorted
+};
+NormalDayOutcome recalculateNormalDay(const NormalSelection& s, bool chargeZeroSlabs);
 
 // Prices one client's closing, exercise and assignment rows of an expiry day from the option-
 // expiry rates. A row that cannot be priced (its contract missing, no strike price to add, an

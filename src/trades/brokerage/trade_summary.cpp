@@ -5,27 +5,39 @@
 
 namespace brokerage {
 
-void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
-    const bool posting = kind == SummaryOf::BillPosting;
-    const QString scope = QStringLiteral(
-        "TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR CLIENTCODE = ?)%1")
-                              .arg(posting ? QStringLiteral(" AND INSTRUMENT_TYPE LIKE 'FUT%'") : QString());
-    const QVariantList args{day, exchangeOf(exchange), client, client};
-    db::execute(con(), sqlText(QStringLiteral("DELETE FROM {SLBTRNMAST_SUMM} WHERE ") + scope), args);
+namespace {
+
+QString scopeOf(SummaryOf kind) {
+    return QStringLiteral("TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR CLIENTCODE = ?)%1")
+        .arg(kind == SummaryOf::BillPosting ? QStringLiteral(" AND INSTRUMENT_TYPE LIKE 'FUT%'") : QString());
+}
+
+}  // namespace
+
+void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
+    db::execute(con(), sqlText(QStringLiteral("DELETE FROM {SLBTRNMAST_SUMM} WHERE ") + scopeOf(kind)),
+                {day, exchangeOf(exchange), client, client});
+}
+
+QString tradeSummaryInsert(SummaryOf kind, const QString& rows) {
     const QString keys = QStringLiteral(
         "TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
         "USERID, ORGCLIENTID, BOOKTYPE, BOOKTYPENAME, TRN_CTCLID%1")
-                             .arg(posting ? QStringLiteral(", SLBSETTNO, FILETYPE") : QString());
-    db::execute(con(),
-                sqlText(QStringLiteral(
-                            "INSERT INTO {SLBTRNMAST_SUMM} (%1, EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK)\n"
-                            "SELECT %1, coalesce(EXCHANGE, 'NFO'), sum(FO_UNIT), sum(TRN_QTY),\n"
-                            "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9),\n"
-                            "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), sum(TRN_BROK)\n"
-                            "FROM {SLBTRNMAST} WHERE %2\n"
-                            "GROUP BY %1, coalesce(EXCHANGE, 'NFO'), sign(TRN_QTY)")
-                            .arg(keys, scope)),
-                args);
+                             .arg(kind == SummaryOf::BillPosting ? QStringLiteral(", SLBSETTNO, FILETYPE") : QString());
+    return QStringLiteral(
+               "INSERT INTO {SLBTRNMAST_SUMM} (%1, EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK)\n"
+               "SELECT %1, coalesce(EXCHANGE, 'NFO'), sum(FO_UNIT), sum(TRN_QTY),\n"
+               "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9),\n"
+               "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), sum(TRN_BROK)\n"
+               "FROM %2\n"
+               "GROUP BY %1, coalesce(EXCHANGE, 'NFO'), sign(TRN_QTY)")
+        .arg(keys, rows);
+}
+
+void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
+    deleteTradeSummary(kind, day, exchange, client);
+    db::execute(con(), sqlText(tradeSummaryInsert(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
+                {day, exchangeOf(exchange), client, client});
 }
 
 }  // namespace brokerage

@@ -18,4 +18,10 @@ enum class SummaryOf {
 // quantities add up to zero stores no prices.
 void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client = QString());
 
+// The two halves of a rebuild, for a run that inserts from rows it has in hand: the delete, and the
+// INSERT ... SELECT of the groups of `rows` (a FROM item with its conditions; "{NAME}" tables as
+// sqlText reads them).
+void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client);
+QString tradeSummaryInsert(SummaryOf kind, const QString& rows);
+
 }  // namespace brokerage
