@@ -41,8 +41,6 @@
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/OptExp.h"
-#include "reports/bills/bill_summary.h"
-#include "reports/bills/cash_bill.h"
 #include "reports/bills/clfinled_MTMEXP.h"
 #include "reports/bills/clfinled_combills.h"
 #include "reports/bills/cmtmbills.h"
@@ -53,7 +51,6 @@
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
 #include "reports/margin/frmportfolio.h"
-#include "reports/queries/report_queries.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -125,16 +122,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
         {QStringLiteral("m_margimp"), [](Main& m) { MG02Imp::open(&m); }},
-        // Margin posting and margin reports; the portfolio takes its statement from the exposure
-        // query of the report queries.
+        // Margin posting and margin reports.
         {QStringLiteral("m_margpost"), [](Main& m) { MG13Post::open(&m); }},
-        {QStringLiteral("m_exportfolio"),
-         [](Main& m) {
-             frmportfolio::open(&m, [](const reports::margin::PortfolioOptions& o) {
-                 return reports::GetExposureQuery(o.asOn, o.priceDate, o.branch, o.clientFrom, o.clientTo, o.family, o.group, o.ownMember,
-                                                  o.excludeBranch, o.contract, o.strike, o.optionType, o.rateBasis, o.exchange);
-             });
-         }},
+        {QStringLiteral("m_exportfolio"), [](Main& m) { frmportfolio::open(&m); }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
         // Brokerage engine.
@@ -167,29 +157,6 @@ QString toolbarMenuItem(int n) {
 }
 
 void registerOpeners() {
-    // Bills printing: the bill windows get their statements from the report builders.
-    {
-        auto call = [](auto builder) {
-            return [builder](const bills::BillFilters& f) {
-                return builder(f.billType, f.dateFrom, f.dateTo, f.branch, f.clientFrom, f.clientTo, f.tradeBook,
-                               f.exchange, f.subBranch);
-            };
-        };
-        bills::setBillBuilders({call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery),
-                                call(&reports::GetLedgerBillQuery)});
-        bills::setSummaryBuilders(
-            {[](const bills::SummaryFilters& f, const QString& stt, const QString& turnover) {
-                 return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
-                                                     f.exchange, stt, turnover);
-             },
-             [](const bills::SummaryFilters& f, const QString& dateWise, const QString& stt) {
-                 return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType,
-                                                              f.group, f.exchange, dateWise, stt);
-             }});
-    }
-    bills::setCashBillBuilder([](const QString& settlement, const QString& client) {
-        return reports::GetCashCombinedBillQuery(settlement, {}, {}, {}, client, client, {}, {}, true, {}, {});
-    });
     // The capital-market bill of a ledger entry (client ledger; inputs as the window's members).
     kit::registerOpener(QStringLiteral("clfinled_combills"), [](QWidget* parent, const QVariantMap& in) {
         clfinled_combills::showBill(parent, in.value(QStringLiteral("v_client")).toString(),

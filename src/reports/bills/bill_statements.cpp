@@ -1,29 +1,19 @@
 #include "reports/bills/bill_statements.h"
 
-#include <stdexcept>
-
 #include "common/db_helpers.h"
 #include "common/session.h"
 #include "platform/print/print.h"
 #include "reports/bills/bill_layouts.h"
+#include "reports/queries/report_queries.h"
 
 namespace bills {
 
-namespace {
-BillBuilders& builders() {
-    static BillBuilders b;
-    return b;
-}
-}  // namespace
-
-void setBillBuilders(const BillBuilders& b) { builders() = b; }
-const BillBuilders& billBuilders() { return builders(); }
-
-common::SqlStatement billStatement(const BillFilters& filters, bool ledgerBill) {
-    const BillBuilders& b = builders();
-    const BillBuilder& use = ledgerBill ? b.ledger : filters.billType == QLatin1String("ALL") ? b.combined : b.bill;
-    if (!use) throw std::logic_error("the bill statements are not available");
-    return use(filters);
+common::SqlStatement billStatement(const BillFilters& f, bool ledgerBill) {
+    const auto build = ledgerBill                             ? &reports::GetLedgerBillQuery
+                       : f.billType == QLatin1String("ALL") ? &reports::GetCombinedBillQuery
+                                                            : &reports::GetBillQuery;
+    return build(f.billType, f.dateFrom, f.dateTo, f.branch, f.clientFrom, f.clientTo, f.tradeBook, f.exchange,
+                 f.subBranch);
 }
 
 common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, bool formatOne) {

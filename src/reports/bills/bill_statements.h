@@ -1,7 +1,6 @@
 #pragma once
-// The statements of the bill windows. The windows do not build SQL: the program hands this
-// folder the bill builders once at start-up (setBillBuilders), and the windows ask for the
-// statement of their filters here.
+// The statements of the bill windows: the windows ask for the statement of their filters here,
+// which picks the report builder of the bill.
 
 #include <QString>
 #include <array>
@@ -25,19 +24,8 @@ struct BillFilters {
     QString subBranch;
 };
 
-using BillBuilder = std::function<common::SqlStatement(const BillFilters&)>;
-
-struct BillBuilders {
-    BillBuilder bill;      // one bill type
-    BillBuilder combined;  // all five bill types
-    BillBuilder ledger;    // the bill rebuilt from the ledger entries
-};
-
-void setBillBuilders(const BillBuilders& builders);
-const BillBuilders& billBuilders();
-
 // The bill lines of the filters: the combined bill for "ALL", the ledger-based bill when asked
-// for, otherwise the bill of the type. Throws std::logic_error when no builders were set.
+// for, otherwise the bill of the type.
 common::SqlStatement billStatement(const BillFilters& filters, bool ledgerBill);
 
 // The report request of a bill: the statement with the "Default" or "Format-I" layout, the

@@ -1,19 +1,13 @@
 #include "reports/bills/bill_summary.h"
 
-#include <stdexcept>
-
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/db/decimal.h"
+#include "reports/queries/report_queries.h"
 
 namespace bills {
 
 namespace {
-
-SummaryBuilders& builders() {
-    static SummaryBuilders b;
-    return b;
-}
 
 // The row fields of the grid columns, in order.
 const char* const kGridFields[] = {"BDATE",   "PARTY_CD", "PAR_NAME", "MOBILENOS", "BILLNO", "GROSSAMT", "BROK",
@@ -41,18 +35,15 @@ Column amount(const char* field, const char* heading) { return Column{field, hea
 
 }  // namespace
 
-void setSummaryBuilders(const SummaryBuilders& b) { builders() = b; }
-
 common::SqlStatement summaryStatement(const SummaryChoice& c) {
-    const SummaryBuilders& b = builders();
+    const SummaryFilters& f = c.filters;
     const QString stt = c.separateStt ? QStringLiteral("Y") : QStringLiteral("N");
-    if (c.grouping == SummaryGrouping::ClientWise) {
-        if (!b.clientWise) throw std::logic_error("the bill summary statements are not available");
-        return b.clientWise(c.filters, stt, c.turnover ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    if (!b.dateWise) throw std::logic_error("the bill summary statements are not available");
-    return b.dateWise(c.filters, c.grouping == SummaryGrouping::DateWise ? QStringLiteral("Y") : QStringLiteral("N"),
-                      stt);
+    if (c.grouping == SummaryGrouping::ClientWise)
+        return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group, f.exchange,
+                                            stt, c.turnover ? QStringLiteral("1") : QStringLiteral("0"));
+    const QString dateWise = c.grouping == SummaryGrouping::DateWise ? QStringLiteral("Y") : QStringLiteral("N");
+    return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
+                                                f.exchange, dateWise, stt);
 }
 
 QStringList summaryHeadings() {

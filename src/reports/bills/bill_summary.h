@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "common/accounting.h"
 #include "platform/report/report.h"
@@ -31,15 +30,7 @@ struct SummaryChoice {
     bool turnover = false;  // client-wise only
 };
 
-// The summary builders the program hands over at start-up: per client (STT flag "Y"/"N",
-// turnover flag "1"/"0") and per date or branch (date-wise flag, STT flag).
-struct SummaryBuilders {
-    std::function<common::SqlStatement(const SummaryFilters&, const QString& stt, const QString& turnover)> clientWise;
-    std::function<common::SqlStatement(const SummaryFilters&, const QString& dateWise, const QString& stt)> dateWise;
-};
-void setSummaryBuilders(const SummaryBuilders& builders);
-
-// The statement of the choice. Throws std::logic_error when no builders were set.
+// The statement of the choice: the per-client summary, or the one per date or branch.
 common::SqlStatement summaryStatement(const SummaryChoice& choice);
 
 // The 19 grid columns of the summary rows: Date, Client Code, Client Name, Mobile No, Bill No,

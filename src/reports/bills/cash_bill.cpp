@@ -1,17 +1,11 @@
 #include "reports/bills/cash_bill.h"
 
-#include <stdexcept>
-
 #include "platform/db/decimal.h"
+#include "reports/queries/report_queries.h"
 
 namespace bills {
 
 namespace {
-
-CashBillBuilder& builder() {
-    static CashBillBuilder b;
-    return b;
-}
 
 QString money(const db::Decimal& d) { return report::formatValue(db::decimalToText(d), QStringLiteral("0.00")); }
 
@@ -21,11 +15,8 @@ db::Decimal number(const QVariant& v) {
 
 }  // namespace
 
-void setCashBillBuilder(const CashBillBuilder& b) { builder() = b; }
-
 common::SqlStatement cashBillStatement(const QString& settlement, const QString& client) {
-    if (!builder()) throw std::logic_error("the capital-market bill statement is not available");
-    return builder()(settlement, client);
+    return reports::GetCashCombinedBillQuery(settlement, {}, {}, {}, client, client, {}, {}, true, {}, {});
 }
 
 CashBillView cashBillView(const report::Data& rows) {

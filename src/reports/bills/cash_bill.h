@@ -5,18 +5,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "common/accounting.h"
 #include "platform/report/report.h"
 
 namespace bills {
 
-// The summarised capital-market bill statement of a settlement and one client, handed over by
-// the program at start-up.
-using CashBillBuilder = std::function<common::SqlStatement(const QString& settlement, const QString& client)>;
-void setCashBillBuilder(const CashBillBuilder& builder);
-// Throws std::logic_error when no builder was set.
+// The summarised capital-market bill statement of a settlement and one client.
 common::SqlStatement cashBillStatement(const QString& settlement, const QString& client);
 
 struct CashBillView {

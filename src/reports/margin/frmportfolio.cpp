@@ -17,16 +17,21 @@
 #include "platform/files/text_files.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/messages.h"
+#include "reports/queries/report_queries.h"
 #include "ui_frmportfolio.h"
 
 using namespace reports::margin;
 
 namespace {
 const QString kClientHelp = QStringLiteral("clienthelp");
-}
 
-frmportfolio::frmportfolio(ExposureStatement statement, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmportfolio>()), statement_(std::move(statement)) {
+common::SqlStatement exposure(const PortfolioOptions& o) {
+    return reports::GetExposureQuery(o.asOn, o.priceDate, o.branch, o.clientFrom, o.clientTo, o.family, o.group, o.ownMember,
+                                     o.excludeBranch, o.contract, o.strike, o.optionType, o.rateBasis, o.exchange);
+}
+}  // namespace
+
+frmportfolio::frmportfolio(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmportfolio>()) {
     ui_->setupUi(this);
     send = [](const QString& address, const QString& file, QString* error) {
         return common::SendFileByOutlook(address, file, QStringLiteral("Portfolio Report"), error);
@@ -104,8 +109,8 @@ frmportfolio::frmportfolio(ExposureStatement statement, QWidget* parent)
 
 frmportfolio::~frmportfolio() = default;
 
-frmportfolio* frmportfolio::open(QWidget* parent, ExposureStatement statement) {
-    return kit::openNew<frmportfolio>(parent, [&] { return new frmportfolio(statement); }, kit::modeless);
+frmportfolio* frmportfolio::open(QWidget* parent) {
+    return kit::openNew<frmportfolio>(parent, [] { return new frmportfolio; }, kit::modeless);
 }
 
 PortfolioOptions frmportfolio::options() const {
@@ -128,7 +133,7 @@ PortfolioOptions frmportfolio::options() const {
 }
 
 void frmportfolio::view() {
-    const report::Data data = portfolioData(statement_, options());
+    const report::Data data = portfolioData(exposure, options());
     auto* w = new common::FrmMG13(this);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setCaption(QStringLiteral("Clientwise Portfolio "));
@@ -141,12 +146,12 @@ void frmportfolio::view() {
 
 QString frmportfolio::exportText() {
     const QString path = files::programFile(QStringLiteral("report.txt"));
-    writePortfolioText(portfolioData(statement_, options()), path);
+    writePortfolioText(portfolioData(exposure, options()), path);
     return path;
 }
 
 void frmportfolio::email() {
-    const QList<MailFailure> failed = mailPortfolios(statement_, options(), send);
+    const QList<MailFailure> failed = mailPortfolios(exposure, options(), send);
     if (failed.isEmpty()) {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Report Emailed Successfully"));
         return;

@@ -14,10 +14,9 @@ class frmportfolio;
 class frmportfolio : public QWidget {
     Q_OBJECT
 public:
-    // `statement` builds the exposure statement of the options.
-    explicit frmportfolio(reports::margin::ExposureStatement statement, QWidget* parent = nullptr);
+    explicit frmportfolio(QWidget* parent = nullptr);
     ~frmportfolio() override;
-    static frmportfolio* open(QWidget* parent, reports::margin::ExposureStatement statement);
+    static frmportfolio* open(QWidget* parent);
 
     reports::margin::PortfolioOptions options() const;
     void view();
@@ -29,5 +28,4 @@ public:
 
 private:
     std::unique_ptr<Ui::frmportfolio> ui_;
-    reports::margin::ExposureStatement statement_;
 };

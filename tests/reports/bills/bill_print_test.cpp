@@ -61,9 +61,4 @@ TEST_F(BillSuite, RowsFollowClientBillAndBroughtForwardOrder) {
     EXPECT_EQ(cells(bill.data, "TRN_QTY"), (QStringList{"5", "10", "-10", "-25"}));
 }
 
-TEST_F(BillSuite, BillsWithoutBuildersAreRefused) {
-    bills::setBillBuilders({});
-    EXPECT_THROW(bills::billStatement(day(), false), std::logic_error);
-}
-
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
-// The bill suites: the report-query suite's company with the bill builders handed to the bill
-// windows' layer, a program folder of their own, and a two-client day of daily MTM bills.
+// The bill suites: the report-query suite's company, a program folder of their own, and a
+// two-client day of daily MTM bills.
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "reports/bills/bill_statements.h"
-#include "reports/bills/bill_summary.h"
 #include "reports/queries/queries_fixture.h"
 
 namespace billstest {
@@ -15,33 +14,10 @@ namespace billstest {
 using querytest::kDate;
 using querytest::kDay;
 
-inline bills::BillBuilders queryBuilders() {
-    auto call = [](auto builder) {
-        return [builder](const bills::BillFilters& f) {
-            return builder(f.billType, f.dateFrom, f.dateTo, f.branch, f.clientFrom, f.clientTo, f.tradeBook, f.exchange,
-                           f.subBranch);
-        };
-    };
-    return {call(&reports::GetBillQuery), call(&reports::GetCombinedBillQuery), call(&reports::GetLedgerBillQuery)};
-}
-
-inline bills::SummaryBuilders summaryBuilders() {
-    return {[](const bills::SummaryFilters& f, const QString& stt, const QString& turnover) {
-                return reports::GetBillSummaryQuery(f.dateFrom, f.dateTo, f.branch, f.client, f.billType, f.group,
-                                                    f.exchange, stt, turnover);
-            },
-            [](const bills::SummaryFilters& f, const QString& dateWise, const QString& stt) {
-                return reports::GetBillSummaryQueryDateWise(f.dateFrom, f.dateTo, f.branch, f.client, f.billType,
-                                                             f.group, f.exchange, dateWise, stt);
-            }};
-}
-
 class BillSuite : public querytest::QuerySuite {
 protected:
     void SetUp() override {
         QuerySuite::SetUp();
-        bills::setBillBuilders(queryBuilders());
-        bills::setSummaryBuilders(summaryBuilders());
         common::session().exchange = QStringLiteral("NFO");  // the main window's exchange box
         home_ = std::make_unique<QTemporaryDir>();
         qputenv("VELMORA_HOME", home_->path().toLocal8Bit());

@@ -11,17 +11,11 @@
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "reports/margin/frmportfolio.h"
-#include "reports/queries/report_queries.h"
 #include "support/db_fixture.h"
 
 using namespace reports::margin;
 
 namespace {
-
-common::SqlStatement exposure(const PortfolioOptions& o) {
-    return reports::GetExposureQuery(o.asOn, o.priceDate, o.branch, o.clientFrom, o.clientTo, o.family, o.group, o.ownMember, o.excludeBranch,
-                                     o.contract, o.strike, o.optionType, o.rateBasis, o.exchange);
-}
 
 class Portfolio : public testsupport::DbSuite {
 protected:
@@ -51,7 +45,7 @@ protected:
 
 TEST_F(Portfolio, ExportWritesTheClientwisePortfolio) {
     ui::Recorder rec;
-    frmportfolio w(exposure);
+    frmportfolio w;
     type(&w, "Text1", "16-12-2026");
     type(&w, "Text2", "16-12-2026");
     type(&w, "Text6", "A");
@@ -77,7 +71,7 @@ TEST_F(Portfolio, ExportWritesTheClientwisePortfolio) {
 
 TEST_F(Portfolio, MailingReportsTheRefusedAddressAndKeepsOnlyItsFile) {
     ui::Recorder rec;
-    frmportfolio w(exposure);
+    frmportfolio w;
     QStringList sent;
     w.send = [&](const QString& address, const QString& file, QString* error) {
         sent << address + " " + QFileInfo(file).fileName();
