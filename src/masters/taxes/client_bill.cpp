@@ -79,10 +79,15 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
                       const QString& only, const QString& contraFlag) {
     exchange = exchangeOrNfo(exchange);
     BillContext c{s, in, loadTaxParameters(s, exchange, companyName)};
+    // A whole day: its trades are summed once for every charge below.
+    if (only.isEmpty()) c.daySumsTable = fillDaySums(s, in, exchange);
     const QString table = s.table(billTable(in.billTable));
     const QStringList clients = only.isEmpty() ? billedClients(c) : QStringList{only};
     requireClientSettings(s, clients, exchange);
-    if (clients.isEmpty()) return clients;
+    if (clients.isEmpty()) {
+        if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+        return clients;
+    }
     const QString contra = only.isEmpty() ? c.params.clearingMemberId : (contraFlag == QLatin1String("Y") ? only : QString());
 
     const ClientAmounts stax = serviceTaxByClient(c, only);
@@ -138,6 +143,7 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
         db::execute(s.db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns, rows.join(QStringLiteral(", "))),
                     args);
     }
+    if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
     return clients;
 }
 
