@@ -11,9 +11,11 @@ namespace {
 const QString kS = QStringLiteral("coalesce(t.TRADESTATUS, '')");
 const QString kExAs = kS + QStringLiteral(" IN ('EX', 'AS')");
 const QString kNotExAs = kS + QStringLiteral(" NOT IN ('EX', 'AS')");
-const QString kQty = QStringLiteral("abs(t.TRN_QTY)");
-const QString kPrice = QStringLiteral("coalesce(t.TRADEPRICE, 0)");
-const QString kStrike = QStringLiteral("coalesce(t.STRIKEPRICE, 0)");
+// The statements read the day's trades summed by client and by every column they filter on (see
+// daySums): the quantity times the price or strike is summed per row, so a rate constant within a
+// group multiplies the group's sum exactly as it would each row.
+const QString kPrice = QStringLiteral("t.QTY_PRICE");
+const QString kStrike = QStringLiteral("t.QTY_STRIKE");
 
 QString decText(const Decimal& d) { return db::decimalToText(d); }
 QVariant decOrNull(const std::optional<Decimal>& d) { return d ? QVariant(decText(*d)) : QVariant(); }
@@ -56,7 +58,7 @@ QString billTypeRows(Rows r, const BillContext& c, const QString& onExp = QStrin
         w << (r == Rows::Tax1Stamp || r == Rows::Tax23 ? kS + QStringLiteral(" NOT IN ('EX', 'AS', 'CL')") : kNotExAs);
     } else if (type == QLatin1String("OPEXP")) {
         w << expiring << kExAs;
-        if (r != Rows::Brokerage) w << QStringLiteral("t.TRADEPRICE <> 0");
+        if (r != Rows::Brokerage) w << QStringLiteral("t.PRICED");
         if (r == Rows::StampRate && c.params.stampOnExp == QLatin1String("N"))
             w << kS + QStringLiteral(" NOT IN ('EX', 'AS', 'CL')");
         if ((r == Rows::Tax1Stamp || r == Rows::Tax23) && onExp != QLatin1String("Y")) w << kNotExAs;
@@ -91,7 +93,25 @@ QString settingsJoin(const Schema& s) {
         .arg(s.table(QStringLiteral("PARTYMST_FIXES")));
 }
 
-QString trades(const BillContext& c) { return c.schema.table(tradeTable(c.in.tradeTable)) + QStringLiteral(" t"); }
+// The day's trades grouped by everything the charge statements filter or choose a rate on, with
+// the row count and the sums they take. Prices and strikes are summed, never grouped on.
+QString daySums(const QString& table, const QString& where) {
+    return QStringLiteral(
+               "SELECT t.TRADE_DATE, t.EXCHANGE, t.CLIENTCODE, t.INSTRUMENT_TYPE, t.TRADESTATUS, t.EXPIRYDATE, t.BOOKTYPE, "
+               "t.SLBSETTNO, t.APFLAG, t.TRADEPRICE <> 0 AS PRICED, count(*) AS TRADES, sum(t.TRN_QTY * t.TRADEPRICE) AS SIGNED_VALUE, "
+               "sum(coalesce(t.TRN_BROK, 0)) AS BROK, sum(abs(coalesce(t.TRN_BROK, 0))) AS ABS_BROK, "
+               "sum(abs(t.TRN_QTY) * coalesce(t.TRADEPRICE, 0)) AS QTY_PRICE, sum(abs(t.TRN_QTY) * coalesce(t.STRIKEPRICE, 0)) AS QTY_STRIKE "
+               "FROM %1 t%2 GROUP BY t.TRADE_DATE, t.EXCHANGE, t.CLIENTCODE, t.INSTRUMENT_TYPE, t.TRADESTATUS, t.EXPIRYDATE, "
+               "t.BOOKTYPE, t.SLBSETTNO, t.APFLAG, t.TRADEPRICE <> 0")
+        .arg(table, where);
+}
+
+// The sums of the day's trades: the table filled for a whole day, else the grouping itself, which
+// the day and client filters of the statement narrow before it groups.
+QString trades(const BillContext& c) {
+    if (!c.daySumsTable.isEmpty()) return c.daySumsTable + QStringLiteral(" t");
+    return QStringLiteral("(") + daySums(c.schema.table(tradeTable(c.in.tradeTable)), QString()) + QStringLiteral(") t");
+}
 
 // Positive for "C", negated for "P", nothing for any other flag.
 Decimal signed_(const Decimal& amount, const QString& flag) {
@@ -101,6 +121,31 @@ Decimal signed_(const Decimal& amount, const QString& flag) {
 }
 
 }  // namespace
+
+QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange) {
+    const QString table = QStringLiteral("pg_temp.bill_day_sums");
+    dropDaySums(s, table);
+    const QString trades = s.table(tradeTable(in.tradeTable));
+    // Made empty first: a table made from a query takes no bound values.
+    db::execute(s.db, QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1").arg(daySums(trades, QStringLiteral(" WHERE false"))));
+    // The exchange test in this form lets the planner see how many trades the day has; with the
+    // memory for a few rows per client it groups them in one hash instead of sorting the day. The
+    // setting holds for this statement only (within the caller's transaction).
+    const QString memory = db::scalar(s.db, QStringLiteral("SELECT current_setting('work_mem')")).toString();
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '64MB', true)"));
+    const QString exchangeCode = exchangeOrNfo(exchange);
+    db::execute(s.db,
+                QStringLiteral("INSERT INTO %1 %2")
+                    .arg(table, daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
+                                                               "nullif(t.EXCHANGE, '') IS NULL))"))),
+                {in.billDate, exchangeCode, exchangeCode});
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true)"), {memory});
+    // A few rows per client: the statements over them join and group by hash once the planner knows.
+    db::execute(s.db, QStringLiteral("ANALYZE %1").arg(table));
+    return table;
+}
+
+void dropDaySums(const Schema& s, const QString& table) { db::execute(s.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)); }
 
 QStringList billedClients(const BillContext& c) {
     checkBillType(c.in.billType);
@@ -118,7 +163,7 @@ ClientAmounts grossByClient(const BillContext& c, const QString& only) {
     checkBillType(c.in.billType);
     const Where w = dayRows(c, QStringLiteral("FUT"), only, false);
     db::Query q(c.schema.db,
-                QStringLiteral("SELECT t.CLIENTCODE, sum(0 - t.TRN_QTY * t.TRADEPRICE) FROM %1%2%3 GROUP BY t.CLIENTCODE")
+                QStringLiteral("SELECT t.CLIENTCODE, sum(0 - t.SIGNED_VALUE) FROM %1%2%3 GROUP BY t.CLIENTCODE")
                     .arg(trades(c), w.sql, billTypeRows(Rows::Gross, c)),
                 w.args);
     ClientAmounts out;
@@ -132,10 +177,9 @@ QHash<QString, Brokerage> brokerageByClient(const BillContext& c, const QString&
     if (c.in.billType == QLatin1String("OPTEXAS") && c.params.brokOnIntExAs == QLatin1String("N")) return out;
     const Where w = dayRows(c, c.in.prefix, only, true);
     db::Query q(c.schema.db,
-                QStringLiteral("SELECT t.CLIENTCODE, sum(coalesce(t.TRN_BROK, 0)), "
-                               "sum(%4 * CASE WHEN %5 THEN t.STRIKEPRICE ELSE t.TRADEPRICE END) "
+                QStringLiteral("SELECT t.CLIENTCODE, sum(t.BROK), sum(CASE WHEN %4 THEN t.QTY_STRIKE ELSE t.QTY_PRICE END) "
                                "FROM %1%2%3 GROUP BY t.CLIENTCODE")
-                    .arg(trades(c), w.sql, billTypeRows(Rows::Brokerage, c), kQty, kExAs),
+                    .arg(trades(c), w.sql, billTypeRows(Rows::Brokerage, c), kExAs),
                 w.args);
     while (q.next()) out.insert(q.text(0), Brokerage{q.dec(1), q.dec(2)});
     return out;
@@ -147,7 +191,7 @@ ClientAmounts serviceTaxByClient(const BillContext& c, const QString& only) {
     // Charged on the absolute brokerage of every row, rounded once.
     db::Query q(c.schema.db,
                 QStringLiteral("SELECT t.CLIENTCODE, round(sum(CASE WHEN coalesce(nullif(f.FOSTAX, ''), 'Y') = 'Y' "
-                               "THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END) * ?::numeric / 100, 2), "
+                               "THEN t.ABS_BROK ELSE 0 END) * ?::numeric / 100, 2), "
                                "max(coalesce(nullif(f.FOBROKFLAG, ''), 'C')) FROM %1%4%2%3 GROUP BY t.CLIENTCODE")
                     .arg(trades(c), w.sql, billTypeRows(Rows::ServiceTax, c), settingsJoin(c.schema)),
                 QVariantList{decText(c.in.serviceTaxRate)} + w.args);
@@ -215,9 +259,9 @@ ClientAmounts trnxTaxByClient(const BillContext& c, const QString& only) {
     }
     const Where w = dayRows(c, c.in.prefix, only, true);
     db::Query q(c.schema.db,
-                QStringLiteral("SELECT t.CLIENTCODE, sum(%4 * %5 * %6), max(coalesce(nullif(f.FOBROKFLAG, ''), 'N')) "
-                               "FROM %1%7%2 AND f.FONSETAX = 'Y'%3 GROUP BY t.CLIENTCODE")
-                    .arg(trades(c), w.sql, billTypeRows(Rows::Trnx, c), kQty, value, rate, settingsJoin(c.schema)),
+                QStringLiteral("SELECT t.CLIENTCODE, sum(%4 * %5), max(coalesce(nullif(f.FOBROKFLAG, ''), 'N')) "
+                               "FROM %1%6%2 AND f.FONSETAX = 'Y'%3 GROUP BY t.CLIENTCODE")
+                    .arg(trades(c), w.sql, billTypeRows(Rows::Trnx, c), value, rate, settingsJoin(c.schema)),
                 rateArgs + w.args);
     const bool minimum = hasVariant(p.companyName, Variant::MinimumTrnxCharge);
     while (q.next()) {
@@ -276,13 +320,13 @@ ClientAmounts stampByRateByClient(const BillContext& c, const QString& only) {
     if (c.in.billType == QLatin1String("OPTEXAS") && p.stampOnIntExAs == QLatin1String("N")) return out;
     const Where w = dayRows(c, c.in.prefix, only, true);
     db::Query q(c.schema.db,
-                QStringLiteral("SELECT t.CLIENTCODE, sum(%4 * (%5 + %6)), max(f.FOSTAMPDUTYPER), max(b.BRSTAMPDUTYPER), "
+                QStringLiteral("SELECT t.CLIENTCODE, sum(%4 + %5), max(f.FOSTAMPDUTYPER), max(b.BRSTAMPDUTYPER), "
                                "max(coalesce(b.FOSTAMPMAX, 0)), max(coalesce(nullif(f.FOBROKFLAG, ''), 'N')) "
-                               "FROM %1 JOIN %7 f ON f.PAR_CODE = t.CLIENTCODE AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') "
-                               "= coalesce(nullif(t.EXCHANGE, ''), 'NFO') LEFT JOIN %8 p ON p.PAR_CODE = t.CLIENTCODE "
-                               "LEFT JOIN %9 b ON b.CODE = coalesce(nullif(p.BRANCHIND, ''), 'HO')"
+                               "FROM %1 JOIN %6 f ON f.PAR_CODE = t.CLIENTCODE AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') "
+                               "= coalesce(nullif(t.EXCHANGE, ''), 'NFO') LEFT JOIN %7 p ON p.PAR_CODE = t.CLIENTCODE "
+                               "LEFT JOIN %8 b ON b.CODE = coalesce(nullif(p.BRANCHIND, ''), 'HO')"
                                "%2 AND f.STAMPDUTYAPPLIED = 'Y'%3 GROUP BY t.CLIENTCODE")
-                    .arg(trades(c), w.sql, billTypeRows(Rows::StampRate, c), kQty, kPrice, kStrike,
+                    .arg(trades(c), w.sql, billTypeRows(Rows::StampRate, c), kPrice, kStrike,
                          c.schema.table(QStringLiteral("PARTYMST_FIXES")), c.schema.table(QStringLiteral("PARTYMST")),
                          c.schema.table(QStringLiteral("BRANCHMST"))),
                 w.args);
@@ -432,12 +476,12 @@ QHash<QString, Turnover> levyTurnovers(const BillContext& c, LevyKind kind, cons
                     ? QStringLiteral(" AND left(coalesce(t.SLBSETTNO, 'SL'), 2) <> 'SC'")
                     : QStringLiteral(" AND t.SLBSETTNO IS NOT NULL AND left(t.SLBSETTNO, 2) <> 'SC'");
     if ((kind == LevyKind::Tax2 || kind == LevyKind::Tax3) && hasVariant(c.params.companyName, Variant::NonZeroPriceLevies))
-        extra += QStringLiteral(" AND t.TRADEPRICE <> 0");
+        extra += QStringLiteral(" AND t.PRICED");
     db::Query q(c.schema.db,
-                QStringLiteral("SELECT t.CLIENTCODE, count(*), sum(%5 * %6), sum(%5 * %7), "
-                               "sum(CASE WHEN %8 THEN %5 * %7 ELSE 0 END), sum(CASE WHEN %8 THEN 0 ELSE %5 * %6 END) "
+                QStringLiteral("SELECT t.CLIENTCODE, sum(t.TRADES)::bigint, sum(%5), sum(%6), "
+                               "sum(CASE WHEN %7 THEN %6 ELSE 0 END), sum(CASE WHEN %7 THEN 0 ELSE %5 END) "
                                "FROM %1%2%3%4 GROUP BY t.CLIENTCODE")
-                    .arg(trades(c), w.sql, billTypeRows(rows, c, onExp), extra, kQty, kPrice, kStrike, kExAs),
+                    .arg(trades(c), w.sql, billTypeRows(rows, c, onExp), extra, kPrice, kStrike, kExAs),
                 w.args);
     QHash<QString, Turnover> out;
     while (q.next()) out.insert(q.text(0), Turnover{q.integer(1), q.dec(2), q.dec(3), q.dec(4), q.dec(5)});

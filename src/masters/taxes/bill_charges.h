@@ -31,7 +31,15 @@ struct BillContext {
     Schema schema;
     BillInput in;
     TaxParameters params;
+    // The day's trade sums filled once for every statement of a day-wide bill run (empty: each
+    // statement groups the trade table itself).
+    QString daySumsTable = {};
 };
+
+// Fills a temporary table with the sums of the bill's trade table for its date and exchange, read
+// by the charge statements of a context naming it; returns its name. It lives until dropped.
+QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange);
+void dropDaySums(const Schema& s, const QString& table);
 
 // Amounts by client code.
 using ClientAmounts = QHash<QString, Decimal>;

@@ -17,7 +17,7 @@ struct BillRow {
 };
 
 Decimal stored(const Decimal& d) { return db::roundHalfAway(d, 2); }
-QVariant amount(const std::optional<Decimal>& d) { return d ? QVariant(db::decimalToText(*d)) : QVariant(); }
+QString amount(const std::optional<Decimal>& d) { return d ? db::decimalToText(*d) : QString(); }
 
 void requireClientSettings(const Schema& s, const QStringList& clients, const QString& exchange) {
     if (clients.isEmpty()) return;
@@ -79,10 +79,15 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
                       const QString& only, const QString& contraFlag) {
     exchange = exchangeOrNfo(exchange);
     BillContext c{s, in, loadTaxParameters(s, exchange, companyName)};
+    // A whole day: its trades are summed once for every charge below.
+    if (only.isEmpty()) c.daySumsTable = fillDaySums(s, in, exchange);
     const QString table = s.table(billTable(in.billTable));
     const QStringList clients = only.isEmpty() ? billedClients(c) : QStringList{only};
     requireClientSettings(s, clients, exchange);
-    if (clients.isEmpty()) return clients;
+    if (clients.isEmpty()) {
+        if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+        return clients;
+    }
     const QString contra = only.isEmpty() ? c.params.clearingMemberId : (contraFlag == QLatin1String("Y") ? only : QString());
 
     const ClientAmounts stax = serviceTaxByClient(c, only);
@@ -103,41 +108,40 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
     const QHash<QString, Levy> tax2 = leviesByClient(c, LevyKind::Tax2, only, contra);
     const QHash<QString, Levy> tax3 = leviesByClient(c, LevyKind::Tax3, only, contra);
 
-    const QString columns = QStringLiteral(
-        "BDATE, CLIENTID, BILLNO, BILLDATE, STAX_BROK, NSETAX, GROSSAMT, BROK, STTAMT, STAMP, TAX1, TAX2, EXCHANGE, "
-        "TURNOVER, TAX3, CONTROL_STAMP, CONTROL_TRNX, CONTROL_TAX1, CONTROL_TAX3, CONTROL_STAX_TAX3");
-    const QString oneRow = QStringLiteral("(?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric, ?::numeric, "
-                                          "?::numeric, ?::numeric, ?::numeric, ?, ?::numeric, ?::numeric, ?::numeric, "
-                                          "?::numeric, ?::numeric, ?::numeric, ?::numeric)");
-    constexpr int kChunk = 200;
-    for (int from = 0; from < clients.size(); from += kChunk) {
-        QStringList rows;
-        QVariantList args;
-        for (int i = from; i < std::min<int>(from + kChunk, clients.size()); ++i) {
-            const QString& client = clients.at(i);
-            BillRow r;
-            r.client = client;
-            r.stax = stored(stax.value(client));
-            r.nsetax = stored(trnx.value(client));
-            r.gross = stored(gross.value(client));
-            r.brok = stored(brok.value(client).brokerage);
-            r.turnover = stored(brok.value(client).turnover);
-            r.stt = stored(stt.value(client));
-            r.stamp = stored(stamp.value(client));
-            r.tax1 = stored(tax1.value(client).amount);
-            r.tax2 = stored(tax2.value(client).amount);
-            r.tax3 = stored(tax3.value(client).amount);
-            splitTax3(r, tax3.value(client), c.params, in.serviceTaxRate);
-            rows << oneRow;
-            const auto t = [](const Decimal& d) { return QVariant(db::decimalToText(d)); };
-            args << in.billDate << client << billNumber(in.billType, client, in.billDate) << in.postingDate << t(r.stax)
-                 << t(r.nsetax) << t(r.gross) << t(r.brok) << t(r.stt) << t(r.stamp) << t(r.tax1) << t(r.tax2)
-                 << exchange << t(r.turnover) << t(r.tax3) << amount(r.controlStamp) << amount(r.controlTrnx)
-                 << amount(r.controlTax1) << amount(r.controlTax3) << amount(r.controlStaxTax3);
-        }
-        db::execute(s.db, QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns, rows.join(QStringLiteral(", "))),
-                    args);
-    }
+    const QStringList columns{QStringLiteral("BDATE"), QStringLiteral("CLIENTID"), QStringLiteral("BILLNO"), QStringLiteral("BILLDATE"),
+                              QStringLiteral("STAX_BROK"), QStringLiteral("NSETAX"), QStringLiteral("GROSSAMT"), QStringLiteral("BROK"),
+                              QStringLiteral("STTAMT"), QStringLiteral("STAMP"), QStringLiteral("TAX1"), QStringLiteral("TAX2"),
+                              QStringLiteral("EXCHANGE"), QStringLiteral("TURNOVER"), QStringLiteral("TAX3"), QStringLiteral("CONTROL_STAMP"),
+                              QStringLiteral("CONTROL_TRNX"), QStringLiteral("CONTROL_TAX1"), QStringLiteral("CONTROL_TAX3"),
+                              QStringLiteral("CONTROL_STAX_TAX3")};
+    const QString billDate = in.billDate.toString(Qt::ISODate);
+    const QString postingDate = in.postingDate.toString(Qt::ISODate);
+    // One load of every bill; an empty field is a NULL: the control columns a bill does not use.
+    qsizetype next = 0;
+    db::copyIn(s.db, table, columns, [&](QStringList& row) {
+        if (next == clients.size()) return false;
+        const QString& client = clients.at(next++);
+        BillRow r;
+        r.client = client;
+        r.stax = stored(stax.value(client));
+        r.nsetax = stored(trnx.value(client));
+        r.gross = stored(gross.value(client));
+        r.brok = stored(brok.value(client).brokerage);
+        r.turnover = stored(brok.value(client).turnover);
+        r.stt = stored(stt.value(client));
+        r.stamp = stored(stamp.value(client));
+        r.tax1 = stored(tax1.value(client).amount);
+        r.tax2 = stored(tax2.value(client).amount);
+        r.tax3 = stored(tax3.value(client).amount);
+        splitTax3(r, tax3.value(client), c.params, in.serviceTaxRate);
+        const auto t = [](const Decimal& d) { return db::decimalToText(d); };
+        row = QStringList{billDate, client, billNumber(in.billType, client, in.billDate), postingDate, t(r.stax), t(r.nsetax),
+                          t(r.gross), t(r.brok), t(r.stt), t(r.stamp), t(r.tax1), t(r.tax2), exchange, t(r.turnover), t(r.tax3),
+                          amount(r.controlStamp), amount(r.controlTrnx), amount(r.controlTax1), amount(r.controlTax3),
+                          amount(r.controlStaxTax3)};
+        return true;
+    });
+    if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
     return clients;
 }
 
