@@ -32,6 +32,7 @@
 #include "posting/files/MG02Imp.h"
 #include "posting/files/PS03Imp.h"
 #include "posting/files/sotd.h"
+#include "reports/positions/conetpos.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -114,6 +115,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
         // SLB confirmation memo.
         {QStringLiteral("m_html_conf_memo"), [](Main& m) { FrmFoContractNoteHtml::open(&m); }},
+        // Net position and trade confirmation reports.
+        {QStringLiteral("com_sm2"), [](Main& m) { conetpos::open(&m); }},
     };
     return actions;
 }

@@ -2,4 +2,6 @@
 set(SOURCES
   net_position.h net_position.cpp
   position_layouts.h position_layouts.cpp
+  client_mail.h client_mail.cpp
+  conetpos.h conetpos.cpp conetpos.ui
 )
