@@ -51,6 +51,7 @@
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
 #include "reports/margin/frmportfolio.h"
+#include "reports/positions/conetpos.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -146,6 +147,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_optexp"), [](Main& m) { OptExp::open(&m); }},
         {QStringLiteral("m_fosumm"), [](Main& m) { fosumm::open(&m); }},
         {QStringLiteral("m_combillsFO"), [](Main& m) { Combills_FO::open(&m); }},
+        // Net position and trade confirmation reports.
+        {QStringLiteral("com_sm2"), [](Main& m) { conetpos::open(&m); }},
     };
     return actions;
 }

@@ -1,0 +1,91 @@
+#include "reports/positions/position_layouts.h"
+
+namespace positions {
+
+using report::Align;
+using report::Column;
+using report::Definition;
+using report::Group;
+
+namespace {
+
+Column text(const char* field, const char* heading, int width) { return {field, heading, width, Align::Left, {}}; }
+Column number(const char* field, const char* heading, int width, const char* format = "0.00") {
+    return {field, heading, width, Align::Right, format};
+}
+Column date(const char* field, const char* heading) { return {field, heading, 10, Align::Left, "dd-MM-yyyy"}; }
+
+// The contract columns every net position layout starts with.
+QList<Column> contractColumns() {
+    return {text("INS", "Instr.", 6), text("symbol", "Symbol", 10), date("EXPIRYDATE", "Expiry"),
+            text("optiontype", "Opt", 3), number("strikeprice", "Strike", 9)};
+}
+
+QList<Column> quantityColumns(bool average) {
+    QList<Column> c = {number("purqty", "Buy Qty", 9, "0"), number("pur_value", "Buy Value", 13),
+                       number("saleqty", "Sell Qty", 9, "0"), number("sale_value", "Sell Value", 13),
+                       number("net_qty", "Net Qty", 9, "0")};
+    if (average) c << number("avgrate", "Avg Rate", 10, "0.0000");
+    c << number("net_value", "Net Value", 13) << number("close_rate", "Clos.Rate", 10) << number("mtm", "M.T.M.", 13);
+    return c;
+}
+
+const QStringList kPositionTotals = {"purqty", "pur_value", "saleqty", "sale_value", "net_qty", "net_value", "mtm", "brok"};
+
+Definition netPosition(bool range, bool average) {
+    Definition d;
+    d.pageHeader = {"Page {page}"};
+    d.columns = contractColumns() + quantityColumns(average);
+    d.columns << number("brok", "Brokerage", 11);
+    if (range) d.columns << number("stt", "STT", 10);
+    else d.columns << number("turnper", "Turn.Tax", 10);
+    Group client{"CODE", "{value}", "Total {value}", kPositionTotals};
+    d.groups = {client};
+    d.totals = kPositionTotals;
+    d.linesPerPage = 60;
+    d.charsPerInch = 15;
+    d.landscape = true;
+    return d;
+}
+
+Definition confirmation(const QString& groupField, bool pageBreak) {
+    Definition d;
+    d.titleLines = {"Trade Confirmation"};
+    d.pageHeader = {"Page {page}"};
+    d.columns = {date("TRADE_DATE", "Date"),        text("CONTRACT", "Contract", 24),   text("TR_ST", "St", 3),
+                 number("TRN_QTY", "Qty", 9, "0"),  number("TRADEPRICE", "Price", 11), number("NETPRICE", "Net Rate", 11),
+                 number("PVALUE", "Buy Value", 14), number("SVALUE", "Sell Value", 14), number("BROK", "Brokerage", 11),
+                 number("STT", "STT", 10)};
+    Group g{groupField, "{value}", "Total {value}", {"PVALUE", "SVALUE", "BROK", "STT"}};
+    g.pageBreakAfter = pageBreak;
+    d.groups = {g};
+    d.totals = {"PVALUE", "SVALUE", "BROK", "STT"};
+    d.linesPerPage = 60;
+    d.charsPerInch = 15;
+    d.landscape = true;
+    return d;
+}
+
+}  // namespace
+
+Definition COMNETPOS() { return netPosition(false, false); }
+Definition COMNETPOS_AVG() { return netPosition(false, true); }
+Definition ComNetPos_DT() { return netPosition(true, false); }
+Definition ComNetPos_DT_Avg() { return netPosition(true, true); }
+
+Definition COMNETPOS_SYMBOL() {
+    Definition d = netPosition(false, false);
+    d.columns.removeAt(1);
+    d.columns.insert(0, text("CODE", "Client", 10));
+    d.groups = {Group{"symbol", "{value}", "Total {value}", kPositionTotals}};
+    return d;
+}
+
+Definition COCONFIRM(bool pageBreak) { return confirmation("CLNT", pageBreak); }
+Definition COCONFIRM_Sym(bool pageBreak) {
+    Definition d = confirmation("SYMBOL", pageBreak);
+    d.columns[1] = text("CLNT", "Client", 12);
+    return d;
+}
+
+}  // namespace positions

@@ -1,0 +1,21 @@
+#pragma once
+// The built-in layouts of the net position and trade confirmation reports, bound to the columns
+// of their statements by name.
+
+#include "platform/report/report.h"
+
+namespace positions {
+
+// Net position as on a date: plain and with the average rate; over a date range: plain and with
+// the average rate; per symbol (either selection). The caller gives the title lines.
+report::Definition COMNETPOS();
+report::Definition COMNETPOS_AVG();
+report::Definition ComNetPos_DT();
+report::Definition ComNetPos_DT_Avg();
+report::Definition COMNETPOS_SYMBOL();
+
+// Trade confirmation: client-wise, and by symbol and date. A page break after each client when asked.
+report::Definition COCONFIRM(bool pageBreak);
+report::Definition COCONFIRM_Sym(bool pageBreak);
+
+}  // namespace positions

@@ -1,0 +1,7 @@
+# The net position and trade confirmation reports: statements, layouts and their windows.
+set(SOURCES
+  net_position.h net_position.cpp
+  position_layouts.h position_layouts.cpp
+  client_mail.h client_mail.cpp
+  conetpos.h conetpos.cpp conetpos.ui
+)

@@ -1,0 +1,154 @@
+// The net position statements read back from small fixtures, the closing-price check and the
+// choice of table, layout and page settings.
+#include <gtest/gtest.h>
+
+#include "reports/positions/net_position.h"
+#include "reports/queries/queries_fixture.h"
+
+namespace {
+
+using namespace querytest;
+using positions::NetPositionFilter;
+
+class NetPosition : public QuerySuite {
+protected:
+    static NetPositionFilter filter(bool asOn) {
+        NetPositionFilter f;
+        f.asOn = asOn;
+        f.exchange = QStringLiteral("NFO");
+        f.dateFrom = f.dateTo = f.priceDate = kDay;
+        return f;
+    }
+    static QStringList row(const report::Data& d, int i, const QStringList& fields) {
+        QStringList out;
+        for (const QString& f : fields) out << cell(d, i, f.toLatin1().constData());
+        return out;
+    }
+    // "value value ..." of each row.
+    static QStringList lines(const report::Data& d, const QStringList& fields) {
+        QStringList out;
+        for (int i = 0; i < d.rows.size(); ++i) out << row(d, i, fields).join(' ');
+        return out;
+    }
+};
+
+TEST_F(NetPosition, AsOnValuesWithAndWithoutBrokerage) {
+    client("A");
+    trade({.type = "SLBSTK", .qty = "100", .price = "10", .brok = "5"});
+    const QStringList fields = {"purqty", "pur_value", "saleqty", "sale_value", "net_qty", "avgrate", "net_value", "mtm"};
+    struct Case {
+        bool sold;
+        bool marketRate;
+        QStringList values;
+    } cases[] = {
+        {false, false, {"100", "1005", "0", "0", "100", "10.05", "-1005", "-1005"}},
+        {false, true, {"100", "1000", "0", "0", "100", "10", "-1000", "-1005"}},
+        {true, false, {"100", "1005", "100", "1195", "0", "0", "190", "190"}},
+    };
+    for (const Case& c : cases) {
+        if (c.sold) trade({.type = "SLBSTK", .qty = "-100", .price = "12", .brok = "5"});
+        NetPositionFilter f = filter(true);
+        f.marketRate = c.marketRate;
+        const report::Data d = run(positions::Get_Query_ASON(f));
+        ASSERT_EQ(d.rows.size(), 1);
+        EXPECT_EQ(row(d, 0, fields), c.values) << c.sold << c.marketRate;
+        EXPECT_EQ(cell(d, 0, "FO"), "FUTURE");
+    }
+}
+
+TEST_F(NetPosition, AsOnFiltersAndClosingRate) {
+    client("A");
+    client("B");
+    sql("UPDATE " + t("PARTYMST") + " SET FONSETAX = 'Y', TURNTAXPERFO = 0.1, FOBROKFLAG = 'P' WHERE PAR_CODE = 'B'");
+    trade({.client = "A", .type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.client = "A", .type = "OPTSTK", .option = "CA", .strike = "90", .qty = "5", .price = "4", .contract = "OPTC"});
+    trade({.client = "A", .type = "OPTSTK", .option = "CE", .strike = "90", .qty = "5", .price = "4", .contract = "OPTE"});
+    trade({.client = "B", .type = "FUTSTK", .qty = "-10", .price = "100", .brok = "2", .status = "CL"});
+    trade({.client = "B", .type = "FUTSTK", .qty = "10", .price = "100", .brok = "2"});
+    price("FUTSTKINFY", "110");
+    struct Case {
+        const char* name;
+        std::function<void(NetPositionFilter&)> set;
+        QStringList rows;  // CODE INS optiontype close_rate mtm brok turnper
+    } cases[] = {
+        {"all", [](NetPositionFilter&) {},
+         {"A FUTSTK <null> 110 99 1 0", "A OPTSTK CA 0 -20 0 0", "A OPTSTK CE 0 -20 0 0", "B FUTSTK <null> 110 -4 -4 -100"}},
+        {"calls are CA only", [](NetPositionFilter& f) { f.optionSide = "C"; }, {"A OPTSTK CA 0 -20 0 0"}},
+        {"no closing trades", [](NetPositionFilter& f) { f.includeClosing = false; f.clientFrom = f.clientTo = "B"; },
+         {"B FUTSTK <null> 110 98 -2 -100"}},
+        {"futures of A", [](NetPositionFilter& f) { f.family = "SLB"; f.clientFrom = f.clientTo = "A"; },
+         {"A FUTSTK <null> 110 99 1 0"}},
+        {"no price date", [](NetPositionFilter& f) { f.priceDate.clear(); f.clientFrom = f.clientTo = "A"; f.family = "SLB"; },
+         {"A FUTSTK <null> 0 -1001 1 0"}},
+    };
+    for (const Case& c : cases) {
+        NetPositionFilter f = filter(true);
+        c.set(f);
+        const report::Data d = run(positions::Get_Query_ASON(f), "CODE, INS, optiontype");
+        EXPECT_EQ(lines(d, {"CODE", "INS", "optiontype", "close_rate", "mtm", "brok", "turnper"}), c.rows) << c.name;
+    }
+}
+
+TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
+    client("A");
+    trade({.type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.type = "FUTSTK", .symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    trade({.type = "FUTSTK", .qty = "4", .price = "100", .brok = "1", .status = "BF"});
+    bill({.client = "A"});
+    sql("UPDATE " + t("FOBILL") + " SET TAX1 = 3");
+    entry({.party = "A", .debit = "2", .billNo = "FSTT", .settNo = nullptr});
+    entry({.party = "A", .debit = "9", .billNo = "JV1"});
+    const QStringList fields = {"CODE", "symbol", "net_qty", "brok", "stax", "stamp", "stt", "tax1"};
+    struct Case {
+        bool marketRate;
+        bool firstBf;
+        QStringList rows;
+    } cases[] = {
+        {false, false, {"A INFY 10 1 3.5 5 9 3", "A TCS -10 1 3.5 5 9 3"}},
+        {true, false, {"A INFY 10 0 3.5 5 9 3", "A TCS -10 0 3.5 5 9 3"}},
+        // The brought-forward rows join the main rows of the contract; the levies still count once.
+        {true, true, {"A INFY 14 0 3.5 5 9 3", "A TCS -10 0 3.5 5 9 3"}},
+    };
+    for (const Case& c : cases) {
+        NetPositionFilter f = filter(false);
+        f.marketRate = c.marketRate;
+        f.firstBf = c.firstBf;
+        f.includeBfCf = false;
+        EXPECT_EQ(lines(run(positions::Get_Query_Range_New(f), "symbol"), fields), c.rows) << c.marketRate << c.firstBf;
+    }
+}
+
+TEST_F(NetPosition, DoubledClosingRatesArePerExchange) {
+    price("FUTSTKINFY", "110");
+    price("FUTSTKINFY", "111");
+    price("FUTSTKTCS", "50");
+    sql("INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, CLOSPRICE, EXCHANGE) VALUES (?, 'FUTSTKTCS', 51, 'SLB')",
+        {kDate});
+    struct Case {
+        const char* exchange;
+        const char* date;
+        QStringList doubled;
+    } cases[] = {
+        {"NFO", "17-12-2026", {"FUTSTKINFY"}},
+        {"SLB", "17-12-2026", {}},
+        {"All", "17-12-2026", {"FUTSTKINFY"}},
+        {"NFO", "", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(positions::doubledClosingRates(c.date, c.exchange), c.doubled) << c.exchange << c.date;
+}
+
+TEST(NetPositionChoices, TablesUserIdsLayoutsAndTitles) {
+    EXPECT_EQ(positions::tradeTableOf(false, false), "SLBTRNMAST");
+    EXPECT_EQ(positions::tradeTableOf(true, false), "FOCTRNMAST");
+    EXPECT_EQ(positions::tradeTableOf(false, true), "SLBTRNMAST_SUMM");
+    EXPECT_EQ(positions::userIdList(" D1 , ,D2"), QStringList({"D1", "D2"}));
+    NetPositionFilter f;
+    f.dateFrom = "01-04-2021";
+    f.dateTo = "30-04-2021";
+    EXPECT_EQ(positions::netPositionTitle(f), "Net Position of F&O Segment(As On Date : 01-04-2021)");
+    f.asOn = false;
+    EXPECT_EQ(positions::netPositionTitle(f), "Net Position of F&O Segment(From : 01-04-2021 To 30-04-2021)");
+}
+
+}  // namespace
