@@ -36,8 +36,16 @@ QString tradeSummaryInsert(SummaryOf kind, const QString& rows) {
 
 void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
     deleteTradeSummary(kind, day, exchange, client);
+    // The day's groups are few beside its rows, but the planner, multiplying the filters'
+    // selectivities, expects a handful of rows and sorts the whole day on all the keys: the
+    // groups are hashed in memory instead, and the run's settings restored after.
+    db::Query was(con(), QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort')"));
+    was.next();
+    const QString workMem = was.text(0), sort = was.text(1);
+    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true)"));
     db::execute(con(), sqlText(tradeSummaryInsert(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
                 {day, exchangeOf(exchange), client, client});
+    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true)"), {workMem, sort});
 }
 
 }  // namespace brokerage
