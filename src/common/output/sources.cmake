@@ -4,4 +4,5 @@ set(SOURCES
   mail_output.h mail_output.cpp
   spread.h spread.cpp
   export_schema.h export_schema.cpp
+  client_runs.h client_runs.cpp
 )

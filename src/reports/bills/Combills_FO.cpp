@@ -100,14 +100,14 @@ void Combills_FO::View_Click() {
 
 void Combills_FO::Export_Click() {
     if (!branchKnown()) return;
-    if (kit::runAction(this, [this] { bills::exportBill(prepare(), bills::FileKind::Text); }))
+    if (kit::runAction(this, [this] { bills::exportBill(prepare(), common::FileKind::Text); }))
         ui::message(this, QString(), QStringLiteral("Mtm Bills Successfully Exported"), ui::Icon::None);
 }
 
 void Combills_FO::DosPrint_Click() {
     if (!branchKnown()) return;
     kit::runAction(this, [this] {
-        bills::exportBill(prepare(), bills::FileKind::Text);
+        bills::exportBill(prepare(), common::FileKind::Text);
         common::StartPrintScript(QStringLiteral("print"));
     });
 }
@@ -121,7 +121,7 @@ void Combills_FO::Mail_Click() {
             return QStringLiteral("Combined Bills(F&O)") + client + QLatin1Char('-') + client;
         };
         bills::ClientRunProgress progress(this, QStringLiteral("Email"));
-        report = bills::mailRunReport(bills::mailBills(prepare(), mail, &progress),
+        report = common::mailRunReport(bills::mailBills(prepare(), mail, &progress),
                                       QStringLiteral("Combined Bills(F&O) Emailed to Clients Successfully"));
     });
     if (done) ui::message(this, QStringLiteral("Message"), report, ui::Icon::Information);

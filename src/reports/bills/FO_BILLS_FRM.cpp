@@ -159,7 +159,7 @@ void FO_BILLS_FRM::DosPrint_Click() {
     if (printTags) common::session().ConsiderPrintTag = true;
     kit::runAction(this, [this] {
         // The print script prints report.txt, so Dos Print writes it whatever the PDF box says.
-        bills::exportBill(bills::prepareBill(request()), bills::FileKind::Text);
+        bills::exportBill(bills::prepareBill(request()), common::FileKind::Text);
         common::StartPrintScript(QStringLiteral("print"));
     });
     if (printTags) common::session().ConsiderPrintTag = false;
@@ -168,7 +168,7 @@ void FO_BILLS_FRM::DosPrint_Click() {
 void FO_BILLS_FRM::Export_Click() {
     const bool done = kit::runAction(this, [this] {
         bills::exportBill(bills::prepareBill(request()),
-                          ui_->Check6->isChecked() ? bills::FileKind::Pdf : bills::FileKind::Text);
+                          ui_->Check6->isChecked() ? common::FileKind::Pdf : common::FileKind::Text);
     });
     if (done) ui::message(this, QString(), QStringLiteral("Mtm Bills Successfully Exported"), ui::Icon::None);
 }
@@ -183,7 +183,7 @@ void FO_BILLS_FRM::Mail_Click() {
         const QString text = QStringLiteral("Daily MTM Bill of F&O Segment %1 to %2-").arg(f.dateFrom, f.dateTo);
         bills::BillMail mail;
         mail.filePrefix = QStringLiteral("DailyBill_");
-        mail.kind = ui_->Check6->isChecked() ? bills::FileKind::Pdf : bills::FileKind::Text;
+        mail.kind = ui_->Check6->isChecked() ? common::FileKind::Pdf : common::FileKind::Text;
         if (ui_->Check3->isChecked()) {
             mail.subject = [text](const QString& client) { return text + client; };
         } else {
@@ -192,7 +192,7 @@ void FO_BILLS_FRM::Mail_Click() {
         }
         const common::PreparedReport bill = bills::prepareBill(request());
         bills::ClientRunProgress progress(this, QStringLiteral("E-Mail"));
-        report = bills::mailRunReport(bills::mailBills(bill, mail, &progress),
+        report = common::mailRunReport(bills::mailBills(bill, mail, &progress),
                                       QStringLiteral("MTM Bills Emailed to Clients Successfully"));
     });
     if (done) ui::message(this, kMessage, report, ui::Icon::Information);

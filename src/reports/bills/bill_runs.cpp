@@ -25,37 +25,37 @@ void removeWindowFile(const QString& windowName) {
     QFile::remove(path);
 }
 
-QString exportBill(const common::PreparedReport& bill, FileKind kind, const QString& baseName) {
+QString exportBill(const common::PreparedReport& bill, common::FileKind kind, const QString& baseName) {
     const common::PreparedReport p = withTextPages(bill);
-    return writeReportFile(p.def, p.data, kind, programFilePath(baseName, kind));
+    return common::writeReportFile(p.def, p.data, kind, common::programFilePath(baseName, kind));
 }
 
-MailRunResult mailBills(const common::PreparedReport& bill, const BillMail& mail, RunProgress* progress) {
+common::MailRunResult mailBills(const common::PreparedReport& bill, const BillMail& mail, common::RunProgress* progress) {
     const common::PreparedReport p = withTextPages(bill);
-    const QList<ClientPart> parts = splitByClient(p.data, QStringLiteral("PAR_CODE"));
+    const QList<common::ClientPart> parts = common::splitByClient(p.data, QStringLiteral("PAR_CODE"));
     QStringList clients;
-    for (const ClientPart& part : parts) clients << part.client;
-    const QHash<QString, QString> addresses = clientAddresses(clients);
-    auto write = [&](const ClientPart& part) {
-        return writeReportFile(p.def, part.rows, mail.kind, programFilePath(mail.filePrefix + part.client, mail.kind));
+    for (const common::ClientPart& part : parts) clients << part.client;
+    const QHash<QString, QString> addresses = common::clientAddresses(clients);
+    auto write = [&](const common::ClientPart& part) {
+        return common::writeReportFile(p.def, part.rows, mail.kind, common::programFilePath(mail.filePrefix + part.client, mail.kind));
     };
-    auto send = [&](const ClientPart& part, const QString& address, const QString& file, QString* error) {
+    auto send = [&](const common::ClientPart& part, const QString& address, const QString& file, QString* error) {
         const QString subject = mail.subject(part.client);
         if (mail.body) return common::SendMapiMail(address, subject, mail.body(part.client), file, {}, {}, error);
         return common::SendFileByOutlook(address, file, subject, error);
     };
-    return runClientMail(parts, addresses, write, send, progress);
+    return common::runClientMail(parts, addresses, write, send, progress);
 }
 
 QStringList exportBillsToDatedFolders(const common::PreparedReport& bill, const QString& exportRoot,
-                                      bool clientwiseFolder, RunProgress* progress) {
+                                      bool clientwiseFolder, common::RunProgress* progress) {
     const common::PreparedReport p = withTextPages(bill);
-    const QList<ClientPart> parts = splitByClient(p.data, QStringLiteral("PAR_CODE"), QStringLiteral("BDATE"));
-    return runClientFiles(
+    const QList<common::ClientPart> parts = common::splitByClient(p.data, QStringLiteral("PAR_CODE"), QStringLiteral("BDATE"));
+    return common::runClientFiles(
         parts,
-        [&](const ClientPart& part) {
-            return writeReportFile(p.def, part.rows, FileKind::Pdf,
-                                   datedFolderPath(exportRoot, part.client, part.date, clientwiseFolder));
+        [&](const common::ClientPart& part) {
+            return common::writeReportFile(p.def, part.rows, common::FileKind::Pdf,
+                                   common::datedFolderPath(exportRoot, part.client, part.date, clientwiseFolder));
         },
         progress);
 }

@@ -4,7 +4,7 @@
 // takes its clients (and days) from them.
 
 #include "common/output/report_output.h"
-#include "reports/bills/client_runs.h"
+#include "common/output/client_runs.h"
 
 namespace bills {
 
@@ -19,7 +19,7 @@ bool dosPrintAppliesPrintTags();
 void removeWindowFile(const QString& windowName);
 
 // "report.txt" or "report.pdf" (or <base>.txt / .pdf) in the program folder. Returns the path.
-QString exportBill(const common::PreparedReport& bill, FileKind kind, const QString& baseName = {});
+QString exportBill(const common::PreparedReport& bill, common::FileKind kind, const QString& baseName = {});
 
 // The texts of a mail run: the file of a client is <filePrefix><client>; the subject (and body)
 // is made per client.
@@ -27,14 +27,14 @@ struct BillMail {
     QString filePrefix;                                  // "DailyBill_"
     std::function<QString(const QString&)> subject;      // per client code
     std::function<QString(const QString&)> body;         // empty function: no body (Outlook form)
-    FileKind kind = FileKind::Text;
+    common::FileKind kind = common::FileKind::Text;
 };
 
 // Mails each client of the bill its own rows.
-MailRunResult mailBills(const common::PreparedReport& bill, const BillMail& mail, RunProgress* progress);
+common::MailRunResult mailBills(const common::PreparedReport& bill, const BillMail& mail, common::RunProgress* progress);
 
 // One PDF per client and bill date under the export root. Returns the paths written.
 QStringList exportBillsToDatedFolders(const common::PreparedReport& bill, const QString& exportRoot,
-                                      bool clientwiseFolder, RunProgress* progress);
+                                      bool clientwiseFolder, common::RunProgress* progress);
 
 }  // namespace bills

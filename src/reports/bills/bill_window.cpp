@@ -192,7 +192,7 @@ void BillWindow::View_Click() {
 void BillWindow::Export_Click() {
     if (!tradeDateGiven()) return;
     if (spec_.formatOneNeedsClient && formatOne() && control<QLineEdit>(spec_.clientFirst)->text().isEmpty()) return;
-    const bool done = kit::runAction(this, [this] { exportBill(prepareBill(request()), FileKind::Text); });
+    const bool done = kit::runAction(this, [this] { exportBill(prepareBill(request()), common::FileKind::Text); });
     if (done) ui::message(this, spec_.exportTitle, spec_.exportMessage, ui::Icon::None);
 }
 
@@ -200,7 +200,7 @@ void BillWindow::DosPrint_Click() {
     if (!tradeDateGiven()) return;
     if (spec_.formatOneNeedsClient && formatOne() && control<QLineEdit>(spec_.clientFirst)->text().isEmpty()) return;
     kit::runAction(this, [this] {
-        exportBill(prepareBill(request()), FileKind::Text);
+        exportBill(prepareBill(request()), common::FileKind::Text);
         common::StartPrintScript(QStringLiteral("print"),
                                  spec_.printScriptArgument
                                      ? common::session().BRANCHNAME + QLatin1String(spec_.windowName) + QStringLiteral(".TXT")
@@ -222,7 +222,7 @@ void BillWindow::Mail_Click() {
         }
         const common::PreparedReport bill = prepareBill(request());
         ClientRunProgress progress(this, QStringLiteral("E-Mail"));
-        report = mailRunReport(mailBills(bill, mail, &progress), spec_.mailSuccess);
+        report = common::mailRunReport(mailBills(bill, mail, &progress), spec_.mailSuccess);
     });
     if (done) ui::message(this, QStringLiteral("Message"), report, ui::Icon::Information);
 }

@@ -150,7 +150,7 @@ void clfinled_MTMEXP::exportText() {
     common::ReportRequest r = bills::billRequest(f, false, false);
     r.pickPrinter = false;
     r.paperFirst = r.paperSecond = 0;
-    bills::exportBill(bills::prepareBill(r), bills::FileKind::Text);
+    bills::exportBill(bills::prepareBill(r), common::FileKind::Text);
 }
 
 void clfinled_MTMEXP::Export_Click() {

@@ -5,14 +5,14 @@
 #include <QString>
 #include <memory>
 
-#include "reports/bills/client_runs.h"
+#include "common/output/client_runs.h"
 
 class QProgressDialog;
 class QWidget;
 
 namespace bills {
 
-class ClientRunProgress : public RunProgress {
+class ClientRunProgress : public common::RunProgress {
 public:
     ClientRunProgress(QWidget* parent, const QString& title);
     ~ClientRunProgress() override;

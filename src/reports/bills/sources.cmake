@@ -1,9 +1,8 @@
-# Bills printing: the bill layouts, the statements of the bill windows, the per-client runs and
+# Bills printing: the bill layouts, the statements of the bill windows, the bill runs and
 # the bill windows.
 set(SOURCES
   bill_layouts.h bill_layouts.cpp
   bill_statements.h bill_statements.cpp
-  client_runs.h client_runs.cpp
   bill_runs.h bill_runs.cpp
   bill_summary.h bill_summary.cpp
   day_summary.h day_summary.cpp

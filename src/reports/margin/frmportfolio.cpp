@@ -151,13 +151,13 @@ QString frmportfolio::exportText() {
 }
 
 void frmportfolio::email() {
-    const QList<MailFailure> failed = mailPortfolios(exposure, options(), send);
+    const QList<common::MailFailure> failed = mailPortfolios(exposure, options(), send).failed;
     if (failed.isEmpty()) {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Report Emailed Successfully"));
         return;
     }
     QStringList lines;
-    for (const MailFailure& f : failed) lines << f.client + QStringLiteral(": ") + f.reason;
+    for (const common::MailFailure& f : failed) lines << f.client + QStringLiteral(": ") + f.reason;
     ui::message(this, QStringLiteral("Message"),
                 QStringLiteral("These portfolios were not mailed; their files are kept:\n") + lines.join(QLatin1Char('\n')), ui::Icon::Warning);
 }

@@ -1,12 +1,6 @@
 #include "reports/margin/portfolio.h"
 
-#include <QFile>
-#include <QHash>
-
-#include "common/output/report_output.h"
 #include "common/session.h"
-#include "platform/db/db.h"
-#include "platform/files/text_files.h"
 
 namespace reports::margin {
 
@@ -61,37 +55,19 @@ report::Data portfolioData(const ExposureStatement& statement, const PortfolioOp
 
 void writePortfolioText(const report::Data& data, const QString& path) { report::renderTextFile(portfolioLayout(), data, path); }
 
-QList<MailFailure> mailPortfolios(const ExposureStatement& statement, const PortfolioOptions& o, const SendFile& send) {
-    const report::Data all = portfolioData(statement, o);
-    const int code = all.indexOf(QStringLiteral("CODE"));
-    QHash<QString, report::Data> byClient;
+common::MailRunResult mailPortfolios(const ExposureStatement& statement, const PortfolioOptions& o, const SendFile& send) {
+    const QList<common::ClientPart> parts = common::splitByClient(portfolioData(statement, o), QStringLiteral("CODE"));
     QStringList codes;
-    for (const QVariantList& row : all.rows) {
-        const QString c = row.value(code).toString();
-        if (!byClient.contains(c)) {
-            codes << c;
-            byClient[c].fields = all.fields;
-        }
-        byClient[c].rows << row;
-    }
-    QHash<QString, QString> address;
-    db::Query q(common::session().Con1,
-                QStringLiteral("SELECT PAR_CODE, EMAILNO FROM %1 WHERE PAR_CODE = ANY(string_to_array(?, chr(31))) AND trim(coalesce(EMAILNO, '')) <> ''")
-                    .arg(common::session().table(QStringLiteral("PARTYMST"))),
-                {codes.join(QChar(31))});
-    while (q.next()) address.insert(q.text(0), q.text(1).trimmed());
-    QList<MailFailure> failures;
-    for (const QString& c : codes) {
-        if (!address.contains(c)) continue;
-        const QString path = files::programFile(QStringLiteral("Portfolio_") + common::CheckedFileName(c) + QStringLiteral(".txt"));
-        writePortfolioText(byClient[c], path);
-        QString error;
-        if (send(address[c], path, &error))
-            QFile::remove(path);
-        else
-            failures.append(MailFailure{c, error});
-    }
-    return failures;
+    for (const common::ClientPart& part : parts) codes << part.client;
+    return common::runClientMail(
+        parts, common::clientAddresses(codes),
+        [](const common::ClientPart& part) {
+            const QString path = common::programFilePath(QStringLiteral("Portfolio_") + part.client, common::FileKind::Text);
+            writePortfolioText(part.rows, path);
+            return path;
+        },
+        [&](const common::ClientPart&, const QString& address, const QString& file, QString* error) { return send(address, file, error); },
+        nullptr);
 }
 
 }  // namespace reports::margin

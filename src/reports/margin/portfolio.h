@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/accounting.h"
+#include "common/output/client_runs.h"
 #include "platform/report/report.h"
 
 namespace reports::margin {
@@ -37,14 +38,11 @@ report::Data portfolioData(const ExposureStatement& statement, const PortfolioOp
 // Paginated text (60 lines a page, 15 characters an inch) of the rows.
 void writePortfolioText(const report::Data& data, const QString& path);
 
-struct MailFailure {
-    QString client, reason;
-};
 using SendFile = std::function<bool(const QString& address, const QString& file, QString* error)>;
 
 // One statement for the report's clients, split per client: every client with an e-mail address
 // gets "Portfolio_<code>.txt" in the program folder, mailed with the subject "Portfolio Report";
 // the file of a sent mail is deleted, that of a failed one kept and the failure listed.
-QList<MailFailure> mailPortfolios(const ExposureStatement& statement, const PortfolioOptions& o, const SendFile& send);
+common::MailRunResult mailPortfolios(const ExposureStatement& statement, const PortfolioOptions& o, const SendFile& send);
 
 }  // namespace reports::margin

@@ -42,14 +42,14 @@ TEST_F(BillSuite, TwoClientSummaryPrintsThroughItsLayout) {
 TEST_F(BillSuite, ReportTextIsWrittenWithThePitchOfTheBills) {
     twoClientDay();
     const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
-    const QString path = bills::exportBill(bill, bills::FileKind::Text);
+    const QString path = bills::exportBill(bill, common::FileKind::Text);
     EXPECT_EQ(path, home("report.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith(report::pitchCode(15).toLatin1())) << "15 characters per inch";
     EXPECT_TRUE(bytes.contains("A  Client A, Flat A, Pune\r\n"));
-    EXPECT_EQ(bills::exportBill(bill, bills::FileKind::Pdf), home("report.pdf"));
+    EXPECT_EQ(bills::exportBill(bill, common::FileKind::Pdf), home("report.pdf"));
     EXPECT_TRUE(QFile::exists(home("report.pdf")));
 }
 

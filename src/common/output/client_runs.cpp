@@ -1,4 +1,4 @@
-#include "reports/bills/client_runs.h"
+#include "common/output/client_runs.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 
-namespace bills {
+namespace common {
 
 namespace {
 QString dayText(const QVariant& v) { return report::formatValue(v, QStringLiteral("dd-MM-yyyy")); }
@@ -46,14 +46,14 @@ QList<ClientPart> splitByClient(const report::Data& data, const QString& clientF
 
 QString programFilePath(const QString& baseName, FileKind kind) {
     const QString ext = kind == FileKind::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
-    const QString base = baseName.isEmpty() ? QStringLiteral("report") : common::CheckedFileName(baseName);
+    const QString base = baseName.isEmpty() ? QStringLiteral("report") : CheckedFileName(baseName);
     return QDir(files::programFolder()).filePath(base + ext);
 }
 
 QString datedFolderPath(const QString& root, const QString& client, const QString& dateText, bool clientwiseFolder) {
     const QDate date = QDate::fromString(dateText, QStringLiteral("dd-MM-yyyy"));
     if (!date.isValid()) throw std::invalid_argument("not a date: " + dateText.toStdString());
-    const QString code = common::CheckedFileName(client);
+    const QString code = CheckedFileName(client);
     const QString day = date.toString(QStringLiteral("ddMMyyyy"));
     QString folder = QDir(root).filePath(day);
     if (clientwiseFolder) folder = QDir(folder).filePath(code);
@@ -75,8 +75,8 @@ QHash<QString, QString> clientAddresses(const QStringList& clients) {
     if (clients.isEmpty()) return out;
     const QString sql = QStringLiteral("SELECT PAR_CODE, EMAILNO FROM %1.PARTYMST WHERE PAR_CODE = ANY(string_to_array(?, chr(31))) "
                                        "AND NULLIF(btrim(EMAILNO), '') IS NOT NULL")
-                            .arg(common::session().user);
-    const report::Data d = report::query(common::session().Con1, sql, {clients.join(QChar(0x1f))});
+                            .arg(session().user);
+    const report::Data d = report::query(session().Con1, sql, {clients.join(QChar(0x1f))});
     for (const QVariantList& r : d.rows) out.insert(r.value(0).toString(), r.value(1).toString().trimmed());
     return out;
 }
@@ -133,4 +133,4 @@ QStringList runClientFiles(const QList<ClientPart>& parts, const ClientFileWrite
     return written;
 }
 
-}  // namespace bills
+}  // namespace common

@@ -12,7 +12,7 @@
 
 #include "platform/report/report.h"
 
-namespace bills {
+namespace common {
 
 // One client's rows (of one day when split by date).
 struct ClientPart {
@@ -77,4 +77,4 @@ QString mailRunReport(const MailRunResult& result, const QString& successMessage
 // Writes every part's file; returns the paths written (fewer when cancelled).
 QStringList runClientFiles(const QList<ClientPart>& parts, const ClientFileWriter& write, RunProgress* progress);
 
-}  // namespace bills
+}  // namespace common
