@@ -5,4 +5,5 @@ set(SOURCES
   client_mail.h client_mail.cpp
   conetpos.h conetpos.cpp conetpos.ui
   trade_confirmation.h trade_confirmation.cpp
+  COCONF.h COCONF.cpp COCONF.ui
 )

@@ -1,8 +1,21 @@
 // The trade confirmation: the table the transfer boxes give, the staging table of the day, the
-// window's filters and sort keys reaching the statement.
+// window's filters and sort keys reaching the statement, the tied transfer boxes, the exported
+// report and the per-client mails.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
 #include "common/refusal.h"
+#include "golden.h"
+#include "mail_suite.h"
+#include "platform/files/text_files.h"
+#include "platform/ui/messages.h"
+#include "reports/positions/COCONF.h"
 #include "reports/positions/trade_confirmation.h"
 #include "reports/queries/queries_fixture.h"
 
@@ -11,10 +24,10 @@ namespace {
 using namespace querytest;
 using positions::ConfirmationFilter;
 
-class TradeConfirmation : public QuerySuite {
+class TradeConfirmation : public positiontest::MailSuite {
 protected:
     void SetUp() override {
-        QuerySuite::SetUp();
+        MailSuite::SetUp();
         sql("DROP TABLE IF EXISTS " + t("FO17122026"));
         sql("UPDATE " + t("PARA") + " SET NSETRDID = 'OWNTM'");
     }
@@ -116,6 +129,105 @@ TEST_F(TradeConfirmation, OptionTypeStrikeAndSortingReachTheStatement) {
         f.sorting = c.sorting;
         EXPECT_EQ(lines(f, {"RepOrder", "RepOrder1", "trn_qty"}, "trn_qty"), c.rows) << c.option << c.strike;
     }
+}
+
+class TradeConfirmationWindow : public TradeConfirmation {
+protected:
+    void SetUp() override {
+        TradeConfirmation::SetUp();
+        window_ = std::make_unique<COCONF>();
+        box("Text4")->setText(kDay);
+        box("Text6")->setText(kDay);
+    }
+    void TearDown() override {
+        window_.reset();
+        TradeConfirmation::TearDown();
+    }
+    template <class W>
+    W* w(const char* name) {
+        W* c = window_->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QLineEdit* box(const char* name) { return w<QLineEdit>(name); }
+    QCheckBox* check(const char* name) { return w<QCheckBox>(name); }
+
+    ui::Recorder boxes_;
+    std::unique_ptr<COCONF> window_;
+};
+
+TEST_F(TradeConfirmationWindow, TransferBoxesTieAndGiveTheTable) {
+    struct Case {
+        const char* name;
+        QStringList clicks;
+        bool after, all;
+        const char* table;
+    } cases[] = {
+        {"at load", {}, true, false, "SLBTRNMAST"},
+        {"after unticked", {"Check5"}, false, true, "FO17122026"},
+        {"custodian, then all unticked", {"Check5", "Check6", "Check4"}, true, false, "FOCTRNMAST"},
+        {"pending keeps after unticked", {"Check5", "Check7", "Check4"}, false, false, "FO17122026"},
+        {"all ticked", {"Check4"}, false, true, "FO17122026"},
+    };
+    for (const Case& c : cases) {
+        window_ = std::make_unique<COCONF>();
+        box("Text4")->setText(kDay);
+        for (const QString& name : c.clicks) check(name.toLatin1().constData())->click();
+        EXPECT_EQ(check("Check5")->isChecked(), c.after) << c.name;
+        EXPECT_EQ(check("Check4")->isChecked(), c.all) << c.name;
+        window_->filter();
+        EXPECT_EQ(window_->tradeTable(), c.table) << c.name;
+    }
+    // View ticks "Before Transfer(All)" again and stops at the missing staging table.
+    EXPECT_THROW(window_->View(), common::Refusal);
+    EXPECT_TRUE(check("Check4")->isChecked());
+    check("Check16")->click();
+    EXPECT_TRUE(common::session().ConsiderPrintTag);
+}
+
+TEST_F(TradeConfirmationWindow, ExportedReportMatchesItsGoldenFile) {
+    client("A");
+    client("B");
+    trade({.client = "A", .qty = "100", .price = "10", .brok = "5"});
+    trade({.client = "A", .qty = "-40", .price = "12", .brok = "2"});
+    trade({.client = "B", .type = "OPTSTK", .option = "CE", .strike = "90", .qty = "5", .price = "4", .contract = "OPTC"});
+    window_->Export();
+    ASSERT_EQ(boxes_.texts(), QStringList({"Trade Confirmation Successfully Exported"}));
+    positiontest::expectGolden(QDir(files::programFolder()).filePath("report.txt"), "coconfirm.txt");
+}
+
+TEST_F(TradeConfirmationWindow, FunctionKeysRunTheButtonsAndEscCloses) {
+    client("A");
+    trade({.client = "A"});
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_F7);
+    EXPECT_EQ(boxes_.texts(), QStringList({"Trade Confirmation Successfully Exported"}));
+    QPointer<COCONF> closing = window_.release();
+    QTest::keyClick(closing.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+}
+
+TEST_F(TradeConfirmationWindow, MailsGoPerClientOfTheReportAndRefusalsAreReported) {
+    ASSERT_NO_FATAL_FAILURE(startMail());
+    trade({.client = "A"});
+    trade({.client = "B"});
+    trade({.client = "C"});  // no address: no mail
+    trade({.client = "D", .status = "BF"});  // no trade in the report: no mail
+    window_->EMail();
+    const QStringList mails = smtp_.received();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].contains("FO Trade Confirmation"));
+    EXPECT_TRUE(mails[0].contains("FO_Conf_A.txt"));
+    const QString folder = files::programFolder();
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("FO_Conf_A.txt")));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("FO_Conf_B.txt"))) << "the refused client's file stays";
+    ASSERT_EQ(boxes_.texts().size(), 1);
+    EXPECT_TRUE(boxes_.texts()[0].startsWith("These mails were not sent")) << boxes_.texts()[0].toStdString();
+    EXPECT_TRUE(boxes_.texts()[0].contains("B: ")) << boxes_.texts()[0].toStdString();
+    QFile::remove(QDir(folder).filePath("FO_Conf_B.txt"));
 }
 
 }  // namespace
