@@ -51,6 +51,7 @@
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
 #include "reports/margin/frmportfolio.h"
+#include "reports/positions/COCONF.h"
 #include "reports/positions/conetpos.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
@@ -149,6 +150,7 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_combillsFO"), [](Main& m) { Combills_FO::open(&m); }},
         // Net position and trade confirmation reports.
         {QStringLiteral("com_sm2"), [](Main& m) { conetpos::open(&m); }},
+        {QStringLiteral("com_sm1"), [](Main& m) { COCONF::open(&m); }},
     };
     return actions;
 }

@@ -4,4 +4,6 @@ set(SOURCES
   position_layouts.h position_layouts.cpp
   client_mail.h client_mail.cpp
   conetpos.h conetpos.cpp conetpos.ui
+  trade_confirmation.h trade_confirmation.cpp
+  COCONF.h COCONF.cpp COCONF.ui
 )

@@ -8,25 +8,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/refusal.h"
 #include "golden.h"
+#include "mail_suite.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "reports/positions/conetpos.h"
 #include "reports/queries/queries_fixture.h"
-#include "support/local_smtp.h"
 
 namespace {
 
 using namespace querytest;
 
-class NetPositionWindow : public QuerySuite {
+class NetPositionWindow : public positiontest::MailSuite {
 protected:
     void SetUp() override {
-        QuerySuite::SetUp();
+        MailSuite::SetUp();
         window_ = std::make_unique<conetpos>();
         set("Text1", kDay);
         set("Text2", kDay);
@@ -161,22 +160,14 @@ TEST_F(NetPositionWindow, ExportedReportsMatchTheirGoldenFiles) {
 }
 
 TEST_F(NetPositionWindow, MailsGoPerClientOfTheReportAndRefusalsAreReported) {
-    QTemporaryDir mailDir;
-    testsupport::LocalSmtp smtp;
-    QString error;
-    ASSERT_TRUE(smtp.start(mailDir.path(), &error)) << error.toStdString();
-    sql("UPDATE " + t("PARA") + " SET SMTPSERVER = ?, SMTPUSERID = NULL, SMTPASSWORD = NULL, EMAIL = 'bo@broker.test'",
-        {smtp.address()});
-    for (const char* code : {"A", "B", "C", "D"}) client(code);
-    sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = lower(PAR_CODE) || '@client.test' WHERE PAR_CODE IN ('A', 'D')");
-    sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = 'refuse@client.test' WHERE PAR_CODE = 'B'");
+    ASSERT_NO_FATAL_FAILURE(startMail());
     trade({.client = "A"});
     trade({.client = "B"});
     trade({.client = "C"});  // no address: no mail
     // D has an address but no position in the report: no mail.
     boxes_.clear();
     window_->EMail();
-    const QStringList mails = smtp.received();
+    const QStringList mails = smtp_.received();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].contains("Net Position of F&O Segment(As On Date : 17-12-2026)-A"));
     EXPECT_TRUE(mails[0].contains("NetP_A.txt"));
