@@ -1,7 +1,7 @@
 #pragma once
-// Mailing a report to its clients: the report is built once and split by its client column; each
-// client with an address gets its own rows as one file, the file goes when the mail went and
-// stays when the server refused it. A report without rows mails nothing.
+// Mailing a report to its clients through the shared per-client run: the report is built once and
+// split by its client column; each client with an address gets its own rows as one file, the file
+// goes when the mail went and stays when the server refused it. A report without rows mails nothing.
 
 #include <QString>
 #include <QStringList>
@@ -22,11 +22,6 @@ struct ClientMailResult {
     QStringList mailed;    // clients whose mail went, in report order
     QStringList failures;  // "client: reason" of every refused mail (its file kept)
 };
-
-// The clients of the report in the order of its rows.
-QStringList reportClients(const report::Data& data, const QString& clientField);
-// The client's rows of the report.
-report::Data clientRows(const report::Data& data, const QString& clientField, const QString& client);
 
 ClientMailResult mailPerClient(const common::PreparedReport& report, const ClientMailRun& run);
 
