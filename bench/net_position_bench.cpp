@@ -1,0 +1,217 @@
+// The "As on Date" net position of 1,000,000 SLB trades of 10,000 clients, every contract priced,
+// built and written to report.txt as the window's Export does, beside one bare GROUP BY of client
+// and contract over the same trades in the same run. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own and writes into a temporary
+// program folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/output/report_output.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "reports/positions/net_position.h"
+#include "schema/base/company.h"
+#include "schema/installer/installer.h"
+
+namespace {
+
+using bench::median;
+
+constexpr int kTradesPerClient = 100;
+constexpr int kContracts = 50;
+// Each client trades 10 of the 50 contracts, 10 trades each: 100,000 report rows at full size.
+constexpr int kContractsPerClient = 10;
+// 10,000 clients (1,000,000 trades); VELMORA_BENCH_CLIENTS runs a smaller day where the disk is short.
+int clients() {
+    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
+    return n > 0 ? n : 10000;
+}
+const QString kOwner = QStringLiteral("BENCH_NETPOS");
+const QDate kDay(2026, 12, 16);
+const QString kDayText = QStringLiteral("16-12-2026");
+
+std::map<QString, std::vector<double>>& runs() {
+    static std::map<QString, std::vector<double>> r;
+    return r;
+}
+long& peakKb() {
+    static long n = -1;
+    return n;
+}
+qint64& reportBytes() {
+    static qint64 n = 0;
+    return n;
+}
+long& groups() {
+    static long n = 0;
+    return n;
+}
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// A company with the day's trades on 50 contracts of one expiry, and one closing price per
+// contract on the day.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
+    if (!schema::companyExists(d, kOwner)) schema::createCompany(d, bench::companySetup(kOwner));
+    QString errors;
+    QTextStream err(&errors);
+    schema::runInstallerNonInteractive(d, kOwner, err);
+    common::session().Con1 = d;
+    common::session().user = kOwner;
+    common::session().LoginUserId = QStringLiteral("ADMIN");
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "CONTRACTS", "FODAILYPRICE"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
+                   "SELECT 'FUTSTKS' || s || '30DEC2026', 'FUTSTK', 'S' || s, DATE '2026-12-30', 100, 'SLB' "
+                   "FROM generate_series(1, ?) s",
+                {kContracts});
+    db::execute(d, "INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, STRIKEPRICE, OPTIONTYPE, CLOSPRICE, EXPIRYDATE, EXCHANGE) "
+                   "SELECT ?, 'FUTSTKS' || s || '30DEC2026', 0, 'XX', 100 + s * 3.25, DATE '2026-12-30', 'SLB' "
+                   "FROM generate_series(1, ?) s",
+                {kDay, kContracts});
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, FOBROKFLAG, FOSTAX, FONSETAX, MOBILENOS) "
+                   "SELECT 'C' || c, 'Client ' || c, CASE WHEN c % 7 = 0 THEN 'P' ELSE 'C' END, 'Y', "
+                   "CASE WHEN c % 3 = 0 THEN 'Y' ELSE 'N' END, '98' || lpad(c::text, 8, '0') FROM generate_series(1, ?) c",
+                {clients()});
+    // Trade n is client n % clients; its k-th trade (k = n / clients) is on one of the client's
+    // ten contracts, spread over the fifty.
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, "
+                   "SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, BROKROUND, USERID, BOOKTYPE) "
+                   "SELECT n, 'C' || (n % c.k + 1), ?, 'SLB', '11', 'FUTSTK', 'S' || s.k, 'FUTSTKS' || s.k || '30DEC2026', "
+                   "DATE '2026-12-30', 'XX', 0, CASE WHEN n % 3 = 0 THEN -100 ELSE 100 END * (1 + n % 4), 100 + (n % 997) * 0.35, "
+                   "100 + (n % 997) * 0.35, round((1 + n % 4) * (100 + (n % 997) * 0.35) * 0.03, 2), 0, 'U' || n % 20, '01' "
+                   "FROM generate_series(0, ? - 1) n CROSS JOIN LATERAL (SELECT ?::int AS k) c "
+                   "CROSS JOIN LATERAL (SELECT (n % c.k + (n / c.k) % ? * 5) % ? + 1 AS k) s",
+                {kDay, clients() * kTradesPerClient, clients(), kContractsPerClient, kContracts});
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "CONTRACTS", "FODAILYPRICE"}) db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+positions::NetPositionFilter asOnFilter() {
+    positions::NetPositionFilter f;
+    f.asOn = true;
+    f.dateFrom = f.dateTo = f.priceDate = kDayText;
+    f.exchange = QStringLiteral("SLB");
+    return f;
+}
+
+// What the window's Export does: the closing-price check, then the report built, its rows read
+// and written as paginated text to report.txt of the program folder.
+double exportReport() {
+    QElapsedTimer timer;
+    timer.start();
+    const positions::NetPositionFilter f = asOnFilter();
+    benchmark::DoNotOptimize(positions::doubledClosingRates(f.priceDate, f.exchange));
+    const QString path = common::ExportReport(positions::netPositionRequest(f), common::ExportFormat::PaginatedText,
+                                              positions::netPositionLinesPerPage(), 15, true);
+    const double ms = timer.elapsed();
+    reportBytes() = QFileInfo(path).size();
+    return ms;
+}
+
+// The floor: the trades grouped by client and contract in one statement, every row read.
+double bareAggregation() {
+    QElapsedTimer timer;
+    timer.start();
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                "SELECT CLIENTCODE, SECURITYNAME, sum(TRN_QTY), sum(TRN_QTY * TRADEPRICE + TRN_BROK) FROM " + t("SLBTRNMAST") +
+                    " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? GROUP BY CLIENTCODE, SECURITYNAME",
+                {kDay, kDay});
+    long rows = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.text(0));
+        benchmark::DoNotOptimize(q.text(1));
+        benchmark::DoNotOptimize(q.dec(2));
+        benchmark::DoNotOptimize(q.dec(3));
+        ++rows;
+    }
+    const double ms = timer.elapsed();
+    groups() = rows;
+    return ms;
+}
+
+// Each report run is paired with the bare statement right after it, so that both meet the same
+// load of a shared machine; the goal is the median of the pairs' ratios.
+void BM_NetPositionExport(benchmark::State& state) {
+    conn();
+    bench::resetPeak();
+    for (auto _ : state) {
+        const double run = exportReport();
+        state.PauseTiming();
+        const double bare = bareAggregation();
+        runs()["run"].push_back(run);
+        runs()["bare"].push_back(bare);
+        runs()["ratio"].push_back(run / bare);
+        state.ResumeTiming();
+    }
+    peakKb() = bench::peakRss();
+}
+
+// A statement alone, every row read: the milliseconds.
+double readAll(const QString& sql, const QVariantList& args) {
+    QElapsedTimer timer;
+    timer.start();
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")), sql, args);
+    long rows = 0;
+    while (q.next()) ++rows;
+    benchmark::DoNotOptimize(rows);
+    return timer.elapsed();
+}
+
+// The report's own statement, and the short "As on Date" statement, each alone.
+void BM_StatementsAlone(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        const common::ReportRequest r = positions::netPositionRequest(asOnFilter());
+        runs()["statement"].push_back(readAll(r.sql, r.args));
+        const common::SqlStatement s = positions::Get_Query_ASON(asOnFilter());
+        runs()["ason"].push_back(readAll(s.sql, s.args));
+    }
+}
+
+BENCHMARK(BM_NetPositionExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StatementsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double bare = median(runs()["bare"]);
+    if (bare > 0) {
+        const double ratio = median(runs()["ratio"]);
+        const QByteArray what =
+            QStringLiteral("net position as on date, %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
+        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2.0);
+        std::printf("      %-44s %.1f s, bare GROUP BY %.1f s (medians); %ld groups, report.txt %.1f MB\n", "the export",
+                    median(runs()["run"]) / 1000, bare / 1000, groups(), reportBytes() / 1048576.0);
+        if (!runs()["statement"].empty()) {
+            std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the report's statement alone",
+                        median(runs()["statement"]) / bare);
+            std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the short as-on statement alone", median(runs()["ason"]) / bare);
+        }
+        if (peakKb() >= 0)
+            std::printf("peak RSS: %-40s %10s\n", what.constData(), qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+    }
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
