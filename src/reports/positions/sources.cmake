@@ -6,4 +6,6 @@ set(SOURCES
   conetpos.h conetpos.cpp conetpos.ui
   trade_confirmation.h trade_confirmation.cpp
   COCONF.h COCONF.cpp COCONF.ui
+  summary_rebuild.h summary_rebuild.cpp
+  summary_reco.h summary_reco.cpp
 )
