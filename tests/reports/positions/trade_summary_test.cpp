@@ -1,9 +1,16 @@
 // The whole rebuild of the trade summary table (groups, weighted prices, indexes, one transaction,
-// one workstation at a time) and the list of trade keys the summary lacks.
+// one workstation at a time) and the list of trade keys the summary lacks, with their windows.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTableWidget>
+
 #include "common/refusal.h"
+#include "common/window/grid.h"
 #include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "reports/positions/FOTRNMAST_SUMM_RECO.h"
+#include "reports/positions/Summ_TableCr.h"
 #include "reports/positions/summary_rebuild.h"
 #include "reports/positions/summary_reco.h"
 #include "reports/queries/queries_fixture.h"
@@ -126,6 +133,53 @@ TEST_F(TradeSummary, ReconciliationListsOnlyMissingKeys) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, QList<QStringList>({{"31-12-2026", "A", "11", "INFY", "31-12-2026", "1500.00", "CE", "NFO"},
                                        {"31-12-2026", "D", "11", "INFY", "31-12-2026", "", "", "BFO"}}));
+}
+
+TEST_F(TradeSummary, WindowShowsMissingKeysWithTenRowsAtLeast) {
+    rebuild();
+    auto* w = FOTRNMAST_SUMM_RECO::open(nullptr);
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+    for (int n : {0, 1, 12}) {
+        SCOPED_TRACE(n);
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 0; i < n; ++i) trade({.client = "A", .date = kDate.addDays(i)});
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(grid->rowCount(), n < 10 ? 10 : n + 1);
+        QStringList dates;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (!kit::cell(grid, r, 0).isEmpty()) dates << kit::cell(grid, r, 0);
+        EXPECT_EQ(dates.size(), n);
+        if (n == 1) {
+            EXPECT_EQ(dates, QStringList({"17-12-2026"}));
+        }
+    }
+    delete w;
+}
+
+TEST_F(TradeSummary, GenerateReportsSuccessOnlyWhenRebuilt) {
+    struct Case {
+        bool otherRebuilding;
+        QStringList shown;
+    } cases[] = {
+        {false, {"Successfully Generated"}},
+        {true, {"Another workstation is rebuilding the summary table. Try later."}},
+    };
+    auto* w = Summ_TableCr::open(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherRebuilding);
+        ui::Recorder boxes;
+        {
+            QSqlDatabase other = secondConnection(QStringLiteral("summary_window"));
+            db::Transaction holding(other);
+            if (c.otherRebuilding)
+                db::execute(other, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext('SUMM'))"),
+                            {owner().toUpper() + "|SLBTRNMAST_SUMM"});
+            w->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        }
+        db::closeConnection(QStringLiteral("summary_window"));
+        EXPECT_EQ(boxes.texts(), c.shown);
+    }
+    delete w;
 }
 
 }  // namespace
