@@ -52,6 +52,8 @@
 #include "reports/margin/commarg.h"
 #include "reports/margin/frmportfolio.h"
 #include "reports/positions/COCONF.h"
+#include "reports/positions/FOTRNMAST_SUMM_RECO.h"
+#include "reports/positions/Summ_TableCr.h"
 #include "reports/positions/conetpos.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
@@ -182,6 +184,16 @@ void registerOpeners() {
     // The day summary, which no menu item opens.
     kit::registerOpener(QStringLiteral("DaySummFrm"), [](QWidget* parent, const QVariantMap&) {
         DaySummFrm::open(parent);
+        return QVariant();
+    });
+    // The whole rebuild of the trade summary table, which no menu item opens.
+    kit::registerOpener(QStringLiteral("Summ_TableCr"), [](QWidget* parent, const QVariantMap&) {
+        Summ_TableCr::open(parent);
+        return QVariant();
+    });
+    // The trade keys the summary table lacks (the net position window's menu).
+    kit::registerOpener(QStringLiteral("FOTRNMAST_SUMM_RECO"), [](QWidget* parent, const QVariantMap&) {
+        FOTRNMAST_SUMM_RECO::open(parent);
         return QVariant();
     });
     // Brokerage engine: the lot-size window the trade import opens by name (inputs tradeDate and

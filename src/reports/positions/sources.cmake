@@ -6,4 +6,8 @@ set(SOURCES
   conetpos.h conetpos.cpp conetpos.ui
   trade_confirmation.h trade_confirmation.cpp
   COCONF.h COCONF.cpp COCONF.ui
+  summary_rebuild.h summary_rebuild.cpp
+  Summ_TableCr.h Summ_TableCr.cpp Summ_TableCr.ui
+  summary_reco.h summary_reco.cpp
+  FOTRNMAST_SUMM_RECO.h FOTRNMAST_SUMM_RECO.cpp FOTRNMAST_SUMM_RECO.ui
 )
