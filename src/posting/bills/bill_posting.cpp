@@ -425,8 +425,42 @@ bool completion(const PostingRun& run) {
     return transferred;
 }
 
+// What the checks before a posting ask of the day's trades, read in one pass over them: trades of
+// the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
+struct DayFacts {
+    bool expiryTrades = false;    // a trade of the day expires on it
+    bool blankCodes = false;      // a futures trade of the run has no client code
+    taxes::Decimal positions;     // value of the day's futures trades other than carried/closing ones
+    bool unrated = false;         // a futures contract traded without its closing rate
+};
+
+DayFacts readDayFacts(const PostingRun& run) {
+    db::Query r(run.db,
+                QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
+                               "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
+                               "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
+                               "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
+                               "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
+                               "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
+                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
+                               "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
+                               "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
+                               "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
+                               "FROM %1 x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? "
+                               "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
+                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
+                {run.day, run.exchange, run.client, run.day, run.exchange});
+    DayFacts f;
+    if (!r.next()) return f;
+    f.expiryTrades = r.value(0).toBool();
+    f.blankCodes = r.value(1).toBool();
+    f.positions = db::decimalFromText(r.text(2));
+    f.unrated = r.value(3).toBool();
+    return f;
+}
+
 // The checks before a posting; an empty result goes on.
-std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req, const PostingQuestions& q) {
+std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req, const PostingQuestions& q, const DayFacts& facts) {
     const QString trades = run.t(run.tradeTable);
     if (settlement::AddWeekDays(run.day, 1) != run.carryForward) {
         const QVariant between = db::scalar(
@@ -440,36 +474,18 @@ std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req,
                                  ui::Icon::None, QString()));
     }
     run.show(QStringLiteral("Checking Blank Codes"));
-    if (db::exists(run.db,
-                   QStringLiteral("SELECT 1 FROM %1 x WHERE %2 AND x.CLIENTCODE IS NULL").arg(trades, run.tradeFilter()),
-                   run.tradeArgs()))
+    if (facts.blankCodes)
         return refused(QStringLiteral("Blank Client Codes exist in Transactions!"));
     const QString dayRows =
         QStringLiteral("x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.INSTRUMENT_TYPE LIKE 'FUT%'");
     if (req.checkPositions) {
         run.show(QStringLiteral("Checking Positions"));
-        const taxes::Decimal value = db::decimalFromText(
-            db::scalar(run.db,
-                       QStringLiteral("SELECT coalesce(sum(x.TRN_QTY * x.TRADEPRICE), 0)::text FROM %1 x WHERE %2 "
-                                      "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')")
-                           .arg(trades, dayRows),
-                       {run.day, run.exchange})
-                .toString());
-        if (value != 0) return refused(QStringLiteral("Positions Mismatch!"));
+        if (facts.positions != 0) return refused(QStringLiteral("Positions Mismatch!"));
     }
     run.show(QStringLiteral("Checking Closing Rates"));
     const QString prices = run.t(QStringLiteral("FODAILYPRICE"));
     if (run.billType == kDaily) {
-        const bool unrated = db::exists(
-            run.db,
-            QStringLiteral("SELECT 1 FROM (SELECT DISTINCT x.TRADE_DATE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE FROM %1 x "
-                           "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.SECURITYNAME LIKE 'FUT%') x "
-                           "WHERE NOT EXISTS (SELECT 1 FROM %2 p WHERE p.WDATE = x.TRADE_DATE AND coalesce(p.EXCHANGE, 'NFO') = ? "
-                           "AND p.CONTNAME = x.SECURITYNAME AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END "
-                           "IS NOT DISTINCT FROM x.OPTIONTYPE AND p.STRIKEPRICE IS NOT DISTINCT FROM x.STRIKEPRICE)")
-                .arg(trades, prices),
-            {run.day, run.exchange, run.exchange});
-        if (unrated && !(q.closingRates && q.closingRates(run.day, run.exchange))) return ended();
+        if (facts.unrated && !(q.closingRates && q.closingRates(run.day, run.exchange))) return ended();
         if (db::exists(run.db,
                        QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND CONTNAME LIKE 'FUT%' "
                                       "GROUP BY CONTNAME HAVING count(*) > 1")
@@ -548,13 +564,10 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
     const PostingRun run = makeRun(req, q);
     if (common::IsDateLocked(run.day, run.user, run.exchange))
         return refused(common::kDateLockedText, ui::Icon::Critical);
-    const QString trades = run.t(run.tradeTable);
+    const DayFacts facts = run.billType == kDaily || !req.deleteOnly ? readDayFacts(run) : DayFacts{};
     bool expiryDay = false;
     if (run.billType == kDaily) {
-        expiryDay = db::exists(run.db,
-                               QStringLiteral("SELECT 1 FROM %1 WHERE TRADE_DATE = ? AND EXPIRYDATE = TRADE_DATE AND coalesce(EXCHANGE, 'NFO') = ?")
-                                   .arg(trades),
-                               {run.day, run.exchange});
+        expiryDay = facts.expiryTrades;
         if (expiryDay && q.expiryWarning) q.expiryWarning(QStringLiteral("Expiry Trades Also Exists. Don't Forget Expiry Billing "));
     }
     if (!req.deleteOnly) {
@@ -569,7 +582,7 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         common::LoadExchangeParameters(exchange);
         if (common::exchangeParameters().StampDutyControl.trimmed().isEmpty())
             return refused(QStringLiteral("Stamp duty Control A/c is not Defined in Parametes"));
-        if (std::optional<DayResult> stop = check(run, req, q)) {
+        if (std::optional<DayResult> stop = check(run, req, q, facts)) {
             stop->expiryDay = expiryDay;
             return *stop;
         }
