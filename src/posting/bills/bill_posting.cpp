@@ -207,7 +207,7 @@ void buildStt(const PostingRun& run, const PostingRequest& req, const taxes::Tax
                 {run.day, run.exchange, run.day, run.exchange});
 }
 
-// The closing rows of the futures expiring on an expiry day, then the lot counts of the day.
+// The closing rows of the futures expiring on an expiry day.
 void PCF(const PostingRun& run) {
     const QString trades = run.t(run.tradeTable);
     if (run.billType == kExpiry) {
@@ -226,13 +226,6 @@ void PCF(const PostingRun& run) {
                         .arg(trades, run.owner.toLower() + QStringLiteral(".sysdbsequence"), run.tradeFilter()),
                     QVariantList{run.exchange, kClosingRows} + run.tradeArgs());
     }
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = x.TRN_QTY / k.lot FROM (SELECT DISTINCT ON (CONTNAME) CONTNAME, "
-                               "coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? ORDER BY CONTNAME, ROWID) k "
-                               "WHERE k.CONTNAME = x.SECURITYNAME AND x.FO_UNIT IS NULL AND x.TRADE_DATE = ? "
-                               "AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?)")
-                    .arg(trades, run.t(QStringLiteral("CONTRACTS"))),
-                {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 
 // The STAXMASTER percentage of an account on the day, 0 when none; on SQL text of the account.
@@ -412,10 +405,19 @@ void writeSummaryAndLegs(const PostingRun& run) {
 // brokerage transfer, and the caller says so after the commit.
 bool completion(const PostingRun& run) {
     const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
+    // The lot counts of the day's trades (of the client when one is given) whose contract is known,
+    // and the posting flag of the run's futures trades, in one write of each row that changes.
     db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET POSTINGFLAG = 'Y' WHERE %2 AND x.POSTINGFLAG IS DISTINCT FROM 'Y'")
-                    .arg(run.t(run.tradeTable), run.tradeFilter()),
-                run.tradeArgs());
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
+                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
+                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
+                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
+                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
+                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
+                {run.exchange, run.day, run.exchange, run.client, run.client});
     logBills(run, QStringLiteral("NEW"));
     writeSummaryAndLegs(run);
     db::execute(run.db,
