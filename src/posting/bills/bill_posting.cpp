@@ -207,7 +207,7 @@ void buildStt(const PostingRun& run, const PostingRequest& req, const taxes::Tax
                 {run.day, run.exchange, run.day, run.exchange});
 }
 
-// The closing rows of the futures expiring on an expiry day, then the lot counts of the day.
+// The closing rows of the futures expiring on an expiry day.
 void PCF(const PostingRun& run) {
     const QString trades = run.t(run.tradeTable);
     if (run.billType == kExpiry) {
@@ -226,13 +226,6 @@ void PCF(const PostingRun& run) {
                         .arg(trades, run.owner.toLower() + QStringLiteral(".sysdbsequence"), run.tradeFilter()),
                     QVariantList{run.exchange, kClosingRows} + run.tradeArgs());
     }
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = x.TRN_QTY / k.lot FROM (SELECT DISTINCT ON (CONTNAME) CONTNAME, "
-                               "coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? ORDER BY CONTNAME, ROWID) k "
-                               "WHERE k.CONTNAME = x.SECURITYNAME AND x.FO_UNIT IS NULL AND x.TRADE_DATE = ? "
-                               "AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?)")
-                    .arg(trades, run.t(QStringLiteral("CONTRACTS"))),
-                {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 
 // The STAXMASTER percentage of an account on the day, 0 when none; on SQL text of the account.
@@ -412,10 +405,19 @@ void writeSummaryAndLegs(const PostingRun& run) {
 // brokerage transfer, and the caller says so after the commit.
 bool completion(const PostingRun& run) {
     const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
+    // The lot counts of the day's trades (of the client when one is given) whose contract is known,
+    // and the posting flag of the run's futures trades, in one write of each row that changes.
     db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET POSTINGFLAG = 'Y' WHERE %2 AND x.POSTINGFLAG IS DISTINCT FROM 'Y'")
-                    .arg(run.t(run.tradeTable), run.tradeFilter()),
-                run.tradeArgs());
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
+                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
+                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
+                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
+                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
+                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
+                {run.exchange, run.day, run.exchange, run.client, run.client});
     logBills(run, QStringLiteral("NEW"));
     writeSummaryAndLegs(run);
     db::execute(run.db,
@@ -425,8 +427,42 @@ bool completion(const PostingRun& run) {
     return transferred;
 }
 
+// What the checks before a posting ask of the day's trades, read in one pass over them: trades of
+// the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
+struct DayFacts {
+    bool expiryTrades = false;    // a trade of the day expires on it
+    bool blankCodes = false;      // a futures trade of the run has no client code
+    taxes::Decimal positions;     // value of the day's futures trades other than carried/closing ones
+    bool unrated = false;         // a futures contract traded without its closing rate
+};
+
+DayFacts readDayFacts(const PostingRun& run) {
+    db::Query r(run.db,
+                QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
+                               "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
+                               "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
+                               "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
+                               "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
+                               "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
+                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
+                               "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
+                               "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
+                               "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
+                               "FROM %1 x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? "
+                               "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
+                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
+                {run.day, run.exchange, run.client, run.day, run.exchange});
+    DayFacts f;
+    if (!r.next()) return f;
+    f.expiryTrades = r.value(0).toBool();
+    f.blankCodes = r.value(1).toBool();
+    f.positions = db::decimalFromText(r.text(2));
+    f.unrated = r.value(3).toBool();
+    return f;
+}
+
 // The checks before a posting; an empty result goes on.
-std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req, const PostingQuestions& q) {
+std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req, const PostingQuestions& q, const DayFacts& facts) {
     const QString trades = run.t(run.tradeTable);
     if (settlement::AddWeekDays(run.day, 1) != run.carryForward) {
         const QVariant between = db::scalar(
@@ -440,36 +476,18 @@ std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req,
                                  ui::Icon::None, QString()));
     }
     run.show(QStringLiteral("Checking Blank Codes"));
-    if (db::exists(run.db,
-                   QStringLiteral("SELECT 1 FROM %1 x WHERE %2 AND x.CLIENTCODE IS NULL").arg(trades, run.tradeFilter()),
-                   run.tradeArgs()))
+    if (facts.blankCodes)
         return refused(QStringLiteral("Blank Client Codes exist in Transactions!"));
     const QString dayRows =
         QStringLiteral("x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.INSTRUMENT_TYPE LIKE 'FUT%'");
     if (req.checkPositions) {
         run.show(QStringLiteral("Checking Positions"));
-        const taxes::Decimal value = db::decimalFromText(
-            db::scalar(run.db,
-                       QStringLiteral("SELECT coalesce(sum(x.TRN_QTY * x.TRADEPRICE), 0)::text FROM %1 x WHERE %2 "
-                                      "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')")
-                           .arg(trades, dayRows),
-                       {run.day, run.exchange})
-                .toString());
-        if (value != 0) return refused(QStringLiteral("Positions Mismatch!"));
+        if (facts.positions != 0) return refused(QStringLiteral("Positions Mismatch!"));
     }
     run.show(QStringLiteral("Checking Closing Rates"));
     const QString prices = run.t(QStringLiteral("FODAILYPRICE"));
     if (run.billType == kDaily) {
-        const bool unrated = db::exists(
-            run.db,
-            QStringLiteral("SELECT 1 FROM (SELECT DISTINCT x.TRADE_DATE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE FROM %1 x "
-                           "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.SECURITYNAME LIKE 'FUT%') x "
-                           "WHERE NOT EXISTS (SELECT 1 FROM %2 p WHERE p.WDATE = x.TRADE_DATE AND coalesce(p.EXCHANGE, 'NFO') = ? "
-                           "AND p.CONTNAME = x.SECURITYNAME AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END "
-                           "IS NOT DISTINCT FROM x.OPTIONTYPE AND p.STRIKEPRICE IS NOT DISTINCT FROM x.STRIKEPRICE)")
-                .arg(trades, prices),
-            {run.day, run.exchange, run.exchange});
-        if (unrated && !(q.closingRates && q.closingRates(run.day, run.exchange))) return ended();
+        if (facts.unrated && !(q.closingRates && q.closingRates(run.day, run.exchange))) return ended();
         if (db::exists(run.db,
                        QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND CONTNAME LIKE 'FUT%' "
                                       "GROUP BY CONTNAME HAVING count(*) > 1")
@@ -548,13 +566,10 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
     const PostingRun run = makeRun(req, q);
     if (common::IsDateLocked(run.day, run.user, run.exchange))
         return refused(common::kDateLockedText, ui::Icon::Critical);
-    const QString trades = run.t(run.tradeTable);
+    const DayFacts facts = run.billType == kDaily || !req.deleteOnly ? readDayFacts(run) : DayFacts{};
     bool expiryDay = false;
     if (run.billType == kDaily) {
-        expiryDay = db::exists(run.db,
-                               QStringLiteral("SELECT 1 FROM %1 WHERE TRADE_DATE = ? AND EXPIRYDATE = TRADE_DATE AND coalesce(EXCHANGE, 'NFO') = ?")
-                                   .arg(trades),
-                               {run.day, run.exchange});
+        expiryDay = facts.expiryTrades;
         if (expiryDay && q.expiryWarning) q.expiryWarning(QStringLiteral("Expiry Trades Also Exists. Don't Forget Expiry Billing "));
     }
     if (!req.deleteOnly) {
@@ -569,7 +584,7 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         common::LoadExchangeParameters(exchange);
         if (common::exchangeParameters().StampDutyControl.trimmed().isEmpty())
             return refused(QStringLiteral("Stamp duty Control A/c is not Defined in Parametes"));
-        if (std::optional<DayResult> stop = check(run, req, q)) {
+        if (std::optional<DayResult> stop = check(run, req, q, facts)) {
             stop->expiryDay = expiryDay;
             return *stop;
         }
