@@ -24,35 +24,46 @@ mail::Settings MailSettings() {
     return m;
 }
 
-namespace {
-bool sendOne(const mail::Message& message, QString* error) {
-    mail::SendResult r;
+MailRun::MailRun() {
     try {
-        r = mail::send(MailSettings(), message);
+        settings_ = MailSettings();
     } catch (const std::exception& e) {
-        r.error = QString::fromUtf8(e.what());
+        settingsError_ = QString::fromUtf8(e.what());
+    }
+}
+
+bool MailRun::send(const QString& address, const QString& subject, const QString& body, const QStringList& attachments,
+                   QString* error) const {
+    mail::SendResult r;
+    if (!settingsError_.isEmpty()) {
+        r.error = settingsError_;
+    } else {
+        mail::Message m;
+        m.to = address;
+        m.subject = subject;
+        m.body = body;
+        m.attachments = attachments;
+        try {
+            r = mail::send(settings_, m);
+        } catch (const std::exception& e) {
+            r.error = QString::fromUtf8(e.what());
+        }
     }
     if (error) *error = r.error;
     return r.sent;
 }
-}  // namespace
+
+bool MailRun::sendFile(const QString& address, const QString& attachment, const QString& subject, QString* error) const {
+    return send(address, subject, QString(), {attachment}, error);
+}
 
 bool SendFileByOutlook(const QString& address, const QString& attachment, const QString& subject, QString* error) {
-    mail::Message m;
-    m.to = address;
-    m.subject = subject;
-    m.attachments = {attachment};
-    return sendOne(m, error);
+    return MailRun().sendFile(address, attachment, subject, error);
 }
 
 bool SendMapiMail(const QString& address, const QString& subject, const QString& body, const QString& attachment1,
                   const QString& attachment2, const QString& attachment3, QString* error) {
-    mail::Message m;
-    m.to = address;
-    m.subject = subject;
-    m.body = body;
-    m.attachments = {attachment1, attachment2, attachment3};
-    return sendOne(m, error);
+    return MailRun().send(address, subject, body, {attachment1, attachment2, attachment3}, error);
 }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 // over their clients and keep the file of every client whose mail did not go.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/mail/mail.h"
 
@@ -12,6 +13,20 @@ namespace common {
 // kept there sealed (crypto) and opened here. Throws std::runtime_error when the password is
 // not in its sealed form.
 mail::Settings MailSettings();
+
+// A run of mails sent with one read of the settings: a run over many clients reads PARA once.
+// When the settings cannot be read, every mail of the run fails with that reason.
+class MailRun {
+public:
+    MailRun();
+    bool sendFile(const QString& address, const QString& attachment, const QString& subject, QString* error = nullptr) const;
+    bool send(const QString& address, const QString& subject, const QString& body, const QStringList& attachments,
+              QString* error = nullptr) const;
+
+private:
+    mail::Settings settings_;
+    QString settingsError_;
+};
 
 // One file to one address with a subject and no body. True when the server took the mail;
 // otherwise false with the reason in *error.

@@ -39,10 +39,11 @@ common::MailRunResult mailBills(const common::PreparedReport& bill, const BillMa
     auto write = [&](const common::ClientPart& part) {
         return common::writeReportFile(p.def, part.rows, mail.kind, common::programFilePath(mail.filePrefix + part.client, mail.kind));
     };
+    const common::MailRun run;
     auto send = [&](const common::ClientPart& part, const QString& address, const QString& file, QString* error) {
         const QString subject = mail.subject(part.client);
-        if (mail.body) return common::SendMapiMail(address, subject, mail.body(part.client), file, {}, {}, error);
-        return common::SendFileByOutlook(address, file, subject, error);
+        if (mail.body) return run.send(address, subject, mail.body(part.client), {file}, error);
+        return run.sendFile(address, file, subject, error);
     };
     return common::runClientMail(parts, addresses, write, send, progress);
 }

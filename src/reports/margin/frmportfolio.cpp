@@ -33,9 +33,6 @@ common::SqlStatement exposure(const PortfolioOptions& o) {
 
 frmportfolio::frmportfolio(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmportfolio>()) {
     ui_->setupUi(this);
-    send = [](const QString& address, const QString& file, QString* error) {
-        return common::SendFileByOutlook(address, file, QStringLiteral("Portfolio Report"), error);
-    };
     kit::guarded(this, [this] { common::FillBranchCombo(ui_->Combo2); });
     ui_->Combo2->setCurrentIndex(-1);
     ui_->Text1->setToday();
@@ -151,7 +148,12 @@ QString frmportfolio::exportText() {
 }
 
 void frmportfolio::email() {
-    const QList<common::MailFailure> failed = mailPortfolios(exposure, options(), send).failed;
+    const common::MailRun mail;
+    const reports::margin::SendFile sender =
+        send ? send : [&mail](const QString& address, const QString& file, QString* error) {
+            return mail.sendFile(address, file, QStringLiteral("Portfolio Report"), error);
+        };
+    const QList<common::MailFailure> failed = mailPortfolios(exposure, options(), sender).failed;
     if (failed.isEmpty()) {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Report Emailed Successfully"));
         return;

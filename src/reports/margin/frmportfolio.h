@@ -23,7 +23,7 @@ public:
     // report.txt in the program folder; returns its path.
     QString exportText();
     void email();
-    // How EMAIL sends a file (tests put their own).
+    // How EMAIL sends a file; empty: through the company's mail server, its settings read once a run.
     reports::margin::SendFile send;
 
 private:

@@ -12,11 +12,12 @@ ClientMailResult mailPerClient(const common::PreparedReport& report, const Clien
     for (const common::ClientPart& p : parts) clients << p.client;
     const common::FileKind kind = run.pdf ? common::FileKind::Pdf : common::FileKind::Text;
     ClientMailResult result;
+    const common::MailRun mail;
     const common::MailRunResult sent = common::runClientMail(
         parts, common::clientAddresses(clients),
         [&](const common::ClientPart& p) { return common::writeReportFile(report.def, p.rows, kind, run.file(p.client)); },
         [&](const common::ClientPart& p, const QString& address, const QString& file, QString* error) {
-            if (!common::SendFileByOutlook(address, file, run.subject(p.client), error)) return false;
+            if (!mail.sendFile(address, file, run.subject(p.client), error)) return false;
             result.mailed << p.client;
             return true;
         },

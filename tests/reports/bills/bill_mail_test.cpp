@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bills_fixture.h"
+#include "platform/db/statement_count.h"
 #include "reports/bills/bill_runs.h"
 #include "support/local_smtp.h"
 
@@ -69,6 +70,28 @@ TEST_F(BillMail, FoldersTakeOnePdfPerClientAndDay) {
     const QStringList written = bills::exportBillsToDatedFolders(bill, home("out"), true, nullptr);
     EXPECT_EQ(written, (QStringList{home("out/17122026/A/17122026_A.PDF"), home("out/17122026/B/17122026_B.PDF")}));
     for (const QString& f : written) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
+// A per-client run reads the bills and the addresses once, however many clients it mails.
+TEST_F(BillMail, StatementsDoNotGrowWithTheClients) {
+    auto statementsFor = [this](int clients) {
+        sql("DELETE FROM " + t("FOBILL"));
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("PARTYMST"));
+        for (int i = 0; i < clients; ++i) {
+            const QByteArray code = QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+            client(QString::fromLatin1(code));
+            address(QString::fromLatin1(code), QString::fromLatin1(code).toLower() + "@client.test");
+            trade({.client = code.constData()});
+            bill({.client = code.constData(), .billNo = "FDLY"});
+        }
+        const qint64 before = db::statementsRun();
+        const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+        const common::MailRunResult r = bills::mailBills(bill, dailyMail(), nullptr);
+        EXPECT_EQ(r.sent, clients);
+        return db::statementsRun() - before;
+    };
+    EXPECT_EQ(statementsFor(2), statementsFor(20));
 }
 
 }  // namespace
