@@ -4,7 +4,11 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTextStream>
+#include <map>
+#include <vector>
 
+#include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
 #include "schema/installer/installer.h"
@@ -29,6 +33,33 @@ inline QSqlDatabase freshCompany(const QString& owner, schema::Reporter& reporte
     db::execute(d, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(owner));
     schema::createCompany(d, companySetup(owner));
     schema::StartUpdation(d, owner, reporter);
+    return d;
+}
+
+// The clients of a generated day: 10,000, or VELMORA_BENCH_CLIENTS for a smaller day where the disk
+// is short.
+inline int clients() {
+    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
+    return n > 0 ? n : 10000;
+}
+
+// The timings of a benchmark's runs, by measure.
+inline std::map<QString, std::vector<double>>& runs() {
+    static std::map<QString, std::vector<double>> r;
+    return r;
+}
+
+// Opens "bench" on the company `owner` (made when missing, completed by the installer) and makes
+// it the session's connection, logged in as the administrator.
+inline QSqlDatabase openCompany(const QString& owner) {
+    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
+    if (!schema::companyExists(d, owner)) schema::createCompany(d, companySetup(owner));
+    QString errors;
+    QTextStream err(&errors);
+    schema::runInstallerNonInteractive(d, owner, err);
+    common::session().Con1 = d;
+    common::session().user = owner;
+    common::session().LoginUserId = QStringLiteral("ADMIN");
     return d;
 }
 

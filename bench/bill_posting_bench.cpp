@@ -21,21 +21,13 @@
 
 namespace {
 
+using bench::clients;
 using bench::median;
+using bench::runs;
 
 constexpr int kTradesPerClient = 100;
-// 10,000 clients (1,000,000 trades); VELMORA_BENCH_CLIENTS runs a smaller day where the disk is short.
-int clients() {
-    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
-    return n > 0 ? n : 10000;
-}
 const QString kOwner = QStringLiteral("BENCH_BILLS");
 const QDate kDay(2026, 12, 16);
-
-std::map<QString, std::vector<double>>& runs() {
-    static std::map<QString, std::vector<double>> r;
-    return r;
-}
 
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
 
@@ -44,16 +36,8 @@ QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)
 QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
-    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-    if (!schema::companyExists(d, kOwner)) schema::createCompany(d, bench::companySetup(kOwner));
-    QString errors;
-    QTextStream err(&errors);
-    schema::runInstallerNonInteractive(d, kOwner, err);
-    common::Session& s = common::session();
-    s.Con1 = d;
-    s.user = kOwner;
-    s.LoginUserId = QStringLiteral("ADMIN");
-    s.CompanyName = QStringLiteral("Bench Broker");
+    QSqlDatabase d = bench::openCompany(kOwner);
+    common::session().CompanyName = QStringLiteral("Bench Broker");
     for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBILL", "FOBILL_LOG", "PARTYTRN", "DEMATLGR", "PARTYMST",
                               "PARTYMST_FIXES", "CONTRACTS", "FODAILYPRICE", "SHAREMST", "SETTFILE"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));

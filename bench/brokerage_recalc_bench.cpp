@@ -23,21 +23,13 @@
 
 namespace {
 
+using bench::clients;
 using bench::median;
+using bench::runs;
 
 constexpr int kTradesPerClient = 100;
-// 10,000 clients (1,000,000 trades); VELMORA_BENCH_CLIENTS runs a smaller day where the disk is short.
-int clients() {
-    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
-    return n > 0 ? n : 10000;
-}
 const QString kOwner = QStringLiteral("BENCH_BROK");
 const QDate kDay(2026, 12, 16);
-
-std::map<QString, std::vector<double>>& runs() {
-    static std::map<QString, std::vector<double>> r;
-    return r;
-}
 
 
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
@@ -47,16 +39,7 @@ QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)
 QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
-    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-    if (!schema::companyExists(d, kOwner)) {
-        schema::createCompany(d, bench::companySetup(kOwner));
-    }
-    QString errors;
-    QTextStream err(&errors);
-    schema::runInstallerNonInteractive(d, kOwner, err);
-    common::session().Con1 = d;
-    common::session().user = kOwner;
-    common::session().LoginUserId = QStringLiteral("ADMIN");
+    QSqlDatabase d = bench::openCompany(kOwner);
     for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
     db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y'");

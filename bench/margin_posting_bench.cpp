@@ -21,20 +21,13 @@
 
 namespace {
 
+using bench::clients;
 using bench::median;
+using bench::runs;
 
-int clients() {
-    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
-    return n > 0 ? n : 10000;
-}
 const QString kOwner = QStringLiteral("BENCH_MARGIN");
 const QDate kPrev(2026, 12, 15);
 const QDate kDay(2026, 12, 16);
-
-std::map<QString, std::vector<double>>& runs() {
-    static std::map<QString, std::vector<double>> r;
-    return r;
-}
 
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
 
@@ -43,14 +36,7 @@ QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)
 QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
-    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-    if (!schema::companyExists(d, kOwner)) schema::createCompany(d, bench::companySetup(kOwner));
-    QString errors;
-    QTextStream err(&errors);
-    schema::runInstallerNonInteractive(d, kOwner, err);
-    common::session().Con1 = d;
-    common::session().user = kOwner;
-    common::session().LoginUserId = QStringLiteral("ADMIN");
+    QSqlDatabase d = bench::openCompany(kOwner);
     for (const char* table : {"PARTYTRN", "PARTYMST", "FOMARGIN", "TAXMASTER"}) db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
     db::execute(d, "UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
     db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, FODAILYMARGINCODE, FOMARGINAPPLIED) "

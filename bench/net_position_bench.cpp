@@ -25,25 +25,18 @@
 
 namespace {
 
+using bench::clients;
 using bench::median;
+using bench::runs;
 
 constexpr int kTradesPerClient = 100;
 constexpr int kContracts = 50;
 // Each client trades 10 of the 50 contracts, 10 trades each: 100,000 report rows at full size.
 constexpr int kContractsPerClient = 10;
-// 10,000 clients (1,000,000 trades); VELMORA_BENCH_CLIENTS runs a smaller day where the disk is short.
-int clients() {
-    const int n = qEnvironmentVariableIntValue("VELMORA_BENCH_CLIENTS");
-    return n > 0 ? n : 10000;
-}
 const QString kOwner = QStringLiteral("BENCH_NETPOS");
 const QDate kDay(2026, 12, 16);
 const QString kDayText = QStringLiteral("16-12-2026");
 
-std::map<QString, std::vector<double>>& runs() {
-    static std::map<QString, std::vector<double>> r;
-    return r;
-}
 long& peakKb() {
     static long n = -1;
     return n;
@@ -64,14 +57,7 @@ QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)
 QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
-    QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
-    if (!schema::companyExists(d, kOwner)) schema::createCompany(d, bench::companySetup(kOwner));
-    QString errors;
-    QTextStream err(&errors);
-    schema::runInstallerNonInteractive(d, kOwner, err);
-    common::session().Con1 = d;
-    common::session().user = kOwner;
-    common::session().LoginUserId = QStringLiteral("ADMIN");
+    QSqlDatabase d = bench::openCompany(kOwner);
     for (const char* table : {"SLBTRNMAST", "PARTYMST", "CONTRACTS", "FODAILYPRICE"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
     db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
