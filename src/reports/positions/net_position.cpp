@@ -1,6 +1,7 @@
 #include "reports/positions/net_position.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <stdexcept>
 
 #include "common/refusal.h"
@@ -55,7 +56,17 @@ void familyAndSide(Sql& sql, const NetPositionFilter& f, bool exactSide) {
     else sql.where(QStringLiteral("left(t.OPTIONTYPE, 1) = ?"), {f.optionSide});
 }
 
-void userIds(Sql& sql, const NetPositionFilter& f) {
+// How a range statement reads the boxes that the two forms read differently.
+struct BlockRules {
+    bool oneUserId = false;          // the whole "User ID" box is one id, commas included
+    bool openOptionsOnly = false;    // the option brought-forward block keeps open positions only
+};
+
+void userIds(Sql& sql, const NetPositionFilter& f, bool oneId = false) {
+    if (oneId) {
+        sql.equalIfGiven(QStringLiteral("t.USERID"), f.userIds.trimmed());
+        return;
+    }
     const QStringList ids = userIdList(f.userIds);
     if (ids.isEmpty()) return;
     QVariantList values;
@@ -77,7 +88,7 @@ enum class Block { Main, BroughtForward, CarriedForward, OptionBroughtForward };
 
 // One block of the range union: per head and contract, quantities, values, closing rate,
 // mark-to-market, brokerage and turnover.
-void rangeBlock(Sql& sql, const NetPositionFilter& f, Block kind) {
+void rangeBlock(Sql& sql, const NetPositionFilter& f, Block kind, BlockRules rules = {}) {
     const bool main = kind == Block::Main;
     // Head: per client, or a summary key (the sub-branch head only in the main block).
     QString code = QStringLiteral("t.CLIENTCODE"), name = QStringLiteral("p.PAR_NAME"), mobile = QStringLiteral("p.MOBILENOS"),
@@ -143,7 +154,7 @@ void rangeBlock(Sql& sql, const NetPositionFilter& f, Block kind) {
     sql.ownMemberUnless(f.showExchange, QStringLiteral("t.CLIENTCODE"));
     familyAndSide(sql, f, false);
     sql.equalIfGiven(QStringLiteral("t.SECURITYNAME"), f.contract).equalIfGiven(QStringLiteral("t.SYMBOL"), f.symbol);
-    userIds(sql, f);
+    userIds(sql, f, rules.oneUserId);
     sql.equalIfGiven(QStringLiteral("t.TRN_CTCLID"), f.ctclId);
     const QVariant from = dateValue(f.dateFrom), to = dateValue(f.dateTo);
     switch (kind) {
@@ -175,13 +186,31 @@ void rangeBlock(Sql& sql, const NetPositionFilter& f, Block kind) {
                            "r.CLOSPRICE%1, %2")
                 .arg(kind == Block::OptionBroughtForward ? QStringLiteral(", r1.CLOSPRICE") : QString(),
                      companyColumns(QStringLiteral("p2"))));
-    positionFilter(sql, f);
+    if (kind == Block::OptionBroughtForward && rules.openOptionsOnly) sql.add(QStringLiteral(" HAVING sum(t.TRN_QTY) <> 0"));
+    else positionFilter(sql, f);
 }
 
-// Per client: the levies of its bills and of its ledger entries over the same dates.
-void levyTotals(Sql& sql, const NetPositionFilter& f) {
-    const bool byExpiry = !f.expiry.isEmpty();
-    const QVariant from = dateValue(f.dateFrom), to = dateValue(f.dateTo), expiry = dateValue(f.expiry);
+// The blocks the filter asks for, joined into one union in their order; `block` writes one.
+void rangeUnion(Sql& sql, const NetPositionFilter& f, const std::function<void(Block)>& block) {
+    block(Block::Main);
+    const bool wanted[] = {f.firstBf, f.optionBf || f.optionBfPreviousClose, f.lastCf};
+    const Block kinds[] = {Block::BroughtForward, Block::OptionBroughtForward, Block::CarriedForward};
+    for (int i = 0; i < 3; ++i) {
+        if (!wanted[i]) continue;
+        sql.add(QStringLiteral(" UNION ALL "));
+        block(kinds[i]);
+    }
+}
+
+const QStringList kLevies = {QStringLiteral("STAX"), QStringLiteral("NSETAX"), QStringLiteral("STAMP"), QStringLiteral("STT"),
+                             QStringLiteral("TAX1"), QStringLiteral("TAX2"), QStringLiteral("TAX3")};
+
+// " LEFT JOIN (...) l ON l.CLIENTID = <code>": per client, one total of the levies of its bills
+// and, given the bill-number prefix of the stamp-duty entries, of its ledger entries (stamp duty
+// and "FSTT"), over the same dates: the expiry date when one is given and `byExpiry`, else the range.
+void joinLevyTotals(Sql& sql, const NetPositionFilter& f, const QString& codeColumn, const QString& stampPrefix, bool byExpiry) {
+    byExpiry = byExpiry && !f.expiry.isEmpty();
+    const QVariant from = dateValue(f.dateFrom), to = dateValue(f.dateTo), expiry = byExpiry ? dateValue(f.expiry) : QVariant();
     sql.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTID, sum(STAX) AS STAX, sum(NSETAX) AS NSETAX, sum(STAMP) AS STAMP, "
                            "sum(STT) AS STT, sum(TAX1) AS TAX1, sum(TAX2) AS TAX2, sum(TAX3) AS TAX3 FROM ("
                            "SELECT b.CLIENTID, coalesce(b.STAX, 0) AS STAX, coalesce(b.NSETAX, 0) AS NSETAX, "
@@ -193,18 +222,21 @@ void levyTotals(Sql& sql, const NetPositionFilter& f) {
     if (f.exchange != QLatin1String("All"))
         sql.where(reports::exchangeOf(QStringLiteral("b.EXCHANGE")) + QStringLiteral(" = ?"), {f.exchange});
     sql.rangeIfGiven(QStringLiteral("b.CLIENTID"), f.clientFrom, f.clientTo);
-    sql.add(QStringLiteral(" UNION ALL SELECT a.PARTY_CD, 0, 0, "
-                           "CASE WHEN a.BILLNO LIKE 'NSE/FO/%' THEN coalesce(a.DEBIT, 0) ELSE 0 END, "
-                           "CASE WHEN a.BILLNO = 'FSTT' THEN coalesce(a.DEBIT, 0) ELSE 0 END, 0, 0, 0 FROM %1 a "
-                           "WHERE (a.BILLNO LIKE 'NSE/FO/%' OR a.BILLNO = 'FSTT')")
-                .arg(tab("PARTYTRN")));
-    const QString day = QStringLiteral("coalesce(a.TR_DATE, a.VALUE_DATE, a.WDATE)");
-    if (byExpiry) sql.where(day + QStringLiteral(" = ?::date"), {expiry});
-    else sql.where(day + QStringLiteral(" BETWEEN ?::date AND ?::date"), {from, to});
-    if (f.exchange != QLatin1String("All"))
-        sql.where(reports::letterCondition(QStringLiteral("a.SETTNO")), {reports::exchangeLetter(f.exchange)});
-    sql.rangeIfGiven(QStringLiteral("a.PARTY_CD"), f.clientFrom, f.clientTo);
-    sql.add(QStringLiteral(") x GROUP BY CLIENTID) l ON l.CLIENTID = u.CODE"));
+    if (!stampPrefix.isEmpty()) {
+        sql.add(QStringLiteral(" UNION ALL SELECT a.PARTY_CD, 0, 0, "
+                               "CASE WHEN a.BILLNO = 'FSTT' THEN 0 ELSE coalesce(a.DEBIT, 0) END, "
+                               "CASE WHEN a.BILLNO = 'FSTT' THEN coalesce(a.DEBIT, 0) ELSE 0 END, 0, 0, 0 FROM %1 a "
+                               "WHERE (a.BILLNO LIKE ? OR a.BILLNO = 'FSTT')")
+                    .arg(tab("PARTYTRN")),
+                {stampPrefix + QLatin1Char('%')});
+        const QString day = QStringLiteral("coalesce(a.TR_DATE, a.VALUE_DATE, a.WDATE)");
+        if (byExpiry) sql.where(day + QStringLiteral(" = ?::date"), {expiry});
+        else sql.where(day + QStringLiteral(" BETWEEN ?::date AND ?::date"), {from, to});
+        if (f.exchange != QLatin1String("All"))
+            sql.where(reports::letterCondition(QStringLiteral("a.SETTNO")), {reports::exchangeLetter(f.exchange)});
+        sql.rangeIfGiven(QStringLiteral("a.PARTY_CD"), f.clientFrom, f.clientTo);
+    }
+    sql.add(QStringLiteral(") x GROUP BY CLIENTID) l ON l.CLIENTID = %1").arg(codeColumn));
 }
 
 bool branchOrderInstallation() {
@@ -284,7 +316,10 @@ SqlStatement Get_Query_ASON(const NetPositionFilter& f) {
     return sql.statement();
 }
 
-SqlStatement Get_Query_Range_New(const NetPositionFilter& f) {
+namespace {
+
+// The filter a range statement reads, its names and choices checked before any SQL.
+NetPositionFilter checkedRangeFilter(const NetPositionFilter& f) {
     NetPositionFilter g = f;
     g.tradeTable = reports::checkedTradeTable(f.tradeTable);
     if (g.tradeTable.startsWith(QLatin1String("FO")) && g.tradeTable != QLatin1String("FOCTRNMAST"))
@@ -292,14 +327,14 @@ SqlStatement Get_Query_Range_New(const NetPositionFilter& f) {
     if (f.openOnly && f.zeroOnly) throw std::invalid_argument("Open positions only and zero positions only exclude each other");
     if (f.turnoverBasis != QLatin1String("SP") && f.turnoverBasis != QLatin1String("S") && f.turnoverBasis != QLatin1String("P"))
         throw std::invalid_argument("The turnover basis is SP, S or P");
+    return g;
+}
+
+// The output columns of a range statement over the union `u`, up to "FROM (": the brokerage and
+// the seven levies (kLevies' order) as the caller computes them.
+void rangeSelect(Sql& sql, const NetPositionFilter& f, const QString& brok, const QStringList& levies) {
     const QStringList narrations =
         reports::levyNarrations(f.exchange, {QStringLiteral("TAX1"), QStringLiteral("TAX2"), QStringLiteral("TAX3")});
-    const bool levies = f.withTaxes;
-    const bool branchOrder = branchOrderInstallation();
-    auto levy = [levies](const char* column) {
-        return levies ? QStringLiteral("coalesce(l.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
-    };
-    Sql sql;
     sql.add(QStringLiteral("SELECT ?::text AS client_break, ?::text AS NOV, ?::text AS SummType, ?::date AS ClosDate, "
                            "?::date AS FDate, ?::date AS TDate, "),
             {yn(f.clientBreak), yn(f.optionNetValue), f.summaryType, dateValue(f.priceDate), dateValue(f.dateFrom),
@@ -311,35 +346,70 @@ SqlStatement Get_Query_Range_New(const NetPositionFilter& f) {
                            "CASE WHEN sum(u.NET_QTY) = 0 THEN 0 ELSE abs(sum(u.NET_VALUE)) / abs(sum(u.NET_QTY)) END AS avgrate, "
                            "sum(u.NET_VALUE) AS net_value, u.CLOSE_RATE AS close_rate, sum(u.MTM) AS mtm, %3 AS brok, "
                            "%4 AS stax, sum(u.TURNOVER) AS turnover, %5 AS nsetax, %6 AS stamp, %7 AS stt, %8, ")
-                .arg(reports::isFuture(QStringLiteral("u.INS")), reports::isOption(QStringLiteral("u.INS")),
-                     levies && f.marketRate ? QStringLiteral("0") : QStringLiteral("sum(u.BROK)"), levy("STAX"),
-                     levy("NSETAX"), levy("STAMP"), levy("STT"), companyColumns(QStringLiteral("u"))));
+                .arg(reports::isFuture(QStringLiteral("u.INS")), reports::isOption(QStringLiteral("u.INS")), brok, levies[0],
+                     levies[1], levies[2], levies[3], companyColumns(QStringLiteral("u"))));
     sql.add(QStringLiteral("?::text AS MktRateFlag, u.MOBILENOS AS mobilenos, %1 AS tax1, %2 AS TAX2, %3 AS TAX3, "
                            "?::text AS tax1_narr, ?::text AS tax2_narr, ?::text AS tax3_narr, ?::text AS BROKSHOW, "
                            "u.BRANCHIND AS branchind, u.GROUPCLIENT AS groupclient, ?::text AS brsumm FROM (")
-                .arg(levy("TAX1"), levy("TAX2"), levy("TAX3")),
+                .arg(levies[4], levies[5], levies[6]),
             {yn(f.marketRate), narrations[0], narrations[1], narrations[2], yn(f.showBrokerage),
-             yn(f.branchReport || branchOrder)});
-    rangeBlock(sql, g, Block::Main);
-    if (f.firstBf) {
-        sql.add(QStringLiteral(" UNION ALL "));
-        rangeBlock(sql, g, Block::BroughtForward);
-    }
-    if (f.optionBf || f.optionBfPreviousClose) {
-        sql.add(QStringLiteral(" UNION ALL "));
-        rangeBlock(sql, g, Block::OptionBroughtForward);
-    }
-    if (f.lastCf) {
-        sql.add(QStringLiteral(" UNION ALL "));
-        rangeBlock(sql, g, Block::CarriedForward);
-    }
-    sql.add(QStringLiteral(") u"));
-    if (levies) levyTotals(sql, g);
+             yn(f.branchReport || branchOrderInstallation())});
+}
+
+// The output row key after the union, the levy columns given joining it, and the order.
+void rangeGroupBy(Sql& sql, const QString& levyKey) {
     sql.add(QStringLiteral(" GROUP BY u.CODE, u.NAME, u.INS, trim(u.SYMBOL), u.EXPIRYDATE, u.OPTIONTYPE, u.STRIKEPRICE, "
-                           "u.CLOSE_RATE, %1, u.MOBILENOS, u.BRANCHIND, u.GROUPCLIENT")
-                .arg(companyColumns(QStringLiteral("u"))));
-    if (levies) sql.add(QStringLiteral(", l.STAX, l.NSETAX, l.STAMP, l.STT, l.TAX1, l.TAX2, l.TAX3"));
-    if (branchOrder) sql.add(QStringLiteral(" ORDER BY u.CODE"));
+                           "u.CLOSE_RATE, %1, u.MOBILENOS, u.BRANCHIND, u.GROUPCLIENT%2")
+                .arg(companyColumns(QStringLiteral("u")), levyKey));
+    if (branchOrderInstallation()) sql.add(QStringLiteral(" ORDER BY u.CODE"));
+}
+
+// Each levy column by the pattern ("%1" the column's name).
+QStringList leviesAs(const QString& pattern) {
+    QStringList out;
+    for (const QString& levy : kLevies) out << pattern.arg(levy);
+    return out;
+}
+
+}  // namespace
+
+SqlStatement Get_Query_Range_New(const NetPositionFilter& f) {
+    const NetPositionFilter g = checkedRangeFilter(f);
+    const bool levies = f.withTaxes;
+    Sql sql;
+    rangeSelect(sql, g, levies && f.marketRate ? QStringLiteral("0") : QStringLiteral("sum(u.BROK)"),
+                leviesAs(levies ? QStringLiteral("coalesce(l.%1, 0)") : QStringLiteral("0")));
+    rangeUnion(sql, g, [&](Block kind) { rangeBlock(sql, g, kind); });
+    sql.add(QStringLiteral(") u"));
+    if (levies) joinLevyTotals(sql, g, QStringLiteral("u.CODE"), QStringLiteral("NSE/FO/"), true);
+    rangeGroupBy(sql, levies ? QStringLiteral(", ") + leviesAs(QStringLiteral("l.%1")).join(QLatin1String(", ")) : QString());
+    return sql.statement();
+}
+
+SqlStatement Get_Query_Range(const NetPositionFilter& f) {
+    const NetPositionFilter g = checkedRangeFilter(f);
+    const bool levies = f.withTaxes;
+    // With levies on the market-rate basis only the three configurable levies are shown.
+    QStringList shown = leviesAs(QStringLiteral("u.%1"));
+    if (!levies) shown = leviesAs(QStringLiteral("0"));
+    else if (f.marketRate) shown = QStringList(4, QStringLiteral("0")) + shown.mid(4);
+    Sql sql;
+    rangeSelect(sql, g, levies && f.marketRate ? QStringLiteral("0") : QStringLiteral("sum(u.BROK)"), shown);
+    const BlockRules rules{.oneUserId = true, .openOptionsOnly = true};
+    rangeUnion(sql, g, [&](Block kind) {
+        // The main block takes the levies of bills and ledger when asked; the others always the
+        // client's bills of the range.
+        const bool main = kind == Block::Main;
+        const bool joined = !main || levies;
+        sql.add(QStringLiteral("SELECT x.*, %1 FROM (")
+                    .arg(leviesAs(joined ? QStringLiteral("coalesce(l.%1, 0) AS %1") : QStringLiteral("0::numeric AS %1"))
+                             .join(QLatin1String(", "))));
+        rangeBlock(sql, g, kind, rules);
+        sql.add(QStringLiteral(") x"));
+        if (joined) joinLevyTotals(sql, g, QStringLiteral("x.CODE"), main ? QStringLiteral("NSE/FO/S") : QString(), main);
+    });
+    sql.add(QStringLiteral(") u"));
+    rangeGroupBy(sql, QStringLiteral(", ") + leviesAs(QStringLiteral("u.%1")).join(QLatin1String(", ")));
     return sql.statement();
 }
 

@@ -48,6 +48,11 @@ SqlStatement Get_Query_ASON(const NetPositionFilter& f);
 // The position over a date range with the brought-forward, carried-forward and option blocks and
 // the levies of the range. The levies are one total per client, joined once.
 SqlStatement Get_Query_Range_New(const NetPositionFilter& f);
+// The same report in its other form: the levies of bills and ledger go to the rows of the range's
+// trades only, and the brought-forward, option and carried-forward rows each carry the client's
+// bills of the range, so a contract shows one row per set of levies. "User ID" is one id; the
+// option brought-forward rows are always the open ones.
+SqlStatement Get_Query_Range(const NetPositionFilter& f);
 
 // "contract|strike|option type" of every contract priced more than once on the date; per
 // exchange, and "All" checks each exchange. Empty date: nothing.

@@ -118,6 +118,85 @@ TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
     }
 }
 
+TEST_F(NetPosition, OtherRangeFormGivesEachBlockItsOwnLevies) {
+    client("A");
+    trade({.qty = "10", .price = "100", .brok = "1"});
+    trade({.symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    trade({.qty = "4", .price = "100", .brok = "1", .status = "BF"});
+    trade({.qty = "3", .price = "100", .brok = "1", .status = "CF"});
+    bill({.client = "A"});
+    bill({.client = "A", .billNo = "FEXP"});  // two bills: the trades still count once
+    sql("UPDATE " + t("FOBILL") + " SET TAX1 = 3");
+    entry({.debit = "4", .billNo = "NSE/FO/S1"});
+    entry({.debit = "100", .billNo = "NSE/FO/X1"});  // not a stamp entry of this form
+    entry({.debit = "2", .billNo = "FSTT", .settNo = nullptr});
+    const QStringList fields = {"symbol", "net_qty", "brok", "stax", "stamp", "stt", "tax1"};
+    struct Case {
+        bool levies, marketRate, lastCf;
+        QStringList rows;
+    } cases[] = {
+        // The brought-forward row carries the bills, the trades of the range none: two rows.
+        {false, false, false, {"INFY 4 0 0 0 0 0", "INFY 10 1 0 0 0 0", "TCS -10 1 0 0 0 0"}},
+        {true, false, false, {"INFY 4 0 7 10 14 6", "INFY 10 1 7 14 16 6", "TCS -10 1 7 14 16 6"}},
+        {true, true, false, {"INFY 4 0 0 0 0 6", "INFY 10 0 0 0 0 6", "TCS -10 0 0 0 0 6"}},
+        // Brought- and carried-forward rows share their levies: one row, the levies once.
+        {true, true, true, {"INFY 7 0 0 0 0 6", "INFY 10 0 0 0 0 6", "TCS -10 0 0 0 0 6"}},
+    };
+    for (const Case& c : cases) {
+        NetPositionFilter f = filter(false);
+        f.firstBf = true;
+        f.lastCf = c.lastCf;
+        f.withTaxes = c.levies;
+        f.marketRate = c.marketRate;
+        EXPECT_EQ(lines(run(positions::Get_Query_Range(f), "symbol, net_qty"), fields), c.rows)
+            << c.levies << c.marketRate << c.lastCf;
+    }
+}
+
+TEST_F(NetPosition, RangeFormsReadUserIdsAndOptionsBroughtForwardTheirOwnWay) {
+    client("A");
+    trade({.qty = "10"});
+    trade({.symbol = "TCS", .qty = "5"});
+    trade({.symbol = "TCS", .qty = "-5"});
+    trade({.type = "OPTSTK", .option = "CE", .strike = "90", .qty = "5", .price = "4", .date = kDate.addDays(-1)});
+    sql("UPDATE " + t("SLBTRNMAST") + " SET USERID = CASE WHEN SYMBOL = 'TCS' THEN 'D2' ELSE 'D1' END");
+    using Builder = SqlStatement (*)(const NetPositionFilter&);
+    struct Case {
+        const char* name;
+        Builder build;
+        const char* userIds;
+        bool zeroWithOptions;
+        QStringList rows;  // INS symbol net_qty
+    } cases[] = {
+        {"one id", positions::Get_Query_Range, " D1 ", false, {"FUTSTK INFY 10"}},
+        {"two ids are one id", positions::Get_Query_Range, "D1,D2", false, {}},
+        {"two ids", positions::Get_Query_Range_New, "D1,D2", false, {"FUTSTK INFY 10", "FUTSTK TCS 0"}},
+        {"open options kept", positions::Get_Query_Range, "", true, {"FUTSTK TCS 0", "OPTSTK INFY 5"}},
+        {"zero positions only", positions::Get_Query_Range_New, "", true, {"FUTSTK TCS 0"}},
+    };
+    for (const Case& c : cases) {
+        NetPositionFilter f = filter(false);
+        f.userIds = c.userIds;
+        f.optionBf = f.zeroOnly = c.zeroWithOptions;
+        EXPECT_EQ(lines(run(c.build(f), "INS, symbol"), {"INS", "symbol", "net_qty"}), c.rows) << c.name;
+    }
+}
+
+TEST_F(NetPosition, RangeFormsNameAndOrderTheirColumnsAlike) {
+    const QStringList names = QStringLiteral(
+        "client_break NOV SummType ClosDate FDate TDate CODE NAME INS FO symbol EXPIRYDATE optiontype strikeprice purqty "
+        "pur_value saleqty sale_value net_qty avgrate net_value close_rate mtm brok stax turnover nsetax stamp stt COMPANY "
+        "ADD1 ADD2 ADD3 ADD4 PHNOS MktRateFlag mobilenos tax1 TAX2 TAX3 tax1_narr tax2_narr tax3_narr BROKSHOW branchind "
+        "groupclient brsumm").toUpper().split(' ');
+    for (bool everyBlock : {false, true}) {
+        NetPositionFilter f = filter(false);
+        f.withTaxes = f.firstBf = f.lastCf = f.optionBfPreviousClose = f.marketRate = everyBlock;
+        f.previousCloseDate = kDay;
+        EXPECT_EQ(run(positions::Get_Query_Range(f)).fields, names) << everyBlock;
+        EXPECT_EQ(run(positions::Get_Query_Range_New(f)).fields, names) << everyBlock;
+    }
+}
+
 TEST_F(NetPosition, DoubledClosingRatesArePerExchange) {
     price("FUTSTKINFY", "110");
     price("FUTSTKINFY", "111");
