@@ -120,6 +120,29 @@ TEST_F(NetPositionWindow, ClosingTheWindowEmptiesThePickedClients) {
     EXPECT_EQ(common::session().SelectedParties[0], "");
 }
 
+TEST_F(NetPositionWindow, AsOnReportValuesFollowTheMarketRateBox) {
+    client("A");
+    trade({.qty = "4", .brok = "8"});
+    trade({.qty = "6", .brok = "12"});
+    price("FUTSTKINFY", "110");
+    struct Case {
+        bool marketRate;
+        QStringList values;  // net_qty pur_value net_value avgrate mtm
+    } cases[] = {{false, {"10", "1020", "-1020", "102", "80"}}, {true, {"10", "1000", "-1000", "100", "100"}}};
+    for (const Case& c : cases) {
+        w<QRadioButton>("Option6")->click();
+        set("Text1", kDay);
+        set("Text3", kDay);
+        w<QCheckBox>("Check10")->setChecked(c.marketRate);
+        const common::ReportRequest r = positions::netPositionRequest(window_->filter());
+        const report::Data d = report::query(db(), r.sql, r.args);
+        ASSERT_EQ(d.rows.size(), 1) << c.marketRate;
+        QStringList values;
+        for (const char* field : {"net_qty", "pur_value", "net_value", "avgrate", "mtm"}) values << cell(d, 0, field);
+        EXPECT_EQ(values, c.values) << c.marketRate;
+    }
+}
+
 TEST_F(NetPositionWindow, DoubledClosingRateStopsEveryOutput) {
     client("A");
     trade({});

@@ -14,6 +14,7 @@
 #include "reports/positions/summary_rebuild.h"
 #include "reports/positions/summary_reco.h"
 #include "reports/queries/queries_fixture.h"
+#include "trades/brokerage/trade_summary.h"
 
 namespace {
 
@@ -69,6 +70,32 @@ TEST_F(TradeSummary, RebuildGroupsTradesBySideAndKeys) {
                    "AND column_name IN ('tradeprice', 'netprice', 'trn_brok') ORDER BY column_name",
                    {owner()}),
               QStringList({"netprice numeric14,9", "tradeprice numeric14,9", "trn_brok numeric"}));
+}
+
+TEST_F(TradeSummary, RebuildGivesEachDayTheRowsOfTheDayRebuild) {
+    const QDate next = kDate.addDays(1);
+    for (const QDate& day : {kDate, next}) {
+        trade({.client = "A", .qty = "100", .price = "10.00", .brok = "1", .date = day});
+        trade({.client = "A", .qty = "300", .price = "10.40", .brok = "2", .exchange = "NFO", .date = day});
+        trade({.client = "A", .qty = "-200", .price = "10.50", .brok = "1", .date = day});
+        trade({.client = "A", .qty = "-7", .price = "3", .status = "BF", .exchange = "SLB", .date = day});
+        trade({.client = "B", .type = "OPTSTK", .option = "CE", .strike = "90", .qty = "2", .price = "4", .date = day});
+        trade({.client = "B", .type = "OPTSTK", .option = "PE", .strike = "90", .qty = "1", .price = "0.5", .date = day});
+    }
+    trade({.client = "C", .qty = "0", .price = "7", .date = next});
+    sql("UPDATE " + t("SLBTRNMAST") + " SET USERID = 'U2' WHERE TRN_QTY = 300 AND TRADE_DATE = ?", {next});
+    const QString all = "SELECT concat_ws('|', TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, "
+                        "STRIKEPRICE, OPTIONTYPE, SECURITYNAME, USERID, EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, "
+                        "TRN_BROK) AS r FROM " + t("SLBTRNMAST_SUMM") + " ORDER BY r";
+
+    rebuild();
+    const QStringList whole = rows(all);
+    sql("DELETE FROM " + t("SLBTRNMAST_SUMM"));
+    for (const QDate& day : {kDate, next})
+        for (const char* exchange : {"NFO", "SLB"})
+            brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, day, exchange);
+    EXPECT_EQ(rows(all), whole);
+    EXPECT_EQ(whole.size(), 12);  // both days, each side and key apart
 }
 
 TEST_F(TradeSummary, IndexesTakeTheFirstFreeNames) {
