@@ -182,6 +182,22 @@ TEST_F(NetPositionWindow, ExportedReportsMatchTheirGoldenFiles) {
     }
 }
 
+TEST_F(NetPositionWindow, ExportedPagesHoldSixtyLinesOrThirtyAtThatBroker) {
+    client("A");
+    for (int i = 0; i < 40; ++i) trade({.symbol = qPrintable(QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')))});
+    struct Case {
+        const char* company;
+        int linesPerPage, pages;
+    } cases[] = {{"Velmora Test Broker", 60, 1}, {"FXQEMA Broking", 30, 2}};
+    for (const Case& c : cases) {
+        common::session().CompanyName = c.company;
+        QStringList pages = files::readAnsiText(window_->CONETPOS_EXPORT()).split(QLatin1Char('\f'));
+        pages.removeAll(QStringLiteral("\r\n"));
+        EXPECT_EQ(pages.size(), c.pages) << c.company;
+        for (const QString& page : pages) EXPECT_LE(page.count(QLatin1Char('\n')), c.linesPerPage) << c.company;
+    }
+}
+
 TEST_F(NetPositionWindow, MailsGoPerClientOfTheReportAndRefusalsAreReported) {
     ASSERT_NO_FATAL_FAILURE(startMail());
     trade({.client = "A"});
