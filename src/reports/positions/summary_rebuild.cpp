@@ -1,20 +1,19 @@
 #include "reports/positions/summary_rebuild.h"
 
 #include <QStringList>
+#include <algorithm>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
+#include "trades/brokerage/trade_summary.h"
 
 namespace positions {
 
 namespace {
 
-const QString kKeys = QStringLiteral(
-    "TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
-    "USERID, ORGCLIENTID, BOOKTYPE, BOOKTYPENAME, TRN_CTCLID");
-
 // The day lock covers one day; the whole table gets a lock of its own, so two workstations never
-// rebuild it at once (the per-day rewrites wait on the truncation's table lock instead).
+// rebuild it at once.
 void lockWholeSummary(const QSqlDatabase& db, const QString& owner) {
     const bool free = db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"),
                                  {owner.toUpper() + QStringLiteral("|SLBTRNMAST_SUMM"), QStringLiteral("SUMM")})
@@ -25,12 +24,41 @@ void lockWholeSummary(const QSqlDatabase& db, const QString& owner) {
                               ui::Icon::Warning);
 }
 
-// The first free name of the form SLBTRNMAST_SUMM_IDXn in the owner's schema.
-QString freeIndexName(const QSqlDatabase& db, const QString& owner) {
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("SLBTRNMAST_SUMM_IDX%1").arg(n);
-        if (!db::indexExists(db, owner.toUpper(), name)) return name;
-    }
+// A posting or recalculation running on any day of the trade book holds that day's lock
+// (owner|exchange|day under the day-run kind); its rows would be rebuilt under its feet.
+void refuseWhileDaysAreWorked(const QSqlDatabase& db, const QString& owner) {
+    const QVariant busy = db::scalar(
+        db,
+        QStringLiteral("SELECT to_char(min(d.TRADE_DATE), 'DD-MM-YYYY') FROM pg_catalog.pg_locks l "
+                       "JOIN (SELECT DISTINCT TRADE_DATE, hashtext(? || '|' || coalesce(nullif(upper(trim(EXCHANGE)), ''), 'NFO') "
+                       "|| '|' || to_char(TRADE_DATE, 'YYYY-MM-DD')) AS h FROM %1) d "
+                       "ON l.classid::int8 = (d.h::int8 + 4294967296) % 4294967296 "
+                       "WHERE l.locktype = 'advisory' AND l.objsubid = 2 AND l.granted AND l.pid <> pg_backend_pid() "
+                       "AND l.database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database()) "
+                       "AND l.objid::int8 = (hashtext(?)::int8 + 4294967296) % 4294967296")
+            .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST"))),
+        {owner.toUpper(), common::kDayRun});
+    if (!busy.isNull())
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("Another workstation is working on the trades of %1. Try later.").arg(busy.toString()),
+                              ui::Icon::Warning);
+}
+
+// The weighted prices keep nine decimals and the ten integer digits of a trade price; a column
+// already wider stays as it is.
+void widenPriceColumn(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column) {
+    db::Query q(db,
+                QStringLiteral("SELECT numeric_precision, numeric_scale FROM information_schema.columns "
+                               "WHERE upper(table_schema) = ? AND upper(table_name) = 'SLBTRNMAST_SUMM' AND upper(column_name) = ?"),
+                {owner.toUpper(), column});
+    if (!q.next() || q.value(0).isNull()) return;  // unconstrained numeric
+    const int precision = q.value(0).toInt(), scale = q.value(1).toInt();
+    const int integers = std::max(precision - scale, 10), decimals = std::max(scale, 9);
+    if (integers + decimals == precision && decimals == scale) return;
+    db::execute(db, QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE numeric(%3,%4)")
+                        .arg(table, column)
+                        .arg(integers + decimals)
+                        .arg(decimals));
 }
 
 }  // namespace
@@ -39,6 +67,9 @@ void rebuildTradeSummary(const QSqlDatabase& db, const QString& owner) {
     const QString table = db::qualified(owner, QStringLiteral("SLBTRNMAST_SUMM"));
     db::Transaction tx(db);
     lockWholeSummary(db, owner);
+    refuseWhileDaysAreWorked(db, owner);
+    // Readers wait for the commit instead of meeting an empty or unindexed table.
+    db::execute(db, "LOCK TABLE " + table + " IN ACCESS EXCLUSIVE MODE");
 
     // The names come quoted from the catalog itself.
     QStringList drops;
@@ -49,24 +80,23 @@ void rebuildTradeSummary(const QSqlDatabase& db, const QString& owner) {
     for (const QString& drop : drops) db::execute(db, drop);
 
     db::execute(db, "TRUNCATE TABLE " + table);
-    db::execute(db, "ALTER TABLE " + table + " ALTER COLUMN TRADEPRICE TYPE numeric(14,9)");
-    db::execute(db, "ALTER TABLE " + table + " ALTER COLUMN NETPRICE TYPE numeric(14,9)");
+    widenPriceColumn(db, owner, table, QStringLiteral("TRADEPRICE"));
+    widenPriceColumn(db, owner, table, QStringLiteral("NETPRICE"));
     db::execute(db, "ALTER TABLE " + table + " ALTER COLUMN TRN_BROK TYPE numeric");
 
-    // A group whose quantities add up to zero has no weighted price: NULL rather than a failed run.
-    db::execute(db, QStringLiteral("INSERT INTO %1 (%2, EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK)\n"
-                                   "SELECT %2, coalesce(nullif(EXCHANGE, ''), 'NFO'), sum(FO_UNIT), sum(TRN_QTY),\n"
-                                   "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9),\n"
-                                   "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), sum(TRN_BROK)\n"
-                                   "FROM %3\n"
-                                   "GROUP BY %2, coalesce(nullif(EXCHANGE, ''), 'NFO'), sign(TRN_QTY)")
-                        .arg(table, kKeys, db::qualified(owner, QStringLiteral("SLBTRNMAST"))));
+    // Grouped exactly as the per-day rebuild groups one day.
+    db::execute(db, brokerage::tradeSummaryInsert(brokerage::SummaryOf::Recalculation, QStringLiteral("{SLBTRNMAST}"))
+                        .replace(QStringLiteral("{SLBTRNMAST_SUMM}"), table)
+                        .replace(QStringLiteral("{SLBTRNMAST}"), db::qualified(owner, QStringLiteral("SLBTRNMAST"))));
 
-    for (const QString& columns : kSummaryIndexColumns)
-        db::execute(db, "CREATE INDEX " + db::quoteIdent(freeIndexName(db, owner)) + " ON " + table + " (" + columns + ")");
-
-    db::execute(db, "ANALYZE " + table);
+    // Fixed names: an index of another table holding one of them fails the run, which then
+    // leaves everything as it was.
+    for (qsizetype n = 0; n < kSummaryIndexColumns.size(); ++n)
+        db::execute(db, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(db::quoteIdent(QStringLiteral("SLBTRNMAST_SUMM_IDX%1").arg(n + 1)), table,
+                                 kSummaryIndexColumns[n]));
     tx.commit();
+    db::execute(db, "ANALYZE " + table);
 }
 
 }  // namespace positions

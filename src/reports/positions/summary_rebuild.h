@@ -15,9 +15,11 @@ inline const QStringList kSummaryIndexColumns = {
     QStringLiteral("TRADE_DATE"),
 };
 
-// Drops the table's indexes, empties it, sets its price and brokerage column types, fills it from
-// every trade, creates its indexes and analyses it, all in one transaction, so a failure leaves
-// the table as it was. Refuses at once when another workstation is rebuilding the owner's table.
+// Drops the table's indexes, empties it, widens its price and brokerage columns where narrower,
+// fills it from every trade as the per-day rebuild groups a day and creates its indexes, all in
+// one transaction under an exclusive lock of the table, so a failure leaves the table as it was
+// and readers never see it half-built; analyses it after the commit. Refuses at once when another
+// workstation is rebuilding the owner's table or holds the day lock of any day of the trade book.
 void rebuildTradeSummary(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace positions

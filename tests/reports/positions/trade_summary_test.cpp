@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/window/grid.h"
 #include "platform/db/db.h"
@@ -69,7 +70,24 @@ TEST_F(TradeSummary, RebuildGroupsTradesBySideAndKeys) {
                    "FROM information_schema.columns WHERE upper(table_schema) = ? AND table_name = 'slbtrnmast_summ' "
                    "AND column_name IN ('tradeprice', 'netprice', 'trn_brok') ORDER BY column_name",
                    {owner()}),
-              QStringList({"netprice numeric14,9", "tradeprice numeric14,9", "trn_brok numeric"}));
+              QStringList({"netprice numeric19,9", "tradeprice numeric19,9", "trn_brok numeric"}));
+}
+
+TEST_F(TradeSummary, PriceColumnsAreWidenedNeverNarrowed) {
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {{"numeric(14,9)", "numeric19,9"}, {"numeric(14,4)", "numeric19,9"}, {"numeric(24,12)", "numeric24,12"},
+                 {"numeric(20,5)", "numeric24,9"}, {"numeric", "numeric"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        sql("ALTER TABLE " + t("SLBTRNMAST_SUMM") + " ALTER COLUMN TRADEPRICE TYPE " + c.before);
+        rebuild();
+        EXPECT_EQ(rows("SELECT data_type || coalesce(numeric_precision || ',' || numeric_scale, '') FROM information_schema.columns "
+                       "WHERE upper(table_schema) = ? AND table_name = 'slbtrnmast_summ' AND column_name = 'tradeprice'",
+                       {owner()}),
+                  QStringList({c.after}));
+    }
 }
 
 TEST_F(TradeSummary, RebuildGivesEachDayTheRowsOfTheDayRebuild) {
@@ -98,39 +116,61 @@ TEST_F(TradeSummary, RebuildGivesEachDayTheRowsOfTheDayRebuild) {
     EXPECT_EQ(whole.size(), 12);  // both days, each side and key apart
 }
 
-TEST_F(TradeSummary, IndexesTakeTheFirstFreeNames) {
-    struct Case {
-        const char* heldElsewhere;  // an index of another table with one of the names
-        QStringList expected;
-    } cases[] = {
-        {"SLBTRNMAST_SUMM_IDX2", {"slbtrnmast_summ_idx1:clientcode, expirydate",
-                                  "slbtrnmast_summ_idx3:clientcode, expirydate, trade_date, securityname",
-                                  "slbtrnmast_summ_idx4:clientcode, securityname, optiontype", "slbtrnmast_summ_idx5:trade_date"}},
-        {nullptr, {"slbtrnmast_summ_idx1:clientcode, expirydate", "slbtrnmast_summ_idx2:clientcode, expirydate, trade_date, securityname",
-                   "slbtrnmast_summ_idx3:clientcode, securityname, optiontype", "slbtrnmast_summ_idx4:trade_date"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.heldElsewhere ? c.heldElsewhere : "none");
-        sql("DROP TABLE IF EXISTS " + t("OTHER_IDX_HOLDER"));
-        if (c.heldElsewhere) {
-            sql("DROP INDEX IF EXISTS " + owner() + "." + c.heldElsewhere);  // a former rebuild's
-            sql("CREATE TABLE " + t("OTHER_IDX_HOLDER") + " (X int)");
-            sql("CREATE INDEX " + QString::fromLatin1(c.heldElsewhere) + " ON " + t("OTHER_IDX_HOLDER") + " (X)");
-        }
-        rebuild();  // empty trade book: still indexed
-        EXPECT_EQ(indexes(), c.expected);
-        EXPECT_TRUE(summary().isEmpty());
-    }
+TEST_F(TradeSummary, IndexesKeepTheirNames) {
+    sql("CREATE INDEX SLBTRNMAST_SUMM_IDX7 ON " + t("SLBTRNMAST_SUMM") + " (SYMBOL)");  // a stray one goes
+    rebuild();  // empty trade book: still indexed
+    EXPECT_EQ(indexes(), QStringList({"slbtrnmast_summ_idx1:clientcode, expirydate",
+                                      "slbtrnmast_summ_idx2:clientcode, expirydate, trade_date, securityname",
+                                      "slbtrnmast_summ_idx3:clientcode, securityname, optiontype",
+                                      "slbtrnmast_summ_idx4:trade_date"}));
+    EXPECT_TRUE(summary().isEmpty());
 }
 
+// The last step fails (another table holds an index name): rows and indexes stay as before.
 TEST_F(TradeSummary, FailedRebuildLeavesTheTableAsItWas) {
     rebuild();
     sql("INSERT INTO " + t("SLBTRNMAST_SUMM") + " (CLIENTCODE, TRN_QTY) VALUES ('OLD', 1)");
     const QStringList before = indexes();
-    trade({.client = "A", .qty = "1", .price = "123456.5"});  // does not fit numeric(14,9)
+    trade({.client = "A", .qty = "1", .price = "12"});
+    sql("CREATE TABLE " + t("OTHER_IDX_HOLDER") + " (X int)");
+    sql("DROP INDEX " + owner() + ".SLBTRNMAST_SUMM_IDX3");
+    sql("CREATE INDEX SLBTRNMAST_SUMM_IDX3 ON " + t("OTHER_IDX_HOLDER") + " (X)");
+    const QStringList held = indexes();
     EXPECT_THROW(rebuild(), db::DbError);
     EXPECT_EQ(rows("SELECT CLIENTCODE FROM " + t("SLBTRNMAST_SUMM")), QStringList({"OLD"}));
-    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(indexes(), held);
+    EXPECT_EQ(held.size(), before.size() - 1);
+}
+
+TEST_F(TradeSummary, RebuildWaitsForNoDayRun) {
+    trade({.client = "A", .qty = "1", .exchange = "SLB"});
+    sql("INSERT INTO " + t("SLBTRNMAST_SUMM") + " (CLIENTCODE, TRN_QTY) VALUES ('OLD', 1)");
+    struct Case {
+        const char* exchange;
+        QDate day;
+        QString kind;
+        bool refused;
+    } cases[] = {
+        {"SLB", kDate, common::kDayRun, true},       // a posting of a day of the book
+        {"NFO", kDate, common::kDayRun, false},      // another exchange's day
+        {"SLB", kLater, common::kDayRun, false},     // a day without trades
+        {"SLB", kDate, QStringLiteral("MARGIN-SLB"), false},  // a run that leaves trades alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.exchange) + " " + c.kind).toStdString());
+        {
+            QSqlDatabase other = secondConnection(QStringLiteral("summary_day"));
+            db::Transaction holding(other);
+            common::lockDay(other, owner(), c.exchange, c.day, c.kind);
+            if (c.refused) {
+                EXPECT_THROW(rebuild(), common::Refusal);
+                EXPECT_EQ(rows("SELECT CLIENTCODE FROM " + t("SLBTRNMAST_SUMM")), QStringList({"OLD"}));
+            } else {
+                EXPECT_NO_THROW(rebuild());
+            }
+        }
+        db::closeConnection(QStringLiteral("summary_day"));
+    }
 }
 
 TEST_F(TradeSummary, SecondWorkstationIsRefusedWhileOneRebuilds) {
