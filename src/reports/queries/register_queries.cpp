@@ -1,4 +1,5 @@
 // The position statements: the trade register, the net position and the exposure.
+#include <QDate>
 #include <stdexcept>
 
 #include "common/session.h"
@@ -23,6 +24,44 @@ QString closingPrice(Sql& sql, const QString& priceDate) {
                      exchangeOf(QStringLiteral("t.EXCHANGE")), isFuture(QStringLiteral("t.INSTRUMENT_TYPE"))),
             {priceDate});
     return QStringLiteral("coalesce(pr.CLOSPRICE, 0)");
+}
+
+// A dd-mm-yyyy date argument: a plain date when it reads as one, so that the server does not
+// convert the text again on every row; anything else goes to to_date as typed.
+struct Bound {
+    QString sql;
+    QVariant value;
+};
+Bound dayOf(const QString& text) {
+    const QDate d = QDate::fromString(text, QStringLiteral("dd-MM-yyyy"));
+    if (d.isValid()) return {QStringLiteral("?::date"), d.toString(Qt::ISODate)};
+    return {QLatin1String(kDate), text};
+}
+
+// An exchange column equal to a bound exchange. Only NFO (or nothing) needs the missing exchange
+// read as NFO; other exchanges compare the column itself, which the server can estimate.
+QString exchangeIs(const QString& column, const QString& exchange) {
+    if (exchange.isEmpty() || exchange == QLatin1String("NFO")) return exchangeOf(column) + QStringLiteral(" = ?");
+    return column + QStringLiteral(" = ?");
+}
+
+// closingPrice for the trade groups g (contract name, strike, exchange, type, option type): the
+// day's prices are grouped once, with and without the option type, and joined by hash.
+QString groupPrice(Sql& sql, const QString& priceDate) {
+    const Bound day = dayOf(priceDate);
+    for (const bool option : {false, true}) {
+        const QString p = option ? QStringLiteral("po") : QStringLiteral("pf");
+        const QString byOption = option ? QStringLiteral(", OPTIONTYPE") : QString();
+        sql.add(QStringLiteral(" LEFT JOIN (SELECT CONTNAME, coalesce(STRIKEPRICE, 0) AS STRIKE, %1 AS EXCH%2, max(CLOSPRICE) AS CLOSPRICE "
+                               "FROM %3 WHERE WDATE = %4 GROUP BY CONTNAME, 2, 3%2) %5 ON %5.CONTNAME = g.SECURITYNAME "
+                               "AND %5.STRIKE = coalesce(g.STRIKEPRICE, 0) AND %5.EXCH = %6")
+                    .arg(exchangeOf(QStringLiteral("EXCHANGE")), byOption, tab("FODAILYPRICE"), day.sql, p,
+                         exchangeOf(QStringLiteral("g.EXCHANGE"))),
+                {day.value});
+        if (option) sql.add(QStringLiteral(" AND po.OPTIONTYPE = g.OPTIONTYPE"));
+    }
+    return QStringLiteral("coalesce(CASE WHEN %1 THEN pf.CLOSPRICE ELSE po.CLOSPRICE END, 0)")
+        .arg(isFuture(QStringLiteral("g.INSTRUMENT_TYPE")));
 }
 
 // The instrument family of the net position and exposure: "SLB" futures, "OPT" options.
@@ -265,46 +304,30 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
 
-    // Per contract and key: quantities, values, brokerage, service tax and turnover.
-    Sql sql;
-    sql.add(QStringLiteral("SELECT %1 AS CODE, %2 AS NAME, %3 AS MOBILENOS, %4 AS BR, %5 AS GC, t.INSTRUMENT_TYPE AS INS, "
-                           "t.SYMBOL, t.EXPIRYDATE, t.OPTIONTYPE, t.STRIKEPRICE, ")
-                .arg(code, name, mobile, br, gc),
-            keyArgs);
-    Sql from;
-    const QString close = closingPrice(from, priceDate);
-    sql.add(QStringLiteral("%1 AS CLOSE, %2 AS RATE, coalesce(sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY > 0), 0) AS PURQTY, "
-                           "coalesce(sum(%3) FILTER (WHERE t.TRN_QTY > 0), 0) AS PURVALUE, "
-                           "coalesce(sum(abs(t.TRN_QTY)) FILTER (WHERE t.TRN_QTY < 0), 0) AS SALEQTY, "
-                           "coalesce(abs(sum(%3) FILTER (WHERE t.TRN_QTY < 0)), 0) AS SALEVALUE, sum(t.TRN_QTY) AS NETQTY, "
-                           "sum(%3) AS VALUE, ")
-                .arg(close, rate, v));
-    if (marketRateBasis) {
-        sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
-    } else {
-        sql.add(QStringLiteral("sum(CASE m.FOBROKFLAG WHEN 'C' THEN abs(%1) WHEN 'P' THEN -abs(%1) ELSE 0 END) AS BROK, "
-                               "CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN sum(%1) * pa.STAXPER / 100 ELSE 0 END AS STAX, ")
-                    .arg(b));
-    }
-    sql.add(QStringLiteral("sum(abs(t.TRN_QTY) * %1) FILTER (WHERE t.TRADESTATUS IN ('11', '12')) AS TURNOVER "
-                           "FROM %2 t JOIN %3 m ON m.PAR_CODE = t.CLIENTCODE CROSS JOIN (SELECT * FROM %4 LIMIT 1) pa")
-                .arg(turnoverRate, tab(table), tab("PARTYMST"), tab("PARA")));
-    sql.add(from.text(), from.statement().args);
-    sql.add(QStringLiteral(" WHERE t.TRADE_DATE <= %1").arg(QLatin1String(kDate)), {asOnDate});
-    sql.printFlag(QStringLiteral("m.PRINTTAGS"), 8);
-    if (exchange != QLatin1String("All")) sql.where(exchangeOf(QStringLiteral("t.EXCHANGE")) + QStringLiteral(" = ?"), {exchange});
-    if (!expiryDate.isEmpty()) sql.where(QStringLiteral("t.EXPIRYDATE = %1").arg(QLatin1String(kDate)), {expiryDate});
-    else sql.where(QStringLiteral("t.EXPIRYDATE >= %1").arg(QLatin1String(kDate)), {asOnDate});
-    sql.equalIfGiven(QStringLiteral("m.BRANCHIND"), branch)
-        .equalIfGiven(QStringLiteral("m.SUBBRANCHIND"), subBranch)
-        .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), groupClient);
-    familyCondition(sql, family);
-    if (!optionType.isEmpty()) sql.where(QStringLiteral("left(t.OPTIONTYPE, 1) = ?"), {optionType});
-    sql.equalIfGiven(QStringLiteral("t.ORGCLIENTID"), orgClientId).ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
-    if (!accountGroup.isEmpty())
-        sql.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 g WHERE g.GROUPID = ? AND g.CLIENTCD = t.CLIENTCODE)").arg(tab("ACGROUP")),
-                  {accountGroup});
-    sql.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract).equalIfGiven(QStringLiteral("t.SYMBOL"), symbol);
+    // The trades alone per client and contract as traded: quantities and values by side, brokerage
+    // and turnover. Clients, prices and parameters join these groups, far fewer than the trades,
+    // afterwards; the sums add up again exactly.
+    Sql trades;
+    trades.add(QStringLiteral("SELECT t.CLIENTCODE, t.SECURITYNAME, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.OPTIONTYPE, "
+                              "t.STRIKEPRICE, t.EXCHANGE, sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY > 0) AS PQ, "
+                              "sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY < 0) AS SQ, sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY = 0) AS ZQ, "
+                              "sum(%1) FILTER (WHERE t.TRN_QTY > 0) AS PV, sum(%1) FILTER (WHERE t.TRN_QTY < 0) AS SV, "
+                              "sum(%1) FILTER (WHERE t.TRN_QTY = 0) AS ZV, ")
+                   .arg(v));
+    // The brokerage's absolute sum is its sum less twice its negative part.
+    if (!marketRateBasis) trades.add(QStringLiteral("sum(%1) AS SB, sum(t.TRN_BROK) FILTER (WHERE t.TRN_BROK < 0) AS NB, ").arg(b));
+    const Bound asOn = dayOf(asOnDate), expiry = dayOf(expiryDate.isEmpty() ? asOnDate : expiryDate);
+    trades.add(QStringLiteral("sum(abs(t.TRN_QTY) * %1) FILTER (WHERE t.TRADESTATUS IN ('11', '12')) AS TV FROM %2 t "
+                              "WHERE t.TRADE_DATE <= %3")
+                   .arg(turnoverRate, tab(table), asOn.sql),
+               {asOn.value});
+    if (exchange != QLatin1String("All")) trades.where(exchangeIs(QStringLiteral("t.EXCHANGE"), exchange), {exchange});
+    const QString onExpiry = expiryDate.isEmpty() ? QStringLiteral(">=") : QStringLiteral("=");
+    trades.where(QStringLiteral("t.EXPIRYDATE %1 %2").arg(onExpiry, expiry.sql), {expiry.value});
+    familyCondition(trades, family);
+    if (!optionType.isEmpty()) trades.where(QStringLiteral("left(t.OPTIONTYPE, 1) = ?"), {optionType});
+    trades.equalIfGiven(QStringLiteral("t.ORGCLIENTID"), orgClientId).ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
+    trades.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract).equalIfGiven(QStringLiteral("t.SYMBOL"), symbol);
     QStringList marks;
     QVariantList ids;
     for (const QString& id : userIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -312,14 +335,59 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
             marks << QStringLiteral("?");
             ids << id.trimmed();
         }
-    if (!marks.isEmpty()) sql.where(QStringLiteral("t.USERID IN (%1)").arg(marks.join(QLatin1String(", "))), ids);
-    sql.equalIfGiven(QStringLiteral("t.TRN_CTCLID"), ctclId);
-    if (!includeBfCf) sql.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')"));
-    if (excludeClosingExAs) sql.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('CL', 'EX', 'AS')"));
-    sql.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), clientFrom, clientTo).pickedClients(QStringLiteral("t.CLIENTCODE"));
+    if (!marks.isEmpty()) trades.where(QStringLiteral("t.USERID IN (%1)").arg(marks.join(QLatin1String(", "))), ids);
+    trades.equalIfGiven(QStringLiteral("t.TRN_CTCLID"), ctclId);
+    if (!includeBfCf) trades.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')"));
+    if (excludeClosingExAs) trades.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('CL', 'EX', 'AS')"));
+    trades.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), clientFrom, clientTo).pickedClients(QStringLiteral("t.CLIENTCODE"));
+    trades.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
+
+    // Per contract and key: quantities, values, brokerage, service tax and turnover. A sum over all
+    // the trades is the sum of its sides, missing when every trade's is.
+    const auto sides = [](const char* up, const char* down, const char* none) {
+        return QStringLiteral("sum(CASE WHEN num_nonnulls(g.%1, g.%2, g.%3) > 0 THEN coalesce(g.%1, 0) + coalesce(g.%2, 0) + "
+                              "coalesce(g.%3, 0) END)")
+            .arg(QLatin1String(up), QLatin1String(down), QLatin1String(none));
+    };
+    const QString netQty = sides("PQ", "SQ", "ZQ");
+    Sql sql;
+    sql.add(QStringLiteral("SELECT %1 AS CODE, %2 AS NAME, %3 AS MOBILENOS, %4 AS BR, %5 AS GC, g.INSTRUMENT_TYPE AS INS, "
+                           "g.SYMBOL, g.EXPIRYDATE, g.OPTIONTYPE, g.STRIKEPRICE, ")
+                .arg(code, name, mobile, br, gc),
+            keyArgs);
+    sql.add(QStringLiteral("g.CLOSE, %1 AS RATE, coalesce(sum(g.PQ), 0) AS PURQTY, coalesce(sum(g.PV), 0) AS PURVALUE, "
+                           "coalesce(-sum(g.SQ), 0) AS SALEQTY, coalesce(abs(sum(g.SV)), 0) AS SALEVALUE, %2 AS NETQTY, "
+                           "%3 AS VALUE, ")
+                .arg(rate, netQty, sides("PV", "SV", "ZV")));
+    if (marketRateBasis) {
+        sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
+    } else {
+        sql.add(QStringLiteral("sum(CASE m.FOBROKFLAG WHEN 'C' THEN g.SB - 2 * coalesce(g.NB, 0) WHEN 'P' THEN 2 * coalesce(g.NB, 0) - g.SB "
+                               "ELSE 0 END) AS BROK, CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN sum(g.SB) * pa.STAXPER / 100 "
+                               "ELSE 0 END AS STAX, "));
+    }
+    Sql prices;
+    const QString close = groupPrice(prices, priceDate);
+    // Apart (OFFSET 0), so that the prices are hashed once whatever the server guesses of the
+    // clients' print flags.
+    sql.add(QStringLiteral("sum(g.TV) AS TURNOVER FROM (SELECT g.*, %1 AS CLOSE FROM (").arg(close));
+    sql.add(trades.text(), trades.statement().args);
+    sql.add(QStringLiteral(") g"));
+    sql.add(prices.text(), prices.statement().args);
+    sql.add(QStringLiteral(" OFFSET 0) g JOIN %1 m ON m.PAR_CODE = g.CLIENTCODE CROSS JOIN (SELECT * FROM %2 LIMIT 1) pa")
+                .arg(tab("PARTYMST"), tab("PARA")));
+    Sql clients;
+    clients.printFlag(QStringLiteral("m.PRINTTAGS"), 8)
+        .equalIfGiven(QStringLiteral("m.BRANCHIND"), branch)
+        .equalIfGiven(QStringLiteral("m.SUBBRANCHIND"), subBranch)
+        .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), groupClient);
+    if (!accountGroup.isEmpty())
+        clients.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 a WHERE a.GROUPID = ? AND a.CLIENTCD = g.CLIENTCODE)").arg(tab("ACGROUP")),
+                      {accountGroup});
+    sql.add(QStringLiteral(" WHERE") + clients.text().mid(4), clients.statement().args);
     sql.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, m.FOSTAX, pa.STAXPER"));
-    if (openOnly) sql.add(QStringLiteral(" HAVING sum(t.TRN_QTY) <> 0"));
-    if (zeroOnly) sql.add(QStringLiteral(" HAVING sum(t.TRN_QTY) = 0"));
+    if (openOnly) sql.add(QStringLiteral(" HAVING %1 <> 0").arg(netQty));
+    if (zeroOnly) sql.add(QStringLiteral(" HAVING %1 = 0").arg(netQty));
 
     // Per key and contract with the symbol trimmed: the report's columns.
     const bool stt = !expiryDate.isEmpty(), margin = showMargin == QLatin1String("Y");

@@ -136,6 +136,46 @@ TEST_F(Positions, NetPositionTurnoverBasesAndBalanceAsOnTheDate) {
     EXPECT_THROW(netPosition("SLBTRNMAST", false, {}, false, "N", "N", {}, "X"), std::invalid_argument);
 }
 
+TEST_F(Positions, NetPositionAddsUpEveryTradeOnceAtItsClosingPrice) {
+    client("A");
+    client("B");
+    sql("UPDATE " + t("PARTYMST") + " SET FOSTAX = 'Y' WHERE PAR_CODE = 'A'");
+    trade({.client = "A", .qty = "10", .price = "100", .brok = "5"});
+    trade({.client = "A", .qty = "-4", .price = "110", .brok = "-1"});
+    trade({.client = "A", .qty = "0", .price = "100", .brok = "2"});
+    trade({.client = "A", .symbol = "INFY ", .qty = "5", .price = "100", .brok = "1", .contract = "FUTSTKINFY"});
+    trade({.client = "A", .qty = "7", .exchange = "BFO"});
+    trade({.client = "B", .type = "OPTSTK", .option = "CE", .strike = "100", .qty = "2", .price = "5"});
+    trade({.client = "B", .symbol = "TCS", .qty = "3", .exchange = "BFO"});
+    trade({.client = "B", .symbol = "TCS", .qty = "-3", .exchange = "BFO"});
+    price("FUTSTKINFY", "120");
+    price("FUTSTKINFY", "125", nullptr, "XX");  // a future takes the highest of its prices
+    price("OPTSTKINFY", "7", "100", "CE");
+    price("OPTSTKINFY", "9", "100", "PE");
+    sql("UPDATE " + t("FODAILYPRICE") + " SET EXCHANGE = NULL WHERE CLOSPRICE = 120");
+    const auto position = [](bool openOnly, bool zeroOnly, const QString& exchange) {
+        return GetNetPositionQuery("SLBTRNMAST", kDay, kDay, {}, {}, {}, {}, {}, {}, {}, true, false, {}, {}, openOnly, zeroOnly,
+                                   false, {}, {}, {}, "1", "SP", false, false, {}, "N", "N", kDay, {}, "N", exchange, "N", "Y", "N");
+    };
+    const QStringList fields = {"CODE",      "symbol",    "close_rate", "purqty", "pur_value", "saleqty", "sale_value",
+                                "net_qty",   "net_value", "mtm",        "brok",   "stax",      "turnover"};
+    const QString a = "A INFY 125 15 1506 4 441 11 -1067 308 9 0.7 1940", aUnpriced = "A INFY 0 7 700 0 0 7 -700 -700 0 0 700",
+                  option = "B INFY 7 2 10 0 0 2 -10 4 0 0 210", tcs = "B TCS 0 3 300 3 300 0 0 0 0 0 600";
+    const struct {
+        bool openOnly, zeroOnly;
+        const char* exchange;
+        QStringList rows;
+    } cases[] = {
+        {false, false, "NFO", {a, option}},
+        {true, false, "BFO", {aUnpriced}},
+        {false, true, "BFO", {tcs}},
+        {false, false, "All", {aUnpriced, a, option, tcs}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lines(run(position(c.openOnly, c.zeroOnly, c.exchange), "CODE, symbol, close_rate"), fields), c.rows)
+            << c.openOnly << c.zeroOnly << c.exchange;
+}
+
 TEST_F(Positions, ExposureOfShortAndLongPositions) {
     client("A");
     client("B");
