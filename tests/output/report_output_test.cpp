@@ -11,6 +11,7 @@
 #include "common/output/FrmMG13.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
+#include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/print/print.h"
 #include "platform/report/viewer.h"
@@ -100,6 +101,42 @@ TEST_F(ReportOutput, ExportsGoToTheProgramFolderUnderTheirNames) {
     const QString plain = common::ExportReport(request(), common::ExportFormat::PlainText, 60, 15, true, "log");
     EXPECT_FALSE(files::readAnsiText(plain).contains(QChar('\f')));
     EXPECT_THROW(common::ExportReport(request(), common::ExportFormat::Pdf, 60, 15, true, "../escape"), std::invalid_argument);
+}
+
+TEST_F(ReportOutput, PaginatedTextWrittenAsRowsAreReadIsTheFileOfTheHeldRows) {
+    common::ReportRequest r;
+    r.sql = "SELECT 'B' || n / 12 AS BRANCH, 'C' || n / 5 AS CLIENT, "
+            "CASE WHEN n % 4 = 0 THEN NULL ELSE DATE '2024-04-01' + n END AS TRDATE, "
+            "CASE WHEN n % 6 = 0 THEN NULL ELSE n * ?::numeric - 7 END AS AMOUNT FROM generate_series(1, 40) n ORDER BY n";
+    r.args = {QString("1.005")};
+    r.layout.titleLines = {"Streamed"};
+    r.layout.pageHeader = {"Page {page} of {pages}"};
+    r.layout.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                        {"TRDATE", "Date", 10, report::Align::Left, "dd-MM-yyyy"},
+                        {"AMOUNT", "Amount", 10, report::Align::Right, "#,##0.00"}};
+    r.layout.groups = {{"BRANCH", "Branch {value}", "Branch {value}", {"AMOUNT"}, true},
+                       {"CLIENT", "", "Total {value}", {"AMOUNT"}, false}};
+    r.layout.totals = {"AMOUNT"};
+    const QString path = common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true);
+    common::PreparedReport held = common::PrepareReport(r);
+    held.def.linesPerPage = 14;
+    held.def.charsPerInch = 12;
+    report::renderTextFile(held.def, held.data, home_.filePath("held.txt"));
+    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    EXPECT_TRUE(text("report.txt").contains("Page 1 of "));
+
+    EXPECT_EQ(path, home_.filePath("report.txt"));
+
+    // A statement that fails after many rows, or a layout that does not fit the rows, is an
+    // error and leaves the last report as it was.
+    common::ReportRequest failing = r;
+    failing.sql = "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, NULL::date AS TRDATE, 1 / (n - 20000) AS AMOUNT "
+                  "FROM generate_series(1, 20000) n";
+    failing.args = {};
+    EXPECT_THROW(common::ExportReport(failing, common::ExportFormat::PaginatedText, 14, 12, true), db::DbError);
+    r.layout.columns[0].field = "NOPE";
+    EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true), common::ReportError);
+    EXPECT_EQ(text("report.txt"), text("held.txt"));
 }
 
 TEST_F(ReportOutput, DosPrintHandsReportTxtToThePrintScript) {

@@ -75,6 +75,40 @@ TEST(ReportFormat, ValuesFollowTheColumnFormat) {
     for (const Case& c : cases) EXPECT_EQ(report::formatValue(c.value, c.format), c.expected) << c.expected;
 }
 
+TEST(ReportFormat, NumbersRoundHalfAwayFromZeroOnTheirDigits) {
+    struct Case {
+        const char* value;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"9.995", "0.00", "10.00"},           // the carry runs into the whole digits
+        {"-9.995", "0.00", "-10.00"},
+        {"999999.995", "#,##0.00", "1,000,000.00"},
+        {"-0.004", "0.00", "0.00"},           // no sign on a zero
+        {"-0.5", "0", "-1"},
+        {"-0.4", "0", "0"},
+        {".5", "0", "1"},
+        {"+5.", "0.0", "5.0"},
+        {"0012.5", "0", "13"},
+        {"0.123456789", "0.0000", "0.1235"},
+        {"1e3", "#,##0.00", "1,000.00"},      // an exponent
+        {"12345678901234567890123456789012.5", "0", "12345678901234567890123456789013"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(report::formatValue(QString(c.value), c.format), c.expected) << c.value;
+}
+
+TEST(ReportText, SumsStayExactPastSixtyFourBits) {
+    report::Definition def;
+    def.columns = {{"AMOUNT", "Amount", 26, report::Align::Right, "0.00"}};
+    def.totals = {"AMOUNT"};
+    report::Data data;
+    data.fields = {"AMOUNT"};
+    for (int i = 0; i < 20; ++i) data.rows << QVariantList{QString("999999999999999999.999999999999999999")};
+    data.rows << QVariantList{QString("-0.5")} << QVariantList{2.675} << QVariantList{QString("1e3")} << QVariantList{QVariant()};
+    // 20000000000000001002.17499999999999998: a sum that lost a digit would round up.
+    EXPECT_TRUE(report::renderText(def, data).value(0).last().endsWith(" 20000000000000001002.17"));
+}
+
 TEST(ReportText, GroupedReportMatchesTheGoldenFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.txt");

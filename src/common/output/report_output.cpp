@@ -47,20 +47,30 @@ QString CheckedFileName(const QString& name) {
     return name;
 }
 
+namespace {
+// The layout of a request (a layout file of the program folder replaces the built-in one), its
+// paper and the printer chosen.
+PreparedReport prepareLayout(const ReportRequest& request) {
+    PreparedReport p;
+    const QString file = FindProgramFile(request.reportFile);
+    p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
+    if (request.paperFirst > 0 && request.paperSecond > 0)
+        p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
+    if (request.pickPrinter) {
+        const QString chosen = PickPreferredPrinter(print::installedPrinters(), request.printers);
+        if (!chosen.isEmpty()) {
+            p.printer = chosen;
+            report::setCurrentPrinter(chosen);
+        }
+    }
+    return p;
+}
+}  // namespace
+
 PreparedReport PrepareReport(const ReportRequest& request) {
     PreparedReport p;
     try {
-        const QString file = FindProgramFile(request.reportFile);
-        p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
-        if (request.paperFirst > 0 && request.paperSecond > 0)
-            p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
-        if (request.pickPrinter) {
-            const QString chosen = PickPreferredPrinter(print::installedPrinters(), request.printers);
-            if (!chosen.isEmpty()) {
-                p.printer = chosen;
-                report::setCurrentPrinter(chosen);
-            }
-        }
+        p = prepareLayout(request);
         p.data = report::query(session().Con1, request.sql, request.args);
         report::layoutBody(p.def, p.data);  // a layout that does not fit the rows fails here, not in the viewer
     } catch (const report::ReportError& e) {
@@ -91,12 +101,10 @@ void writeExport(const PreparedReport& p, ExportFormat format, const QString& pa
     try {
         if (format == ExportFormat::Pdf) {
             report::renderPdf(p.def, p.data, path);
-        } else if (format == ExportFormat::PlainText) {
+        } else {
             report::Definition def = p.def;
             def.linesPerPage = 1 << 30;  // one page: no page settings
             files::writeAnsiLines(path, report::renderText(def, p.data).value(0));
-        } else {
-            report::renderTextFile(p.def, p.data, path);
         }
     } catch (const report::ReportError& e) {
         throw ReportError(e.what());
@@ -108,14 +116,29 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
                      bool defaultCpiOff, const QString& baseName) {
     Q_UNUSED(defaultCpiOff);  // the text is ours: the given pitch always applies
     ui::WaitCursor wait;
-    PreparedReport p = PrepareReport(request);
+    const auto pathOf = [&] {
+        const QString ext = format == ExportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
+        const QString name = baseName.isEmpty() ? QStringLiteral("report") + ext : CheckedFileName(baseName) + ext;
+        return QDir(files::programFolder()).filePath(name);
+    };
     if (format == ExportFormat::PaginatedText) {
-        p.def.linesPerPage = linesPerPage;
-        p.def.charsPerInch = charsPerInch;
+        // The rows go to the file as they are read: a large report is never held whole.
+        try {
+            PreparedReport p = prepareLayout(request);
+            p.def.linesPerPage = linesPerPage;
+            p.def.charsPerInch = charsPerInch;
+            db::Query q(session().Con1);
+            q.streamRows();
+            q.exec(request.sql, request.args);
+            const QString path = pathOf();
+            report::queryTextFile(p.def, q, path);
+            return path;
+        } catch (const report::ReportError& e) {
+            throw ReportError(e.what());
+        }
     }
-    const QString ext = format == ExportFormat::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".txt");
-    const QString name = baseName.isEmpty() ? QStringLiteral("report") + ext : CheckedFileName(baseName) + ext;
-    const QString path = QDir(files::programFolder()).filePath(name);
+    const PreparedReport p = PrepareReport(request);
+    const QString path = pathOf();
     writeExport(p, format, path);
     return path;
 }

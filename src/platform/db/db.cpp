@@ -147,6 +147,16 @@ Query& Query::exec(const QString& sql, const QVariantList& args) {
     return *this;
 }
 
+void Query::streamRows() {
+    q_.setForwardOnly(true);
+    streaming_ = true;
+}
+
+bool Query::failedRead() const {
+    if (q_.lastError().isValid()) throw errorOf(q_.lastError(), lastSql_);
+    return false;
+}
+
 QString Query::text(int col) const { return q_.isNull(col) ? QString() : q_.value(col).toString(); }
 QString Query::text(const QString& col) const { return q_.isNull(col) ? QString() : q_.value(col).toString(); }
 Decimal Query::dec(int col) const { return decimalFromText(text(col)); }

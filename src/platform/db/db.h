@@ -67,7 +67,11 @@ public:
     Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 
     Query& exec(const QString& sql, const QVariantList& args = {});
-    bool next() { return q_.next(); }
+    // Rows come one at a time as the server sends them, not the whole result at exec(): for
+    // reading a large result once, front to back, with no other statement on the connection
+    // meanwhile. Set before exec(); next() then throws DbError when the rows stop on an error.
+    void streamRows();
+    bool next() { return q_.next() || (streaming_ && failedRead()); }
     int rowsAffected() const { return q_.numRowsAffected(); }
     int size() const { return q_.size(); }
 
@@ -90,8 +94,10 @@ public:
     QSqlQuery& raw() { return q_; }
 
 private:
+    bool failedRead() const;
     QSqlQuery q_;
     QString lastSql_;
+    bool streaming_ = false;
 };
 
 // Runs a statement that returns nothing of interest; returns the rows it touched.

@@ -29,12 +29,11 @@ QByteArray toWindows1252(const QString& text) {
         for (int i = 0; i < 32; ++i) h.insert(kHigh[i], static_cast<char>(0x80 + i));
         return h;
     }();
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);  // one byte a character
+    char* p = out.data();
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) out += static_cast<char>(u);
-        else out += reverse.value(u, '?');
+        *p++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u) : reverse.value(u, '?');
     }
     return out;
 }

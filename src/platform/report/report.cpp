@@ -6,9 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
+#include <QSaveFile>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QVarLengthArray>
+#include <array>
+#include <functional>
 
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -61,67 +64,299 @@ db::Decimal toDecimal(const QVariant& v) {
     return db::decimalFromText(v.toString());
 }
 
-QString groupThousands(const QString& digits) {
+QString groupThousands(QStringView digits) {
     QString out;
-    const int n = digits.size();
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = digits.size();
+    out.reserve(n + n / 3);
+    for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) out += QLatin1Char(',');
         out += digits[i];
     }
     return out;
 }
 
-QString formatNumber(const db::Decimal& d, const QString& format) {
-    const int dot = format.indexOf(QLatin1Char('.'));
-    const int places = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+// A format read once: a number pattern's places and thousands separators, or the date pattern.
+struct CellFormat {
+    QString pattern;
+    bool number = false;
+    int places = 0;
+    bool grouped = false;
+    bool dayMonthYear = false;  // a date shows as dd-MM-yyyy
+    explicit CellFormat(const QString& format = {}) : pattern(format), number(isNumberPattern(format)) {
+        const qsizetype dot = format.indexOf(QLatin1Char('.'));
+        places = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+        grouped = format.contains(QLatin1Char(','));
+        dayMonthYear = format.isEmpty() || format == QLatin1String("dd-MM-yyyy");
+    }
+};
+
+QString formatNumber(const db::Decimal& d, const CellFormat& f) {
     // (places 0 through the plain form: the fixed form prints every digit then)
-    QString t = places == 0 ? db::decimalToText(db::roundHalfAway(d, 0)) : db::decimalToText(d, places);
-    if (format.contains(QLatin1Char(','))) {
+    QString t = f.places == 0 ? db::decimalToText(db::roundHalfAway(d, 0)) : db::decimalToText(d, f.places);
+    if (f.grouped) {
         const bool neg = t.startsWith(QLatin1Char('-'));
         if (neg) t.remove(0, 1);
-        const int p = t.indexOf(QLatin1Char('.'));
-        t = groupThousands(p < 0 ? t : t.left(p)) + (p < 0 ? QString() : t.mid(p));
+        const qsizetype p = t.indexOf(QLatin1Char('.'));
+        t = groupThousands(p < 0 ? QStringView(t) : QStringView(t).left(p)) + (p < 0 ? QString() : t.mid(p));
         if (neg) t.prepend(QLatin1Char('-'));
     }
     return t;
 }
 
-QString fit(const QString& text, int width, Align align, bool number) {
-    if (text.size() > width) return number ? QString(width, QLatin1Char('#')) : text.left(width);
-    switch (align) {
-        case Align::Right: return text.rightJustified(width);
-        case Align::Center: {
-            const int left = (width - text.size()) / 2;
-            return (QString(left, QLatin1Char(' ')) + text).leftJustified(width);
-        }
-        case Align::Left: break;
+// Numbers as the server sends them ("-12.50", "7", ".5") are rounded and summed on their digits;
+// anything else (exponents, blanks, very long numbers, doubles) goes through db::Decimal.
+struct PlainDecimal {
+    bool negative = false;
+    QStringView whole, fraction;
+};
+
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+bool readPlain(QStringView s, PlainDecimal& d) {
+    qsizetype i = 0;
+    d.negative = false;
+    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) d.negative = s[i++] == QLatin1Char('-');
+    const qsizetype w = i;
+    while (i < s.size() && isAsciiDigit(s[i])) ++i;
+    d.whole = s.sliced(w, i - w);
+    d.fraction = {};
+    if (i < s.size() && s[i] == QLatin1Char('.')) {
+        const qsizetype f = ++i;
+        while (i < s.size() && isAsciiDigit(s[i])) ++i;
+        d.fraction = s.sliced(f, i - f);
     }
-    return text.leftJustified(width);
+    const qsizetype digits = d.whole.size() + d.fraction.size();
+    return i == s.size() && digits > 0 && digits <= 30;  // well inside db::Decimal's exact digits
+}
+
+// A cell's text while a line is laid out: no allocation for the usual short cell.
+using CellText = QVarLengthArray<char16_t, 96>;
+
+void append(CellText& out, QStringView s) { out.append(s.utf16(), s.size()); }
+
+// As formatNumber gives it: rounded half away from zero to the places, no sign on zero.
+void formatPlain(const PlainDecimal& d, const CellFormat& f, CellText& out) {
+    CellText digits;  // a leading 0 for the carry, the whole digits, the places
+    digits.append(u'0');
+    append(digits, d.whole);
+    append(digits, d.fraction.left(f.places));
+    for (qsizetype i = d.fraction.size(); i < f.places; ++i) digits.append(u'0');
+    if (d.fraction.size() > f.places && d.fraction[f.places] >= QLatin1Char('5')) {
+        qsizetype i = digits.size() - 1;
+        while (digits[i] == u'9') digits[i--] = u'0';
+        ++digits[i];
+    }
+    const qsizetype wholeEnd = digits.size() - f.places;
+    qsizetype start = 0;
+    while (start < wholeEnd - 1 && digits[start] == u'0') ++start;
+    bool zero = true;
+    for (qsizetype i = start; i < digits.size() && zero; ++i) zero = digits[i] == u'0';
+    if (d.negative && !zero) out.append(u'-');
+    for (qsizetype i = start; i < wholeEnd; ++i) {
+        if (f.grouped && i > start && (wholeEnd - i) % 3 == 0) out.append(u',');
+        out.append(digits[i]);
+    }
+    if (f.places > 0) {
+        out.append(u'.');
+        out.append(digits.data() + wholeEnd, f.places);
+    }
+}
+
+// dd-MM-yyyy, as QDate writes it, without parsing the pattern each time.
+void formatDayMonthYear(const QDate& d, CellText& out) {
+    const auto two = [&](int n) {
+        out.append(char16_t(u'0' + n / 10));
+        out.append(char16_t(u'0' + n % 10));
+    };
+    two(d.day());
+    out.append(u'-');
+    two(d.month());
+    out.append(u'-');
+    two(d.year() / 100);
+    two(d.year() % 100);
+}
+
+bool isPlainType(const QVariant& v) { return v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
+
+QString formatCellText(const QVariant& v, const CellFormat& f) {
+    if (f.number) {
+        try {
+            return formatNumber(toDecimal(v), f);
+        } catch (const std::invalid_argument&) {
+            return v.toString();
+        }
+    }
+    const QString pattern = f.pattern.isEmpty() ? QStringLiteral("dd-MM-yyyy") : f.pattern;
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(pattern);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(pattern);
+    if (isDatePattern(f.pattern)) {
+        const QString t = v.toString();
+        QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("dd-MM-yyyy"));
+        return d.isValid() ? d.toString(f.pattern) : t;
+    }
+    return v.toString();
+}
+
+// The value as the format shows it, into out. Plain numbers and days in the usual pattern take
+// the short ways; formatCellText does the rest.
+void formatCell(const QVariant& v, const CellFormat& f, CellText& out) {
+    out.clear();
+    if (!v.isValid() || v.isNull()) return;
+    if (f.number && isPlainType(v)) {
+        const QString t = v.toString();
+        PlainDecimal p;
+        if (f.places <= 20 && readPlain(t, p)) return formatPlain(p, f, out);
+    }
+    if (v.typeId() == QMetaType::QDate && f.dayMonthYear) {
+        const QDate d = v.toDate();
+        if (d.year() >= 1000 && d.year() <= 9999) return formatDayMonthYear(d, out);
+    }
+    append(out, formatCellText(v, f));
+}
+
+QString formatCell(const QVariant& v, const CellFormat& f) {
+    CellText t;
+    formatCell(v, f, t);
+    return QString(reinterpret_cast<const QChar*>(t.data()), t.size());
+}
+
+void appendFit(QString& line, QStringView text, int width, Align align, bool number) {
+    if (text.size() > width) {
+        if (number) line.resize(line.size() + width, QLatin1Char('#'));
+        else line += text.left(width);
+        return;
+    }
+    const qsizetype pad = width - text.size();
+    const qsizetype left = align == Align::Right ? pad : align == Align::Center ? pad / 2 : 0;
+    line.resize(line.size() + left, QLatin1Char(' '));
+    line += text;
+    line.resize(line.size() + pad - left, QLatin1Char(' '));
+}
+
+QString fit(const QString& text, int width, Align align, bool number) {
+    QString out;
+    appendFit(out, text, width, align, number);
+    return out;
 }
 
 QString joinCells(const Definition& def, const QStringList& cells) {
     QString line;
+    line.reserve(def.width());
     for (int i = 0; i < def.columns.size(); ++i) {
         const Column& c = def.columns[i];
         if (i) line += QLatin1Char(' ');
-        line += fit(cells.value(i), c.width, c.align, isNumberPattern(c.format));
+        appendFit(line, cells.value(i), c.width, c.align, isNumberPattern(c.format));
     }
     return line;
 }
 
-int fieldIndex(const Data& data, const QString& field) {
-    const int i = data.indexOf(field);
-    if (i < 0) throw ReportError("the report's rows have no field " + field.toStdString());
-    return i;
+int fieldIndex(const QStringList& fields, const QString& field) {
+    const QString f = field.toUpper();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].toUpper() == f) return i;
+    throw ReportError("the report's rows have no field " + field.toStdString());
 }
 
-// Running sums of one level (a group or the grand total), by column.
+// One value to be summed: a plain number as a count of 10^-scale units, else as a db::Decimal.
+struct Addend {
+    bool plain = true;
+    __int128 units = 0;
+    int scale = 0;
+    db::Decimal other;
+};
+
+// 10^n for the 0 to 18 places of a plain addend.
+__int128 pow10(int n) {
+    static const std::array<__int128, 19> powers = [] {
+        std::array<__int128, 19> p{1};
+        for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return powers[n];
+}
+
+Addend addendOf(const QVariant& v) {
+    Addend a;
+    if (!v.isValid() || v.isNull()) return a;
+    if (isPlainType(v)) {
+        const QString t = v.toString();
+        PlainDecimal p;
+        if (readPlain(t, p) && p.whole.size() <= 18 && p.fraction.size() <= 18) {
+            for (QChar c : p.whole) a.units = a.units * 10 + (c.unicode() - '0');
+            for (QChar c : p.fraction) a.units = a.units * 10 + (c.unicode() - '0');
+            if (p.negative) a.units = -a.units;
+            a.scale = static_cast<int>(p.fraction.size());
+            return a;
+        }
+    }
+    a.plain = false;
+    a.other = toDecimal(v);
+    return a;
+}
+
+// The plain text of units / 10^scale, as db::decimalToText writes a decimal.
+QString unitsText(__int128 units, int scale) {
+    const bool negative = units < 0;
+    unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
+    char buf[64];
+    int n = 0;
+    while (u > 0 || n <= scale) {
+        buf[n++] = static_cast<char>('0' + static_cast<int>(u % 10));
+        u /= 10;
+    }
+    int low = 0;  // trailing zeros of the fraction
+    while (low < scale && buf[low] == '0') ++low;
+    QString out;
+    if (negative) out += QLatin1Char('-');
+    for (int i = n - 1; i >= scale; --i) out += QLatin1Char(buf[i]);
+    if (low < scale) out += QLatin1Char('.');
+    for (int i = scale - 1; i >= low; --i) out += QLatin1Char(buf[i]);
+    return out;
+}
+
+// An exact running sum. Plain numbers add up in 128 bits; what would not fit moves to a decimal.
+class Sum {
+public:
+    void add(const Addend& a) {
+        if (!a.plain) {
+            other_ += a.other;
+            return;
+        }
+        if (a.scale > scale_) {
+            if (magnitude() > kLimit / pow10(a.scale - scale_)) spill();
+            units_ *= pow10(a.scale - scale_);
+            scale_ = a.scale;
+        }
+        units_ += a.units * pow10(scale_ - a.scale);
+        if (magnitude() > kLimit) spill();
+    }
+    QString text() const {
+        if (other_ == 0) return unitsText(units_, scale_);
+        return db::decimalToText(other_ + db::decimalFromText(unitsText(units_, scale_)));
+    }
+
+private:
+    static constexpr __int128 kLimit = static_cast<__int128>(10'000'000'000'000'000'000ULL) * 1'000'000'000'000'000'000LL;
+    __int128 magnitude() const { return units_ < 0 ? -units_ : units_; }
+    void spill() {
+        other_ += db::decimalFromText(unitsText(units_, scale_));
+        units_ = 0;
+    }
+    __int128 units_ = 0;
+    int scale_ = 0;
+    db::Decimal other_ = 0;
+};
+
+// The sums of one level (a group or the grand total), by column.
 struct Sums {
     QList<int> columns;  // indexes into def.columns
-    QMap<int, db::Decimal> sum;
-    void reset() { sum.clear(); }
-    void add(const QList<int>& dataIndex, const QVariantList& row) {
-        for (int c : columns) sum[c] = sum.value(c, db::Decimal(0)) + toDecimal(row.value(dataIndex[c]));
+    QList<Sum> sum;      // one per entry of columns; a column named twice uses its first
+    void reset() { sum = QList<Sum>(columns.size()); }
+    void add(int column, const Addend& a) {
+        const qsizetype first = columns.indexOf(column);
+        for (int c : columns)
+            if (c == column) sum[first].add(a);  // named twice, summed twice
     }
 };
 
@@ -139,14 +374,15 @@ QList<int> sumColumns(const Definition& def, const QStringList& fields) {
 
 // A subtotal or total line: the sums under their columns, the label in the blank columns before
 // the first sum.
-Line sumLine(const Definition& def, Line::Kind kind, const QString& label, const Sums& s) {
+Line sumLine(const Definition& def, const QList<CellFormat>& formats, Line::Kind kind, const QString& label, const Sums& s) {
     Line l;
     l.kind = kind;
     for (int i = 0; i < def.columns.size(); ++i) {
-        if (s.columns.contains(i)) {
-            const db::Decimal v = s.sum.value(i, db::Decimal(0));
-            l.cells << formatValue(QString(db::decimalToText(v)), def.columns[i].format);
-            l.values << QVariant(db::decimalToText(v));
+        const qsizetype k = s.columns.indexOf(i);
+        if (k >= 0) {
+            const QString v = s.sum[k].text();
+            l.cells << formatCell(v, formats[i]);
+            l.values << QVariant(v);
         } else {
             l.cells << QString();
             l.values << QVariant();
@@ -168,176 +404,332 @@ QString fillValue(const QString& tmpl, const QString& value) {
     return t.replace(QStringLiteral("{value}"), value);
 }
 
-}  // namespace
-
-QString formatValue(const QVariant& v, const QString& format) {
-    if (!v.isValid() || v.isNull()) return QString();
-    if (isNumberPattern(format)) {
-        try {
-            return formatNumber(toDecimal(v), format);
-        } catch (const std::invalid_argument&) {
-            return v.toString();
-        }
-    }
-    const QString pattern = format.isEmpty() ? QStringLiteral("dd-MM-yyyy") : format;
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(pattern);
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(pattern);
-    if (isDatePattern(format)) {
-        const QString t = v.toString();
-        QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-        if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("dd-MM-yyyy"));
-        return d.isValid() ? d.toString(format) : t;
-    }
-    return v.toString();
+// A row's value; none past the row's end.
+const QVariant& valueAt(const QVariantList& row, int i) {
+    static const QVariant none;
+    return i < row.size() ? row.at(i) : none;
 }
 
-QList<Line> layoutBody(const Definition& def, const Data& data) {
-    if (def.columns.isEmpty()) throw ReportError("the report has no columns");
-    QList<int> colIndex;
-    for (const Column& c : def.columns) colIndex << fieldIndex(data, c.field);
-    QList<int> groupIndex;
-    QList<Sums> groupSums;
-    for (const Group& g : def.groups) {
-        groupIndex << fieldIndex(data, g.field);
-        Sums s;
-        s.columns = sumColumns(def, g.subtotals);
-        groupSums << s;
-    }
-    Sums total;
-    total.columns = sumColumns(def, def.totals);
-
-    // The column format of a group's field, when it is also a column.
-    auto groupText = [&](int level, const QVariant& v) {
-        for (const Column& c : def.columns)
-            if (c.field.toUpper() == def.groups[level].field.toUpper()) return formatValue(v, c.format);
-        return formatValue(v, QString());
-    };
-
-    QList<Line> out;
-    QStringList current;  // the open groups' values
-    QList<QVariant> currentRaw;
-    auto closeFrom = [&](int level) {
-        for (int g = static_cast<int>(current.size()) - 1; g >= level; --g) {
-            const Group& grp = def.groups[g];
-            if (!grp.subtotals.isEmpty())
-                out << sumLine(def, Line::Subtotal, fillValue(grp.footer, groupText(g, currentRaw[g])), groupSums[g]);
-            if (grp.pageBreakAfter && !out.isEmpty()) out.last().pageBreakAfter = true;
-            current.removeLast();
-            currentRaw.removeLast();
+// Lays out the body one row at a time: only the open groups and their sums are kept.
+class BodyLayout {
+public:
+    // keepCells: detail lines keep their cells and values (the sheet and the preview need them).
+    BodyLayout(const Definition& def, const QStringList& fields, bool keepCells) : def_(def), keepCells_(keepCells) {
+        if (def.columns.isEmpty()) throw ReportError("the report has no columns");
+        for (const Column& c : def.columns) {
+            colIndex_ << fieldIndex(fields, c.field);
+            formats_ << CellFormat(c.format);
         }
-    };
+        for (const Group& g : def.groups) {
+            groupIndex_ << fieldIndex(fields, g.field);
+            // The column format of a group's field, when it is also a column.
+            CellFormat f;
+            for (int i = 0; i < def.columns.size(); ++i)
+                if (def.columns[i].field.toUpper() == g.field.toUpper()) {
+                    f = formats_[i];
+                    break;
+                }
+            groupFormats_ << f;
+            Sums s;
+            s.columns = sumColumns(def, g.subtotals);
+            groupSums_ << s;
+        }
+        total_.columns = sumColumns(def, def.totals);
+        total_.reset();
+        summed_ = QList<bool>(def.columns.size(), false);
+        for (const Sums& s : groupSums_)
+            for (int c : s.columns) summed_[c] = true;
+        for (int c : total_.columns) summed_[c] = true;
+    }
 
-    for (const QVariantList& row : data.rows) {
-        int changed = static_cast<int>(def.groups.size());
-        for (int g = 0; g < def.groups.size(); ++g) {
-            if (g >= current.size() || current[g] != row.value(groupIndex[g]).toString()) {
+    // The data fields the layout reads.
+    QList<int> fieldsRead() const { return colIndex_ + groupIndex_; }
+
+    // Appends the row's lines to out. A page break after a group goes on out's last line: the
+    // caller leaves the last line it was given in out until the next row.
+    void addRow(const QVariantList& row, QList<Line>& out) {
+        const qsizetype levels = def_.groups.size();
+        qsizetype changed = levels;
+        for (qsizetype g = 0; g < levels; ++g) {
+            if (g >= current_.size() || current_[g] != valueAt(row, groupIndex_[g]).toString()) {
                 changed = g;
                 break;
             }
         }
-        if (changed < def.groups.size()) {
-            closeFrom(changed);
-            for (int g = changed; g < def.groups.size(); ++g) {
-                const QVariant v = row.value(groupIndex[g]);
-                current << v.toString();
-                currentRaw << v;
-                groupSums[g].reset();
-                if (!def.groups[g].header.isEmpty()) {
+        if (changed < levels) {
+            closeFrom(changed, out);
+            for (qsizetype g = changed; g < levels; ++g) {
+                const QVariant& v = valueAt(row, groupIndex_[g]);
+                current_ << v.toString();
+                currentRaw_ << v;
+                groupSums_[g].reset();
+                if (!def_.groups[g].header.isEmpty()) {
                     Line h;
                     h.kind = Line::GroupHeader;
-                    h.text = fillValue(def.groups[g].header, groupText(g, v));
+                    h.text = fillValue(def_.groups[g].header, formatCell(v, groupFormats_[g]));
                     out << h;
                 }
             }
         }
         Line d;
         d.kind = Line::Detail;
-        for (int i = 0; i < def.columns.size(); ++i) {
-            const QVariant v = row.value(colIndex[i]);
-            d.values << v;
-            d.cells << formatValue(v, def.columns[i].format);
+        d.text.reserve(def_.width());
+        for (int i = 0; i < def_.columns.size(); ++i) {
+            const Column& c = def_.columns[i];
+            const QVariant& v = valueAt(row, colIndex_[i]);
+            formatCell(v, formats_[i], cell_);
+            const QStringView cell(cell_.data(), cell_.size());
+            if (i) d.text += QLatin1Char(' ');
+            appendFit(d.text, cell, c.width, c.align, formats_[i].number);
+            if (keepCells_) {
+                d.values << v;
+                d.cells << cell.toString();
+            }
+            if (summed_[i]) addToSums(i, addendOf(v));
         }
-        d.text = joinCells(def, d.cells);
         out << d;
-        for (Sums& s : groupSums) s.add(colIndex, row);
-        total.add(colIndex, row);
     }
-    closeFrom(0);
-    if (!def.totals.isEmpty()) out << sumLine(def, Line::Total, def.totalLabel, total);
+
+    void finish(QList<Line>& out) {
+        closeFrom(0, out);
+        if (!def_.totals.isEmpty()) out << sumLine(def_, formats_, Line::Total, def_.totalLabel, total_);
+    }
+
+private:
+    void addToSums(int column, const Addend& a) {
+        for (Sums& s : groupSums_) s.add(column, a);
+        total_.add(column, a);
+    }
+
+    void closeFrom(qsizetype level, QList<Line>& out) {
+        for (qsizetype g = current_.size() - 1; g >= level; --g) {
+            const Group& grp = def_.groups[g];
+            if (!grp.subtotals.isEmpty())
+                out << sumLine(def_, formats_, Line::Subtotal, fillValue(grp.footer, formatCell(currentRaw_[g], groupFormats_[g])),
+                               groupSums_[g]);
+            if (grp.pageBreakAfter && !out.isEmpty()) out.last().pageBreakAfter = true;
+            current_.removeLast();
+            currentRaw_.removeLast();
+        }
+    }
+
+    const Definition& def_;
+    bool keepCells_;
+    QList<int> colIndex_, groupIndex_;
+    QList<CellFormat> formats_, groupFormats_;
+    QList<Sums> groupSums_;
+    Sums total_;
+    QList<bool> summed_;
+    CellText cell_;
+    QStringList current_;  // the open groups' values
+    QList<QVariant> currentRaw_;
+};
+
+}  // namespace
+
+QString formatValue(const QVariant& v, const QString& format) { return formatCell(v, CellFormat(format)); }
+
+namespace {
+
+Line simpleLine(Line::Kind k, const QString& t) {
+    Line l;
+    l.kind = k;
+    l.text = t;
+    return l;
+}
+
+// Cuts body lines into pages as they come, each page with its titles, headings and footer, and
+// hands each page to the sink once full. A header or footer that counts the pages holds every
+// page until the end.
+class Pager {
+public:
+    using Sink = std::function<void(const QList<Line>&)>;
+
+    Pager(const Definition& def, Sink sink) : def_(def), sink_(std::move(sink)) {
+        const int w = def.width();
+        int headingRows = 1;
+        for (const Column& c : def.columns)
+            headingRows = std::max(headingRows, static_cast<int>(c.heading.count(QLatin1Char('\n')) + 1));
+        for (int r = 0; r < headingRows; ++r) {
+            Line h;
+            h.kind = Line::Heading;
+            for (const Column& c : def.columns) h.cells << c.heading.split(QLatin1Char('\n')).value(r);
+            h.text = joinCells(def, h.cells);
+            headings_ << h;
+        }
+        rule_ = simpleLine(Line::Rule, QString(w, QLatin1Char('-')));
+        if (!def.pageFooter.isEmpty()) {
+            bottom_ << rule_;
+            for (const QString& t : def.pageFooter) bottom_ << simpleLine(Line::PageFooter, t);
+        }
+        for (const QString& t : def.pageHeader + def.pageFooter) holdPages_ = holdPages_ || t.contains(kPages);
+    }
+
+    void add(Line l) {
+        if (!open_) start();
+        page_ << std::move(l);
+        if (page_.last().pageBreakAfter || ++used_ == room_) close();
+    }
+
+    void finish() {
+        if (pages_ == 0) start();
+        if (open_) close();
+        if (!holdPages_) return;
+        const QString count = QString::number(pages_);
+        for (QList<Line>& page : held_) {
+            for (Line& l : page)
+                if (l.kind == Line::PageHeader || l.kind == Line::PageFooter) l.text.replace(kPages, count);
+            sink_(page);
+        }
+        held_.clear();
+    }
+
+private:
+    inline static const QString kPages = QStringLiteral("{pages}");
+
+    void numbered(QList<Line>& lines) const {
+        for (Line& l : lines)
+            if (l.kind == Line::PageHeader || l.kind == Line::PageFooter)
+                l.text.replace(QStringLiteral("{page}"), QString::number(pages_));
+    }
+
+    void start() {
+        const int w = def_.width();
+        page_.clear();
+        if (pages_ == 0) {
+            for (const QString& t : def_.titleLines)
+                page_ << simpleLine(Line::Title, fit(t, std::max(w, static_cast<int>(t.size())), Align::Center, false));
+            if (!def_.titleLines.isEmpty()) page_ << simpleLine(Line::Blank, QString());
+        }
+        for (const QString& t : def_.pageHeader) page_ << simpleLine(Line::PageHeader, t);
+        page_ << rule_ << headings_ << rule_;
+        room_ = def_.linesPerPage - static_cast<int>(page_.size() + bottom_.size());
+        if (room_ < 1) throw ReportError("the page has no room for the report's lines: raise the lines per page");
+        ++pages_;
+        numbered(page_);
+        used_ = 0;
+        open_ = true;
+    }
+
+    void close() {
+        QList<Line> bottom = bottom_;
+        numbered(bottom);
+        page_ << bottom;
+        open_ = false;
+        if (holdPages_) held_ << page_;
+        else sink_(page_);
+        page_.clear();
+    }
+
+    const Definition& def_;
+    Sink sink_;
+    QList<Line> headings_, bottom_, page_;
+    Line rule_;
+    QList<QList<Line>> held_;
+    bool holdPages_ = false, open_ = false;
+    int pages_ = 0, used_ = 0, room_ = 0;
+};
+
+using RowSource = std::function<const QVariantList*()>;
+
+// Lays out the rows the source gives, until it gives none, and hands out the pages as they fill.
+void layOut(const Definition& def, const QStringList& fields, bool keepCells, const RowSource& next, const Pager::Sink& sink) {
+    BodyLayout layout(def, fields, keepCells);
+    Pager pager(def, sink);
+    QList<Line> pending;
+    // The last line waits for the next row, which may put a page break after it.
+    auto pass = [&](qsizetype keep) {
+        const qsizetype n = std::max<qsizetype>(pending.size() - keep, 0);
+        for (qsizetype i = 0; i < n; ++i) pager.add(std::move(pending[i]));
+        pending.remove(0, n);
+    };
+    while (const QVariantList* row = next()) {
+        layout.addRow(*row, pending);
+        pass(1);
+    }
+    layout.finish(pending);
+    pass(0);
+    pager.finish();
+}
+
+RowSource rowsOf(const Data& data) {
+    return [&data, i = qsizetype(0)]() mutable { return i < data.rows.size() ? &data.rows[i++] : nullptr; };
+}
+
+QStringView withoutTrailingBlanks(QStringView t) {
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t;
+}
+
+// Text pages in the system's code page, CR LF line ends, written as they come; the file appears
+// whole at commit() or not at all.
+class TextFile {
+public:
+    TextFile(const QString& path, int charsPerInch) : file_(path), text_(pitchCode(charsPerInch)) { text_.reserve(kChunk + 4096); }
+
+    void line(QStringView l) {
+        text_ += l;
+        text_ += QLatin1String("\r\n");
+        if (text_.size() >= kChunk) flush();
+    }
+    void endPage() { line(QStringLiteral("\f")); }
+    void commit() {
+        flush();
+        if (!file_.commit()) fail();
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 18;
+
+    void flush() {
+        if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly)) fail();
+        const QByteArray bytes = files::toWindows1252(text_);
+        if (file_.write(bytes) != bytes.size()) fail();
+        text_.resize(0);
+    }
+    [[noreturn]] void fail() {
+        throw files::FileError("cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString());
+    }
+
+    QSaveFile file_;
+    QString text_;
+};
+
+void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path) {
+    TextFile file(path, def.charsPerInch);
+    layOut(def, fields, false, next, [&](const QList<Line>& page) {
+        for (const Line& l : page) file.line(withoutTrailingBlanks(l.text));
+        file.endPage();
+    });
+    file.commit();
+}
+
+}  // namespace
+
+QList<Line> layoutBody(const Definition& def, const Data& data) {
+    QList<Line> out;
+    BodyLayout layout(def, data.fields, true);
+    for (const QVariantList& row : data.rows) layout.addRow(row, out);
+    layout.finish(out);
     return out;
 }
 
 QList<QList<Line>> paginate(const Definition& def, const QList<Line>& body) {
-    auto simple = [](Line::Kind k, const QString& t) {
-        Line l;
-        l.kind = k;
-        l.text = t;
-        return l;
-    };
-    const int w = def.width();
-    QList<Line> headings;
-    int headingRows = 1;
-    for (const Column& c : def.columns) headingRows = std::max(headingRows, static_cast<int>(c.heading.count(QLatin1Char('\n')) + 1));
-    for (int r = 0; r < headingRows; ++r) {
-        Line h;
-        h.kind = Line::Heading;
-        for (const Column& c : def.columns) h.cells << c.heading.split(QLatin1Char('\n')).value(r);
-        h.text = joinCells(def, h.cells);
-        headings << h;
-    }
-    const Line rule = simple(Line::Rule, QString(w, QLatin1Char('-')));
-
-    auto furniture = [&](bool first) {
-        QList<Line> top;
-        if (first) {
-            for (const QString& t : def.titleLines) top << simple(Line::Title, fit(t, std::max(w, static_cast<int>(t.size())), Align::Center, false));
-            if (!def.titleLines.isEmpty()) top << simple(Line::Blank, QString());
-        }
-        for (const QString& t : def.pageHeader) top << simple(Line::PageHeader, t);
-        top << rule << headings << rule;
-        return top;
-    };
-    QList<Line> bottom;
-    if (!def.pageFooter.isEmpty()) {
-        bottom << rule;
-        for (const QString& t : def.pageFooter) bottom << simple(Line::PageFooter, t);
-    }
-
     QList<QList<Line>> pages;
-    int i = 0;
-    do {
-        QList<Line> page = furniture(pages.isEmpty());
-        const int room = def.linesPerPage - static_cast<int>(page.size() + bottom.size());
-        if (room < 1) throw ReportError("the page has no room for the report's lines: raise the lines per page");
-        int used = 0;
-        while (i < body.size() && used < room) {
-            page << body[i];
-            ++used;
-            if (body[i++].pageBreakAfter) break;
-        }
-        page << bottom;
-        pages << page;
-    } while (i < body.size());
-
-    const QString count = QString::number(pages.size());
-    for (int p = 0; p < pages.size(); ++p)
-        for (Line& l : pages[p])
-            if (l.kind == Line::PageHeader || l.kind == Line::PageFooter)
-                l.text.replace(QStringLiteral("{page}"), QString::number(p + 1)).replace(QStringLiteral("{pages}"), count);
+    Pager pager(def, [&](const QList<Line>& page) { pages << page; });
+    for (const Line& l : body) pager.add(l);
+    pager.finish();
     return pages;
 }
 
 QList<QStringList> renderText(const Definition& def, const Data& data) {
     QList<QStringList> out;
-    for (const QList<Line>& page : paginate(def, layoutBody(def, data))) {
+    layOut(def, data.fields, false, rowsOf(data), [&](const QList<Line>& page) {
         QStringList lines;
-        for (const Line& l : page) {
-            QString t = l.text;
-            while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-            lines << t;
-        }
+        lines.reserve(page.size());
+        for (const Line& l : page) lines << withoutTrailingBlanks(l.text).toString();
         out << lines;
-    }
+    });
     return out;
 }
 
@@ -360,16 +752,32 @@ QString pitchCode(int cpi) {
 }
 
 void writeTextPages(const QString& path, const QList<QStringList>& pages, int charsPerInch) {
-    QString text = pitchCode(charsPerInch);
+    TextFile file(path, charsPerInch);
     for (const QStringList& page : pages) {
-        for (const QString& l : page) text += l + QLatin1String("\r\n");
-        text += QLatin1String("\f\r\n");
+        for (const QString& l : page) file.line(l);
+        file.endPage();
     }
-    files::writeAnsiText(path, text);
+    file.commit();
 }
 
 void renderTextFile(const Definition& def, const Data& data, const QString& path) {
-    writeTextPages(path, renderText(def, data), def.charsPerInch);
+    writeLaidOut(def, data.fields, rowsOf(data), path);
+}
+
+void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
+    QStringList fields;
+    const QSqlRecord rec = q.raw().record();
+    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i).toUpper();
+    // Only the fields the layout reads are fetched.
+    const QList<int> read = BodyLayout(def, fields, false).fieldsRead();
+    QVariantList row(fields.size());
+    writeLaidOut(def, fields,
+                 [&]() -> const QVariantList* {
+                     if (!q.next()) return nullptr;
+                     for (int i : read) row[i] = q.value(i);  // NULL as a null value: no text, no sum
+                     return &row;
+                 },
+                 path);
 }
 
 namespace {

@@ -100,6 +100,9 @@ QString pitchCode(int charsPerInch);
 void writeTextPages(const QString& path, const QList<QStringList>& pages, int charsPerInch);
 // renderText + writeTextPages.
 void renderTextFile(const Definition& def, const Data& data, const QString& path);
+// The same for the rows of a query that has run, laid out and written as they are read, so that
+// a large report is never held whole.
+void queryTextFile(const Definition& def, db::Query& q, const QString& path);
 
 // Draws the text pages on a paged device (PDF writer, printer): one device page per text page,
 // in a fixed-pitch font sized so the widest line and the page's lines fit.
