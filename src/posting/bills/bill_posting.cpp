@@ -429,6 +429,8 @@ bool completion(const PostingRun& run) {
 
 // What the checks before a posting ask of the day's trades, read in one pass over them: trades of
 // the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
+// The exchange test is written so that the planner sees how many trades the day has: it then
+// groups them by hash, in parallel, instead of sorting the whole day.
 struct DayFacts {
     bool expiryTrades = false;    // a trade of the day expires on it
     bool blankCodes = false;      // a futures trade of the run has no client code
@@ -448,10 +450,10 @@ DayFacts readDayFacts(const PostingRun& run) {
                                "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
                                "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
                                "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
-                               "FROM %1 x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? "
+                               "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
                                "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
                     .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
-                {run.day, run.exchange, run.client, run.day, run.exchange});
+                {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
     DayFacts f;
     if (!r.next()) return f;
     f.expiryTrades = r.value(0).toBool();
