@@ -126,20 +126,25 @@ QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchang
     const QString table = QStringLiteral("pg_temp.bill_day_sums");
     dropDaySums(s, table);
     const QString trades = s.table(tradeTable(in.tradeTable));
-    // Made empty first: a table made from a query takes no bound values.
-    db::execute(s.db, QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1").arg(daySums(trades, QStringLiteral(" WHERE false"))));
     // The exchange test in this form lets the planner see how many trades the day has; with the
-    // memory for a few rows per client it groups them in one hash instead of sorting the day. The
-    // setting holds for this statement only (within the caller's transaction).
-    const QString memory = db::scalar(s.db, QStringLiteral("SELECT current_setting('work_mem')")).toString();
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '64MB', true)"));
+    // memory for a few rows per client it groups them without spilling. The setting holds for this
+    // statement only (within the caller's transaction), as does leaving the statement uncompiled,
+    // which costs more than it saves here. The table is made from the query, which an INSERT never
+    // reads in parallel; such a statement takes no bound values, so the server writes them in as
+    // quoted literals.
+    db::Query was(s.db, QStringLiteral("SELECT current_setting('work_mem'), current_setting('jit')"));
+    was.next();
+    const QString memory = was.text(0), jit = was.text(1);
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '64MB', true), set_config('jit', 'off', true)"));
     const QString exchangeCode = exchangeOrNfo(exchange);
-    db::execute(s.db,
-                QStringLiteral("INSERT INTO %1 %2")
-                    .arg(table, daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
-                                                               "nullif(t.EXCHANGE, '') IS NULL))"))),
-                {in.billDate, exchangeCode, exchangeCode});
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true)"), {memory});
+    QString make = QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1")
+                       .arg(daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
+                                                           "nullif(t.EXCHANGE, '') IS NULL))")));
+    make.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
+    const QString literal = QStringLiteral("quote_nullable(CAST(? AS text))");
+    db::execute(s.db, db::scalar(s.db, QStringLiteral("SELECT format(?, %1, %1, %1)").arg(literal), {make, in.billDate, exchangeCode, exchangeCode})
+                          .toString());
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('jit', ?, true)"), {memory, jit});
     // A few rows per client: the statements over them join and group by hash once the planner knows.
     db::execute(s.db, QStringLiteral("ANALYZE %1").arg(table));
     return table;
