@@ -76,16 +76,18 @@ void splitTax3(BillRow& r, const Levy& tax3, const TaxParameters& p, const Decim
 }
 
 QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName,
-                      const QString& only, const QString& contraFlag) {
+                      const QString& only, const QString& contraFlag, const QString& daySums = {}) {
     exchange = exchangeOrNfo(exchange);
     BillContext c{s, in, loadTaxParameters(s, exchange, companyName)};
-    // A whole day: its trades are summed once for every charge below.
-    if (only.isEmpty()) c.daySumsTable = fillDaySums(s, in, exchange);
+    // A whole day: its trades are summed once for every charge below (the caller's sums are its
+    // to drop).
+    const bool ownSums = only.isEmpty() && daySums.isEmpty();
+    if (only.isEmpty()) c.daySumsTable = ownSums ? fillDaySums(s, in, exchange) : daySums;
     const QString table = s.table(billTable(in.billTable));
     const QStringList clients = only.isEmpty() ? billedClients(c) : QStringList{only};
     requireClientSettings(s, clients, exchange);
     if (clients.isEmpty()) {
-        if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+        if (ownSums) dropDaySums(s, c.daySumsTable);
         return clients;
     }
     const QString contra = only.isEmpty() ? c.params.clearingMemberId : (contraFlag == QLatin1String("Y") ? only : QString());
@@ -141,7 +143,7 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
                           amount(r.controlStaxTax3)};
         return true;
     });
-    if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+    if (ownSums) dropDaySums(s, c.daySumsTable);
     return clients;
 }
 
@@ -156,8 +158,9 @@ void MakeClientBill(const Schema& s, const BillInput& in, const QString& client,
     makeBills(s, in, exchange, companyName, client, contraFlag);
 }
 
-QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName) {
-    return makeBills(s, in, exchange, companyName, {}, {});
+QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName,
+                            const QString& daySums) {
+    return makeBills(s, in, exchange, companyName, {}, {}, daySums);
 }
 
 }  // namespace taxes

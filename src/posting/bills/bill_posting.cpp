@@ -242,9 +242,27 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
         .toString();
 }
 
+// The lot counts of the day's trades (of the client when one is given) whose contract is known,
+// and the posting flag of the run's futures trades, in one write of each row that changes. Runs
+// before the bills: the day's groups read for them carry the lot counts into the summary.
+void markTrades(const PostingRun& run) {
+    db::execute(run.db,
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
+                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
+                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
+                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
+                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
+                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
+                {run.exchange, run.day, run.exchange, run.client, run.client});
+}
+
 // The client bills of the day: every charge from the taxes routines, then the minimum brokerage,
 // the service tax of each levy, the net amount and GST, each one statement over the day's bills.
-void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiryDay) {
+// Returns the table of the day's groups kept for the summary (empty when there is none).
+QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiryDay) {
     run.show(QStringLiteral("Calculating Taxes"));
     QString exchange = run.exchange;
     common::LoadExchangeParameters(exchange);
@@ -262,8 +280,15 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
     in.sttRound = p.sttRound;
     in.stampFromTaxMaster = p.stampInTaxMaster;
     const QString company = common::session().CompanyName;
+    QString groups;
     if (run.client.isEmpty()) {
-        taxes::MakeClientBills(schema, in, exchange, company);
+        // The summary of the SLB trades is grouped again from the groups the bills are summed
+        // from, so one pass over the day serves both.
+        if (run.tradeTable == QLatin1String("SLBTRNMAST"))
+            groups = taxes::fillDaySums(schema, in, exchange,
+                                        {brokerage::tradeSummaryGroupKeys(brokerage::SummaryOf::BillPosting),
+                                         brokerage::tradeSummaryGroupSums()});
+        taxes::MakeClientBills(schema, in, exchange, company, groups);
     } else {
         const taxes::BillContext c{schema, in, p};
         if (taxes::billedClients(c).contains(run.client))
@@ -352,11 +377,17 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
                     .arg(bills, levies, run.billFilter()),
                 rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
     taxes::ApplyGst(schema, run.day, run.client, run.billType, run.billTable, run.exchange);
+    return groups;
 }
 
 // The day's summary with its return-leg settlement, scrip and ISIN, and its securities-ledger legs.
-void writeSummaryAndLegs(const PostingRun& run) {
-    brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
+void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
+    if (groups.isEmpty()) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
+    } else {
+        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups);
+        taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
+    }
     const QString summary = run.t(QStringLiteral("SLBTRNMAST_SUMM"));
     const QString ofDay = QStringLiteral("s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%'");
     const QVariantList dayArgs{run.day, run.exchange};
@@ -403,23 +434,10 @@ void writeSummaryAndLegs(const PostingRun& run) {
 
 // Returns false when the exchange has no brokerage account: the day is posted without its
 // brokerage transfer, and the caller says so after the commit.
-bool completion(const PostingRun& run) {
+bool completion(const PostingRun& run, const QString& groups) {
     const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
-    // The lot counts of the day's trades (of the client when one is given) whose contract is known,
-    // and the posting flag of the run's futures trades, in one write of each row that changes.
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
-                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
-                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
-                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
-                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
-                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
-                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
-                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
-                {run.exchange, run.day, run.exchange, run.client, run.client});
     logBills(run, QStringLiteral("NEW"));
-    writeSummaryAndLegs(run);
+    writeSummaryAndLegs(run, groups);
     db::execute(run.db,
                 QStringLiteral("DELETE FROM %1 WHERE SETTNO = ? AND EXCHANGE = ? AND STATUS = 'DELETION' AND REMARK = 'MTMBILL'")
                     .arg(run.t(QStringLiteral("CURRENT_STATUS"))),
@@ -615,9 +633,10 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         }
         if (req.sttCalculation) buildStt(run, req, params);
         PCF(run);
-        makeBills(run, params, expiryDay);
+        markTrades(run);
+        const QString groups = makeBills(run, params, expiryDay);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
-        result.brokerageAccountMissing = !completion(run);
+        result.brokerageAccountMissing = !completion(run, groups);
         if (!req.inRange) moveAutomaticLock(run.exchange, run.day);
         tx.commit();
     } catch (const common::Refusal& r) {

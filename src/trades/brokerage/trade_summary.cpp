@@ -57,6 +57,34 @@ void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchang
                 scopeArgs(day, exchange, client));
 }
 
+QStringList tradeSummaryGroupKeys(SummaryOf kind) {
+    QStringList keys = summaryColumns(kind).split(QStringLiteral(", "));
+    keys << QStringLiteral("EXCHANGE") << QStringLiteral("sign(TRN_QTY) AS SUMMARY_SIDE");
+    return keys;
+}
+
+QStringList tradeSummaryGroupSums() {
+    return {QStringLiteral("sum(FO_UNIT) AS SUMMARY_FO_UNIT"), QStringLiteral("sum(TRN_QTY) AS SUMMARY_QTY"),
+            QStringLiteral("sum(TRADEPRICE * TRN_QTY) AS SUMMARY_VALUE"), QStringLiteral("sum(NETPRICE * TRN_QTY) AS SUMMARY_NET_VALUE"),
+            QStringLiteral("sum(TRN_BROK) AS SUMMARY_BROK")};
+}
+
+void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups) {
+    deleteTradeSummary(kind, day, exchange, QString());
+    // The sums of the groups' sums: numeric sums are exact, so the weighted prices come out as from
+    // the trades themselves.
+    db::execute(con(),
+                sqlText(QStringLiteral(
+                            "INSERT INTO {SLBTRNMAST_SUMM} (%1)\n"
+                            "SELECT %2, coalesce(EXCHANGE, 'NFO'), sum(SUMMARY_FO_UNIT), sum(SUMMARY_QTY),\n"
+                            "       round(sum(SUMMARY_VALUE) / nullif(sum(SUMMARY_QTY), 0), 9),\n"
+                            "       sum(SUMMARY_NET_VALUE) / nullif(sum(SUMMARY_QTY), 0), sum(SUMMARY_BROK)\n"
+                            "FROM %3 WHERE %4\n"
+                            "GROUP BY %2, coalesce(EXCHANGE, 'NFO'), SUMMARY_SIDE")
+                            .arg(insertColumns(kind), summaryColumns(kind), groups, scopeOf(kind))),
+                scopeArgs(day, exchange, QString()));
+}
+
 QString tradeSummaryInsert(SummaryOf kind, const QString& rows) {
     return QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1)\n").arg(insertColumns(kind)) + summaryGroups(kind, rows);
 }
