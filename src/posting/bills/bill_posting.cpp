@@ -391,18 +391,15 @@ void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
     const QString summary = run.t(QStringLiteral("SLBTRNMAST_SUMM"));
     const QString ofDay = QStringLiteral("s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%'");
     const QVariantList dayArgs{run.day, run.exchange};
+    // One write of each summary row; the scrip's code and ISIN come from one lookup (two "EQ" rows
+    // of a symbol still fail the run).
     db::execute(run.db,
                 QStringLiteral("UPDATE %1 s SET REV_SETTNO = (SELECT f.SETTNO FROM %2 f WHERE f.PERIODFROM = s.EXPIRYDATE "
-                               "AND f.SETTNO LIKE 'SR%') WHERE %3")
-                    .arg(summary, run.t(QStringLiteral("SETTFILE")), ofDay),
+                               "AND f.SETTNO LIKE 'SR%'), (SCRIP, ISIN) = (SELECT h.SH_CODE, h.ISINCODE FROM %3 h "
+                               "WHERE h.SH_SYMBOL = s.SYMBOL AND h.SH_SERIES = 'EQ') WHERE %4")
+                    .arg(summary, run.t(QStringLiteral("SETTFILE")), run.t(QStringLiteral("SHAREMST")), ofDay),
                 dayArgs);
     removeLegs(run, QString());
-    const QString share = QStringLiteral("(SELECT h.%1 FROM %2 h WHERE h.SH_SYMBOL = s.SYMBOL AND h.SH_SERIES = 'EQ')")
-                              .arg(QStringLiteral("%1"), run.t(QStringLiteral("SHAREMST")));
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 s SET SCRIP = %2, ISIN = %3 WHERE %4")
-                    .arg(summary, share.arg(QStringLiteral("SH_CODE")), share.arg(QStringLiteral("ISINCODE")), ofDay),
-                dayArgs);
     const QString dpid =
         db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();
     // First legs on the posting date under the SLB settlement, return legs on the expiry date under
