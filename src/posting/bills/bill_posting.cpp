@@ -244,8 +244,18 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
 
 // The lot counts of the day's trades (of the client when one is given) whose contract is known,
 // and the posting flag of the run's futures trades, in one write of each row that changes. Runs
-// before the bills: the day's groups read for them carry the lot counts into the summary.
+// before the bills: the day's groups read for them carry the lot counts into the summary. An
+// UPDATE scans the day in one process, so whether anything is left to mark (nothing, when the day
+// is posted again) is asked first of a read that runs in parallel.
 void markTrades(const PostingRun& run) {
+    const QString trades = run.t(run.tradeTable);
+    if (!db::exists(run.db,
+                    QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
+                                   "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                                   "AND (x.FO_UNIT IS NULL OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y')) LIMIT 1")
+                        .arg(trades),
+                    {run.day, run.exchange, run.exchange, run.client, run.client}))
+        return;
     db::execute(run.db,
                 QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
                                "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
@@ -255,7 +265,7 @@ void markTrades(const PostingRun& run) {
                                "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
                                "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
                                "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
+                    .arg(trades, run.t(QStringLiteral("CONTRACTS"))),
                 {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 

@@ -103,6 +103,16 @@ TEST_F(PostingDay, SummaryRowsAreThoseOfTheTradeSummaryRebuild) {
     EXPECT_EQ(summary(), posted);
 }
 
+TEST_F(PostingDay, PostingAgainMarksTradesAddedSince) {
+    ASSERT_EQ(post().kind, DayResult::Posted);
+    trade({"C1", -20, "10.00", "2"});
+    trade({"C2", 20, "10.00", "2"});
+    ASSERT_EQ(post().kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT CLIENTCODE, FO_UNIT::text, coalesce(POSTINGFLAG, '') FROM " + t("SLBTRNMAST") +
+                   " WHERE abs(TRN_QTY) = 20 ORDER BY 1"),
+              QStringList({"C1|-1.00|Y", "C2|1.00|Y"}));
+}
+
 TEST_F(PostingDay, DeclinedRepostChangesNothing) {
     ASSERT_EQ(post().kind, DayResult::Posted);
     const QStringList before = everything();
