@@ -269,6 +269,45 @@ void markTrades(const PostingRun& run) {
                 {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 
+// Minimum brokerage: the shortfall of the brokerage (of the bill, or of the day's normal and
+// modified trades) against the client's minimum, for the clients it applies to, when any does.
+// The planner cannot tell how many clients that is and, expecting one, would read the day's
+// trades once per client in nested loops: the statement joins by hash only (restored after).
+void minimumBrokerage(const PostingRun& run, bool againstBill, const QString& dayText) {
+    const QString bills = run.t(run.billTable);
+    const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
+    const QString dayOnly = run.billType == kExpiry ? QStringLiteral("x.TRADE_DATE = x.EXPIRYDATE")
+                                                    : QStringLiteral("x.TRADE_DATE IS DISTINCT FROM x.EXPIRYDATE");
+    if (!db::exists(run.db,
+                    QStringLiteral("SELECT 1 FROM %1 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y' LIMIT 1").arg(fixes),
+                    {run.exchange}))
+        return;
+    const QString nestLoop = db::scalar(run.db, QStringLiteral("SELECT current_setting('enable_nestloop')")).toString();
+    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', 'off', true)"));
+    const QString minimum = QStringLiteral(
+        "(SELECT m.TAXPER FROM %1 m WHERE m.CLIENTCD = %2 AND m.EXCHANGE = ? AND m.TAXTYPE = 'TOTMINBROK' "
+        "AND ? BETWEEN m.DATEFROM AND m.DATETO AND m.TAXPER IS NOT NULL LIMIT 1)")
+                                .arg(run.t(QStringLiteral("TAXMASTER")));
+    const taxes::Decimal staxRate = taxes::GetExchangeServiceTaxRate(dayText, run.exchange);
+    db::execute(run.db,
+                QStringLiteral("UPDATE %1 b SET TOTMINBROK = v.mn - v.br, STAX_TOTMINBROK = (v.mn - v.br) * CAST(? AS numeric) / 100 "
+                               "FROM (SELECT b.BILLNO, coalesce(%2, %3, 0) AS mn, %4 AS br FROM %1 b "
+                               "JOIN %5 f ON f.PAR_CODE = b.CLIENTID AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.FOTOTMINBROK = 'Y' "
+                               "JOIN (SELECT x.CLIENTCODE, sum(coalesce(x.TRN_BROK, 0)) AS brok, "
+                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND %8) AS billable FROM %6 x WHERE x.TRADE_DATE = ? "
+                               "AND x.TRADESTATUS IN ('11', '12') AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.CLIENTCODE IN "
+                               "(SELECT g.PAR_CODE FROM %5 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y') "
+                               "GROUP BY x.CLIENTCODE) t ON t.CLIENTCODE = b.CLIENTID AND t.billable WHERE %7) v "
+                               "WHERE b.BILLNO = v.BILLNO AND %7 AND v.mn <> 0 AND v.br < v.mn")
+                    .arg(bills, minimum.arg(QStringLiteral("b.CLIENTID")), minimum.arg(QStringLiteral("'ZZZZZZ'")),
+                         againstBill ? QStringLiteral("coalesce(b.BROK, 0)") : QStringLiteral("t.brok"), fixes,
+                         run.t(run.tradeTable), run.billFilter(), dayOnly),
+                QVariantList{db::decimalToText(staxRate), run.taxExchange(), run.day, run.taxExchange(), run.day, run.exchange, run.day,
+                             run.exchange, run.exchange} +
+                    run.billArgs() + run.billArgs());
+    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', ?, true)"), {nestLoop});
+}
+
 // The client bills of the day: every charge from the taxes routines, then the minimum brokerage,
 // the service tax of each levy, the net amount and GST, each one statement over the day's bills.
 // Returns the table of the day's groups kept for the summary (empty when there is none).
@@ -311,32 +350,7 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
     // hash joins rather than loops.
     db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
-    const QString dayOnly = run.billType == kExpiry ? QStringLiteral("x.TRADE_DATE = x.EXPIRYDATE")
-                                                    : QStringLiteral("x.TRADE_DATE IS DISTINCT FROM x.EXPIRYDATE");
-    // Minimum brokerage: the shortfall of the brokerage (of the bill, or of the day's normal and
-    // modified trades) against the client's minimum, for the clients it applies to.
-    const QString minimum = QStringLiteral(
-        "(SELECT m.TAXPER FROM %1 m WHERE m.CLIENTCD = %2 AND m.EXCHANGE = ? AND m.TAXTYPE = 'TOTMINBROK' "
-        "AND ? BETWEEN m.DATEFROM AND m.DATETO AND m.TAXPER IS NOT NULL LIMIT 1)")
-                                .arg(run.t(QStringLiteral("TAXMASTER")));
-    const bool againstBill = ep.MinBrokBill == QLatin1String("Y");
-    const taxes::Decimal staxRate = taxes::GetExchangeServiceTaxRate(dayText, run.exchange);
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 b SET TOTMINBROK = v.mn - v.br, STAX_TOTMINBROK = (v.mn - v.br) * CAST(? AS numeric) / 100 "
-                               "FROM (SELECT b.BILLNO, coalesce(%2, %3, 0) AS mn, %4 AS br FROM %1 b "
-                               "JOIN %5 f ON f.PAR_CODE = b.CLIENTID AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.FOTOTMINBROK = 'Y' "
-                               "JOIN (SELECT x.CLIENTCODE, sum(coalesce(x.TRN_BROK, 0)) AS brok, "
-                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND %8) AS billable FROM %6 x WHERE x.TRADE_DATE = ? "
-                               "AND x.TRADESTATUS IN ('11', '12') AND coalesce(x.EXCHANGE, 'NFO') = ? AND x.CLIENTCODE IN "
-                               "(SELECT g.PAR_CODE FROM %5 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y') "
-                               "GROUP BY x.CLIENTCODE) t ON t.CLIENTCODE = b.CLIENTID AND t.billable WHERE %7) v "
-                               "WHERE b.BILLNO = v.BILLNO AND %7 AND v.mn <> 0 AND v.br < v.mn")
-                    .arg(bills, minimum.arg(QStringLiteral("b.CLIENTID")), minimum.arg(QStringLiteral("'ZZZZZZ'")),
-                         againstBill ? QStringLiteral("coalesce(b.BROK, 0)") : QStringLiteral("t.brok"), fixes,
-                         run.t(run.tradeTable), run.billFilter(), dayOnly),
-                QVariantList{db::decimalToText(staxRate), run.taxExchange(), run.day, run.taxExchange(), run.day, run.exchange, run.day,
-                             run.exchange, run.exchange} +
-                    run.billArgs() + run.billArgs());
+    minimumBrokerage(run, ep.MinBrokBill == QLatin1String("Y"), dayText);
 
     // The service tax of each levy, the total service tax and the net amount. The stamp duty's
     // rate is that of the client's state's stamp account when stamp comes from the tax master.
