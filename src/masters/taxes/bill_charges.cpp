@@ -94,16 +94,29 @@ QString settingsJoin(const Schema& s) {
 }
 
 // The day's trades grouped by everything the charge statements filter or choose a rate on, with
-// the row count and the sums they take. Prices and strikes are summed, never grouped on.
-QString daySums(const QString& table, const QString& where) {
-    return QStringLiteral(
-               "SELECT t.TRADE_DATE, t.EXCHANGE, t.CLIENTCODE, t.INSTRUMENT_TYPE, t.TRADESTATUS, t.EXPIRYDATE, t.BOOKTYPE, "
-               "t.SLBSETTNO, t.APFLAG, t.TRADEPRICE <> 0 AS PRICED, count(*) AS TRADES, sum(t.TRN_QTY * t.TRADEPRICE) AS SIGNED_VALUE, "
-               "sum(coalesce(t.TRN_BROK, 0)) AS BROK, sum(abs(coalesce(t.TRN_BROK, 0))) AS ABS_BROK, "
-               "sum(abs(t.TRN_QTY) * coalesce(t.TRADEPRICE, 0)) AS QTY_PRICE, sum(abs(t.TRN_QTY) * coalesce(t.STRIKEPRICE, 0)) AS QTY_STRIKE "
-               "FROM %1 t%2 GROUP BY t.TRADE_DATE, t.EXCHANGE, t.CLIENTCODE, t.INSTRUMENT_TYPE, t.TRADESTATUS, t.EXPIRYDATE, "
-               "t.BOOKTYPE, t.SLBSETTNO, t.APFLAG, t.TRADEPRICE <> 0")
-        .arg(table, where);
+// the row count and the sums they take, and by the extra keys with the extra sums. Prices and
+// strikes are summed, never grouped on.
+QString daySums(const QString& table, const QString& where, const DaySumsExtra& extra = {}) {
+    const QStringList own{QStringLiteral("TRADE_DATE"), QStringLiteral("EXCHANGE"), QStringLiteral("CLIENTCODE"),
+                          QStringLiteral("INSTRUMENT_TYPE"), QStringLiteral("TRADESTATUS"), QStringLiteral("EXPIRYDATE"),
+                          QStringLiteral("BOOKTYPE"), QStringLiteral("SLBSETTNO"), QStringLiteral("APFLAG")};
+    QStringList keys, groups;
+    for (const QString& k : own) keys << QStringLiteral("t.") + k;
+    groups = keys;
+    keys << QStringLiteral("t.TRADEPRICE <> 0 AS PRICED");
+    groups << QStringLiteral("t.TRADEPRICE <> 0");
+    for (const QString& k : extra.keys) {
+        if (own.contains(k, Qt::CaseInsensitive)) continue;
+        keys << k;
+        groups << k.section(QStringLiteral(" AS "), 0, 0);
+    }
+    QStringList sums{QStringLiteral("count(*) AS TRADES"), QStringLiteral("sum(t.TRN_QTY * t.TRADEPRICE) AS SIGNED_VALUE"),
+                     QStringLiteral("sum(coalesce(t.TRN_BROK, 0)) AS BROK"), QStringLiteral("sum(abs(coalesce(t.TRN_BROK, 0))) AS ABS_BROK"),
+                     QStringLiteral("sum(abs(t.TRN_QTY) * coalesce(t.TRADEPRICE, 0)) AS QTY_PRICE"),
+                     QStringLiteral("sum(abs(t.TRN_QTY) * coalesce(t.STRIKEPRICE, 0)) AS QTY_STRIKE")};
+    sums += extra.sums;
+    return QStringLiteral("SELECT %1, %2 FROM %3 t%4 GROUP BY %5")
+        .arg(keys.join(QStringLiteral(", ")), sums.join(QStringLiteral(", ")), table, where, groups.join(QStringLiteral(", ")));
 }
 
 // The sums of the day's trades: the table filled for a whole day, else the grouping itself, which
@@ -122,24 +135,36 @@ Decimal signed_(const Decimal& amount, const QString& flag) {
 
 }  // namespace
 
-QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange) {
+QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange, const DaySumsExtra& extra) {
     const QString table = QStringLiteral("pg_temp.bill_day_sums");
     dropDaySums(s, table);
     const QString trades = s.table(tradeTable(in.tradeTable));
-    // Made empty first: a table made from a query takes no bound values.
-    db::execute(s.db, QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1").arg(daySums(trades, QStringLiteral(" WHERE false"))));
-    // The exchange test in this form lets the planner see how many trades the day has; with the
-    // memory for a few rows per client it groups them in one hash instead of sorting the day. The
-    // setting holds for this statement only (within the caller's transaction).
-    const QString memory = db::scalar(s.db, QStringLiteral("SELECT current_setting('work_mem')")).toString();
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '64MB', true)"));
+    // The exchange test in this form lets the planner see how many trades the day has. The table
+    // is made from the query, which an INSERT never reads in parallel; such a statement takes no
+    // bound values, so the server writes them in as quoted literals. The planner, multiplying the
+    // keys' distinct counts, expects far more groups than a day has and would sort the day or
+    // group it in one process: with the memory for the groups, no sorting and no cost for the
+    // groups the workers hand over, they are hashed in parallel. Compiling the statement costs
+    // more than it saves. The settings hold for this statement only (within the caller's
+    // transaction).
+    db::Query was(s.db, QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort'), "
+                                       "current_setting('parallel_tuple_cost'), current_setting('jit')"));
+    was.next();
+    const QVariantList before{was.text(0), was.text(1), was.text(2), was.text(3)};
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true), "
+                                     "set_config('parallel_tuple_cost', '0', true), set_config('jit', 'off', true)"));
     const QString exchangeCode = exchangeOrNfo(exchange);
-    db::execute(s.db,
-                QStringLiteral("INSERT INTO %1 %2")
-                    .arg(table, daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
-                                                               "nullif(t.EXCHANGE, '') IS NULL))"))),
-                {in.billDate, exchangeCode, exchangeCode});
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true)"), {memory});
+    QString make = QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1")
+                       .arg(daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
+                                                           "nullif(t.EXCHANGE, '') IS NULL))"),
+                               extra));
+    make.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
+    const QString literal = QStringLiteral("quote_nullable(CAST(? AS text))");
+    db::execute(s.db, db::scalar(s.db, QStringLiteral("SELECT format(?, %1, %1, %1)").arg(literal), {make, in.billDate, exchangeCode, exchangeCode})
+                          .toString());
+    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true), "
+                                     "set_config('parallel_tuple_cost', ?, true), set_config('jit', ?, true)"),
+                before);
     // A few rows per client: the statements over them join and group by hash once the planner knows.
     db::execute(s.db, QStringLiteral("ANALYZE %1").arg(table));
     return table;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include "masters/taxes/tax_parameters.h"
 
@@ -36,9 +37,17 @@ struct BillContext {
     QString daySumsTable = {};
 };
 
+// Further columns for the day's sums table to group on and sums for it to take, for a caller that
+// groups the day again from the same table: keys are trade-table columns or "expression AS name"
+// (those the table groups on anyway are left out), sums "aggregate AS name".
+struct DaySumsExtra {
+    QStringList keys;
+    QStringList sums;
+};
+
 // Fills a temporary table with the sums of the bill's trade table for its date and exchange, read
 // by the charge statements of a context naming it; returns its name. It lives until dropped.
-QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange);
+QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchange, const DaySumsExtra& extra = {});
 void dropDaySums(const Schema& s, const QString& table);
 
 // Amounts by client code.

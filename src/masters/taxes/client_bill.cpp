@@ -16,7 +16,9 @@ struct BillRow {
     std::optional<Decimal> controlStamp, controlTrnx, controlTax1, controlTax3, controlStaxTax3;
 };
 
-Decimal stored(const Decimal& d) { return db::roundHalfAway(d, 2); }
+// Most charges of most bills are nil: they skip the rounding and the conversion, the dearest steps
+// of the load.
+Decimal stored(const Decimal& d) { return d.is_zero() ? d : db::roundHalfAway(d, 2); }
 QString amount(const std::optional<Decimal>& d) { return d ? db::decimalToText(*d) : QString(); }
 
 void requireClientSettings(const Schema& s, const QStringList& clients, const QString& exchange) {
@@ -76,16 +78,18 @@ void splitTax3(BillRow& r, const Levy& tax3, const TaxParameters& p, const Decim
 }
 
 QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName,
-                      const QString& only, const QString& contraFlag) {
+                      const QString& only, const QString& contraFlag, const QString& daySums = {}) {
     exchange = exchangeOrNfo(exchange);
     BillContext c{s, in, loadTaxParameters(s, exchange, companyName)};
-    // A whole day: its trades are summed once for every charge below.
-    if (only.isEmpty()) c.daySumsTable = fillDaySums(s, in, exchange);
+    // A whole day: its trades are summed once for every charge below (the caller's sums are its
+    // to drop).
+    const bool ownSums = only.isEmpty() && daySums.isEmpty();
+    if (only.isEmpty()) c.daySumsTable = ownSums ? fillDaySums(s, in, exchange) : daySums;
     const QString table = s.table(billTable(in.billTable));
     const QStringList clients = only.isEmpty() ? billedClients(c) : QStringList{only};
     requireClientSettings(s, clients, exchange);
     if (clients.isEmpty()) {
-        if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+        if (ownSums) dropDaySums(s, c.daySumsTable);
         return clients;
     }
     const QString contra = only.isEmpty() ? c.params.clearingMemberId : (contraFlag == QLatin1String("Y") ? only : QString());
@@ -117,6 +121,7 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
     const QString billDate = in.billDate.toString(Qt::ISODate);
     const QString postingDate = in.postingDate.toString(Qt::ISODate);
     // One load of every bill; an empty field is a NULL: the control columns a bill does not use.
+    const QString nil = db::decimalToText(Decimal(0));
     qsizetype next = 0;
     db::copyIn(s.db, table, columns, [&](QStringList& row) {
         if (next == clients.size()) return false;
@@ -134,14 +139,14 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
         r.tax2 = stored(tax2.value(client).amount);
         r.tax3 = stored(tax3.value(client).amount);
         splitTax3(r, tax3.value(client), c.params, in.serviceTaxRate);
-        const auto t = [](const Decimal& d) { return db::decimalToText(d); };
+        const auto t = [&nil](const Decimal& d) { return d.is_zero() ? nil : db::decimalToText(d); };
         row = QStringList{billDate, client, billNumber(in.billType, client, in.billDate), postingDate, t(r.stax), t(r.nsetax),
                           t(r.gross), t(r.brok), t(r.stt), t(r.stamp), t(r.tax1), t(r.tax2), exchange, t(r.turnover), t(r.tax3),
                           amount(r.controlStamp), amount(r.controlTrnx), amount(r.controlTax1), amount(r.controlTax3),
                           amount(r.controlStaxTax3)};
         return true;
     });
-    if (!c.daySumsTable.isEmpty()) dropDaySums(s, c.daySumsTable);
+    if (ownSums) dropDaySums(s, c.daySumsTable);
     return clients;
 }
 
@@ -156,8 +161,9 @@ void MakeClientBill(const Schema& s, const BillInput& in, const QString& client,
     makeBills(s, in, exchange, companyName, client, contraFlag);
 }
 
-QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName) {
-    return makeBills(s, in, exchange, companyName, {}, {});
+QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName,
+                            const QString& daySums) {
+    return makeBills(s, in, exchange, companyName, {}, {}, daySums);
 }
 
 }  // namespace taxes

@@ -20,7 +20,9 @@ void MakeClientBill(const Schema& s, const BillInput& in, const QString& client,
 
 // Every client of the date, exchange and bill type (those with rows in the bill's gross amount)
 // in a few statements; the contra bill is that of the exchange's clearing-member code. Returns the
-// clients billed.
-QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName);
+// clients billed. `daySums` is a table fillDaySums filled for the same bills, which the caller
+// keeps; empty: the run fills and drops its own.
+QStringList MakeClientBills(const Schema& s, const BillInput& in, QString& exchange, const QString& companyName,
+                            const QString& daySums = {});
 
 }  // namespace taxes

@@ -242,49 +242,52 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
         .toString();
 }
 
-// The client bills of the day: every charge from the taxes routines, then the minimum brokerage,
-// the service tax of each levy, the net amount and GST, each one statement over the day's bills.
-void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiryDay) {
-    run.show(QStringLiteral("Calculating Taxes"));
-    QString exchange = run.exchange;
-    common::LoadExchangeParameters(exchange);
-    const common::ExchangeParameters& ep = common::exchangeParameters();
-    const taxes::Schema schema{run.db, run.owner};
-    const QString dayText = run.day.toString(QStringLiteral("dd-MM-yyyy"));
-    taxes::BillInput in;
-    in.billDate = run.day;
-    in.billType = run.billType;
-    in.postingDate = run.postingDate;
-    in.tradeTable = run.tradeTable;
-    in.billTable = run.billTable;
-    in.serviceTaxRate = taxes::GetExchangeServiceTaxRateOn(dayText, run.db, run.exchange);
-    in.expiryDay = expiryDay;
-    in.sttRound = p.sttRound;
-    in.stampFromTaxMaster = p.stampInTaxMaster;
-    const QString company = common::session().CompanyName;
-    if (run.client.isEmpty()) {
-        taxes::MakeClientBills(schema, in, exchange, company);
-    } else {
-        const taxes::BillContext c{schema, in, p};
-        if (taxes::billedClients(c).contains(run.client))
-            taxes::MakeClientBill(schema, in, run.client, run.client == p.clearingMemberId ? QStringLiteral("Y") : QStringLiteral("N"),
-                                  exchange, company);
-    }
+// The lot counts of the day's trades (of the client when one is given) whose contract is known,
+// and the posting flag of the run's futures trades, in one write of each row that changes. Runs
+// before the bills: the day's groups read for them carry the lot counts into the summary. An
+// UPDATE scans the day in one process, so whether anything is left to mark (nothing, when the day
+// is posted again) is asked first of a read that runs in parallel.
+void markTrades(const PostingRun& run) {
+    const QString trades = run.t(run.tradeTable);
+    if (!db::exists(run.db,
+                    QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
+                                   "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                                   "AND (x.FO_UNIT IS NULL OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y')) LIMIT 1")
+                        .arg(trades),
+                    {run.day, run.exchange, run.exchange, run.client, run.client}))
+        return;
+    db::execute(run.db,
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
+                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
+                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
+                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
+                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
+                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                    .arg(trades, run.t(QStringLiteral("CONTRACTS"))),
+                {run.exchange, run.day, run.exchange, run.client, run.client});
+}
 
+// Minimum brokerage: the shortfall of the brokerage (of the bill, or of the day's normal and
+// modified trades) against the client's minimum, for the clients it applies to, when any does.
+// The planner cannot tell how many clients that is and, expecting one, would read the day's
+// trades once per client in nested loops: the statement joins by hash only (restored after).
+void minimumBrokerage(const PostingRun& run, bool againstBill, const QString& dayText) {
     const QString bills = run.t(run.billTable);
-    // The day's bills are new to the planner: fresh statistics keep the statements over them on
-    // hash joins rather than loops.
-    db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
     const QString dayOnly = run.billType == kExpiry ? QStringLiteral("x.TRADE_DATE = x.EXPIRYDATE")
                                                     : QStringLiteral("x.TRADE_DATE IS DISTINCT FROM x.EXPIRYDATE");
-    // Minimum brokerage: the shortfall of the brokerage (of the bill, or of the day's normal and
-    // modified trades) against the client's minimum, for the clients it applies to.
+    if (!db::exists(run.db,
+                    QStringLiteral("SELECT 1 FROM %1 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y' LIMIT 1").arg(fixes),
+                    {run.exchange}))
+        return;
+    const QString nestLoop = db::scalar(run.db, QStringLiteral("SELECT current_setting('enable_nestloop')")).toString();
+    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', 'off', true)"));
     const QString minimum = QStringLiteral(
         "(SELECT m.TAXPER FROM %1 m WHERE m.CLIENTCD = %2 AND m.EXCHANGE = ? AND m.TAXTYPE = 'TOTMINBROK' "
         "AND ? BETWEEN m.DATEFROM AND m.DATETO AND m.TAXPER IS NOT NULL LIMIT 1)")
                                 .arg(run.t(QStringLiteral("TAXMASTER")));
-    const bool againstBill = ep.MinBrokBill == QLatin1String("Y");
     const taxes::Decimal staxRate = taxes::GetExchangeServiceTaxRate(dayText, run.exchange);
     db::execute(run.db,
                 QStringLiteral("UPDATE %1 b SET TOTMINBROK = v.mn - v.br, STAX_TOTMINBROK = (v.mn - v.br) * CAST(? AS numeric) / 100 "
@@ -302,6 +305,52 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
                 QVariantList{db::decimalToText(staxRate), run.taxExchange(), run.day, run.taxExchange(), run.day, run.exchange, run.day,
                              run.exchange, run.exchange} +
                     run.billArgs() + run.billArgs());
+    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', ?, true)"), {nestLoop});
+}
+
+// The client bills of the day: every charge from the taxes routines, then the minimum brokerage,
+// the service tax of each levy, the net amount and GST, each one statement over the day's bills.
+// Returns the table of the day's groups kept for the summary (empty when there is none).
+QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiryDay) {
+    run.show(QStringLiteral("Calculating Taxes"));
+    QString exchange = run.exchange;
+    common::LoadExchangeParameters(exchange);
+    const common::ExchangeParameters& ep = common::exchangeParameters();
+    const taxes::Schema schema{run.db, run.owner};
+    const QString dayText = run.day.toString(QStringLiteral("dd-MM-yyyy"));
+    taxes::BillInput in;
+    in.billDate = run.day;
+    in.billType = run.billType;
+    in.postingDate = run.postingDate;
+    in.tradeTable = run.tradeTable;
+    in.billTable = run.billTable;
+    in.serviceTaxRate = taxes::GetExchangeServiceTaxRateOn(dayText, run.db, run.exchange);
+    in.expiryDay = expiryDay;
+    in.sttRound = p.sttRound;
+    in.stampFromTaxMaster = p.stampInTaxMaster;
+    const QString company = common::session().CompanyName;
+    QString groups;
+    if (run.client.isEmpty()) {
+        // The summary of the SLB trades is grouped again from the groups the bills are summed
+        // from, so one pass over the day serves both.
+        if (run.tradeTable == QLatin1String("SLBTRNMAST"))
+            groups = taxes::fillDaySums(schema, in, exchange,
+                                        {brokerage::tradeSummaryGroupKeys(brokerage::SummaryOf::BillPosting),
+                                         brokerage::tradeSummaryGroupSums()});
+        taxes::MakeClientBills(schema, in, exchange, company, groups);
+    } else {
+        const taxes::BillContext c{schema, in, p};
+        if (taxes::billedClients(c).contains(run.client))
+            taxes::MakeClientBill(schema, in, run.client, run.client == p.clearingMemberId ? QStringLiteral("Y") : QStringLiteral("N"),
+                                  exchange, company);
+    }
+
+    const QString bills = run.t(run.billTable);
+    // The day's bills are new to the planner: fresh statistics keep the statements over them on
+    // hash joins rather than loops.
+    db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
+    const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
+    minimumBrokerage(run, ep.MinBrokBill == QLatin1String("Y"), dayText);
 
     // The service tax of each levy, the total service tax and the net amount. The stamp duty's
     // rate is that of the client's state's stamp account when stamp comes from the tax master.
@@ -352,26 +401,29 @@ void makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool expiry
                     .arg(bills, levies, run.billFilter()),
                 rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
     taxes::ApplyGst(schema, run.day, run.client, run.billType, run.billTable, run.exchange);
+    return groups;
 }
 
 // The day's summary with its return-leg settlement, scrip and ISIN, and its securities-ledger legs.
-void writeSummaryAndLegs(const PostingRun& run) {
-    brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
+void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
+    if (groups.isEmpty()) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
+    } else {
+        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups);
+        taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
+    }
     const QString summary = run.t(QStringLiteral("SLBTRNMAST_SUMM"));
     const QString ofDay = QStringLiteral("s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%'");
     const QVariantList dayArgs{run.day, run.exchange};
+    // One write of each summary row; the scrip's code and ISIN come from one lookup (two "EQ" rows
+    // of a symbol still fail the run).
     db::execute(run.db,
                 QStringLiteral("UPDATE %1 s SET REV_SETTNO = (SELECT f.SETTNO FROM %2 f WHERE f.PERIODFROM = s.EXPIRYDATE "
-                               "AND f.SETTNO LIKE 'SR%') WHERE %3")
-                    .arg(summary, run.t(QStringLiteral("SETTFILE")), ofDay),
+                               "AND f.SETTNO LIKE 'SR%'), (SCRIP, ISIN) = (SELECT h.SH_CODE, h.ISINCODE FROM %3 h "
+                               "WHERE h.SH_SYMBOL = s.SYMBOL AND h.SH_SERIES = 'EQ') WHERE %4")
+                    .arg(summary, run.t(QStringLiteral("SETTFILE")), run.t(QStringLiteral("SHAREMST")), ofDay),
                 dayArgs);
     removeLegs(run, QString());
-    const QString share = QStringLiteral("(SELECT h.%1 FROM %2 h WHERE h.SH_SYMBOL = s.SYMBOL AND h.SH_SERIES = 'EQ')")
-                              .arg(QStringLiteral("%1"), run.t(QStringLiteral("SHAREMST")));
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 s SET SCRIP = %2, ISIN = %3 WHERE %4")
-                    .arg(summary, share.arg(QStringLiteral("SH_CODE")), share.arg(QStringLiteral("ISINCODE")), ofDay),
-                dayArgs);
     const QString dpid =
         db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();
     // First legs on the posting date under the SLB settlement, return legs on the expiry date under
@@ -403,23 +455,10 @@ void writeSummaryAndLegs(const PostingRun& run) {
 
 // Returns false when the exchange has no brokerage account: the day is posted without its
 // brokerage transfer, and the caller says so after the commit.
-bool completion(const PostingRun& run) {
+bool completion(const PostingRun& run, const QString& groups) {
     const bool transferred = ::posting::postBrokerageDay(run.db, run.exchange, run.day, false);
-    // The lot counts of the day's trades (of the client when one is given) whose contract is known,
-    // and the posting flag of the run's futures trades, in one write of each row that changes.
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
-                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
-                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
-                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
-                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
-                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
-                               "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
-                               "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("CONTRACTS"))),
-                {run.exchange, run.day, run.exchange, run.client, run.client});
     logBills(run, QStringLiteral("NEW"));
-    writeSummaryAndLegs(run);
+    writeSummaryAndLegs(run, groups);
     db::execute(run.db,
                 QStringLiteral("DELETE FROM %1 WHERE SETTNO = ? AND EXCHANGE = ? AND STATUS = 'DELETION' AND REMARK = 'MTMBILL'")
                     .arg(run.t(QStringLiteral("CURRENT_STATUS"))),
@@ -429,6 +468,8 @@ bool completion(const PostingRun& run) {
 
 // What the checks before a posting ask of the day's trades, read in one pass over them: trades of
 // the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
+// The exchange test is written so that the planner sees how many trades the day has: it then
+// groups them by hash, in parallel, instead of sorting the whole day.
 struct DayFacts {
     bool expiryTrades = false;    // a trade of the day expires on it
     bool blankCodes = false;      // a futures trade of the run has no client code
@@ -448,10 +489,10 @@ DayFacts readDayFacts(const PostingRun& run) {
                                "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
                                "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
                                "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
-                               "FROM %1 x WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? "
+                               "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
                                "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
                     .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
-                {run.day, run.exchange, run.client, run.day, run.exchange});
+                {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
     DayFacts f;
     if (!r.next()) return f;
     f.expiryTrades = r.value(0).toBool();
@@ -613,9 +654,10 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         }
         if (req.sttCalculation) buildStt(run, req, params);
         PCF(run);
-        makeBills(run, params, expiryDay);
+        markTrades(run);
+        const QString groups = makeBills(run, params, expiryDay);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
-        result.brokerageAccountMissing = !completion(run);
+        result.brokerageAccountMissing = !completion(run, groups);
         if (!req.inRange) moveAutomaticLock(run.exchange, run.day);
         tx.commit();
     } catch (const common::Refusal& r) {

@@ -173,26 +173,47 @@ Sql narrationOf(const PostingRun& run, const Member& m) {
     return {};
 }
 
-// The member's bills: FROM and WHERE on alias b (and p, the client's master row).
-Sql billsOf(const PostingRun& run, const Member& m) {
+// The day's bills: FROM and WHERE on alias b (and p, the client's master row).
+Sql dayBills(const PostingRun& run) {
     Sql s;
     s.add(QStringLiteral(" FROM %1 b LEFT JOIN %2 p ON p.PAR_CODE = b.CLIENTID WHERE ")
               .arg(run.t(run.billTable), run.t(QStringLiteral("PARTYMST"))));
     s.add(run.billFilter(), run.billArgs());
-    if (!m.clientEntry) s.add(QStringLiteral(" AND coalesce(%1, 0) <> 0").arg(QLatin1String(m.charge)));
     return s;
 }
 
-void refuseUnposted(const PostingRun& run, const Member& m, const Sql& account) {
-    Sql check;
-    check.add(QStringLiteral("SELECT b.BILLNO")).add(billsOf(run, m));
-    check.add(QStringLiteral(" AND coalesce(")).add(account).add(QStringLiteral(", '') = '' LIMIT 1"));
-    const QVariant bill = db::scalar(run.db, check.text, check.args);
-    if (bill.isValid())
-        throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("No ledger account for %1 (bill %2). Nothing was posted.")
-                                  .arg(QLatin1String(m.name), bill.toString()),
-                              ui::Icon::Warning);
+// The condition of a bill the member posts from.
+QString due(const Member& m) {
+    return m.clientEntry ? QStringLiteral("true") : QStringLiteral("coalesce(%1, 0) <> 0").arg(QLatin1String(m.charge));
+}
+
+// The member's bills.
+Sql billsOf(const PostingRun& run, const Member& m) {
+    return dayBills(run).add(QStringLiteral(" AND ") + due(m));
+}
+
+// What the members ask of the day's bills before any entry, in one pass over them: whether any bill
+// has the member's charge, and a bill (the first by number) whose charge has no account.
+struct MemberFacts {
+    bool any = false;
+    QString unposted;
+};
+
+QList<MemberFacts> readMemberFacts(const PostingRun& run, const QList<Sql>& accounts) {
+    Sql s;
+    s.add(QStringLiteral("SELECT "));
+    qsizetype i = 0;
+    for (const Member& m : kMembers) {
+        if (i > 0) s.add(QStringLiteral(", "));
+        s.add(QStringLiteral("coalesce(bool_or(%1), false), min(b.BILLNO) FILTER (WHERE %1 AND coalesce(").arg(due(m)));
+        s.add(accounts.at(i++)).add(QStringLiteral(", '') = '')"));
+    }
+    s.add(dayBills(run));
+    db::Query q(run.db, s.text, s.args);
+    q.next();
+    QList<MemberFacts> facts;
+    for (int n = 0; n < static_cast<int>(i); ++n) facts << MemberFacts{q.value(2 * n).toBool(), q.text(2 * n + 1)};
+    return facts;
 }
 
 void post(const PostingRun& run, const Member& m, const Sql& account) {
@@ -252,14 +273,19 @@ void postLedger(const PostingRun& run, const LedgerAccounts& accounts) {
                               QStringLiteral("Client %1 is not in the client master. Nothing was posted.").arg(missing.toString()),
                               ui::Icon::Warning);
     QList<Sql> accountOfMember;
-    for (const Member& m : kMembers) {
-        accountOfMember << accountOf(run, accounts, m);
-        refuseUnposted(run, m, accountOfMember.last());
-    }
-    int i = 0;
-    for (const Member& m : kMembers) {
+    for (const Member& m : kMembers) accountOfMember << accountOf(run, accounts, m);
+    const QList<MemberFacts> facts = readMemberFacts(run, accountOfMember);
+    for (qsizetype i = 0; i < facts.size(); ++i)
+        if (!facts.at(i).unposted.isEmpty())
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("No ledger account for %1 (bill %2). Nothing was posted.")
+                                      .arg(QLatin1String(kMembers[i].name), facts.at(i).unposted),
+                                  ui::Icon::Warning);
+    // A member no bill has a charge for posts nothing: its statement is left out.
+    for (qsizetype i = 0; i < facts.size(); ++i) {
+        const Member& m = kMembers[i];
         if (m.caption) run.show(QLatin1String(m.caption));
-        post(run, m, accountOfMember.at(i++));
+        if (m.clientEntry || facts.at(i).any) post(run, m, accountOfMember.at(i));
     }
 }
 

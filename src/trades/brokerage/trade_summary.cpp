@@ -7,45 +7,109 @@ namespace brokerage {
 
 namespace {
 
+// The exchange test in this form lets the planner see how many rows the day has (binds scopeArgs).
 QString scopeOf(SummaryOf kind) {
-    return QStringLiteral("TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR CLIENTCODE = ?)%1")
+    return QStringLiteral("TRADE_DATE = ? AND (EXCHANGE = ? OR (EXCHANGE IS NULL AND ? = 'NFO')) "
+                          "AND (coalesce(CAST(? AS varchar), '') = '' OR CLIENTCODE = ?)%1")
         .arg(kind == SummaryOf::BillPosting ? QStringLiteral(" AND INSTRUMENT_TYPE LIKE 'FUT%'") : QString());
+}
+QVariantList scopeArgs(const QDate& day, const QString& exchange, const QString& client) {
+    const QString ex = exchangeOf(exchange);
+    return {day, ex, ex, client, client};
+}
+
+QString summaryColumns(SummaryOf kind) {
+    return QStringLiteral(
+               "TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
+               "USERID, ORGCLIENTID, BOOKTYPE, BOOKTYPENAME, TRN_CTCLID%1")
+        .arg(kind == SummaryOf::BillPosting ? QStringLiteral(", SLBSETTNO, FILETYPE") : QString());
+}
+
+// The summary rows of the groups of `rows`, named as the summary's columns.
+QString summaryGroups(SummaryOf kind, const QString& rows) {
+    return QStringLiteral(
+               "SELECT %1, coalesce(EXCHANGE, 'NFO') AS EXCHANGE, sum(FO_UNIT) AS FO_UNIT, sum(TRN_QTY) AS TRN_QTY,\n"
+               "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9) AS TRADEPRICE,\n"
+               "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0) AS NETPRICE, sum(TRN_BROK) AS TRN_BROK\n"
+               "FROM %2\n"
+               "GROUP BY %1, coalesce(EXCHANGE, 'NFO'), sign(TRN_QTY)")
+        .arg(summaryColumns(kind), rows);
+}
+
+QString insertColumns(SummaryOf kind) {
+    return summaryColumns(kind) + QStringLiteral(", EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK");
+}
+
+// The statement with its values written in as literals, quoted by the server: a table made from a
+// query takes no bound values.
+QString withValues(const QString& sql, const QVariantList& args) {
+    QString calls;
+    for (qsizetype i = 0; i < args.size(); ++i) calls += QStringLiteral(", quote_nullable(CAST(? AS text))");
+    QString pattern = sql;
+    pattern.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
+    return db::scalar(con(), QStringLiteral("SELECT format(?%1)").arg(calls), QVariantList{pattern} + args).toString();
 }
 
 }  // namespace
 
 void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
     db::execute(con(), sqlText(QStringLiteral("DELETE FROM {SLBTRNMAST_SUMM} WHERE ") + scopeOf(kind)),
-                {day, exchangeOf(exchange), client, client});
+                scopeArgs(day, exchange, client));
+}
+
+QStringList tradeSummaryGroupKeys(SummaryOf kind) {
+    QStringList keys = summaryColumns(kind).split(QStringLiteral(", "));
+    keys << QStringLiteral("EXCHANGE") << QStringLiteral("sign(TRN_QTY) AS SUMMARY_SIDE");
+    return keys;
+}
+
+QStringList tradeSummaryGroupSums() {
+    return {QStringLiteral("sum(FO_UNIT) AS SUMMARY_FO_UNIT"), QStringLiteral("sum(TRN_QTY) AS SUMMARY_QTY"),
+            QStringLiteral("sum(TRADEPRICE * TRN_QTY) AS SUMMARY_VALUE"), QStringLiteral("sum(NETPRICE * TRN_QTY) AS SUMMARY_NET_VALUE"),
+            QStringLiteral("sum(TRN_BROK) AS SUMMARY_BROK")};
+}
+
+void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups) {
+    deleteTradeSummary(kind, day, exchange, QString());
+    // The sums of the groups' sums: numeric sums are exact, so the weighted prices come out as from
+    // the trades themselves.
+    db::execute(con(),
+                sqlText(QStringLiteral(
+                            "INSERT INTO {SLBTRNMAST_SUMM} (%1)\n"
+                            "SELECT %2, coalesce(EXCHANGE, 'NFO'), sum(SUMMARY_FO_UNIT), sum(SUMMARY_QTY),\n"
+                            "       round(sum(SUMMARY_VALUE) / nullif(sum(SUMMARY_QTY), 0), 9),\n"
+                            "       sum(SUMMARY_NET_VALUE) / nullif(sum(SUMMARY_QTY), 0), sum(SUMMARY_BROK)\n"
+                            "FROM %3 WHERE %4\n"
+                            "GROUP BY %2, coalesce(EXCHANGE, 'NFO'), SUMMARY_SIDE")
+                            .arg(insertColumns(kind), summaryColumns(kind), groups, scopeOf(kind))),
+                scopeArgs(day, exchange, QString()));
 }
 
 QString tradeSummaryInsert(SummaryOf kind, const QString& rows) {
-    const QString keys = QStringLiteral(
-        "TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
-        "USERID, ORGCLIENTID, BOOKTYPE, BOOKTYPENAME, TRN_CTCLID%1")
-                             .arg(kind == SummaryOf::BillPosting ? QStringLiteral(", SLBSETTNO, FILETYPE") : QString());
-    return QStringLiteral(
-               "INSERT INTO {SLBTRNMAST_SUMM} (%1, EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK)\n"
-               "SELECT %1, coalesce(EXCHANGE, 'NFO'), sum(FO_UNIT), sum(TRN_QTY),\n"
-               "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9),\n"
-               "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), sum(TRN_BROK)\n"
-               "FROM %2\n"
-               "GROUP BY %1, coalesce(EXCHANGE, 'NFO'), sign(TRN_QTY)")
-        .arg(keys, rows);
+    return QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1)\n").arg(insertColumns(kind)) + summaryGroups(kind, rows);
 }
 
 void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
     deleteTradeSummary(kind, day, exchange, client);
     // The day's groups are few beside its rows, but the planner, multiplying the filters'
     // selectivities, expects a handful of rows and sorts the whole day on all the keys: the
-    // groups are hashed in memory instead, and the run's settings restored after.
-    db::Query was(con(), QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort')"));
+    // groups are hashed in memory instead, and the run's settings restored after. They are made
+    // into a table of the session first, as an INSERT never reads in parallel and a table made
+    // from a query may; compiling the statement would cost more than it saves.
+    db::Query was(con(), QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort'), current_setting('jit')"));
     was.next();
-    const QString workMem = was.text(0), sort = was.text(1);
-    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true)"));
-    db::execute(con(), sqlText(tradeSummaryInsert(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
-                {day, exchangeOf(exchange), client, client});
-    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true)"), {workMem, sort});
+    const QString workMem = was.text(0), sort = was.text(1), jit = was.text(2);
+    db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.trade_summary_groups"));
+    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true), "
+                                      "set_config('jit', 'off', true)"));
+    db::execute(con(), withValues(sqlText(QStringLiteral("CREATE TEMP TABLE trade_summary_groups AS ") +
+                                          summaryGroups(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
+                                  scopeArgs(day, exchange, client)));
+    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true), set_config('jit', ?, true)"),
+                {workMem, sort, jit});
+    const QString columns = insertColumns(kind);
+    db::execute(con(), sqlText(QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1) SELECT %1 FROM pg_temp.trade_summary_groups").arg(columns)));
+    db::execute(con(), QStringLiteral("DROP TABLE pg_temp.trade_summary_groups"));
 }
 
 }  // namespace brokerage

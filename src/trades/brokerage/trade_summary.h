@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace brokerage {
 
@@ -17,6 +18,14 @@ enum class SummaryOf {
 // futures-type rows for the bill posting) and inserts them again from SLBTRNMAST. A group whose
 // quantities add up to zero stores no prices.
 void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client = QString());
+
+// For a run that groups the day's trades finer first (by the summary's columns and more): the
+// columns and key expressions "expression AS name" those groups must keep, the sums they must take
+// ("aggregate AS name"), and the rebuild of a day of the exchange from a table of such groups,
+// equal to rebuildTradeSummary of every client.
+QStringList tradeSummaryGroupKeys(SummaryOf kind);
+QStringList tradeSummaryGroupSums();
+void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups);
 
 // The two halves of a rebuild, for a run that inserts from rows it has in hand: the delete, and the
 // INSERT ... SELECT of the groups of `rows` (a FROM item with its conditions; "{NAME}" tables as

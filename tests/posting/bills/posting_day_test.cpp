@@ -4,6 +4,7 @@
 #include "bill_posting_fixture.h"
 #include "common/day_lock.h"
 #include "common/refusal.h"
+#include "trades/brokerage/trade_summary.h"
 
 namespace billtest {
 namespace {
@@ -79,6 +80,37 @@ TEST_F(PostingDay, PostingTwiceGivesTheSameRows) {
     // The second run logged the three bills it deleted and the three it wrote.
     EXPECT_EQ(rows("SELECT STATUS, count(*) FROM " + t("FOBILL_LOG") + " GROUP BY STATUS ORDER BY 1"),
               QStringList({"DELETE|3", "NEW|6"}));
+}
+
+TEST_F(PostingDay, SummaryRowsAreThoseOfTheTradeSummaryRebuild) {
+    // Trades of one summary row that the bills' sums keep apart: another active-flag and a zero price.
+    trade({"C1", -60, "12.00", "6"});
+    sql("UPDATE " + t("SLBTRNMAST") + " SET APFLAG = '1' WHERE TRN_QTY = -60");
+    trade({"C1", 20, "0", "0"});
+    bills::PostingRequest r = request();
+    r.checkPositions = false;
+    ASSERT_EQ(post(r).kind, DayResult::Posted);
+    const auto summary = [] {
+        return rows("SELECT (to_jsonb(s) - '{rowid,rev_settno,scrip,isin}'::text[])::text FROM " + t("SLBTRNMAST_SUMM") +
+                    " s ORDER BY 1");
+    };
+    const QStringList posted = summary();
+    EXPECT_EQ(rows("SELECT TRN_QTY::text, FO_UNIT::text, TRADEPRICE::text, TRN_BROK::text FROM " + t("SLBTRNMAST_SUMM") +
+                   " WHERE CLIENTCODE = 'C1' ORDER BY 1"),
+              QStringList({"-160|-8.00|10.750000000|26.0000", "20|1.00|0.000000000|0.0000"}));
+    db::Transaction tx(db());
+    brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, kDay, kSlb);
+    EXPECT_EQ(summary(), posted);
+}
+
+TEST_F(PostingDay, PostingAgainMarksTradesAddedSince) {
+    ASSERT_EQ(post().kind, DayResult::Posted);
+    trade({"C1", -20, "10.00", "2"});
+    trade({"C2", 20, "10.00", "2"});
+    ASSERT_EQ(post().kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT CLIENTCODE, FO_UNIT::text, coalesce(POSTINGFLAG, '') FROM " + t("SLBTRNMAST") +
+                   " WHERE abs(TRN_QTY) = 20 ORDER BY 1"),
+              QStringList({"C1|-1.00|Y", "C2|1.00|Y"}));
 }
 
 TEST_F(PostingDay, DeclinedRepostChangesNothing) {
