@@ -70,6 +70,26 @@ TEST_F(DbLayer, TransactionRollsBackWhenAnExceptionLeavesTheScope) {
     EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
 }
 
+TEST_F(DbLayer, LocalSettingsHoldForTheirScopeAndAreThenPutBack) {
+    db::Transaction t(db());
+    db::execute(db(), "SET LOCAL work_mem = '8MB'");
+    {
+        const db::LocalSettings s(db(), {{"work_mem", "64MB"}, {"jit", "off"}});
+        EXPECT_EQ(db::scalar(db(), "SELECT current_setting('work_mem') || current_setting('jit')").toString(), "64MBoff");
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('work_mem')").toString(), "8MB");
+}
+
+TEST_F(DbLayer, LiteralsAreQuotedByTheServer) {
+    const QString sql = db::withLiterals(db(), "CREATE TEMP TABLE lit AS SELECT ?::text AS a, ?::date AS d, ?::text AS n, '5%' AS p",
+                                         {QString("x'); DROP TABLE dbl.t1; --"), QDate(2026, 12, 17), QVariant()});
+    db::execute(db(), sql);
+    EXPECT_EQ(db::scalar(db(), "SELECT concat_ws('|', a, d, coalesce(n, 'null'), p) FROM lit").toString(),
+              "x'); DROP TABLE dbl.t1; --|2026-12-17|null|5%");
+    EXPECT_TRUE(db::tableExists(db(), "DBL", "T1"));
+    db::execute(db(), "DROP TABLE lit");
+}
+
 TEST_F(DbLayer, FailedStatementCarriesSqlStateTextAndSql) {
     struct Case {
         const char* sql;

@@ -147,24 +147,15 @@ QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchang
     // groups the workers hand over, they are hashed in parallel. Compiling the statement costs
     // more than it saves. The settings hold for this statement only (within the caller's
     // transaction).
-    db::Query was(s.db, QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort'), "
-                                       "current_setting('parallel_tuple_cost'), current_setting('jit')"));
-    was.next();
-    const QVariantList before{was.text(0), was.text(1), was.text(2), was.text(3)};
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true), "
-                                     "set_config('parallel_tuple_cost', '0', true), set_config('jit', 'off', true)"));
     const QString exchangeCode = exchangeOrNfo(exchange);
-    QString make = QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1")
-                       .arg(daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
-                                                           "nullif(t.EXCHANGE, '') IS NULL))"),
-                               extra));
-    make.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
-    const QString literal = QStringLiteral("quote_nullable(CAST(? AS text))");
-    db::execute(s.db, db::scalar(s.db, QStringLiteral("SELECT format(?, %1, %1, %1)").arg(literal), {make, in.billDate, exchangeCode, exchangeCode})
-                          .toString());
-    db::execute(s.db, QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true), "
-                                     "set_config('parallel_tuple_cost', ?, true), set_config('jit', ?, true)"),
-                before);
+    {
+        const db::LocalSettings hashed(s.db, {{"work_mem", "256MB"}, {"enable_sort", "off"}, {"parallel_tuple_cost", "0"}, {"jit", "off"}});
+        const QString make = QStringLiteral("CREATE TEMP TABLE bill_day_sums AS %1")
+                                 .arg(daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
+                                                                     "nullif(t.EXCHANGE, '') IS NULL))"),
+                                              extra));
+        db::execute(s.db, db::withLiterals(s.db, make, {in.billDate, exchangeCode, exchangeCode}));
+    }
     // A few rows per client: the statements over them join and group by hash once the planner knows.
     db::execute(s.db, QStringLiteral("ANALYZE %1").arg(table));
     return table;

@@ -273,6 +273,30 @@ void Transaction::rollback() {
     execute(db_, QStringLiteral("ROLLBACK"));
 }
 
+LocalSettings::LocalSettings(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings) : db_(db) {
+    for (const auto& [name, value] : settings) {
+        before_.append({name, scalar(db_, QStringLiteral("SELECT current_setting(?)"), {name}).toString()});
+        execute(db_, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
+    }
+}
+
+LocalSettings::~LocalSettings() {
+    try {
+        for (const auto& [name, value] : before_) execute(db_, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
+    } catch (...) {
+        // An aborted transaction: its rollback puts the settings back.
+    }
+}
+
+QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
+    if (args.isEmpty()) return sql;
+    QString pattern = sql;
+    pattern.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
+    const QString literal = QStringLiteral(", quote_nullable(CAST(? AS text))");
+    return scalar(db, QStringLiteral("SELECT format(?%1)").arg(literal.repeated(args.size())), QVariantList{pattern} + args)
+        .toString();
+}
+
 bool tableExists(const QSqlDatabase& db, const QString& owner, const QString& table) {
     return exists(db,
                   QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "

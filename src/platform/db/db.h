@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/db/decimal.h"
@@ -127,6 +128,25 @@ private:
     QSqlDatabase db_;
     bool open_ = false;
 };
+
+// Server settings (work_mem, jit, planner switches) for the caller's transaction, from here until
+// this goes: the values they had are then put back, so the transaction's later statements plan as
+// before. Must live inside a transaction.
+class LocalSettings {
+public:
+    LocalSettings(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings);
+    ~LocalSettings();
+    LocalSettings(const LocalSettings&) = delete;
+    LocalSettings& operator=(const LocalSettings&) = delete;
+
+private:
+    QSqlDatabase db_;
+    QList<std::pair<QString, QString>> before_;
+};
+
+// The statement with each "?" replaced by its value as a literal quoted by the server, for the
+// statements that take no bound values (CREATE TABLE ... AS). A "?" must stand only for a value.
+QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
 
 // Data dictionary. Names are compared upper-cased against the caller's text, exactly, as the
 // dictionary of the original server held them in upper case: a lower-case argument finds nothing.

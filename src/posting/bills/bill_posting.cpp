@@ -282,8 +282,7 @@ void minimumBrokerage(const PostingRun& run, bool againstBill, const QString& da
                     QStringLiteral("SELECT 1 FROM %1 g WHERE coalesce(g.EXCHANGE, 'NFO') = ? AND g.FOTOTMINBROK = 'Y' LIMIT 1").arg(fixes),
                     {run.exchange}))
         return;
-    const QString nestLoop = db::scalar(run.db, QStringLiteral("SELECT current_setting('enable_nestloop')")).toString();
-    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', 'off', true)"));
+    const db::LocalSettings joined(run.db, {{"enable_nestloop", "off"}});
     const QString minimum = QStringLiteral(
         "(SELECT m.TAXPER FROM %1 m WHERE m.CLIENTCD = %2 AND m.EXCHANGE = ? AND m.TAXTYPE = 'TOTMINBROK' "
         "AND ? BETWEEN m.DATEFROM AND m.DATETO AND m.TAXPER IS NOT NULL LIMIT 1)")
@@ -305,7 +304,6 @@ void minimumBrokerage(const PostingRun& run, bool againstBill, const QString& da
                 QVariantList{db::decimalToText(staxRate), run.taxExchange(), run.day, run.taxExchange(), run.day, run.exchange, run.day,
                              run.exchange, run.exchange} +
                     run.billArgs() + run.billArgs());
-    db::execute(run.db, QStringLiteral("SELECT set_config('enable_nestloop', ?, true)"), {nestLoop});
 }
 
 // The client bills of the day: every charge from the taxes routines, then the minimum brokerage,

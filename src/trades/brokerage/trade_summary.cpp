@@ -40,16 +40,6 @@ QString insertColumns(SummaryOf kind) {
     return summaryColumns(kind) + QStringLiteral(", EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK");
 }
 
-// The statement with its values written in as literals, quoted by the server: a table made from a
-// query takes no bound values.
-QString withValues(const QString& sql, const QVariantList& args) {
-    QString calls;
-    for (qsizetype i = 0; i < args.size(); ++i) calls += QStringLiteral(", quote_nullable(CAST(? AS text))");
-    QString pattern = sql;
-    pattern.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('?'), QStringLiteral("%s"));
-    return db::scalar(con(), QStringLiteral("SELECT format(?%1)").arg(calls), QVariantList{pattern} + args).toString();
-}
-
 }  // namespace
 
 void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client) {
@@ -96,17 +86,14 @@ void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchan
     // groups are hashed in memory instead, and the run's settings restored after. They are made
     // into a table of the session first, as an INSERT never reads in parallel and a table made
     // from a query may; compiling the statement would cost more than it saves.
-    db::Query was(con(), QStringLiteral("SELECT current_setting('work_mem'), current_setting('enable_sort'), current_setting('jit')"));
-    was.next();
-    const QString workMem = was.text(0), sort = was.text(1), jit = was.text(2);
     db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.trade_summary_groups"));
-    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', '256MB', true), set_config('enable_sort', 'off', true), "
-                                      "set_config('jit', 'off', true)"));
-    db::execute(con(), withValues(sqlText(QStringLiteral("CREATE TEMP TABLE trade_summary_groups AS ") +
-                                          summaryGroups(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
-                                  scopeArgs(day, exchange, client)));
-    db::execute(con(), QStringLiteral("SELECT set_config('work_mem', ?, true), set_config('enable_sort', ?, true), set_config('jit', ?, true)"),
-                {workMem, sort, jit});
+    {
+        const db::LocalSettings hashed(con(), {{"work_mem", "256MB"}, {"enable_sort", "off"}, {"jit", "off"}});
+        db::execute(con(), db::withLiterals(con(),
+                                            sqlText(QStringLiteral("CREATE TEMP TABLE trade_summary_groups AS ") +
+                                                    summaryGroups(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
+                                            scopeArgs(day, exchange, client)));
+    }
     const QString columns = insertColumns(kind);
     db::execute(con(), sqlText(QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1) SELECT %1 FROM pg_temp.trade_summary_groups").arg(columns)));
     db::execute(con(), QStringLiteral("DROP TABLE pg_temp.trade_summary_groups"));
