@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "common/db_helpers.h"
 #include "common/output/FrmMG13.h"
@@ -137,6 +138,48 @@ TEST_F(ReportOutput, PaginatedTextWrittenAsRowsAreReadIsTheFileOfTheHeldRows) {
     r.layout.columns[0].field = "NOPE";
     EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true), common::ReportError);
     EXPECT_EQ(text("report.txt"), text("held.txt"));
+}
+
+TEST_F(ReportOutput, AReportReadsReadOnlyWithoutJitAndPutsTheSettingsBack) {
+    const QSqlDatabase con = common::session().Con1;
+    common::ReportRequest r = request();
+    r.sql = "SELECT current_setting('jit') || '/' || current_setting('transaction_read_only') AS CLIENT, "
+            "pg_size_bytes(current_setting('work_mem')) / 1048576 AS AMOUNT";
+    r.args = {};
+    const auto seen = [&] {
+        const report::Data d = common::PrepareReport(r).data;
+        return d.rows.value(0).value(0).toString() + ' ' + d.rows.value(0).value(1).toString();
+    };
+    const auto settings = [&] {
+        return db::scalar(con, "SELECT current_setting('jit') || ' ' || current_setting('work_mem')").toString();
+    };
+    struct Case {
+        const char* workMem;
+        bool callersTransaction;
+        const char* read;  // jit/read-only and the work memory in MB the statement ran with
+    } cases[] = {
+        {"4MB", false, "off/on 64"},
+        {"4MB", true, "off/off 64"},
+        {"256MB", false, "off/on 256"},  // a larger session setting stays
+        {"256MB", true, "off/off 256"},
+    };
+    for (const Case& c : cases) {
+        db::execute(con, QStringLiteral("SET jit = on"));
+        db::execute(con, QStringLiteral("SET work_mem = '%1'").arg(c.workMem));
+        std::optional<db::Transaction> caller;
+        if (c.callersTransaction) caller.emplace(con);
+        EXPECT_EQ(seen(), c.read) << c.workMem << c.callersTransaction;
+        common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
+        EXPECT_TRUE(text("report.txt").contains(QString(c.read).section(' ', 0, 0))) << c.workMem << c.callersTransaction;
+        EXPECT_EQ(settings(), QStringLiteral("on %1").arg(c.workMem)) << c.workMem << c.callersTransaction;
+        if (caller) {
+            // The caller's transaction is still open and can write.
+            EXPECT_NO_THROW(db::execute(con, "CREATE TEMP TABLE report_read_probe (n int) ON COMMIT DROP"));
+            caller->commit();
+        }
+    }
+    db::execute(con, QStringLiteral("RESET jit"));
+    db::execute(con, QStringLiteral("RESET work_mem"));
 }
 
 TEST_F(ReportOutput, DosPrintHandsReportTxtToThePrintScript) {

@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
+#include <optional>
+
+#include <libpq-fe.h>
 
 #include "common/db_helpers.h"
 #include "common/output/FrmMG13.h"
@@ -48,6 +52,66 @@ QString CheckedFileName(const QString& name) {
 }
 
 namespace {
+// A report's statement is read once, front to back, and mostly groups many rows: it runs without
+// JIT (compiling its expressions costs more than it saves on a single run) and with work memory
+// enough for its groups to be hashed and sorted in memory. In a read-only transaction of its own;
+// inside the caller's transaction, with the caller's settings put back after.
+class ReportRead {
+public:
+    explicit ReportRead(const QSqlDatabase& db) : db_(db) {
+        if (inTransaction()) {
+            db::Query was(db_, QStringLiteral("SELECT current_setting('jit'), current_setting('work_mem')"));
+            was.next();
+            jit_ = was.text(0);
+            workMem_ = was.text(1);
+        } else {
+            own_.emplace(db_);
+            db::execute(db_, QStringLiteral("SET TRANSACTION READ ONLY"));
+        }
+        // A larger work memory of the session stays.
+        db::execute(db_,
+                    QStringLiteral("SELECT set_config('jit', 'off', true), set_config('work_mem', CASE WHEN "
+                                   "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes(?) THEN ? "
+                                   "ELSE current_setting('work_mem') END, true)"),
+                    {kWorkMem, kWorkMem});
+    }
+    ~ReportRead() {
+        if (own_ || restored_) return;
+        try {
+            restore();
+        } catch (...) {
+            // A failed statement has aborted the caller's transaction; its rollback restores them.
+        }
+    }
+    ReportRead(const ReportRead&) = delete;
+    ReportRead& operator=(const ReportRead&) = delete;
+
+    // After the last row has been read.
+    void done() {
+        if (own_) own_->commit();
+        else restore();
+    }
+
+private:
+    static constexpr const char* kWorkMem = "64MB";
+    // A transaction block is open on the connection, or one has failed and awaits its rollback.
+    bool inTransaction() const {
+        const QVariant h = db_.driver()->handle();
+        if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+            throw db::DbError(db::kConnectionFailure, QStringLiteral("No PostgreSQL connection"), QString());
+        const PGTransactionStatusType st = PQtransactionStatus(*static_cast<PGconn* const*>(h.constData()));
+        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+    }
+    void restore() {
+        restored_ = true;
+        db::execute(db_, QStringLiteral("SELECT set_config('jit', ?, true), set_config('work_mem', ?, true)"), {jit_, workMem_});
+    }
+    QSqlDatabase db_;
+    std::optional<db::Transaction> own_;
+    QString jit_, workMem_;
+    bool restored_ = false;
+};
+
 // The layout of a request (a layout file of the program folder replaces the built-in one), its
 // paper and the printer chosen.
 PreparedReport prepareLayout(const ReportRequest& request) {
@@ -71,7 +135,9 @@ PreparedReport PrepareReport(const ReportRequest& request) {
     PreparedReport p;
     try {
         p = prepareLayout(request);
+        ReportRead read(session().Con1);
         p.data = report::query(session().Con1, request.sql, request.args);
+        read.done();
         report::layoutBody(p.def, p.data);  // a layout that does not fit the rows fails here, not in the viewer
     } catch (const report::ReportError& e) {
         throw ReportError(e.what());
@@ -127,11 +193,15 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
             PreparedReport p = prepareLayout(request);
             p.def.linesPerPage = linesPerPage;
             p.def.charsPerInch = charsPerInch;
-            db::Query q(session().Con1);
-            q.streamRows();
-            q.exec(request.sql, request.args);
             const QString path = pathOf();
-            report::queryTextFile(p.def, q, path);
+            ReportRead read(session().Con1);
+            {
+                db::Query q(session().Con1);
+                q.streamRows();
+                q.exec(request.sql, request.args);
+                report::queryTextFile(p.def, q, path);
+            }
+            read.done();
             return path;
         } catch (const report::ReportError& e) {
             throw ReportError(e.what());
