@@ -3,10 +3,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDriver>
+#include <functional>
 #include <optional>
-
-#include <libpq-fe.h>
 
 #include "common/db_helpers.h"
 #include "common/output/FrmMG13.h"
@@ -54,63 +52,24 @@ QString CheckedFileName(const QString& name) {
 namespace {
 // A report's statement is read once, front to back, and mostly groups many rows: it runs without
 // JIT (compiling its expressions costs more than it saves on a single run) and with work memory
-// enough for its groups to be hashed and sorted in memory. In a read-only transaction of its own;
-// inside the caller's transaction, with the caller's settings put back after.
-class ReportRead {
-public:
-    explicit ReportRead(const QSqlDatabase& db) : db_(db) {
-        if (inTransaction()) {
-            db::Query was(db_, QStringLiteral("SELECT current_setting('jit'), current_setting('work_mem')"));
-            was.next();
-            jit_ = was.text(0);
-            workMem_ = was.text(1);
-        } else {
-            own_.emplace(db_);
-            db::execute(db_, QStringLiteral("SET TRANSACTION READ ONLY"));
-        }
-        // A larger work memory of the session stays.
-        db::execute(db_,
-                    QStringLiteral("SELECT set_config('jit', 'off', true), set_config('work_mem', CASE WHEN "
-                                   "pg_size_bytes(current_setting('work_mem')) < pg_size_bytes(?) THEN ? "
-                                   "ELSE current_setting('work_mem') END, true)"),
-                    {kWorkMem, kWorkMem});
+// enough for its groups to be hashed and sorted in memory (a larger session value stays). In a
+// read-only transaction of its own; inside the caller's transaction, with the caller's settings
+// put back after. `read` must have read its last row when it returns.
+void readReport(const QSqlDatabase& db, const std::function<void()>& read) {
+    std::optional<db::Transaction> own;
+    if (!db::inTransaction(db)) {
+        own.emplace(db);
+        db::execute(db, QStringLiteral("SET TRANSACTION READ ONLY"));
     }
-    ~ReportRead() {
-        if (own_ || restored_) return;
-        try {
-            restore();
-        } catch (...) {
-            // A failed statement has aborted the caller's transaction; its rollback restores them.
-        }
+    const QString workMem = db::scalar(db, QStringLiteral("SELECT CASE WHEN pg_size_bytes(current_setting('work_mem')) < "
+                                                          "pg_size_bytes('64MB') THEN '64MB' ELSE current_setting('work_mem') END"))
+                                .toString();
+    {
+        const db::LocalSettings settings(db, {{QStringLiteral("jit"), QStringLiteral("off")}, {QStringLiteral("work_mem"), workMem}});
+        read();
     }
-    ReportRead(const ReportRead&) = delete;
-    ReportRead& operator=(const ReportRead&) = delete;
-
-    // After the last row has been read.
-    void done() {
-        if (own_) own_->commit();
-        else restore();
-    }
-
-private:
-    static constexpr const char* kWorkMem = "64MB";
-    // A transaction block is open on the connection, or one has failed and awaits its rollback.
-    bool inTransaction() const {
-        const QVariant h = db_.driver()->handle();
-        if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-            throw db::DbError(db::kConnectionFailure, QStringLiteral("No PostgreSQL connection"), QString());
-        const PGTransactionStatusType st = PQtransactionStatus(*static_cast<PGconn* const*>(h.constData()));
-        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
-    }
-    void restore() {
-        restored_ = true;
-        db::execute(db_, QStringLiteral("SELECT set_config('jit', ?, true), set_config('work_mem', ?, true)"), {jit_, workMem_});
-    }
-    QSqlDatabase db_;
-    std::optional<db::Transaction> own_;
-    QString jit_, workMem_;
-    bool restored_ = false;
-};
+    if (own) own->commit();
+}
 
 // The layout of a request (a layout file of the program folder replaces the built-in one), its
 // paper and the printer chosen.
@@ -135,9 +94,7 @@ PreparedReport PrepareReport(const ReportRequest& request) {
     PreparedReport p;
     try {
         p = prepareLayout(request);
-        ReportRead read(session().Con1);
-        p.data = report::query(session().Con1, request.sql, request.args);
-        read.done();
+        readReport(session().Con1, [&] { p.data = report::query(session().Con1, request.sql, request.args); });
         report::layoutBody(p.def, p.data);  // a layout that does not fit the rows fails here, not in the viewer
     } catch (const report::ReportError& e) {
         throw ReportError(e.what());
@@ -194,14 +151,12 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
             p.def.linesPerPage = linesPerPage;
             p.def.charsPerInch = charsPerInch;
             const QString path = pathOf();
-            ReportRead read(session().Con1);
-            {
+            readReport(session().Con1, [&] {
                 db::Query q(session().Con1);
                 q.streamRows();
                 q.exec(request.sql, request.args);
                 report::queryTextFile(p.def, q, path);
-            }
-            read.done();
+            });
             return path;
         } catch (const report::ReportError& e) {
             throw ReportError(e.what());

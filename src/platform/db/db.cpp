@@ -273,6 +273,13 @@ void Transaction::rollback() {
     execute(db_, QStringLiteral("ROLLBACK"));
 }
 
+bool inTransaction(const QSqlDatabase& db) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), QString());
+    const PGTransactionStatusType st = PQtransactionStatus(conn);
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+}
+
 LocalSettings::LocalSettings(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings) : db_(db) {
     for (const auto& [name, value] : settings) {
         before_.append({name, scalar(db_, QStringLiteral("SELECT current_setting(?)"), {name}).toString()});

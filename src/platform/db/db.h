@@ -129,6 +129,9 @@ private:
     bool open_ = false;
 };
 
+// True when a transaction block is open on the connection (or has failed and awaits its rollback).
+bool inTransaction(const QSqlDatabase& db);
+
 // Server settings (work_mem, jit, planner switches) for the caller's transaction, from here until
 // this goes: the values they had are then put back, so the transaction's later statements plan as
 // before. Must live inside a transaction.
