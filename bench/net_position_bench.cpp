@@ -130,6 +130,29 @@ double bareAggregation() {
     return ms;
 }
 
+// The least a statement giving the report's rows does: the same trades grouped by the report's
+// keys with just the sums its columns need (bought, sold and net quantity and value, brokerage,
+// turnover), no joins and no grouping again, every row read.
+double reportSumsAlone() {
+    QElapsedTimer timer;
+    timer.start();
+    const QString v = QStringLiteral("(TRN_QTY * TRADEPRICE + coalesce(TRN_BROK, 0))");
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
+                "sum(TRN_QTY) FILTER (WHERE TRN_QTY > 0), sum(" + v + ") FILTER (WHERE TRN_QTY > 0), "
+                "sum(TRN_QTY) FILTER (WHERE TRN_QTY < 0), sum(" + v + ") FILTER (WHERE TRN_QTY < 0), sum(TRN_QTY), sum(" + v +
+                    "), sum(abs(TRN_BROK)), sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
+                    "FILTER (WHERE TRADESTATUS IN ('11', '12')) FROM " + t("SLBTRNMAST") +
+                    " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? AND EXCHANGE = ? GROUP BY 1, 2, 3, 4, 5, 6",
+                {kDay, kDay, QStringLiteral("SLB")});
+    while (q.next()) {
+        for (int c : {0, 1, 2, 4}) benchmark::DoNotOptimize(q.text(c));
+        benchmark::DoNotOptimize(q.date(3));
+        for (int c = 5; c < 14; ++c) benchmark::DoNotOptimize(q.dec(c));
+    }
+    return timer.elapsed();
+}
+
 // Each report run is paired with the bare statement right after it, so that both meet the same
 // load of a shared machine; the goal is the median of the pairs' ratios.
 void BM_NetPositionExport(benchmark::State& state) {
@@ -145,6 +168,15 @@ void BM_NetPositionExport(benchmark::State& state) {
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
+}
+
+// The report's sums alone, each run paired with the bare statement as the export is.
+void BM_NetPositionFloor(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        const double floor = reportSumsAlone();
+        runs()["floor ratio"].push_back(floor / bareAggregation());
+    }
 }
 
 // A statement alone, every row read: the milliseconds.
@@ -170,6 +202,7 @@ void BM_StatementsAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NetPositionExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NetPositionFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StatementsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
@@ -194,6 +227,9 @@ int main(int argc, char** argv) {
                         median(runs()["statement"]) / bare);
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the short as-on statement alone", median(runs()["ason"]) / bare);
         }
+        if (!runs()["floor ratio"].empty())
+            std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the floor: the report's sums alone",
+                        median(runs()["floor ratio"]));
         if (peakKb() >= 0)
             std::printf("peak RSS: %-40s %10s\n", what.constData(), qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
     }
