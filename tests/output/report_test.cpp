@@ -118,6 +118,32 @@ TEST(ReportText, GroupedReportMatchesTheGoldenFile) {
     EXPECT_EQ(readAll(path), readAll(golden));
 }
 
+// A balance running within each group, a heading of several lines from the group's first row and
+// a trailer wrapped at the report's width.
+TEST(ReportText, RunningColumnHeadingAndTrailerFollowTheGroup) {
+    report::Definition def;
+    def.columns = {{"NARR", "Narr", 8, report::Align::Left, ""},
+                   {"AMT", "Amount", 8, report::Align::Right, "0.00"},
+                   {"BAL", "Balance", 9, report::Align::Right, "0.00", true}};
+    report::Group account;
+    account.field = "ACC";
+    account.header = "Acc {value} {name}\n{NOTE} {nofield}";
+    account.footer = "Total";
+    account.subtotals = {"AMT"};
+    account.trailer = {"{MSG}"};
+    def.groups = {account};
+    report::Data data;
+    data.fields = {"ACC", "NAME", "NOTE", "MSG", "NARR", "AMT", "BAL"};
+    const QString msg = "alpha beta gamma delta epsilon zeta eta";
+    data.rows << QVariantList{"A", "Ann", "first", msg, "one", "10", "10"} << QVariantList{"A", "Ann", "later", msg, "two", "-2.5", "-2.5"}
+              << QVariantList{"B", "Bob", QVariant(), "", "three", "1", "1"};
+    QStringList got;
+    for (const report::Line& l : report::layoutBody(def, data)) got << QString(l.text).remove(QRegularExpression(" +$"));
+    EXPECT_EQ(got, (QStringList{"Acc A Ann", "first {nofield}", "one         10.00     10.00", "two         -2.50      7.50",
+                                "Total        7.50", "alpha beta gamma delta", "epsilon zeta eta", "Acc B Bob", " {nofield}",
+                                "three        1.00      1.00", "Total        1.00", ""}));
+}
+
 TEST(ReportText, PagesHoldTheirLinesAndEndWithAFormFeed) {
     const report::Definition def = groupedDefinition();
     const QList<QStringList> pages = report::renderText(def, groupedData());
@@ -194,8 +220,9 @@ TEST(ReportLayoutFile, ReadsTheDefinitionAndRefusesJunk) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"({"title": ["Net Position"], "linesPerPage": 30, "charsPerInch": 12,
                "columns": [{"field": "CLIENT", "heading": "Client", "width": 8},
-                           {"field": "AMOUNT", "heading": "Amount", "width": 12, "align": "right", "format": "0.00"}],
-               "groups": [{"field": "BRANCH", "header": "Branch {value}", "subtotals": ["AMOUNT"], "pageBreakAfter": true}],
+                           {"field": "AMOUNT", "heading": "Amount", "width": 12, "align": "right", "format": "0.00", "running": true}],
+               "groups": [{"field": "BRANCH", "header": "Branch {value}", "subtotals": ["AMOUNT"], "pageBreakAfter": true,
+                           "trailer": ["{NOTE}"]}],
                "totals": ["AMOUNT"]})");
     f.close();
     const report::Definition d = report::loadLayoutFile(path);
@@ -205,6 +232,8 @@ TEST(ReportLayoutFile, ReadsTheDefinitionAndRefusesJunk) {
     EXPECT_EQ(d.columns[1].align, report::Align::Right);
     ASSERT_EQ(d.groups.size(), 1);
     EXPECT_TRUE(d.groups[0].pageBreakAfter);
+    EXPECT_TRUE(d.columns[1].running);
+    EXPECT_EQ(d.groups[0].trailer, QStringList{"{NOTE}"});
 
     QFile bad(dir.filePath("bad.rpt"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

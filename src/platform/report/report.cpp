@@ -404,6 +404,68 @@ QString fillValue(const QString& tmpl, const QString& value) {
     return t.replace(QStringLiteral("{value}"), value);
 }
 
+// A group's header or trailer with its placeholders found once: literal pieces and, between
+// them, the group's value or a field of the row.
+struct RowText {
+    static constexpr int kGroupValue = -1;
+    QStringList pieces;         // one more than fieldAt holds
+    QList<int> fieldAt;         // kGroupValue or a field index
+    QList<CellFormat> formats;  // per slot
+};
+
+// The format of a field: its column's when it is one.
+CellFormat fieldFormat(const Definition& def, const QString& field) {
+    for (const Column& c : def.columns)
+        if (c.field.toUpper() == field.toUpper()) return CellFormat(c.format);
+    return CellFormat();
+}
+
+RowText compileText(const Definition& def, const QString& tmpl, const QStringList& fields) {
+    RowText t;
+    QString piece;
+    qsizetype i = 0;
+    while (i < tmpl.size()) {
+        const qsizetype close = tmpl[i] == QLatin1Char('{') ? tmpl.indexOf(QLatin1Char('}'), i + 1) : -1;
+        if (close > i) {
+            const QString name = tmpl.mid(i + 1, close - i - 1);
+            int slot = name == QLatin1String("value") ? RowText::kGroupValue : -2;
+            for (int f = 0; slot == -2 && f < fields.size(); ++f)
+                if (fields[f].toUpper() == name.toUpper()) slot = f;
+            if (slot != -2) {
+                t.pieces << piece;
+                piece.clear();
+                t.fieldAt << slot;
+                t.formats << (slot == RowText::kGroupValue ? CellFormat() : fieldFormat(def, fields[slot]));
+                i = close + 1;
+                continue;
+            }
+        }
+        piece += tmpl[i++];
+    }
+    t.pieces << piece;
+    return t;
+}
+
+// The lines of a long text: at its line breaks, and at the last blank that keeps a line within
+// the width (a word wider than that is cut).
+QStringList wrapped(const QString& text, int width) {
+    QStringList out;
+    for (QString rest : QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
+        while (width > 0 && rest.size() > width) {
+            const qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), width);
+            if (cut <= 0) {
+                out << rest.left(width);
+                rest.remove(0, width);
+            } else {
+                out << rest.left(cut);
+                rest.remove(0, cut + 1);
+            }
+        }
+        out << rest;
+    }
+    return out;
+}
+
 // A row's value; none past the row's end.
 const QVariant& valueAt(const QVariantList& row, int i) {
     static const QVariant none;
@@ -433,7 +495,13 @@ public:
             Sums s;
             s.columns = sumColumns(def, g.subtotals);
             groupSums_ << s;
+            headers_ << compileText(def, g.header, fields);
+            QList<RowText> trailer;
+            for (const QString& t : g.trailer) trailer << compileText(def, t, fields);
+            trailers_ << trailer;
         }
+        trailerLines_ = QList<QStringList>(def.groups.size());
+        running_ = QList<Sum>(def.columns.size());
         total_.columns = sumColumns(def, def.totals);
         total_.reset();
         summed_ = QList<bool>(def.columns.size(), false);
@@ -443,7 +511,14 @@ public:
     }
 
     // The data fields the layout reads.
-    QList<int> fieldsRead() const { return colIndex_ + groupIndex_; }
+    QList<int> fieldsRead() const {
+        QList<int> read = colIndex_ + groupIndex_;
+        for (const RowText& t : headers_) read += t.fieldAt;
+        for (const QList<RowText>& texts : trailers_)
+            for (const RowText& t : texts) read += t.fieldAt;
+        read.removeAll(RowText::kGroupValue);
+        return read;
+    }
 
     // Appends the row's lines to out. A page break after a group goes on out's last line: the
     // caller leaves the last line it was given in out until the next row.
@@ -458,17 +533,23 @@ public:
         }
         if (changed < levels) {
             closeFrom(changed, out);
+            running_ = QList<Sum>(def_.columns.size());
             for (qsizetype g = changed; g < levels; ++g) {
                 const QVariant& v = valueAt(row, groupIndex_[g]);
                 current_ << v.toString();
                 currentRaw_ << v;
                 groupSums_[g].reset();
+                const QString value = formatCell(v, groupFormats_[g]);
                 if (!def_.groups[g].header.isEmpty()) {
-                    Line h;
-                    h.kind = Line::GroupHeader;
-                    h.text = fillValue(def_.groups[g].header, formatCell(v, groupFormats_[g]));
-                    out << h;
+                    for (const QString& text : fill(headers_[g], row, value).split(QLatin1Char('\n'))) {
+                        Line h;
+                        h.kind = Line::GroupHeader;
+                        h.text = text;
+                        out << h;
+                    }
                 }
+                trailerLines_[g].clear();
+                for (const RowText& t : trailers_[g]) trailerLines_[g] << wrapped(fill(t, row, value), def_.width());
             }
         }
         Line d;
@@ -476,16 +557,25 @@ public:
         d.text.reserve(def_.width());
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& c = def_.columns[i];
-            const QVariant& v = valueAt(row, colIndex_[i]);
-            formatCell(v, formats_[i], cell_);
+            const QVariant* v = &valueAt(row, colIndex_[i]);
+            QVariant runningValue;
+            if (c.running || summed_[i]) {
+                const Addend a = addendOf(*v);
+                if (summed_[i]) addToSums(i, a);
+                if (c.running) {
+                    running_[i].add(a);
+                    runningValue = running_[i].text();
+                    v = &runningValue;
+                }
+            }
+            formatCell(*v, formats_[i], cell_);
             const QStringView cell(cell_.data(), cell_.size());
             if (i) d.text += QLatin1Char(' ');
             appendFit(d.text, cell, c.width, c.align, formats_[i].number);
             if (keepCells_) {
-                d.values << v;
+                d.values << *v;
                 d.cells << cell.toString();
             }
-            if (summed_[i]) addToSums(i, addendOf(v));
         }
         out << d;
     }
@@ -496,6 +586,15 @@ public:
     }
 
 private:
+    QString fill(const RowText& t, const QVariantList& row, const QString& groupValue) const {
+        QString out = t.pieces[0];
+        for (qsizetype k = 0; k < t.fieldAt.size(); ++k) {
+            out += t.fieldAt[k] == RowText::kGroupValue ? groupValue : formatCell(valueAt(row, t.fieldAt[k]), t.formats[k]);
+            out += t.pieces[k + 1];
+        }
+        return out;
+    }
+
     void addToSums(int column, const Addend& a) {
         for (Sums& s : groupSums_) s.add(column, a);
         total_.add(column, a);
@@ -507,6 +606,12 @@ private:
             if (!grp.subtotals.isEmpty())
                 out << sumLine(def_, formats_, Line::Subtotal, fillValue(grp.footer, formatCell(currentRaw_[g], groupFormats_[g])),
                                groupSums_[g]);
+            for (const QString& text : trailerLines_[g]) {
+                Line t;
+                t.kind = Line::GroupTrailer;
+                t.text = text;
+                out << t;
+            }
             if (grp.pageBreakAfter && !out.isEmpty()) out.last().pageBreakAfter = true;
             current_.removeLast();
             currentRaw_.removeLast();
@@ -518,6 +623,10 @@ private:
     QList<int> colIndex_, groupIndex_;
     QList<CellFormat> formats_, groupFormats_;
     QList<Sums> groupSums_;
+    QList<RowText> headers_;
+    QList<QList<RowText>> trailers_;
+    QList<QStringList> trailerLines_;  // per open group: its trailer, filled when it opened
+    QList<Sum> running_;               // per column: the running sum within the innermost group
     Sums total_;
     QList<bool> summed_;
     CellText cell_;
@@ -821,6 +930,7 @@ Definition loadLayoutFile(const QString& path) {
         col.width = c.value("width").toInt(10);
         col.align = alignFrom(c.value("align").toString());
         col.format = c.value("format").toString();
+        col.running = c.value("running").toBool(false);
         if (col.field.isEmpty() || col.width < 1) throw ReportError("the layout file " + path.toStdString() + " has a column without field or width");
         d.columns << col;
     }
@@ -833,6 +943,7 @@ Definition loadLayoutFile(const QString& path) {
         if (g.contains("footer")) grp.footer = g.value("footer").toString();
         grp.subtotals = strings(g.value("subtotals"));
         grp.pageBreakAfter = g.value("pageBreakAfter").toBool(false);
+        grp.trailer = strings(g.value("trailer"));
         d.groups << grp;
     }
     return d;

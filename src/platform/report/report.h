@@ -36,14 +36,23 @@ struct Column {
     Align align = Align::Left;
     // "" (as it stands), a number pattern ("0", "0.00", "#,##0.00") or a date pattern ("dd-MM-yyyy").
     QString format;
+    // The column shows the sum of its field over the rows so far, from the first row of the
+    // innermost group (of the report when it has no groups): a running balance.
+    bool running = false;
 };
 
+// Header and trailer texts of a group are filled from the group's first row: {value} is the
+// group's value, {FIELD} the value of any field of the row (as its column formats it, when it is
+// one); a brace that names no field stays as it is.
 struct Group {
     QString field;                // rows change group when this field's value changes
-    QString header = "{value}";   // the line printed before the group; "" for none
+    QString header = "{value}";   // the lines ("\n" between them) printed before the group; "" for none
     QString footer = "Total {value}";  // label of the subtotal line
     QStringList subtotals;        // fields summed in the group's footer; empty: no footer line
     bool pageBreakAfter = false;  // each group starts on a new page
+    // Lines after the group's subtotal. A value holding line breaks gives several lines, and a
+    // line wider than the report is wrapped at its blanks.
+    QStringList trailer = {};
 };
 
 struct Definition {
@@ -77,7 +86,7 @@ Data query(const QSqlDatabase& db, const QString& sql, const QVariantList& args 
 
 // One laid-out line of a report.
 struct Line {
-    enum Kind { Title, PageHeader, Heading, Rule, GroupHeader, Detail, Subtotal, Total, PageFooter, Blank } kind = Detail;
+    enum Kind { Title, PageHeader, Heading, Rule, GroupHeader, Detail, Subtotal, Total, PageFooter, Blank, GroupTrailer } kind = Detail;
     QString text;             // the fixed-width text
     QStringList cells;        // per column (Detail, Subtotal, Total, Heading): the formatted texts
     QList<QVariant> values;   // per column: the raw value (sums as decimal text)

@@ -110,10 +110,10 @@ void renderXlsx(const Definition& def, const Data& data, const QString& path) {
     rows << heading;
     for (const Line& l : body) {
         QList<Cell> row;
-        if (l.kind == Line::GroupHeader) {
+        if (l.kind == Line::GroupHeader || l.kind == Line::GroupTrailer) {
             Cell c;
             c.value = l.text;
-            c.bold = true;
+            c.bold = l.kind == Line::GroupHeader;
             row << c;
         } else {
             const bool sums = l.kind == Line::Subtotal || l.kind == Line::Total;
