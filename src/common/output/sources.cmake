@@ -5,4 +5,5 @@ set(SOURCES
   spread.h spread.cpp
   export_schema.h export_schema.cpp
   client_runs.h client_runs.cpp
+  client_run_progress.h client_run_progress.cpp
 )

@@ -13,7 +13,7 @@
 #include "common/window/openers.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/bill_statements.h"
-#include "reports/bills/client_run_progress.h"
+#include "common/output/client_run_progress.h"
 #include "reports/bills/output_menu.h"
 #include "ui_Combills_FO.h"
 
@@ -120,7 +120,7 @@ void Combills_FO::Mail_Click() {
         mail.subject = [](const QString& client) {
             return QStringLiteral("Combined Bills(F&O)") + client + QLatin1Char('-') + client;
         };
-        bills::ClientRunProgress progress(this, QStringLiteral("Email"));
+        common::ClientRunProgress progress(this, QStringLiteral("Email"));
         report = common::mailRunReport(bills::mailBills(prepare(), mail, &progress),
                                       QStringLiteral("Combined Bills(F&O) Emailed to Clients Successfully"));
     });

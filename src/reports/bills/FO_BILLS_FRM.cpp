@@ -15,7 +15,7 @@
 #include "common/window/openers.h"
 #include "platform/files/text_files.h"
 #include "reports/bills/bill_runs.h"
-#include "reports/bills/client_run_progress.h"
+#include "common/output/client_run_progress.h"
 #include "reports/bills/output_menu.h"
 #include "ui_FO_BILLS_FRM.h"
 
@@ -191,7 +191,7 @@ void FO_BILLS_FRM::Mail_Click() {
             mail.body = [text](const QString& client) { return text + client; };
         }
         const common::PreparedReport bill = bills::prepareBill(request());
-        bills::ClientRunProgress progress(this, QStringLiteral("E-Mail"));
+        common::ClientRunProgress progress(this, QStringLiteral("E-Mail"));
         report = common::mailRunReport(bills::mailBills(bill, mail, &progress),
                                       QStringLiteral("MTM Bills Emailed to Clients Successfully"));
     });
@@ -205,7 +205,7 @@ void FO_BILLS_FRM::FolderExport_Click() {
     }
     const bool done = kit::runAction(this, [this] {
         const common::PreparedReport bill = bills::prepareBill(request());
-        bills::ClientRunProgress progress(this, QStringLiteral("Export"));
+        common::ClientRunProgress progress(this, QStringLiteral("Export"));
         bills::exportBillsToDatedFolders(bill, ui_->Text5->text(), ui_->Check4->isChecked(), &progress);
     });
     if (done)

@@ -22,7 +22,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "reports/bills/bill_runs.h"
-#include "reports/bills/client_run_progress.h"
+#include "common/output/client_run_progress.h"
 #include "reports/bills/output_menu.h"
 
 namespace bills {
@@ -221,7 +221,7 @@ void BillWindow::Mail_Click() {
             mail.body = [body](const QString&) { return body; };
         }
         const common::PreparedReport bill = prepareBill(request());
-        ClientRunProgress progress(this, QStringLiteral("E-Mail"));
+        common::ClientRunProgress progress(this, QStringLiteral("E-Mail"));
         report = common::mailRunReport(mailBills(bill, mail, &progress), spec_.mailSuccess);
     });
     if (done) ui::message(this, QStringLiteral("Message"), report, ui::Icon::Information);

@@ -10,7 +10,6 @@ set(SOURCES
   cash_bill.h cash_bill.cpp
   bill_view.h bill_view.cpp
   report_logo.h report_logo.cpp
-  client_run_progress.h client_run_progress.cpp
   output_menu.h output_menu.cpp
   FO_BILLS_FRM.h FO_BILLS_FRM.cpp FO_BILLS_FRM.ui
   bill_window.h bill_window.cpp

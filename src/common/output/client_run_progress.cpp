@@ -1,9 +1,9 @@
-#include "reports/bills/client_run_progress.h"
+#include "common/output/client_run_progress.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 
-namespace bills {
+namespace common {
 
 ClientRunProgress::ClientRunProgress(QWidget* parent, const QString& title)
     : dialog_(std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, 1, parent)) {
@@ -22,4 +22,4 @@ bool ClientRunProgress::next(const QString& client, int done, int total) {
     return !dialog_->wasCanceled();
 }
 
-}  // namespace bills
+}  // namespace common

@@ -10,9 +10,9 @@
 class QProgressDialog;
 class QWidget;
 
-namespace bills {
+namespace common {
 
-class ClientRunProgress : public common::RunProgress {
+class ClientRunProgress : public RunProgress {
 public:
     ClientRunProgress(QWidget* parent, const QString& title);
     ~ClientRunProgress() override;
@@ -22,4 +22,4 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-}  // namespace bills
+}  // namespace common
