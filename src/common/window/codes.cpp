@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "common/exchange_params.h"
+#include "common/session.h"
 
 namespace kit {
 
@@ -29,6 +30,15 @@ void fillExchanges(QComboBox* box, const QString& extra) {
     box->clear();
     if (!common::GetBseFoExchange().isEmpty()) common::FillExchangeCombo(box);
     if (!extra.isEmpty()) box->addItem(extra);
+}
+
+void showPickedClients(QComboBox* combo) {
+    const auto& picked = common::session().SelectedParties;
+    for (int n = 0; n < 15; ++n) {
+        if (picked[n].isEmpty()) continue;
+        if (n < combo->count()) combo->setItemText(n, picked[n]);
+        else combo->addItem(picked[n]);
+    }
 }
 
 }  // namespace kit

@@ -16,5 +16,8 @@ void showCode(QComboBox* combo, const QString& code);
 // The exchange list of the session (the parameter exchanges when the BSE derivatives switch is
 // on), then the extra code when given.
 void fillExchanges(QComboBox* box, const QString& extra = {});
+// After the multi-client pick: each code at positions 0 to 14 of the session's multi-client list
+// is written into the list at the same position.
+void showPickedClients(QComboBox* combo);
 
 }  // namespace kit

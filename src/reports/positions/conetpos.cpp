@@ -11,6 +11,7 @@
 #include "common/text/date_text.h"
 #include "common/text_helpers.h"
 #include "common/window/action.h"
+#include "common/window/codes.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
@@ -231,12 +232,7 @@ void conetpos::leaveClientFrom() {
 
 void conetpos::pickMultiClient() {
     kit::openByName(kMultiClientHelp, this);
-    const auto& picked = common::session().SelectedParties;
-    for (int n = 0; n < 15; ++n) {
-        if (picked[n].isEmpty()) continue;
-        if (n < ui_->Combo3->count()) ui_->Combo3->setItemText(n, picked[n]);
-        else ui_->Combo3->addItem(picked[n]);
-    }
+    kit::showPickedClients(ui_->Combo3);
 }
 
 void conetpos::clearSelection() {
