@@ -77,6 +77,7 @@ PreparedReport prepareLayout(const ReportRequest& request) {
     PreparedReport p;
     const QString file = FindProgramFile(request.reportFile);
     p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
+    if (request.adjustLayout) request.adjustLayout(p.def);
     if (request.paperFirst > 0 && request.paperSecond > 0)
         p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
     if (request.pickPrinter) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "platform/report/report.h"
 
@@ -30,6 +31,8 @@ struct ReportRequest {
     QStringList printers = PreferredReportPrinters();
     int paperFirst = 0;          // user paper size in tenths of a millimetre (2400 x 3500 ...); 0: none
     int paperSecond = 0;
+    // Applied to the layout chosen (built-in or the file's), as the window's options set it.
+    std::function<void(report::Definition&)> adjustLayout;
 };
 
 struct PreparedReport {
