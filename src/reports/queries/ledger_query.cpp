@@ -133,7 +133,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         sql.add(QStringLiteral(" UNION ALL "));
     }
     sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, e.WDATE AS WDATE, e.NARR AS NARR, "
-                           "coalesce(nullif(e.CHQNO, ''), e.BILLNO) AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
+                           "coalesce(nullif(nullif(btrim(e.CHQNO), ''), '0'), e.BILLNO) AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
                            "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
                            "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno "
                            "FROM %2 e JOIN %3 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE BETWEEN %4 AND %4 "
