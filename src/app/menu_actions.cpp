@@ -37,6 +37,7 @@
 #include "posting/margin/MG13Post.h"
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
+#include "reports/accounts/ReportMsg.h"
 #include "reports/bills/Combills_FO.h"
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
@@ -206,6 +207,11 @@ void registerOpeners() {
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());
         return QVariant(true);
+    });
+    // The report footers ("Parameters", "Report Message").
+    kit::registerOpener(QStringLiteral("ReportMsg"), [](QWidget* parent, const QVariantMap&) {
+        ReportMsg::open(parent);
+        return QVariant();
     });
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
