@@ -48,6 +48,7 @@
 #include "reports/bills/cmtmexp.h"
 #include "reports/bills/fosumm.h"
 #include "reports/bills/opbill.h"
+#include "reports/ledgers/Dialog1.h"
 #include "reports/margin/Margin_Frm.h"
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
@@ -154,6 +155,8 @@ const QHash<QString, MenuAction>& menuActions() {
         // Net position and trade confirmation reports.
         {QStringLiteral("com_sm2"), [](Main& m) { conetpos::open(&m); }},
         {QStringLiteral("com_sm1"), [](Main& m) { COCONF::open(&m); }},
+        // Financial ledgers.
+        {QStringLiteral("financial_ssm2"), [](Main& m) { Dialog1::open(&m); }},
     };
     return actions;
 }

@@ -1,0 +1,148 @@
+// The financial ledger report: which rows each report type and option gives, in print order, and
+// the report.txt of Dos Print.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <functional>
+
+#include "common/output/report_output.h"
+#include "ledger_fixture.h"
+
+namespace {
+
+using namespace ledgertest;
+using ledgers::LedgerSelection;
+
+class FinancialLedger : public LedgerSuite {
+protected:
+    // "account bill-or-narration debit credit total" per row, in the report's order.
+    static QStringList rowsOf(const LedgerSelection& s) {
+        const common::ReportRequest r = ledgers::ledgerRequest(s);
+        const report::Data d = report::query(db(), r.sql, r.args);
+        QStringList out;
+        for (int i = 0; i < d.rows.size(); ++i) {
+            const QString bill = cell(d, i, "BILLNO");
+            out << QStringList{cell(d, i, "PARTY_CD"), bill == "<null>" ? cell(d, i, "NARR") : bill, cell(d, i, "TOTAL")}.join(' ');
+        }
+        return out;
+    }
+};
+
+TEST_F(FinancialLedger, TypesAndOptionsSelectTheRowsInPrintOrder) {
+    fiveAccounts();
+    const QString open = "***Opening Balance";
+    const QStringList aEntries{"A BRV1 40", "A F&OMarg -25", "A FDLY/A-1712 -10.5"};
+    struct Case {
+        const char* name;
+        std::function<void(LedgerSelection&)> set;
+        QStringList rows;
+    } cases[] = {
+        {"all entries: a general opening where the earlier balance is not zero; C prints no opening",
+         [](LedgerSelection&) {},
+         QStringList{"A " + open + " -155"} + aEntries +
+             QStringList{"B " + open + " 100", "B SLBMarg -30", "B FEXP/B-1112 5", "BANK BRV1 -40", "C 555 20"}},
+        {"nothing chosen acts as all entries", [](LedgerSelection& s) { s.reportType.clear(); },
+         QStringList{"A " + open + " -155"} + aEntries +
+             QStringList{"B " + open + " 100", "B SLBMarg -30", "B FEXP/B-1112 5", "BANK BRV1 -40", "C 555 20"}},
+        {"active clients only: B has no balance row in the period", [](LedgerSelection& s) { s.activeOnly = true; },
+         QStringList{"A " + open + " -155"} + aEntries + QStringList{"BANK BRV1 -40", "C 555 20"}},
+        {"margin entries hidden, F&O and SLB alike, also from the opening", [](LedgerSelection& s) { s.showMargin = false; },
+         QStringList{"A " + open + " -150", "A BRV1 40", "A FDLY/A-1712 -10.5", "B " + open + " 100", "B FEXP/B-1112 5",
+                     "BANK BRV1 -40", "C 555 20"}},
+        {"ignore opening balance", [](LedgerSelection& s) { s.ignoreOpening = true; },
+         aEntries + QStringList{"B SLBMarg -30", "B FEXP/B-1112 5", "BANK BRV1 -40", "C 555 20"}},
+        {"NFO entries: an opening for every account, zero and stored openings included",
+         [](LedgerSelection& s) { s.reportType = "NFO Entries"; },
+         QStringList{"A " + open + " -155"} + aEntries +
+             QStringList{"B " + open + " 100", "BANK " + open + " 0", "BANK BRV1 -40", "C 555 20", "D " + open + " 500"}},
+        {"NFO entries, active only: B keeps its stored opening alone",
+         [](LedgerSelection& s) {
+             s.reportType = "NFO Entries";
+             s.activeOnly = true;
+         },
+         QStringList{"A " + open + " -155"} + aEntries +
+             QStringList{"B " + open + " 0", "BANK " + open + " 0", "BANK BRV1 -40", "C 555 20", "D " + open + " 500"}},
+        {"BFO entries", [](LedgerSelection& s) { s.reportType = "BFO Entries"; },
+         {"A " + open + " 0", "B " + open + " 0", "B FEXP/B-1112 5", "BANK " + open + " 0", "D " + open + " 0"}},
+        {"margin: entries only, no opening", [](LedgerSelection& s) { s.reportType = "Margin"; }, {"A F&OMarg -25", "B SLBMarg -30"}},
+        {"bank receipts", [](LedgerSelection& s) { s.reportType = "Bank Receipt Vouchers"; }, {"A BRV1 40", "BANK BRV1 -40"}},
+        {"branch", [](LedgerSelection& s) { s.branch = "B1"; }, QStringList{"A " + open + " -155"} + aEntries + QStringList{"C 555 20"}},
+        {"account group", [](LedgerSelection& s) { s.group = "Bank Accounts"; }, {"BANK BRV1 -40"}},
+        {"client", [](LedgerSelection& s) { s.client = "B"; }, {"B " + open + " 100", "B SLBMarg -30", "B FEXP/B-1112 5"}},
+        {"the multi-client list", [](LedgerSelection&) { common::session().SelectedParties[0] = "BANK"; }, {"BANK BRV1 -40"}},
+        {"a listed code and another client: both limits apply",
+         [](LedgerSelection& s) {
+             common::session().SelectedParties[0] = "A";
+             s.client = "C";
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        common::session().SelectedParties = {};
+        LedgerSelection s = period();
+        c.set(s);
+        EXPECT_EQ(rowsOf(s), c.rows) << c.name;
+    }
+}
+
+TEST_F(FinancialLedger, ReportTypesMapToTheirCodes) {
+    const QList<ledgers::ReportType>& types = ledgers::reportTypes();
+    ASSERT_EQ(types.size(), 26);
+    EXPECT_EQ(QLatin1String(types.first().caption), "NFO Entries");
+    EXPECT_EQ(QLatin1String(types.last().caption), "All Entries");
+    EXPECT_EQ(ledgers::reportTypeCode("Exclude BSE"), "EXCL_BSE");
+    EXPECT_EQ(ledgers::reportTypeCode("Cash Segment"), "CAPONLY");
+    EXPECT_EQ(ledgers::reportTypeCode(""), "");
+}
+
+// Dos Print's report.txt of two accounts, a page per account or one after the other, with the
+// footer message, laid out as the rows are read.
+TEST_F(FinancialLedger, DosPrintTextMatchesTheGoldenFiles) {
+    fiveAccounts();
+    footer("E.&O.E. Please check this statement and tell us of any difference within seven days of receiving it; "
+           "otherwise it is taken as correct.");
+    for (const bool pageBreak : {true, false}) {
+        LedgerSelection s = period();
+        s.branch = "B1";
+        s.pageBreak = pageBreak;
+        const QString path = ledgers::writeLedgerText(s);
+        EXPECT_EQ(path, home("report.txt"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray actual = out.readAll();
+        const QString golden = QStringLiteral(LEDGERS_GOLDEN "/") + (pageBreak ? "finled_break.txt" : "finled.txt");
+        QFile g(golden);
+        if (qEnvironmentVariableIntValue("VELMORA_UPDATE_GOLDEN") == 1) {
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(actual);
+            continue;
+        }
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << golden.toStdString();
+        EXPECT_EQ(actual, g.readAll()) << golden.toStdString();
+    }
+}
+
+// A site layout file replaces the layout; Page Break still switches its account break.
+TEST_F(FinancialLedger, SiteLayoutFileTakesThePageBreakOption) {
+    fiveAccounts();
+    QFile f(home("finled.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"linesPerPage": 60, "columns": [{"field": "NARR", "heading": "Narration", "width": 20},
+               {"field": "TOTAL", "heading": "Balance", "width": 10, "align": "right", "format": "0.00", "running": true}],
+               "groups": [{"field": "PARTY_CD", "header": "{value} {PERIOD}", "footer": "", "subtotals": []}]})");
+    f.close();
+    for (const bool pageBreak : {true, false}) {
+        LedgerSelection s = period();
+        s.branch = "B1";
+        s.pageBreak = pageBreak;
+        const QString text = QString::fromLatin1([&] {
+            QFile out(ledgers::writeLedgerText(s));
+            return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        }());
+        EXPECT_TRUE(text.contains("A From 01-12-2026 To 31-12-2026"));
+        EXPECT_TRUE(text.contains("F&O Daily Margin        -140.00")) << text.toStdString();
+        EXPECT_EQ(text.count("\f"), pageBreak ? 2 : 1);
+    }
+}
+
+}  // namespace
