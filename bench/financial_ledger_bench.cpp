@@ -1,0 +1,149 @@
+// A year of ledger entries of 10,000 accounts (about 2,000,000 PARTYTRN rows and an opening entry
+// each): the financial ledger of every account ("All Entries" with opening rows) built and written
+// to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file in the
+// same run. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// schema of its own and writes into a temporary program folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "reports/ledgers/financial_ledger.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kEntriesPerAccount = 200;
+const QString kOwner = QStringLiteral("BENCH_FINLED");
+const QDate kFrom(2026, 4, 1);
+const QDate kTo(2027, 3, 31);
+
+qint64& reportBytes() {
+    static qint64 n = 0;
+    return n;
+}
+long& peakKb() {
+    static long n = -1;
+    return n;
+}
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// Accounts with an address, an opening entry the day before the year and 200 entries spread
+// over the year: vouchers, bills and margin entries, debits and credits.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"PARTYMST", "PARTYTRN", "BALANCEFILE", "REPORTMSGFO"}) db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, PAR_ADD1, PAR_ADD2, PAR_ADD3, PAR_ADD4, PHNOS, ITAXNO, "
+                   "GROUPCODE, BRANCHIND) SELECT 'C' || c, 'Client ' || c, c || ' Hill Road', 'Bandra', 'Mumbai', '4000' || c % 100, "
+                   "'022-' || lpad(c::text, 8, '0'), 'ABCDE' || lpad(c::text, 4, '0') || 'F', 'Sundry Debtors/Creditors', 'B' || c % 20 "
+                   "FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("REPORTMSGFO") + " (REPORTTYPE, REPORTFOOTER) VALUES ('Financial Ledger', "
+                   "'E.&O.E. Please check this statement and tell us of any difference within seven days.')");
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, NARR, DEBIT, CREDIT, TRN_TYPE) "
+                   "SELECT 'C' || c, DATE '2026-03-31', 'Op.Balance', CASE WHEN c % 2 = 0 THEN 1000 + c ELSE 0 END, "
+                   "CASE WHEN c % 2 = 1 THEN 500 + c ELSE 0 END, 'O' FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, BILLNO, CHQNO, DEBIT, CREDIT, TRN_TYPE, "
+                   "TRN_FLAG, SCRIPCD, SETTNO) "
+                   "SELECT 'C' || (n % c.k + 1), DATE '2026-04-01' + (n / c.k) * 365 / ?, DATE '2026-04-01' + (n / c.k) * 365 / ?, "
+                   "CASE n % 4 WHEN 0 THEN 'MTM Bill' WHEN 1 THEN 'Cheque received' WHEN 2 THEN 'F&O Daily Margin' ELSE 'Journal' END, "
+                   "CASE n % 4 WHEN 0 THEN 'FDLY/' || n WHEN 1 THEN 'BRV' || n WHEN 2 THEN 'F&OMarg' ELSE 'JV' || n END, "
+                   "CASE WHEN n % 4 = 1 THEN (100000 + n % 900000)::text END, "
+                   "CASE WHEN n % 2 = 0 THEN round((n % 99991) * 0.37, 2) ELSE 0 END, "
+                   "CASE WHEN n % 2 = 1 THEN round((n % 99989) * 0.41, 2) ELSE 0 END, "
+                   "CASE n % 4 WHEN 0 THEN 'F' WHEN 2 THEN 'M' ELSE 'V' END, CASE WHEN n % 4 = 0 THEN 'S' END, "
+                   "CASE WHEN n % 4 = 2 THEN 'F&OMAR' END, CASE WHEN n % 4 IN (0, 2) THEN 'F' END "
+                   "FROM generate_series(0, ? - 1) n CROSS JOIN LATERAL (SELECT ?::int AS k) c",
+                {kEntriesPerAccount, kEntriesPerAccount, clients() * kEntriesPerAccount, clients()});
+    for (const char* table : {"PARTYMST", "PARTYTRN"}) db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+// What Dos Print does: the report of every account built and written to report.txt.
+double dosPrint() {
+    QElapsedTimer timer;
+    timer.start();
+    ledgers::LedgerSelection s;
+    s.from = kFrom;
+    s.to = kTo;
+    s.reportType = QStringLiteral("All Entries");
+    s.activeOnly = false;
+    const QString path = ledgers::writeLedgerText(s);
+    const double ms = timer.elapsed();
+    reportBytes() = QFileInfo(path).size();
+    return ms;
+}
+
+// The floor: the year's rows copied out to a file as they stand.
+double bareCopy(const QString& file) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
+                                        QStringLiteral("\\copy (SELECT * FROM %1 WHERE WDATE BETWEEN '2026-04-01' AND '2027-03-31') TO '%2'")
+                                            .arg(t("PARTYTRN"), file)});
+    psql.waitForFinished(-1);
+    if (psql.exitCode() != 0) std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+    return timer.elapsed();
+}
+
+// Each report run is paired with the bare COPY right after it, so that both meet the same load
+// of a shared machine; the goal is the median of the pairs' ratios.
+void BM_FinancialLedgerDosPrint(benchmark::State& state) {
+    conn();
+    QTemporaryDir dir;
+    bench::resetPeak();
+    for (auto _ : state) {
+        const double run = dosPrint();
+        state.PauseTiming();
+        const double copy = bareCopy(dir.filePath(QStringLiteral("partytrn.copy")));
+        runs()["run"].push_back(run);
+        runs()["copy"].push_back(copy);
+        runs()["ratio"].push_back(run / copy);
+        state.ResumeTiming();
+    }
+    peakKb() = bench::peakRss();
+}
+
+BENCHMARK(BM_FinancialLedgerDosPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double copy = median(runs()["copy"]);
+    if (copy > 0) {
+        const double ratio = median(runs()["ratio"]);
+        const QByteArray what =
+            QStringLiteral("financial ledger, %L1 ledger rows").arg(clients() * kEntriesPerAccount).toLatin1();
+        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+        std::printf("      %-44s %.1f s, bare COPY %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
+                    median(runs()["run"]) / 1000, copy / 1000, reportBytes() / 1048576.0);
+        if (peakKb() >= 0)
+            std::printf("peak RSS: %-40s %10s\n", what.constData(), qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+    }
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
