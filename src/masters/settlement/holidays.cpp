@@ -1,5 +1,6 @@
 #include "masters/settlement/holidays.h"
 
+#include "common/refusal.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "platform/db/db.h"
@@ -111,13 +112,41 @@ std::optional<RevSettRow> FindRevSettByType(const QString& type) {
 }
 
 bool SaveRevSett(const RevSettRow& r) {
+    // Characters 4 to 7 of the number name its settlement in the schedule ("SR" and those four
+    // digits), where the trade import looks for it.
+    const QString number = r.nseSettNo.trimmed();
+    bool digits = number.size() >= 7 && number.size() <= 8;
+    for (int i = 3; digits && i < 7; ++i) digits = number[i].isDigit() && number[i].unicode() < 0x80;
+    if (!digits)
+        throw common::Refusal(QStringLiteral("Validate"),
+                              QStringLiteral("The reverse settlement number %1 has no settlement in it: it has 7 or 8 characters, of which the "
+                                             "4th to the 7th are the digits of its settlement (2019123 belongs to SR9123). Nothing was saved.")
+                                  .arg(number),
+                              ui::Icon::Information);
     db::Transaction tx(s().Con1);
-    const int n = db::execute(s().Con1,
-                              QStringLiteral("UPDATE %1 SET TYPE = ?, EXPDATE = ? WHERE NSESETTNO = ?").arg(t("REV_SETTNO")),
-                              {r.type, r.expiry, r.nseSettNo});
+    // One row per series type and expiry: the trade import finds the number by them.
+    db::Query other(s().Con1, QStringLiteral("SELECT NSESETTNO FROM %1 WHERE TYPE = ? AND EXPDATE = ? AND NSESETTNO IS DISTINCT FROM ? LIMIT 1")
+                                  .arg(t("REV_SETTNO")),
+                    {r.type, r.expiry, number});
+    const bool numberKnown =
+        db::exists(s().Con1, QStringLiteral("SELECT 1 FROM %1 WHERE NSESETTNO = ?").arg(t("REV_SETTNO")), {number});
+    if (other.next()) {
+        if (numberKnown)
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("The type %1 with the expiry %2 already has the reverse settlement number %3. Nothing was saved.")
+                                      .arg(r.type, common::dateText(r.expiry), other.text(0)),
+                                  ui::Icon::Information);
+        // A corrected number replaces the one the type and expiry had.
+        db::execute(s().Con1, QStringLiteral("UPDATE %1 SET NSESETTNO = ? WHERE TYPE = ? AND EXPDATE = ?").arg(t("REV_SETTNO")),
+                    {number, r.type, r.expiry});
+        tx.commit();
+        return false;
+    }
+    const int n = db::execute(s().Con1, QStringLiteral("UPDATE %1 SET TYPE = ?, EXPDATE = ? WHERE NSESETTNO = ?").arg(t("REV_SETTNO")),
+                              {r.type, r.expiry, number});
     if (n == 0)
         db::execute(s().Con1, QStringLiteral("INSERT INTO %1 (TYPE, EXPDATE, NSESETTNO) VALUES (?, ?, ?)").arg(t("REV_SETTNO")),
-                    {r.type, r.expiry, r.nseSettNo});
+                    {r.type, r.expiry, number});
     tx.commit();
     return n == 0;
 }

@@ -55,7 +55,9 @@ struct RevSettRow {
 };
 // The first row of a series type; none when the type has no row.
 std::optional<RevSettRow> FindRevSettByType(const QString& type);
-// Updates the row of the exchange number, or inserts one; true when inserted.
+// Updates the row of the exchange number, or inserts one; true when inserted. A number for a type
+// and expiry that has another replaces it; a number without the digits of its settlement, or one
+// that would give a type and expiry a second row, is refused (common::Refusal).
 bool SaveRevSett(const RevSettRow& row);
 QList<RevSettRow> ListRevSett();
 

@@ -588,7 +588,7 @@ private:
                                            : QStringLiteral("Record %1: Rejected - Error on table %2, column %3.")
                                                  .arg(r_.read)
                                                  .arg(c_.table, c_.fields[column].column);
-        if (r_.rejected == 1) r_.firstReject = {r_.read, files::fromWindows1252(QByteArray(begin, end - begin)), heading, error};
+        if (r_.rejected == 1) r_.firstReject = {r_.read, files::fromWindows1252(QByteArray(begin, end - begin)), heading, error, column};
         if (rejects_.size() < 2 * kListedRejects) rejects_ << heading << error;
         if (options_.stopAtFirstReject) {
             stopped_ = true;

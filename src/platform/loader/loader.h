@@ -56,6 +56,7 @@ struct Rejected {
     QString text;       // the line as read, without its end
     QString heading;    // "Record 2: Rejected - Error on table OWNER.TABLE, column QTY."
     QString reason;     // the log's next line: why ("invalid number \"12x\"")
+    int field = -1;     // the control's field at fault, from 0; -1 when the record hook refused it
 };
 
 struct Result {

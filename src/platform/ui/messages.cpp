@@ -67,6 +67,7 @@ Button Recorder::takeButton(const Shown& s, Button defaultButton) {
         rec.answer = QMessageBox::NoButton;
     }
     shown_.push_back(rec);
+    if (onShow) onShow(rec);
     return rec.answer;
 }
 

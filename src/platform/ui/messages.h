@@ -64,6 +64,9 @@ public:
     void answerText(const QString& t) { texts_.push_back(t); }  // input boxes and file dialogs
     void cancelNextText() { texts_.push_back(QString()); cancelled_.push_back(texts_.size() - 1); }
 
+    // Called as each box is recorded, while the code that shows it waits for the answer.
+    std::function<void(const Shown&)> onShow;
+
     const std::vector<Shown>& shown() const { return shown_; }
     QStringList texts() const;  // the texts of the boxes shown, in order
     void clear() { shown_.clear(); }

@@ -7,6 +7,7 @@
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "common/text/date_text.h"
+#include "masters/contracts/imports/text_lines.h"
 #include "platform/files/text_files.h"
 
 namespace posting {
@@ -131,8 +132,7 @@ void refuseLine(const FileLine& l, int field, const QString& what, const QString
     QString where = QStringLiteral("Line %1").arg(l.number);
     if (field > 0) where += QStringLiteral(", field %1").arg(field);
     if (!what.isEmpty()) where += QStringLiteral(" (%1)").arg(what);
-    throw common::Refusal(QStringLiteral("Validate"), where + QStringLiteral(": ") + reason +
-                                                          QStringLiteral("\nNothing has been imported."),
+    throw common::Refusal(QStringLiteral("Validate"), where + QStringLiteral(": ") + reason + QStringLiteral(". Nothing was imported."),
                           ui::Icon::Warning);
 }
 
@@ -141,16 +141,22 @@ void requireFields(const FileLine& l, int count) {
         refuseLine(l, 0, QString(), QStringLiteral("%1 fields where the layout needs %2").arg(l.size()).arg(count));
 }
 
-QStringView rawText(const FileLine& l, int field, int width, const QString& what) {
-    const QStringView v = l.field(field);
+namespace {
+
+// A text field as the column takes it: no longer than the column, and without control characters
+// (a NUL byte is no text the database stores).
+QStringView checkedText(const FileLine& l, int field, QStringView v, int width, const QString& what) {
     if (v.size() > width) refuseLine(l, field, what, QStringLiteral("longer than %1 characters").arg(width));
+    if (contracts::hasControl(v)) refuseLine(l, field, what, QStringLiteral("it holds a control character"));
     return v;
 }
 
+}  // namespace
+
+QStringView rawText(const FileLine& l, int field, int width, const QString& what) { return checkedText(l, field, l.field(field), width, what); }
+
 QStringView trimmedText(const FileLine& l, int field, int width, const QString& what) {
-    const QStringView v = l.trimmed(field);
-    if (v.size() > width) refuseLine(l, field, what, QStringLiteral("longer than %1 characters").arg(width));
-    return v;
+    return checkedText(l, field, l.trimmed(field), width, what);
 }
 
 bool numberText(QStringView text, Num rule, QString* out) {

@@ -266,8 +266,11 @@ void TradeEditForm::wire() {
     if (book_ == Book::BeforeTransfer)
         kit::onFocusOut(date_, [this] {
             kit::guarded(this, [this] {
+                if (!tradeDate().isValid()) return;
+                // A day without an import gets its staging table, so trades can be entered.
+                ensureStagingDay(con(), owner(), tradeTable());
                 // Trades of a posted day are edited only after that day's posting is cancelled.
-                if (!tradeDate().isValid() || !stagingDayPosted(con(), owner(), tradeTable(), tradeDate())) return;
+                if (!stagingDayPosted(con(), owner(), tradeTable(), tradeDate())) return;
                 date_->setText(common::dateText(common::GetServerDate()));
                 throw kit::Refusal(kValidate, QStringLiteral("Trades Posted for this Date! Posting to be cancelled for Editing!"),
                                    ui::Icon::Information, date_);
@@ -558,9 +561,10 @@ void TradeEditForm::save() {
         r.lines = grid_->lines();
         r.removed = removed_;
         r.closeOut = closeOut_;
-        if (book_ == Book::BeforeTransfer && !db::tableExists(con(), owner(), r.table))
-            throw kit::Refusal(kValidate, QStringLiteral("Trades Not Found for this Date!"));
-        if (book_ == Book::BeforeTransfer) ensureRowKey(con(), owner(), r.table);
+        if (book_ == Book::BeforeTransfer) {
+            ensureStagingDay(con(), owner(), r.table);
+            ensureRowKey(con(), owner(), r.table);
+        }
         const SaveResult result = saveTrades(con(), owner(), r, [this] {
             return ui::message(this, QStringLiteral("Confirmation"), QStringLiteral("Save These Entries?"), ui::Icon::Question,
                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;

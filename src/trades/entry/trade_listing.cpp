@@ -5,6 +5,7 @@
 #include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "platform/db/decimal.h"
+#include "trades/import/staging.h"
 
 namespace trades::entry {
 
@@ -92,6 +93,12 @@ QVector<TradeLine> listTrades(const QSqlDatabase& db, const QString& owner, cons
 bool stagingDayPosted(const QSqlDatabase& db, const QString& owner, const QString& table, const QDate& day) {
     return db::tableExists(db, owner, table) &&
            db::exists(db, QStringLiteral("SELECT 1 FROM %1 WHERE TRADE_DATE = ? AND POSTINGFLAG IS NOT NULL").arg(db::qualified(owner, table)), {day});
+}
+
+void ensureStagingDay(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    if (db::tableExists(db, owner, table)) return;
+    const StagingLock held(db, owner, table);
+    prepareStagingTable(db, owner, table);
 }
 
 void ensureRowKey(const QSqlDatabase& db, const QString& owner, const QString& table) {

@@ -52,5 +52,7 @@ bool stagingDayPosted(const QSqlDatabase& db, const QString& owner, const QStrin
 
 // Gives a staging table made by the import the row key the edit addresses rows by.
 void ensureRowKey(const QSqlDatabase& db, const QString& owner, const QString& table);
+// Makes the day's staging table when the day has none, so trades can be entered before any import.
+void ensureStagingDay(const QSqlDatabase& db, const QString& owner, const QString& table);
 
 }  // namespace trades::entry

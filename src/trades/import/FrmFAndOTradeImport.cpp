@@ -1,6 +1,8 @@
 #include "trades/import/FrmFAndOTradeImport.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <memory>
 #include <QProgressDialog>
 #include <QStyle>
 #include <QTimer>
@@ -24,39 +26,70 @@ namespace {
 const QString kClientHelp = QStringLiteral("clienthelp");
 
 trades::ImportContext sessionContext() { return trades::ImportContext::fromSession(); }
+
+// A box that takes at most the characters its form gives it: a longer value pasted into it is
+// refused with a message and the box keeps what it held, rather than taking a cut value the
+// operator never sees. Typing stops at the limit as in any box.
+void refuseOverlong(QLineEdit* box, const QString& caption) {
+    const int max = box->maxLength();
+    box->setMaxLength(32767);
+    auto held = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [held, max](const QString& t) {
+        if (t.size() <= max) *held = t;
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, held, caption, max](const QString& t) {
+        if (t.size() <= max) return;
+        const int added = int(t.size() - held->size());
+        const int cursor = box->cursorPosition() - added;
+        box->setText(*held);
+        box->setCursorPosition(qBound(0, cursor, int(held->size())));
+        if (added > 1)
+            ui::message(box->window(), QStringLiteral("Validate"),
+                        QStringLiteral("\"%1\" takes at most %2 characters; the value would have %3. Nothing was changed.")
+                            .arg(caption)
+                            .arg(max)
+                            .arg(t.size()),
+                        ui::Icon::Information);
+    });
+}
 }  // namespace
 
 FrmFAndOTradeImport::FrmFAndOTradeImport(QWidget* parent) : kit::ImportWindow(parent), ui_(std::make_unique<Ui::FrmFAndOTradeImport>()) {
     ui_->setupUi(this);
     Controls c;
-    c.file = ui_->txtFile;
+    c.file = ui_->TxtFileName;
     c.browse = ui_->cmdBrowse;
     c.fileFilter = QStringLiteral("Text files (*.txt);;Comma Files (*.csv);;All files (*)");
-    c.date = ui_->txtTradeDate;
-    c.exchange = ui_->cboExchange;
-    c.records = ui_->txtImported;
+    c.date = ui_->Text1;
+    c.exchange = ui_->Combo1;
+    c.records = ui_->Text4;
     c.import = ui_->cmdImport;
     c.exit = ui_->cmdExit;
     bindImport(c);
 
     kit::enterMovesNext(this);
-    kit::selectAllOnFocus(ui_->txtTradeDate);
-    ui::typeCapitals(ui_->txtProCode);
-    ui::typeCapitals(ui_->txtBrokerCode);
+    kit::selectAllOnFocus(ui_->Text1);
+    refuseOverlong(ui_->txtNormalSett, QStringLiteral("Normal Sett. No."));
+    refuseOverlong(ui_->txtAuctionSett, QStringLiteral("Auction Sett. No."));
+    refuseOverlong(ui_->Text2, QStringLiteral("Pro Sauda A/c Code"));
+    refuseOverlong(ui_->Text3, QStringLiteral("Broker Code"));
+    refuseOverlong(ui_->Text6, QStringLiteral("Member ID"));
+    ui::typeCapitals(ui_->Text2);
+    ui::typeCapitals(ui_->Text3);
     kit::pictureButton(ui_->cmdBrokerHelp, QStyle::SP_FileDialogContentsView);
     ui_->cmdBrokerHelp->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->cmdBrokerHelp, &QPushButton::clicked, this, &FrmFAndOTradeImport::brokerHelp);
     kit::onKey(this, QKeySequence(Qt::Key_F3), [this] {
         if (ui_->cmdBrokerHelp->isEnabled()) brokerHelp();
     });
-    kit::onFocusOut(ui_->txtTradeDate, [this] { tradeDateLeft(); });
-    kit::onFocusOut(ui_->txtProCode, [this] { proCodeLeft(); });
-    kit::onFocusOut(ui_->txtBrokerCode, [this] { brokerCodeLeft(); });
+    kit::onFocusOut(ui_->Text1, [this] { tradeDateLeft(); });
+    kit::onFocusOut(ui_->Text2, [this] { proCodeLeft(); });
+    kit::onFocusOut(ui_->Text3, [this] { brokerCodeLeft(); });
     connect(ui_->optFtp, &QRadioButton::toggled, this, [this](bool on) {
         if (on) kit::guarded(this, [this] { SetImpPath(); });
     });
-    ui_->cboImportBasis->addItems({QStringLiteral("Actual Code"), QStringLiteral("Short Name")});
-    ui_->cboImportBasis->setCurrentText(QStringLiteral("Short Name"));
+    ui_->Combo2->addItems({QStringLiteral("Actual Code"), QStringLiteral("Short Name")});
+    ui_->Combo2->setCurrentText(QStringLiteral("Short Name"));
     kit::GridSpec problems;
     problems.headers = {QStringLiteral("Client Code"), QStringLiteral("Name"), QStringLiteral("OrgClientcd"), QStringLiteral("Status")};
     problems.widthsTwips = {1200, 3000, 1500, 900};
@@ -66,12 +99,12 @@ FrmFAndOTradeImport::FrmFAndOTradeImport(QWidget* parent) : kit::ImportWindow(pa
     kit::guarded(this, [this] {
         const trades::ImportContext ctx = sessionContext();
         QString slb = QStringLiteral("SLB");
-        ui_->txtBrokerCode->setText(common::GetClearingMemberId(slb));
-        ui_->lblStatus->setText(common::GetPartyName(ui_->txtBrokerCode->text()));
-        ui_->txtMemberId->setText(trades::memberIdOf(ctx));
-        showReverseSettlements(ui_->txtTradeDate->date());
+        ui_->Text3->setText(common::GetClearingMemberId(slb));
+        ui_->Label8->setText(common::GetPartyName(ui_->Text3->text()));
+        ui_->Text6->setText(trades::memberIdOf(ctx));
+        showReverseSettlements(ui_->Text1->date());
         trades::ensureImportColumns(ctx);
-        ui_->txtProCode->setText(trades::proAccountOf(ctx, ui_->cboExchange->currentText()));
+        ui_->Text2->setText(trades::proAccountOf(ctx, ui_->Combo1->currentText()));
         SetImpPath();
     });
 }
@@ -82,8 +115,8 @@ FrmFAndOTradeImport* FrmFAndOTradeImport::open(QWidget* parent) { return kit::op
 
 void FrmFAndOTradeImport::SetImpPath() {
     if (!ui_->optFtp->isChecked()) return;
-    const QDate day = common::dateOf(common::rewriteDateText(ui_->txtTradeDate->text()));
-    if (day.isValid()) ui_->txtFile->setText(trades::defaultTradeFile(day));
+    const QDate day = common::dateOf(common::rewriteDateText(ui_->Text1->text()));
+    if (day.isValid()) ui_->TxtFileName->setText(trades::defaultTradeFile(day));
 }
 
 void FrmFAndOTradeImport::showReverseSettlements(const QDate& day) {
@@ -98,8 +131,11 @@ void FrmFAndOTradeImport::showReverseSettlements(const QDate& day) {
 
 void FrmFAndOTradeImport::tradeDateLeft() {
     kit::guarded(this, [this] {
-        const QDate day = common::dateOf(common::rewriteDateText(ui_->txtTradeDate->text()));
-        if (!day.isValid()) return;
+        const QDate day = common::dateOf(common::rewriteDateText(ui_->Text1->text()));
+        // Only a new date replaces the settlements and the file: leaving the box unchanged, or the
+        // window losing and regaining the focus, keeps what the operator typed or chose.
+        if (!day.isValid() || day == dateShown_) return;
+        dateShown_ = day;
         SetImpPath();
         const trades::ImportContext ctx = sessionContext();
         ui_->txtNormalSett->setText(trades::settlementOf(ctx, QStringLiteral("SL"), day));
@@ -110,64 +146,68 @@ void FrmFAndOTradeImport::tradeDateLeft() {
 
 void FrmFAndOTradeImport::proCodeLeft() {
     kit::guarded(this, [this] {
-        const QString code = ui_->txtProCode->text().trimmed();
+        const QString code = ui_->Text2->text().trimmed();
         if (!code.isEmpty() && !common::PartyExists(code))
-            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"), ui::Icon::Information, ui_->txtProCode);
+            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"), ui::Icon::Information, ui_->Text2);
     });
 }
 
 void FrmFAndOTradeImport::brokerCodeLeft() {
     kit::guarded(this, [this] {
-        const QString code = ui_->txtBrokerCode->text().trimmed();
+        const QString code = ui_->Text3->text().trimmed();
         if (code.isEmpty()) return;
         if (!common::PartyExists(code))
-            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"), ui::Icon::Information, ui_->txtBrokerCode);
-        ui_->lblStatus->setText(common::GetPartyName(code));
+            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"), ui::Icon::Information, ui_->Text3);
+        ui_->Label8->setText(common::GetPartyName(code));
     });
 }
 
 void FrmFAndOTradeImport::brokerHelp() {
     const QVariant chosen = kit::openByName(kClientHelp, this);
     if (!chosen.isValid() || chosen.toString().isEmpty()) return;
-    ui_->txtBrokerCode->setText(chosen.toString());
-    kit::guarded(this, [this] { ui_->lblStatus->setText(common::GetPartyName(ui_->txtBrokerCode->text())); });
+    ui_->Text3->setText(chosen.toString());
+    kit::guarded(this, [this] { ui_->Label8->setText(common::GetPartyName(ui_->Text3->text())); });
 }
 
-void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& progress) {
+void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& /*progress*/) {
     trades::TradeImportFields f;
-    f.tradeDate = ui_->txtTradeDate->text();
-    f.exchange = ui_->cboExchange->currentText();
+    f.tradeDate = ui_->Text1->text();
+    f.exchange = ui_->Combo1->currentText();
     f.normalSettNo = ui_->txtNormalSett->text();
     f.auctionSettNo = ui_->txtAuctionSett->text();
-    f.basis = ui_->cboImportBasis->currentText() == QLatin1String("Actual Code") ? trades::ImportBasis::ActualCode : trades::ImportBasis::ShortName;
+    f.basis = ui_->Combo2->currentText() == QLatin1String("Actual Code") ? trades::ImportBasis::ActualCode : trades::ImportBasis::ShortName;
     f.fileType = ui_->optTR01->isChecked() ? trades::TradeFileType::Tr01
                  : ui_->optTR02->isChecked() ? trades::TradeFileType::Tr02
                                              : trades::TradeFileType::FtpFile;
     f.speedy = ui_->chkSpeedy->isChecked();
-    f.fileName = ui_->txtFile->text().trimmed();
-    f.proAccount = ui_->txtProCode->text();
-    f.brokerCode = ui_->txtBrokerCode->text();
-    f.memberId = ui_->txtMemberId->text();
+    f.fileName = ui_->TxtFileName->text().trimmed();
+    f.proAccount = ui_->Text2->text();
+    f.brokerCode = ui_->Text3->text();
+    f.memberId = ui_->Text6->text();
 
     // The steps' captions in the status caption and a progress box of their own.
     QProgressDialog steps(QString(), QString(), 0, 0, this);
     steps.setWindowModality(Qt::ApplicationModal);
     steps.setCancelButton(nullptr);
     steps.setMinimumDuration(0);
+    steps.show();
     trades::ImportContext ctx = sessionContext();
     ctx.parent = this;
     ctx.status = [this, &steps](const QString& caption) {
-        ui_->lblStatus->setText(caption);
-        ui_->lblStatus->repaint();
+        ui_->Label8->setText(caption);
+        ui_->Label8->repaint();
         steps.setLabelText(caption);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    ctx.imported = progress;
+    // The count goes to "Imported" alone (not the kit's progress box): nothing may stand over the
+    // run's questions.
+    ctx.imported = [this](qint64 n) { ui_->Text4->setText(QString::number(n)); };
+    ctx.beforeQuestion = [&steps] { steps.close(); };
 
-    const trades::TradeImportResult r = trades::runTradeImport(ctx, f, ui_->txtBrokerCode, ui_->txtFile);
+    const trades::TradeImportResult r = trades::runTradeImport(ctx, f, ui_->Text3, ui_->TxtFileName);
     steps.close();
-    if (r.imported >= 0) ui_->txtImported->setText(QString::number(r.imported));
-    if (r.rejected >= 0) ui_->txtRejected->setText(QString::number(r.rejected));
+    if (r.imported >= 0) ui_->Text4->setText(QString::number(r.imported));
+    if (r.rejected >= 0) ui_->Text5->setText(QString::number(r.rejected));
     QList<QStringList> rows;
     for (const trades::ProblemClient& p : r.problems) rows << QStringList{p.clientCode, p.name, p.orgClientId, p.status};
     kit::GridSpec spec;
@@ -176,6 +216,7 @@ void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& progress)
     for (const trades::Note& n : ctx.notes) ui::message(this, n.title, n.text, ui::Icon::Information);
     // The window was disabled during the run and lost its focus; Esc and Enter need it back.
     QTimer::singleShot(0, this, [this] {
+        window()->activateWindow();  // from the progress box, now closed
         if (!isAncestorOf(QApplication::focusWidget())) ui_->cmdImport->setFocus();
     });
 }

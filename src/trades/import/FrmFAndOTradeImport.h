@@ -2,6 +2,7 @@
 // "Trade Import" (menu "Trade Import (SLB)"): the day's exchange trade file into the staging
 // table, validated and, when the exchange asks for it, transferred into the trade book.
 
+#include <QDate>
 #include <memory>
 
 #include "common/window/import_window.h"
@@ -32,4 +33,5 @@ private:
     void showReverseSettlements(const QDate& day);
 
     std::unique_ptr<Ui::FrmFAndOTradeImport> ui_;
+    QDate dateShown_;  // the date whose settlements and file the boxes show
 };

@@ -21,6 +21,11 @@ void ImportContext::setStatus(const QString& caption) const {
     if (status) status(caption);
 }
 
+ui::Button ImportContext::ask(const QString& title, const QString& text, ui::Buttons buttons) const {
+    if (beforeQuestion) beforeQuestion();
+    return ui::message(parent, title, text, ui::Icon::Question, buttons);
+}
+
 Variants variantsOf(const QString& name, const QString& prefix) {
     Variants v;
     v.latestVersion = name.startsWith(QLatin1String("MORVIK"));

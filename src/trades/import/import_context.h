@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/messages.h"
+
 class QWidget;
 
 namespace trades {
@@ -38,6 +40,7 @@ struct ImportContext {
     std::function<void(const QString&)> status;       // the status caption
     std::function<void(qint64)> imported;             // the imported-count box
     std::vector<Note> notes;                          // shown by the caller after the run
+    std::function<void()> beforeQuestion;             // puts away what would cover a question
 
     // The session's connection, owner and company; everything else empty.
     static ImportContext fromSession();
@@ -46,6 +49,8 @@ struct ImportContext {
     QString table(const QString& name) const;
     void setStatus(const QString& caption) const;
     void note(const QString& title, const QString& text) { notes.push_back({title, text}); }
+    // A question of the run, asked on top of everything (the progress box put away first).
+    ui::Button ask(const QString& title, const QString& text, ui::Buttons buttons) const;
 };
 
 // Installation variants, by the company name (case-sensitive patterns) or its prefix.

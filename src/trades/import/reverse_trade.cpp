@@ -35,8 +35,7 @@ ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
         TransferFoTrades(ctx, stagingTable);
     else
         TransferSlbTrades(ctx, stagingTable);
-    if (ui::message(ctx.parent, QStringLiteral("Confirm"), QStringLiteral("Trade Transferred Successfully"), ui::Icon::Question,
-                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+    if (ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Trade Transferred Successfully"), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         tx.commit();
         return ReverseOutcome::Committed;
     }

@@ -8,6 +8,7 @@ set(SOURCES
   transfer.h transfer.cpp
   reverse_trade.h reverse_trade.cpp
   trade_files.h trade_files.cpp
+  trade_file_lines.h trade_file_lines.cpp
   trade_import.h trade_import.cpp
   trade_exports.h trade_exports.cpp
   trade_checks.h trade_checks.cpp

@@ -11,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/loader/loader.h"
+#include "trades/import/trade_file_lines.h"
 
 namespace trades {
 
@@ -52,7 +53,8 @@ QStringList tr01ControlText(const QString& dataFile, const QString& owner) {
     return loader::controlText(controlOf(dataFile, owner, QStringLiteral("tr01_fo"), fields));
 }
 
-QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines) {
+QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines, const loader::Options& options,
+                             const std::function<QString(int)>& fieldName) {
     loader::Control control = loader::parseControl(controlLines);
     const QString table = control.table.mid(control.table.indexOf(QLatin1Char('.')) + 1).toUpper();
     db::quoteIdent(table);
@@ -73,18 +75,44 @@ QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& contro
     QTemporaryFile ownLog(folder.filePath(QStringLiteral("imp.log.XXXXXX")));
     if (!ownLog.open()) throw files::FileError(("cannot write a log in " + folder.path()).toStdString());
     ownLog.close();
-    const loader::Result r = loader::load(ctx.db, control, controlPath, ownLog.fileName());
-    QFile::remove(controlPath);
-    QFile::remove(logPath);
-    QFile::rename(ownLog.fileName(), logPath);
+    loader::Options stopAtReject = options;
+    stopAtReject.stopAtFirstReject = true;  // one rejected line refuses the file
+    const auto moveLog = [&] {
+        QFile::remove(controlPath);
+        QFile::remove(logPath);
+        QFile::rename(ownLog.fileName(), logPath);
+    };
+    loader::Result r;
+    try {
+        r = loader::load(ctx.db, control, controlPath, ownLog.fileName(), stopAtReject);
+    } catch (...) {
+        moveLog();
+        throw;
+    }
+    moveLog();
 
     if (!r.completed) throw loader::LoaderError(r.error.toStdString());
     if (r.rejected > 0) {
         const loader::Rejected& first = r.firstReject;
-        throw common::Refusal(QString(), QStringLiteral("import Aborted\n\n%1\n%2\n%3").arg(first.heading, first.reason, first.text),
-                              ui::Icon::None);
+        const int field = first.field + 1;
+        const QString name = field < 1 ? QString() : fieldName ? fieldName(field) : control.fields[first.field].column.toLower();
+        const TradeLineError e(first.record, field, name, first.reason.size() > 200 ? first.reason.left(200) + QStringLiteral("...") : first.reason);
+        throw common::Refusal(QString(), QStringLiteral("import Aborted\n\n%1\n\n%2").arg(e.text(), lineExcerpt(first.text)), ui::Icon::None);
     }
     return QStringLiteral("pg_temp.") + table;
+}
+
+void refuseTradeLine(const TradeLineError& e, const QString& path) {
+    QString line;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly))
+        for (qint64 n = 1; !in.atEnd() && n <= e.line; ++n) {
+            QByteArray bytes = in.readLine();
+            if (n < e.line) continue;
+            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+            line = files::fromWindows1252(bytes);
+        }
+    throw lineRefusal(e, line);
 }
 
 QStringList firstLineFields(const QString& path, bool quoted) {
@@ -98,12 +126,12 @@ QStringList firstLineFields(const QString& path, bool quoted) {
 }
 
 void checkFileDate(const QStringList& firstLine, int field, const QDate& tradeDate) {
-    if (firstLine.size() < field)
-        throw std::runtime_error(QStringLiteral("the first line of the trade file has %1 fields, not %2").arg(firstLine.size()).arg(field).toStdString());
+    const QString name = field == 24 ? QStringLiteral("order date") : QStringLiteral("trade date");
+    if (firstLine.size() < field) throw TradeLineError(1, field, name, QStringLiteral("missing: the line has %1 fields").arg(firstLine.size()));
     const QString text = firstLine[field - 1].trimmed().left(11);
     QDate day;
     if (!common::readDateText(text, &day))
-        throw std::runtime_error(QStringLiteral("field %1 of the trade file's first line is no date: %2").arg(field).arg(text).toStdString());
+        throw TradeLineError(1, field, name, QStringLiteral("%1 does not begin with a date").arg(shownValue(firstLine[field - 1].trimmed())));
     if (day != tradeDate) throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
 }
 

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/loader/loader.h"
 #include "trades/import/import_context.h"
 
 namespace trades {
+
+struct TradeLineError;
 
 // The control file of the SLB trade file, line by line: the file of `dataFile` into
 // owner.trfoslb, 25 fields.
@@ -21,9 +24,16 @@ QStringList tr01ControlText(const QString& dataFile, const QString& owner);
 // table (same name, same columns), inside the caller's transaction and dropped with it: nothing
 // is committed and nothing is shared with another workstation. The control file is written as
 // "imp.sql" into the program folder while the load runs and the log stays there as "imp.log".
-// Refuses "import Aborted" (with the first rejected line) when any line does not fit; throws the
-// loader's error when the load stops. Returns the session table, qualified ("pg_temp.TRFOSLB").
-QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines);
+// Refuses "import Aborted" when a line does not fit, with the line, the field (`fieldName` names
+// the control's fields, from 1) and the line's beginning; throws the loader's error when the load
+// stops. `options` may check each line first. Returns the session table, qualified
+// ("pg_temp.TRFOSLB").
+QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines, const loader::Options& options = {},
+                             const std::function<QString(int)>& fieldName = {});
+
+// The refusal of a trade-file line (title "Validate"): its line, field and reason, and the line's
+// beginning as the file holds it (read again from `path`).
+[[noreturn]] void refuseTradeLine(const TradeLineError& e, const QString& path);
 
 // The fields of the file's first line: cut at the commas as they stand, or, `quoted`, as the
 // loader reads them (enclosing double quotes dropped). Throws std::runtime_error when the file
@@ -32,7 +42,7 @@ QStringList firstLineFields(const QString& path, bool quoted);
 
 // The date of a file's field ("16 DEC 2026", "16-Dec-2026": characters 1 to 11). Refuses
 // "File Doesn't belong to given date" (title "Message") when it is another day than the trade
-// date; throws std::runtime_error when the line lacks the field or it holds no date.
+// date; throws TradeLineError when the line lacks the field or it holds no date.
 void checkFileDate(const QStringList& firstLine, int field, const QDate& tradeDate);
 
 }  // namespace trades

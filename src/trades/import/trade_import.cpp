@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 #include <stdexcept>
 
+#include "common/day_lock.h"
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
@@ -14,6 +16,7 @@
 #include "schema/installer/ddl.h"
 #include "trades/import/new_contracts.h"
 #include "trades/import/staging.h"
+#include "trades/import/trade_file_lines.h"
 #include "trades/import/trade_files.h"
 #include "trades/import/validation.h"
 
@@ -81,7 +84,24 @@ QString stagingTableFor(const TradeImportFields& f, const QDate& tradeDate) { re
 ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Loading from File.."));
-    const QString loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner));
+    // Every line is checked as it is loaded: a line that cannot be booked refuses the file.
+    SlbLineCheck lines;
+    loader::Options checked;
+    checked.onRecord = [&lines](qint64 record, QList<QStringView>& fields) {
+        lines.check(record, fields);
+        return QString();
+    };
+    QString loaded;
+    try {
+        loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checked, slbFieldName);
+    } catch (const TradeLineError& e) {
+        refuseTradeLine(e, f.fileName);
+    }
+    // A trade the file repeats line for line is staged once.
+    if (lines.repeated().repeats() > 0)
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (SELECT ctid AS id, row_number() OVER "
+                                           "(PARTITION BY TRADENO, TRSTATUS, BUYSELLIND IN ('1', '3') ORDER BY ctid) AS N FROM %1) x WHERE N > 1)")
+                                .arg(loaded));
 
     ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
     const QString signedQty = QStringLiteral("(CASE WHEN l.BUYSELLIND IN ('2', '4') THEN -l.QTY ELSE l.QTY END)");
@@ -133,24 +153,34 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
         while (q.next()) out << q.text(0);
         return out;
     };
-    const QString keyText = QStringLiteral("SERIES || ' ' || EXPTEXT");
+    // Each refusal names on a second line what the masters lack for the file's trades.
+    const QString legKey = QStringLiteral("'series ' || LEGSERIES || ' expiring ' || coalesce(to_char(EXPIRY, 'DD-MM-YYYY'), EXPTEXT)");
     QStringList found = listed(QStringLiteral("NSER > 1"), QStringLiteral("SERIES"));
     if (!found.isEmpty())
         throw validate(QStringLiteral("The rollover master gives more than one expiry for the series %1. Nothing was imported.").arg(firstOf(found)));
-    if (!listed(QStringLiteral("NSER = 0 AND NOT NORMAL AND SERIES NOT LIKE 'X%'"), keyText).isEmpty())
-        throw common::Refusal(QString(), QStringLiteral(" Rollover Master Missing "), ui::Icon::None);
+    found = listed(QStringLiteral("NSER = 0 AND NOT NORMAL AND SERIES NOT LIKE 'X%'"), QStringLiteral("SERIES"));
+    if (!found.isEmpty())
+        throw common::Refusal(QString(),
+                              QStringLiteral(" Rollover Master Missing \nThe series master (Holiday / Series  Master) has no series %1.").arg(firstOf(found)),
+                              ui::Icon::None);
     found = listed(QStringLiteral("NREV > 1"), QStringLiteral("LEGSERIES || ' ' || coalesce(to_char(EXPIRY, 'DD-MM-YYYY'), '')"));
     if (!found.isEmpty())
         throw validate(QStringLiteral("The reverse settle master gives more than one reverse settlement for the series and expiry %1. "
                                       "Nothing was imported.")
                            .arg(firstOf(found)));
-    if (!listed(QStringLiteral("REV IS NULL AND LEGSERIES NOT LIKE 'X%'"), keyText).isEmpty()) throw alert(QStringLiteral(" Rev Type Not Found "));
-    if (!listed(QStringLiteral("REV IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 t WHERE t.SETTNO LIKE 'SR%' AND t.SETTNO = 'SR' || substr(REV, 4, 4))")
-                    .arg(ctx.table(QStringLiteral("SETTFILE"))),
-                keyText)
-             .isEmpty())
-        throw alert(QStringLiteral(" Rev SettNo Not Found in Settfile  "));
-    if (!listed(QStringLiteral("REV IS NULL"), keyText).isEmpty()) throw alert(QStringLiteral("Rev SettNo not Found in Reverse Settle Master"));
+    found = listed(QStringLiteral("REV IS NULL AND LEGSERIES NOT LIKE 'X%'"), legKey);
+    if (!found.isEmpty())
+        throw alert(QStringLiteral(" Rev Type Not Found \nReverse Sett. Type has no row for the %1.").arg(firstOf(found)));
+    found = listed(QStringLiteral("REV IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 t WHERE t.SETTNO LIKE 'SR%' AND t.SETTNO = 'SR' || substr(REV, 4, 4))")
+                       .arg(ctx.table(QStringLiteral("SETTFILE"))),
+                   QStringLiteral("REV || ' needs the settlement SR' || substr(REV, 4, 4)"));
+    if (!found.isEmpty())
+        throw alert(QStringLiteral(" Rev SettNo Not Found in Settfile  \nThe reverse settlement %1 (\"SR\" and characters 4 to 7 of its number) "
+                                   "in the settlement schedule.")
+                        .arg(firstOf(found)));
+    found = listed(QStringLiteral("REV IS NULL"), legKey);
+    if (!found.isEmpty())
+        throw alert(QStringLiteral("Rev SettNo not Found in Reverse Settle Master\nReverse Sett. Type has no row for the %1.").arg(firstOf(found)));
 
     // The client mapping of the new trades of the day, once per client key, so that each trade
     // is staged with its code.
@@ -207,21 +237,35 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
     qint64 lineNo = 0;
-    db::copyIn(ctx.db, QStringLiteral("pg_temp.FO_LINES"), columns, [&](QStringList& row) {
-        while (!in.atEnd()) {
-            QByteArray bytes = in.readLine();
-            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
-            ++lineNo;
-            if (bytes.trimmed().isEmpty()) continue;
-            const QStringList fields = files::fromWindows1252(bytes).split(QLatin1Char(','));
-            if (fields.size() < 24)
-                throw std::runtime_error(QStringLiteral("line %1 of the trade file has %2 fields, fewer than 24").arg(lineNo).arg(fields.size()).toStdString());
-            row = {QString::number(lineNo)};
-            for (int n : kDerivFields) row << fields[n - 1];
-            return true;
-        }
-        return false;
-    });
+    DerivativesLineCheck check;
+    std::optional<TradeLineError> refused;
+    QString refusedLine;
+    try {
+        db::copyIn(ctx.db, QStringLiteral("pg_temp.FO_LINES"), columns, [&](QStringList& row) {
+            while (!in.atEnd()) {
+                QByteArray bytes = in.readLine();
+                while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+                ++lineNo;
+                if (bytes.trimmed().isEmpty()) continue;
+                const QString text = files::fromWindows1252(bytes);
+                const QList<QStringView> fields = QStringView(text).split(QLatin1Char(','));
+                try {
+                    check.check(lineNo, fields);
+                } catch (const TradeLineError& e) {
+                    refused = e;
+                    refusedLine = text;
+                    throw;
+                }
+                row = {QString::number(lineNo)};
+                for (int n : kDerivFields) row << fields[n - 1].toString();
+                return true;
+            }
+            return false;
+        });
+    } catch (const db::DbError&) {
+        if (!refused) throw;
+        throw lineRefusal(*refused, refusedLine);
+    }
     return QStringLiteral("pg_temp.FO_LINES");
 }
 
@@ -297,10 +341,15 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
 // ---------------------------------------------------------------------------------------------
 
 TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f, QWidget* brokerBox, QWidget* fileBox) {
-    if (f.normalSettNo.trimmed().isEmpty()) throw common::Refusal(QString(), QStringLiteral("Please Enter Settlement No"), ui::Icon::None);
-    if (f.proAccount.trimmed().isEmpty()) throw validate(QStringLiteral("Pro A/c Code is Missing!"));
+    // Each refusal says on a second line which box is meant.
+    if (f.normalSettNo.trimmed().isEmpty())
+        throw common::Refusal(QString(),
+                              QStringLiteral("Please Enter Settlement No\nThe box \"Normal Sett. No.\" is empty: leaving \"Trade Date\" fills it "
+                                             "from the settlement schedule (an \"SL\" settlement whose period holds the date)."),
+                              ui::Icon::None);
+    if (f.proAccount.trimmed().isEmpty()) throw validate(QStringLiteral("Pro A/c Code is Missing!\nThe box \"Pro Sauda A/c Code\" is empty."));
     const QString broker = f.brokerCode.trimmed().toUpper();
-    if (broker.isEmpty()) throw validate(QStringLiteral("Exchange Code is Missing!"));
+    if (broker.isEmpty()) throw validate(QStringLiteral("Exchange Code is Missing!\nThe box \"Broker Code\" is empty."));
     if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {broker}))
         throw validate(QStringLiteral("Invalid Exchange/Broker Code!"), brokerBox);
     if (f.fileName.trimmed().isEmpty()) throw validate(QStringLiteral("Import File is Missing!"), fileBox);
@@ -321,12 +370,18 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
         const StagingLock held(ctx.db, ctx.owner, result.stagingTable);
         const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
         const bool tr01 = f.fileType != TradeFileType::FtpFile;
-        checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
         // A day's first run makes its staging table in its own transaction (staging.h).
         const bool firstOfDay = !db::tableExists(ctx.db, ctx.owner, result.stagingTable.toUpper());
         if (!firstOfDay) prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
 
         db::Transaction tx(ctx.db);
+        // A run that holds the day (a posting, a transfer) refuses the import before the file is read.
+        common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), day);
+        try {
+            checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
+        } catch (const TradeLineError& e) {
+            refuseTradeLine(e, f.fileName);
+        }
         // The run's own sorts and hashes (a day of trades) and index builds stay in memory.
         db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
         db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
@@ -338,8 +393,7 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
         result.imported = counts.imported;
         result.rejected = counts.rejected;
         if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);
-        if (ui::message(ctx.parent, QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), ui::Icon::Question,
-                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        if (ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
             tx.commit();
             result.committed = true;
         } else {

@@ -44,7 +44,7 @@ int insertLegs(const ImportContext& ctx, const QString& stage, const QString& ta
     QStringList values;
     for (const QString& c : columns) {
         if (c == QLatin1String("TRN_SLNO")) values << QStringLiteral("nextval('%1')").arg(ctx.table(QStringLiteral("SYSDBSEQUENCE")));
-        else if (c == QLatin1String("TRN_BROK")) values << QStringLiteral("0");
+        else if (c == QLatin1String("TRN_BROK")) values << overrides.value(c, QStringLiteral("coalesce(s.TRN_BROK, 0)"));
         else values << overrides.value(c, QStringLiteral("s.") + c);
     }
     const QString sql = params() + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s CROSS JOIN p %5 WHERE %6 AND (%7)")
@@ -54,8 +54,11 @@ int insertLegs(const ImportContext& ctx, const QString& stage, const QString& ta
 }
 
 QHash<QString, QString> exchangeLeg(const QString& clientCode, const QString& netPrice) {
+    // The client leg is the staged row, brokerage priced before the transfer included; the
+    // exchange leg carries none.
     return {{"TRN_QTY", "0 - s.TRN_QTY"},
             {"BUYSELLIND", "CASE s.BUYSELLIND WHEN '1' THEN '2' WHEN '2' THEN '1' END"},
+            {"TRN_BROK", "0"},
             {"BROKROUND", "0"},
             {"NETPRICE", netPrice},
             {"CLIENTCODE", clientCode}};

@@ -182,8 +182,11 @@ QStringList contractsWithoutLotSize(const ImportContext& ctx) {
 bool transferAtOnce(const ImportContext& ctx) {
     const QString x = ctx.exchangeCode();
     const QString table = ctx.table(x == QLatin1String("NFO") ? QStringLiteral("PARA") : QStringLiteral("PARA_FIXES"));
-    // An exchange without a parameter row does not transfer at once.
-    return db::scalar(ctx.db, QStringLiteral("SELECT TRFMAIN FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1").arg(table), {x})
+    // An exchange without a parameter row does not transfer at once. An empty flag is read as
+    // Parameters shows it ("Direct Transfer To MAIN": "Y"), so what the operator sees is what runs.
+    return db::scalar(ctx.db, QStringLiteral("SELECT coalesce(nullif(trim(TRFMAIN), ''), 'Y') FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
+                                  .arg(table),
+                      {x})
                .toString() == QLatin1String("Y");
 }
 
@@ -235,9 +238,8 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
 
     const QStringList noLotSize = contractsWithoutLotSize(ctx);
     if (!noLotSize.isEmpty() &&
-        ui::message(ctx.parent, QStringLiteral("Confirm"),
-                    QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"), ui::Icon::Question,
-                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
+                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
         const bool goOn = kit::hasOpener(kLotSizeEntry) &&
                           kit::openByName(kLotSizeEntry, ctx.parent, {{"tradeDate", ctx.tradeDate}, {"exchange", ctx.exchangeCode()}}).toBool();
         if (!goOn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/refusal.h"
 #include "masters/settlement/holidays.h"
 #include "platform/files/text_files.h"
 #include "settlement_fixture.h"
@@ -92,4 +93,35 @@ TEST_F(Holidays, ReverseNumbersAreSavedByTheirNumber) {
     ASSERT_TRUE(x2);
     EXPECT_EQ(x2->expiry, QDate(2019, 12, 27));
     EXPECT_FALSE(FindRevSettByType("X9"));
+}
+
+TEST_F(Holidays, ReverseNumbersKeepOneRowPerTypeAndExpiryAndNameTheirSettlement) {
+    EXPECT_TRUE(SaveRevSett({"X1", QDate(2019, 12, 26), "2019123"}));
+    EXPECT_TRUE(SaveRevSett({"X3", QDate(2019, 12, 26), "2019124"}));
+    // A corrected number for the same type and expiry replaces the first.
+    EXPECT_FALSE(SaveRevSett({"X1", QDate(2019, 12, 26), "2019125"}));
+    const auto x1 = FindRevSettByType("X1");
+    ASSERT_TRUE(x1);
+    EXPECT_EQ(x1->nseSettNo, "2019125");
+    EXPECT_EQ(ListRevSett().size(), 2);
+
+    const struct {
+        RevSettRow row;
+        QString refusal;
+    } refused[] = {
+        {{"X1", QDate(2019, 12, 26), "2019124"}, "The type X1 with the expiry 26-12-2019 already has the reverse settlement number 2019125"},
+        {{"X4", QDate(2019, 12, 26), "201912"}, "The reverse settlement number 201912 has no settlement in it"},
+        {{"X4", QDate(2019, 12, 26), "SLRAB01"}, "The reverse settlement number SLRAB01 has no settlement in it"},
+        {{"X4", QDate(2019, 12, 26), "201912345"}, "The reverse settlement number 201912345 has no settlement in it"},
+    };
+    for (const auto& c : refused) {
+        try {
+            SaveRevSett(c.row);
+            ADD_FAILURE() << c.row.nseSettNo.toStdString();
+        } catch (const common::Refusal& r) {
+            EXPECT_TRUE(r.text().startsWith(c.refusal)) << r.text().toStdString();
+        }
+    }
+    EXPECT_EQ(ListRevSett().size(), 2);
+    EXPECT_EQ(FindRevSettByType("X3")->nseSettNo, "2019124");
 }

@@ -104,6 +104,8 @@ TEST_F(MarginFiles, RefusedFilesLeaveTheDatesRowsAsTheyWere) {
         {"a bad total", [&] { return file("S_MG02_MEMB1_16122026.csv", [](QString s) { return s.replace("40,32100", "40,32x00"); }); },
          "Line 10, field 2 (margin amount)"},
         {"a short record", [&] { return file("S_MG02_MEMB1_16122026.csv", [](QString s) { return s + "20,SHORT1\r\n"; }); }, "Line 11: 2 fields"},
+        {"a NUL byte", [&] { return file("S_MG02_MEMB1_16122026.csv", [](QString s) { return s.replace("SHORT1,INFY", QString("SHORT1,IN") + QChar(0) + "FY"); }); },
+         "Line 2, field 3 (symbol): it holds a control character. Nothing was imported."},
         {"a missing file", [&] { return folder() + "/S_MG02_MEMB1_16122026x.csv"; }, "File Name is  Missing or Invalid!"},
     };
     for (const Case& c : cases) {

@@ -98,6 +98,8 @@ TEST_F(PositionFiles, AFaultyFileIsRefusedWholeNamingItsLineAndTheRowsStay) {
         {"an empty number", secondLine([](QString l) { return l.replace(",120.25,", ",,"); }),
          "Line 2, field 33 (SETTPRICE): empty where a number is needed"},
         {"a bad last line", [](QString s) { return s.trimmed() + "\r\n16-DEC-2026,F,N\r\n"; }, "Line 3: 3 fields"},
+        {"a NUL byte", secondLine([](QString l) { return l.replace("CL002", QString("CL") + QChar(0) + "02"); }),
+         "Line 2, field 8 (CLIENTCD): it holds a control character. Nothing was imported."},
         {"no position line at all", [](QString) { return QString("\r\n\r\n"); }, "The file holds nothing to import"},
     };
     for (const Case& c : cases) {

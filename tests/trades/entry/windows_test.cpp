@@ -48,6 +48,16 @@ protected:
         g->setCurrentCell(row, col - 1);
         g->item(row, col - 1)->setText(text);
     }
+    // Row 0: client A1 buys 5 NIFTY futures of 29-12-2026 at 50.
+    static void enterNiftyLine(QTableWidget* g) {
+        type(g, 0, 1, "A1");
+        g->setCurrentCell(0, 2);
+        type(g, 0, 3, "futidxnifty29dec2026");
+        type(g, 0, 6, "5");
+        type(g, 0, 9, "50");
+        type(g, 0, 10, "0");
+        g->setCurrentCell(0, 10);
+    }
     static void list(QWidget* w) {
         child<QLineEdit>(w, "Text10")->setText(kDay.toString("dd-MM-yyyy"));
         child<QPushButton>(w, "Command3")->click();
@@ -150,18 +160,37 @@ TEST_F(TradeEditWindows, BeforeTransferSavesIntoTheDaysStagingTable) {
     list(&w);
     QTableWidget* g = grid(&w);
     EXPECT_EQ(g->columnCount(), 17);
-    type(g, 0, 1, "A1");
-    g->setCurrentCell(0, 2);
-    type(g, 0, 3, "futidxnifty29dec2026");
-    type(g, 0, 6, "5");
-    type(g, 0, 9, "50");
-    type(g, 0, 10, "0");
-    g->setCurrentCell(0, 10);
+    enterNiftyLine(g);
     child<QPushButton>(&w, "Command6")->click();
     EXPECT_EQ(rows("SELECT CLIENTCODE, SECURITYNAME, OPTIONTYPE, TRN_QTY, NETPRICE::float8, TMID FROM " + t("FO15122026")),
               QStringList{"A1|FUTIDXNIFTY29DEC2026|FX|5|50|M1"});
     EXPECT_TRUE(boxes.texts().contains("Save These Entries?")) << boxes.texts().join('|').toStdString();
     sql("DROP TABLE " + t("FO15122026"));
+}
+
+TEST_F(TradeEditWindows, BeforeTransferMakesTheStagingTableOfADayWithoutImport) {
+    ui::Recorder boxes;
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES ('FUTIDXNIFTY29DEC2026', 50)");
+    for (const char* table : {"FO15122026", "FO16122026"}) sql("DROP TABLE IF EXISTS " + t(table));
+    TradeEditBFNew w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    child<QComboBox>(&w, "Combo6")->setCurrentText("NFO");
+    // Leaving the trade date makes the day's table.
+    auto* date = child<QLineEdit>(&w, "Text10");
+    date->setFocus();
+    date->setText("16-12-2026");
+    child<QLineEdit>(&w, "Text1")->setFocus();
+    EXPECT_TRUE(db::tableExists(db(), owner(), "FO16122026"));
+    // A day whose date box was never left gets its table at the save.
+    list(&w);
+    QTableWidget* g = grid(&w);
+    enterNiftyLine(g);
+    child<QPushButton>(&w, "Command6")->click();
+    EXPECT_EQ(rows("SELECT CLIENTCODE, SECURITYNAME, TRN_QTY FROM " + t("FO15122026")), QStringList{"A1|FUTIDXNIFTY29DEC2026|5"})
+        << boxes.texts().join('|').toStdString();
+    for (const char* table : {"FO15122026", "FO16122026"}) sql("DROP TABLE IF EXISTS " + t(table));
 }
 
 TEST_F(TradeEditWindows, F3StartsTheLineButKeepsAListedExerciseFlag) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/refusal.h"
+#include "params/param_save.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
@@ -55,6 +56,32 @@ TEST_F(SlbImport, StagesEachKindOfLineAndTransfersWhenTheExchangeAsks) {
     EXPECT_EQ(rows("SLBTRNMAST"), 12);
 }
 
+TEST_F(SlbImport, DirectTransferToMainIsWhatParametersShowsAndSaves) {
+    struct Case {
+        const char* what;
+        QString saved;  // what Parameters saves; empty: the flag left as a new company has it
+        bool transferred;
+    };
+    for (const Case& c : {Case{"never saved", {}, true}, Case{"saved N", "N", false}, Case{"saved Y", "Y", true}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        sql("UPDATE " + t("PARA_FIXES") + " SET TRFMAIN = NULL WHERE EXCHANGE = 'SLB'");
+        params::AddParam1Columns();
+        const params::FieldTexts loaded = params::LoadParam1("SLB");
+        EXPECT_EQ(loaded.value("CmbTRFMAIN"), QStringLiteral("Y"));
+        if (!c.saved.isEmpty()) {
+            params::FieldTexts now = loaded;
+            now.insert("CmbTRFMAIN", c.saved);
+            now.insert("TxtPHNOS", loaded.value("TxtPHNOS") + "1");  // a change, so that the save writes
+            params::SaveParam1("SLB", loaded, now, true);
+            EXPECT_EQ(params::LoadParam1("SLB").value("CmbTRFMAIN"), c.saved);
+        }
+        ui::Recorder boxes;
+        run(fields(file("slb_trades.txt")));
+        EXPECT_EQ(rows("SLBTRNMAST") > 0, c.transferred);
+    }
+}
+
 TEST_F(SlbImport, ModificationWithTheSameQuantityReplacesItsFirstVersion) {
     ui::Recorder boxes;
     run(fields(file("slb_trades.txt")));
@@ -100,11 +127,13 @@ TEST_F(SlbImport, EachRefusalShowsItsMessageAndWritesNothing) {
     const std::vector<Refused> cases = {
         {"another day", {}, [](QString s) { return s.replace("16 Dec 2026 10:00:01", "15 Dec 2026 10:00:01"); }, "File Doesn't belong to given date"},
         {"a rejected line", {}, [](QString s) { return s.replace(",50,12.50,", ",5x,12.50,"); }, "import Aborted"},
-        {"no rollover master", [] { sql("DELETE FROM " + t("SERIES")); }, {}, " Rollover Master Missing "},
-        {"no reverse type", [] { sql("DELETE FROM " + t("REV_SETTNO") + " WHERE EXPDATE = DATE '2026-12-30'"); }, {}, " Rev Type Not Found "},
-        {"no SR settlement", [] { sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'SR2002'"); }, {}, " Rev SettNo Not Found in Settfile  "},
+        {"no rollover master", [] { sql("DELETE FROM " + t("SERIES")); }, {}, " Rollover Master Missing \nThe series master (Holiday / Series  Master) has no series R1."},
+        {"no reverse type", [] { sql("DELETE FROM " + t("REV_SETTNO") + " WHERE EXPDATE = DATE '2026-12-30'"); }, {},
+         " Rev Type Not Found \nReverse Sett. Type has no row for the series 1 expiring 30-12-2026."},
+        {"no SR settlement", [] { sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'SR2002'"); }, {},
+         " Rev SettNo Not Found in Settfile  \nThe reverse settlement SLR2002 needs the settlement SR2002"},
         {"an X series without reverse", [] {}, [](QString s) { return s.replace("INFY,1,30 Dec", "INFY,X1,29 Dec"); },
-         "Rev SettNo not Found in Reverse Settle Master"},
+         "Rev SettNo not Found in Reverse Settle Master\nReverse Sett. Type has no row for the series X1 expiring 29-12-2026."},
     };
     transferAtOnce();
     for (const Refused& c : cases) {
@@ -125,17 +154,18 @@ TEST_F(SlbImport, EachRefusalShowsItsMessageAndWritesNothing) {
     }
 }
 
-TEST_F(SlbImport, FieldChecksComeFirstInTheirOrder) {
+TEST_F(SlbImport, FieldChecksComeFirstInTheirOrderEachNamingItsBox) {
     struct Case {
         std::function<void(trades::TradeImportFields&)> change;
         QString text;
+        QString box;  // named on the second line
     };
     const std::vector<Case> cases = {
-        {[](auto& f) { f.normalSettNo.clear(); }, "Please Enter Settlement No"},
-        {[](auto& f) { f.proAccount.clear(); }, "Pro A/c Code is Missing!"},
-        {[](auto& f) { f.brokerCode.clear(); }, "Exchange Code is Missing!"},
-        {[](auto& f) { f.brokerCode = "NOSUCH"; }, "Invalid Exchange/Broker Code!"},
-        {[](auto& f) { f.fileName.clear(); }, "Import File is Missing!"},
+        {[](auto& f) { f.normalSettNo.clear(); }, "Please Enter Settlement No", "\"Normal Sett. No.\""},
+        {[](auto& f) { f.proAccount.clear(); }, "Pro A/c Code is Missing!", "\"Pro Sauda A/c Code\""},
+        {[](auto& f) { f.brokerCode.clear(); }, "Exchange Code is Missing!", "\"Broker Code\""},
+        {[](auto& f) { f.brokerCode = "NOSUCH"; }, "Invalid Exchange/Broker Code!", {}},
+        {[](auto& f) { f.fileName.clear(); }, "Import File is Missing!", {}},
     };
     for (const Case& c : cases) {
         trades::TradeImportFields f = fields(file("slb_trades.txt"));
@@ -144,7 +174,10 @@ TEST_F(SlbImport, FieldChecksComeFirstInTheirOrder) {
             run(f);
             ADD_FAILURE() << c.text.toStdString();
         } catch (const common::Refusal& r) {
-            EXPECT_EQ(r.text(), c.text);
+            const QStringList lines = r.text().split('\n');
+            EXPECT_EQ(lines[0], c.text);
+            if (c.box.isEmpty()) EXPECT_EQ(lines.size(), 1);
+            else EXPECT_TRUE(lines.value(1).contains(c.box)) << r.text().toStdString();
         }
     }
     EXPECT_FALSE(db::tableExists(db(), owner(), "SLBFO16122026"));

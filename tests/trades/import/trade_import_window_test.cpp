@@ -2,10 +2,13 @@
 // clients, a refusal that puts the focus back, and Esc.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -35,7 +38,7 @@ protected:
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        auto* box = child<QLineEdit>(&w, "txtTradeDate");
+        auto* box = child<QLineEdit>(&w, "Text1");
         box->setFocus();
         box->setText(date);
         child<QLineEdit>(&w, "txtNormalSett")->setFocus();
@@ -46,20 +49,20 @@ TEST_F(TradeImportWindow, OpensWithItsDefaultsAndLeavingTheDateFillsTheSettlemen
     ui::Recorder boxes;
     FrmFAndOTradeImport w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Trade Import"));
-    EXPECT_EQ(child<QComboBox>(&w, "cboExchange")->currentText(), QStringLiteral("SLB"));
-    EXPECT_EQ(child<QComboBox>(&w, "cboImportBasis")->currentText(), QStringLiteral("Short Name"));
+    EXPECT_EQ(child<QComboBox>(&w, "Combo1")->currentText(), QStringLiteral("SLB"));
+    EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), QStringLiteral("Short Name"));
     EXPECT_TRUE(child<QRadioButton>(&w, "optFtp")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(&w, "chkSpeedy")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(&w, "txtBrokerCode")->text(), QStringLiteral("BRK"));
-    EXPECT_EQ(child<QLabel>(&w, "lblStatus")->text(), QStringLiteral("BRK Name"));
-    EXPECT_EQ(child<QLineEdit>(&w, "txtMemberId")->text(), QStringLiteral("12345"));
-    EXPECT_EQ(child<QLineEdit>(&w, "txtProCode")->text(), QStringLiteral("PRO1"));
+    EXPECT_EQ(child<QLineEdit>(&w, "Text3")->text(), QStringLiteral("BRK"));
+    EXPECT_EQ(child<QLabel>(&w, "Label8")->text(), QStringLiteral("BRK Name"));
+    EXPECT_EQ(child<QLineEdit>(&w, "Text6")->text(), QStringLiteral("12345"));
+    EXPECT_EQ(child<QLineEdit>(&w, "Text2")->text(), QStringLiteral("PRO1"));
     EXPECT_TRUE(child<QLineEdit>(&w, "txtNormalSett")->text().isEmpty());
 
     leaveDate(w, QStringLiteral("16122026"));
     EXPECT_EQ(child<QLineEdit>(&w, "txtNormalSett")->text(), QStringLiteral("SL001"));
     EXPECT_EQ(child<QLineEdit>(&w, "txtAuctionSett")->text(), QStringLiteral("SQ001"));
-    EXPECT_TRUE(child<QLineEdit>(&w, "txtFile")->text().endsWith(QStringLiteral("16122026_12345.txt")));
+    EXPECT_TRUE(child<QLineEdit>(&w, "TxtFileName")->text().endsWith(QStringLiteral("16122026_12345.txt")));
     auto* reverse = child<QTableWidget>(&w, "grdReverseSett");
     ASSERT_EQ(reverse->rowCount(), 2);
     EXPECT_EQ(kit::cell(reverse, 0, 0) + " " + kit::cell(reverse, 0, 1), QStringLiteral("SR2001 30-12-2026"));
@@ -71,11 +74,18 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
     ui::Recorder boxes;
     FrmFAndOTradeImport w;
     leaveDate(w, QStringLiteral("16-12-2026"));
-    child<QLineEdit>(&w, "txtFile")->setText(file("slb_trades.txt"));
+    child<QLineEdit>(&w, "TxtFileName")->setText(file("slb_trades.txt"));
     boxes.answer(QMessageBox::Ok);
+    // The question comes with no modal progress box left above it.
+    QStringList covering;
+    boxes.onShow = [&](const ui::Shown&) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(top) && top->isVisible() && top->isModal()) covering << top->windowTitle();
+    };
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully"}));
-    EXPECT_EQ(child<QLineEdit>(&w, "txtImported")->text(), QStringLiteral("6"));
+    EXPECT_TRUE(covering.isEmpty()) << covering.size();
+    EXPECT_EQ(child<QLineEdit>(&w, "Text4")->text(), QStringLiteral("6"));
     auto* problems = child<QTableWidget>(&w, "grdProblems");
     ASSERT_GE(problems->rowCount(), 1);
     EXPECT_EQ(kit::cell(problems, 0, 0) + " " + kit::cell(problems, 0, 3), QStringLiteral("CL1 Disabled"));
@@ -86,15 +96,69 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(TradeImportWindow, OnlyANewTradeDateReplacesTheSettlementsAndTheFile) {
+    ui::Recorder boxes;
+    FrmFAndOTradeImport w;
+    leaveDate(w, QStringLiteral("16-12-2026"));
+    auto* date = child<QLineEdit>(&w, "Text1");
+    auto* sett = child<QLineEdit>(&w, "txtNormalSett");
+    auto* file = child<QLineEdit>(&w, "TxtFileName");
+    sett->setText(QStringLiteral("SL009"));
+    file->setText(QStringLiteral("/data/chosen.txt"));
+    // Leaving the date unchanged, and the window losing and regaining the focus, keep them.
+    date->setFocus();
+    sett->setFocus();
+    date->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    sett->setFocus();
+    EXPECT_EQ(sett->text(), QStringLiteral("SL009"));
+    EXPECT_EQ(file->text(), QStringLiteral("/data/chosen.txt"));
+    // A new date replaces both.
+    date->setFocus();
+    date->setText(QStringLiteral("17-12-2026"));
+    sett->setFocus();
+    EXPECT_EQ(sett->text(), QStringLiteral("SL001"));
+    EXPECT_TRUE(file->text().endsWith(QStringLiteral("17122026_12345.txt")));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
+TEST_F(TradeImportWindow, AValueLongerThanItsBoxIsRefusedNotCut) {
+    ui::Recorder boxes;
+    FrmFAndOTradeImport w;
+    leaveDate(w, QStringLiteral("16-12-2026"));
+    auto* pro = child<QLineEdit>(&w, "Text2");
+    pro->setFocus();
+    pro->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("ABCDEFGHIJKLMNOP"));
+    QTest::keySequence(pro, QKeySequence::Paste);
+    EXPECT_EQ(pro->text(), QStringLiteral("PRO1"));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("\"Pro Sauda A/c Code\" takes at most 10 characters"))) << boxes.texts()[0].toStdString();
+    // A value that fits is taken; typing stops at the limit without a box.
+    boxes.clear();
+    QApplication::clipboard()->setText(QStringLiteral("PRO2"));
+    pro->selectAll();
+    QTest::keySequence(pro, QKeySequence::Paste);
+    EXPECT_EQ(pro->text(), QStringLiteral("PRO2"));
+    QTest::keyClicks(pro, QStringLiteral("XXXXXXXXX"));
+    EXPECT_EQ(pro->text(), QStringLiteral("PRO2XXXXXX"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
 TEST_F(TradeImportWindow, AnUnknownBrokerCodeIsRefusedAndTakesTheFocus) {
     ui::Recorder boxes;
     FrmFAndOTradeImport w;
     leaveDate(w, QStringLiteral("16-12-2026"));
-    auto* broker = child<QLineEdit>(&w, "txtBrokerCode");
+    auto* broker = child<QLineEdit>(&w, "Text3");
     broker->setFocus();
     QTest::keyClicks(broker, QStringLiteral("zz"));
     EXPECT_TRUE(broker->text().endsWith(QStringLiteral("ZZ")));
-    child<QLineEdit>(&w, "txtMemberId")->setFocus();
+    child<QLineEdit>(&w, "Text6")->setFocus();
     EXPECT_EQ(boxes.texts(), QStringList({"Invalid Client Code!"}));
     EXPECT_TRUE(broker->hasFocus());
     EXPECT_EQ(rows("SLBFO16122026"), 0);

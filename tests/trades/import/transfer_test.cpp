@@ -53,6 +53,9 @@ TEST_F(Transfer, ClientAndExchangeLegsWithOwnSerialsInTheBookAndItsCustodianCopy
     foreign.cmid = 777;
     stage(s, foreign);
 
+    // Brokerage priced before the transfer stays on the client leg.
+    sql("UPDATE " + t(s) + " SET TRN_BROK = 1.25 WHERE TRADENO = 1");
+
     trades::ImportContext c = context();
     qint64 imported = -1;
     c.imported = [&](qint64 n) { imported = n; };
@@ -60,7 +63,7 @@ TEST_F(Transfer, ClientAndExchangeLegsWithOwnSerialsInTheBookAndItsCustodianCopy
     c.status = [&](const QString& caption) { captions << caption; };
     const trades::TransferResult r = slb(c, s);
 
-    const QStringList expected = {"1:A1:100:1:0.00:49.50", "1:BRK:-100:2:0.00:50.00", "2:REV1:40:1:0.00:52.00", "2:A2:-40:2:0.00:52.00",
+    const QStringList expected = {"1:A1:100:1:1.25:49.50", "1:BRK:-100:2:0.00:50.00", "2:REV1:40:1:0.00:52.00", "2:A2:-40:2:0.00:52.00",
                                   "3:A1:100:3:0.00:49.50", "3:BRK:-100::0.00:50.00"};
     EXPECT_EQ(legs("SLBTRNMAST"), expected);
     EXPECT_EQ(legs("SLBCTRNMAST"), expected);

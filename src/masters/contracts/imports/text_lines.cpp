@@ -8,9 +8,7 @@
 
 namespace contracts {
 
-namespace {
-
-// C0 and C1 controls and DEL; without branches, so that a line is looked at in wide steps.
+// Without branches, so that a line is looked at in wide steps.
 bool hasControl(QStringView s) {
     bool any = false;
     for (QChar c : s) {
@@ -19,8 +17,6 @@ bool hasControl(QStringView s) {
     }
     return any;
 }
-
-}  // namespace
 
 TextLine::TextLine(int n, const QList<QStringView>& fields) : number(n), parts_(fields) { findControl(); }
 

@@ -70,6 +70,9 @@ struct LineError {
     QString text() const;
 };
 
+// True when the text holds a C0 or C1 control character or DEL (tabs and NUL bytes included).
+bool hasControl(QStringView s);
+
 // Refuses a line with fewer fields than the import reads from it.
 void requireFields(const TextLine& line, int count);
 // Refuses a line that holds a control character in any field (tabs and NUL bytes included).

@@ -1,0 +1,213 @@
+#include "trades/import/trade_file_lines.h"
+
+#include <QDate>
+#include <QHash>
+
+#include "masters/contracts/imports/text_lines.h"
+#include "platform/loader/line_scan.h"
+
+namespace trades {
+
+namespace {
+
+constexpr int kExcerpt = 200;
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool allDigits(QStringView v) {
+    for (QChar c : v)
+        if (!isDigit(c)) return false;
+    return !v.isEmpty();
+}
+
+// What an exchange symbol is written with: letters, digits and & - _ . (M&M, BAJAJ-AUTO).
+bool symbolCharacters(QStringView v) {
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '&' || u == '-' || u == '_' ||
+                        u == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+struct Number {
+    bool ok = false;
+    bool negative = false;
+    bool zero = true;
+};
+
+Number numberOf(QStringView text) {
+    Number n;
+    const QStringView t = text.trimmed();
+    loader::scan::Number shape;
+    const char16_t* p = reinterpret_cast<const char16_t*>(t.utf16());
+    n.ok = loader::scan::scanNumber(p, p + t.size(), shape);
+    if (!n.ok) return n;
+    n.negative = t.startsWith(QLatin1Char('-'));
+    for (QChar c : t) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) break;
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) n.zero = false;
+    }
+    return n;
+}
+
+size_t valuesOf(const QList<QStringView>& fields) {
+    size_t h = 0;
+    for (const QStringView f : fields) h = qHashMulti(h, f, fields.size());
+    return h;
+}
+
+// The checks both layouts share, by position in the layout.
+struct Layout {
+    int tradeNo, status, symbol, expiry, side, quantity, tradeDate, orderNo;
+    const char* const* names;
+    int count;
+};
+
+const char* const kSlbNames[] = {"trade number", "trade status", "symbol", "series", "expiry date", "unused", "unused", "unused",
+                                 "market", "user id", "unused", "side", "quantity", "price", "unused", "client id",
+                                 "member id", "unused", "unused", "unused", "trade date", "unused", "order number", "unused",
+                                 "order date"};
+const char* const kDerivNames[] = {"trade number", "trade status", "symbol", "instrument type", "expiry date", "strike price",
+                                   "option type", "unused", "unused", "unused", "user id", "unused", "side", "quantity",
+                                   "price", "unused", "client id", "member id", "unused", "trade date", "unused",
+                                   "order number", "unused", "order date"};
+
+const Layout kSlb{1, 2, 3, 5, 12, 13, 21, 23, kSlbNames, 25};
+// In the derivatives layout the trade date is the order date-time's date (field 24).
+const Layout kDeriv{1, 2, 3, 5, 13, 14, 24, 22, kDerivNames, 24};
+
+QString nameOf(const Layout& l, int field) {
+    return field >= 1 && field <= l.count ? QString::fromLatin1(l.names[field - 1]) : QStringLiteral("unused");
+}
+
+[[noreturn]] void refuse(const Layout& l, qint64 line, int field, const QString& reason) {
+    throw TradeLineError(line, field, nameOf(l, field), reason);
+}
+
+QStringView at(const QList<QStringView>& f, int field) { return field <= f.size() ? f[field - 1].trimmed() : QStringView(); }
+
+// Returns the trade number.
+qint64 checkShared(const Layout& l, qint64 line, const QList<QStringView>& f, int needed) {
+    for (int i = 0; i < f.size(); ++i)
+        if (contracts::hasControl(f[i])) refuse(l, line, i + 1, QStringLiteral("it holds a control character"));
+    if (f.size() < needed) refuse(l, line, needed, QStringLiteral("missing: the line has %1 fields").arg(f.size()));
+
+    const QStringView tradeNo = at(f, l.tradeNo);
+    if (!allDigits(tradeNo) || tradeNo.size() > 16) refuse(l, line, l.tradeNo, QStringLiteral("%1 is not a trade number").arg(shownValue(tradeNo)));
+    const QStringView symbol = at(f, l.symbol);
+    if (symbol.isEmpty()) refuse(l, line, l.symbol, QStringLiteral("it is empty"));
+    if (!symbolCharacters(symbol))
+        refuse(l, line, l.symbol, QStringLiteral("%1 holds a character that no exchange symbol has").arg(shownValue(symbol)));
+    const QStringView expiry = at(f, l.expiry);
+    if (!tradeFileDate(expiry).isValid()) refuse(l, line, l.expiry, QStringLiteral("%1 is not a date").arg(shownValue(expiry)));
+    const QStringView day = at(f, l.tradeDate);
+    if (!tradeFileDate(day.left(11)).isValid())
+        refuse(l, line, l.tradeDate, QStringLiteral("%1 does not begin with a date").arg(shownValue(day)));
+    const QStringView orderNo = at(f, l.orderNo);
+    if (!orderNo.isEmpty() && (!allDigits(orderNo) || orderNo.size() > 20))
+        refuse(l, line, l.orderNo, QStringLiteral("%1 is not an order number").arg(shownValue(orderNo)));
+    return tradeNo.toLongLong();
+}
+
+// A quantity the loader or the reader takes as a number must be above 0: the side gives the
+// direction. Text that is no number is left to the caller's own refusal.
+void checkQuantity(const Layout& l, qint64 line, QStringView text, bool numberRequired) {
+    const Number n = numberOf(text);
+    if (!n.ok) {
+        if (numberRequired) refuse(l, line, l.quantity, QStringLiteral("%1 is not a number").arg(shownValue(text.trimmed())));
+        return;
+    }
+    if (n.negative && !n.zero)
+        refuse(l, line, l.quantity, QStringLiteral("%1 is negative: quantities are unsigned, the side gives the direction").arg(text.trimmed()));
+    if (n.zero) refuse(l, line, l.quantity, QStringLiteral("the quantity is 0"));
+}
+
+}  // namespace
+
+TradeLineError::TradeLineError(qint64 l, int f, QString n, QString r)
+    : std::runtime_error(r.toStdString()), line(l), field(f), name(std::move(n)), reason(std::move(r)) {}
+
+QString TradeLineError::text() const {
+    return contracts::LineError{static_cast<int>(line), QStringLiteral("field %1 (%2)").arg(field).arg(name), reason}.text();
+}
+
+QString lineExcerpt(QStringView line) {
+    if (line.size() <= kExcerpt) return line.toString();
+    return QStringLiteral("%1... (%2 characters)").arg(line.left(kExcerpt).toString()).arg(line.size());
+}
+
+common::Refusal lineRefusal(const TradeLineError& e, QStringView line) {
+    return common::Refusal(QStringLiteral("Validate"), e.text() + QStringLiteral("\n\n") + lineExcerpt(line), ui::Icon::Warning);
+}
+
+QString shownValue(QStringView value) {
+    constexpr int kShown = 30;
+    if (value.size() <= kShown) return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    return QStringLiteral("\"%1...\" (%2 characters)").arg(value.left(kShown).toString()).arg(value.size());
+}
+
+QDate tradeFileDate(QStringView text) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const QStringView t = text.trimmed();
+    qsizetype p = 0;
+    auto blanks = [&] {
+        while (p < t.size() && t[p] == QLatin1Char(' ')) ++p;
+    };
+    int day = 0, digits = 0;
+    while (p < t.size() && isDigit(t[p]) && digits < 2) day = day * 10 + (t[p++].unicode() - '0'), ++digits;
+    if (digits == 0) return {};
+    blanks();
+    if (p + 3 > t.size()) return {};
+    const QString mon = t.mid(p, 3).toString().toUpper();
+    p += 3;
+    int month = 0;
+    for (int i = 0; i < 12; ++i)
+        if (mon == QLatin1String(months[i])) month = i + 1;
+    if (month == 0) return {};
+    blanks();
+    const QStringView year = t.mid(p);
+    if (year.size() != 4 || !allDigits(year)) return {};
+    return QDate(year.toInt(), month, day);
+}
+
+bool RepeatedTrades::seen(qint64 line, qint64 tradeNo, QStringView status, bool buy, size_t values) {
+    quint32 tag = buy ? 1 : 0;
+    for (QChar c : status.left(3)) tag = (tag << 8) | (c.unicode() & 0xFF);
+    const auto [it, added] = first_.try_emplace(Key{tradeNo, tag}, First{line, values});
+    if (added) return false;
+    if (it->second.values != values)
+        throw TradeLineError(line, 1, QStringLiteral("trade number"),
+                             QStringLiteral("the trade %1 (status %2, %3) is also on line %4 with other values")
+                                 .arg(tradeNo)
+                                 .arg(status.toString(), buy ? QStringLiteral("buy") : QStringLiteral("sell"))
+                                 .arg(it->second.line));
+    ++repeats_;
+    return true;
+}
+
+void SlbLineCheck::check(qint64 line, const QList<QStringView>& f) {
+    const qint64 tradeNo = checkShared(kSlb, line, f, kSlb.tradeDate);
+    const QStringView side = at(f, kSlb.side);
+    if (side.size() != 1 || side[0] < QLatin1Char('1') || side[0] > QLatin1Char('4'))
+        refuse(kSlb, line, kSlb.side, QStringLiteral("%1 is no side (1 buy, 2 sell, 3 recall, 4 repay)").arg(shownValue(side)));
+    // A quantity that is no number is the loader's own refusal.
+    checkQuantity(kSlb, line, at(f, kSlb.quantity), false);
+    repeated_.seen(line, tradeNo, at(f, kSlb.status), side[0] == QLatin1Char('1') || side[0] == QLatin1Char('3'), valuesOf(f));
+}
+
+void DerivativesLineCheck::check(qint64 line, const QList<QStringView>& f) {
+    const qint64 tradeNo = checkShared(kDeriv, line, f, kDeriv.count);
+    for (const int field : {6, 15}) {
+        const QStringView v = at(f, field);
+        if (!numberOf(v).ok) refuse(kDeriv, line, field, QStringLiteral("%1 is not a number").arg(shownValue(v)));
+    }
+    checkQuantity(kDeriv, line, at(f, kDeriv.quantity), true);
+    // Field 13 "1" is a buy, anything else a sell.
+    repeated_.seen(line, tradeNo, f[kDeriv.status - 1], f[kDeriv.side - 1] == QLatin1String("1"), valuesOf(f));
+}
+
+QString slbFieldName(int field) { return nameOf(kSlb, field); }
+
+}  // namespace trades

@@ -1,0 +1,90 @@
+#pragma once
+// The checks of a trade file's lines that the readers make before anything is staged: what a
+// line must hold to be booked (a trade number, a symbol an exchange could have, real dates, a
+// side, a quantity above 0, no control characters), and a trade that the file repeats. A line
+// that fails is refused with its line, field and reason, so the operator can mend the file.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "common/refusal.h"
+
+namespace trades {
+
+// A refused line of a trade file. Nothing has been staged when it is thrown.
+struct TradeLineError : std::runtime_error {
+    TradeLineError(qint64 line, int field, QString name, QString reason);
+    qint64 line;
+    int field;     // from 1, as the layouts number them
+    QString name;  // what the field holds ("quantity")
+    QString reason;
+    // "Line N, field F (name): reason. Nothing was imported."
+    QString text() const;
+};
+
+// The line as a refusal shows it: at most its first 200 characters, and its length when longer.
+QString lineExcerpt(QStringView line);
+// The refusal of the line (title "Validate"): where and why, then the line's beginning.
+common::Refusal lineRefusal(const TradeLineError& e, QStringView line);
+// A value quoted in a refusal, cut to a few dozen characters.
+QString shownValue(QStringView value);
+
+// The date a trade file writes ("16 DEC 2026", "16Dec2026": day, month abbreviation in any case,
+// four-digit year, blanks between them or none); invalid when the text is none.
+QDate tradeFileDate(QStringView text);
+
+// Trades a file holds more than once. A trade is its number, status and direction (a member on
+// both sides of one trade has a buy and a sell line with the same number). A later line that
+// repeats an earlier one exactly is a repeat to skip; one with other values is refused naming
+// both lines.
+class RepeatedTrades {
+public:
+    // `values` identifies what the line books; returns true when the line repeats an earlier one.
+    bool seen(qint64 line, qint64 tradeNo, QStringView status, bool buy, size_t values);
+    qint64 repeats() const { return repeats_; }
+
+private:
+    struct Key {
+        qint64 tradeNo;
+        quint32 statusAndSide;
+        bool operator==(const Key& o) const { return tradeNo == o.tradeNo && statusAndSide == o.statusAndSide; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<qint64>()(k.tradeNo) ^ (size_t(k.statusAndSide) << 1); }
+    };
+    struct First {
+        qint64 line;
+        size_t values;
+    };
+    std::unordered_map<Key, First, KeyHash> first_;
+    qint64 repeats_ = 0;
+};
+
+// The SLB layout's lines as the loader reads them (quotes dropped, blanks trimmed where the
+// control file says): called for every line before it is loaded. Throws TradeLineError.
+class SlbLineCheck {
+public:
+    void check(qint64 line, const QList<QStringView>& fields);
+    const RepeatedTrades& repeated() const { return repeated_; }
+
+private:
+    RepeatedTrades repeated_;
+};
+
+// The derivatives layout's lines, cut at every comma as they stand. Throws TradeLineError.
+class DerivativesLineCheck {
+public:
+    void check(qint64 line, const QList<QStringView>& fields);
+
+private:
+    RepeatedTrades repeated_;
+};
+
+// The name of a field of the SLB layout (from 1).
+QString slbFieldName(int field);
+
+}  // namespace trades
