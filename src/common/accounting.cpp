@@ -37,8 +37,7 @@ QString GetNextBillNo(const QString& kind, const QDate& day, const QSqlDatabase&
     return QString::number(n.toLongLong());
 }
 
-bool SaveOpeningBalance(const QString& partyCode, double amount) {
-    const db::Decimal a = db::decimalFromDouble(amount);
+bool SaveOpeningBalance(const QString& partyCode, const db::Decimal& a) {
     const QString debit = amountText(a < 0 ? db::Decimal(-a) : db::Decimal(0));
     const QString credit = amountText(a > 0 ? a : db::Decimal(0));
     const QString trn = table("PARTYTRN");
@@ -115,7 +114,7 @@ void PostAccountOpeningCharges(const QString& clientCode, const QString& branchC
                 args);
 }
 
-double GetLedgerBalance(const QString& partyCode, const QString& fromDate, const QString& toDate) {
+db::Decimal GetLedgerBalance(const QString& partyCode, const QString& fromDate, const QString& toDate) {
     const QVariant v = db::scalar(
         con(),
         QStringLiteral("SELECT coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) "
@@ -125,7 +124,7 @@ double GetLedgerBalance(const QString& partyCode, const QString& fromDate, const
                        "FROM %1 WHERE PARTY_CD = ?")
             .arg(table("PARTYTRN")),
         {fromDate, fromDate, toDate, partyCode});
-    return db::decimalToDouble(db::decimalFromText(v.toString()));
+    return db::decimalFromText(v.toString());
 }
 
 SqlStatement BuildLedgerBalanceSql(const QString& asOnDate, const QString& groupLevel1, const QString& groupClient,

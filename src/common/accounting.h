@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/db/decimal.h"
+
 namespace common {
 
 // The next number of the kind for the day, drawn atomically (safe across workstations).
@@ -14,17 +16,20 @@ QString GetNextBillNo(const QString& kind, const QDate& day);
 // The same on another connection to the session's company (a worker of its own).
 QString GetNextBillNo(const QString& kind, const QDate& day, const QSqlDatabase& con);
 
-// Writes or replaces the party's opening-balance ledger row (negative amount = debit balance).
+// Writes or replaces the party's opening-balance ledger row (negative amount = debit balance),
+// the amount as given: the ledger column's own two places round a half paisa away from zero.
 // False when the party's "Op.Balance" row is not an opening-balance entry: it is left alone.
-bool SaveOpeningBalance(const QString& partyCode, double amount);
+bool SaveOpeningBalance(const QString& partyCode, const db::Decimal& amount);
+// Money never travels as a double: an amount in hand is made a db::Decimal first.
+bool SaveOpeningBalance(const QString& partyCode, double amount) = delete;
 
 // Posts the branch's account-opening charge for a new client on the server's date (the date
 // text is not used). Runs inside the caller's transaction.
 void PostAccountOpeningCharges(const QString& clientCode, const QString& branchCode,
                                const QString& dateText = {});
 
-// Credit less debit of the party's ledger ("dd-mm-yyyy" dates).
-double GetLedgerBalance(const QString& partyCode, const QString& fromDate, const QString& toDate);
+// Credit less debit of the party's ledger ("dd-mm-yyyy" dates), exact.
+db::Decimal GetLedgerBalance(const QString& partyCode, const QString& fromDate, const QString& toDate);
 
 // A statement with its bound values, for the caller to run.
 struct SqlStatement {

@@ -82,7 +82,7 @@ void LoadExchangeParameters(QString& exchange) {
     p.NseTaxCode = r.text(2);
     p.StampDutyControl = r.text(3);
     p.OptionTaxEffDate = r.date(4);
-    p.OptionTaxPer = r.number(5);
+    p.OptionTaxPer = r.dec(5);
     p.SttOnBillEffDate = r.date(6);
     p.SttOnBill = p.SttOnBillEffDate.isValid();
     p.StampOnBillEffDate = r.date(7);
@@ -123,6 +123,14 @@ QString GetExchangeLetter(const QString& exchange) {
     return QString();
 }
 
+QString SegmentName(const QString& exchange) {
+    const QString e = exchange.trimmed().toUpper();
+    if (e.isEmpty() || e == QLatin1String("NFO") || e == QLatin1String("BFO") || e == QLatin1String("MFO"))
+        return QStringLiteral("F&O");
+    if (e == QLatin1String("SLB") || e == QLatin1String("BSLB")) return QStringLiteral("SLB");
+    return exchange.trimmed();
+}
+
 QString GetClearingMemberId(QString& exchange) { return exchangeColumn(exchange, "FOCMID"); }
 QString GetClearingBank(QString& exchange) { return exchangeColumn(exchange, "FOCLGBANK"); }
 QString GetTradingMemberId(QString& exchange) { return exchangeColumn(exchange, "NSETRDID"); }
@@ -154,7 +162,7 @@ bool IsOwnClearingMemberId(const QString& id) {
 bool IsTrnxTaxInOtherCharges() { return inspOption("Include Trnx Tax In Other Charges"); }
 bool IsStampDutyInTax2() { return inspOption("Include StampDuty in Tax2"); }
 
-double GetServiceTaxRate(const QString& date, const QSqlDatabase& connection) {
+db::Decimal GetServiceTaxRate(const QString& date, const QSqlDatabase& connection) {
     // One read of the first row, so both rates come from the same row. Before STAXFORCEDATE the
     // earlier rate applies; on or after it (or with no such date set) the current one.
     db::Query q(connection,
@@ -162,8 +170,8 @@ double GetServiceTaxRate(const QString& date, const QSqlDatabase& connection) {
                                "FROM %1 LIMIT 1")
                     .arg(table("PARA")),
                 {date});
-    if (!q.next()) return 0;
-    return db::decimalToDouble(q.dec(0) / 100);
+    if (!q.next()) return db::Decimal(0);
+    return q.dec(0) / 100;
 }
 
 bool IsDateLocked(const QDate& date, const QString& userId, const QString& exchange) {

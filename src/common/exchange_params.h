@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "platform/db/decimal.h"
+
 class QComboBox;
 
 namespace common {
@@ -18,7 +20,7 @@ struct ExchangeParameters {
     QString NseTaxCode;
     QString StampDutyControl;
     QDate OptionTaxEffDate;
-    double OptionTaxPer = 0;
+    db::Decimal OptionTaxPer = 0;
     QDate SttOnBillEffDate;
     bool SttOnBill = false;
     QDate StampOnBillEffDate;
@@ -48,6 +50,9 @@ QString GetBseFoExchange();
 void FillExchangeCombo(QComboBox* combo);
 // "X" BFO, "F" NFO, "Y" MFO, "T" SLB and BSLB, empty for anything else.
 QString GetExchangeLetter(const QString& exchange);
+// The segment of an exchange as report headings name it: "F&O" for the derivatives codes (NFO,
+// BFO, MFO; empty is NFO), "SLB" for SLB and BSLB, any other code as it stands ("DEBT").
+QString SegmentName(const QString& exchange);
 
 // Columns of the exchange's PARA/PARA_FIXES row (empty exchange set to NFO); throw when no row.
 QString GetClearingMemberId(QString& exchange);
@@ -64,8 +69,9 @@ bool IsOwnClearingMemberId(const QString& id);
 bool IsTrnxTaxInOtherCharges();
 bool IsStampDutyInTax2();
 
-// The service-tax rate as a fraction for a "dd-mm-yyyy" date, on the given connection.
-double GetServiceTaxRate(const QString& date, const QSqlDatabase& con);
+// The service-tax rate as an exact fraction for a "dd-mm-yyyy" date, on the given connection (0
+// when PARA has no row).
+db::Decimal GetServiceTaxRate(const QString& date, const QSqlDatabase& con);
 
 // True when changes dated on that day are locked for the user: on or before the lock date of the
 // exchange the data belong to (PARA for NFO, an empty exchange meaning NFO; the exchange's

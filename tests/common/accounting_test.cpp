@@ -7,6 +7,7 @@
 
 #include "common/accounting.h"
 #include "common/db_helpers.h"
+#include "platform/db/db.h"
 #include "common_fixture.h"
 
 namespace {
@@ -89,7 +90,7 @@ protected:
 };
 
 TEST_F(OpeningBalance, TheSignChoosesTheColumnAndASecondSaveReplacesTheRow) {
-    EXPECT_TRUE(common::SaveOpeningBalance("C001", -2500));
+    EXPECT_TRUE(common::SaveOpeningBalance("C001", db::Decimal(-2500)));
     QVariantList r = row("C001");
     ASSERT_FALSE(r.isEmpty());
     EXPECT_EQ(r[0], "2500.00");
@@ -100,22 +101,30 @@ TEST_F(OpeningBalance, TheSignChoosesTheColumnAndASecondSaveReplacesTheRow) {
     const qint64 control = r[5].toLongLong();
     EXPECT_GT(control, 0);
 
-    EXPECT_TRUE(common::SaveOpeningBalance("C001", 1000.5));
+    EXPECT_TRUE(common::SaveOpeningBalance("C001", db::decimalFromText("1000.5")));
     r = row("C001");
     EXPECT_EQ(r[0], "0.00");
     EXPECT_EQ(r[1], "1000.50");
     EXPECT_EQ(r[5].toLongLong(), control);
     EXPECT_EQ(rows("C001"), 1);
 
-    EXPECT_TRUE(common::SaveOpeningBalance("C001", 0));
+    EXPECT_TRUE(common::SaveOpeningBalance("C001", db::Decimal(0)));
     r = row("C001");
     EXPECT_EQ(r[0], "0.00");
     EXPECT_EQ(r[1], "0.00");
+
+    // Half a paisa goes away from zero on either side, as the ledger's numeric columns round.
+    for (const auto& [amount, debit, credit] : {std::tuple{"-1000.005", "1000.01", "0.00"}, std::tuple{"0.125", "0.00", "0.13"}}) {
+        SCOPED_TRACE(amount);
+        EXPECT_TRUE(common::SaveOpeningBalance("C001", db::decimalFromText(amount)));
+        EXPECT_EQ(row("C001")[0], debit);
+        EXPECT_EQ(row("C001")[1], credit);
+    }
 }
 
 TEST_F(OpeningBalance, AnOpBalanceRowOfAnotherKindIsLeftAloneAndReported) {
     sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, NARR, DEBIT, CREDIT, TRN_TYPE) VALUES ('C002', 'Op.Balance', 10, 0, 'V')");
-    EXPECT_FALSE(common::SaveOpeningBalance("C002", 500));
+    EXPECT_FALSE(common::SaveOpeningBalance("C002", db::Decimal(500)));
     EXPECT_EQ(rows("C002"), 1);
     EXPECT_EQ(row("C002")[0], "10.00");
 }
@@ -236,12 +245,20 @@ protected:
 };
 
 TEST_F(Ledger, BalanceIsCreditLessDebitUpToTheToDate) {
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("NOBODY", "01-04-2024", "30-04-2024"), 0);
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("P1", "01-04-2024", "05-04-2024"), -250);
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("P1", "03-04-2024", "05-04-2024"), -250);
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("P1", "01-04-2024", "30-04-2024"), -1250);
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("P1", "05-04-2024", "01-04-2024"), -500);  // before the from date
-    EXPECT_DOUBLE_EQ(common::GetLedgerBalance("P2", "01-04-2024", "30-04-2024"), 300);
+    const auto balance = [](const char* party, const char* from, const char* to) {
+        return db::decimalToText(common::GetLedgerBalance(party, from, to));
+    };
+    EXPECT_EQ(balance("NOBODY", "01-04-2024", "30-04-2024"), "0");
+    EXPECT_EQ(balance("P1", "01-04-2024", "05-04-2024"), "-250");
+    EXPECT_EQ(balance("P1", "03-04-2024", "05-04-2024"), "-250");
+    EXPECT_EQ(balance("P1", "01-04-2024", "30-04-2024"), "-1250");
+    EXPECT_EQ(balance("P1", "05-04-2024", "01-04-2024"), "-500");  // before the from date
+    EXPECT_EQ(balance("P2", "01-04-2024", "30-04-2024"), "300");
+    // Sixteen significant digits, more than a double keeps.
+    db::Transaction tx(db());
+    sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, DEBIT, CREDIT, TRN_TYPE) "
+        "SELECT 'P9', DATE '2024-04-02', 0, 949667607787.27, 'F' FROM generate_series(1, 13)");
+    EXPECT_EQ(balance("P9", "01-04-2024", "30-04-2024"), "12345678901234.51");
 }
 
 TEST_F(Ledger, BalanceListByKindMinimumAndSubAccounts) {

@@ -14,7 +14,7 @@ QStringList describe(const ExchangeParameters& p) {
     const auto d = [](const QDate& x) { return x.isValid() ? x.toString("yyyy-MM-dd") : QString("unset"); };
     return {"PremStrikeAppDate=" + p.PremStrikeAppDate, "StaxCode=" + p.StaxCode, "NseTaxCode=" + p.NseTaxCode,
             "StampDutyControl=" + p.StampDutyControl, "OptionTaxEffDate=" + d(p.OptionTaxEffDate),
-            "OptionTaxPer=" + QString::number(p.OptionTaxPer), "SttOnBillEffDate=" + d(p.SttOnBillEffDate),
+            "OptionTaxPer=" + db::decimalToText(p.OptionTaxPer), "SttOnBillEffDate=" + d(p.SttOnBillEffDate),
             "SttOnBill=" + QString::number(p.SttOnBill), "StampOnBillEffDate=" + d(p.StampOnBillEffDate),
             "StampOnBill=" + QString::number(p.StampOnBill), "SttControlAccount=" + p.SttControlAccount,
             "TurnTaxOnExp=" + p.TurnTaxOnExp, "MinBrokBill=" + p.MinBrokBill, "MinStampBill=" + p.MinStampBill,
@@ -72,7 +72,7 @@ TEST_F(ExchangeParams, NfoLoadTakesEveryColumnAndAnEmptyExchangeIsNfo) {
     want.NseTaxCode = "NFONT";
     want.StampDutyControl = "NFOSD";
     want.OptionTaxEffDate = QDate(2011, 2, 1);
-    want.OptionTaxPer = 0.125;
+    want.OptionTaxPer = db::decimalFromText("0.125");
     want.SttOnBillEffDate = QDate(2012, 3, 1);
     want.SttOnBill = true;
     want.StampOnBillEffDate = QDate(2013, 4, 1);
@@ -165,7 +165,7 @@ TEST_F(ExchangeParams, ReadersOfAnEmptyParaTable) {
     EXPECT_EQ(common::GetMtmDays(), 0);
     EXPECT_EQ(common::GetFoFolder(), "");
     EXPECT_EQ(common::GetNseTradingMemberId(), "");
-    EXPECT_EQ(common::GetServiceTaxRate("01-04-2024", db()), 0);
+    EXPECT_EQ(common::GetServiceTaxRate("01-04-2024", db()), db::Decimal(0));
     EXPECT_THROW(common::GetStampDutyControl(), db::DbError);
 }
 
@@ -181,11 +181,15 @@ TEST_F(ExchangeParams, ReportSwitches) {
 TEST_F(ExchangeParams, ServiceTaxRateChangesOnTheForceDate) {
     db::Transaction tx(db());
     sql("UPDATE " + t("PARA") + " SET STAXFORCEDATE = DATE '2012-04-01', STAXPER = 12.36, STAXPER8 = 10.3");
-    EXPECT_DOUBLE_EQ(common::GetServiceTaxRate("31-03-2012", db()), 0.103);
-    EXPECT_DOUBLE_EQ(common::GetServiceTaxRate("01-04-2012", db()), 0.1236);
-    EXPECT_DOUBLE_EQ(common::GetServiceTaxRate("02-04-2012", db()), 0.1236);
+    const auto rate = [](const char* day) { return db::decimalToText(common::GetServiceTaxRate(day, db())); };
+    EXPECT_EQ(rate("31-03-2012"), "0.103");
+    EXPECT_EQ(rate("01-04-2012"), "0.1236");
+    EXPECT_EQ(rate("02-04-2012"), "0.1236");
+    // Exact, so a tax on brokerage rounds its half paisa as the decimal says: 12.5 x 12.36 % is 1.545.
+    EXPECT_EQ(db::decimalToText(db::roundHalfEven(db::decimalFromText("12.5") * common::GetServiceTaxRate("02-04-2012", db()), 2)),
+              "1.54");
     sql("UPDATE " + t("PARA") + " SET STAXFORCEDATE = NULL");
-    EXPECT_DOUBLE_EQ(common::GetServiceTaxRate("31-03-2012", db()), 0.1236);
+    EXPECT_EQ(rate("31-03-2012"), "0.1236");
 }
 
 TEST_F(ExchangeParams, DateLockCountsTheUsersUnlockDays) {

@@ -74,4 +74,21 @@ int leadingWholeNumber(const QString& t) {
     return static_cast<int>(v);
 }
 
+QString withoutLeadingZero(const QString& numberText) {
+    if (numberText.startsWith(QLatin1String("0."))) return numberText.mid(1);
+    if (numberText.startsWith(QLatin1String("-0."))) return QLatin1Char('-') + numberText.mid(2);
+    return numberText;
+}
+
+QString defaultNumberText(const db::Decimal& v) {
+    // decimalToText drops trailing zeros and never writes "-0".
+    return withoutLeadingZero(db::decimalToText(v));
+}
+
+QString defaultNumberText(const QString& numericText) {
+    const QString t = numericText.trimmed();
+    if (t.isEmpty()) return {};
+    return defaultNumberText(db::decimalFromText(t));
+}
+
 }  // namespace common

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/db/decimal.h"
+
 namespace common {
 
 // The number the text begins with, as plain decimal text ("7." gives "7", ".5" gives "0.5");
@@ -16,5 +18,14 @@ bool readNumber(const QString& text, QString* out = nullptr);
 
 // The leading number as a whole number: its whole part, 0 when it has none; clamped to the int range.
 int leadingWholeNumber(const QString& text);
+
+// The database's default text of a number, as files and reports built by its conversion carry
+// it: no thousands separator, no trailing zeros, a point only with a fraction, a leading "-", and
+// no zero before the point of a value between -1 and 1 (0.5 gives ".5", -0.25 gives "-.25").
+QString defaultNumberText(const db::Decimal& v);
+// The same of a numeric text as a query returns it; an empty (null) value stays empty.
+QString defaultNumberText(const QString& numericText);
+// A number's text without the zero before its point ("0.50" gives ".50", "-0.5" gives "-.5").
+QString withoutLeadingZero(const QString& numberText);
 
 }  // namespace common

@@ -26,6 +26,7 @@
 #include "common/window/action.h"
 #include "common/window/codes.h"
 #include "common/window/date_box.h"
+#include "common/window/field_check.h"
 #include "common/window/grid.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
@@ -364,19 +365,21 @@ void CLNTMST::wireRules() {
         const QString category = categoryOfPan(text("itaxno"));
         if (!category.isEmpty()) setText("UCICATG", category);
     });
-    kit::onFocusOut(control("dpcode"), [this] {
-        const QString dp = text("dpcode");
-        if (dp.isEmpty()) return;
-        kit::guarded(this, [&] {
-            if (!dpExists(dp)) {
-                ui::message(this, QStringLiteral("Valid"), QStringLiteral("Invalid DP ID"), ui::Icon::Warning);
-                auto* box = qobject_cast<QLineEdit*>(control("dpcode"));
-                box->setFocus();
-                box->selectAll();
-            }
-        });
-        setText("dptype", dp.startsWith(QLatin1String("IN")) ? QStringLiteral("NSDL") : QStringLiteral("CDSL"));
-    });
+    // An id the participant list lacks is reported, but Exit and Refresh still leave the box.
+    kit::checkOnLeave(
+        control("dpcode"),
+        [this] {
+            const QString dp = text("dpcode");
+            if (dp.isEmpty()) return true;
+            bool known = true;
+            kit::guarded(this, [&] {
+                known = dpExists(dp);
+                if (!known) ui::message(this, QStringLiteral("Valid"), QStringLiteral("Invalid DP ID"), ui::Icon::Warning);
+            });
+            setText("dptype", dp.startsWith(QLatin1String("IN")) ? QStringLiteral("NSDL") : QStringLiteral("CDSL"));
+            return known;
+        },
+        {ui_->Command8, ui_->Command10});
     kit::onFocusOut(control("benfcode"), [this] {
         const QString code = text("benfcode");
         if (code.isEmpty()) return;
@@ -711,7 +714,19 @@ void CLNTMST::applyEnabled() {
 
 void CLNTMST::takeUp() {
     shown_ = form();
+    shownStations_ = stations();
     edited_ = false;
+}
+
+bool CLNTMST::hasUnsavedChanges() const {
+    if (!edited_) return false;
+    // The code box and the "New" tick choose the client; they are no entries of it.
+    Form now = form(), was = shown_;
+    for (const char* choice : {"clntcode", "Check4"}) {
+        now.remove(QLatin1String(choice));
+        was.remove(QLatin1String(choice));
+    }
+    return now != was || stations() != shownStations_;
 }
 
 void CLNTMST::markEdited() {
@@ -742,7 +757,7 @@ void CLNTMST::clntcode_LostFocus() {
         return;
     }
     const QString current = shownCode_.isEmpty() ? LoadedCode : shownCode_;
-    if (edited_ && !ui::askYesNo(this, QStringLiteral("Confirm"),
+    if (hasUnsavedChanges() && !ui::askYesNo(this, QStringLiteral("Confirm"),
                                  QStringLiteral("The changes to client %1 are not saved. Discard them?").arg(current))) {
         ui_->clntcode->setText(current);
         ui_->clntcode->setFocus();

@@ -82,6 +82,8 @@ private:
     void showNotices(const QList<clients::Notice>& notices);
     void takeUp();  // the window now stands on what it shows: no pending edits
     void markEdited();
+    // Something the operator changed differs from the client as shown or prepared.
+    bool hasUnsavedChanges() const;
     // Opens a look-up by name; its outputs, or nothing when closed without a choice.
     std::optional<QVariantMap> pick(const QString& name, const QVariantMap& inputs = {}, const QString& primary = {});
     QWidget* control(const QString& name) const { return controls_.value(name); }
@@ -112,6 +114,7 @@ private:
     QList<clients::StationRow> stations_;
     clients::Locks locks_;
     clients::Form shown_;
+    QList<clients::StationRow> shownStations_;
     bool edited_ = false;
     bool filling_ = false;
     bool inCodeBox_ = false;

@@ -28,6 +28,7 @@ const QStringList& perExchangeControls();
 // One row of the station grid: the exchange cell, the five switches and the hidden station code.
 struct StationRow {
     QString exchange, brokerage, stax, trxnTax, code, staxTrxn, staxStamp;
+    bool operator==(const StationRow&) const = default;
 };
 // The stations of STNMAST (N NSE, B BSE, D DSE, other codes without an exchange) and whether
 // the firm is a member of any.

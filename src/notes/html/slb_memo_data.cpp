@@ -97,7 +97,7 @@ SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbM
                        .arg(o),
                    {q.client, q.date, q.exchange})
             .toString());
-    d.serviceTaxRate = db::decimalFromDouble(common::GetServiceTaxRate(q.date.toString(QStringLiteral("dd-MM-yyyy")), db));
+    d.serviceTaxRate = common::GetServiceTaxRate(q.date.toString(QStringLiteral("dd-MM-yyyy")), db);
     return d;
 }
 

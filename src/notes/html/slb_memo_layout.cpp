@@ -58,9 +58,13 @@ private:
         if (l_.showLogo) {
             const QString pin =
                 has(p, "PINCODE") ? QStringLiteral("(") + v(p, "PINCODE") + QStringLiteral(")") : QStringLiteral(" ");
-            line(QStringLiteral("<TD WIDTH=\"30%\" ALIGN=LEFT HEIGHT=\"175\"><TABLE><TR><TD valign=\"top\"><img width=\"75\" "
-                                "height=\"75\"  align=\"left\" src=\"") +
-                 esc(l_.logoSource) + QStringLiteral("\"></TD></TR>"));
+            // Without a logo the cell stays empty rather than point at nothing.
+            const QString logo = l_.logoSource.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("<img width=\"75\" height=\"75\"  align=\"left\" src=\"") +
+                                           esc(l_.logoSource) + QStringLiteral("\">");
+            line(QStringLiteral("<TD WIDTH=\"30%\" ALIGN=LEFT HEIGHT=\"175\"><TABLE><TR><TD valign=\"top\">") + logo +
+                 QStringLiteral("</TD></TR>"));
             line(QStringLiteral("<TR><TD WIDTH=\"30%\" ALIGN=LEFT valign=\"bottom\" HEIGHT=175> &nbsp;<p> <span "
                                 "style=\"font-size: 8pt\">&nbsp;To<br>"));
             line(QStringLiteral(" &nbsp;&nbsp; ") + v(p, "PAR_NAME") + QStringLiteral(" <br> &nbsp;&nbsp; ") + v(p, "PAR_ADD1") +

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "common/output/mail_output.h"
 #include "common/output/report_output.h"
@@ -60,8 +61,12 @@ QString memoLogoSource() {
     const QVariant url = db::scalar(con(), QStringLiteral("SELECT COMP_LOGO_URL FROM %1 ORDER BY CASE WHEN coalesce(EXCHANGE, "
                                                           "'NFO') = 'NFO' THEN 0 ELSE 1 END LIMIT 1")
                                                .arg(table("PARAMETERS")));
-    if (!url.isNull() && !url.toString().isEmpty()) return url.toString();
-    return files::programFile(QStringLiteral("Logo.bmp"));
+    const QString source = url.isNull() ? QString() : url.toString().trimmed();
+    if (source.isEmpty()) return common::FindProgramFile(QStringLiteral("Logo.bmp"));
+    // A web address is the reader's to fetch; a file must be there, or the memo goes without.
+    const QUrl u(source);
+    if (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https")) return source;
+    return QFileInfo::exists(u.isLocalFile() ? u.toLocalFile() : source) ? source : QString();
 }
 
 QString checkPath(const QString& root, const QDate& date) {

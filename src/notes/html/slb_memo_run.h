@@ -33,7 +33,8 @@ struct MemoTally {
     int rejected = 0;
 };
 
-// The logo source: COMP_LOGO_URL of PARAMETERS, else Logo.bmp in the program folder.
+// The logo source: COMP_LOGO_URL of PARAMETERS, else Logo.bmp in the program folder (its name in
+// any case); empty when the named file is missing, and the memo then prints without a logo.
 QString memoLogoSource();
 
 // <root>/<ddmmyyyy>, created (this level only) when missing. Throws files::FileError.

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "schema/installer/ddl.h"
@@ -363,10 +364,7 @@ QString writePs03FromTrades(const FileContext& ctx, const QDate& date, const QSt
 }
 
 QString ftStrike(const QString& plainText) {
-    QString s = db::decimalToText(db::decimalFromText(plainText), 2);
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
-    return s;
+    return common::withoutLeadingZero(db::decimalToText(db::decimalFromText(plainText), 2));
 }
 
 QString writeFtPositionFile(const FileContext& ctx, const QDate& date, const QString& exchange, bool ps04) {
@@ -386,15 +384,17 @@ QString writeFtPositionFile(const FileContext& ctx, const QDate& date, const QSt
     while (q.next()) {
         const bool option = q.text("INSTRUMENT_TYPE").startsWith(QLatin1String("OPT"));
         const db::Decimal longQty = q.dec("LONGQTY"), shortQty = q.dec("SHORTQTY"), price = q.dec("SETTPRICE");
+        // The quantities and values as the database's default conversion writes them.
         auto value = [&](const db::Decimal& qty) {
             if (option) return QString::fromLatin1(qty != 0 ? "1" : "0");
-            return plain(qty * price);
+            return common::defaultNumberText(qty * price);
         };
         const QDate expiry = q.date("EXPIRY_DATE");
         lines << QStringList{" ", "2", "A", q.text("CLIENTCD"), "HO", q.text("DEALER"), q.text("INSTRUMENT_TYPE"),
                              q.text("SYMBOL"), "", expiry.isValid() ? dashedMonText(expiry) : QString(),
                              option ? ftStrike(plain(q.dec("STRIKE"))) : QStringLiteral("0.00"),
-                             option ? q.text("OPTIONTYPE") : QString(), plain(longQty), value(longQty), plain(shortQty),
+                             option ? q.text("OPTIONTYPE") : QString(), common::defaultNumberText(longQty), value(longQty),
+                             common::defaultNumberText(shortQty),
                              value(shortQty), "", ""}
                      .join(QLatin1Char(','));
     }

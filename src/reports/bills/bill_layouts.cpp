@@ -3,6 +3,8 @@
 #include <QDate>
 #include <algorithm>
 
+#include "common/exchange_params.h"
+
 namespace bills {
 
 namespace {
@@ -31,9 +33,11 @@ QList<report::Group> billGroups(bool pagePerClient) {
 
 // A bill layout: the contract columns, then the layout's own; the bill's subtotals; 60 lines a
 // page at 15 characters per inch.
-report::Definition billDefinition(const QList<Column>& own, const QStringList& billSubtotals, bool pagePerClient) {
+report::Definition billDefinition(const QString& exchange, const QList<Column>& own, const QStringList& billSubtotals,
+                                  bool pagePerClient) {
     report::Definition d;
-    d.pageHeader = QStringList{QStringLiteral("Bill of the F&O segment"), QStringLiteral("Page {page}")};
+    d.pageHeader = QStringList{QStringLiteral("Bill of the %1 segment").arg(common::SegmentName(exchange)),
+                               QStringLiteral("Page {page}")};
     d.columns = {
         Column{"CONTRACT", "Contract", 24, Align::Left, {}},
         Column{"OPTIONTYPE", "Opt", 3, Align::Left, {}},
@@ -50,8 +54,8 @@ report::Definition billDefinition(const QList<Column>& own, const QStringList& b
 
 }  // namespace
 
-report::Definition OPTEXAS_RP() {
-    return billDefinition({Column{"TRADESTATUS", "St", 2, Align::Left, {}},
+report::Definition OPTEXAS_RP(const QString& exchange) {
+    return billDefinition(exchange, {Column{"TRADESTATUS", "St", 2, Align::Left, {}},
                            Column{"TRN_QTY", "Quantity", 9, Align::Right, "0"},
                            Column{"TRADEPRICE", "Rate", 11, Align::Right, "0.0000"},
                            Column{"DIFF", "Brokerage", 10, Align::Right, "0.00"},
@@ -60,8 +64,8 @@ report::Definition OPTEXAS_RP() {
                           {"PVALUE", "SVALUE"}, false);
 }
 
-report::Definition OPTEXAS_RP_NEW() {
-    return billDefinition({Column{"TRN_QTY", "Quantity", 9, Align::Right, "0"},
+report::Definition OPTEXAS_RP_NEW(const QString& exchange) {
+    return billDefinition(exchange, {Column{"TRN_QTY", "Quantity", 9, Align::Right, "0"},
                            Column{"TRADEPRICE", "Rate", 11, Align::Right, "0.0000"},
                            Column{"NETPRICE", "Net Rate", 11, Align::Right, "0.0000"},
                            Column{"BUY_TURN", "Buy Turnover", 14, Align::Right, "0.00"},

@@ -14,9 +14,10 @@ inline constexpr const char* kFormatOneLayoutFile = "OPTEXAS_RP_NEW.json";
 
 // "Default": one section per client and bill, a line per trade leg with buy and sale values,
 // the bill's charges and net at its end.
-report::Definition OPTEXAS_RP();
+// Each names on its pages the segment of the exchange whose bills it prints.
+report::Definition OPTEXAS_RP(const QString& exchange = QStringLiteral("NFO"));
 // "Format-I": the same bills with turnover instead of values and a page per client.
-report::Definition OPTEXAS_RP_NEW();
+report::Definition OPTEXAS_RP_NEW(const QString& exchange = QStringLiteral("NFO"));
 
 // The bill lines in print order (client, bill, BF before trades before CF, contract, trade date,
 // purchases before sales)

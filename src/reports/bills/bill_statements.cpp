@@ -21,7 +21,7 @@ common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, b
     common::ReportRequest r;
     r.sql = s.sql;
     r.args = s.args;
-    r.layout = formatOne ? OPTEXAS_RP_NEW() : OPTEXAS_RP();
+    r.layout = formatOne ? OPTEXAS_RP_NEW(filters.exchange) : OPTEXAS_RP(filters.exchange);
     r.reportFile = QLatin1String(formatOne ? kFormatOneLayoutFile : kDefaultLayoutFile);
     r.pickPrinter = true;
     r.paperFirst = 2400;

@@ -2,6 +2,7 @@
 
 #include "common/exchange_params.h"
 #include "common/session.h"
+#include "common/text/number_text.h"
 
 namespace bills {
 
@@ -85,18 +86,6 @@ report::Definition FODAYSUMMRP() {
     return d;
 }
 
-QString plainNumberText(const QVariant& v) {
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return {};
-    QString t = db::decimalToText(db::decimalFromText(v.toString()));
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
 QString shortDateText(const QDate& d) {
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -125,8 +114,9 @@ QStringList daySummaryCsvLines(const QDate& day) {
         const db::Decimal margin = db::decimalFromText(r.value(5).toString());
         const db::Decimal mtm = db::decimalFromText(r.value(6).toString());
         lines << QStringList{r.value(0).toString(),   shortDateText(r.value(1).toDate()), r.value(2).toString(),
-                             plainNumberText(r.value(3)), plainNumberText(r.value(4)), plainNumberText(r.value(5)),
-                             plainNumberText(r.value(6)), plainNumberText(db::decimalToText(margin + mtm))}
+                             common::defaultNumberText(r.value(3).toString()), common::defaultNumberText(r.value(4).toString()),
+                             common::defaultNumberText(r.value(5).toString()),
+                             common::defaultNumberText(r.value(6).toString()), common::defaultNumberText(margin + mtm)}
                      .join(QLatin1Char(','));
     }
     return lines;

@@ -34,9 +34,6 @@ report::Definition FODAYSUMMRP();
 // client, date (DD-MON-RR), bill no, pay/recv, transaction cost, margin, mtm, margin + mtm.
 QStringList daySummaryCsvLines(const QDate& day);
 
-// A number as the database writes it by default: no trailing zeros, no zero before the point
-// (".5", "-.25"); empty for an empty value.
-QString plainNumberText(const QVariant& v);
 // DD-MON-RR: "17-DEC-26".
 QString shortDateText(const QDate& d);
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -464,7 +465,7 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
         r.layout = COMNETPOS_SYMBOL();
         r.reportFile.clear();
     }
-    r.layout.titleLines = {QStringLiteral("Clientwise Net Position"), netPositionTitle(f)};
+    r.layout.titleLines = {QStringLiteral("Clientwise Net Position"), netPositionHeading(f)};
     r.pickPrinter = true;
     r.paperFirst = 2400;
     r.paperSecond = 4000;
@@ -473,6 +474,14 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
 
 int netPositionLinesPerPage() {
     return common::session().CompanyName.startsWith(QLatin1String("FXQEMA")) ? 30 : 60;
+}
+
+QString netPositionHeading(const NetPositionFilter& f) {
+    const QString segment = f.exchange.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("All Segments")
+                                : common::SegmentName(f.exchange) + QStringLiteral(" Segment");
+    if (f.asOn) return QStringLiteral("Net Position of %1(As On Date : %2)").arg(segment, f.dateFrom);
+    return QStringLiteral("Net Position of %1(From : %2 To %3)").arg(segment, f.dateFrom, f.dateTo);
 }
 
 QString netPositionTitle(const NetPositionFilter& f) {

@@ -67,7 +67,9 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f);
 // Lines per page of the text export: 30 for the installations of that broker, else 60.
 int netPositionLinesPerPage();
 
-// The title of the mails.
+// The report's heading: the segment named from the exchange chosen.
+QString netPositionHeading(const NetPositionFilter& f);
+// The title of the mails, which keeps its fixed wording whatever the exchange.
 QString netPositionTitle(const NetPositionFilter& f);
 
 }  // namespace positions

@@ -2,8 +2,8 @@
 // The trade grid of the edit windows (and of the close-out and reversal-map windows): a table
 // whose cells can be locked or offer a fixed list of choices, whose typing is in capitals, where
 // Enter moves on as Tab does, and where leaving a cell can be refused (the cursor stays) and
-// leaving a row is reported. Row 0 of the specification is the header; grid rows here count from
-// 0 for the first line.
+// leaving a row is reported. The heading row is not a grid row: grid rows count from 0 for the
+// first trade line.
 
 #include <QObject>
 #include <QStringList>

@@ -6,24 +6,11 @@
 
 #include "common/exchange_params.h"
 #include "common/text/date_text.h"
+#include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 
 namespace trades {
-
-QString plainNumber(const QString& numericText) {
-    QString t = numericText.trimmed();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    if (t.startsWith(QLatin1String("0.")))
-        t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0.")))
-        t.remove(1, 1);
-    if (t == QLatin1String("-0")) t = QStringLiteral("0");
-    return t;
-}
 
 QString defaultTradeExportFile(const QDate& day) {
     return QDir(files::programFolder()).filePath(QStringLiteral("Trade_") + day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt"));
@@ -64,7 +51,7 @@ qint64 TradeExportFile(const QSqlDatabase& db, const QString& owner, const Trade
                             q.text(2),
                             q.text(3),
                             c.toString(expiry, QStringLiteral("dd MMM yyyy")).toUpper(),
-                            plainNumber(q.text(5)),
+                            common::defaultNumberText(q.text(5)),
                             q.text(6),
                             q.text(2) + c.toString(expiry, QStringLiteral("ddMMM")).toUpper() + q.text(3).left(3),
                             QStringLiteral("1"),
@@ -73,7 +60,7 @@ qint64 TradeExportFile(const QSqlDatabase& db, const QString& owner, const Trade
                             QStringLiteral("3"),
                             qty > 0 ? QStringLiteral("1") : qty < 0 ? QStringLiteral("2") : QString(),
                             QString::number(qty < 0 ? -qty : qty),
-                            plainNumber(q.text(9)),
+                            common::defaultNumberText(q.text(9)),
                             QStringLiteral("1"),
                             r.orgCode ? q.text(11) : q.text(10),
                             q.text(12),
@@ -106,8 +93,9 @@ qint64 BfPositionExport(const QSqlDatabase& db, const QString& owner, const QStr
     QStringList lines{QStringLiteral("0|FNO|%1|1").arg(day.toString(QStringLiteral("yyyyMMdd")))};
     qint64 n = 0;
     while (q.next()) {
-        lines << QStringList{QStringLiteral("7"), q.text(0), q.text(0), q.text(1), q.text(2), q.text(3), plainNumber(q.text(4)), q.text(5),
-                             plainNumber(q.text(6)), plainNumber(q.text(7)), plainNumber(q.text(8)), plainNumber(q.text(9))}
+        const auto number = [&q](int column) { return common::defaultNumberText(q.text(column)); };
+        lines << QStringList{QStringLiteral("7"), q.text(0), q.text(0), q.text(1), q.text(2), q.text(3), number(4), q.text(5),
+                             number(6), number(7), number(8), number(9)}
                      .join(QLatin1Char('|'));
         ++n;
         if (records) records(n);

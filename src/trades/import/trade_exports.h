@@ -10,10 +10,6 @@
 
 namespace trades {
 
-// A number as the database writes it by default: no trailing zeros, no point for a whole number,
-// no zero before the point (12.5, .5, -.25, 1250); empty stays empty.
-QString plainNumber(const QString& numericText);
-
 struct TradeExportRequest {
     QDate tradeDate;
     QString exchange;      // empty: NFO

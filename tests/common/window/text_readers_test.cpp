@@ -55,6 +55,20 @@ TEST(NumberText, WholeNumberIsTheWholePartClamped) {
     EXPECT_EQ(common::leadingWholeNumber(QStringLiteral("-99999999999999999999")), -2147483647 - 1);
 }
 
+TEST(NumberText, TheDatabasesDefaultText) {
+    // Numeric texts as queries return them: no trailing zeros, no zero before the point.
+    const std::pair<const char*, const char*> texts[] = {
+        {"12.5000", "12.5"}, {"0.5000", ".5"}, {"1250.00", "1250"}, {"-0.25", "-.25"}, {"0.0000", "0"},
+        {"-0.00", "0"},      {"100", "100"},   {"-3", "-3"},        {"", ""},          {" 7.10 ", "7.1"}};
+    for (const auto& [in, want] : texts) EXPECT_EQ(common::defaultNumberText(QString::fromLatin1(in)), want) << in;
+    EXPECT_EQ(common::defaultNumberText(db::decimalFromText("-0.125") * 2), "-.25");
+    EXPECT_EQ(common::defaultNumberText(db::decimalFromText("123456789012345.678")), "123456789012345.678");
+    // A fixed form keeps its places and loses only the zero before the point.
+    EXPECT_EQ(common::withoutLeadingZero("0.50"), ".50");
+    EXPECT_EQ(common::withoutLeadingZero("-0.5"), "-.5");
+    EXPECT_EQ(common::withoutLeadingZero("10.05"), "10.05");
+}
+
 struct DateCase {
     const char* text;
     int y, m, d;  // 0: not a date

@@ -1,5 +1,6 @@
 // The client window and the field-security form, driven by their control names.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -237,6 +238,81 @@ TEST_F(ClientWindow, EntryRules) {
     EXPECT_EQ(child<QLineEdit>(&w, "ALTNAME")->maxLength(), 50);
     EXPECT_EQ(child<QLineEdit>(&w, "Text6")->maxLength(), 25);
     EXPECT_EQ(child<QLineEdit>(&w, "CITY")->maxLength(), 20);
+}
+
+TEST_F(ClientWindow, OnlyRealChangesAskBeforeAnotherClient) {
+    ui::Recorder rec;
+    CLNTMST w;
+    // "New" ticked and a code typed choose a client; they are no entries of one.
+    child<QCheckBox>(&w, "Check4")->click();
+    enter(w, "NEW7");
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(w.loadedCode(), "NEW7");
+    // An entry typed and taken back is no change either.
+    auto* name = child<QLineEdit>(&w, "CLNTNAME");
+    QTest::keyClicks(name, "X");
+    QTest::keyClick(name, Qt::Key_Backspace);
+    enter(w, "C001");
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(text(&w, "CLNTNAME"), "FIRST CLIENT");
+    // A changed station switch still asks.
+    auto* grid = child<QTableWidget>(&w, "Grid1");
+    grid->item(0, 1)->setText(kit::cell(grid, 0, 1) == "P" ? "N" : "P");
+    rec.answer(QMessageBox::No);
+    enter(w, "C002");
+    EXPECT_EQ(rec.texts(), QStringList{"The changes to client C001 are not saved. Discard them?"});
+    EXPECT_EQ(text(&w, "clntcode"), "C001");
+}
+
+TEST_F(ClientWindow, AnUnknownDpIdNeverTrapsExitOrRefresh) {
+    ui::Recorder rec;
+    CLNTMST w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    enter(w, "NEW1");
+    auto* dp = child<QLineEdit>(&w, "dpcode");
+    const struct {
+        const char* to;
+        bool refused;
+    } cases[] = {{"Command8", false}, {"Command10", false}, {"dpaccountno", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        dp->setFocus(Qt::TabFocusReason);
+        dp->setText("12345678");
+        QApplication::processEvents();
+        rec.clear();
+        child<QWidget>(&w, c.to)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();  // the check runs once the focus has moved
+        EXPECT_EQ(rec.texts(), c.refused ? QStringList{"Invalid DP ID"} : QStringList());
+        EXPECT_EQ(dp->hasFocus(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(rec.shown().back().title, "Valid");
+            EXPECT_EQ(dp->selectedText(), "12345678");
+            EXPECT_EQ(text(&w, "dptype"), "CDSL");
+        }
+    }
+    // Another window (the mandatory fields, where the DP details are made optional) takes the
+    // focus without a check.
+    dp->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    rec.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList());
+    // A listed id passes and names its depository.
+    sql("INSERT INTO " + t("DPMASTER") + " (DPCODE) VALUES ('IN300999')");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    dp->setFocus(Qt::TabFocusReason);
+    dp->setText("IN300999");
+    child<QWidget>(&w, "dpaccountno")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(text(&w, "dptype"), "NSDL");
 }
 
 TEST_F(ClientWindow, BrokerageMasterNeedsAClient) {

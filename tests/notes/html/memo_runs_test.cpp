@@ -131,6 +131,42 @@ TEST_F(MemoRuns, AMemoThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(tally.generated, 0);
 }
 
+TEST_F(MemoRuns, TheLogoIsTheFirmsFileOrAddressOrNone) {
+    const QDir home(files::programFolder());
+    const QString present = home.filePath("firm.png");
+    files::writeAnsiText(present, "png");
+    const struct {
+        QVariant url;
+        const char* programLogo;  // Logo.bmp in the program folder under this name, or none
+        QString source;
+    } cases[] = {
+        {QVariant(), nullptr, ""},  // nothing: the memo prints without a logo
+        {QVariant(), "logo.BMP", home.filePath("logo.BMP")},
+        {"https://logo.test/firm.png", nullptr, "https://logo.test/firm.png"},
+        {present, "Logo.bmp", present},
+        {home.filePath("gone.png"), "Logo.bmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toString().toStdString() + " / " + (c.programLogo ? c.programLogo : "no Logo.bmp"));
+        for (const QString& f : home.entryList({"*.bmp", "*.BMP"}, QDir::Files)) QFile::remove(home.filePath(f));
+        if (c.programLogo) files::writeAnsiText(home.filePath(c.programLogo), "bmp");
+        sql("UPDATE " + t("PARAMETERS") + " SET COMP_LOGO_URL = ?", {c.url});
+        EXPECT_EQ(notes::memoLogoSource(), c.source);
+    }
+    // Without one the client block keeps its layout and points at no picture.
+    client("C1", "Shah");
+    trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+    bill("C1", kDay);
+    notes::MemoOptions o = options();
+    o.logoSource = notes::memoLogoSource();
+    QString folder;
+    notes::MemoTally tally;
+    EXPECT_EQ(notes::generateMemos(o, kDay, kDay, "C1", folder, tally), 1);
+    const QString memo = files::readAnsiText(memoPath("C1", kDay));
+    EXPECT_TRUE(memo.contains("<TD WIDTH=\"30%\" ALIGN=LEFT HEIGHT=\"175\"><TABLE><TR><TD valign=\"top\"></TD></TR>\r\n"));
+    EXPECT_FALSE(memo.contains("height=\"75\""));
+}
+
 TEST(MemoPercentage, ThePercentageRoundsAHalfToEven) {
     const struct {
         int done, total;

@@ -210,6 +210,10 @@ TEST_F(PositionFiles, TheFtFileWritesTheExchangesRowsOfTheDateByClient) {
     EXPECT_EQ(files::readAnsiLines(path),
               (QStringList{" ,2,A,CL001,HO,D1,FUTIDX,NIFTY,,28-DEC-2026,0.00,,0,0,50,5025,,",
                            " ,2,A,CL002,HO,**DLR,OPTSTK,RELIANCE,,28-DEC-2026,2500.00,CE,75,1,0,0,,"}));
+    // A value below one as the database's default conversion writes it.
+    sql("UPDATE " + t("POSITION") + " SET POSTEXAS_SHORTQTY = 1, SETTPRICE = 0.25 WHERE CLIENTCD = 'CL001' AND EXCHANGE = 'DEBT'");
+    EXPECT_EQ(files::readAnsiLines(writeFtPositionFile(ctx(), kDay, "DEBT", false)).value(0),
+              " ,2,A,CL001,HO,D1,FUTIDX,NIFTY,,28-DEC-2026,0.00,,0,0,1,.25,,");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "golden_text.h"
 #include "reports/bills/bill_layouts.h"
 #include "reports/bills/bill_runs.h"
+#include "reports/bills/bill_statements.h"
 #include "reports/bills/bill_summary.h"
 
 namespace {
@@ -25,6 +26,19 @@ TEST_F(BillSuite, TwoClientDayPrintsThroughBothLayouts) {
         EXPECT_EQ(bill.def.linesPerPage, 60);
         EXPECT_EQ(bill.def.charsPerInch, 15);
         expectGolden(pagesText(report::renderText(bill.def, bill.data)), QLatin1String(c.golden));
+    }
+}
+
+TEST_F(BillSuite, BillPagesNameTheSegmentOfTheExchange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NFO", "F&O"}, {"BFO", "F&O"}, {"", "F&O"}, {"SLB", "SLB"}, {"BSLB", "SLB"}, {"DEBT", "DEBT"}};
+    for (const auto& [exchange, segment] : cases) {
+        SCOPED_TRACE(exchange);
+        bills::BillFilters f = day();
+        f.exchange = QString::fromLatin1(exchange);
+        const QString heading = QStringLiteral("Bill of the %1 segment").arg(QLatin1String(segment));
+        for (bool formatOne : {false, true})
+            EXPECT_EQ(bills::billRequest(f, false, formatOne).layout.pageHeader.value(0), heading);
     }
 }
 

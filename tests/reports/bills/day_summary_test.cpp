@@ -9,13 +9,7 @@ using billstest::BillSuite;
 using billstest::kDate;
 using querytest::Entry;
 
-TEST(DaySummaryText, NumbersAndDatesAsTheDatabaseWritesThem) {
-    const struct {
-        QVariant value;
-        const char* text;
-    } cases[] = {{"0.50", ".5"}, {"-0.25", "-.25"}, {"12.50", "12.5"}, {"100.00", "100"}, {"-3", "-3"},
-                 {"0", "0"},     {QVariant(), ""}};
-    for (const auto& c : cases) EXPECT_EQ(bills::plainNumberText(c.value), QLatin1String(c.text)) << c.text;
+TEST(DaySummaryText, DatesAsTheDatabaseWritesThem) {
     EXPECT_EQ(bills::shortDateText(QDate(2026, 12, 17)), "17-DEC-26");
     EXPECT_EQ(bills::shortDateText(QDate(2021, 4, 5)), "05-APR-21");
 }

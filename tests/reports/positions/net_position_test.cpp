@@ -228,6 +228,15 @@ TEST(NetPositionChoices, TablesUserIdsLayoutsAndTitles) {
     EXPECT_EQ(positions::netPositionTitle(f), "Net Position of F&O Segment(As On Date : 01-04-2021)");
     f.asOn = false;
     EXPECT_EQ(positions::netPositionTitle(f), "Net Position of F&O Segment(From : 01-04-2021 To 30-04-2021)");
+    // The report's heading names the segment of the exchange chosen; the mails keep their words.
+    const std::pair<const char*, const char*> headings[] = {
+        {"SLB", "SLB Segment"}, {"BSLB", "SLB Segment"}, {"NFO", "F&O Segment"}, {"DEBT", "DEBT Segment"}, {"All", "All Segments"}};
+    for (const auto& [exchange, segment] : headings) {
+        f.exchange = QString::fromLatin1(exchange);
+        EXPECT_EQ(positions::netPositionHeading(f),
+                  QStringLiteral("Net Position of %1(From : 01-04-2021 To 30-04-2021)").arg(QLatin1String(segment)));
+        EXPECT_TRUE(positions::netPositionTitle(f).startsWith("Net Position of F&O Segment")) << exchange;
+    }
 }
 
 }  // namespace

@@ -71,6 +71,29 @@ TEST_F(Recalculation, EveryDayOfTheRangeIsPricedSummarisedAndChecked) {
     EXPECT_TRUE(steps.contains(QStringLiteral("16-12-2026 : Insert Fo Summ.")));
 }
 
+TEST_F(Recalculation, TheClearingMembersOwnLegsArePricedOnlyWhenItIsPaid) {
+    // The exchange legs of a transfer go to the broker code, by default the clearing member's own.
+    const struct {
+        const char* clearingMember;  // FOCMID of the exchange
+        const char* memberFlag;      // its brokerage flag
+        const char* memberLeg;       // TRN_BROK:BROKRECAL of its leg
+    } cases[] = {{"CM1", "C", "0:"}, {"CM1", "P", "-10:Y"}, {"", "C", "10:Y"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clearingMember) + "/" + c.memberFlag);
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("FOBROKSLAB") + " WHERE SLB_CLIENTCD = 'ZZZZZZ'");
+        sql("DELETE FROM " + t("PARTYMST_FIXES") + " WHERE PAR_CODE = 'CM1'");
+        sql("UPDATE " + t("PARA") + " SET FOCMID = ?", {QString::fromLatin1(c.clearingMember)});
+        client(QStringLiteral("CM1"), QString::fromLatin1(c.memberFlag));
+        slab({.client = QStringLiteral("ZZZZZZ"), .fixedBrok = "1"});
+        trade({.qty = 10, .price = "100"});
+        const qint64 leg = trade({.client = QStringLiteral("CM1"), .qty = -10, .price = "100"});
+        const RecalcResult r = run(brokerage::kNormal, kThird, kThird);
+        EXPECT_EQ(priced(leg).brok + ":" + priced(leg).recal, QLatin1String(c.memberLeg));
+        EXPECT_TRUE(r.checkRows.isEmpty());
+    }
+}
+
 TEST_F(Recalculation, AFailingDayIsLeftAsItWasAndStopsTheRun) {
     contract(QStringLiteral("FUTSTKBAD30DEC2026"), 0);
     for (const QDate& day : {kFirst, kSecond, kThird}) trade({.qty = 10, .price = "100", .day = day});

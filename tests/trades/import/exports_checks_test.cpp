@@ -1,6 +1,7 @@
 // The trade file and position exports (golden lines) and the check lists' queries.
 #include <gtest/gtest.h>
 
+#include "common/text/number_text.h"
 #include "platform/files/text_files.h"
 #include "trade_file_fixture.h"
 #include "trades/import/trade_checks.h"
@@ -34,12 +35,6 @@ protected:
     }
     static QStringList lines(const QString& path) { return files::readAnsiLines(path); }
 };
-
-TEST_F(TradeExports, PlainNumbersAreWrittenAsTheDatabaseWritesThem) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"12.5000", "12.5"}, {"0.5000", ".5"}, {"1250.00", "1250"}, {"-0.25", "-.25"}, {"0.0000", "0"}, {"100", "100"}, {"", ""}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(trades::plainNumber(in), out) << in.toStdString();
-}
 
 TEST_F(TradeExports, TradeFileLinesInTheDerivativesLayout) {
     sql("UPDATE " + t("PARA_FIXES") + " SET FOCMID = 'CM1' WHERE EXCHANGE = 'SLB'");
@@ -100,7 +95,11 @@ protected:
         QStringList out;
         while (r.next()) {
             QStringList row;
-            for (int i = 0; i < columns; ++i) row << trades::plainNumber(r.text(i));
+            for (int i = 0; i < columns; ++i) {
+                // Numbers with a fraction as the database writes them; every other value as it is.
+                const QString v = r.text(i);
+                row << (v.contains('.') && common::readNumber(v) ? common::defaultNumberText(v) : v);
+            }
             out << row.join('|');
         }
         return out;
