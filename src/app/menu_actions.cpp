@@ -6,6 +6,23 @@
 #include "common/window/action.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "masters/accounts/BRHELP.h"
+#include "masters/accounts/BankAcHelp.h"
+#include "masters/accounts/FrmAccountCodeHelp.h"
+#include "masters/accounts/GroupHelpNew.h"
+#include "masters/accounts/GroupHelp_Opbal.h"
+#include "masters/accounts/NarrMst.h"
+#include "masters/accounts/Otherachelp.h"
+#include "masters/accounts/RmksAdd.h"
+#include "masters/accounts/acheadmst.h"
+#include "masters/accounts/acheadmst_cap.h"
+#include "masters/accounts/branchhelp.h"
+#include "masters/accounts/grouphelp.h"
+#include "masters/accounts/groupmst.h"
+#include "masters/accounts/partylist.h"
+#include "masters/accounts/subbranchhelp.h"
+#include "masters/accounts/subbrmaint.h"
+#include "masters/accounts/useridhelp.h"
 #include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/brokslab.h"
 #include "masters/clients/CLNTMST.h"
@@ -111,6 +128,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_frminstrument"), [](Main& m) { FrmInstrumentMaster::open(&m); }},
         // Client master.
         {QStringLiteral("masters_sm4"), [](Main& m) { CLNTMST::open(&m); }},
+        // Account heads and the group tree.
+        {QStringLiteral("m_acheadmst"), [](Main& m) { acheadmst::open(&m); }},
+        {QStringLiteral("m_groupmast"), [](Main& m) { groupmst::open(&m); }},
         // Brokerage masters.
         {QStringLiteral("brkquery"), [](Main& m) { brokslab::open(&m); }},
         // Taxes and statutory charges.
@@ -167,7 +187,56 @@ QString toolbarMenuItem(int n) {
     return n >= 1 && n <= kToolbarButtons && items[n - 1] ? QLatin1String(items[n - 1]) : QString();
 }
 
+namespace {
+// A picker's outputs as a map, or nothing when it was left without a choice.
+template <class Picker>
+void registerPicker(const QString& name) {
+    kit::registerOpener(name, [](QWidget* parent, const QVariantMap& in) {
+        const auto out = Picker::pick(parent, in);
+        return out ? QVariant(*out) : QVariant();
+    });
+}
+// A window that takes no input and hands nothing back.
+template <class Window>
+void registerWindow(const QString& name) {
+    kit::registerOpener(name, [](QWidget* parent, const QVariantMap&) {
+        Window::open(parent);
+        return QVariant();
+    });
+}
+}  // namespace
+
 void registerOpeners() {
+    // Account heads and account masters: the pickers, the user-group windows (input the user
+    // window's logon name), the branch-id list (input its record type), the remarks (input the
+    // account), and the windows no menu opens.
+    registerPicker<grouphelp>(QStringLiteral("grouphelp"));
+    registerPicker<branchhelp>(QStringLiteral("branchhelp"));
+    registerPicker<subbranchhelp>(QStringLiteral("subbranchhelp"));
+    registerPicker<BRHELP>(QStringLiteral("BRHELP"));
+    registerPicker<Otherachelp>(QStringLiteral("Otherachelp"));
+    registerPicker<FrmAccountCodeHelp>(QStringLiteral("FrmAccountCodeHelp"));
+    registerPicker<BankAcHelp>(QStringLiteral("BankAcHelp"));
+    kit::registerOpener(QStringLiteral("GroupHelpNew"), [](QWidget* parent, const QVariantMap& in) {
+        GroupHelpNew::open(parent, in.value(QStringLiteral("TxtLogonName")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("GroupHelp_Opbal"), [](QWidget* parent, const QVariantMap& in) {
+        GroupHelp_Opbal::open(parent, in.value(QStringLiteral("TxtLogonName")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("useridhelp"), [](QWidget* parent, const QVariantMap& in) {
+        useridhelp::open(parent, in.value(QStringLiteral("v_type")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("RmksAdd"), [](QWidget* parent, const QVariantMap& in) {
+        RmksAdd::open(parent, in.value(QStringLiteral("CLIENTCODE")).toString());
+        return QVariant();
+    });
+    registerWindow<acheadmst_cap>(QStringLiteral("acheadmst_cap"));
+    registerWindow<subbrmaint>(QStringLiteral("subbrmaint"));
+    registerWindow<NarrMst>(QStringLiteral("NarrMst"));
+    registerWindow<partylist>(QStringLiteral("partylist"));
     // The capital-market bill of a ledger entry (client ledger; inputs as the window's members).
     kit::registerOpener(QStringLiteral("clfinled_combills"), [](QWidget* parent, const QVariantMap& in) {
         clfinled_combills::showBill(parent, in.value(QStringLiteral("v_client")).toString(),

@@ -150,7 +150,7 @@ QVariant FrmCreateUser::openPicker(const QString& name) {
 }
 
 void FrmCreateUser::chooseGroup() {
-    const QString sub = openPicker(kGroupPicker).toString();
+    const QString sub = openPicker(kGroupPicker).toMap().value(QStringLiteral("GroupCd")).toString();
     kit::runAction(this, [&] {
         const QString main = security::MainGroupOf(sub);
         if (!main.isEmpty()) ui_->TxtGroup->setText(main);
