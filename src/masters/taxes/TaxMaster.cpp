@@ -189,8 +189,12 @@ void TaxMaster::newPeriod() {
 
 void TaxMaster::pickCode() {
     if (ui_->optCommon->isChecked() || !kit::hasOpener(pickerName())) return;
+    // Each picker hands back its code under its own field name.
+    const QString field = ui_->optBranch->isChecked() ? QStringLiteral("branch")
+                          : ui_->optState->isChecked() ? QStringLiteral("V_StateCode")
+                                                       : QStringLiteral("Client");
     const QVariant code = kit::openByName(pickerName(), this);
-    if (code.isValid()) ui_->txtCode->setText(code.toString());
+    if (code.isValid()) ui_->txtCode->setText(kit::pickedField(code, field));
     ui_->txtCode->setFocus();
 }
 

@@ -127,9 +127,9 @@ void FrmFAndOTradeImport::brokerCodeLeft() {
 }
 
 void FrmFAndOTradeImport::brokerHelp() {
-    const QVariant chosen = kit::openByName(kClientHelp, this);
-    if (!chosen.isValid() || chosen.toString().isEmpty()) return;
-    ui_->txtBrokerCode->setText(chosen.toString());
+    const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+    if (chosen.isEmpty()) return;
+    ui_->txtBrokerCode->setText(chosen);
     kit::guarded(this, [this] { ui_->lblStatus->setText(common::GetPartyName(ui_->txtBrokerCode->text())); });
 }
 
