@@ -25,6 +25,18 @@
 #include "masters/accounts/useridhelp.h"
 #include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/brokslab.h"
+#include "masters/client_satellites/BankMasterHelp.h"
+#include "masters/client_satellites/CLNTMST_CUST.h"
+#include "masters/client_satellites/CLNTMST_Taxes.h"
+#include "masters/client_satellites/ClientHelpNew.h"
+#include "masters/client_satellites/StateHelp.h"
+#include "masters/client_satellites/acfixes.h"
+#include "masters/client_satellites/clienthelp.h"
+#include "masters/client_satellites/clntmst_printtag.h"
+#include "masters/client_satellites/copyadd.h"
+#include "masters/client_satellites/dpclienthelp.h"
+#include "masters/client_satellites/groupclntmsthelp.h"
+#include "masters/client_satellites/subclienthelp.h"
 #include "masters/clients/CLNTMST.h"
 #include "masters/clients/Clntsec.h"
 #include "masters/contracts/imports/bhavcopyclosprice.h"
@@ -131,6 +143,7 @@ const QHash<QString, MenuAction>& menuActions() {
         // Account heads and the group tree.
         {QStringLiteral("m_acheadmst"), [](Main& m) { acheadmst::open(&m); }},
         {QStringLiteral("m_groupmast"), [](Main& m) { groupmst::open(&m); }},
+        {QStringLiteral("m_acfixes"), [](Main& m) { acfixes::open(&m); }},
         // Brokerage masters.
         {QStringLiteral("brkquery"), [](Main& m) { brokslab::open(&m); }},
         // Taxes and statutory charges.
@@ -301,6 +314,31 @@ void registerOpeners() {
     // The client master on a client, modally (trade entry and editing).
     kit::registerOpener(QStringLiteral("CLNTMST"), [](QWidget* parent, const QVariantMap& in) {
         CLNTMST::openOnClient(parent, in.value(QStringLiteral("code")).toString());
+        return QVariant();
+    });
+    // The client master's pick lists and satellites; a pick list hands back its public fields.
+    kit::registerOpener(QStringLiteral("clienthelp"), &clienthelp::pick);
+    kit::registerOpener(QStringLiteral("ClientHelpNew"), &ClientHelpNew::pick);
+    kit::registerOpener(QStringLiteral("groupclntmsthelp"), &groupclntmsthelp::pick);
+    kit::registerOpener(QStringLiteral("StateHelp"), &StateHelp::pick);
+    kit::registerOpener(QStringLiteral("BankMasterHelp"), &BankMasterHelp::pick);
+    kit::registerOpener(QStringLiteral("dpclienthelp"), &dpclienthelp::pick);
+    kit::registerOpener(QStringLiteral("subclienthelp"), &subclienthelp::pick);
+    kit::registerOpener(QStringLiteral("copyadd"), &copyadd::pick);
+    kit::registerOpener(QStringLiteral("acfixes"), [](QWidget* parent, const QVariantMap&) {
+        acfixes::openModal(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("CLNTMST_Taxes"), [](QWidget* parent, const QVariantMap&) {
+        CLNTMST_Taxes::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("CLNTMST_CUST"), [](QWidget* parent, const QVariantMap& in) {
+        CLNTMST_CUST::openFor(parent, in.value(QStringLiteral("PAR_CODE")).toString());
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("clntmst_printtag"), [](QWidget* parent, const QVariantMap& in) {
+        clntmst_printtag::openFor(parent, in.value(QStringLiteral("v_clientcode")).toString());
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {

@@ -20,4 +20,8 @@ QVariant openByName(const QString& name, QWidget* parent, const QVariantMap& inp
     return it == table().constEnd() ? QVariant() : (*it)(parent, inputs);
 }
 
+QString pickedField(const QVariant& outcome, const QString& field) {
+    return outcome.typeId() == QMetaType::QVariantMap ? outcome.toMap().value(field).toString() : QString();
+}
+
 }  // namespace kit

@@ -20,4 +20,8 @@ bool hasOpener(const QString& name);
 // Invalid value when there is no opener of that name.
 QVariant openByName(const QString& name, QWidget* parent, const QVariantMap& inputs = {});
 
+// A picker hands back its public fields as a map under their names, or an invalid value when it
+// was left without a pick. The field's text; empty when there was no pick.
+QString pickedField(const QVariant& outcome, const QString& field);
+
 }  // namespace kit

@@ -13,13 +13,9 @@ void pickButton(QAbstractButton* button, const QString& listName, std::function<
         const QVariant out = kit::openByName(listName, button->window());
         if (!out.isValid()) return;
         Picked p;
-        if (out.typeId() == QMetaType::QVariantMap) {
-            const QVariantMap m = out.toMap();
-            p.code = m.value(QStringLiteral("Client"), m.value(QStringLiteral("v_brcode"))).toString();
-            p.name = m.value(QStringLiteral("v_name")).toString();
-        } else {
-            p.code = out.toString();
-        }
+        p.code = kit::pickedField(out, QStringLiteral("Client"));
+        if (p.code.isEmpty()) p.code = kit::pickedField(out, QStringLiteral("v_brcode"));
+        p.name = kit::pickedField(out, QStringLiteral("v_name"));
         if (!p.code.isEmpty()) take(p);
     });
 }

@@ -37,7 +37,7 @@ TaxDetail::TaxDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->cmdF3->setEnabled(kit::hasOpener(QStringLiteral("clienthelp")));
     connect(ui_->cmdF3, &QToolButton::clicked, this, [this] {
         const QVariant code = kit::openByName(QStringLiteral("clienthelp"), this);
-        if (code.isValid()) ui_->txtControlAc->setText(code.toString());
+        if (code.isValid()) ui_->txtControlAc->setText(kit::pickedField(code, QStringLiteral("Client")));
     });
     connect(ui_->cboTaxType, &QComboBox::activated, this, [this] { taxTypeChosen(); });
     kit::onFocusOut(ui_->txtControlAc, [this] { checkControlAccount(); });

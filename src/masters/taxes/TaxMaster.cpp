@@ -189,14 +189,12 @@ void TaxMaster::newPeriod() {
 
 void TaxMaster::pickCode() {
     if (ui_->optCommon->isChecked() || !kit::hasOpener(pickerName())) return;
-    // The pickers hand back their fields by name.
-    const QString name = pickerName();
-    const QVariant out = kit::openByName(name, this);
-    const QString field = name == QLatin1String("branchhelp") ? QStringLiteral("branch")
-                          : name == QLatin1String("StateHelp") ? QStringLiteral("V_StateCode")
-                                                                : QStringLiteral("Client");
-    const QString code = out.typeId() == QMetaType::QVariantMap ? out.toMap().value(field).toString() : out.toString();
-    if (!code.isEmpty()) ui_->txtCode->setText(code);
+    // Each picker hands back its code under its own field name.
+    const QString field = ui_->optBranch->isChecked() ? QStringLiteral("branch")
+                          : ui_->optState->isChecked() ? QStringLiteral("V_StateCode")
+                                                       : QStringLiteral("Client");
+    const QVariant code = kit::openByName(pickerName(), this);
+    if (code.isValid()) ui_->txtCode->setText(kit::pickedField(code, field));
     ui_->txtCode->setFocus();
 }
 

@@ -111,7 +111,7 @@ posting::posting(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::po
     });
     connect(ui_->Command3, &QPushButton::clicked, this, [this] {
         if (!kit::hasOpener(kClientHelp)) return;
-        ui_->Text5->setText(kit::openByName(kClientHelp, this).toString());
+        ui_->Text5->setText(kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client")));
     });
     connect(ui_->Option1, &QRadioButton::clicked, this, [this] { setBillType(kDaily); });
     connect(ui_->Option2, &QRadioButton::clicked, this, [this] { setBillType(kExpiry); });

@@ -43,10 +43,10 @@ stkpos::stkpos(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::stkp
     ui_->Command1->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command1, &QToolButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            const QVariantMap chosen = kit::openByName(kClientHelp, this).toMap();
-            if (chosen.value(QStringLiteral("Client")).toString().isEmpty()) return;
-            ui_->Text2->setText(chosen.value(QStringLiteral("Client")).toString());
-            ui_->Text3->setText(chosen.value(QStringLiteral("v_name")).toString());
+            const QVariant chosen = kit::openByName(kClientHelp, this);
+            if (kit::pickedField(chosen, QStringLiteral("Client")).isEmpty()) return;
+            ui_->Text2->setText(kit::pickedField(chosen, QStringLiteral("Client")));
+            ui_->Text3->setText(kit::pickedField(chosen, QStringLiteral("v_name")));
         });
     });
     connect(ui_->Command6, &QToolButton::clicked, this, [this] {

@@ -26,8 +26,8 @@ Expo_Post::Expo_Post(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     kit::pictureButton(ui_->Command1, QStyle::SP_FileDialogContentsView);
     ui_->Command1->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command1, &QToolButton::clicked, this, [this] {
-        const QVariant chosen = kit::openByName(kClientHelp, this);
-        if (chosen.isValid() && !chosen.toString().isEmpty()) ui_->Text2->setText(chosen.toString());
+        const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+        if (!chosen.isEmpty()) ui_->Text2->setText(chosen);
     });
     connect(ui_->Command2, &QPushButton::clicked, this, [this] {
         kit::runAction(this, [this] {

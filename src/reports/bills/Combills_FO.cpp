@@ -41,7 +41,7 @@ Combills_FO::Combills_FO(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command4);
     connect(ui_->Command6, &QPushButton::clicked, this, [this] {
-        kit::guarded(this, [this] { ui_->Text2->setText(kit::openByName(QStringLiteral("clienthelp"), this).toString()); });
+        kit::guarded(this, [this] { ui_->Text2->setText(kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client"))); });
     });
     connect(ui_->Command1, &QPushButton::clicked, this, &Combills_FO::View_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &Combills_FO::DosPrint_Click);

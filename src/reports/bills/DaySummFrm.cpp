@@ -53,7 +53,7 @@ DaySummFrm::DaySummFrm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     auto clientHelp = [this] {
         if (!kit::hasOpener(QStringLiteral("clienthelp"))) return;
         kit::guarded(this, [this] {
-            ui_->Text2->setText(kit::openByName(QStringLiteral("clienthelp"), this).toString());
+            ui_->Text2->setText(kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client")));
             if (!ui_->Text2->text().isEmpty()) ui_->Text3->setText(common::GetPartyName(ui_->Text2->text()));
         });
     };

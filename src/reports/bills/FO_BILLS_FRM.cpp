@@ -80,7 +80,7 @@ FO_BILLS_FRM::FO_BILLS_FRM(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     connect(ui_->Check2, &QCheckBox::clicked, this, [](bool on) { common::session().ConsiderPrintTag = on; });
     connect(ui_->Command6, &QPushButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            const QString code = kit::openByName(QStringLiteral("clienthelp"), this).toString();
+            const QString code = kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client"));
             ui_->Text2->setText(code);
             ui_->Text3->setText(code);
         });

@@ -122,7 +122,7 @@ void BillWindow::wire() {
     auto helpClient = [this, first, last] {
         if (!spec_.clientHelpOpens || !kit::hasOpener(QStringLiteral("clienthelp"))) return;
         kit::guarded(this, [this, first, last] {
-            const QString code = kit::openByName(QStringLiteral("clienthelp"), this).toString();
+            const QString code = kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client"));
             first->setText(code);
             last->setText(code);
         });

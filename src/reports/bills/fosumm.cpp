@@ -71,7 +71,7 @@ fosumm::fosumm(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::fosu
 
     auto clientHelp = [this] {
         if (!kit::hasOpener(QStringLiteral("clienthelp"))) return;
-        kit::guarded(this, [this] { ui_->Text2->setText(kit::openByName(QStringLiteral("clienthelp"), this).toString()); });
+        kit::guarded(this, [this] { ui_->Text2->setText(kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client"))); });
     };
     connect(ui_->Command6, &QPushButton::clicked, this, clientHelp);
     connect(ui_->Command5, &QPushButton::clicked, this, &fosumm::Show_Click);

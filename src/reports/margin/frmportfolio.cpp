@@ -64,10 +64,10 @@ frmportfolio::frmportfolio(QWidget* parent) : QWidget(parent), ui_(std::make_uni
             });
         });
     const auto clientHelp = [this] {
-        const QVariant chosen = kit::openByName(kClientHelp, this);
-        if (chosen.isValid() && !chosen.toString().isEmpty()) {
-            ui_->Text6->setText(chosen.toString());
-            ui_->Text4->setText(chosen.toString());
+        const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+        if (!chosen.isEmpty()) {
+            ui_->Text6->setText(chosen);
+            ui_->Text4->setText(chosen);
         }
     };
     kit::pictureButton(ui_->cmdClientHelp, QStyle::SP_FileDialogContentsView);

@@ -78,7 +78,7 @@ void COCONF::wire() {
     ui_->Command7->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command7, &QToolButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            ui_->Text2->setText(kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString());
+            ui_->Text2->setText(kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client")));
         });
     });
     connect(ui_->Command3, &QToolButton::clicked, this, [this] {

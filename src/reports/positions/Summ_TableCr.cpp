@@ -27,7 +27,7 @@ Summ_TableCr::Summ_TableCr(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     });
     ui_->Command5->setEnabled(kit::hasOpener(QStringLiteral("clienthelp")));
     connect(ui_->Command5, &QPushButton::clicked, this, [this] {
-        kit::guarded(this, [this] { ui_->Text3->setText(kit::openByName(QStringLiteral("clienthelp"), this).toString()); });
+        kit::guarded(this, [this] { ui_->Text3->setText(kit::pickedField(kit::openByName(QStringLiteral("clienthelp"), this), QStringLiteral("Client"))); });
     });
     connect(ui_->Command3, &QPushButton::clicked, this, &Summ_TableCr::Generate_Click);
     connect(ui_->Command4, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });

@@ -86,7 +86,7 @@ void conetpos::wire() {
     ui_->Command5->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command5, &QPushButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            const QString code = kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString();
+            const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
             if (code.isEmpty()) return;
             ui_->Text6->setText(code);
             ui_->Text4->setText(code);

@@ -296,13 +296,13 @@ void TradeEditForm::wire() {
     clientHelp_->setEnabled(kit::hasOpener(kClientHelp));
     replaceHelp_->setEnabled(kit::hasOpener(kClientHelp));
     connect(clientHelp_, &QPushButton::clicked, this, [this] {
-        const QVariant code = kit::openByName(kClientHelp, this);
-        if (code.toString().isEmpty()) return;
-        client_->setText(code.toString());
+        const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+        if (code.isEmpty()) return;
+        client_->setText(code);
         kit::guarded(this, [this] { clientName_->setText(common::GetPartyName(client_->text())); });
     });
     connect(replaceHelp_, &QPushButton::clicked, this, [this] {
-        const QString code = kit::openByName(kClientHelp, this).toString();
+        const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
         replace_->setText(code);
         kit::guarded(this, [this, code] { replaceName_->setText(code.isEmpty() ? QString() : common::GetPartyName(code)); });
     });
@@ -502,7 +502,7 @@ void TradeEditForm::gridKey(int key) {
         }
     } else if (key == Qt::Key_F3 && grid_->currentCol() == ClientCol) {
         if (kit::hasOpener(kClientHelp)) {
-            const QString code = kit::openByName(kClientHelp, this).toString();
+            const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
             if (!code.isEmpty()) grid_->setText(row, ClientCol, code);
         }
         startLine(row, true);

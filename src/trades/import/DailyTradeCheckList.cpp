@@ -154,9 +154,9 @@ void DailyTradeCheckList::Export() {
 
 void DailyTradeCheckList::clientHelp() {
     if (!ui_->cmdF3->isEnabled()) return;
-    const QVariant chosen = kit::openByName(kClientHelp, this);
-    if (!chosen.isValid() || chosen.toString().isEmpty()) return;
-    ui_->txtClient->setText(chosen.toString());
+    const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+    if (chosen.isEmpty()) return;
+    ui_->txtClient->setText(chosen);
     kit::guarded(this, [this] { ui_->txtClientName->setText(common::GetPartyName(ui_->txtClient->text())); });
 }
 

@@ -163,9 +163,9 @@ void FrmFAndOTradeImport::brokerCodeLeft() {
 }
 
 void FrmFAndOTradeImport::brokerHelp() {
-    const QVariant chosen = kit::openByName(kClientHelp, this);
-    if (!chosen.isValid() || chosen.toString().isEmpty()) return;
-    ui_->Text3->setText(chosen.toString());
+    const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+    if (chosen.isEmpty()) return;
+    ui_->Text3->setText(chosen);
     kit::guarded(this, [this] { ui_->Label8->setText(common::GetPartyName(ui_->Text3->text())); });
 }
 

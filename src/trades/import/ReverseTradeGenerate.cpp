@@ -69,8 +69,8 @@ void ReverseTradeGenerate::brokerCodeLeft() {
 }
 
 void ReverseTradeGenerate::brokerHelp() {
-    const QVariant chosen = kit::openByName(kClientHelp, this);
-    if (chosen.isValid() && !chosen.toString().isEmpty()) ui_->txtBrokerCode->setText(chosen.toString());
+    const QString chosen = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
+    if (!chosen.isEmpty()) ui_->txtBrokerCode->setText(chosen);
 }
 
 void ReverseTradeGenerate::Proceed() {

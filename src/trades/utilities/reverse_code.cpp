@@ -163,7 +163,7 @@ void reverse_code::codeLeft() {
 }
 
 void reverse_code::pickClient(QLineEdit* code, QLineEdit* name) {
-    const QString picked = kit::openByName(kClientHelp, this).toString();
+    const QString picked = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
     code->setText(picked);
     kit::guarded(this, [&] { name->setText(picked.isEmpty() ? QString() : common::GetPartyName(picked)); });
 }

@@ -105,7 +105,9 @@ TEST_F(ReverseTradeWindow, RefusalsShowTheirBoxAndTheFocusReturnsToBrokerCode) {
 }
 
 TEST_F(ReverseTradeWindow, TheClientListOnceBuiltFillsBrokerCode) {
-    kit::registerOpener(QStringLiteral("clienthelp"), [](QWidget*, const QVariantMap&) { return QVariant(QStringLiteral("BRK")); });
+    kit::registerOpener(QStringLiteral("clienthelp"), [](QWidget*, const QVariantMap&) {
+        return QVariant(QVariantMap{{QStringLiteral("Client"), QStringLiteral("BRK")}});
+    });
     ReverseTradeGenerate w;
     auto* help = child<QPushButton>(&w, "cmdBrokerHelp");
     EXPECT_TRUE(help->isEnabled());
