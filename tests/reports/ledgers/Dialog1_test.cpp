@@ -16,7 +16,6 @@
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "reports/ledgers/Dialog1.h"
-#include "support/local_smtp.h"
 
 namespace {
 
@@ -151,9 +150,7 @@ TEST_F(Dialog1Window, EachViewOpensAViewerOfItsOwn) {
 TEST_F(Dialog1Window, EmailAlwaysCarriesTheMarginEntries) {
     QTemporaryDir mailDir;
     testsupport::LocalSmtp smtp;
-    QString error;
-    ASSERT_TRUE(smtp.start(mailDir.path(), &error)) << error.toStdString();
-    sql("UPDATE " + t("PARA") + " SET SMTPSERVER = ?, SMTPUSERID = NULL, SMTPASSWORD = NULL", {smtp.address()});
+    ASSERT_NO_FATAL_FAILURE(startMail(smtp, mailDir.path()));
     fiveAccounts();
     sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = 'refuse@client.test' WHERE PAR_CODE = 'A'");
     open();

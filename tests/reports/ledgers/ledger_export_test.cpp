@@ -8,7 +8,6 @@
 #include "ledger_fixture.h"
 #include "platform/db/statement_count.h"
 #include "platform/files/text_files.h"
-#include "support/local_smtp.h"
 
 namespace {
 
@@ -78,9 +77,7 @@ TEST_F(LedgerRuns, CancelStopsBeforeTheNextClient) {
 TEST_F(LedgerRuns, MailSendsEachClientItsFileAndKeepsTheRefused) {
     QTemporaryDir mailDir;
     testsupport::LocalSmtp smtp;
-    QString error;
-    ASSERT_TRUE(smtp.start(mailDir.path(), &error)) << error.toStdString();
-    sql("UPDATE " + t("PARA") + " SET SMTPSERVER = ?, SMTPUSERID = NULL, SMTPASSWORD = NULL", {smtp.address()});
+    ASSERT_NO_FATAL_FAILURE(startMail(smtp, mailDir.path()));
     fiveAccounts();
     sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = 'refuse@client.test' WHERE PAR_CODE = 'A'");
     sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = 'c@client.test' WHERE PAR_CODE = 'C'");

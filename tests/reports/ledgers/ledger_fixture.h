@@ -10,6 +10,7 @@
 
 #include "reports/ledgers/financial_ledger.h"
 #include "reports/queries/queries_fixture.h"
+#include "support/local_smtp.h"
 
 namespace ledgertest {
 
@@ -70,6 +71,13 @@ protected:
         entry({.party = "B", .date = QDate(2026, 12, 11), .credit = "5", .billNo = "FEXP/B-1112", .settNo = "X"}, "F", "S");
         entry({.party = "C", .date = QDate(2026, 12, 12), .credit = "20", .billNo = "JV9", .settNo = nullptr}, "V", nullptr, "555");
         entry({.party = "BANK", .date = QDate(2026, 12, 15), .debit = "40", .billNo = "BRV1", .settNo = nullptr}, "V");
+    }
+
+    // Starts the local mail server in the folder and points the company's mail settings at it.
+    static void startMail(testsupport::LocalSmtp& smtp, const QString& folder) {
+        QString error;
+        ASSERT_TRUE(smtp.start(folder, &error)) << error.toStdString();
+        sql("UPDATE " + t("PARA") + " SET SMTPSERVER = ?, SMTPUSERID = NULL, SMTPASSWORD = NULL", {smtp.address()});
     }
 
     static ledgers::LedgerSelection period(const QString& type = QStringLiteral("All Entries")) {
