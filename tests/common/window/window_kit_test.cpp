@@ -2,6 +2,7 @@
 // windows, the pick-list window, the action boundary.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -99,6 +100,73 @@ TEST(WindowKit, OneInstanceInTheWorkAreaAndAllClosedAtLogout) {
     EXPECT_TRUE(fresh->box->text().isEmpty());
     kit::closeSessionWindows();
     kit::setWorkArea(nullptr);
+}
+
+TEST(WindowKit, EscWithAListOpenClosesOnlyTheList) {
+    kit::installKeyboard();
+    Plain w;
+    auto* list = new QComboBox(&w);
+    list->addItems({QStringLiteral("NFO"), QStringLiteral("SLB")});
+    w.layout()->addWidget(list);
+    kit::escapeClicks(&w, w.button);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.box->setText(QStringLiteral("typed"));
+    list->setFocus();
+    list->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w.clicks, 0) << "the window's Esc did not act";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.box->text(), QStringLiteral("typed"));
+    // With the list closed Esc is the window's again.
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(w.clicks, 1);
+}
+
+TEST(WindowKit, EnterInAnEntryGridTakesTheCellAndMovesDown) {
+    kit::installKeyboard();
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* entry = new QTableWidget(0, 2, &w);
+    auto* list = new QTableWidget(0, 2, &w);
+    l->addWidget(entry);
+    l->addWidget(list);
+    kit::GridSpec rates;
+    rates.minRows = 3;
+    rates.numericColumns = {1};
+    kit::fillGrid(entry, {}, rates);
+    kit::GridSpec readOnly;
+    readOnly.readOnly = true;
+    kit::fillGrid(list, {{"a", "b"}, {"c", "d"}}, readOnly);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    entry->setFocus();
+    entry->setCurrentCell(0, 1);
+    entry->edit(entry->model()->index(0, 1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, QStringLiteral("12.50"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(kit::cell(entry, 0, 1), QStringLiteral("12.50"));
+    EXPECT_EQ(entry->currentRow(), 1);
+    EXPECT_EQ(entry->currentColumn(), 1);
+    QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(entry->currentRow(), 2);
+    // The last row: the typed value is taken, the cell stays.
+    entry->edit(entry->model()->index(2, 1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(entry->currentRow(), 2);
+    EXPECT_EQ(kit::cell(entry, 2, 1), QStringLiteral("7"));
+    // A read-only list keeps Enter for itself (a pick list chooses with it).
+    list->setFocus();
+    list->setCurrentCell(0, 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST(WindowKit, AdministratorOnlyWindowsRefuseOthers) {
