@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,6 +101,66 @@ TEST(WindowKit, OneInstanceInTheWorkAreaAndAllClosedAtLogout) {
     Plain* fresh = kit::open<Plain>(&main);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->box->text().isEmpty());
+    kit::closeSessionWindows();
+    kit::setWorkArea(nullptr);
+}
+
+// A form of sixty rows, taller than any work area, with a list whose items come after it opened.
+class Tall : public QWidget {
+public:
+    explicit Tall(QWidget* parent = nullptr) : QWidget(parent) {
+        auto* grid = new QGridLayout(this);
+        auto* row = new QHBoxLayout;
+        periods = new QComboBox(this);
+        row->addWidget(periods);
+        row->addStretch();
+        grid->addLayout(row, 0, 0);
+        for (int i = 1; i <= 60; ++i) grid->addWidget(last = new QLineEdit(this), i, 0);
+        auto* wide = new QLineEdit(this);
+        wide->setMinimumWidth(1500);  // and wider than any work area
+        grid->addWidget(wide, 61, 0);
+    }
+    QComboBox* periods;
+    QLineEdit* last;
+};
+
+class TallOwn : public Tall {
+public:
+    using Tall::Tall;
+};
+
+TEST(WindowKit, AWindowLargerThanTheWorkAreaScrollsAndListsShowTheirLongestItem) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1024, 700);
+    main.show();
+    kit::setWorkArea(area);
+
+    Tall* child = kit::open<Tall>(&main);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry())) << "the whole frame in the work area";
+    auto* scroll = child->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(child->last);
+    QApplication::processEvents();
+    EXPECT_FALSE(child->last->visibleRegion().isEmpty()) << "the last box scrolls into view";
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+
+    const QString period = QStringLiteral("01-01-2000-31-12-2050");
+    child->periods->addItem(period);
+    QTest::qWait(50);  // the layouts settle over a few turns of the event loop
+    EXPECT_GE(child->periods->width(), child->periods->fontMetrics().horizontalAdvance(period));
+
+    TallOwn* own = kit::open<TallOwn>(&main, kit::modeless);
+    EXPECT_LE(own->height(), area->height());
+    EXPECT_LE(own->width(), area->width());
+    EXPECT_NE(own->findChild<QScrollArea*>(), nullptr);
+
+    // A window that fits keeps its layout as it is.
+    Plain* small = kit::open<Plain>(&main);
+    EXPECT_EQ(small->findChild<QScrollArea*>(), nullptr);
     kit::closeSessionWindows();
     kit::setWorkArea(nullptr);
 }
