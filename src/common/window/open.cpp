@@ -156,6 +156,24 @@ QWidget* openWindow(QPointer<QWidget>* one, const std::function<QWidget*()>& mak
     return w;
 }
 
+void showKeptModal(QWidget* w, QWidget* parent) {
+    track(w);
+    auto* dialog = qobject_cast<QDialog*>(w);
+    const Qt::WindowFlags flags = (w->windowFlags() & ~Qt::WindowType_Mask) | (dialog ? Qt::Dialog : Qt::Window);
+    w->setParent(parent, flags);
+    w->resize(fitInto(w, ownWindowRoom(w)));
+    placeOverWorkArea(w);
+    if (dialog) {
+        dialog->exec();
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        while (w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // The owner's window may go before this one.
+    w->setParent(nullptr, flags);
+}
+
 QWidget* findOpen(const QMetaObject& meta) {
     for (const QPointer<QWidget>& w : g_windows)
         if (w && w->metaObject() == &meta) return w.data();
