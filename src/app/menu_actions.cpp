@@ -120,8 +120,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_TradeEditNew"), [](Main& m) { TradeEditNew::open(&m); }},
         {QStringLiteral("m_TradeEditbfnew"), [](Main& m) { TradeEditBFNew::open(&m); }},
         // Toolbar button 7 always opens the head-office net position, whatever its menu item
-        // opens; that window is not built yet.
-        {QStringLiteral("Toolbar1_7"), [](Main&) {}},
+        // opens in a branch installation.
+        {QStringLiteral("Toolbar1_7"), [](Main& m) { conetpos::open(&m); }},
         // Exchange position and margin files.
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},

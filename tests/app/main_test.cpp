@@ -48,7 +48,7 @@ TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     Main main;
     ui::Recorder rec;
     // "UserId Maintenance" opens the branch-id window, not built yet.
-    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"})
+    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5"})
         main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
 }
@@ -111,6 +111,22 @@ TEST_F(MainSession, WindowsOfTheirOwnOpenBelowTheMenuBar) {
         ASSERT_NE(w, nullptr) << name;
         EXPECT_GE(w->frameGeometry().top(), workAreaTop) << name;
     }
+}
+
+TEST_F(MainSession, TheNetPositionButtonOpensTheHeadOfficeWindowInEveryInstallation) {
+    connectSession();
+    ui::Recorder rec;
+    Main main;
+    for (const char* softType : {"BR", "MAIN"}) {
+        common::session().SoftType = softType;
+        main.trigger("Toolbar1_7");
+        QWidget* w = window("conetpos");
+        ASSERT_NE(w, nullptr) << softType;
+        EXPECT_EQ(w->windowTitle(), "Net Position");
+        kit::closeWindow(w);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(rec.shown().size(), 0u);
 }
 
 TEST_F(MainSession, FirstActivationShowsSplashAndListOnce) {
