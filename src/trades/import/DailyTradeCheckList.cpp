@@ -163,8 +163,8 @@ void DailyTradeCheckList::clientHelp() {
 
 void DailyTradeCheckList::symbolHelp() {
     if (!ui_->cmdF5->isEnabled()) return;
-    const QVariant chosen = kit::openByName(kSymbolHelp, this);
-    if (chosen.isValid() && !chosen.toString().isEmpty()) ui_->txtSymbol->setText(chosen.toString());
+    const QString symbol = kit::openByName(kSymbolHelp, this).toMap().value(QStringLiteral("V_symbol")).toString();
+    if (!symbol.isEmpty()) ui_->txtSymbol->setText(symbol);
 }
 
 void DailyTradeCheckList::clientLeft() {
