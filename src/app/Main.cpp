@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -30,17 +29,6 @@
 namespace {
 
 Main* g_main = nullptr;
-
-// The splash stays for the whole run: closing the work area's windows at logout passes it by.
-class KeepOpen : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::Close) return false;
-        e->ignore();
-        return true;
-    }
-};
 
 struct ItemDef {
     const char* name;
@@ -252,11 +240,12 @@ void Main::Form_Activate() {
     if (s.log) return;
     // Set first: the list below takes the activation away and gives it back.
     s.log = true;
-    splash_ = new FrmAboutNew;
-    QMdiSubWindow* sub = mdi_->addSubWindow(splash_, Qt::FramelessWindowHint);
-    sub->setGeometry(kit::twips(1000), kit::twips(3000), kit::twips(13095), kit::twips(5000));
-    sub->installEventFilter(new KeepOpen(sub));
-    sub->show();
+    // Drawn on the work area itself, under every window that opens there: no click or activation
+    // brings it over them, and closing the work area's windows at logout passes it by.
+    splash_ = new FrmAboutNew(mdi_->viewport());
+    splash_->setGeometry(kit::twips(1000), kit::twips(3000), kit::twips(13095), kit::twips(5000));
+    splash_->lower();
+    splash_->show();
     countdown_ = 10;
     showDbList();
 }

@@ -46,6 +46,7 @@
 #include "masters/contracts/windows/contspec.h"
 #include "masters/contracts/windows/rateentry.h"
 #include "masters/contracts/windows/rateentryEXP.h"
+#include "masters/contracts/windows/symbolhelp.h"
 #include "masters/settlement/Holiday.h"
 #include "masters/settlement/rev_sett.h"
 #include "masters/settlement/settqq.h"
@@ -155,8 +156,8 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_TradeEditNew"), [](Main& m) { TradeEditNew::open(&m); }},
         {QStringLiteral("m_TradeEditbfnew"), [](Main& m) { TradeEditBFNew::open(&m); }},
         // Toolbar button 7 always opens the head-office net position, whatever its menu item
-        // opens; that window is not built yet.
-        {QStringLiteral("Toolbar1_7"), [](Main&) {}},
+        // opens in a branch installation.
+        {QStringLiteral("Toolbar1_7"), [](Main& m) { conetpos::open(&m); }},
         // Exchange position and margin files.
         {QStringLiteral("m_pos"), [](Main& m) { PS03Imp::open(&m); }},
         {QStringLiteral("m_ps03imp"), [](Main& m) { sotd::open(&m); }},
@@ -287,6 +288,13 @@ void registerOpeners() {
     kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {
         return QVariant(LotSizeEntry::ask(parent, in.value(QStringLiteral("tradeDate")).toDate(),
                                           in.value(QStringLiteral("exchange")).toString()));
+    });
+    // The symbol picker (the daily trade check list; input v_instype, the type to list).
+    kit::registerOpener(QStringLiteral("symbolhelp"), [](QWidget* parent, const QVariantMap& in) {
+        const auto choice = symbolhelp::pick(parent, in.value(QStringLiteral("v_instype")).toString());
+        if (!choice) return QVariant();
+        return QVariant(QVariantMap{{QStringLiteral("v_instype"), choice->instrumentType},
+                                    {QStringLiteral("V_symbol"), choice->symbol}});
     });
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {

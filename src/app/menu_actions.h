@@ -18,8 +18,8 @@ const QHash<QString, MenuAction>& menuActions();
 
 inline constexpr int kToolbarButtons = 10;
 // The menu item whose window toolbar button n (1 to 10) opens and whose right governs it; empty
-// for buttons 4 and 5, which have none. Button 7 has a row of its own in the table above once its
-// window is built (it always opens the head-office net position), but the item's right governs it.
+// for buttons 4 and 5, which have none. Button 7 has a row of its own in the table above (it
+// always opens the head-office net position), but the item's right governs it.
 QString toolbarMenuItem(int n);
 
 // Registers the windows that lower subsystems open by name (the kit's opener table); called once

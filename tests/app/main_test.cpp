@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -48,7 +49,7 @@ TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     Main main;
     ui::Recorder rec;
     // "UserId Maintenance" opens the branch-id window, not built yet.
-    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5", "Toolbar1_7"})
+    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5"})
         main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
 }
@@ -82,14 +83,14 @@ TEST_F(MainSession, LogoutClosesTheSessionsWindowsAndKeepsTheSplash) {
     QPointer<QWidget> child = kit::open<QLineEdit>(&main);
     QPointer<QWidget> own = kit::open<QLabel>(&main, kit::modeless);
     ASSERT_TRUE(child && own);
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 2);
+    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
     main.logout();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(child);
     EXPECT_FALSE(own);
-    ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(main.mdiArea()->subWindowList().front()->widget(), main.splash());
-    EXPECT_FALSE(main.mdiArea()->subWindowList().front()->isHidden());
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+    ASSERT_NE(main.splash(), nullptr);
+    EXPECT_FALSE(main.splash()->isHidden());
     EXPECT_NE(window("DbList"), nullptr);
     EXPECT_EQ(rec.shown().size(), 0u);
 }
@@ -113,14 +114,56 @@ TEST_F(MainSession, WindowsOfTheirOwnOpenBelowTheMenuBar) {
     }
 }
 
+TEST_F(MainSession, TheSplashStaysUnderTheWindowsOfTheWorkArea) {
+    writeDbList({"A|vt|" + owner()});
+    ui::Recorder rec;
+    Main main;
+    main.resize(1024, 720);
+    main.show();
+    main.Form_Activate();
+    QWidget* viewport = main.mdiArea()->viewport();
+    // The child of the work area that holds the widget.
+    const auto inArea = [viewport](QWidget* w) {
+        while (w && w->parentWidget() != viewport) w = w->parentWidget();
+        return w;
+    };
+    QPointer<QWidget> first = kit::open<QLineEdit>(&main);
+    QPointer<QWidget> second = kit::open<QLabel>(&main);
+    ASSERT_TRUE(first && second);
+    // Every window of the area takes its turn at the front, and the splash is clicked.
+    for (int i = 0; i < 3; ++i) main.mdiArea()->activateNextSubWindow();
+    QTest::mouseClick(main.splash(), Qt::LeftButton);
+    QApplication::processEvents();
+    const QObjectList order = viewport->children();  // back to front
+    for (QWidget* w : {first.data(), second.data()})
+        EXPECT_LT(order.indexOf(inArea(main.splash())), order.indexOf(inArea(w)));
+    kit::closeSessionWindows();
+}
+
+TEST_F(MainSession, TheNetPositionButtonOpensTheHeadOfficeWindowInEveryInstallation) {
+    connectSession();
+    ui::Recorder rec;
+    Main main;
+    for (const char* softType : {"BR", "MAIN"}) {
+        common::session().SoftType = softType;
+        main.trigger("Toolbar1_7");
+        QWidget* w = window("conetpos");
+        ASSERT_NE(w, nullptr) << softType;
+        EXPECT_EQ(w->windowTitle(), "Net Position");
+        kit::closeWindow(w);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(rec.shown().size(), 0u);
+}
+
 TEST_F(MainSession, FirstActivationShowsSplashAndListOnce) {
     writeDbList({"A|vt|" + owner()});
     Main main;
     main.Form_Activate();
     main.Form_Activate();
     EXPECT_TRUE(common::session().log);
-    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
-    EXPECT_NE(main.splash(), nullptr);
+    ASSERT_NE(main.splash(), nullptr);
+    EXPECT_EQ(main.splash()->parentWidget(), main.mdiArea()->viewport());
     int lists = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) lists += w->objectName() == "DbList" && w->isVisible();
     EXPECT_EQ(lists, 1);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "common/output/FrmMG13.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
+#include "common/window/open.h"
+#include "common/window/report_view.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/print/print.h"
@@ -217,8 +220,9 @@ TEST_F(ReportOutput, DatedFolderExportWritesOnePdfPerClientAndDate) {
 }
 
 TEST_F(ReportOutput, TheViewerWindowShowsThePreparedReport) {
-    common::FrmMG13* w = common::ShowReport(request(), "Daily MTM Bills ", false);
+    common::FrmMG13* w = kit::ShowReport(request(), "Daily MTM Bills ", false);
     ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isMaximized());
     EXPECT_EQ(w->windowTitle(), "Daily MTM Bills ");
     EXPECT_EQ(w->crv()->pageCount(), 1);
     const double twip = w->logicalDpiY() / 1440.0;
@@ -239,7 +243,11 @@ TEST_F(ReportOutput, TheViewerWindowShowsThePreparedReport) {
     EXPECT_TRUE(w->crv()->exportReport());
     EXPECT_FALSE(w->crv()->exportReport());
     EXPECT_TRUE(QFile::exists(home_.filePath("view.xlsx")));
-    w->close();
+    // Opened as the session's other windows are: the logout closes it.
+    const QPointer<common::FrmMG13> viewer(w);
+    kit::closeSessionWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer);
 }
 
 }  // namespace

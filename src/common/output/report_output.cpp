@@ -7,12 +7,10 @@
 #include <optional>
 
 #include "common/db_helpers.h"
-#include "common/output/FrmMG13.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/print/print.h"
-#include "platform/report/viewer.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 
@@ -101,23 +99,6 @@ PreparedReport PrepareReport(const ReportRequest& request) {
         throw ReportError(e.what());
     }
     return p;
-}
-
-FrmMG13* ShowReport(const ReportRequest& request, const QString& caption, bool modal, QWidget* parent) {
-    const PreparedReport prepared = PrepareReport(request);
-    auto* w = new FrmMG13(parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setCaption(caption);
-    w->crv()->setReportSource(prepared.def, prepared.data);
-    w->crv()->viewReport();
-    if (modal) {
-        w->setWindowModality(Qt::ApplicationModal);
-        w->showMaximized();
-        w->exec();
-        return nullptr;
-    }
-    w->showMaximized();
-    return w;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Report preparation, the viewer, exports, the Dos Print and the dated PDF folders: the way every
-// report window of the program shows, prints and exports its report.
+// Report preparation, exports, the Dos Print and the dated PDF folders: the way every report
+// window of the program prints and exports its report (the kit's report_view shows it).
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +12,6 @@
 class QWidget;
 
 namespace common {
-
-class FrmMG13;
 
 // Printer device names that the bill, ledger, position and register reports prefer, in this order.
 const QStringList& PreferredReportPrinters();
@@ -44,10 +42,6 @@ struct PreparedReport {
 // Runs the query on the session connection and binds the layout. A report-engine failure arrives
 // as common::ReportError, a failed query as db::DbError.
 PreparedReport PrepareReport(const ReportRequest& request);
-
-// Prepares the report and shows it in a new viewer window; a modal viewer returns when closed
-// (and is deleted: the result is then null), a modeless one is returned.
-FrmMG13* ShowReport(const ReportRequest& request, const QString& caption, bool modal, QWidget* parent = nullptr);
 
 enum class ExportFormat { PaginatedText = 10, Pdf = 31, PlainText = 8 };
 

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "common/window/keys.h"
+
 namespace kit {
 
 namespace {
@@ -46,6 +48,7 @@ void fillGrid(QTableWidget* grid, const QList<QStringList>& rows, const GridSpec
     for (int c = 0; c < spec.widthsTwips.size() && c < grid->columnCount(); ++c)
         if (spec.widthsTwips.at(c) > 0) grid->setColumnWidth(c, twips(spec.widthsTwips.at(c)));
     grid->horizontalHeader()->setStretchLastSection(spec.stretchLast);
+    if (!spec.readOnly) enterMovesDown(grid);
     if (spec.selectRows) {
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);

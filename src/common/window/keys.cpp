@@ -1,6 +1,7 @@
 #include "common/window/keys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -27,18 +28,54 @@ bool isEnter(const QKeyEvent* ke) {
     return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !(ke->modifiers() & ~Qt::KeypadModifier);
 }
 
-// Enter on a focused button presses it (Qt leaves that to Space outside dialogs, and inside a
-// dialog presses the default button instead when the focused one is not auto-default).
-class ButtonEnter : public QObject {
+const char* const kEnterMovesDown = "kitEnterMovesDown";
+
+// The grid marked by enterMovesDown that the widget is, or whose cell editor it is.
+QAbstractItemView* entryGridOf(QObject* obj) {
+    for (QObject* o = obj; o && o->isWidgetType(); o = o->parent()) {
+        if (auto* grid = qobject_cast<QAbstractItemView*>(o))
+            return grid->property(kEnterMovesDown).toBool() && grid->editTriggers() != QAbstractItemView::NoEditTriggers
+                       ? grid
+                       : nullptr;
+        if (static_cast<QWidget*>(o)->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// Keys every window shares:
+// - Enter on a focused button presses it (Qt leaves that to Space outside dialogs, and inside a
+//   dialog presses the default button instead when the focused one is not auto-default);
+// - Enter in an entry grid moves to the next row, taking the cell being edited;
+// - Esc while a drop-down list (or any popup) is open closes only the popup: the window's own
+//   Esc (its exit button) does not see it.
+class ProgramKeys : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::ShortcutOverride) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            if (ke->key() == Qt::Key_Escape && QApplication::activePopupWidget()) {
+                ke->accept();  // the key goes to the popup, no shortcut takes it
+                return true;
+            }
+            return false;
+        }
         if (ev->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(ev))) return false;
+        if (QAbstractItemView* grid = entryGridOf(obj)) return nextRow(grid);
         auto* b = qobject_cast<QAbstractButton*>(obj);
         if (!b || !(qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b))) return false;
         if (!b->isEnabled() || !b->hasFocus()) return false;
         if (static_cast<QKeyEvent*>(ev)->isAutoRepeat()) return true;
         b->click();
+        return true;
+    }
+
+private:
+    // Moving the current cell commits an open editor. On the last row the editor keeps its Enter.
+    static bool nextRow(QAbstractItemView* grid) {
+        const QModelIndex at = grid->currentIndex();
+        if (!at.isValid() || at.row() + 1 >= grid->model()->rowCount(at.parent())) return false;
+        grid->setCurrentIndex(grid->model()->index(at.row() + 1, at.column(), at.parent()));
         return true;
     }
 };
@@ -61,13 +98,15 @@ private:
 }  // namespace
 
 void installKeyboard() {
-    static ButtonEnter* filter = nullptr;
+    static ProgramKeys* filter = nullptr;
     if (filter || !qApp) return;
-    filter = new ButtonEnter(qApp);
+    filter = new ProgramKeys(qApp);
     qApp->installEventFilter(filter);
 }
 
 void enterMovesNext(QWidget* window) { ui::enableEnterMovesNext(window); }
+
+void enterMovesDown(QAbstractItemView* grid) { grid->setProperty(kEnterMovesDown, true); }
 
 QMenuBar* menuBarOf(QWidget* window) {
     if (auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) return bar;

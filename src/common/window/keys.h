@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -14,12 +15,17 @@ class QWidget;
 
 namespace kit {
 
-// Installed once for the program: Enter (and keypad Enter) on a focused push or tool button
-// presses it, in every window.
+// Installed once for the program, for every window: Enter (and keypad Enter) on a focused push or
+// tool button presses it; Enter in an entry grid moves down; Esc with a drop-down list open closes
+// the list only.
 void installKeyboard();
 
 // Enter in an entry control of the window moves the focus to the next control, as Tab does.
 void enterMovesNext(QWidget* window);
+
+// Enter in the grid, or in its cell being edited, takes the cell and moves to the same column of
+// the next row (while the grid can be edited). The grid filler marks every editable grid it fills.
+void enterMovesDown(QAbstractItemView* grid);
 
 // The window's menu bar (made on first use, above the window's layout).
 QMenuBar* menuBarOf(QWidget* window);

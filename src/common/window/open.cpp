@@ -1,11 +1,14 @@
 #include "common/window/open.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "common/session.h"
 #include "platform/ui/messages.h"
@@ -31,6 +34,50 @@ void placeOverWorkArea(QWidget* w) {
     if (frame.top() < area.top()) frame.moveTop(area.top());
     if (frame.left() < area.left()) frame.moveLeft(area.left());
     w->move(frame.topLeft());
+}
+
+// The room a window of its own may take: the main window's work area, or the screen without one.
+QSize ownWindowRoom(QWidget* w) {
+    if (g_area && g_area->isVisible()) return g_area->size();
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+// Puts the window's layout into a scroll area that fills the window; its menu bar stays above.
+void scrollContents(QWidget* w) {
+    QLayout* layout = w->layout();
+    if (!layout) return;
+    QWidget* bar = layout->menuBar();
+    if (bar) layout->setMenuBar(nullptr);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrolledContents"));
+    contents->setLayout(layout);  // takes the layout and its controls from the window
+    auto* scroll = new QScrollArea(w);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (bar) outer->setMenuBar(bar);
+    outer->addWidget(scroll);
+}
+
+// Every list shows its longest item whole. A window whose controls cannot fit into the room
+// scrolls; a window larger than the room is made as large as the room. Returns the size to give
+// the window.
+QSize fitInto(QWidget* w, const QSize& room) {
+    for (QComboBox* box : w->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        QSizePolicy policy = box->sizePolicy();
+        if (policy.horizontalPolicy() != QSizePolicy::Ignored)
+            policy.setHorizontalPolicy(QSizePolicy::Policy(policy.horizontalPolicy() & ~QSizePolicy::ShrinkFlag));
+        box->setSizePolicy(policy);
+    }
+    const QSize least = w->minimumSizeHint();
+    const QSize want = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(least);
+    if (least.width() > room.width() || least.height() > room.height()) scrollContents(w);
+    return want.boundedTo(room);
 }
 
 void bringToFront(QWidget* w) {
@@ -71,10 +118,19 @@ QWidget* openWindow(QPointer<QWidget>* one, const std::function<QWidget*()>& mak
     if (spec.host == Host::MdiChild && g_area) {
         QMdiSubWindow* frame = g_area->addSubWindow(w);
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        const QSize border = frame->sizeHint() - w->sizeHint();
+        const QSize size = fitInto(w, g_area->viewport()->size() - border);
+        frame->resize(size + border);
         // A dialog that ends closes its frame, not only itself.
         if (dialog) QObject::connect(dialog, &QDialog::finished, frame, &QWidget::close);
         frame->show();
         w->show();
+        // The area places a frame as large as its view partly outside it: the top left instead.
+        const QRect view = g_area->viewport()->rect();
+        if (!view.contains(frame->geometry())) {
+            frame->resize(frame->size().boundedTo(view.size()));
+            frame->move(qBound(0, frame->x(), view.width() - frame->width()), qBound(0, frame->y(), view.height() - frame->height()));
+        }
         bringToFront(w);
         return w;
     }
@@ -82,6 +138,7 @@ QWidget* openWindow(QPointer<QWidget>* one, const std::function<QWidget*()>& mak
         w->setParent(parent, (w->windowFlags() & ~Qt::WindowType_Mask) | (dialog ? Qt::Dialog : Qt::Window));
     }
     if (dialog) QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    w->resize(fitInto(w, ownWindowRoom(w)));
     placeOverWorkArea(w);
     if (spec.host == Host::Modal) {
         if (dialog) {
@@ -97,6 +154,24 @@ QWidget* openWindow(QPointer<QWidget>* one, const std::function<QWidget*()>& mak
     w->show();
     bringToFront(w);
     return w;
+}
+
+void showKeptModal(QWidget* w, QWidget* parent) {
+    track(w);
+    auto* dialog = qobject_cast<QDialog*>(w);
+    const Qt::WindowFlags flags = (w->windowFlags() & ~Qt::WindowType_Mask) | (dialog ? Qt::Dialog : Qt::Window);
+    w->setParent(parent, flags);
+    w->resize(fitInto(w, ownWindowRoom(w)));
+    placeOverWorkArea(w);
+    if (dialog) {
+        dialog->exec();
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        while (w->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // The owner's window may go before this one.
+    w->setParent(nullptr, flags);
 }
 
 QWidget* findOpen(const QMetaObject& meta) {

@@ -54,6 +54,10 @@ W* openNew(QWidget* parent, const std::function<W*()>& make, const OpenSpec& spe
     return static_cast<W*>(openWindow(nullptr, [&make] { return make(); }, spec, parent));
 }
 
+// A window its owner keeps between showings (its members outlive each one), shown modally over
+// the parent; when it closes it is left undeleted and without a parent.
+void showKeptModal(QWidget* window, QWidget* parent);
+
 // The window that was opened for W and is still open, or nullptr.
 QWidget* findOpen(const QMetaObject& meta);
 

@@ -207,7 +207,7 @@ std::optional<Saved> saveAccount(const AccountHead& a, Variant variant, const Ac
         saved = Saved::Updated;
     }
     CreateLog(a, variant, saved == Saved::Inserted ? QStringLiteral("ADD") : QStringLiteral("CHANGE"));
-    if (!common::SaveOpeningBalance(a.code.trimmed(), db::decimalToDouble(a.openingBalance)))
+    if (!common::SaveOpeningBalance(a.code.trimmed(), a.openingBalance))
         throw common::Refusal(QStringLiteral("Message"),
                               QStringLiteral("The ledger holds an 'Op.Balance' entry of this A/c that is not an opening "
                                              "balance. Nothing was saved."),

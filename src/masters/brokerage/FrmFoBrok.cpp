@@ -5,6 +5,7 @@
 #include "common/window/grid.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
+#include "common/window/report_view.h"
 #include "masters/brokerage/client_pick.h"
 #include "platform/ui/messages.h"
 #include "ui_FrmFoBrok.h"
@@ -83,7 +84,7 @@ bool FrmFoBrok::View() {
     // No hourglass while the operator reads the report in the viewer.
     return kit::guarded(this, [this] {
         const common::ReportRequest r = slabReportRequest(filter());
-        if (showViewer) common::ShowReport(r, QStringLiteral("Client Brokerage Slab Report"), true, this);
+        if (showViewer) kit::ShowReport(r, QStringLiteral("Client Brokerage Slab Report"), true, this);
         else common::PrepareReport(r);
     });
 }

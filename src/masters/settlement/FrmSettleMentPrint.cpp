@@ -8,6 +8,7 @@
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
+#include "common/window/report_view.h"
 #include "masters/settlement/settlement_schedule.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
@@ -73,7 +74,7 @@ common::ReportRequest FrmSettleMentPrint::request() {
 }
 
 void FrmSettleMentPrint::view(const common::ReportRequest& r) {
-    if (showViewer) common::ShowReport(r, QStringLiteral("Settlement Schedule Print"), true, this);
+    if (showViewer) kit::ShowReport(r, QStringLiteral("Settlement Schedule Print"), true, this);
 }
 
 // No hourglass while the operator reads the report in the viewer.

@@ -23,7 +23,7 @@ struct SchedulePrint {
     QString dateFrom, dateTo;  // dd-mm-yyyy as typed
 };
 
-// The report of the schedule, ready for ShowReport, ExportReport and DosPrint.
+// The report of the schedule, ready for the viewer, ExportReport and DosPrint.
 common::ReportRequest SchedulePrintRequest(const SchedulePrint& p);
 
 }  // namespace settlement

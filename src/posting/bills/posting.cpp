@@ -217,7 +217,7 @@ PostingQuestions posting::questions() {
         w.tdate = common::dateText(day);
         w.setExchange(exchange);
         w.ShowList();
-        w.exec();
+        kit::showKeptModal(&w, this);
         return w.V_Continue;
     };
     q.zeroRates = [this] {

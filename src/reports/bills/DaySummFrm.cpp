@@ -12,6 +12,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "platform/files/text_files.h"
 #include "reports/bills/output_menu.h"
 #include "ui_DaySummFrm.h"
@@ -99,7 +100,7 @@ common::ReportRequest DaySummFrm::request() const {
 void DaySummFrm::exportText() { common::ExportReport(request(), common::ExportFormat::PaginatedText, 60, 12, false); }
 
 void DaySummFrm::View_Click() {
-    kit::runAction(this, [this] { common::ShowReport(request(), QStringLiteral("F&O Day Summary"), true, this); });
+    kit::runAction(this, [this] { kit::ShowReport(request(), QStringLiteral("F&O Day Summary"), true, this); });
 }
 
 void DaySummFrm::DosPrint_Click() {

@@ -76,6 +76,10 @@ FO_BILLS_FRM::FO_BILLS_FRM(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     });
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command4);
+    // The keys the buttons' captions name.
+    kit::keyClicks(this, QKeySequence(Qt::Key_F11), ui_->Command1);
+    kit::keyClicks(this, QKeySequence(Qt::Key_F12), ui_->Command2);
+    kit::keyClicks(this, QKeySequence(Qt::Key_F7), ui_->Command3);
 
     connect(ui_->Check2, &QCheckBox::clicked, this, [](bool on) { common::session().ConsiderPrintTag = on; });
     connect(ui_->Command6, &QPushButton::clicked, this, [this] {

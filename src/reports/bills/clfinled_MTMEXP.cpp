@@ -12,6 +12,7 @@
 #include "common/window/action.h"
 #include "common/window/grid.h"
 #include "common/window/keys.h"
+#include "common/window/open.h"
 #include "platform/db/db.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/bill_statements.h"
@@ -40,13 +41,16 @@ clfinled_MTMEXP::~clfinled_MTMEXP() = default;
 
 void clfinled_MTMEXP::showBill(QWidget* parent, const QString& client, const QString& billNo, const QString& billDate,
                                const QString& exchange) {
-    clfinled_MTMEXP w(parent);
-    w.v_client = client;
-    w.v_BillNo = billNo;
-    w.v_billdate = billDate;
-    w.exchange = exchange;
-    w.load();
-    w.exec();
+    const auto make = [&] {
+        auto* w = new clfinled_MTMEXP;
+        w->v_client = client;
+        w->v_BillNo = billNo;
+        w->v_billdate = billDate;
+        w->exchange = exchange;
+        w->load();
+        return w;
+    };
+    kit::openNew<clfinled_MTMEXP>(parent, make, kit::modal);
 }
 
 void clfinled_MTMEXP::load() {

@@ -10,6 +10,7 @@
 #include "common/window/codes.h"
 #include "common/window/grid.h"
 #include "common/window/keys.h"
+#include "common/window/open.h"
 #include "reports/bills/cash_bill.h"
 #include "ui_clfinled_combills.h"
 
@@ -26,14 +27,17 @@ clfinled_combills::~clfinled_combills() = default;
 
 void clfinled_combills::showBill(QWidget* parent, const QString& client, const QString& billNo, const QString& settNo,
                                  const QString& billDate, const QString& exchange) {
-    clfinled_combills w(parent);
-    w.v_client = client;
-    w.v_BillNo = billNo;
-    w.V_SettNo = settNo;
-    w.v_billdate = billDate;
-    w.exchange = exchange;
-    w.load();
-    w.exec();
+    const auto make = [&] {
+        auto* w = new clfinled_combills;
+        w->v_client = client;
+        w->v_BillNo = billNo;
+        w->V_SettNo = settNo;
+        w->v_billdate = billDate;
+        w->exchange = exchange;
+        w->load();
+        return w;
+    };
+    kit::openNew<clfinled_combills>(parent, make, kit::modal);
 }
 
 void clfinled_combills::load() {

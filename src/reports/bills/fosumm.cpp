@@ -7,7 +7,6 @@
 #include <QStyle>
 
 #include "common/lookups.h"
-#include "common/output/FrmMG13.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -18,6 +17,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "platform/report/viewer.h"
 #include "reports/bills/bill_runs.h"
 #include "reports/bills/output_menu.h"
@@ -160,7 +160,7 @@ QString fosumm::exportText() const {
 }
 
 void fosumm::View_Click() {
-    kit::runAction(this, [this] { common::ShowReport(request(), QStringLiteral("FO Bill Summary"), true, this); });
+    kit::runAction(this, [this] { kit::ShowReport(request(), QStringLiteral("FO Bill Summary"), true, this); });
 }
 
 void fosumm::Export_Click() {

@@ -3,10 +3,9 @@
 #include <QKeySequence>
 #include <QString>
 
-#include "common/output/FrmMG13.h"
 #include "common/output/report_output.h"
 #include "common/window/keys.h"
-#include "platform/report/viewer.h"
+#include "common/window/report_view.h"
 
 namespace bills {
 
@@ -20,14 +19,7 @@ void addOutputItems(QWidget* window, QMenu* menu, std::function<void()> view, st
 }
 
 void viewPrepared(QWidget* parent, const common::PreparedReport& prepared, const QString& caption) {
-    auto* viewer = new common::FrmMG13(parent);
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setCaption(caption);
-    viewer->crv()->setReportSource(prepared.def, prepared.data);
-    viewer->crv()->viewReport();
-    viewer->setWindowModality(Qt::ApplicationModal);
-    viewer->showMaximized();
-    viewer->exec();
+    kit::viewReport(parent, prepared.def, prepared.data, caption);
 }
 
 }  // namespace bills

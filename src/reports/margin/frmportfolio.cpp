@@ -4,7 +4,6 @@
 
 #include "common/lookups.h"
 #include "common/output/mail_output.h"
-#include "common/output/FrmMG13.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/text/number_text.h"
@@ -13,6 +12,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "masters/contracts/windows/conthelp.h"
 #include "platform/files/text_files.h"
 #include "platform/report/viewer.h"
@@ -130,15 +130,7 @@ PortfolioOptions frmportfolio::options() const {
 }
 
 void frmportfolio::view() {
-    const report::Data data = portfolioData(exposure, options());
-    auto* w = new common::FrmMG13(this);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setCaption(QStringLiteral("Clientwise Portfolio "));
-    w->crv()->setReportSource(portfolioLayout(), data);
-    w->crv()->viewReport();
-    w->setWindowModality(Qt::ApplicationModal);
-    w->showMaximized();
-    w->exec();
+    kit::viewReport(this, portfolioLayout(), portfolioData(exposure, options()), QStringLiteral("Clientwise Portfolio "));
 }
 
 QString frmportfolio::exportText() {

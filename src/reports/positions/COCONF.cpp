@@ -12,6 +12,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "masters/contracts/windows/conthelp.h"
 #include "masters/contracts/windows/symbolhelp.h"
 #include "platform/db/db.h"
@@ -175,7 +176,7 @@ positions::ConfirmationFilter COCONF::filter() {
 
 void COCONF::View() {
     ui_->Check4->setChecked(!ui_->Check5->isChecked());
-    common::ShowReport(positions::confirmationRequest(filter()), QStringLiteral("Trade Confirmation"), true, this);
+    kit::ShowReport(positions::confirmationRequest(filter()), QStringLiteral("Trade Confirmation"), true, this);
 }
 
 void COCONF::Export() {

@@ -16,6 +16,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "masters/contracts/windows/conthelp.h"
 #include "masters/contracts/windows/symbolhelp.h"
 #include "platform/db/db.h"
@@ -319,7 +320,7 @@ QString conetpos::CONETPOS_EXPORT(const QString& baseName) {
 
 void conetpos::View() {
     checkClosingRates();
-    common::ShowReport(NetPosFO(), QStringLiteral("Clientwise Net Position"), true, this);
+    kit::ShowReport(NetPosFO(), QStringLiteral("Clientwise Net Position"), true, this);
 }
 
 void conetpos::Export() {

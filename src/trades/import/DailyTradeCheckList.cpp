@@ -8,6 +8,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -140,7 +141,7 @@ common::ReportRequest DailyTradeCheckList::ticked() const { return ui_->chkContN
 void DailyTradeCheckList::TRDexp() { common::ExportReport(ticked(), common::ExportFormat::PaginatedText, 60, 15, false); }
 
 void DailyTradeCheckList::View() {
-    kit::runAction(this, [this] { common::ShowReport(ticked(), QStringLiteral("Trade Check List"), true, this); });
+    kit::runAction(this, [this] { kit::ShowReport(ticked(), QStringLiteral("Trade Check List"), true, this); });
 }
 
 void DailyTradeCheckList::DosPrint() {
@@ -162,8 +163,8 @@ void DailyTradeCheckList::clientHelp() {
 
 void DailyTradeCheckList::symbolHelp() {
     if (!ui_->cmdF5->isEnabled()) return;
-    const QVariant chosen = kit::openByName(kSymbolHelp, this);
-    if (chosen.isValid() && !chosen.toString().isEmpty()) ui_->txtSymbol->setText(chosen.toString());
+    const QString symbol = kit::openByName(kSymbolHelp, this).toMap().value(QStringLiteral("V_symbol")).toString();
+    if (!symbol.isEmpty()) ui_->txtSymbol->setText(symbol);
 }
 
 void DailyTradeCheckList::clientLeft() {

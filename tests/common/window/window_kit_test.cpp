@@ -2,11 +2,15 @@
 // windows, the pick-list window, the action boundary.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -99,6 +103,133 @@ TEST(WindowKit, OneInstanceInTheWorkAreaAndAllClosedAtLogout) {
     EXPECT_TRUE(fresh->box->text().isEmpty());
     kit::closeSessionWindows();
     kit::setWorkArea(nullptr);
+}
+
+// A form of sixty rows, taller than any work area, with a list whose items come after it opened.
+class Tall : public QWidget {
+public:
+    explicit Tall(QWidget* parent = nullptr) : QWidget(parent) {
+        auto* grid = new QGridLayout(this);
+        auto* row = new QHBoxLayout;
+        periods = new QComboBox(this);
+        row->addWidget(periods);
+        row->addStretch();
+        grid->addLayout(row, 0, 0);
+        for (int i = 1; i <= 60; ++i) grid->addWidget(last = new QLineEdit(this), i, 0);
+        auto* wide = new QLineEdit(this);
+        wide->setMinimumWidth(1500);  // and wider than any work area
+        grid->addWidget(wide, 61, 0);
+    }
+    QComboBox* periods;
+    QLineEdit* last;
+};
+
+class TallOwn : public Tall {
+public:
+    using Tall::Tall;
+};
+
+TEST(WindowKit, AWindowLargerThanTheWorkAreaScrollsAndListsShowTheirLongestItem) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1024, 700);
+    main.show();
+    kit::setWorkArea(area);
+
+    Tall* child = kit::open<Tall>(&main);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(area->viewport()->rect().contains(frame->geometry())) << "the whole frame in the work area";
+    auto* scroll = child->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(child->last);
+    QApplication::processEvents();
+    EXPECT_FALSE(child->last->visibleRegion().isEmpty()) << "the last box scrolls into view";
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+
+    const QString period = QStringLiteral("01-01-2000-31-12-2050");
+    child->periods->addItem(period);
+    QTest::qWait(50);  // the layouts settle over a few turns of the event loop
+    EXPECT_GE(child->periods->width(), child->periods->fontMetrics().horizontalAdvance(period));
+
+    TallOwn* own = kit::open<TallOwn>(&main, kit::modeless);
+    EXPECT_LE(own->height(), area->height());
+    EXPECT_LE(own->width(), area->width());
+    EXPECT_NE(own->findChild<QScrollArea*>(), nullptr);
+
+    // A window that fits keeps its layout as it is.
+    Plain* small = kit::open<Plain>(&main);
+    EXPECT_EQ(small->findChild<QScrollArea*>(), nullptr);
+    kit::closeSessionWindows();
+    kit::setWorkArea(nullptr);
+}
+
+TEST(WindowKit, EscWithAListOpenClosesOnlyTheList) {
+    kit::installKeyboard();
+    Plain w;
+    auto* list = new QComboBox(&w);
+    list->addItems({QStringLiteral("NFO"), QStringLiteral("SLB")});
+    w.layout()->addWidget(list);
+    kit::escapeClicks(&w, w.button);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.box->setText(QStringLiteral("typed"));
+    list->setFocus();
+    list->showPopup();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w.clicks, 0) << "the window's Esc did not act";
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.box->text(), QStringLiteral("typed"));
+    // With the list closed Esc is the window's again.
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(w.clicks, 1);
+}
+
+TEST(WindowKit, EnterInAnEntryGridTakesTheCellAndMovesDown) {
+    kit::installKeyboard();
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* entry = new QTableWidget(0, 2, &w);
+    auto* list = new QTableWidget(0, 2, &w);
+    l->addWidget(entry);
+    l->addWidget(list);
+    kit::GridSpec rates;
+    rates.minRows = 3;
+    rates.numericColumns = {1};
+    kit::fillGrid(entry, {}, rates);
+    kit::GridSpec readOnly;
+    readOnly.readOnly = true;
+    kit::fillGrid(list, {{"a", "b"}, {"c", "d"}}, readOnly);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    entry->setFocus();
+    entry->setCurrentCell(0, 1);
+    entry->edit(entry->model()->index(0, 1));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, QStringLiteral("12.50"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(kit::cell(entry, 0, 1), QStringLiteral("12.50"));
+    EXPECT_EQ(entry->currentRow(), 1);
+    EXPECT_EQ(entry->currentColumn(), 1);
+    QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(entry->currentRow(), 2);
+    // The last row: the typed value is taken, the cell stays.
+    entry->edit(entry->model()->index(2, 1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(entry->currentRow(), 2);
+    EXPECT_EQ(kit::cell(entry, 2, 1), QStringLiteral("7"));
+    // A read-only list keeps Enter for itself (a pick list chooses with it).
+    list->setFocus();
+    list->setCurrentCell(0, 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentRow(), 0);
 }
 
 TEST(WindowKit, AdministratorOnlyWindowsRefuseOthers) {

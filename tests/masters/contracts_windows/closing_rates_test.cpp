@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/window/keys.h"
+#include "common/window/open.h"
 #include "masters/contracts/windows/ContRateUpd.h"
 #include "masters/contracts/windows/RateEntry_New.h"
 #include "masters/contracts/windows/closing_rates.h"
@@ -307,6 +310,47 @@ TEST_F(MissingRates, WindowSavesTypedRatesAndTellsTheCallerWhetherToGoOn) {
     EXPECT_FALSE(w.V_Continue);
     EXPECT_EQ(w.tdate, "");
     EXPECT_EQ(rows("SELECT count(*) FROM " + t("FODAILYPRICE") + " WHERE EXCHANGE = 'SLB'"), QStringList({"0"}));
+}
+
+TEST_F(MissingRates, TheWindowOpensAsTheSessionsWindowsAndOutlivesItsCaller) {
+    trade("2021-01-21", "NFO", "FUTSTK", "BBB", "FX", "0");
+    ContRateUpd& w = ContRateUpd::instance();
+    w.tdate = "21-01-2021";
+    w.setExchange("NFO");
+    w.ShowList();
+    auto* caller = new QWidget;
+    bool tracked = false;
+    whenShown(&w, [&] {
+        tracked = kit::findOpen(ContRateUpd::staticMetaObject) == &w;
+        kit::closeSessionWindows();  // the logout closes it
+    });
+    kit::showKeptModal(&w, caller);
+    delete caller;
+    EXPECT_TRUE(tracked);
+    EXPECT_EQ(w.parentWidget(), nullptr);
+    EXPECT_EQ(w.tdate, "21-01-2021") << "its members outlive the showing";
+    EXPECT_FALSE(w.V_Continue);
+}
+
+TEST_F(MissingRates, EnterTakesTheRateAndMovesToTheNextContract) {
+    kit::installKeyboard();
+    trade("2021-01-21", "NFO", "FUTSTK", "BBB", "FX", "0");
+    trade("2021-01-21", "NFO", "OPTSTK", "CCC", "CE", "100");
+    ContRateUpd w;
+    w.tdate = "21-01-2021";
+    w.setExchange("NFO");
+    w.ShowList();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* grid = child<QTableWidget>(&w, "Grid1");
+    grid->setFocus();
+    grid->setCurrentCell(0, 5);
+    grid->edit(grid->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), "250.5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid->item(0, 5)->text(), "250.5");
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 5);
 }
 
 TEST_F(MissingRates, SaveRefusesRowsListedForAnotherDate) {

@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "bills_fixture.h"
 #include "common/window/grid.h"
+#include "common/window/open.h"
 #include "reports/bills/bill_view.h"
 #include "reports/bills/clfinled_MTMEXP.h"
 
@@ -85,6 +87,23 @@ TEST_F(BillSuite, LedgerBillViewShowsLinesTotalsAndNetAmount) {
     EXPECT_TRUE(common::session().ConsiderPrintTag) << "the session's flag comes back";
     EXPECT_FALSE(w.findChild<QPushButton*>("Command3")->isEnabled()) << "print flag 3 is N";
     EXPECT_FALSE(w.findChild<QAction*>("m_print")->isEnabled()) << "the menu item obeys the flag too";
+}
+
+TEST_F(BillSuite, LedgerBillViewsOpenAsTheSessionsWindowsDo) {
+    client("A");
+    trade(Trade{.client = "A", .qty = "10", .price = "100", .brok = "1"});
+    bill({.client = "A", .billNo = "FDLY"});
+    // Looked at while shown: one modal window the logout would close.
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        QWidget* open = kit::findOpen(clfinled_MTMEXP::staticMetaObject);
+        if (!open) return;
+        title = open->windowTitle();
+        EXPECT_TRUE(open->isModal());
+        kit::closeSessionWindows();
+    });
+    clfinled_MTMEXP::showBill(nullptr, "A", "FDLY/A-1712", kDay, "NFO");
+    EXPECT_EQ(title, "Client MTM/Difference Bill");
 }
 
 }  // namespace

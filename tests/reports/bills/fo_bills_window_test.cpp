@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 #include "bills_fixture.h"
 #include "platform/files/text_files.h"
@@ -106,6 +109,26 @@ TEST_F(BillSuite, BillsWindowExportsTheChosenBill) {
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.contains("FDLY/A-1712"));
     EXPECT_TRUE(text.contains("FDLY/B-1712"));
+}
+
+TEST_F(BillSuite, FunctionKeysPressTheButtonsThatNameThem) {
+    FO_BILLS_FRM w;
+    w.show();
+    ui::Recorder rec;
+    const struct {
+        Qt::Key key;
+        const char* button;
+    } keys[] = {{Qt::Key_F11, "Command1"}, {Qt::Key_F12, "Command2"}, {Qt::Key_F7, "Command3"}};
+    for (const auto& k : keys) {
+        QApplication::setActiveWindow(&w);  // a viewer shown before took the activation
+        QSignalSpy pressed(child<QPushButton>(&w, k.button), &QPushButton::clicked);
+        // A viewer that opens is closed again at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        QTest::keyClick(child<QLineEdit>(&w, "Text2"), k.key);
+        EXPECT_EQ(pressed.count(), 1) << k.button;
+    }
 }
 
 }  // namespace

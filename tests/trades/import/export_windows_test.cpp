@@ -9,6 +9,7 @@
 
 #include "common/window/grid.h"
 #include "common/window/keys.h"
+#include "common/window/openers.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
@@ -147,6 +148,22 @@ TEST_F(ExportWindows, DailyTradeCheckListExportsTheTickedReportOnF7) {
     EXPECT_TRUE(text.contains("Exchange :- SLB"));
     EXPECT_TRUE(text.contains("00000001"));
     EXPECT_TRUE(text.contains("A1 Name"));
+}
+
+TEST_F(ExportWindows, DailyTradeCheckListTakesTheSymbolThePickerHandsBack) {
+    QVariant picked;
+    kit::registerOpener("symbolhelp", [&picked](QWidget*, const QVariantMap&) { return picked; });
+    DailyTradeCheckList w;
+    activate(w);
+    auto* symbol = child<QLineEdit>(&w, "txtSymbol");
+    ASSERT_TRUE(child<QPushButton>(&w, "cmdF5")->isEnabled());
+    picked = QVariantMap{{"v_instype", "FUTSTK"}, {"V_symbol", "RELIANCE"}};
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(symbol->text(), "RELIANCE");
+    // Left without a pick: the box keeps its symbol.
+    picked = QVariant();
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(symbol->text(), "RELIANCE");
 }
 
 }  // namespace

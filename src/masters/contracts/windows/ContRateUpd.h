@@ -4,7 +4,7 @@
 // V_Continue is true after the modal window closed.
 //
 // The caller's steps: ContRateUpd& w = ContRateUpd::instance(); w.tdate = date (dd-mm-yyyy);
-// w.setExchange(exchange); w.ShowList(); w.exec(); then read w.V_Continue.
+// w.setExchange(exchange); w.ShowList(); kit::showKeptModal(&w, parent); then read w.V_Continue.
 
 #include <QDate>
 #include <QDialog>
