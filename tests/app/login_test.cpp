@@ -335,6 +335,25 @@ TEST_F(Login, RightsApplyInBothSchemesAndBothInstallationKinds) {
     }
 }
 
+TEST_F(Login, ALostConnectionStillLetsTheOperatorLogOut) {
+    ui::Recorder rec;
+    common::session().Con1 = secondConnection("login_session");  // the suite's own goes on
+    type(open(), "admin", "admin");
+    ASSERT_EQ(common::session().LoginUserId, "ADMIN");
+    const int pid = db::scalar(common::session().Con1, "SELECT pg_backend_pid()").toInt();
+    {
+        QSqlDatabase other = secondConnection("login_ender");
+        ASSERT_TRUE(db::scalar(other, "SELECT pg_terminate_backend(?)", {pid}).toBool());
+    }
+    db::closeConnection("login_ender");
+    rec.clear();
+    main.logout();
+    EXPECT_FALSE(common::session().Con1.isValid());
+    EXPECT_NE(window("DbList"), nullptr);  // the list is back: a new session can start
+    EXPECT_EQ(rec.shown().size(), 1u);     // the missing dblist.dbl only
+    db::closeConnection("login_session");
+}
+
 TEST_F(Login, DbIniLogsInAutomaticallyOnlyWithTwoGoodLines) {
     addUser("AUTO", "SECRET");
     const QString ini = home() + "/db.ini";

@@ -34,8 +34,17 @@ public:
     // Class 08, or no server reachable at all.
     bool isConnectionFailure() const;
 
+    // The statement failed because the connection it ran on was gone (its server process ended,
+    // the network cut): the server has rolled back the transaction that was open on it. Lost at
+    // a COMMIT, the server may have committed before the connection went.
+    enum class Lost { No, OutsideTransaction, Transaction, AtCommit };
+    Lost lost() const { return lost_; }
+    bool connectionLost() const { return lost_ != Lost::No; }
+    void setLost(Lost lost) { lost_ = lost; }
+
 private:
     QString sqlState_, serverText_, sql_;
+    Lost lost_ = Lost::No;
 };
 
 // Where to reach the server. Empty fields are left to libpq's environment (PGHOST, PGPORT, ...)
@@ -96,9 +105,11 @@ public:
 
 private:
     bool failedRead() const;
+    DbError failure() const;
     QSqlQuery q_;
     QString lastSql_;
     bool streaming_ = false;
+    bool inTransaction_ = false;  // a transaction was open when the statement was sent
 };
 
 // Runs a statement that returns nothing of interest; returns the rows it touched.
@@ -141,6 +152,9 @@ public:
     ~LocalSettings();
     LocalSettings(const LocalSettings&) = delete;
     LocalSettings& operator=(const LocalSettings&) = delete;
+
+    // The same for the rest of the caller's transaction: its end puts the values back.
+    static void untilTransactionEnds(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings);
 
 private:
     QSqlDatabase db_;
