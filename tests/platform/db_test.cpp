@@ -169,6 +169,12 @@ TEST_F(DbLayer, AStatementOnAConnectionWhoseServerProcessEndedSaysWhatBecameOfTh
     EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);  // nothing of the lost work is there
 }
 
+TEST_F(DbLayer, TheClustersOfTheScriptsLogStatementsWithoutTheirValues) {
+    // A password hash bound to a logged statement would otherwise stand in the server's log.
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('log_parameter_max_length')").toString(), "0");
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('log_parameter_max_length_on_error')").toString(), "0");
+}
+
 TEST_F(DbLayer, UnreachableServerIsAConnectionFailure) {
     db::ConnectParams p;
     p.host = "127.0.0.1";

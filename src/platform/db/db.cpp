@@ -115,6 +115,9 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
         if (const QString state = openFailureState(p); !state.isEmpty()) err = DbError(state, err.serverText(), QString());
         throw err;
     }
+    // Qt would keep the password beside the open connection for its whole life; nothing opens
+    // it again, so it goes now.
+    db.setPassword(QString());
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
     return db;
 }
