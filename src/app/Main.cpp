@@ -280,8 +280,14 @@ void Main::logout() {
     timer_->stop();
     const bool loggedOut = kit::runAction(this, [] {
         const common::Session& s = common::session();
-        app::clearWorkstation();
-        app::writeSessionRow(QStringLiteral("LOGOUT"), s.MachineIp, s.MachineName);
+        try {
+            app::clearWorkstation();
+            app::writeSessionRow(QStringLiteral("LOGOUT"), s.MachineIp, s.MachineName);
+        } catch (const db::DbError& e) {
+            // A lost connection records nothing more; the session ends all the same, or the
+            // operator could never log in again.
+            if (!e.connectionLost()) throw;
+        }
         // The session's windows go with it, before its connection: none is left open on a
         // connection that is gone or, after the next login, with another user's rights.
         kit::closeSessionWindows();

@@ -58,7 +58,6 @@ void closeSessionConnection() {
 void openSessionConnection(const DbListRow& row, const credentials::CredentialSet& set) {
     common::Session& s = common::session();
     s.dbuser = set.user;
-    s.dbpwd = set.password;
     s.user = sessionOwner(row.owner);
     s.COMDB = row.dataSource;
     closeSessionConnection();

@@ -37,7 +37,7 @@ QString connectionFailureText(const db::DbError& e);
 // Name of the session's connection.
 inline const QString kSessionConnection = QStringLiteral("velmora-session");
 
-// Sets dbuser, dbpwd, user and COMDB from the row and the set, and opens Con1 (closing the one
+// Sets dbuser, user and COMDB from the row and the set, and opens Con1 (closing the one
 // it replaces). Throws db::DbError.
 void openSessionConnection(const DbListRow& row, const credentials::CredentialSet& set);
 

@@ -107,15 +107,7 @@ bool login::logIn() {
     main_->setPanel(3, QStringLiteral("User ID : ") + row->userId.toUpper());
     app::setUserSessionValues(*row);
     s.SoftType = app::readSoftType();
-    if (s.SoftType == QLatin1String("MAIN")) {
-        if (s.FoNewSecurity != QLatin1String("N"))
-            security::BuildMenuFileNew(main_);
-        else
-            security::BuildMenuFile(main_);
-        security::ApplyMenuRights(main_);
-    } else {
-        security::HideMenusForBranch(main_, s.SoftType);
-    }
+    security::applyLoginRights(main_, s.SoftType);
     if (QAction* exit = main_->item(QStringLiteral("Exit"))) exit->setEnabled(true);
     s.LoginTypedId = typedId;
     app::writeSessionRow(QStringLiteral("LOGIN"), ws.ip, ws.hostName);

@@ -140,9 +140,7 @@ void ToolBar_Setting(QWidget* mainWindow) {
         if (!flags.contains(q.text(0))) flags.insert(q.text(0), q.text(1));
     const auto ownRight = [&](const QString& caption) {
         const auto row = flags.constFind(caption);
-        if (row == flags.constEnd()) return s.IsAdminUser;
-        const int at = fiveFlags ? 0 : 2;
-        return row->size() > at && row->at(at) == QLatin1Char('0');
+        return row == flags.constEnd() ? s.IsAdminUser : security::itemOpen(*row, fiveFlags);
     };
     for (int n = 1; n <= kToolbarButtons; ++n) {
         QAction* b = security::toolbarButton(mainWindow, n);

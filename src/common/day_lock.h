@@ -2,7 +2,9 @@
 // One day lock for the runs that change a day's trades, bills or postings (STT build, trade
 // transfer, trade edits, brokerage recalculation, bill and expiry posting, account and margin
 // postings): a transaction-scoped try-advisory lock on (owner, exchange, trade date) and the kind
-// of run. A busy day is refused at once with a Refusal that says which day and why.
+// of run. A busy day is refused at once with a Refusal that says which day and why. While the lock
+// is held the server checks every few seconds that the workstation is still there, so a run whose
+// workstation died gives the day up within seconds, not when its statement would have ended.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -23,5 +25,10 @@ void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchan
 // caller's transaction when true.
 bool tryLockDay(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
                 const QString& kind = kDayRun);
+
+// For the rest of the caller's transaction the server looks for the workstation every two seconds
+// while a statement runs, and ends the run (its locks with it) once the workstation is gone. The
+// day lock does this itself; runs that hold a lock of their own call it.
+void checkClientDuringRun(const QSqlDatabase& db);
 
 }  // namespace common

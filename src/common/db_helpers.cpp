@@ -21,6 +21,25 @@ void showMapped(QWidget* parent, const QString& title, const QString& text) {
 const QString kErrorTitle = QStringLiteral("Error");
 const QString kValidateTitle = QStringLiteral("Validate");
 
+// What the operator must know of a run cut off by a lost connection: what became of its work,
+// then what the server or driver said.
+QString lostConnectionText(const db::DbError& e) {
+    QString text = QStringLiteral("The connection to the database was lost.");
+    switch (e.lost()) {
+        case db::DbError::Lost::Transaction:
+            text += QStringLiteral(" Nothing of this run was kept: the database rolled it back.");
+            break;
+        case db::DbError::Lost::AtCommit:
+            text += QStringLiteral(" It went while this run was being saved, so whether the database kept the run "
+                                   "cannot be told here: look at the data before running it again.");
+            break;
+        default: break;
+    }
+    text += QStringLiteral(" Log out and log in again to go on.");
+    if (!e.serverText().isEmpty()) text += QStringLiteral("\n\n") + e.serverText();
+    return text;
+}
+
 }  // namespace
 
 void ShowDbError(const std::exception& e, QWidget* parent) {
@@ -29,7 +48,9 @@ void ShowDbError(const std::exception& e, QWidget* parent) {
         return;
     }
     if (const auto* dbe = dynamic_cast<const db::DbError*>(&e)) {
-        if (dbe->isConnectionFailure())
+        if (dbe->connectionLost())
+            showMapped(parent, kErrorTitle, lostConnectionText(*dbe));
+        else if (dbe->isConnectionFailure())
             showMapped(parent, kValidateTitle, QStringLiteral("Database Service Not Started!"));
         else if (dbe->sqlState() == QLatin1String("21000"))
             showMapped(parent, kValidateTitle, QStringLiteral("Duplicate Entry Exist in Data!"));

@@ -18,7 +18,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Shows the error in hand: a connection failure, more rows from a subquery than one, a report
+// Shows the error in hand: a connection lost during an action (saying what became of its work),
+// a connection failure, more rows from a subquery than one, a report
 // error, or the error's own text. Puts the mouse pointer back to the arrow first.
 void ShowDbError(const std::exception& e, QWidget* parent = nullptr);
 // The same for an error known only by its text.

@@ -14,8 +14,7 @@ struct Session {
     QSqlDatabase Con1;       // the one connection of the session
     QString user;            // schema owner, upper-cased; every table is user + "." + name
     QString COMDB;           // data source (libpq service name) of the chosen company row
-    QString dbuser;          // database user of the credential set in use
-    QString dbpwd;           // its password: never shown or logged
+    QString dbuser;          // database user of the credential set in use (its password is not kept)
     bool log = false;        // start-up done
     QString BRANCHNAME;      // never set: branch filters never apply
     QString subbranchname;

@@ -82,7 +82,7 @@ TEST_F(CompanyList, ARefusedPasswordMovesOnToTheNextSetAndTheSessionStarts) {
     const common::Session& s = common::session();
     EXPECT_EQ(list->attemptCounter(), 2);
     EXPECT_EQ(s.dbuser, role_);
-    EXPECT_EQ(s.dbpwd, kGood);
+    EXPECT_EQ(s.Con1.password(), "");  // the open session keeps no copy of the password
     EXPECT_EQ(s.user, owner());
     EXPECT_EQ(s.COMDB, "vt_tcp");
     ASSERT_TRUE(s.Con1.isOpen());

@@ -259,24 +259,99 @@ TEST_F(Login, ThreeFlagSchemeDrivesMenusAndButtonsFromItsOwnTable) {
     EXPECT_FALSE(security::toolbarButton(&main, 1)->isEnabled());
 }
 
-TEST_F(Login, BranchInstallationHidesHeadOfficeItemsAndAppliesNoRights) {
-    for (const char* softType : {"", "XX"}) {
-        SCOPED_TRACE(softType);
-        setPara(softType, "Y");
-        const QString user = QString("BR%1").arg(softType);
+TEST_F(Login, RightsApplyInBothSchemesAndBothInstallationKinds) {
+    // A branch (any type but "MAIN", empty included) applies the user's rights as the head office
+    // does and hides its head-office items besides. Head-office cases first: nothing shows an
+    // item again once a branch login has hidden it.
+    struct Case {
+        const char* softType;
+        const char* scheme;
+        const char* odd;  // a damaged rights text: locks
+    } cases[] = {
+        {"MAIN", "Y", "X0000"}, {"MAIN", "N", "11 "}, {"", "Y", "N"}, {"", "N", "112"}, {"XX", "Y", " 0000"}, {"XX", "N", "XYZ"},
+    };
+    ui::Recorder rec;  // the list that each logout shows again finds no dblist.dbl
+    int n = 0;
+    for (const Case& c : cases) {
+        const bool five = QString(c.scheme) != "N";
+        const bool branch = QString(c.softType) != "MAIN";
+        SCOPED_TRACE(QString("'%1' %2").arg(c.softType, c.scheme).toStdString());
+        setPara(c.softType, c.scheme);
+        const QString user = QString("RIGHTS%1").arg(++n);
         addUser(user, "PW");
-        ui::Recorder rec;
-        type(open(), user, "pw");
-        EXPECT_EQ(main.windowTitle(), QString(softType).isEmpty() ? "Velmora(Branch Module) Ver(2.6.122)"
-                                                                   : "Velmora_SLB Ver(2.6.122)");
-        EXPECT_FALSE(main.item("MnuSecuriy")->isVisible());
-        EXPECT_FALSE(main.item("m_margpost")->isVisible());
-        EXPECT_TRUE(main.item("m_para")->isVisible());
-        EXPECT_FALSE(security::toolbarButton(&main, 8)->isVisible());
-        EXPECT_EQ(count("SELECT count(*) FROM " + t("FOMNUFILENEW") + " WHERE USERID = ?", {user}), 0);
-        EXPECT_EQ(sessionRows(user, "LOGIN"), 1);
+        const QString table = t(five ? "FOMNUFILENEW" : "FOMNUFILE");
+        const QString granted = five ? "00000" : "000";
+        const auto logIn = [&] {
+            connectSession();
+            rec.clear();
+            type(open(), user, "pw");
+            ASSERT_EQ(rec.texts(), QStringList());
+            ASSERT_EQ(common::session().LoginUserId, user);
+        };
+        const auto enabledItems = [&] {
+            QStringList out;
+            for (const security::MenuEntry& e : security::walkMenus(&main))
+                if (e.action->isEnabled()) out << e.caption;
+            return out;
+        };
+        const auto buttons = [&] {
+            QString out;
+            for (int b = 1; b <= 10; ++b) out += security::toolbarButton(&main, b)->isEnabled() ? '1' : '0';
+            return out;
+        };
+
+        // First login: the rows it makes lock everything but the logout (and "&About" with five flags).
+        logIn();
+        EXPECT_EQ(count("SELECT count(*) FROM " + table + " WHERE upper(USERID) = ?", {user}), 69);
+        EXPECT_EQ(enabledItems(), five ? QStringList({"E&xit", "&About"}) : QStringList({"E&xit"}));
+        EXPECT_EQ(buttons(), "0000000000");
+        EXPECT_EQ(main.item("m_acheadmst")->isVisible(), !branch);
+        EXPECT_EQ(main.item("MnuSecuriy")->isVisible(), !branch);
+        EXPECT_EQ(security::toolbarButton(&main, 8)->isVisible(), !branch);
+        main.logout();
+        closeWindows();
+
+        // Granted rights open their items; a damaged rights text locks, in both kinds.
+        for (const char* caption : {"&Masters", "Contract Specification", "Account Head Detail", "Parameters"})
+            db::execute(db(), "UPDATE " + table + " SET SECTYPE = ? WHERE upper(USERID) = ? AND MNUNAME = ?",
+                        {granted, user, QString(caption)});
+        db::execute(db(), "UPDATE " + table + " SET SECTYPE = ? WHERE upper(USERID) = ? AND MNUNAME = 'Client Master'",
+                    {QString(c.odd), user});
+        db::execute(db(), "INSERT INTO " + table + " (MNUID, MNUNAME, USERID, SECTYPE) VALUES "
+                          "('X1', 'Voucher Entry', ?, ?), ('X2', 'Debtor-Creditor List', ?, ?)",
+                    {user, QString(c.odd), user, granted});
+        logIn();
+        // A head-office item stays hidden in a branch, granted or not (a hidden item is no usable one).
+        QStringList expected = {"&Masters", "Contract Specification", "Account Head Detail", "Parameters", "E&xit"};
+        if (branch) expected.removeOne("Account Head Detail");
+        if (five) expected << "&About";
+        EXPECT_EQ(enabledItems(), expected);
+        EXPECT_EQ(buttons(), "0100100000");
+        EXPECT_EQ(main.item("m_acheadmst")->isVisible(), !branch);
+        EXPECT_EQ(main.windowTitle(), QString(c.softType).isEmpty() ? "Velmora(Branch Module) Ver(2.6.122)"
+                                                                     : "Velmora_SLB Ver(2.6.122)");
+        main.logout();
         closeWindows();
     }
+}
+
+TEST_F(Login, ALostConnectionStillLetsTheOperatorLogOut) {
+    ui::Recorder rec;
+    common::session().Con1 = secondConnection("login_session");  // the suite's own goes on
+    type(open(), "admin", "admin");
+    ASSERT_EQ(common::session().LoginUserId, "ADMIN");
+    const int pid = db::scalar(common::session().Con1, "SELECT pg_backend_pid()").toInt();
+    {
+        QSqlDatabase other = secondConnection("login_ender");
+        ASSERT_TRUE(db::scalar(other, "SELECT pg_terminate_backend(?)", {pid}).toBool());
+    }
+    db::closeConnection("login_ender");
+    rec.clear();
+    main.logout();
+    EXPECT_FALSE(common::session().Con1.isValid());
+    EXPECT_NE(window("DbList"), nullptr);  // the list is back: a new session can start
+    EXPECT_EQ(rec.shown().size(), 1u);     // the missing dblist.dbl only
+    db::closeConnection("login_session");
 }
 
 TEST_F(Login, DbIniLogsInAutomaticallyOnlyWithTwoGoodLines) {

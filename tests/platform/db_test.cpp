@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/db/db.h"
@@ -110,6 +113,66 @@ TEST_F(DbLayer, FailedStatementCarriesSqlStateTextAndSql) {
             EXPECT_FALSE(e.isConnectionFailure());
         }
     }
+}
+
+TEST_F(DbLayer, AStatementOnAConnectionWhoseServerProcessEndedSaysWhatBecameOfTheWork) {
+    using Lost = db::DbError::Lost;
+    struct Case {
+        const char* what;
+        bool inTransaction;  // BEGIN before the server process ends
+        std::function<void(QSqlDatabase&, std::optional<db::Transaction>&)> statement;
+        Lost lost;
+    } cases[] = {
+        {"statement in a transaction", true, [](QSqlDatabase& c, auto&) { db::execute(c, "INSERT INTO dbl.t1(name) VALUES ('x')"); },
+         Lost::Transaction},
+        {"statement alone", false, [](QSqlDatabase& c, auto&) { db::scalar(c, "SELECT 1"); }, Lost::OutsideTransaction},
+        {"secret statement in a transaction", true,
+         [](QSqlDatabase& c, auto&) { db::executeSecret(c, "INSERT INTO dbl.t1(name) VALUES (?)", {QString("h")}); },
+         Lost::Transaction},
+        {"copy in a transaction", true,
+         [](QSqlDatabase& c, auto&) {
+             db::copyIn(c, "dbl.t1", {"name"}, [n = 0](QStringList& row) mutable {
+                 row = {QString("r")};
+                 return n++ < 3;
+             });
+         },
+         Lost::Transaction},
+        {"commit", true, [](QSqlDatabase&, auto& tx) { tx->commit(); }, Lost::AtCommit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QSqlDatabase victim = secondConnection("lost");
+            const int pid = db::scalar(victim, "SELECT pg_backend_pid()").toInt();
+            std::optional<db::Transaction> tx;
+            if (c.inTransaction) tx.emplace(victim);
+            // As a crash of the server process or the server's end: the session is gone.
+            ASSERT_TRUE(db::scalar(db(), "SELECT pg_terminate_backend(?)", {pid}).toBool());
+            for (int i = 0; i < 200 && db::exists(db(), "SELECT 1 FROM pg_stat_activity WHERE pid = ?", {pid}); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            try {
+                c.statement(victim, tx);
+                ADD_FAILURE() << "no error";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.lost(), c.lost);
+            }
+        }
+        db::closeConnection("lost");
+    }
+    // An ordinary error on a live connection is no lost connection.
+    try {
+        db::execute(db(), "SELECT * FROM dbl.no_such_table");
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.connectionLost());
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);  // nothing of the lost work is there
+}
+
+TEST_F(DbLayer, TheClustersOfTheScriptsLogStatementsWithoutTheirValues) {
+    // A password hash bound to a logged statement would otherwise stand in the server's log.
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('log_parameter_max_length')").toString(), "0");
+    EXPECT_EQ(db::scalar(db(), "SELECT current_setting('log_parameter_max_length_on_error')").toString(), "0");
 }
 
 TEST_F(DbLayer, UnreachableServerIsAConnectionFailure) {

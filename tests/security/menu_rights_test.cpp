@@ -159,6 +159,29 @@ TEST_F(MenuRights, ApplyEnablesByTheDecidingFlagOfTheSchemeInForce) {
     EXPECT_FALSE(main.item("Exit")->isEnabled());  // the login enables it again afterwards
 }
 
+TEST_F(MenuRights, OnlyAFullLockFlagOfZeroOpensAnItem) {
+    struct Case {
+        const char* scheme;  // FoNewSecurity
+        const char* rights;
+        bool open;
+    } cases[] = {
+        {"N", "000", true},   {"N", "110", true},   {"N", "001", false}, {"N", "XYZ", false},
+        {"N", "N", false},    {"N", "112", false},  {"N", "11 ", false}, {"N", " ", false},
+        {"N", "1X0", false},  {"Y", "01111", true}, {"Y", "00000", true}, {"Y", "10000", false},
+        {"Y", "N", false},    {"Y", "X0000", false}, {"Y", " 0000", false}, {"Y", "0111Y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + " '" + c.rights + "'");
+        loginAs("CLERK", "01", c.scheme);
+        const QString table = QString(c.scheme) == "N" ? "FOMNUFILE" : "FOMNUFILENEW";
+        QString(c.scheme) == "N" ? security::BuildMenuFile(&main) : security::BuildMenuFileNew(&main);
+        setRights(table, "CLERK", "Parameters", c.rights);
+        main.item("m_para")->setEnabled(!c.open);
+        security::ApplyMenuRights(&main);
+        EXPECT_EQ(main.item("m_para")->isEnabled(), c.open);
+    }
+}
+
 TEST_F(MenuRights, GroupUserRowsDecideAndAMissingGroupRowLocks) {
     loginAs("BOSS", "01", "Y");
     security::BuildMenuFileNew(&main);

@@ -25,6 +25,20 @@ bool DbError::isConnectionFailure() const { return sqlState_.startsWith(QLatin1S
 
 namespace {
 
+PGconn* pgHandle(const QSqlDriver* driver);
+
+bool transactionOpen(PGconn* conn) {
+    const PGTransactionStatusType st = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+// A failure on a connection that is gone now: the server ended the session and rolled back what
+// was open in it.
+void noteLostConnection(DbError& e, PGconn* conn, bool inTransaction) {
+    if (conn && PQstatus(conn) == CONNECTION_BAD)
+        e.setLost(inTransaction ? DbError::Lost::Transaction : DbError::Lost::OutsideTransaction);
+}
+
 DbError errorOf(const QSqlError& e, const QString& sql) {
     QString state = e.nativeErrorCode();
     // Qt reports a failed open without a SQLSTATE: the server could not be reached.
@@ -101,6 +115,9 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
         if (const QString state = openFailureState(p); !state.isEmpty()) err = DbError(state, err.serverText(), QString());
         throw err;
     }
+    // Qt would keep the password beside the open connection for its whole life; nothing opens
+    // it again, so it goes now.
+    db.setPassword(QString());
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
     return db;
 }
@@ -133,6 +150,7 @@ qint64 statementsRun() { return statementCount.load(); }
 Query& Query::exec(const QString& sql, const QVariantList& args) {
     lastSql_ = sql;
     ++statementCount;
+    inTransaction_ = transactionOpen(pgHandle(q_.driver()));
     bool ok;
     if (args.isEmpty()) {
         ok = q_.exec(sql);
@@ -143,8 +161,14 @@ Query& Query::exec(const QString& sql, const QVariantList& args) {
             ok = q_.exec();
         }
     }
-    if (!ok) throw errorOf(q_.lastError(), sql);
+    if (!ok) throw failure();
     return *this;
+}
+
+DbError Query::failure() const {
+    DbError e = errorOf(q_.lastError(), lastSql_);
+    noteLostConnection(e, pgHandle(q_.driver()), inTransaction_);
+    return e;
 }
 
 void Query::streamRows() {
@@ -153,7 +177,7 @@ void Query::streamRows() {
 }
 
 bool Query::failedRead() const {
-    if (q_.lastError().isValid()) throw errorOf(q_.lastError(), lastSql_);
+    if (q_.lastError().isValid()) throw failure();
     return false;
 }
 
@@ -224,6 +248,7 @@ QByteArray parameterText(const QVariant& value) {
 int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
     PGconn* conn = pgHandle(db);
     if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), sql);
+    const bool inTransaction = transactionOpen(conn);
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
     texts.reserve(args.size());
@@ -238,6 +263,7 @@ int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList
         QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
         if (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD) state = kConnectionFailure;
         DbError err(state, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed(), sql);
+        noteLostConnection(err, conn, inTransaction);
         PQclear(res);
         throw err;
     }
@@ -264,7 +290,12 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!open_) return;
     open_ = false;
-    execute(db_, QStringLiteral("COMMIT"));
+    try {
+        execute(db_, QStringLiteral("COMMIT"));
+    } catch (DbError& e) {
+        if (e.connectionLost()) e.setLost(DbError::Lost::AtCommit);
+        throw;
+    }
 }
 
 void Transaction::rollback() {
@@ -285,6 +316,10 @@ LocalSettings::LocalSettings(const QSqlDatabase& db, const QList<std::pair<QStri
         before_.append({name, scalar(db_, QStringLiteral("SELECT current_setting(?)"), {name}).toString()});
         execute(db_, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
     }
+}
+
+void LocalSettings::untilTransactionEnds(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings) {
+    for (const auto& [name, value] : settings) execute(db, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
 }
 
 LocalSettings::~LocalSettings() {
@@ -373,8 +408,11 @@ QString qualified(const QString& owner, const QString& table) { return quoteIden
 
 namespace {
 
-PGconn* pgHandle(const QSqlDatabase& db) {
-    QVariant v = db.driver()->handle();
+PGconn* pgHandle(const QSqlDatabase& db) { return pgHandle(db.driver()); }
+
+PGconn* pgHandle(const QSqlDriver* driver) {
+    if (!driver) return nullptr;
+    QVariant v = driver->handle();
     // Qt names the handle type after libpq's struct tag.
     if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn* const*>(v.constData());
@@ -502,6 +540,7 @@ qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringLis
                   const std::function<bool(QByteArray& rows)>& fill) {
     PGconn* conn = pgHandle(db);
     if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection for COPY"), QString());
+    const bool inTransaction = transactionOpen(conn);
     QStringList cols;
     for (const QString& c : columns) cols << quoteIdent(c);
     const int dot = table.indexOf(QLatin1Char('.'));
@@ -512,6 +551,7 @@ qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringLis
     if (PQresultStatus(res) != PGRES_COPY_IN) {
         DbError err(QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE)),
                     QString::fromUtf8(PQerrorMessage(conn)).trimmed(), sql);
+        noteLostConnection(err, conn, inTransaction);
         PQclear(res);
         throw err;
     }
@@ -546,7 +586,11 @@ qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringLis
         PQclear(res);
     }
     if (!clientError.isEmpty()) throw DbError(state.isEmpty() ? QStringLiteral("57014") : state, clientError, sql);
-    if (!state.isEmpty() || failed) throw DbError(state, text.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : text, sql);
+    if (!state.isEmpty() || failed) {
+        DbError err(state, text.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : text, sql);
+        noteLostConnection(err, conn, inTransaction);
+        throw err;
+    }
     return rows;
 }
 

@@ -34,8 +34,17 @@ public:
     // Class 08, or no server reachable at all.
     bool isConnectionFailure() const;
 
+    // The statement failed because the connection it ran on was gone (its server process ended,
+    // the network cut): the server has rolled back the transaction that was open on it. Lost at
+    // a COMMIT, the server may have committed before the connection went.
+    enum class Lost { No, OutsideTransaction, Transaction, AtCommit };
+    Lost lost() const { return lost_; }
+    bool connectionLost() const { return lost_ != Lost::No; }
+    void setLost(Lost lost) { lost_ = lost; }
+
 private:
     QString sqlState_, serverText_, sql_;
+    Lost lost_ = Lost::No;
 };
 
 // Where to reach the server. Empty fields are left to libpq's environment (PGHOST, PGPORT, ...)
@@ -53,7 +62,7 @@ struct ConnectParams {
 // Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact
 // text (high precision); the server's TimeZone is the installation's. Throws DbError on failure:
 // the server's SQLSTATE when it refused the connection (28P01, 28000, 3D000, ...), else
-// kConnectionFailure.
+// kConnectionFailure. The connection keeps no copy of the password once open.
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
 // Closes the connection and forgets the name.
 void closeConnection(const QString& connectionName);
@@ -96,9 +105,11 @@ public:
 
 private:
     bool failedRead() const;
+    DbError failure() const;
     QSqlQuery q_;
     QString lastSql_;
     bool streaming_ = false;
+    bool inTransaction_ = false;  // a transaction was open when the statement was sent
 };
 
 // Runs a statement that returns nothing of interest; returns the rows it touched.
@@ -141,6 +152,9 @@ public:
     ~LocalSettings();
     LocalSettings(const LocalSettings&) = delete;
     LocalSettings& operator=(const LocalSettings&) = delete;
+
+    // The same for the rest of the caller's transaction: its end puts the values back.
+    static void untilTransactionEnds(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings);
 
 private:
     QSqlDatabase db_;

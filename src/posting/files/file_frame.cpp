@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "common/day_lock.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "common/text/date_text.h"
@@ -280,8 +281,10 @@ void holdImport(const FileContext& ctx, const QString& table, const QString& exc
     const QString key = ctx.owner.toUpper() + QLatin1Char('|') + table + QLatin1Char('|') + exchange + QLatin1Char('|') +
                         day.toString(Qt::ISODate);
     if (db::scalar(ctx.db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('FILE IMPORT'))"), {key})
-            .toBool())
+            .toBool()) {
+        common::checkClientDuringRun(ctx.db);
         return;
+    }
     throw common::Refusal(QStringLiteral("Validate"),
                           QStringLiteral("The %1 rows of %2 for %3 are being imported on another workstation. "
                                          "Try again when that import has finished.")

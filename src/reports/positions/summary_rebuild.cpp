@@ -22,6 +22,7 @@ void lockWholeSummary(const QSqlDatabase& db, const QString& owner) {
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("Another workstation is rebuilding the summary table. Try later."),
                               ui::Icon::Warning);
+    common::checkClientDuringRun(db);
 }
 
 // A posting or recalculation running on any day of the trade book holds that day's lock

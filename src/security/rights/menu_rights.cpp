@@ -144,12 +144,27 @@ void ApplyMenuRights(QWidget* window) {
             // the administrator, who must never be locked out.
             enabled = ses.IsAdminUser;
         } else {
-            const QString& flags = *row;
-            const QChar deciding = s.fiveFlags ? flags.front() : flags.back();
-            enabled = deciding != QLatin1Char('1');
+            enabled = itemOpen(*row, s.fiveFlags);
         }
         e.action->setEnabled(enabled);
     }
+}
+
+bool itemOpen(const QString& rights, bool fiveFlags) {
+    if (rights.isEmpty()) return false;
+    for (const QChar c : rights)
+        if (c != QLatin1Char('0') && c != QLatin1Char('1')) return false;
+    return (fiveFlags ? rights.front() : rights.back()) == QLatin1Char('0');
+}
+
+void applyLoginRights(QWidget* window, const QString& softType) {
+    if (newSchemeInForce())
+        BuildMenuFileNew(window);
+    else
+        BuildMenuFile(window);
+    ApplyMenuRights(window);
+    // A branch keeps the user's rights and loses the head-office items on top of them.
+    if (softType != QLatin1String("MAIN")) HideMenusForBranch(window, softType);
 }
 
 void HideMenusForBranch(QWidget* window, const QString& /*softType*/) {

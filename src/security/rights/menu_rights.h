@@ -34,6 +34,15 @@ void ApplyMenuRights(QWidget* window);
 // Hides the head-office items and the eighth toolbar button. The installation type is not used.
 void HideMenusForBranch(QWidget* window, const QString& softType);
 
+// True when a rights string leaves its item open: its full-lock flag (the first of five, the last
+// of three) is "0" and every flag is "0" or "1". Any other text locks, as a missing row does.
+bool itemOpen(const QString& rights, bool fiveFlags);
+
+// What a login does to the menus: the walk of the scheme in force, the rights of the user whose
+// rights apply, and in a branch installation (any type but "MAIN") the head-office items hidden
+// on top of those rights.
+void applyLoginRights(QWidget* window, const QString& softType);
+
 // The user whose rights apply: GroupSecurity when set, else LoginUserId; upper-cased.
 QString rightsUser();
 

@@ -6,6 +6,9 @@
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
 #include "common/refusal.h"
+#include "common/window/action.h"
+#include "platform/ui/messages.h"
+#include "support/server_end.h"
 #include "trades/brokerage/recalculation.h"
 
 namespace {
@@ -136,6 +139,33 @@ TEST_F(Recalculation, ALockedFromDateOrABusyDayIsRefused) {
     db::closeConnection(QStringLiteral("recalc_other"));
     EXPECT_EQ(brokerage(kFirst), QStringLiteral("10:10.0000:Y:1.00"));  // the day before the busy one is done
     EXPECT_EQ(brokerage(kSecond), QStringLiteral("10:0.0000"));
+}
+
+TEST_F(Recalculation, AServerProcessEndedMidRunLeavesTheDayAsItWasAndTheOperatorIsToldSo) {
+    trade({.qty = 10, .price = "100", .day = kFirst});
+    const QString before = brokerage(kFirst) + "/" + summary(kFirst);
+    bool completed = true;
+    ui::Recorder rec;
+    {
+        // The run's own connection, as a workstation's session: the suite's goes on.
+        QSqlDatabase workstation = secondConnection(QStringLiteral("recalc_lost"));
+        common::session().Con1 = workstation;
+        const bool ended = testsupport::serverProcessEndedMidRun(workstation, t("SLBTRNMAST"), [&] {
+            completed = kit::runAction(nullptr, [&] { run(brokerage::kNormal, kFirst, kFirst); });
+        });
+        common::session().Con1 = db();
+        EXPECT_TRUE(ended);
+    }
+    db::closeConnection(QStringLiteral("recalc_lost"));
+    EXPECT_FALSE(completed);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(rec.shown()[0].text.startsWith(QStringLiteral(
+        "The connection to the database was lost. Nothing of this run was kept: the database rolled it back.")))
+        << rec.shown()[0].text.toStdString();
+    EXPECT_EQ(brokerage(kFirst) + "/" + summary(kFirst), before);
+    db::Transaction probe(db());
+    EXPECT_TRUE(common::tryLockDay(db(), owner(), QStringLiteral("NFO"), kFirst));  // the day is free
 }
 
 TEST_F(Recalculation, SameDayLegsPayTheSameDayRateAndTheRestTheNormalRate) {
