@@ -24,4 +24,9 @@ void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchan
 bool tryLockDay(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
                 const QString& kind = kDayRun);
 
+// Numbers drawn by a run (contract numbers, codes): a transaction-scoped try-lock on (owner,
+// numbering table), taken inside the run's transaction before it reads its highest serial, so two
+// workstations never hand out one number twice. Throws Refusal when another session numbers.
+void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& table);
+
 }  // namespace common
