@@ -53,6 +53,9 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "notes/html/FrmFoContractNoteHtml.h"
+#include "notes/text/Contfo_Cust.h"
+#include "notes/text/contfo.h"
+#include "notes/text/contgen.h"
 #include "params/ContPARA.h"
 #include "params/PARAM1.h"
 #include "params/clntmst_man.h"
@@ -401,6 +404,19 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("commarg"), [](QWidget* parent, const QVariantMap&) {
         commarg::open(parent);
+        return QVariant();
+    });
+    // Text contract notes: the windows no menu opens.
+    kit::registerOpener(QStringLiteral("contfo"), [](QWidget* parent, const QVariantMap&) {
+        contfo::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("contgen"), [](QWidget* parent, const QVariantMap&) {
+        contgen::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Contfo_Cust"), [](QWidget* parent, const QVariantMap&) {
+        Contfo_Cust::open(parent);
         return QVariant();
     });
 }

@@ -42,4 +42,13 @@ void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchan
                   ui::Icon::Warning);
 }
 
+void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    const QString key = owner.toUpper() + QLatin1Char('|') + table.toUpper();
+    if (db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('NUMBERING'))"), {key}).toBool())
+        return;
+    throw Refusal(QStringLiteral("Validate"),
+                  QStringLiteral("Another workstation is numbering the contract notes (%1). Try later.").arg(table.toUpper()),
+                  ui::Icon::Warning);
+}
+
 }  // namespace common

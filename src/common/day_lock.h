@@ -31,4 +31,9 @@ bool tryLockDay(const QSqlDatabase& db, const QString& owner, const QString& exc
 // day lock does this itself; runs that hold a lock of their own call it.
 void checkClientDuringRun(const QSqlDatabase& db);
 
+// Numbers drawn by a run (contract numbers, codes): a transaction-scoped try-lock on (owner,
+// numbering table), taken inside the run's transaction before it reads its highest serial, so two
+// workstations never hand out one number twice. Throws Refusal when another session numbers.
+void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& table);
+
 }  // namespace common

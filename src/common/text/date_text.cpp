@@ -1,5 +1,6 @@
 #include "common/text/date_text.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -12,6 +13,12 @@ QString rewriteDateText(const QString& text) {
     if (text.size() == 6) out += QLatin1String("20");
     out += text.mid(4);
     return out;
+}
+
+void setdateformat(QLineEdit* box) {
+    const QString text = box->text();
+    const QString rewritten = rewriteDateText(text);
+    if (rewritten != text) box->setText(rewritten);
 }
 
 bool readDateText(const QString& text, QDate* out) {

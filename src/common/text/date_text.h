@@ -4,11 +4,16 @@
 #include <QDate>
 #include <QString>
 
+class QLineEdit;
+
 namespace common {
 
 // The typed six or eight digits are rewritten to dd-mm-yyyy when the third character is not "-"
 // ("20" goes in front of a two-digit year).
 QString rewriteDateText(const QString& text);
+// The same on a box's text, nothing checked and nothing shown (the contract-note, net position
+// and commission windows' date boxes).
+void setdateformat(QLineEdit* box);
 
 // Day-first reading: d-m-yyyy with "-", "/", "." or blanks (runs of them count as one), two-digit
 // years (below 30: 20xx), and three-letter month names. False for impossible days such as

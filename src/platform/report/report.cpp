@@ -770,40 +770,6 @@ QStringView withoutTrailingBlanks(QStringView t) {
     return t;
 }
 
-// Text pages in the system's code page, CR LF line ends, written as they come; the file appears
-// whole at commit() or not at all.
-class TextFile {
-public:
-    TextFile(const QString& path, int charsPerInch) : file_(path), text_(pitchCode(charsPerInch)) { text_.reserve(kChunk + 4096); }
-
-    void line(QStringView l) {
-        text_ += l;
-        text_ += QLatin1String("\r\n");
-        if (text_.size() >= kChunk) flush();
-    }
-    void endPage() { line(QStringLiteral("\f")); }
-    void commit() {
-        flush();
-        if (!file_.commit()) fail();
-    }
-
-private:
-    static constexpr qsizetype kChunk = 1 << 18;
-
-    void flush() {
-        if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly)) fail();
-        const QByteArray bytes = files::toWindows1252(text_);
-        if (file_.write(bytes) != bytes.size()) fail();
-        text_.resize(0);
-    }
-    [[noreturn]] void fail() {
-        throw files::FileError("cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString());
-    }
-
-    QSaveFile file_;
-    QString text_;
-};
-
 void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path) {
     TextFile file(path, def.charsPerInch);
     layOut(def, fields, false, next, [&](const QList<Line>& page) {
@@ -814,6 +780,37 @@ void writeLaidOut(const Definition& def, const QStringList& fields, const RowSou
 }
 
 }  // namespace
+
+TextFile::TextFile(const QString& path, int charsPerInch) : file_(path), text_(pitchCode(charsPerInch)) {
+    text_.reserve(kChunk + 4096);
+}
+
+void TextFile::line(QStringView l) {
+    text_ += l;
+    text_ += QLatin1String("\r\n");
+    ++lines_;
+    if (text_.size() >= kChunk) flush();
+}
+
+void TextFile::blank(int n) {
+    for (int i = 0; i < n; ++i) line(QStringView());
+}
+
+void TextFile::commit() {
+    flush();
+    if (!file_.commit()) fail();
+}
+
+void TextFile::flush() {
+    if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly)) fail();
+    const QByteArray bytes = files::toWindows1252(text_);
+    if (file_.write(bytes) != bytes.size()) fail();
+    text_.resize(0);
+}
+
+void TextFile::fail() {
+    throw files::FileError("cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString());
+}
 
 QList<Line> layoutBody(const Definition& def, const Data& data) {
     QList<Line> out;

@@ -5,6 +5,7 @@
 // each output shows the same rows.
 
 #include <QList>
+#include <QSaveFile>
 #include <QSizeF>
 #include <QSqlDatabase>
 #include <QString>
@@ -104,6 +105,35 @@ QList<QStringList> renderText(const Definition& def, const Data& data);
 
 // The pitch control code (ESC/P) for a number of characters per inch; empty for 0.
 QString pitchCode(int charsPerInch);
+// The one text writer: lines in the system's code page (Windows-1252), CR LF line ends, written
+// out in chunks as they come; the file appears whole at commit() (replacing the previous one) or,
+// when the writer goes without commit, not at all. Every fixed-width output writes through it.
+class TextFile {
+public:
+    // The pitch code of charsPerInch goes first (none for 0).
+    explicit TextFile(const QString& path, int charsPerInch = 0);
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void line(QStringView l);
+    void blank(int n = 1);
+    // A line holding only a form feed.
+    void endPage() { line(QStringLiteral("\f")); }
+    // Lines written so far.
+    qint64 lines() const { return lines_; }
+    // Throws files::FileError when the file cannot be written.
+    void commit();
+
+private:
+    static constexpr qsizetype kChunk = 1 << 18;
+    void flush();
+    [[noreturn]] void fail();
+
+    QSaveFile file_;
+    QString text_;
+    qint64 lines_ = 0;
+};
+
 // Paginated text in the system's code page, CR LF line ends: the pitch code first, then each page
 // followed by a line holding only a form feed. Used for report.txt and the hand-written text reports.
 void writeTextPages(const QString& path, const QList<QStringList>& pages, int charsPerInch);

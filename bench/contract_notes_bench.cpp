@@ -1,0 +1,173 @@
+// A day of 1,000,000 trades of 10,000 clients (options and futures-type, with ledger, STT and bill
+// rows): the contract numbering of the day, then the reference and the scrip-wise text notes
+// written to report.txt, each beside a bare scan of the same trades (a trade line's columns, read
+// to the end) and one GROUP BY client, in the same run. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own and a temporary program folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "notes/text/contract_numbering.h"
+#include "notes/text/layouts.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kTradesPerClient = 100;
+const QString kOwner = QStringLiteral("BENCH_CONTNOTES");
+const QDate kDay(2026, 12, 16);
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+long& peakKb() {
+    static long n = -1;
+    return n;
+}
+
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "FOPARTYCONT", "PARTYTRN", "STTFILEFO", "FOBILL"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "UPDATE " + t("PARA") + " SET FOCONTINITDATE = NULL, STAXPER = 18, STAXPER8 = 18, STAXFORCEDATE = DATE '2017-07-01', "
+                   "STAMPDUTYCONTROL = 'STAMPAC', STAXCD = 'STAXAC'");
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, PAR_ADD1, PAR_ADD2, PAR_ADD4, CITY, PINCODE, ITAXNO, "
+                   "BRANCHIND, FOCONTGEN) SELECT 'C' || c, 'Client ' || c, c || ' Hill Road', 'Bandra', 'West', 'Mumbai', '400050', "
+                   "'ABCPS' || lpad(c::text, 4, '0') || 'K', 'HO', 'Y' FROM generate_series(1, ?) c",
+                {clients()});
+    // Trade n is client n % clients; every fourth a futures-type trade, the rest options on five symbols.
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, TRADENO, ORDERNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, "
+                   "TRADE_TIME, ORDER_TIME, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, "
+                   "TRADEPRICE, NETPRICE, TRN_BROK, BUYSELLIND) "
+                   "SELECT n, 100000000 + n, 200000000 + n, 'C' || (n % ? + 1), ?, 'NFO', '11', "
+                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
+                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
+                   "CASE WHEN n % 4 = 0 THEN 'FUTSTK' ELSE 'OPTSTK' END, 'S' || n % 5, "
+                   "CASE WHEN n % 4 = 0 THEN 'FUTSTKS' ELSE 'OPTSTKS' END || n % 5 || '30DEC2026', DATE '2026-12-30', "
+                   "CASE WHEN n % 4 = 0 THEN 'FX' ELSE 'CE' END, CASE WHEN n % 4 = 0 THEN 0 ELSE 1000 + n % 5 * 50 END, "
+                   "CASE WHEN n % 3 = 0 THEN -50 ELSE 50 END, 10 + (n % 997) * 0.05, 10 + (n % 997) * 0.05, "
+                   "round(50 * (10 + (n % 997) * 0.05) * 0.001, 2), CASE WHEN n % 3 = 0 THEN '2' ELSE '1' END "
+                   "FROM generate_series(0, ? - 1) n",
+                {clients(), kDay, clients() * kTradesPerClient});
+    // The day's ledger rows: the option and daily bills, service tax, stamp duty; STT and bills.
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, ETAX_CLIENT, TR_DATE, VALUE_DATE, BILLNO, TRN_TYPE, TRN_FLAG, SEGMENT, "
+                   "SCRIPCD, CREDIT, DEBIT, STAX, WNSETAX) "
+                   "SELECT r.party, r.etax, ?, ?, r.bill, 'F', r.flag, 'NFO', r.scrip, r.credit, r.debit, r.stax, r.wnsetax "
+                   "FROM generate_series(1, ?) c CROSS JOIN LATERAL (VALUES "
+                   "('C' || c, NULL, 'OPTDLY/' || c, 'S', NULL, 0, 100, NULL, 1.25), ('C' || c, NULL, 'FDLY/' || c, 'S', NULL, 0, 50, NULL, 0.75), "
+                   "('ETAX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 0, 0, 2.5, NULL), ('STAXAC', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 2.5, 0, NULL, NULL), "
+                   "('STAMPAC', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 1, 0, NULL, NULL), ('C' || c, NULL, 'STAMP/' || c, 'F', 'F&OSTM', 0, 1, NULL, NULL)) "
+                   "AS r(party, etax, bill, flag, scrip, credit, debit, stax, wnsetax)",
+                {kDay, kDay, clients()});
+    db::execute(d, "INSERT INTO " + t("STTFILEFO") + " (RECORDTYPE, STTDATE, CLIENTCODE, TYPE, EXCHANGE, TOTALSTT) "
+                   "SELECT '20', ?, 'C' || c, 'E', 'NFO', 12.5 FROM generate_series(1, ?) c",
+                {kDay, clients()});
+    db::execute(d, "INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, EXCHANGE, STAX) "
+                   "SELECT ?, 'C' || c, b || '/' || c, 'NFO', 2.5 FROM generate_series(1, ?) c CROSS JOIN (VALUES ('OPTDLY'), ('FDLY')) x(b)",
+                {kDay, clients()});
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "PARTYTRN", "STTFILEFO", "FOBILL"}) db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+notes::ContractNoteFilter day() {
+    notes::ContractNoteFilter f;
+    f.dateFrom = f.dateTo = kDay.toString(QStringLiteral("dd-MM-yyyy"));
+    f.exchange = QStringLiteral("NFO");
+    return f;
+}
+
+double timed(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.elapsed();
+}
+
+// The bare scan: a trade line's columns of the day, read to the end.
+double bareScan() {
+    return timed([] {
+        db::Query q(QSqlDatabase::database(QStringLiteral("bench")));
+        q.streamRows();
+        q.exec("SELECT ORDERNO, ORDER_TIME, TRADENO, TRADE_TIME, SECURITYNAME, TRN_QTY, TRADEPRICE, TRN_BROK FROM " + t("SLBTRNMAST") +
+                   " WHERE TRADE_DATE = ?",
+               {kDay});
+        while (q.next())
+            for (int c = 0; c < 8; ++c) benchmark::DoNotOptimize(q.value(c));
+    });
+}
+
+double groupByClient() {
+    return timed([] {
+        db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                    "SELECT CLIENTCODE, sum(TRN_QTY), sum(TRN_QTY * TRADEPRICE), sum(TRN_BROK) FROM " + t("SLBTRNMAST") +
+                        " WHERE TRADE_DATE = ? GROUP BY CLIENTCODE",
+                    {kDay});
+        while (q.next())
+            for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(q.value(c));
+    });
+}
+
+void measure(const char* name, const std::function<void()>& f) {
+    const double run = timed(f);
+    const double scan = bareScan();
+    const double group = groupByClient();
+    runs()[QString::fromLatin1(name)].push_back(run);
+    runs()[QString::fromLatin1(name) + " / scan"].push_back(run / scan);
+    runs()[QString::fromLatin1(name) + " / group"].push_back(run / group);
+}
+
+void BM_ContractNotes(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    bench::resetPeak();
+    const QString path = QDir(files::programFolder()).filePath(QStringLiteral("report.txt"));
+    for (auto _ : state) {
+        db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
+        measure("numbering", [&] { notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker")); });
+        measure("reference note", [&] { notes::runTextLayout(notes::brunaLayout(), d, kOwner, day(), path, {}); });
+        measure("scrip-wise note", [&] { notes::runTextLayout(notes::scripWiseLayout(), d, kOwner, day(), path, {}); });
+    }
+    peakKb() = bench::peakRss();
+}
+
+BENCHMARK(BM_ContractNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const int trades = clients() * kTradesPerClient;
+    for (const char* name : {"numbering", "reference note", "scrip-wise note"}) {
+        const QString n = QString::fromLatin1(name);
+        if (runs()[n].empty()) continue;
+        const double ratio = median(runs()[n + " / scan"]);
+        const QByteArray what = QStringLiteral("%1, %L2 trades").arg(n).arg(trades).toLatin1();
+        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x the scan", ratio <= 3.0);
+        std::printf("      %-44s %.1f s; %.2fx the GROUP BY client (medians)\n", "the run", median(runs()[n]) / 1000,
+                    median(runs()[n + " / group"]));
+    }
+    if (peakKb() >= 0) std::printf("peak RSS: %-40s %10s\n", "contract notes", qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}

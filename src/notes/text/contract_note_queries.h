@@ -1,0 +1,54 @@
+#pragma once
+// The contract-note statements: each builder takes the window's values and returns one SELECT
+// with its bound values (dates, client codes, STT type, exchange, stamp-duty account, service-tax
+// rate), which the caller runs. The column names and their order are what every layout reads.
+//
+// A trade joins only the contract row of its own exchange (empty as NFO); several rows of one
+// client, day and exchange count as one note under the lowest serial; the day's ledger, STT and
+// bill amounts are summed per client, day and exchange before they are joined, so no trade row
+// repeats.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include "common/accounting.h"
+#include "notes/text/contract_note_filter.h"
+
+namespace notes {
+
+using common::SqlStatement;
+
+// The contracts a run walks: one row per numbered client, day and exchange of the date range (and
+// branch, and client range when the first client box is filled), with PARTY_CD, PAR_NAME,
+// PAR_ADD1 to PAR_ADD4, PDATE, CONTNO, ITAXNO, the extra PARTYMST columns asked for, RUN_EXCH and
+// RUN_KEY; ordered by CONTNO as text, then date, client and exchange.
+SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns = {});
+// The ORDER BY of a statement joined to that list under the alias l.
+QString contractListOrder(const QString& alias = QStringLiteral("l"));
+
+// How a trade statement is narrowed for a run: joined to the run's contract list (alias l) on
+// client, day and exchange, with RUN_KEY as its last column and the list's order first.
+struct RunScope {
+    SqlStatement list;
+};
+
+// The generic note's trades (option trades, and SLB/futures trades of numbered client-days),
+// ordered by TRADENO; 43 columns from PAR_CODE to ITAXNO.
+SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                                    const RunScope* run = nullptr);
+// Every trade of the date and client range, buy and sell by BUYSELLIND, with the STT of the
+// window's statement type; 21 columns from ORDERNO to TRN_BROK.
+SqlStatement BuildTradeListQuery(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                                 const RunScope* run = nullptr);
+// The same for the window's exchange only (the STT row of the trade's exchange).
+SqlStatement BuildTradeListQueryByExchange(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                                           const RunScope* run = nullptr);
+// The list without STT, buy and sell by the sign of the quantity; 18 columns.
+SqlStatement BuildTradeListQueryNoStt(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                                      const RunScope* run = nullptr);
+
+// The contract-note list of FrmContView: PARTY_CD, PAR_NAME, TR_DATE, CONTNO.
+SqlStatement contractViewStatement(const QString& owner, const ContractNoteFilter& filter);
+
+}  // namespace notes

@@ -1,0 +1,99 @@
+#pragma once
+// The run every text layout shares: the contract list of the filter, read once; the trade rows of
+// the whole range in one statement, ordered like the list, merged with it in one pass; each
+// per-contract look-up one grouped statement over the range; the layout's lines per contract in
+// the page frame; then report.txt written whole, the closing message and the print step. A run that
+// fails leaves the previous file, and no message or print script follows.
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "notes/text/contract_note_filter.h"
+#include "notes/text/contract_note_queries.h"
+#include "notes/text/contract_note_text.h"
+
+namespace notes {
+
+// One row by column name (upper case); a missing column reads as NULL.
+class NoteRow {
+public:
+    NoteRow() = default;
+    NoteRow(std::shared_ptr<const QHash<QString, int>> index, QVariantList values)
+        : index_(std::move(index)), values_(std::move(values)) {}
+    QVariant operator[](const QString& column) const {
+        if (!index_) return {};
+        const auto it = index_->constFind(column);
+        return it == index_->cend() ? QVariant() : values_.value(*it);
+    }
+    bool isEmpty() const { return values_.isEmpty(); }
+
+private:
+    std::shared_ptr<const QHash<QString, int>> index_;
+    QVariantList values_;
+};
+
+// The rows of a per-contract look-up by the contract's RUN_KEY.
+using LookupRows = QHash<QString, NoteRow>;
+
+enum class PrintStep { None, PrintCont, Print };
+
+// What a layout hands the run.
+struct RunStatements {
+    SqlStatement list;    // the contracts, with RUN_KEY, in the order of the notes
+    SqlStatement trades;  // the trade rows with RUN_KEY, ordered like the list
+    // Grouped statements over the range, each giving RUN_KEY and its values, by name.
+    QList<std::pair<QString, SqlStatement>> lookups;
+};
+
+// The per-contract values a layout reads at its summary.
+struct ContractContext {
+    NoteRow contract;
+    QHash<QString, NoteRow> lookups;  // by look-up name; an empty row when the contract has none
+};
+
+// A text layout: what it plugs into the run.
+class TextLayout {
+public:
+    virtual ~TextLayout() = default;
+    virtual QString name() const = 0;
+    virtual TextFrame frame() const = 0;
+    virtual RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const = 0;
+    virtual PrintStep printStep() const { return PrintStep::PrintCont; }
+    // A fresh state for a run; the calls below go to it.
+    virtual std::unique_ptr<TextLayout> fresh() const = 0;
+
+    virtual void startOfFile(ContractNoteText&) {}
+    // The contract's first page top (ContractNoteText::beginNote with its headers and footer).
+    virtual void beginContract(ContractNoteText& out, const ContractContext& c) = 0;
+    virtual void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& trade) = 0;
+    // Summary lines, then the end of the note (ContractNoteText::endNote).
+    virtual void endContract(ContractNoteText& out, const ContractContext& c) = 0;
+};
+
+struct TextRunHooks {
+    // After the file is written: "Contract Notes  Genrated".
+    std::function<void()> written;
+    // Starts the site's print script ("printcont" or "print").
+    std::function<void(const QString& script)> startScript;
+};
+
+struct RunOutcome {
+    int notes = 0;
+    bool printStarted = false;
+};
+
+// Runs the layout into `path` (report.txt of the program folder).
+RunOutcome runTextLayout(const TextLayout& layout, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                         const QString& path, const TextRunHooks& hooks);
+
+// A look-up's statement over the run's contract list (alias l): "SELECT l.RUN_KEY, <values> FROM
+// (<list>) l <joins> GROUP BY l.RUN_KEY".
+SqlStatement lookupOverList(const SqlStatement& list, const QString& values, const QString& joins, const QVariantList& joinArgs = {});
+
+}  // namespace notes

@@ -1,0 +1,123 @@
+#include "notes/text/contract_note_text.h"
+
+#include <QDate>
+
+#include "common/text/date_text.h"
+#include "common/text/number_forms.h"
+#include "notes/html/html_numbers.h"
+
+namespace notes {
+
+QString LPAD(QString& text, int width) {
+    if (text.size() < width) text += QString(width - text.size(), QLatin1Char(' '));
+    return text;
+}
+
+QString RPAD(QString& text, int width) {
+    if (text.size() < width) text.prepend(QString(width - text.size(), QLatin1Char(' ')));
+    return text;
+}
+
+QString LPAD(const QString& text, int width) {
+    QString t = text;
+    return LPAD(t, width);
+}
+
+QString RPAD(const QString& text, int width) {
+    QString t = text;
+    return RPAD(t, width);
+}
+
+QString amountText(const QVariant& v) { return common::fixedTwo(numberOf(v)); }
+
+QString plainText(const QVariant& v) {
+    if (v.isNull() || v.toString().trimmed().isEmpty()) return QString();
+    return common::plainNumber(numberOf(v));
+}
+
+QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString dayText(const QVariant& v) {
+    if (v.isNull()) return QString();
+    return common::dateText(v.toDate());
+}
+
+QString ruleText(int blanks, int dashes) { return QString(blanks, QLatin1Char(' ')) + QString(dashes, QLatin1Char('-')); }
+
+ContractNoteText::ContractNoteText(report::TextFile& file, const TextFrame& frame) : file_(file), frame_(frame) {}
+
+void ContractNoteText::write(const QString& text) {
+    if (leadingFormFeed_) {
+        leadingFormFeed_ = false;
+        file_.line(QLatin1Char('\f') + text);
+        return;
+    }
+    file_.line(text);
+}
+
+void ContractNoteText::uncounted(const QString& line) { write(line); }
+
+void ContractNoteText::beginNote(std::function<QStringList(bool)> header, std::function<QStringList()> footer) {
+    header_ = std::move(header);
+    footer_ = std::move(footer);
+    firstPageOfNote_ = true;
+    pageTop();
+}
+
+void ContractNoteText::pageTop() {
+    const int margin = firstPageOfFile_ && frame_.firstTopMargin >= 0 ? frame_.firstTopMargin : frame_.topMargin;
+    for (int i = 0; i < margin; ++i) write(QString());
+    if (header_)
+        for (const QString& l : header_(firstPageOfNote_)) write(l);
+    for (int i = 0; i < frame_.gap; ++i) write(QString());
+    firstPageOfFile_ = false;
+    firstPageOfNote_ = false;
+    counter_ = 0;
+}
+
+void ContractNoteText::closePage() {
+    for (int i = 0; i < frame_.bottomMargin; ++i) write(QString());
+    if (footer_)
+        for (const QString& l : footer_()) write(l);
+    switch (frame_.closing) {
+        case TextFrame::Closing::FormFeedLine: write(QStringLiteral("\f")); break;
+        case TextFrame::Closing::LeadingFormFeed: leadingFormFeed_ = true; break;
+        case TextFrame::Closing::None: break;
+    }
+    counter_ = 0;
+}
+
+void ContractNoteText::test() {
+    if (counter_ < frame_.capacity) return;
+    closePage();
+    pageTop();
+}
+
+void ContractNoteText::line(const QString& text) {
+    write(text);
+    ++counter_;
+    test();
+}
+
+void ContractNoteText::group(const QStringList& lines) {
+    for (const QString& l : lines) write(l);
+    counter_ += static_cast<int>(lines.size());
+    test();
+}
+
+void ContractNoteText::lineUntested(const QString& text) {
+    write(text);
+    ++counter_;
+}
+
+void ContractNoteText::blankCounted(int n) {
+    for (int i = 0; i < n; ++i) line(QString());
+}
+
+void ContractNoteText::endNote() {
+    if (counter_ < frame_.fillBelow)
+        for (int i = counter_; i < frame_.fillTarget; ++i) write(QString());
+    closePage();
+}
+
+}  // namespace notes
