@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +12,12 @@
 namespace kit {
 
 namespace {
+
+// The window a control belongs to as the operator sees it: its work-area frame or its own window.
+QWidget* formOf(QWidget* w) {
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+    return w;
+}
 
 class LeaveCheck : public QObject {
 public:
@@ -38,7 +45,7 @@ private:
     void afterLeave() {
         if (field_->hasFocus() || !field_->isVisible()) return;
         QWidget* now = QApplication::focusWidget();
-        if (!now || now->window() != field_->window()) return;
+        if (!now || formOf(now) != formOf(field_)) return;
         for (const QPointer<QWidget>& p : std::as_const(passes_))
             if (p && (p == now || p->isAncestorOf(now))) return;
         checking_ = true;
