@@ -3,6 +3,7 @@
 #include "common/db_helpers.h"
 #include "common/lookups.h"
 #include "common/output/report_output.h"
+#include "common/window/report_view.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "common/text_helpers.h"
@@ -60,7 +61,7 @@ Contfo_Cust::Contfo_Cust(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
     ui_->Command1->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command1, &QPushButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            const QString code = kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString();
+            const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
             if (!code.isEmpty()) ui_->Text1->setText(code);
         });
     });
@@ -101,7 +102,7 @@ void Contfo_Cust::View() {
     if (!checked()) return;
     const QDate day = notes::boundDate(ui_->Text2->text()).toDate();
     notes::Gen_ContCustodian(ses().Con1, ses().user, day, ui_->Text1->text());
-    common::ShowReport(notes::custodianRequest(ses().user, day, ui_->Text1->text()), QStringLiteral("Custodian Charges Report(F&O) "),
+    kit::ShowReport(notes::custodianRequest(ses().user, day, ui_->Text1->text()), QStringLiteral("Custodian Charges Report(F&O) "),
                        true, this);
 }
 

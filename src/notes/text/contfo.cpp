@@ -143,7 +143,7 @@ void contfo::leaveClientFrom() {
 }
 
 void contfo::pickClient() {
-    const QString code = kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString();
+    const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
     if (code.isEmpty()) return;
     ui_->Text2->setText(code);
     ui_->Text3->setText(code);

@@ -32,7 +32,7 @@ contgen::contgen(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::co
     ui_->Command1->setEnabled(kit::hasOpener(kClientHelp));
     connect(ui_->Command1, &QToolButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            const QString code = kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString();
+            const QString code = kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client"));
             if (code.isEmpty()) return;
             ui_->Text2->setText(code);
             ui_->Text3->setText(code);

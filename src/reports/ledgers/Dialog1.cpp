@@ -12,6 +12,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "common/window/report_view.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "ui_Dialog1.h"
@@ -101,7 +102,7 @@ void Dialog1::wirePickers() {
     ui_->Command4->setEnabled(kit::hasOpener(kMultiClientHelp));
     connect(ui_->Command6, &QToolButton::clicked, this, [this] {
         kit::guarded(this, [this] {
-            ui_->Text1->setText(kit::openByName(kClientHelp, this).toMap().value(QStringLiteral("Client")).toString());
+            ui_->Text1->setText(kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client")));
             ui_->Text2->setText(ui_->Text1->text());
         });
     });
@@ -182,7 +183,7 @@ ledgers::LedgerSelection Dialog1::selection() const {
 common::ReportRequest Dialog1::showfinancial() const { return ledgers::ledgerRequest(selection()); }
 
 void Dialog1::OKButton_Click() {
-    kit::runAction(this, [this] { common::ShowReport(showfinancial(), QStringLiteral("Financial Ledger Report "), false, this); });
+    kit::runAction(this, [this] { kit::ShowReport(showfinancial(), QStringLiteral("Financial Ledger Report "), false, this); });
 }
 
 void Dialog1::Command2_Click() {
