@@ -45,7 +45,7 @@ QSqlDatabase conn() {
     for (const char* table : {"SLBTRNMAST", "PARTYMST", "FOPARTYCONT", "PARTYTRN", "STTFILEFO", "FOBILL"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
     db::execute(d, "UPDATE " + t("PARA") + " SET FOCONTINITDATE = NULL, STAXPER = 18, STAXPER8 = 18, STAXFORCEDATE = DATE '2017-07-01', "
-                   "STAMPDUTYCONTROL = 'STAMPAC', STAXCD = 'STAXAC'");
+                   "STAMPDUTYCONTROL = 'STAMP', STAXCD = 'STX'");
     db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, PAR_ADD1, PAR_ADD2, PAR_ADD4, CITY, PINCODE, ITAXNO, "
                    "BRANCHIND, FOCONTGEN) SELECT 'C' || c, 'Client ' || c, c || ' Hill Road', 'Bandra', 'West', 'Mumbai', '400050', "
                    "'ABCPS' || lpad(c::text, 4, '0') || 'K', 'HO', 'Y' FROM generate_series(1, ?) c",
@@ -70,8 +70,8 @@ QSqlDatabase conn() {
                    "SELECT r.party, r.etax, ?, ?, r.bill, 'F', r.flag, 'NFO', r.scrip, r.credit, r.debit, r.stax, r.wnsetax "
                    "FROM generate_series(1, ?) c CROSS JOIN LATERAL (VALUES "
                    "('C' || c, NULL, 'OPTDLY/' || c, 'S', NULL, 0, 100, NULL, 1.25), ('C' || c, NULL, 'FDLY/' || c, 'S', NULL, 0, 50, NULL, 0.75), "
-                   "('ETAX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 0, 0, 2.5, NULL), ('STAXAC', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 2.5, 0, NULL, NULL), "
-                   "('STAMPAC', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 1, 0, NULL, NULL), ('C' || c, NULL, 'STAMP/' || c, 'F', 'F&OSTM', 0, 1, NULL, NULL)) "
+                   "('ETAX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 0, 0, 2.5, NULL), ('STX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 2.5, 0, NULL, NULL), "
+                   "('STAMP', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 1, 0, NULL, NULL), ('C' || c, NULL, 'STAMP/' || c, 'F', 'F&OSTM', 0, 1, NULL, NULL)) "
                    "AS r(party, etax, bill, flag, scrip, credit, debit, stax, wnsetax)",
                 {kDay, kDay, clients()});
     db::execute(d, "INSERT INTO " + t("STTFILEFO") + " (RECORDTYPE, STTDATE, CLIENTCODE, TYPE, EXCHANGE, TOTALSTT) "

@@ -85,8 +85,8 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
                        "p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, "
                        "concat_ws('|', f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) AS RUN_KEY "
                        "FROM %2 f JOIN %3 p ON p.PAR_CODE = f.PARTY_CD WHERE %4 "
-                       "ORDER BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO'), f.CONTSLNO NULLS LAST, f.CONTNO) c")
-            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where);
+                       "ORDER BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO'), f.CONTSLNO NULLS LAST, f.CONTNO) c ORDER BY %5")
+            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")));
     return {sql, args};
 }
 

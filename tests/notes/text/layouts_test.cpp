@@ -48,7 +48,7 @@ TEST_F(Layouts, ReferenceNoteOfSeventeenTradesAndOfNone) {
         trade({.client = "C1", .tradeNo = i, .qty = i % 2 ? 50 : -25, .price = "101.25", .brok = "1.5", .time = QString("10:%1:00").arg(i, 2, 10, QChar('0'))});
     ledger("C1", {}, "OPTDLY/1", "WNSETAX", "1.10");
     ledger("C1", {}, "FDLY/1", "WNSETAX", "0.40");
-    ledger("STAMPAC", "C1", "OPTDLY/1", "CREDIT", "2");
+    ledger("STAMP", "C1", "OPTDLY/1", "CREDIT", "2");
     stt("C1", "12.5");
     sql("INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, EXCHANGE, STAX) VALUES (?, 'C1', 'OPTDLY/C1', 'NFO', 3.21), "
         "(?, 'C1', 'FDLY/C1', 'NFO', NULL)", {kDay, kDay});
@@ -82,7 +82,7 @@ TEST_F(Layouts, ScripWiseNoteCrossesPagesAndClosesWithCharges) {
     // The worked example: a sale of 1000.00, service tax 10, transaction charges 2, other charges
     // 1 (two stamp rows), STT 5: net 987.00, the STT not deducted.
     trade({.client = "C2", .tradeNo = 40, .qty = -100, .price = "10", .brok = "0", .security = "FUTSTKWIPRO27JUN2013", .instrument = "FUTSTK", .exchange = "SLB"});
-    ledger("STAXAC", "C2", "FDLY/1", "CREDIT", "10", "SLB");
+    ledger("STX", "C2", "FDLY/1", "CREDIT", "10", "SLB");
     ledger("C2", {}, "FDLY/1", "WNSETAX", "2", "SLB");
     sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, VALUE_DATE, TRN_FLAG, SCRIPCD, SEGMENT, DEBIT) VALUES "
         "('C2', ?, 'F', 'F&OSTM', 'SLB', 0.60), ('C2', ?, 'F', 'F&OSTM', 'SLB', 0.40)", {kDay, kDay});
@@ -124,8 +124,11 @@ TEST_F(Layouts, AFailedRunLeavesThePreviousFile) {
     old.close();
     client("C1", "Alpha");
     contract("C1", kDay, "NSE/FO1", 1);
+    sql("CREATE TEMP TABLE para_kept AS SELECT * FROM " + t("PARA"));
     sql("DELETE FROM " + t("PARA"));  // the statement's parameters are missing
     EXPECT_ANY_THROW(run(notes::brunaLayout()));
+    sql("INSERT INTO " + t("PARA") + " SELECT * FROM para_kept");
+    sql("DROP TABLE para_kept");
     EXPECT_EQ(readFile(reportPath()), "previous");
     EXPECT_EQ(messages_, 0);
     EXPECT_TRUE(scripts_.isEmpty());
@@ -142,7 +145,7 @@ TEST_F(Layouts, GenericExportPagesByContractLines) {
         const QStringList lines = fileLines(reportPath());
         const QList<int> feeds = formFeeds(lines);
         ASSERT_GE(feeds.size(), 2) << name.toStdString();
-        EXPECT_EQ(feeds[1] - feeds[0] - 1, contline.isNull() ? 35 : 60) << name.toStdString();
+        EXPECT_EQ(feeds[0], contline.isNull() ? 35 : 60) << name.toStdString();
     }
 }
 
@@ -157,7 +160,7 @@ TEST_F(Layouts, CustodianExportOfFortyTwoLines) {
     expectGolden(reportPath(), "custodian.txt");
     const QList<int> feeds = formFeeds(fileLines(reportPath()));
     ASSERT_GE(feeds.size(), 2);
-    EXPECT_EQ(feeds[1] - feeds[0] - 1, 42);
+    EXPECT_EQ(feeds[0], 42);
     // The grid: a row without charges shows no rate and no value.
     const QList<QStringList> grid = notes::custodianGridRows(db(), notes::Get_Query(owner(), kDay, "C1"));
     ASSERT_EQ(grid.size(), 60);

@@ -60,7 +60,7 @@ protected:
             sql("DELETE FROM " + t(name));
         sql("UPDATE " + t("PARA") +
             " SET FOCONTINITDATE = NULL, STAXPER = 12.36, STAXPER8 = 10.30, STAXFORCEDATE = DATE '2012-04-01', "
-            "STAMPDUTYCONTROL = 'STAMPAC', STAXCD = 'STAXAC', PANNO = 'AAACV1234F'");
+            "STAMPDUTYCONTROL = 'STAMP', STAXCD = 'STX', PANNO = 'AAACV1234F'");
         sql("UPDATE " + t("PARA_FIXES") + " SET FOCONTINITDATE = NULL");
         sql("UPDATE " + t("PARAMETERS") + " SET CONTLINE = NULL");
         QFile::remove(reportPath());

@@ -87,7 +87,7 @@ TEST_F(Queries, OneRowPerTradeWhateverTheContractAndLedgerRows) {
     trade({.client = "C1", .tradeNo = 3, .status = "11", .time = ""});
     ledger("C1", {}, "OPTDLY/1", "WNSETAX", "1.25");
     ledger("C1", {}, "OPTDLY/2", "WNSETAX", "0.75");
-    ledger("STAMPAC", "C1", "OPTDLY/1", "CREDIT", "3");
+    ledger("STAMP", "C1", "OPTDLY/1", "CREDIT", "3");
     ledger("ETAX", "C1", "OPTDLY/1", "STAX", "0.40");
     ledger("C1", {}, "FDLY/1", "WNSETAX", "5", "SLB");
     stt("C1", "6");
@@ -113,7 +113,9 @@ TEST_F(Queries, ARunsStatementsDoNotGrowWithItsContracts) {
         notes::runTextLayout(notes::brunaLayout(), db(), owner(), range(), reportPath(), {});
         return db::statementsRun() - before;
     };
-    EXPECT_EQ(statementsFor(3), statementsFor(30));
+    const qint64 few = statementsFor(3);
+    const qint64 many = statementsFor(30);
+    EXPECT_EQ(few, many);
     EXPECT_EQ(fileLines(reportPath()).count("\f"), 30);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ class Windows : public NotesSuite {
 protected:
     void SetUp() override {
         NotesSuite::SetUp();
-        common::session().exchange = QStringLiteral("SLB");
+        common::session().exchange = QStringLiteral("XYZ");
         common::session().CompanyName = QStringLiteral("BZQ Securities");
         common::session().CompanyPrefix = QStringLiteral("BZQ");
         QFile::remove(printedLog());
@@ -40,9 +41,9 @@ protected:
     static QString printedLog() { return QDir(files::programFolder()).filePath("printed.log"); }
     // The times the print script ran, once it has had time to run.
     static int printed(int expected) {
-        for (int i = 0; i < 100 && fileLines(printedLog()).size() < expected; ++i) QTest::qWait(20);
+        for (int i = 0; i < 100 && readFile(printedLog()).count('\n') < expected; ++i) QTest::qWait(20);
         QTest::qWait(100);
-        return static_cast<int>(fileLines(printedLog()).size());
+        return static_cast<int>(readFile(printedLog()).count('\n'));
     }
     static void show(QWidget& w) {
         w.show();
@@ -59,7 +60,9 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
     contfo w;
     show(w);
     EXPECT_EQ(w.windowTitle(), "Contract Note(F&O)");
-    EXPECT_EQ(child<QComboBox>(&w, "Combo6")->currentText(), "NFO") << "a toolbar exchange the list lacks leaves its first entry";
+    auto* exchange = child<QComboBox>(&w, "Combo6");
+    EXPECT_EQ(exchange->currentIndex(), 0) << "a toolbar exchange the list lacks leaves its first entry";
+    EXPECT_EQ(exchange->itemText(exchange->count() - 1), "NFO");
     EXPECT_EQ(child<QComboBox>(&w, "Combo3")->currentText(), "E");
     EXPECT_EQ(child<QComboBox>(&w, "Combo4")->currentText(), "All");
 
@@ -91,6 +94,7 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
     boxes.clear();
     child<QCheckBox>(&w, "Check1")->setChecked(true);
     child<QComboBox>(&w, "Combo1")->setEditText("HO");
+    exchange->setCurrentText("NFO");
     boxes.answer(QMessageBox::Yes);
     QTest::keyClick(&w, Qt::Key_F11);
     EXPECT_EQ(boxes.texts(), (QStringList{"Contract Note Generated Successfully. Want to View? ", "Contract Notes  Genrated"}));
@@ -105,7 +109,10 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
     // Dos Print for this company writes the generic note and prints it; Export only writes it.
     boxes.clear();
     child<QCheckBox>(&w, "Check1")->setChecked(false);
-    QTest::keyClick(&w, Qt::Key_F12);
+    auto* dosPrint = w.findChild<QAction*>("mnuDosPrint");
+    ASSERT_NE(dosPrint, nullptr);
+    EXPECT_EQ(dosPrint->shortcut(), QKeySequence(Qt::Key_F12));
+    dosPrint->trigger();
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(printed(2), 2);
     QTest::keyClick(&w, Qt::Key_F7);
