@@ -2,7 +2,7 @@
 // the rule, quantities and two totals lines; pages of at most 18 counted body lines, each closed
 // by the form-feed line, the last page's body filled to 16 lines.
 
-#include "notes/html/html_numbers.h"
+#include "common/text/number_forms.h"
 #include "notes/text/contract_note_queries.h"
 #include "notes/text/layouts.h"
 
@@ -67,39 +67,39 @@ public:
     }
 
     void trade(ContractNoteText& out, const ContractContext&, const NoteRow& t) override {
-        const bool sale = numberOf(t["PURQTY"]) == 0;
+        const bool sale = valueOf(t["PURQTY"]) == 0;
         const QString side = sale ? QStringLiteral("SELL") : QStringLiteral("BUY");
         const char* p = sale ? "SALE" : "PUR";
         auto col = [&](const char* suffix) { return t[QString::fromLatin1(p) + QLatin1String(suffix)]; };
-        const QString qty = sale ? common::plainNumber(boost::multiprecision::abs(numberOf(t["SALEQTY"]))) : plainText(t["PURQTY"]);
+        const QString qty = sale ? common::plainNumber(boost::multiprecision::abs(valueOf(t["SALEQTY"]))) : plainText(t["PURQTY"]);
         out.line(LPAD(cellText(t["ORDERNO"]), 16) + RPAD(cellText(t["ORDER_TIME"]), 12) + RPAD(cellText(t["TRADENO"]), 15) +
                  RPAD(cellText(t["TRADE_TIME"]), 15) + QString(8, QLatin1Char(' ')) + LPAD(cellText(t["SECURITYNAME"]).left(29), 29) +
                  LPAD(side, 9) + RPAD(qty, 12) + RPAD(amountText(col("PRICE")), 15) + RPAD(amountText(col("VALUE")), 19) +
                  RPAD(amountText(col("_BROK")), 13) + RPAD(amountText(col("STAX")), 10));
-        bought_ += numberOf(t["PURQTY"]);
-        sold_ += numberOf(t["SALEQTY"]);
-        purchase_ += boost::multiprecision::abs(numberOf(t["PURVALUE"]));
-        sale_ += boost::multiprecision::abs(numberOf(t["SALEVALUE"]));
-        stt_ = numberOf(t["TOTALSTT"]);
-        stamp_ = numberOf(t["DEBIT"]);
+        bought_ += valueOf(t["PURQTY"]);
+        sold_ += valueOf(t["SALEQTY"]);
+        purchase_ += boost::multiprecision::abs(valueOf(t["PURVALUE"]));
+        sale_ += boost::multiprecision::abs(valueOf(t["SALEVALUE"]));
+        stt_ = valueOf(t["TOTALSTT"]);
+        stamp_ = valueOf(t["DEBIT"]);
         traded_ = true;
     }
 
     void endContract(ContractNoteText& out, const ContractContext& c) override {
-        const db::Decimal charges = traded_ ? numberOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0);
-        const db::Decimal stax = numberOf(c.lookups.value(kStax)["STAX"]);
+        const db::Decimal charges = traded_ ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0);
+        const db::Decimal stax = valueOf(c.lookups.value(kStax)["STAX"]);
         const QString blanks25(25, QLatin1Char(' ')), blanks10(10, QLatin1Char(' ')), blanks5(5, QLatin1Char(' '));
         out.rule(10, 130);
         out.line(QString());
         out.line(QStringLiteral("           Client Net  Buy Qty ") + RPAD(common::plainNumber(bought_), 10) + QStringLiteral("  Sale Qty.") +
                  RPAD(common::plainNumber(boost::multiprecision::abs(sold_)), 10));
         out.line(QString());
-        out.line(blanks25 + QStringLiteral("Total Purchase        ") + RPAD(QLatin1Char('-') + fixedTwo(purchase_), 10) + blanks10 +
-                 QStringLiteral("(-)STT Amount                  ") + RPAD(fixedTwo(stt_), 10) + blanks5 +
-                 QStringLiteral("(-)Transaction Charges         ") + RPAD(fixedTwo(charges), 10));
-        out.lineUntested(blanks25 + QStringLiteral("Total Sale            ") + RPAD(QLatin1Char(' ') + fixedTwo(sale_), 10) + blanks10 +
-                         QStringLiteral("(-)Stamp Duty                  ") + RPAD(fixedTwo(stamp_), 10) + blanks5 +
-                         QStringLiteral("(-)Service Tax                 ") + RPAD(fixedTwo(stax), 10));
+        out.line(blanks25 + QStringLiteral("Total Purchase        ") + RPAD(QLatin1Char('-') + common::fixedTwo(purchase_), 10) + blanks10 +
+                 QStringLiteral("(-)STT Amount                  ") + RPAD(common::fixedTwo(stt_), 10) + blanks5 +
+                 QStringLiteral("(-)Transaction Charges         ") + RPAD(common::fixedTwo(charges), 10));
+        out.lineUntested(blanks25 + QStringLiteral("Total Sale            ") + RPAD(QLatin1Char(' ') + common::fixedTwo(sale_), 10) + blanks10 +
+                         QStringLiteral("(-)Stamp Duty                  ") + RPAD(common::fixedTwo(stamp_), 10) + blanks5 +
+                         QStringLiteral("(-)Service Tax                 ") + RPAD(common::fixedTwo(stax), 10));
         out.endNote();
     }
 

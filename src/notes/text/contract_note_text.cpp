@@ -4,7 +4,6 @@
 
 #include "common/text/date_text.h"
 #include "common/text/number_forms.h"
-#include "notes/html/html_numbers.h"
 
 namespace notes {
 
@@ -28,11 +27,16 @@ QString RPAD(const QString& text, int width) {
     return RPAD(t, width);
 }
 
-QString amountText(const QVariant& v) { return common::fixedTwo(numberOf(v)); }
+db::Decimal valueOf(const QVariant& v) {
+    if (v.isNull()) return db::Decimal(0);
+    return db::decimalFromText(v.toString());
+}
+
+QString amountText(const QVariant& v) { return common::fixedTwo(valueOf(v)); }
 
 QString plainText(const QVariant& v) {
     if (v.isNull() || v.toString().trimmed().isEmpty()) return QString();
-    return common::plainNumber(numberOf(v));
+    return common::plainNumber(valueOf(v));
 }
 
 QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/decimal.h"
 #include "platform/report/report.h"
 
 namespace notes {
@@ -26,6 +27,8 @@ QString RPAD(QString& text, int width);
 QString LPAD(const QString& text, int width);
 QString RPAD(const QString& text, int width);
 
+// A database value as a number: NULL and empty text count as 0.
+db::Decimal valueOf(const QVariant& v);
 // A value as an amount "0.00" (a half away from zero; NULL as 0.00).
 QString amountText(const QVariant& v);
 // A value as its plain number text (quantities, numbers): no trailing zeros, NULL as empty.

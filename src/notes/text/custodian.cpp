@@ -2,7 +2,6 @@
 
 #include "common/text/date_text.h"
 #include "common/text/number_forms.h"
-#include "notes/html/html_numbers.h"
 #include "platform/db/db.h"
 
 namespace notes {

@@ -4,7 +4,7 @@
 // after each group, then the client's totals, charges, net amount and footnotes.
 
 #include "common/session.h"
-#include "notes/html/html_numbers.h"
+#include "common/text/number_forms.h"
 #include "notes/text/contract_note_queries.h"
 #include "notes/text/layouts.h"
 #include "platform/db/db.h"
@@ -132,15 +132,15 @@ public:
                  blanks(8) + RPAD(cellText(t["TRADE_TIME"]), 10) + blanks(2) + LPAD(secname.trimmed(), 28) + RPAD(plainText(t["BUYQTY"]), 8) +
                  RPAD(plainText(t["SELLQTY"]), 11) + RPAD(amountText(t["TRADEPRICE"]), 15) + RPAD(amountText(t["TOTAL"]), 16) +
                  RPAD(amountText(t["TRN_BROK"]), 11));
-        const db::Decimal buy = numberOf(t["BUYQTY"]), sell = numberOf(t["SELLQTY"]);
+        const db::Decimal buy = valueOf(t["BUYQTY"]), sell = valueOf(t["SELLQTY"]);
         scripBuy_ += buy;
         scripSell_ += sell;
-        scripNet_ += numberOf(t["NET"]);
+        scripNet_ += valueOf(t["NET"]);
         buyQty_ += buy;
         sellQty_ += sell;
-        const db::Decimal total = boost::multiprecision::abs(numberOf(t["TOTAL"]));
-        if (buy != 0) buyValue_ += total + numberOf(t["TRN_BROK"]);
-        else sellValue_ += (sell == 0 ? db::Decimal(0) : total) + numberOf(t["TRN_BROK"]);
+        const db::Decimal total = boost::multiprecision::abs(valueOf(t["TOTAL"]));
+        if (buy != 0) buyValue_ += total + valueOf(t["TRN_BROK"]);
+        else sellValue_ += (sell == 0 ? db::Decimal(0) : total) + valueOf(t["TRN_BROK"]);
         previous_ = secname;
         written_ = true;
     }
@@ -149,16 +149,16 @@ public:
         scripTotal(out);
         out.line(blanks(34) + QStringLiteral("Total Sale Qty.") + RPAD(common::plainNumber(sellQty_), 10) + blanks(5) +
                  QStringLiteral("Total Purchage Qty") + RPAD(common::plainNumber(buyQty_), 10) + blanks(5) + QStringLiteral("Total Sale ") +
-                 blanks(5) + RPAD(fixedTwo(sellValue_), 15) + blanks(5) + QStringLiteral(" Total Purchage") + blanks(5) +
-                 RPAD(fixedTwo(buyValue_), 15));
+                 blanks(5) + RPAD(common::fixedTwo(sellValue_), 15) + blanks(5) + QStringLiteral(" Total Purchage") + blanks(5) +
+                 RPAD(common::fixedTwo(buyValue_), 15));
         out.rule(10, 166);
-        auto amount = [&](const QString& name) { return numberOf(c.lookups.value(name)[QStringLiteral("AMOUNT")]); };
+        auto amount = [&](const QString& name) { return valueOf(c.lookups.value(name)[QStringLiteral("AMOUNT")]); };
         const db::Decimal stax = amount(kServiceTax), charges = amount(kCharges), other = amount(kOther), stt = amount(kStt);
         // STT is shown but, as on the broker's stationery, not deducted from the net amount.
         const db::Decimal net = sellValue_ - buyValue_ - (stax + charges + other);
-        out.line(blanks(5) + QStringLiteral("Service Tax") + RPAD(fixedTwo(stax), 10) + QStringLiteral("   Transaction Charges ") +
-                 RPAD(fixedTwo(charges), 10) + QStringLiteral("   Other Charges") + RPAD(fixedTwo(other), 10) + QStringLiteral("   STT ") +
-                 RPAD(fixedTwo(stt), 10) + QStringLiteral("   Net Amount ") + RPAD(fixedTwo(net), 10));
+        out.line(blanks(5) + QStringLiteral("Service Tax") + RPAD(common::fixedTwo(stax), 10) + QStringLiteral("   Transaction Charges ") +
+                 RPAD(common::fixedTwo(charges), 10) + QStringLiteral("   Other Charges") + RPAD(common::fixedTwo(other), 10) + QStringLiteral("   STT ") +
+                 RPAD(common::fixedTwo(stt), 10) + QStringLiteral("   Net Amount ") + RPAD(common::fixedTwo(net), 10));
         out.line(QString());
         out.line(QStringLiteral("    * Total amount for normal and T2T transaction for the day"));
         out.lineUntested(QStringLiteral("    Printout At Client Request of Previously issued Digitally Signed Electronic Contract Note"));
@@ -169,7 +169,7 @@ private:
     void scripTotal(ContractNoteText& out) {
         out.rule(10, 166);
         out.line(blanks(56) + QStringLiteral("Scrip Total") + blanks(22) + RPAD(common::plainNumber(scripBuy_), 6) +
-                 RPAD(common::plainNumber(scripSell_), 11) + QStringLiteral("     Scrip Net ") + RPAD(fixedTwo(scripNet_), 11));
+                 RPAD(common::plainNumber(scripSell_), 11) + QStringLiteral("     Scrip Net ") + RPAD(common::fixedTwo(scripNet_), 11));
         scripBuy_ = scripSell_ = scripNet_ = 0;
         out.rule(10, 166);
     }
