@@ -5,7 +5,7 @@
 #include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "platform/db/decimal.h"
-#include "trades/import/staging.h"
+#include "schema/installer/ddl.h"
 
 namespace trades::entry {
 
@@ -96,9 +96,16 @@ bool stagingDayPosted(const QSqlDatabase& db, const QString& owner, const QStrin
 }
 
 void ensureStagingDay(const QSqlDatabase& db, const QString& owner, const QString& table) {
-    if (db::tableExists(db, owner, table)) return;
-    const StagingLock held(db, owner, table);
-    prepareStagingTable(db, owner, table);
+    const QString name = table.toUpper();
+    db::quoteIdent(name);
+    schema::Ddl ddl(db, owner);
+    if (ddl.tableExists(name)) return;
+    // An empty copy of the trade book's columns; the row key is added for the grid, and the
+    // import adds its indexes when it first writes the table.
+    QStringList columns;
+    for (const schema::CatalogColumn& c : ddl.catalog().columns(QStringLiteral("SLBTRNMAST")))
+        if (!c.generated && c.name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) columns << c.name;
+    ddl.copyTableOnce(name, QStringLiteral("SELECT %1 FROM {o}.SLBTRNMAST").arg(columns.join(QStringLiteral(", "))), false);
 }
 
 void ensureRowKey(const QSqlDatabase& db, const QString& owner, const QString& table) {
