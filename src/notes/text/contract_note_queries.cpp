@@ -16,7 +16,7 @@ const char* kPrintFlag = "left(coalesce(nullif(p.PRINTTAGS, ''), 'Y'), 1) = 'Y'"
 
 QString rateOf(const QSqlDatabase& db, const ContractNoteFilter& filter) {
     filter.from();  // a from-date that is no date is refused before the look-up
-    return db::doubleText15(common::GetServiceTaxRate(common::rewriteDateText(filter.dateFrom.trimmed()), db));
+    return db::decimalToText(common::GetServiceTaxRate(common::rewriteDateText(filter.dateFrom.trimmed()), db));
 }
 
 QString stampDutyControl(const QSqlDatabase& db, const QString& owner) {
