@@ -110,7 +110,7 @@ TEST_F(WaitingCallers, ButtonsWorkOnceTheirPickerIsRegistered) {
         {"CloseOutTrade", make<CloseOutTrade>(), "Command2", {{"Text3", code}, {"Text4", name}}},
         {"reverse_code", make<reverse_code>(), "Command3", {{"Text1", code}, {"Text3", name}}},
         {"reverse_code reverse", make<reverse_code>(), "Command4", {{"Text2", code}, {"Text4", name}}},
-        {"FrmFAndOTradeImport", make<FrmFAndOTradeImport>(), "cmdBrokerHelp", {{"txtBrokerCode", code}}},
+        {"FrmFAndOTradeImport", make<FrmFAndOTradeImport>(), "cmdBrokerHelp", {{"Text3", code}}},
         {"ReverseTradeGenerate", make<ReverseTradeGenerate>(), "cmdBrokerHelp", {{"txtBrokerCode", code}}},
         {"DailyTradeCheckList", make<DailyTradeCheckList>(), "cmdF3", {{"txtClient", code}, {"txtClientName", name}}},
         {"posting", make<bills::posting>(), "Command3", {{"Text5", code}}},
