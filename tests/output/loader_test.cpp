@@ -493,6 +493,31 @@ TEST_F(LoaderRun, AnExceptionFromTheHookEndsTheLoad) {
     }
 }
 
+// A connection lost in the middle of the load reaches the caller as the lost connection it is,
+// with the log written, not as a load error of the file.
+TEST_F(LoaderRun, ALostConnectionPassesThroughAsItself) {
+    db::execute(db(), QStringLiteral("CREATE TABLE %1.LOADLOST (SYMBOL varchar(10))").arg(owner()));
+    db::execute(db(), QStringLiteral("CREATE FUNCTION %1.end_own_session() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$").arg(owner()));
+    db::execute(db(), QStringLiteral("CREATE TRIGGER ends BEFORE INSERT ON %1.LOADLOST FOR EACH ROW EXECUTE FUNCTION %1.end_own_session()")
+                          .arg(owner()));
+    loader::Control c;
+    c.table = owner() + ".LOADLOST";
+    c.fields = {{"SYMBOL", true}};
+    c.dataFile = dataFile({"ACC", "TCS"});
+    {
+        const QSqlDatabase lost = secondConnection("loader-lost");
+        try {
+            loader::load(lost, c, home_.filePath("lost.sql"), home_.filePath("lost.log"));
+            ADD_FAILURE() << "the load ended without the connection's error";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.connectionLost()) << e.what();
+        }
+    }
+    db::closeConnection("loader-lost");
+    EXPECT_TRUE(files::readAnsiText(home_.filePath("lost.log")).contains("Load stopped: "));
+}
+
 TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {
     ui::Recorder rec;
     EXPECT_FALSE(common::RunSqlLoader(home_.filePath("none.csv"), "imp.sql", "imp.log", "LOADTEST", fields()));

@@ -616,6 +616,14 @@ private:
 
 }  // namespace
 
+namespace {
+// A lost connection is no fault of the file: it goes to the caller as the database error it is,
+// so the operator learns what became of the run, not a load error.
+void rethrowLostConnection(const std::exception& e) {
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e); dbe && dbe->connectionLost()) throw *dbe;
+}
+}  // namespace
+
 Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath, const Options& options) {
     Result r;
     QStringList log;
@@ -697,7 +705,9 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
         db::execute(db, QStringLiteral("TRUNCATE TABLE %1").arg(db::qualified(owner, table)));
     } catch (const std::exception& e) {
         r.error = QString::fromUtf8(e.what());
-        return finish(false);
+        finish(false);
+        rethrowLostConnection(e);
+        return r;
     }
 
     QFile in(c.dataFile);
@@ -708,6 +718,7 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
 
     QStringList rejects;
     RowMaker rows(c, infos, options, r, rejects);
+    std::exception_ptr lost;
     try {
         LineReader lines(in, c.dataFile);
         r.loaded = db::copyInText(db, c.table, columns, [&](QByteArray& out) {
@@ -723,6 +734,7 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
         r.loaded = 0;
         r.completed = rows.stoppedAtReject();
         if (!r.completed) r.error = QString::fromUtf8(e.what());
+        if (const auto* dbe = dynamic_cast<const db::DbError*>(&e); dbe && dbe->connectionLost()) lost = std::current_exception();
     }
     log << rejects;
     if (r.rejected > kListedRejects) log << QStringLiteral("(%1 further rejected records not listed)").arg(r.rejected - kListedRejects);
@@ -737,6 +749,10 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
         }
         finish(false);
         std::rethrow_exception(failure);
+    }
+    if (lost) {
+        finish(false);
+        std::rethrow_exception(lost);
     }
     return finish(r.completed);
 }

@@ -89,7 +89,7 @@ struct Options {
 // Loads the data file into the table as the control says (the table is emptied first) and writes
 // the log. Lines that do not fit are rejected and listed in the log; the others load. Never
 // throws for the data: every outcome is in the result and the log (only the hook's own
-// exceptions pass through).
+// exceptions and a lost connection's database error pass through, after the log is written).
 Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath, const QString& logPath,
             const Options& options = {});
 
