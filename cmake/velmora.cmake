@@ -14,6 +14,14 @@ set(VELMORA_PCH_HEADERS
   <vector>
 )
 
+# One precompiled header serves every library (and one more every test binary): a header per
+# target cost a full compile and about 150 MB of disk each.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/velmora_pch.cpp CONTENT "// Holds the shared precompiled header only.\n")
+add_library(velmora_pch STATIC ${PROJECT_BINARY_DIR}/velmora_pch.cpp)
+set_target_properties(velmora_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_link_libraries(velmora_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
+target_precompile_headers(velmora_pch PRIVATE ${VELMORA_PCH_HEADERS})
+
 # Sources of a folder library come from the folder's own list and from a sources.cmake in each
 # of its subfolders (each sets SOURCES relative to itself), so a subsystem adds files to its own list.
 function(velmora_library name)
@@ -41,5 +49,5 @@ function(velmora_library name)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${exposed}/${rel} SYMBOLIC)
   target_include_directories(${name} PUBLIC ${exposed})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  target_precompile_headers(${name} PRIVATE ${VELMORA_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM velmora_pch)
 endfunction()
