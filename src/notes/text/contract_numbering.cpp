@@ -69,6 +69,15 @@ QVariant numberingStartDate(const QSqlDatabase& db, const QString& owner, const 
     return q.isNull(0) ? QVariant(QMetaType::fromType<QDate>()) : QVariant(q.date(0));
 }
 
+namespace {
+// The notes are read right after numbering, before the server's own statistics run could see the
+// new rows: planned on a table it still takes for empty, the note statement's joins run for
+// minutes instead of seconds.
+void refreshStatistics(const QSqlDatabase& db, const QString& table, int rowsAdded) {
+    if (rowsAdded > 0) db::execute(db, QStringLiteral("ANALYZE %1").arg(table));
+}
+}  // namespace
+
 int Gen_Cont(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter, const QString& companyName) {
     const QString exchange = filter.exchangeCode();
     const QVariant from = filter.from();
@@ -121,6 +130,7 @@ int Gen_Cont(const QSqlDatabase& db, const QString& owner, const ContractNoteFil
             "  JOIN %3 p ON p.PAR_CODE = d.CLIENTCODE) n")
             .arg(contracts, book, t(owner, "PARTYMST"), serialSql(QStringLiteral("d.TRADE_DATE"), order), where);
     const int rows = db::execute(db, sql, QVariantList{exchange.left(1) + QStringLiteral("SE/FO"), exchange} + serialArgs(series) + args);
+    refreshStatistics(db, contracts, rows);
     tx.commit();
     return rows;
 }
@@ -150,6 +160,7 @@ int contgenNumber(const QSqlDatabase& db, const QString& owner, const ContgenReq
                             "  FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE WHERE %4) n")
                             .arg(contracts, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"), where);
     const int rows = db::execute(db, sql, QVariantList{base} + args);
+    refreshStatistics(db, contracts, rows);
     tx.commit();
     return rows;
 }
@@ -185,6 +196,7 @@ int Gen_ContCustodian(const QSqlDatabase& db, const QString& owner, const QDate&
                            QStringLiteral("k.TRADE_DATE, k.CLIENTCODE, k.SECURITYNAME, k.STRIKEPRICE, k.OPTIONTYPE, k.BSFLAG")),
                  where);
     const int rows = db::execute(db, sql, serialArgs(series) + args);
+    refreshStatistics(db, numbers, rows);
     tx.commit();
     return rows;
 }

@@ -39,6 +39,8 @@ TEST_F(Numbering, SeriesAcrossExchangesAndStartDates) {
     EXPECT_EQ(number(day()), 1);
     EXPECT_EQ(number(day("SLB")), 1);
     EXPECT_EQ(numbers(), (QStringList{"C1|03-06|NSE/FO41|41|NFO", "X9|31-05|SSE/FO40|40|SLB", "C1|03-06|SSE/FO42|42|SLB"}));
+    // The notes are planned on what the table holds now, not on the empty table it was.
+    EXPECT_EQ(rows("SELECT reltuples::int FROM pg_class WHERE oid = to_regclass(?)", {t("FOPARTYCONT")}), QStringList{"3"});
 
     // A start date of 1 April restarts NFO at 1, even with March at 900; March goes on from 900.
     sql("DELETE FROM " + t("FOPARTYCONT"));
