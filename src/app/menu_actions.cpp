@@ -71,6 +71,7 @@
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
 #include "reports/accounts/CreateUpdateBal.h"
+#include "reports/accounts/DayBookfrm.h"
 #include "reports/accounts/ReportMsg.h"
 #include "reports/accounts/acgrouphelp.h"
 #include "reports/bills/Combills_FO.h"
@@ -314,6 +315,7 @@ void registerOpeners() {
     // Accounts windows no menu opens.
     registerPicker<acgrouphelp>(QStringLiteral("acgrouphelp"));
     registerWindow<CreateUpdateBal>(QStringLiteral("CreateUpdateBal"));
+    registerWindow<DayBookfrm>(QStringLiteral("DayBookfrm"));
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);

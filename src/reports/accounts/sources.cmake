@@ -6,4 +6,6 @@ set(SOURCES
   account_groups_list.h account_groups_list.cpp
   acgrouphelp.h acgrouphelp.cpp acgrouphelp.ui
   CreateUpdateBal.h CreateUpdateBal.cpp CreateUpdateBal.ui
+  day_book.h day_book.cpp
+  DayBookfrm.h DayBookfrm.cpp DayBookfrm.ui
 )
