@@ -70,6 +70,7 @@
 #include "posting/margin/MG13Post.h"
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
+#include "reports/accounts/AgeDCListFrm2.h"
 #include "reports/accounts/CreateUpdateBal.h"
 #include "reports/accounts/DayBookfrm.h"
 #include "reports/accounts/ReportMsg.h"
@@ -316,6 +317,7 @@ void registerOpeners() {
     registerPicker<acgrouphelp>(QStringLiteral("acgrouphelp"));
     registerWindow<CreateUpdateBal>(QStringLiteral("CreateUpdateBal"));
     registerWindow<DayBookfrm>(QStringLiteral("DayBookfrm"));
+    registerWindow<AgeDCListFrm2>(QStringLiteral("AgeDCListFrm2"));
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);

@@ -8,4 +8,6 @@ set(SOURCES
   CreateUpdateBal.h CreateUpdateBal.cpp CreateUpdateBal.ui
   day_book.h day_book.cpp
   DayBookfrm.h DayBookfrm.cpp DayBookfrm.ui
+  ageing.h ageing.cpp
+  AgeDCListFrm2.h AgeDCListFrm2.cpp AgeDCListFrm2.ui
 )
