@@ -70,7 +70,11 @@
 #include "posting/margin/MG13Post.h"
 #include "posting/margin/ShortPenal.h"
 #include "posting/margin/marpos.h"
+#include "reports/accounts/AgeDCListFrm2.h"
+#include "reports/accounts/CreateUpdateBal.h"
+#include "reports/accounts/DayBookfrm.h"
 #include "reports/accounts/ReportMsg.h"
+#include "reports/accounts/acgrouphelp.h"
 #include "reports/bills/Combills_FO.h"
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
@@ -309,6 +313,11 @@ void registerOpeners() {
         ReportMsg::open(parent);
         return QVariant();
     });
+    // Accounts windows no menu opens.
+    registerPicker<acgrouphelp>(QStringLiteral("acgrouphelp"));
+    registerWindow<CreateUpdateBal>(QStringLiteral("CreateUpdateBal"));
+    registerWindow<DayBookfrm>(QStringLiteral("DayBookfrm"));
+    registerWindow<AgeDCListFrm2>(QStringLiteral("AgeDCListFrm2"));
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);
