@@ -23,6 +23,7 @@
 #include "masters/accounts/subbranchhelp.h"
 #include "masters/accounts/subbrmaint.h"
 #include "masters/accounts/useridhelp.h"
+#include "masters/brokerage/Adhocmst.h"
 #include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/brokslab.h"
 #include "masters/client_satellites/BankMasterHelp.h"
@@ -320,6 +321,10 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
         BrokmstNew::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Adhocmst"), [](QWidget* parent, const QVariantMap&) {
+        Adhocmst::open(parent);
         return QVariant();
     });
     // The client master on a client, modally (trade entry and editing).
