@@ -25,6 +25,7 @@
 #include "masters/accounts/useridhelp.h"
 #include "masters/brokerage/Adhocmst.h"
 #include "masters/brokerage/BrokmstNew.h"
+#include "masters/brokerage/Schememst.h"
 #include "masters/brokerage/brokslab.h"
 #include "masters/client_satellites/BankMasterHelp.h"
 #include "masters/client_satellites/CLNTMST_CUST.h"
@@ -325,6 +326,10 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("Adhocmst"), [](QWidget* parent, const QVariantMap&) {
         Adhocmst::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Schememst"), [](QWidget* parent, const QVariantMap& in) {
+        Schememst::open(parent, in.value(QStringLiteral("clntcode")).toString());
         return QVariant();
     });
     // The client master on a client, modally (trade entry and editing).

@@ -8,6 +8,8 @@ set(SOURCES
   client_pick.cpp client_pick.h
   fixed_charges.cpp fixed_charges.h
   Adhocmst.cpp Adhocmst.h Adhocmst.ui
+  scheme_master.cpp scheme_master.h
+  Schememst.cpp Schememst.h Schememst.ui
   slab_master_window.cpp slab_master_window.h
   brokslab.cpp brokslab.h brokslab.ui
   brokslabold.cpp brokslabold.h brokslabold.ui
