@@ -69,7 +69,7 @@ TEST(ChargeTypes, TwentyItemsAndTheOrderWiseOnes) {
 
 // The chain of ranges of one key, step by step, for a client and for the common default.
 TEST_F(FixedCharges, RangeChainInsertUpdateFreezeNewRangeDelete) {
-    for (const QString client : {QStringLiteral("A1"), kCommonClient}) {
+    for (const QString& client : {QStringLiteral("A1"), kCommonClient}) {
         SCOPED_TRACE(client.toStdString());
         SetUp();
         EXPECT_EQ(chargeRanges(client, "LOT"), QStringList{kFirstRange});
