@@ -23,7 +23,9 @@
 #include "masters/accounts/subbranchhelp.h"
 #include "masters/accounts/subbrmaint.h"
 #include "masters/accounts/useridhelp.h"
+#include "masters/brokerage/Adhocmst.h"
 #include "masters/brokerage/BrokmstNew.h"
+#include "masters/brokerage/Schememst.h"
 #include "masters/brokerage/brokslab.h"
 #include "masters/client_satellites/BankMasterHelp.h"
 #include "masters/client_satellites/CLNTMST_CUST.h"
@@ -329,6 +331,14 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
         BrokmstNew::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Adhocmst"), [](QWidget* parent, const QVariantMap&) {
+        Adhocmst::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("Schememst"), [](QWidget* parent, const QVariantMap& in) {
+        Schememst::open(parent, in.value(QStringLiteral("clntcode")).toString());
         return QVariant();
     });
     // The client master on a client, modally (trade entry and editing).

@@ -46,24 +46,6 @@ Where slabRows(const Family& f, const Range& r) {
     return w;
 }
 
-// Runs the statements of one transaction and remembers the one in hand for the error log.
-class Statements {
-public:
-    int exec(const QString& sql, const QVariantList& args = {}) {
-        last_ = statementText(sql, args);
-        return db::execute(ses().Con1, sql, args);
-    }
-    QVariant scalar(const QString& sql, const QVariantList& args = {}) {
-        last_ = statementText(sql, args);
-        return db::scalar(ses().Con1, sql, args);
-    }
-    const QString& last() const { return last_; }
-    void commitNote() { last_ = QStringLiteral("COMMIT"); }
-
-private:
-    QString last_;
-};
-
 // Copies slab rows into the log as they stand (or with the to-date given), with the audit columns.
 // Every slab column goes with them, so a deleted symbol slab still shows its symbol.
 void logCopy(Statements& st, const Where& rows, const QString& status, const QDate& newTo = {}) {
@@ -282,6 +264,16 @@ void requireRight(Right r) {
     const auto flag = [&flags](int position) { return flags.size() > position && flags.at(position) == QLatin1Char('1'); };
     const bool allowed = fiveFlags ? !flag(0) && flag(r == Right::Add ? 2 : r == Right::Change ? 3 : 4) : flag(0);
     if (!allowed) throw validate(QStringLiteral("You are not Allowed to change Brokerage Slabs"));
+}
+
+int Statements::exec(const QString& sql, const QVariantList& args) {
+    last_ = statementText(sql, args);
+    return db::execute(ses().Con1, sql, args);
+}
+
+QVariant Statements::scalar(const QString& sql, const QVariantList& args) {
+    last_ = statementText(sql, args);
+    return db::scalar(ses().Con1, sql, args);
 }
 
 QString statementText(const QString& sql, const QVariantList& args) {

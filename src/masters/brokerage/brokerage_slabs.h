@@ -95,4 +95,17 @@ QString statementText(const QString& sql, const QVariantList& args);
 // caused it is the one shown.
 void writeErrorLog(const QString& statement);
 
+// Runs the statements of a master's save on the session connection and remembers the one in hand,
+// so a failed save can name it in ERROR_LOG.
+class Statements {
+public:
+    int exec(const QString& sql, const QVariantList& args = {});
+    QVariant scalar(const QString& sql, const QVariantList& args = {});
+    const QString& last() const { return last_; }
+    void commitNote() { last_ = QStringLiteral("COMMIT"); }
+
+private:
+    QString last_;
+};
+
 }  // namespace brokerage

@@ -62,10 +62,13 @@ void SaveSecurityParameters(const SecurityParameters& p) {
     t.commit();
 }
 
-bool VerifyAdminPassword(const QString& typed) {
+bool VerifyAdminPassword(const QString& typed, bool dataAccessFirst) {
     if (typed.isEmpty()) return false;
     db::Query q(ses().Con1,
-                QStringLiteral("SELECT PASSWRD1 FROM %1 WHERE RECORDID1 = '00' AND coalesce(PASSWRD1, '') <> ''").arg(tbl("USERFILE")));
+                QStringLiteral("SELECT CASE WHEN CAST(? AS boolean) AND coalesce(DALOGINPWD, '') <> '' THEN DALOGINPWD ELSE PASSWRD1 END "
+                               "FROM %1 WHERE RECORDID1 = '00'")
+                    .arg(tbl("USERFILE")),
+                {dataAccessFirst});
     // Compared exactly as typed: passwords are stored in capitals, so small letters do not unlock.
     while (q.next())
         if (VerifyPassword(typed, q.text(0))) return true;

@@ -31,6 +31,8 @@ void SaveSecurityParameters(const SecurityParameters& p);
 // True when the typed text is the administrator's password (the user whose RECORDID1 is "00"),
 // checked against its stored hash; the typed letters count as capitals, as the password boxes
 // store them. Nothing is shown, and the stored form is never decoded.
-bool VerifyAdminPassword(const QString& typed);
+// With dataAccessFirst the administrator's data-access password (DALOGINPWD) is the one checked
+// where it is stored, the login password otherwise.
+bool VerifyAdminPassword(const QString& typed, bool dataAccessFirst = false);
 
 }  // namespace security

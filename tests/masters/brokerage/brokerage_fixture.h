@@ -6,10 +6,22 @@
 
 #include <QSqlRecord>
 #include <QStringList>
+#include <functional>
 
+#include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "support/db_fixture.h"
+
+// The refusal's title and text, or empty when the call went through.
+inline QString refusal(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const common::Refusal& r) {
+        return r.title() + QStringLiteral(": ") + r.text();
+    }
+    return {};
+}
 
 class BrokerageDb : public testsupport::DbSuite {
 protected:

@@ -26,16 +26,6 @@ SlabEntry entry(const Family& f, const QString& range, const QString& fixed = QS
     return e;
 }
 
-// The refusal's title and text, or empty when the call went through.
-QString refusal(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const common::Refusal& r) {
-        return r.title() + QStringLiteral(": ") + r.text();
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST(RangeEntries, ReadAndWriteTheTwentyOneCharacters) {
