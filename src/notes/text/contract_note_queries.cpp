@@ -223,8 +223,13 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
     joins += scope.join;
     args << scope.args;
 
-    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND t.CLIENTCODE BETWEEN ? AND ? AND %1").arg(QLatin1String(kPrintFlag));
-    args << from << to << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
+    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND %1").arg(QLatin1String(kPrintFlag));
+    args << from << to;
+    // A run's contract list already holds the client range; empty boxes there mean every client.
+    if (!run || !filter.clientFrom.isEmpty()) {
+        where += QStringLiteral(" AND t.CLIENTCODE BETWEEN ? AND ?");
+        args << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
+    }
     if (bySign || !filter.includeBfCf) where += QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')");
     if (kind == ListKind::ByExchange) {
         where += QStringLiteral(" AND coalesce(t.EXCHANGE, 'NFO') = ?");

@@ -6,7 +6,7 @@ set(SOURCES
   contract_numbering.h contract_numbering.cpp
   contract_note_queries.h contract_note_queries.cpp
   contract_note_run.h contract_note_run.cpp
-  layouts.h layouts.cpp bruna.cpp scrip_wise.cpp
+  layouts.h layouts.cpp scrip_wise.cpp
   dispatch.h dispatch.cpp
   generic_note.h generic_note.cpp
   custodian.h custodian.cpp

@@ -177,15 +177,15 @@ TEST(Dispatch, CompanyVariantAndActionChooseLayoutViewerAndPrint) {
         {"ORLEANS Stock", "N", NoteAction::View, "PRAVEL_NEW", true, PrintStep::None, false},
         {"PRAVIN Shares", "O", NoteAction::View, "PRAVEL", true, PrintStep::None, false},
         {"PRAVIN Shares", "O", NoteAction::DosPrint, "PRAVEL", false, PrintStep::PrintCont, false},
-        {"LMB Finance", "N", NoteAction::View, "LUMBO", false, PrintStep::PrintCont, false},
+        {"LMB Finance", "N", NoteAction::View, "LUMBO", false, PrintStep::PrintCont, true},
         {"LMB Finance", "N", NoteAction::DosPrint, "", false, PrintStep::PrintCont, true},
         {"Kapro Traders", "N", NoteAction::View, "", false, PrintStep::None, true},
-        {"KAPRO Traders", "N", NoteAction::View, "KAPRO", true, PrintStep::None, false},
-        {"KAPRO Traders", "N", NoteAction::DosPrint, "KAPRO", false, PrintStep::PrintCont, false},
+        {"KAPRO Traders", "N", NoteAction::View, "KAPRO", true, PrintStep::None, true},
+        {"KAPRO Traders", "N", NoteAction::DosPrint, "KAPRO", false, PrintStep::PrintCont, true},
         {"YARNEL Broking", "N", NoteAction::DosPrint, "YARNEL", false, PrintStep::PrintCont, false},
         {"V7 Markets", "N", NoteAction::View, "VARDO", false, PrintStep::PrintCont, false},
         {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, false},
-        {"ZX PRIME", "N", NoteAction::View, "HLV", false, PrintStep::PrintCont, false},
+        {"ZX PRIME", "N", NoteAction::View, "HLV", false, PrintStep::PrintCont, true},
     };
     for (const Case& c : cases) {
         const notes::NotePlan p = notes::planNote(c.action, c.name, c.name.left(3), c.variant);

@@ -1,0 +1,18 @@
+#pragma once
+// The 130-column text layouts of the contract-note window, one class each over its family
+// routine; the window's table of layouts (notes/text/layouts.cpp) finds them by name.
+
+#include "notes/contfo/one_sided.h"
+
+namespace notes::contfo {
+
+// The reference layout and its one-sided family.
+class BRUNA : public OneSidedNote { public: BRUNA(); };
+class PELLO : public OneSidedNote { public: PELLO(); };
+class FARSO : public OneSidedNote { public: FARSO(); };
+class KAPRO : public OneSidedNote { public: KAPRO(); };
+class LUMBO : public OneSidedNote { public: LUMBO(); };
+class GRENTA : public OneSidedNote { public: GRENTA(); };
+class HLV : public OneSidedNote { public: HLV(); };
+
+}  // namespace notes::contfo
