@@ -3,6 +3,7 @@
 // routine; the window's table of layouts (notes/text/layouts.cpp) finds them by name.
 
 #include "notes/contfo/one_sided.h"
+#include "notes/contfo/two_sided.h"
 
 namespace notes::contfo {
 
@@ -14,5 +15,9 @@ class KAPRO : public OneSidedNote { public: KAPRO(); };
 class LUMBO : public OneSidedNote { public: LUMBO(); };
 class GRENTA : public OneSidedNote { public: GRENTA(); };
 class HLV : public OneSidedNote { public: HLV(); };
+
+// The two-sided family.
+class KEZ : public TwoSidedNote { public: KEZ(); };
+class Quintaro : public TwoSidedNote { public: Quintaro(); };
 
 }  // namespace notes::contfo

@@ -25,6 +25,16 @@ QString totalsLine(const QString& caption, const QString& amount, const Captione
     return line;
 }
 
+void NoteSums::add(const NoteRow& t) {
+    bought += valueOf(t["PURQTY"]);
+    sold += valueOf(t["SALEQTY"]);
+    purchase += boost::multiprecision::abs(valueOf(t["PURVALUE"]));
+    sale += boost::multiprecision::abs(valueOf(t["SALEVALUE"]));
+    stt = valueOf(t["TOTALSTT"]);
+    stamp = valueOf(t["DEBIT"]);
+    traded = true;
+}
+
 QString purchaseTotal(const db::Decimal& v) { return QLatin1Char('-') + common::fixedTwo(v); }
 
 QString saleTotal(const db::Decimal& v) { return QLatin1Char(' ') + common::fixedTwo(v); }

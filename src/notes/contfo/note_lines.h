@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "notes/text/contract_note_run.h"
 #include "platform/db/decimal.h"
 
 namespace notes::contfo {
@@ -33,6 +34,14 @@ QString totalsLine(const QString& caption, const QString& amount, const Captione
 // The total purchase and the total sale as the totals pair prints them: "-" and " " in front.
 QString purchaseTotal(const db::Decimal& v);
 QString saleTotal(const db::Decimal& v);
+
+// A contract's running values over its trade rows: quantities and values summed (values without
+// sign), the day's STT and other charges of the last row.
+struct NoteSums {
+    db::Decimal bought = 0, sold = 0, purchase = 0, sale = 0, stt = 0, stamp = 0;
+    bool traded = false;
+    void add(const NoteRow& t);
+};
 
 inline const QString kTotalPurchase = QStringLiteral("Total Purchase        ");
 inline const QString kTotalSale = QStringLiteral("Total Sale            ");

@@ -9,11 +9,6 @@ namespace notes::contfo {
 
 namespace {
 
-const QString kBills = QStringLiteral("bills");
-const QString kCharges = QStringLiteral("charges");
-const QString kNet = QStringLiteral("net");
-const QString kFirm = QStringLiteral("firm");
-
 bool isSale(const NoteRow& t) { return valueOf(t["PURQTY"]) == 0; }
 
 }  // namespace
@@ -40,8 +35,7 @@ void OneSidedNote::startOfFile(ContractNoteText& out) {
 }
 
 void OneSidedNote::beginContract(ContractNoteText& out, const ContractContext& c) {
-    bought_ = sold_ = purchase_ = sale_ = stt_ = stamp_ = 0;
-    traded_ = false;
+    sums_ = {};
     const NoteRow contract = c.contract, firm = c.lookups.value(kFirm);
     const auto header = m_.header;
     ContractNoteText* page = &out;
@@ -83,22 +77,16 @@ QString OneSidedNote::tradeLine(const NoteRow& t) const {
 
 void OneSidedNote::trade(ContractNoteText& out, const ContractContext&, const NoteRow& t) {
     out.line(tradeLine(t));
-    bought_ += valueOf(t["PURQTY"]);
-    sold_ += valueOf(t["SALEQTY"]);
-    purchase_ += boost::multiprecision::abs(valueOf(t["PURVALUE"]));
-    sale_ += boost::multiprecision::abs(valueOf(t["SALEVALUE"]));
-    stt_ = valueOf(t["TOTALSTT"]);
-    stamp_ = valueOf(t["DEBIT"]);
-    traded_ = true;
+    sums_.add(t);
 }
 
 QString OneSidedNote::amount(Amount a, const ContractContext& c) const {
     const NoteRow bills = c.lookups.value(kBills);
     switch (a) {
-        case Amount::Stt: return common::fixedTwo(stt_);
+        case Amount::Stt: return common::fixedTwo(sums_.stt);
         case Amount::Charges:
-            return common::fixedTwo(traded_ ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0));
-        case Amount::Stamp: return common::fixedTwo(stamp_);
+            return common::fixedTwo(sums_.traded ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0));
+        case Amount::Stamp: return common::fixedTwo(sums_.stamp);
         case Amount::BillStax: return amountText(bills["STAX"]);
         case Amount::BillNsetax: return amountText(bills["NSETAX"]);
         case Amount::BillStt: return amountText(bills["STTAMT"]);
@@ -110,11 +98,11 @@ QString OneSidedNote::amount(Amount a, const ContractContext& c) const {
 void OneSidedNote::endContract(ContractNoteText& out, const ContractContext& c) {
     out.rule(10, 130);
     out.line(QString());
-    out.line(clientNetLine(bought_, sold_));
+    out.line(clientNetLine(sums_.bought, sums_.sold));
     out.line(QString());
-    out.line(totalsLine(kTotalPurchase, purchaseTotal(purchase_), {m_.purchaseMiddle.caption, amount(m_.purchaseMiddle.amount, c)},
+    out.line(totalsLine(kTotalPurchase, purchaseTotal(sums_.purchase), {m_.purchaseMiddle.caption, amount(m_.purchaseMiddle.amount, c)},
                         {m_.purchaseRight.caption, amount(m_.purchaseRight.amount, c)}));
-    const QString sale = totalsLine(kTotalSale, saleTotal(sale_), {m_.saleMiddle.caption, amount(m_.saleMiddle.amount, c)},
+    const QString sale = totalsLine(kTotalSale, saleTotal(sums_.sale), {m_.saleMiddle.caption, amount(m_.saleMiddle.amount, c)},
                                     {m_.saleRight.caption, amount(m_.saleRight.amount, c)});
     if (m_.netTotal) {
         out.line(sale);

@@ -107,8 +107,7 @@ private:
     QString amount(Amount a, const ContractContext& c) const;
 
     OneSidedMember m_;
-    db::Decimal bought_ = 0, sold_ = 0, purchase_ = 0, sale_ = 0, stt_ = 0, stamp_ = 0;
-    bool traded_ = false;
+    NoteSums sums_;
 };
 
 }  // namespace notes::contfo

@@ -44,3 +44,15 @@ SqlStatement firmValues(const SqlStatement& list, const QString& owner) {
 }
 
 }  // namespace notes::contfo
+
+namespace notes::contfo {
+
+SqlStatement levyCaptions(const SqlStatement& list, const QString& owner) {
+    return lookupOverList(list, QStringLiteral("max(x.TAX1) AS TAX1_CAPTION, max(x.TAX2) AS TAX2_CAPTION"),
+                          QStringLiteral("CROSS JOIN (SELECT max(NARRATION) FILTER (WHERE TAXTYPE = 'TAX1') AS TAX1, "
+                                         "max(NARRATION) FILTER (WHERE TAXTYPE = 'TAX2') AS TAX2 FROM %1.TAX_DETAIL "
+                                         "WHERE EXCHANGE = 'FO') x")
+                              .arg(owner));
+}
+
+}  // namespace notes::contfo

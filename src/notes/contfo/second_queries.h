@@ -11,6 +11,13 @@
 
 namespace notes::contfo {
 
+// The names the layouts give these look-ups in a run.
+inline const QString kBills = QStringLiteral("bills");
+inline const QString kCharges = QStringLiteral("charges");
+inline const QString kNet = QStringLiteral("net");
+inline const QString kFirm = QStringLiteral("firm");
+inline const QString kCaptions = QStringLiteral("captions");
+
 // The sums of `columns` of the client's FOBILL bills of the contract's day and exchange whose
 // number begins with one of `kinds`; each sum under its column's name.
 SqlStatement billSums(const SqlStatement& list, const QString& owner, const QStringList& kinds, const QStringList& columns);
@@ -22,5 +29,13 @@ SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner);
 SqlStatement netOfDay(const SqlStatement& list, const QString& owner);
 // The firm's values of the contract-note parameters (PARA): PANNO, PLACE, AUTHSIGN1.
 SqlStatement firmValues(const SqlStatement& list, const QString& owner);
+
+}  // namespace notes::contfo
+
+namespace notes::contfo {
+
+// The F&O levy captions of TAX_DETAIL (exchange "FO"): TAX1 and TAX2 as TAX1_CAPTION and
+// TAX2_CAPTION, NULL when missing.
+SqlStatement levyCaptions(const SqlStatement& list, const QString& owner);
 
 }  // namespace notes::contfo

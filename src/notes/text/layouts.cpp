@@ -18,9 +18,12 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::LUMBO lumbo;
     static const contfo::GRENTA grenta;
     static const contfo::HLV hlv;
+    static const contfo::KEZ kez;
+    static const contfo::Quintaro quintaro;
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
+        {"KEZ", &kez}, {"Quintaro", &quintaro},
     };
     return built.value(name, nullptr);
 }

@@ -1,5 +1,5 @@
-// The one-sided 130-column layouts: each written from one small company and compared with its
-// golden report.txt, their page breaks by trade count, and the cases the run mends.
+// The 130-column layouts: each written from one small company and compared with its golden
+// report.txt, their page breaks by trade count, and the cases the run mends.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@ using namespace notestest;
 
 const QString kRule = QString(10, ' ') + QString(130, '-');
 
-class OneSided : public NotesSuite {
+QString RPAD(const QString& text) { return QString(10 - text.size(), ' ') + text; }
+
+class Contfo : public NotesSuite {
 protected:
     static notes::ContractNoteFilter range() {
         notes::ContractNoteFilter f;
@@ -69,6 +71,10 @@ protected:
         trade({.client = "C3", .tradeNo = 301, .qty = -40, .exchange = "BFO"});
         bill("C3", "OPTDLY", "4.44", "2.22", "0", "0", "NFO");
         bill("C3", "OPTDLY", "7.77", "3.33", "0", "0", "BFO");
+        sql("UPDATE " + t("FOBILL") + " SET TAX1 = 0.25, STAX_TAX1 = 0.03, TAX2 = 0.5, STAX_TAX2 = 0.06 WHERE CLIENTID = 'C1'");
+        sql("DELETE FROM " + t("TAX_DETAIL"));
+        sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Clearing Fee'), "
+            "('CM', 'TAX2', 'Other'), ('FO', 'TAX2', NULL)");
     }
     // The pages of the file, split at the form-feed lines.
     static QList<QStringList> pages(const QStringList& lines) {
@@ -84,19 +90,19 @@ protected:
     QStringList scripts_;
 };
 
-TEST_F(OneSided, EveryLayoutWritesItsGoldenNotes) {
+TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
     company();
-    for (const char* name : {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV"}) {
+    for (const char* name : {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro"}) {
         scripts_.clear();
         const notes::RunOutcome r = run(name);
         EXPECT_EQ(r.notes, 5) << name;  // C3 twice: one note per exchange
         expectGolden(reportPath(), QString(name).toLower() + ".txt");
         EXPECT_EQ(scripts_, QString(name) == "KAPRO" ? QStringList() : QStringList{"printcont"}) << name;
     }
-    EXPECT_EQ(messages_, 6);
+    EXPECT_EQ(messages_, 8);
 }
 
-TEST_F(OneSided, MendedCasesOfTheRun) {
+TEST_F(Contfo, MendedCasesOfTheRun) {
     company();
     run("PELLO");
     QStringList lines = fileLines(reportPath());
@@ -152,7 +158,7 @@ TEST_F(OneSided, MendedCasesOfTheRun) {
 
 // Trade counts and where the rule falls: the page it stands on and its line in that page's body.
 // Every page of a note has the same length (FARSO fills its last page to 16 lines instead).
-TEST_F(OneSided, PageBreaksByTradeCount) {
+TEST_F(Contfo, PageBreaksByTradeCount) {
     struct Case {
         const char* layout;
         int trades, pages, rulePage, ruleLine;
@@ -194,6 +200,70 @@ TEST_F(OneSided, PageBreaksByTradeCount) {
     run("HLV");
     const QList<QStringList> p = pages(fileLines(reportPath()));
     EXPECT_TRUE(p[1][6].contains("Page No :     2")) << p[1][6].toStdString();
+}
+
+// The two-sided notes: the trade count and where the rule falls; the last page's body is 18
+// lines (KEZ: the totals and levy lines counted as one) or 16 (Quintaro).
+TEST_F(Contfo, TwoSidedPageBreaksByTradeCount) {
+    struct Case {
+        const char* layout;
+        int trades, pages, rulePage, ruleLine;
+    };
+    QList<Case> cases;
+    for (int t = 0; t <= 15; ++t) cases << Case{"KEZ", t, t <= 10 ? 1 : 2, 1, t + 1};
+    for (int t = 10; t <= 15; ++t) cases << Case{"Quintaro", t, t <= 10 ? 1 : 2, 1, t + 1};
+    cases << Case{"KEZ", 16, 2, 2, 1} << Case{"Quintaro", 16, 2, 2, 1};
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades));
+        const bool kez = QString(c.layout) == "KEZ";
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10});
+        run(c.layout);
+        const QList<QStringList> p = pages(fileLines(reportPath()));
+        ASSERT_EQ(p.size(), c.pages);
+        const int firstTop = 16, laterTop = kez ? 15 : 16, foot = kez ? 2 : 0;
+        EXPECT_EQ(p[c.rulePage - 1].indexOf(kRule) - (c.rulePage == 1 ? firstTop : laterTop) + 1, c.ruleLine);
+        EXPECT_EQ(p.last().size(), (c.pages == 1 ? firstTop : laterTop) + (kez ? 18 : 16) + foot);
+        if (c.pages == 2) {
+            EXPECT_EQ(p[0].size(), firstTop + 16 + foot);
+        }
+        // Quintaro's page top after a break at its purchase totals has a line 12 of 41 blanks.
+        if (!kez && c.pages == 2) {
+            EXPECT_EQ(p[1][11], QString(c.trades == 11 ? 41 : 91, ' '));
+        }
+    }
+}
+
+TEST_F(Contfo, TwoSidedLinesAndLevies) {
+    company();
+    sql("UPDATE " + t("PARA") + " SET STAXPER = 12.5");
+    run("Quintaro");
+    QStringList lines = fileLines(reportPath());
+    int at = -1;
+    for (int i = 0; i < lines.size() && at < 0; ++i)
+        if (lines[i].startsWith("1234567890123456")) at = i;
+    ASSERT_GE(at, 0);
+    const QString buy = lines[at];
+    EXPECT_EQ(buy.mid(43, 14), QString(11, ' ') + "100");
+    EXPECT_EQ(buy.mid(57, 13), QString(6, ' ') + "1234.50");
+    EXPECT_EQ(buy.mid(70, 10), QString(5, ' ') + "12.00");
+    EXPECT_EQ(buy.mid(80, 12), QString(8, ' ') + "1.50");
+    EXPECT_EQ(buy.mid(92, 20), QString(11, ' ') + "123462.00");
+    EXPECT_EQ(buy.mid(184), QString(78, ' '));
+    EXPECT_TRUE(lines.join('\n').contains(" PAN No. AAACV1234F"));
+
+    // KEZ: the levy lines under the totals (the sums of the day's two bills), their amounts moving with the caption's length; no
+    // caption gives the amounts at columns 97 and 140.
+    run("KEZ");
+    lines = fileLines(reportPath());
+    const int tax1 = lines.indexOf(QString(68, ' ') + "(-)Clearing Fee" + QString(25, ' ') + RPAD("0.50") + QString(5, ' ') +
+                                   "(-)Stax on  Clearing Fee" + QString(16, ' ') + RPAD("0.06"));
+    ASSERT_GE(tax1, 0);
+    EXPECT_EQ(lines[tax1 + 1], QString(68, ' ') + "(-)" + QString(25, ' ') + RPAD("1.00") + QString(5, ' ') + "(-)Stax on  " +
+                                   QString(16, ' ') + RPAD("0.12"));
+    EXPECT_TRUE(lines[tax1 - 2].contains("(-)Transaction Charges" + QString(15, ' ') + "1.50"));
 }
 
 }  // namespace
