@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "notes/contfo/layouts.h"
+#include "notes/text/contfo/layouts.h"
 
 namespace notes {
 

@@ -14,4 +14,12 @@ set(SOURCES
   FrmContView.h FrmContView.cpp FrmContView.ui
   contgen.h contgen.cpp contgen.ui
   Contfo_Cust.h Contfo_Cust.cpp Contfo_Cust.ui
+  # The 130-column layouts: shared lines and look-ups, the family routines, one file per layout.
+  contfo/note_lines.h contfo/note_lines.cpp
+  contfo/second_queries.h contfo/second_queries.cpp
+  contfo/one_sided.h contfo/one_sided.cpp
+  contfo/two_sided.h contfo/two_sided.cpp
+  contfo/layouts.h
+  contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
+  contfo/KEZ.cpp contfo/Quintaro.cpp
 )

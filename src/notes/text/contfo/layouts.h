@@ -2,8 +2,8 @@
 // The 130-column text layouts of the contract-note window, one class each over its family
 // routine; the window's table of layouts (notes/text/layouts.cpp) finds them by name.
 
-#include "notes/contfo/one_sided.h"
-#include "notes/contfo/two_sided.h"
+#include "notes/text/contfo/one_sided.h"
+#include "notes/text/contfo/two_sided.h"
 
 namespace notes::contfo {
 

@@ -1,4 +1,4 @@
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/note_lines.h"
 
 #include "common/text/number_forms.h"
 #include "notes/text/contract_note_text.h"

@@ -1,8 +1,8 @@
 // KAPRO: the same client block on every page, 16 body lines, a foot of 10 blank lines, the date
 // and the firm's place; captions without "(-)". Its caller opens or prints the file.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

@@ -1,7 +1,7 @@
 // KEZ: a seven-line client block, the two-sided trade line of 232 columns, 16 counted lines a
 // page and the two F&O levy lines under the totals.
 
-#include "notes/contfo/layouts.h"
+#include "notes/text/contfo/layouts.h"
 
 namespace notes::contfo {
 

@@ -1,8 +1,8 @@
 // The reference note: a five-line header on every page, pages of at most 18 counted body lines,
 // each closed by the form-feed line, the last page's body filled to 16 lines.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "notes/contfo/one_sided.h"
+#include "notes/text/contfo/one_sided.h"
 
 namespace notes::contfo {
 

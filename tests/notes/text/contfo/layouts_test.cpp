@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../text/notes_fixture.h"
+#include "../notes_fixture.h"
 #include "notes/text/layouts.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "notes/contfo/one_sided.h"
+#include "notes/text/contfo/one_sided.h"
 
 #include "common/text/number_forms.h"
-#include "notes/contfo/note_lines.h"
-#include "notes/contfo/second_queries.h"
+#include "notes/text/contfo/note_lines.h"
+#include "notes/text/contfo/second_queries.h"
 #include "notes/text/contract_note_queries.h"
 
 namespace notes::contfo {

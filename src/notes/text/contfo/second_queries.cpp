@@ -1,4 +1,4 @@
-#include "notes/contfo/second_queries.h"
+#include "notes/text/contfo/second_queries.h"
 
 #include "platform/db/db.h"
 

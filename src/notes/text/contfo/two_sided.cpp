@@ -1,7 +1,7 @@
-#include "notes/contfo/two_sided.h"
+#include "notes/text/contfo/two_sided.h"
 
 #include "common/text/number_forms.h"
-#include "notes/contfo/second_queries.h"
+#include "notes/text/contfo/second_queries.h"
 #include "notes/text/contract_note_queries.h"
 
 namespace notes::contfo {

@@ -1,8 +1,8 @@
 // FARSO: a first-page client block from column 33 and a labelled continuation block from column
 // 9, 14 counted body lines a page, the last page filled to 16; no foot.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/note_lines.h"
 #include "notes/text/contract_note_run.h"
 
 namespace notes::contfo {

@@ -1,8 +1,8 @@
 // PELLO: an unlabelled eight-line client block from column 31 on every page, 17 body lines, and
 // a foot of 10 blank lines and the date; one blank line opens the file.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

@@ -1,7 +1,7 @@
 // Quintaro: a sixteen-line page top with the member's PAN, the two-sided trade line of 262
 // columns and 16 counted lines a page; the break its purchase totals take has a shorter line 12.
 
-#include "notes/contfo/layouts.h"
+#include "notes/text/contfo/layouts.h"
 
 namespace notes::contfo {
 

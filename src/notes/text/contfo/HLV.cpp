@@ -2,8 +2,8 @@
 // client's bills (every option bill, FDLY and FEX) and the day's net total; the trades of the
 // list without STT.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

@@ -1,8 +1,8 @@
 // LUMBO: a client block with the member's PAN on every page, 18 body lines, the charges and
 // service tax of the client's bills of five kinds, and the day's net total.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 

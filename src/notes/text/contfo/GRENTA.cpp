@@ -1,8 +1,8 @@
 // GRENTA: a client block from column 17 on every page, bought and sold quantities in two
 // columns, 20 body lines, the charges and service tax of the client's bills of five kinds.
 
-#include "notes/contfo/layouts.h"
-#include "notes/contfo/note_lines.h"
+#include "notes/text/contfo/layouts.h"
+#include "notes/text/contfo/note_lines.h"
 
 namespace notes::contfo {
 
