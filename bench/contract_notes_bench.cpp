@@ -1,5 +1,5 @@
 // A day of 1,000,000 trades of 10,000 clients (options and futures-type, with ledger, STT and bill
-// rows): the contract numbering of the day, then the reference and the scrip-wise text notes
+// rows): the contract numbering of the day, then the reference, scrip-wise, KEZ and LUMBO text notes
 // written to report.txt, each beside a bare scan of the same trades (a trade line's columns, read
 // to the end) and one GROUP BY client, in the same run. Needs PG* pointing at a running server
 // (scripts/local-db start); works in a company schema of its own and a temporary program folder.
@@ -141,6 +141,9 @@ void BM_ContractNotes(benchmark::State& state) {
         measure("numbering", [&] { notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker")); });
         measure("reference note", [&] { notes::runTextLayout(notes::brunaLayout(), d, kOwner, day(), path, {}); });
         measure("scrip-wise note", [&] { notes::runTextLayout(notes::scripWiseLayout(), d, kOwner, day(), path, {}); });
+        measure("KEZ note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("KEZ")), d, kOwner, day(), path, {}); });
+        // The most look-ups: five bill kinds and the day's posted net.
+        measure("LUMBO note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("LUMBO")), d, kOwner, day(), path, {}); });
     }
     peakKb() = bench::peakRss();
 }
@@ -157,7 +160,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const int trades = clients() * kTradesPerClient;
-    for (const char* name : {"numbering", "reference note", "scrip-wise note"}) {
+    for (const char* name : {"numbering", "reference note", "scrip-wise note", "KEZ note", "LUMBO note"}) {
         const QString n = QString::fromLatin1(name);
         if (runs()[n].empty()) continue;
         const double ratio = median(runs()[n + " / scan"]);

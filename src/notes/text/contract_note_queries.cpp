@@ -64,7 +64,8 @@ QString contractListOrder(const QString& alias) {
     return QStringLiteral("%1.CONTNO, %1.PDATE, %1.PARTY_CD, %1.RUN_EXCH").arg(alias);
 }
 
-SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns) {
+SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns,
+                                   bool byContractType) {
     QString extra;
     for (const QString& c : extraColumns) {
         db::quoteIdent(c);  // only plain column names of PARTYMST
@@ -79,6 +80,10 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
     if (!filter.clientFrom.isEmpty()) {
         where += QStringLiteral(" AND p.PAR_CODE BETWEEN ? AND ?");
         args << filter.clientFrom << db::bindValue(filter.clientTo);
+    }
+    if (byContractType && filter.contractType != QLatin1String("All")) {
+        where += QStringLiteral(" AND coalesce(nullif(trim(p.CONTRACT_TYPE), ''), 'Normal') = ?");
+        args << filter.contractType;
     }
     const QString sql =
         QStringLiteral("SELECT c.* FROM (SELECT DISTINCT ON (f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) f.PARTY_CD, p.PAR_NAME, "
@@ -223,8 +228,13 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
     joins += scope.join;
     args << scope.args;
 
-    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND t.CLIENTCODE BETWEEN ? AND ? AND %1").arg(QLatin1String(kPrintFlag));
-    args << from << to << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
+    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND %1").arg(QLatin1String(kPrintFlag));
+    args << from << to;
+    // A run's contract list already holds the client range; empty boxes there mean every client.
+    if (!run || !filter.clientFrom.isEmpty()) {
+        where += QStringLiteral(" AND t.CLIENTCODE BETWEEN ? AND ?");
+        args << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
+    }
     if (bySign || !filter.includeBfCf) where += QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')");
     if (kind == ListKind::ByExchange) {
         where += QStringLiteral(" AND coalesce(t.EXCHANGE, 'NFO') = ?");

@@ -22,8 +22,10 @@ using common::SqlStatement;
 // The contracts a run walks: one row per numbered client, day and exchange of the date range (and
 // branch, and client range when the first client box is filled), with PARTY_CD, PAR_NAME,
 // PAR_ADD1 to PAR_ADD4, PDATE, CONTNO, ITAXNO, the extra PARTYMST columns asked for, RUN_EXCH and
-// RUN_KEY; ordered by CONTNO as text, then date, client and exchange.
-SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns = {});
+// RUN_KEY; ordered by CONTNO as text, then date, client and exchange. `byContractType`: a
+// contract type other than "All" keeps the clients of that type (none recorded counts as Normal).
+SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns = {},
+                                   bool byContractType = false);
 // The ORDER BY of a statement joined to that list under the alias l.
 QString contractListOrder(const QString& alias = QStringLiteral("l"));
 

@@ -65,12 +65,14 @@ void ContractNoteText::beginNote(std::function<QStringList(bool)> header, std::f
     header_ = std::move(header);
     footer_ = std::move(footer);
     firstPageOfNote_ = true;
+    page_ = 0;
     pageTop();
 }
 
 void ContractNoteText::pageTop() {
     const int margin = firstPageOfFile_ && frame_.firstTopMargin >= 0 ? frame_.firstTopMargin : frame_.topMargin;
     for (int i = 0; i < margin; ++i) write(QString());
+    ++page_;
     if (header_)
         for (const QString& l : header_(firstPageOfNote_)) write(l);
     for (int i = 0; i < frame_.gap; ++i) write(QString());

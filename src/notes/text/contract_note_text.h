@@ -77,6 +77,8 @@ public:
     void endNote();
 
     int counter() const { return counter_; }
+    // The page of the note being written, from 1 (a header may print it).
+    int page() const { return page_; }
     report::TextFile& file() { return file_; }
 
 private:
@@ -93,6 +95,7 @@ private:
     bool firstPageOfNote_ = true;
     bool leadingFormFeed_ = false;
     int counter_ = 0;
+    int page_ = 0;
 };
 
 }  // namespace notes

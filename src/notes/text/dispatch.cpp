@@ -50,6 +50,7 @@ const QList<DispatchRow>& viewDispatch() {
         name({"RUVA"}, "RUVAN"),
         name({"SALTI"}, "SALTIN"),
         name({"ZEMBRA"}, "ZEMBRA_BFO"),
+        name({"QUINTARO"}, "Quintaro"),
     };
     return rows;
 }

@@ -2,12 +2,30 @@
 
 #include <QHash>
 
+#include "notes/text/contfo/layouts.h"
+
 namespace notes {
 
+const TextLayout& brunaLayout() {
+    static const contfo::BRUNA layout;
+    return layout;
+}
+
 const TextLayout* findLayout(const QString& name) {
-    if (name == QLatin1String("BRUNA")) return &brunaLayout();
-    if (name == QLatin1String("WriteScripWiseContractNote")) return &scripWiseLayout();
-    return nullptr;
+    static const contfo::PELLO pello;
+    static const contfo::FARSO farso;
+    static const contfo::KAPRO kapro;
+    static const contfo::LUMBO lumbo;
+    static const contfo::GRENTA grenta;
+    static const contfo::HLV hlv;
+    static const contfo::KEZ kez;
+    static const contfo::Quintaro quintaro;
+    static const QHash<QString, const TextLayout*> built{
+        {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
+        {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
+        {"KEZ", &kez}, {"Quintaro", &quintaro},
+    };
+    return built.value(name, nullptr);
 }
 
 PrintStep layoutPrintStep(const QString& name) {

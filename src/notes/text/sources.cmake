@@ -6,7 +6,7 @@ set(SOURCES
   contract_numbering.h contract_numbering.cpp
   contract_note_queries.h contract_note_queries.cpp
   contract_note_run.h contract_note_run.cpp
-  layouts.h layouts.cpp bruna.cpp scrip_wise.cpp
+  layouts.h layouts.cpp scrip_wise.cpp
   dispatch.h dispatch.cpp
   generic_note.h generic_note.cpp
   custodian.h custodian.cpp
@@ -14,4 +14,12 @@ set(SOURCES
   FrmContView.h FrmContView.cpp FrmContView.ui
   contgen.h contgen.cpp contgen.ui
   Contfo_Cust.h Contfo_Cust.cpp Contfo_Cust.ui
+  # The 130-column layouts: shared lines and look-ups, the family routines, one file per layout.
+  contfo/note_lines.h contfo/note_lines.cpp
+  contfo/second_queries.h contfo/second_queries.cpp
+  contfo/one_sided.h contfo/one_sided.cpp
+  contfo/two_sided.h contfo/two_sided.cpp
+  contfo/layouts.h
+  contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
+  contfo/KEZ.cpp contfo/Quintaro.cpp
 )

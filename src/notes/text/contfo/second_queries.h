@@ -1,0 +1,41 @@
+#pragma once
+// The per-contract look-ups of the text layouts, one catalogue: each is one grouped statement
+// over the run's contract list (see lookupOverList), read once per run and handed to the layout
+// by the contract's RUN_KEY. A contract without matching rows gets NULL sums, which the layouts
+// print as 0.00.
+
+#include <QString>
+#include <QStringList>
+
+#include "notes/text/contract_note_run.h"
+
+namespace notes::contfo {
+
+// The names the layouts give these look-ups in a run.
+inline const QString kBills = QStringLiteral("bills");
+inline const QString kCharges = QStringLiteral("charges");
+inline const QString kNet = QStringLiteral("net");
+inline const QString kFirm = QStringLiteral("firm");
+inline const QString kCaptions = QStringLiteral("captions");
+
+// The sums of `columns` of the client's FOBILL bills of the contract's day and exchange whose
+// number begins with one of `kinds`; each sum under its column's name.
+SqlStatement billSums(const SqlStatement& list, const QString& owner, const QStringList& kinds, const QStringList& columns);
+// The transaction charges posted on the client's FDLY and OPTDLY bills of the day and exchange
+// (PARTYTRN WNSETAX), as WNSETAX.
+SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner);
+// The client's net posted amount of the day (TRN_TYPE 'F', TRN_FLAG 'S': credit less debit) as
+// NETAMT; every exchange's.
+SqlStatement netOfDay(const SqlStatement& list, const QString& owner);
+// The firm's values of the contract-note parameters (PARA): PANNO, PLACE, AUTHSIGN1.
+SqlStatement firmValues(const SqlStatement& list, const QString& owner);
+
+}  // namespace notes::contfo
+
+namespace notes::contfo {
+
+// The F&O levy captions of TAX_DETAIL (exchange "FO"): TAX1 and TAX2 as TAX1_CAPTION and
+// TAX2_CAPTION, NULL when missing.
+SqlStatement levyCaptions(const SqlStatement& list, const QString& owner);
+
+}  // namespace notes::contfo

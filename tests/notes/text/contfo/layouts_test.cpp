@@ -1,0 +1,269 @@
+// The 130-column layouts: each written from one small company and compared with its golden
+// report.txt, their page breaks by trade count, and the cases the run mends.
+
+#include <gtest/gtest.h>
+
+#include "../notes_fixture.h"
+#include "notes/text/layouts.h"
+
+namespace {
+
+using namespace notestest;
+
+const QString kRule = QString(10, ' ') + QString(130, '-');
+
+QString RPAD(const QString& text) { return QString(10 - text.size(), ' ') + text; }
+
+class Contfo : public NotesSuite {
+protected:
+    static notes::ContractNoteFilter range() {
+        notes::ContractNoteFilter f;
+        f.dateFrom = kDay.toString("dd-MM-yyyy");
+        f.dateTo = f.dateFrom;
+        return f;
+    }
+    notes::RunOutcome run(const QString& name, const notes::ContractNoteFilter& f = range()) {
+        const notes::TextLayout* layout = notes::findLayout(name);
+        EXPECT_NE(layout, nullptr) << name.toStdString();
+        notes::TextRunHooks hooks;
+        hooks.written = [this] { ++messages_; };
+        hooks.startScript = [this](const QString& s) { scripts_ << s; };
+        return notes::runTextLayout(*layout, db(), owner(), f, reportPath(), hooks);
+    }
+    static void bill(const QString& client, const char* kind, const char* stax, const char* nsetax, const char* stt = "0",
+                     const char* stamp = "0", const QString& exchange = "NFO") {
+        sql("INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, EXCHANGE, STAX, NSETAX, STTAMT, STAMP) "
+            "VALUES (?, ?, ?, ?, ?::numeric, ?::numeric, ?::numeric, ?::numeric)",
+            {kDay, client, QString(kind) + "/" + client, exchange, stax, nsetax, stt, stamp});
+    }
+    // A client without trades, one with option and futures trades of the day and its bills, one
+    // with 21 trades (one of them without a security name) and one numbered on two exchanges.
+    static void company() {
+        sql("UPDATE " + t("PARA") + " SET PLACE = 'PUNE', AUTHSIGN1 = 'R. Mehta'");
+        client("C0", "Zero Ltd");
+        contract("C0", kDay, "NSE/FO1", 1);
+        client("C1", "Alpha Traders");
+        contract("C1", kDay, "NSE/FO2", 2);
+        trade({.client = "C1", .tradeNo = 1, .qty = 100, .price = "1234.5", .brok = "12"});
+        trade({.client = "C1", .tradeNo = 2, .qty = -50, .price = "20.25", .brok = "1.5"});
+        trade({.client = "C1", .tradeNo = 3, .qty = 200, .price = "15", .brok = "3", .security = "FUTSTKINFY27JUN2013",
+               .instrument = "FUTSTK", .option = "FX", .strike = "0"});
+        sql("UPDATE " + t("SLBTRNMAST") + " SET ORDERNO = 1234567890123456 WHERE TRADENO = 1");
+        ledger("C1", {}, "OPTDLY/1", "WNSETAX", "1.10");
+        ledger("C1", {}, "FDLY/1", "WNSETAX", "0.40");
+        ledger("C1", {}, "OPTDLY/1", "DEBIT", "250.75");
+        ledger("STAMP", "C1", "OPTDLY/1", "CREDIT", "2");
+        stt("C1", "12.5");
+        bill("C1", "OPTDLY", "3.21", "1.10", "12.5", "2");
+        bill("C1", "FDLY", "1", "0.40");
+        bill("C1", "OPEXP", "0.5", "0.2");
+        client("C2", "Beta & Co", "BR2");
+        contract("C2", kDay, "NSE/FO3", 3);
+        for (int i = 1; i <= 21; ++i)
+            trade({.client = "C2", .tradeNo = 100 + i, .qty = i % 3 ? 10 * i : -5 * i, .price = "101.25", .brok = "1.5",
+                   .security = "FUTSTKTCS27JUN2013", .instrument = "FUTSTK", .option = "FX", .strike = "0"});
+        sql("UPDATE " + t("SLBTRNMAST") + " SET SECURITYNAME = NULL WHERE TRADENO = 105");
+        ledger("C2", {}, "FDLY/2", "WNSETAX", "0.75");
+        client("C3", "Gamma Investments");
+        contract("C3", kDay, "NSE/FO4", 4, "NFO");
+        contract("C3", kDay, "BSE/FO1", 5, "BFO");
+        trade({.client = "C3", .tradeNo = 300, .qty = 30});
+        trade({.client = "C3", .tradeNo = 301, .qty = -40, .exchange = "BFO"});
+        bill("C3", "OPTDLY", "4.44", "2.22", "0", "0", "NFO");
+        bill("C3", "OPTDLY", "7.77", "3.33", "0", "0", "BFO");
+        sql("UPDATE " + t("FOBILL") + " SET TAX1 = 0.25, STAX_TAX1 = 0.03, TAX2 = 0.5, STAX_TAX2 = 0.06 WHERE CLIENTID = 'C1'");
+        sql("DELETE FROM " + t("TAX_DETAIL"));
+        sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Clearing Fee'), "
+            "('CM', 'TAX2', 'Other'), ('FO', 'TAX2', NULL)");
+    }
+    // The pages of the file, split at the form-feed lines.
+    static QList<QStringList> pages(const QStringList& lines) {
+        QList<QStringList> out{{}};
+        for (const QString& l : lines) {
+            if (l == "\f") out << QStringList();
+            else out.last() << l;
+        }
+        if (out.last().isEmpty()) out.removeLast();
+        return out;
+    }
+    int messages_ = 0;
+    QStringList scripts_;
+};
+
+TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
+    company();
+    for (const char* name : {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro"}) {
+        scripts_.clear();
+        const notes::RunOutcome r = run(name);
+        EXPECT_EQ(r.notes, 5) << name;  // C3 twice: one note per exchange
+        expectGolden(reportPath(), QString(name).toLower() + ".txt");
+        EXPECT_EQ(scripts_, QString(name) == "KAPRO" ? QStringList() : QStringList{"printcont"}) << name;
+    }
+    EXPECT_EQ(messages_, 8);
+}
+
+TEST_F(Contfo, MendedCasesOfTheRun) {
+    company();
+    run("PELLO");
+    QStringList lines = fileLines(reportPath());
+    auto lineWith = [&](const QString& text, int from = 0) {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(text)) return i;
+        return -1;
+    };
+    // C1's day has option and futures trades: both charges (1.10 + 0.40), whatever the last row.
+    const int alpha = lineWith("Alpha Traders");
+    const int charges = lineWith("(-)Transaction Charges", alpha);
+    ASSERT_GT(charges, alpha);
+    EXPECT_TRUE(lines[charges].endsWith("(-)Transaction Charges" + QString(15, ' ') + "1.50")) << lines[charges].toStdString();
+    EXPECT_TRUE(lines[charges + 1].endsWith("(-)Service Tax" + QString(23, ' ') + "4.21")) << "FDLY and OPTDLY bills";
+    // The note without bills prints 0.00.
+    const int zero = lineWith("(-)Service Tax", lineWith("Zero Ltd"));
+    EXPECT_TRUE(lines[zero].endsWith("(-)Service Tax" + QString(23, ' ') + "0.00"));
+    // A trade without a security name prints blanks there, and the notes after it follow.
+    const int beta = lineWith("Beta & Co");
+    const int blank = lineWith(" 9105 ", beta);
+    ASSERT_GT(blank, beta);
+    EXPECT_EQ(lines[blank].mid(63, 27), QString(27, ' '));
+    EXPECT_GT(lineWith("Gamma Investments", beta), beta);
+
+    // Two exchanges of one day: two notes, each with its own trade and bills.
+    run("HLV");
+    lines = fileLines(reportPath());
+    const int nfo = lineWith("NSE/FO4"), bfo = lineWith("BSE/FO1");
+    ASSERT_GE(nfo, 0);
+    ASSERT_GE(bfo, 0);
+    const QString nfoNote = lines.mid(nfo, bfo > nfo ? bfo - nfo : lines.size() - nfo).join('\n');
+    const QString bfoNote = lines.mid(bfo, nfo > bfo ? nfo - bfo : lines.size() - bfo).join('\n');
+    EXPECT_TRUE(nfoNote.contains("9300") && !nfoNote.contains("9301"));
+    EXPECT_TRUE(bfoNote.contains("9301") && !bfoNote.contains("9300"));
+    EXPECT_TRUE(nfoNote.contains("(-)Service Tax" + QString(23, ' ') + "4.44"));
+    EXPECT_TRUE(bfoNote.contains("(-)Service Tax" + QString(23, ' ') + "7.77"));
+    // The day's net of the client's posted entries.
+    const int alphaNet = lineWith("Net Total", lineWith("Alpha Traders"));
+    EXPECT_TRUE(lines[alphaNet].endsWith("Net Total" + QString(13, ' ') + "   -250.75")) << lines[alphaNet].toStdString();
+
+    // KAPRO: a 16-digit order number prints its last 8; its foot carries the firm's place.
+    run("KAPRO");
+    lines = fileLines(reportPath());
+    const int kapro = lineWith("   90123456");
+    ASSERT_GE(kapro, 0);
+    EXPECT_TRUE(lines[kapro].startsWith("   90123456"));
+    EXPECT_GE(lineWith("   PUNE"), 0);
+    // LUMBO: the member's PAN from the firm's parameters.
+    run("LUMBO");
+    lines = fileLines(reportPath());
+    EXPECT_GE(lineWith("Company PAN No. AAACV1234F"), 0);
+}
+
+// Trade counts and where the rule falls: the page it stands on and its line in that page's body.
+// Every page of a note has the same length (FARSO fills its last page to 16 lines instead).
+TEST_F(Contfo, PageBreaksByTradeCount) {
+    struct Case {
+        const char* layout;
+        int trades, pages, rulePage, ruleLine;
+    };
+    const Case cases[] = {
+        {"PELLO", 11, 1, 1, 12},  {"PELLO", 12, 2, 1, 13},  {"PELLO", 13, 2, 1, 14},  {"PELLO", 16, 2, 1, 17},
+        {"PELLO", 17, 2, 2, 1},   {"FARSO", 7, 1, 1, 8},    {"FARSO", 8, 1, 1, 9},    {"FARSO", 13, 2, 1, 14},
+        {"FARSO", 14, 2, 2, 1},   {"KAPRO", 10, 1, 1, 11},  {"KAPRO", 11, 2, 1, 12},  {"KAPRO", 15, 2, 1, 16},
+        {"KAPRO", 16, 2, 2, 1},   {"LUMBO", 11, 1, 1, 12},  {"LUMBO", 12, 2, 1, 13},  {"LUMBO", 17, 2, 1, 18},
+        {"LUMBO", 18, 2, 2, 1},   {"LUMBO", 36, 3, 3, 1},   {"GRENTA", 14, 1, 1, 15}, {"GRENTA", 15, 2, 1, 16},
+        {"GRENTA", 19, 2, 1, 20}, {"GRENTA", 20, 2, 2, 1},  {"GRENTA", 40, 3, 3, 1},  {"HLV", 12, 2, 1, 13},
+        {"HLV", 17, 2, 1, 18},    {"HLV", 18, 2, 2, 1},
+    };
+    // Lines above the body: the first page's, then the later pages'.
+    const QHash<QString, std::pair<int, int>> tops{{"PELLO", {13, 13}}, {"FARSO", {13, 15}}, {"KAPRO", {13, 13}},
+                                                   {"LUMBO", {15, 15}}, {"GRENTA", {15, 15}}, {"HLV", {16, 16}}};
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades));
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10});
+        run(c.layout);
+        QStringList lines = fileLines(reportPath());
+        if (QString(c.layout) == "PELLO") {
+            ASSERT_EQ(lines.value(0), "");  // the blank line that opens the file
+            lines.removeFirst();
+        }
+        const QList<QStringList> p = pages(lines);
+        ASSERT_EQ(p.size(), c.pages);
+        const int top = c.rulePage == 1 ? tops[c.layout].first : tops[c.layout].second;
+        EXPECT_EQ(p[c.rulePage - 1].indexOf(kRule) - top + 1, c.ruleLine);
+        if (QString(c.layout) != "FARSO")
+            for (const QStringList& page : p) EXPECT_EQ(page.size(), p[0].size());
+        else  // the last page's body: 14 when the counter ended at 14, else filled to 16
+            EXPECT_EQ(p.last().size() - (c.pages == 1 ? tops["FARSO"].first : tops["FARSO"].second), c.trades == 8 ? 14 : 16);
+    }
+    // HLV numbers its pages.
+    run("HLV");
+    const QList<QStringList> p = pages(fileLines(reportPath()));
+    EXPECT_TRUE(p[1][6].contains("Page No :     2")) << p[1][6].toStdString();
+}
+
+// The two-sided notes: the trade count and where the rule falls; the last page's body is 18
+// lines (KEZ: the totals and levy lines counted as one) or 16 (Quintaro).
+TEST_F(Contfo, TwoSidedPageBreaksByTradeCount) {
+    struct Case {
+        const char* layout;
+        int trades, pages, rulePage, ruleLine;
+    };
+    QList<Case> cases;
+    for (int t = 0; t <= 15; ++t) cases << Case{"KEZ", t, t <= 10 ? 1 : 2, 1, t + 1};
+    for (int t = 10; t <= 15; ++t) cases << Case{"Quintaro", t, t <= 10 ? 1 : 2, 1, t + 1};
+    cases << Case{"KEZ", 16, 2, 2, 1} << Case{"Quintaro", 16, 2, 2, 1};
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades));
+        const bool kez = QString(c.layout) == "KEZ";
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10});
+        run(c.layout);
+        const QList<QStringList> p = pages(fileLines(reportPath()));
+        ASSERT_EQ(p.size(), c.pages);
+        const int firstTop = 16, laterTop = kez ? 15 : 16, foot = kez ? 2 : 0;
+        EXPECT_EQ(p[c.rulePage - 1].indexOf(kRule) - (c.rulePage == 1 ? firstTop : laterTop) + 1, c.ruleLine);
+        EXPECT_EQ(p.last().size(), (c.pages == 1 ? firstTop : laterTop) + (kez ? 18 : 16) + foot);
+        if (c.pages == 2) {
+            EXPECT_EQ(p[0].size(), firstTop + 16 + foot);
+        }
+        // Quintaro's page top after a break at its purchase totals has a line 12 of 41 blanks.
+        if (!kez && c.pages == 2) {
+            EXPECT_EQ(p[1][11], QString(c.trades == 11 ? 41 : 91, ' '));
+        }
+    }
+}
+
+TEST_F(Contfo, TwoSidedLinesAndLevies) {
+    company();
+    sql("UPDATE " + t("PARA") + " SET STAXPER = 12.5");
+    run("Quintaro");
+    QStringList lines = fileLines(reportPath());
+    int at = -1;
+    for (int i = 0; i < lines.size() && at < 0; ++i)
+        if (lines[i].startsWith("1234567890123456")) at = i;
+    ASSERT_GE(at, 0);
+    const QString buy = lines[at];
+    EXPECT_EQ(buy.mid(43, 14), QString(11, ' ') + "100");
+    EXPECT_EQ(buy.mid(57, 13), QString(6, ' ') + "1234.50");
+    EXPECT_EQ(buy.mid(70, 10), QString(5, ' ') + "12.00");
+    EXPECT_EQ(buy.mid(80, 12), QString(8, ' ') + "1.50");
+    EXPECT_EQ(buy.mid(92, 20), QString(11, ' ') + "123462.00");
+    EXPECT_EQ(buy.mid(184), QString(78, ' '));
+    EXPECT_TRUE(lines.join('\n').contains(" PAN No. AAACV1234F"));
+
+    // KEZ: the levy lines under the totals (the sums of the day's two bills), their amounts moving with the caption's length; no
+    // caption gives the amounts at columns 97 and 140.
+    run("KEZ");
+    lines = fileLines(reportPath());
+    const int tax1 = lines.indexOf(QString(68, ' ') + "(-)Clearing Fee" + QString(25, ' ') + RPAD("0.50") + QString(5, ' ') +
+                                   "(-)Stax on  Clearing Fee" + QString(16, ' ') + RPAD("0.06"));
+    ASSERT_GE(tax1, 0);
+    EXPECT_EQ(lines[tax1 + 1], QString(68, ' ') + "(-)" + QString(25, ' ') + RPAD("1.00") + QString(5, ' ') + "(-)Stax on  " +
+                                   QString(16, ' ') + RPAD("0.12"));
+    EXPECT_TRUE(lines[tax1 - 2].contains("(-)Transaction Charges" + QString(15, ' ') + "1.50"));
+}
+
+}  // namespace
