@@ -25,6 +25,7 @@
 #include "common/window/action.h"
 #include "common/window/grid.h"
 #include "common/window/open.h"
+#include "common/window/openers.h"
 
 namespace {
 
@@ -295,6 +296,12 @@ void Main::logout() {
     });
     if (loggedOut) showDbList();
 }
+
+void Main::ShowScripMaster() { kit::openByName(QStringLiteral("SCRIPMAIN"), this); }
+void Main::ShowScripMerge() { kit::openByName(QStringLiteral("ScripMerge"), this); }
+void Main::ShowSecurityDeposit() { kit::openByName(QStringLiteral("Secdeposentry"), this); }
+void Main::ShowCreditsEdit() { kit::openByName(QStringLiteral("FltEdit"), this); }
+void Main::ShowDpmTransfer() { kit::openByName(QStringLiteral("DPMTrf"), this); }
 
 void Main::OpenAndExporeFile(const QString& path) {
     if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -47,6 +47,13 @@ public:
     // Opens a file with the program the desktop associates with its type; reports nothing.
     static void OpenAndExporeFile(const QString& path);
 
+    // Commands that no menu item invokes: the collateral windows, each modeless.
+    void ShowScripMaster();
+    void ShowScripMerge();
+    void ShowSecurityDeposit();
+    void ShowCreditsEdit();
+    void ShowDpmTransfer();
+
     // Status refresh countdown (ten ticks between refreshes).
     int countdown() const { return countdown_; }
     void tick();

@@ -6,6 +6,12 @@
 #include "common/window/action.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "holdings/collateral/DPMTrf.h"
+#include "holdings/collateral/FltEdit.h"
+#include "holdings/collateral/SCRIPMAIN.h"
+#include "holdings/collateral/ScripMerge.h"
+#include "holdings/collateral/Secdeposentry.h"
+#include "holdings/collateral/frmscriphelp.h"
 #include "masters/accounts/BRHELP.h"
 #include "masters/accounts/BankAcHelp.h"
 #include "masters/accounts/FrmAccountCodeHelp.h"
@@ -305,6 +311,14 @@ void registerOpeners() {
         return QVariant(QVariantMap{{QStringLiteral("v_instype"), choice->instrumentType},
                                     {QStringLiteral("V_symbol"), choice->symbol}});
     });
+    // Securities collateral: the scrip list (input "modeless" for a look-up) and the windows the
+    // main window's commands show, which no menu item opens.
+    kit::registerOpener(QStringLiteral("frmscriphelp"), &frmscriphelp::pick);
+    registerWindow<SCRIPMAIN>(QStringLiteral("SCRIPMAIN"));
+    registerWindow<Secdeposentry>(QStringLiteral("Secdeposentry"));
+    registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
+    registerWindow<FltEdit>(QStringLiteral("FltEdit"));
+    registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

@@ -103,7 +103,7 @@ void contfo::wire() {
     connect(ui_->Command1, &QToolButton::clicked, this, [this] { kit::guarded(this, [this] { pickClient(); }); });
     // F2 on the Exit button shows the scrip list.
     kit::onKey(this, Qt::Key_F2, [this] {
-        if (ui_->Command5->hasFocus() && kit::hasOpener(kScripHelp)) kit::guarded(this, [this] { kit::openByName(kScripHelp, this); });
+        if (ui_->Command5->hasFocus() && kit::hasOpener(kScripHelp)) kit::guarded(this, [this] { kit::openByName(kScripHelp, this, {{QStringLiteral("modeless"), true}}); });
     });
 
     QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));

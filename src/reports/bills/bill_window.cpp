@@ -143,7 +143,7 @@ void BillWindow::wire() {
     if (spec_.scripHelpKey)
         kit::onKey(this, QKeySequence(Qt::Key_F2), [this] {
             if (kit::hasOpener(QStringLiteral("frmscriphelp")))
-                kit::guarded(this, [this] { kit::openByName(QStringLiteral("frmscriphelp"), this); });
+                kit::guarded(this, [this] { kit::openByName(QStringLiteral("frmscriphelp"), this, {{QStringLiteral("modeless"), true}}); });
         });
 
     QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));

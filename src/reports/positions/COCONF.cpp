@@ -94,7 +94,7 @@ void COCONF::wire() {
         });
     });
     if (kit::hasOpener(kScripHelp))
-        kit::onKey(this, Qt::Key_F2, [this] { kit::guarded(this, [this] { kit::openByName(kScripHelp, this); }); });
+        kit::onKey(this, Qt::Key_F2, [this] { kit::guarded(this, [this] { kit::openByName(kScripHelp, this, {{QStringLiteral("modeless"), true}}); }); });
 
     QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     kit::addItem(this, options, QStringLiteral("mnuClientHelp"), QStringLiteral("Client Help"), Qt::Key_F3,

@@ -1,0 +1,16 @@
+# Securities collateral: the scrip master and its help list, the value-at-risk import, the scrip
+# merge, the security deposit ledger and its entry, the depository credits and their transfer.
+set(SOURCES
+  scrip_master.h scrip_master.cpp
+  SCRIPMAIN.h SCRIPMAIN.cpp SCRIPMAIN.ui
+  frmscriphelp.h frmscriphelp.cpp frmscriphelp.ui
+  deposit_ledger.h deposit_ledger.cpp
+  Secdeposentry.h Secdeposentry.cpp Secdeposentry.ui
+  var_import.h var_import.cpp
+  varimp.h varimp.cpp varimp.ui
+  scrip_merge.h scrip_merge.cpp
+  ScripMerge.h ScripMerge.cpp ScripMerge.ui
+  credits.h credits.cpp
+  FltEdit.h FltEdit.cpp FltEdit.ui
+  DPMTrf.h DPMTrf.cpp DPMTrf.ui
+)
