@@ -1,6 +1,8 @@
-# The financial ledger report: its layout, statement, per-client runs and window.
+# The ledgers: the financial ledger report and the client ledger window, their layout,
+# statements, per-client runs and sheet export.
 set(SOURCES
   finled.h finled.cpp
   financial_ledger.h financial_ledger.cpp
+  client_ledger.h client_ledger.cpp
   Dialog1.h Dialog1.cpp Dialog1.ui
 )
