@@ -168,9 +168,11 @@ struct Cell {
     Align align = Align::Left;
     int span = 1;
 };
-// The one Excel writer: a workbook of one sheet with these rows and column widths (characters).
+// The one Excel writer: a workbook of one sheet with these rows and column widths (characters),
+// the sheet named as given (the writer's default name when empty).
 // Throws ReportError when the file cannot be written.
-void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths);
+void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths,
+                const QString& sheetName = {});
 
 // A layout file (JSON) that replaces a built-in layout; see the README for its format.
 // Throws ReportError on a file that cannot be read or is not a valid layout.

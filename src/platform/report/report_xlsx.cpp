@@ -48,10 +48,11 @@ void check(lxw_error e) {
 
 }  // namespace
 
-void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths) {
+void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths, const QString& sheetName) {
     lxw_workbook* wb = workbook_new(path.toUtf8().constData());
     if (!wb) throw ReportError("cannot create the Excel file " + path.toStdString());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    const QByteArray name = sheetName.toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : name.constData());
     Formats formats(wb);
     try {
         for (int c = 0; c < columnWidths.size(); ++c) check(worksheet_set_column(ws, c, c, columnWidths[c] + 1, nullptr));
