@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
-#include <QResizeEvent>
+#include <QEvent>
 
 #include "common/exchange_params.h"
 #include "common/lookups.h"
@@ -94,6 +94,7 @@ void ClFinLed_New::load() {
 
 void ClFinLed_New::wire() {
     kit::enterMovesNext(this);
+    ui_->Grid1->viewport()->installEventFilter(this);
     ui::typeCapitals(ui_->Text1);
     for (QLineEdit* box : {ui_->Text1, ui_->Text11, ui_->Text12}) kit::selectAllOnFocus(box);
     kit::onFocusOut(ui_->Text1, [this] { kit::guarded(this, [this] { checkClient(); }); });
@@ -145,9 +146,14 @@ void ClFinLed_New::emptyGrid(int columns) {
     if (columns > kKeyColumn) g->setColumnHidden(kKeyColumn, true);
 }
 
-void ClFinLed_New::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    // The columns keep their share of the grid's width (ratios of the twip layout).
+bool ClFinLed_New::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ui_->Grid1->viewport() && e->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, e);
+}
+
+void ClFinLed_New::fitColumns() {
+    // The columns keep their share of the grid's width (ratios of the twip layout), so they
+    // follow the window as it is resized.
     QTableWidget* g = ui_->Grid1;
     const double twipsWide = g->viewport()->width() * 15.0;
     const int charWidth = g->fontMetrics().averageCharWidth();

@@ -38,7 +38,7 @@ public:
     QString ExclMtmFlag;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void load();
@@ -47,6 +47,7 @@ private:
     void pickClient();
     void orderChosen();
     void emptyGrid(int columns);
+    void fitColumns();
     void fillGrid(const ledgers::ClientLedger& l);
 
     std::unique_ptr<Ui::ClFinLed_New> ui_;
