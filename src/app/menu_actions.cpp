@@ -87,13 +87,19 @@
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/OptExp.h"
+#include "reports/bills/bill_layouts.h"
 #include "reports/bills/clfinled_MTMEXP.h"
 #include "reports/bills/clfinled_combills.h"
 #include "reports/bills/cmtmbills.h"
 #include "reports/bills/cmtmexp.h"
 #include "reports/bills/fosumm.h"
 #include "reports/bills/opbill.h"
+#include "reports/bills/output_menu.h"
+#include "reports/queries/report_queries.h"
+#include "common/output/report_output.h"
+#include "reports/ledgers/ClFinLed_New.h"
 #include "reports/ledgers/Dialog1.h"
+#include "reports/ledgers/ledger_drill.h"
 #include "reports/margin/Margin_Frm.h"
 #include "reports/margin/clmargdet.h"
 #include "reports/margin/commarg.h"
@@ -206,6 +212,7 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("com_sm1"), [](Main& m) { COCONF::open(&m); }},
         // Financial ledgers.
         {QStringLiteral("financial_ssm2"), [](Main& m) { Dialog1::open(&m); }},
+        {QStringLiteral("m_clfinled"), [](Main& m) { ClFinLed_New::open(&m); }},
     };
     return actions;
 }
@@ -281,6 +288,22 @@ void registerOpeners() {
                                   in.value(QStringLiteral("v_BillNo")).toString(),
                                   in.value(QStringLiteral("v_billdate")).toString(),
                                   in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
+    // The bill of a client ledger's "NFO" entry, rebuilt from its ledger entries of the value date.
+    kit::registerOpener(QLatin1String(ledgers::kNfoBillOpener), [](QWidget* parent, const QVariantMap& in) {
+        const QString client = in.value(QStringLiteral("v_client")).toString();
+        const QString day = in.value(QStringLiteral("v_billdate")).toString();
+        const common::SqlStatement q = reports::GetLedgerBillQuery(in.value(QStringLiteral("v_BillNo")).toString(), day, day, {},
+                                                                   client, client, {}, QStringLiteral("NFO"), {});
+        common::ReportRequest r;
+        r.sql = q.sql;
+        r.args = q.args;
+        r.layout = bills::OPTEXAS_RP();
+        r.pickPrinter = true;
+        r.paperFirst = 2400;
+        r.paperSecond = 3500;
+        bills::viewPrepared(parent, common::PrepareReport(r), QStringLiteral("Daily MTM Bills "));
         return QVariant();
     });
     // The day summary, which no menu item opens.

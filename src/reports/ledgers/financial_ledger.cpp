@@ -110,9 +110,9 @@ QString periodText(const LedgerSelection& s) {
 
 common::ReportRequest ledgerRequest(const LedgerSelection& s) {
     const common::SqlStatement q = reports::GetLedgerQuery(
-        common::dateText(s.from), common::dateText(s.to), {}, s.branch, s.subBranch, s.client, reportTypeCode(s.reportType),
-        s.group, s.subGroup, s.groupClient, s.activeOnly, s.showMargin,
-        s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), false);
+        common::dateText(s.from), common::dateText(s.to), s.settlement, s.branch, s.subBranch, s.client,
+        s.typeCode.isEmpty() ? reportTypeCode(s.reportType) : s.typeCode, s.group, s.subGroup, s.groupClient, s.activeOnly,
+        s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm);
     common::ReportRequest r;
     // The statement has no order of its own: the layout's is the account, its opening row, the dates.
     r.sql = QStringLiteral("SELECT l.*, ?::text AS %1 FROM (%2) l ORDER BY l.party_cd, l.WDATE, "

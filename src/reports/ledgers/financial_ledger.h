@@ -46,6 +46,9 @@ struct LedgerSelection {
     bool pageBreak = true;
     bool showMargin = true;
     bool ignoreOpening = false;
+    QString settlement;             // limits the entries; empty: every settlement
+    QString typeCode;               // the type code itself, when the caller has it (else from reportType)
+    bool includeOptionMtm = false;  // the OPTMTM bills printed too
 };
 
 // "From dd-mm-yyyy To dd-mm-yyyy".
