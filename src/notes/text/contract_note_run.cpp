@@ -58,6 +58,9 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
     ContractNoteText out(file, layout->frame());
     layout->startOfFile(out);
 
+    // The client's print flag and the trade filters leave the planner expecting a handful of
+    // trades; nested over the day's charge sums, a day of many clients then runs for minutes.
+    db::LocalSettings::untilTransactionEnds(db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
     db::Query trades(db);
     trades.streamRows();
     trades.exec(st.trades.sql, st.trades.args);
