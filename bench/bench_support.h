@@ -36,4 +36,9 @@ inline void printGoal(const char* what, const QString& measured, const char* goa
     std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
 }
 
+// The peak-memory line scripts/bench gathers; nothing when the peak could not be read (kB < 0).
+inline void printPeak(const char* what, long kb) {
+    if (kb >= 0) std::printf("peak RSS: %-40s %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));
+}
+
 }  // namespace bench

@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
         std::printf("      %-44s %.1f s; %.2fx the GROUP BY client (medians)\n", "the run", median(runs()[n]) / 1000,
                     median(runs()[n + " / group"]));
     }
-    if (peakKb() >= 0) std::printf("peak RSS: %-40s %10s\n", "contract notes", qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+    bench::printPeak("contract notes", peakKb());
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
         bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
         std::printf("      %-44s %.1f s, bare COPY %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
                     median(runs()["run"]) / 1000, copy / 1000, reportBytes() / 1048576.0);
-        if (peakKb() >= 0)
-            std::printf("peak RSS: %-40s %10s\n", what.constData(), qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+        bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         const double ratio = loaderRate.perSecond() / rawRate.perSecond();
         printGoal("loader rows/s vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.80x", ratio >= 0.8);
     }
-    if (peakKb >= 0) std::printf("peak RSS: %-40s %10s\n", "loader, 1,000,000 lines", qPrintable(QStringLiteral("%1 MB").arg(peakKb / 1024)));
+    bench::printPeak("loader, 1,000,000 lines", peakKb);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_loader"));
     return 0;
 }

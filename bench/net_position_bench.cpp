@@ -230,8 +230,7 @@ int main(int argc, char** argv) {
         if (!runs()["floor ratio"].empty())
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the floor: the report's sums alone",
                         median(runs()["floor ratio"]));
-        if (peakKb() >= 0)
-            std::printf("peak RSS: %-40s %10s\n", what.constData(), qPrintable(QStringLiteral("%1 MB").arg(peakKb() / 1024)));
+        bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

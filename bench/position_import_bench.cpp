@@ -180,9 +180,7 @@ int main(int argc, char** argv) {
         const double ratio = import / copy;
         printGoal("PS03 import, 1,000,000 lines vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3);
     }
-    if (importPeakKb >= 0)
-        std::printf("peak RSS: %-40s %10s\n", "PS03 import, 1,000,000 lines",
-                    qPrintable(QStringLiteral("%1 MB").arg(importPeakKb / 1024)));
+    bench::printPeak("PS03 import, 1,000,000 lines", importPeakKb);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;
 }

@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
             std::printf("raw INSERT ... SELECT of the rows the import writes %.0f ms (%.2fx the raw COPY)\n", floorMs, floorMs / copyMs);
     }
     if (peakKb >= 0) {
-        std::printf("peak RSS: %-40s %10s\n", "SLB trade import, 1,000,000 trades", qPrintable(QStringLiteral("%1 MB").arg(peakKb / 1024)));
+        bench::printPeak("SLB trade import, 1,000,000 trades", peakKb);
         printGoal("SLB trade import peak RSS", QStringLiteral("%1 MB").arg(peakKb / 1024), "<= 200 MB", peakKb / 1024 <= 200);
     }
     if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
