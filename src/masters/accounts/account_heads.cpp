@@ -3,6 +3,7 @@
 #include "common/accounting.h"
 #include "common/lookups.h"
 #include "common/refusal.h"
+#include "common/rights_flags.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 
@@ -116,7 +117,7 @@ bool financialEntriesExist(const QString& code) {
 bool AccountRights::allows(int position) const {
     if (!apply) return true;
     if (!hasRow) return administrator;
-    return position > flags.size() || flags.at(position - 1) != QLatin1Char('0');
+    return common::rightsFlagGrants(flags, position);
 }
 
 AccountRights loadAccountRights() {

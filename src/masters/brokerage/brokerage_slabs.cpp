@@ -1,6 +1,7 @@
 #include "masters/brokerage/brokerage_slabs.h"
 
 #include "common/refusal.h"
+#include "common/rights_flags.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "platform/db/db.h"
@@ -261,8 +262,9 @@ void requireRight(Right r) {
                        .arg(t(fiveFlags ? "FOMNUFILENEW" : "FOMNUFILE")),
                    {security::rightsUser()})
             .toString();
-    const auto flag = [&flags](int position) { return flags.size() > position && flags.at(position) == QLatin1Char('1'); };
-    const bool allowed = fiveFlags ? !flag(0) && flag(r == Right::Add ? 2 : r == Right::Change ? 3 : 4) : flag(0);
+    const bool allowed = fiveFlags ? common::rightsFlagOpen(flags, 1) &&
+                                         common::rightsFlagGrants(flags, r == Right::Add ? 3 : r == Right::Change ? 4 : 5)
+                                   : common::rightsFlagGrants(flags, 1);
     if (!allowed) throw validate(QStringLiteral("You are not Allowed to change Brokerage Slabs"));
 }
 

@@ -1,5 +1,6 @@
 #include "masters/clients/client_rights.h"
 
+#include "common/rights_flags.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 
@@ -7,8 +8,6 @@ namespace clients {
 
 namespace {
 bool g_capitalEdition = false;
-
-QChar flagAt(const QString& s, int position) { return position <= s.size() ? s.at(position - 1) : QChar(); }
 
 // SECTYPE of the user's first row for the menu item; nothing when there is none.
 std::optional<QString> sectype(const QString& table, const QString& menu, const QString& user) {
@@ -28,36 +27,40 @@ QString rightsUserOf(const QString& loginUserId, const QString& groupSecurity) {
     return (groupSecurity.isEmpty() ? loginUserId : groupSecurity).toUpper();
 }
 
+bool ClientRights::grants(int position) const {
+    return hasRow ? common::rightsFlagGrants(rightsString, position) : administrator;
+}
+
 bool ClientRights::saveAtLoad() const {
     if (!hasRow) return administrator;
-    if (!newScheme) return administrator || flagAt(rightsString, 1) != QLatin1Char('0');
-    return !(flagAt(rightsString, 3) == QLatin1Char('0') && flagAt(rightsString, 4) == QLatin1Char('0'));
+    if (!newScheme) return administrator || grants(1);
+    return grants(3) || grants(4);
 }
 
 bool ClientRights::deleteAtLoad() const {
     if (!hasRow) return administrator;
-    if (!newScheme) return administrator || flagAt(rightsString, 1) != QLatin1Char('0');
-    return flagAt(rightsString, 5) != QLatin1Char('0');
+    if (!newScheme) return administrator || grants(1);
+    return grants(5);
 }
 
-bool ClientRights::mayView() const { return !perClientTests || flagAt(rightsString, 2) != QLatin1Char('0'); }
+bool ClientRights::mayView() const { return !perClientTests || grants(2); }
 
 bool ClientRights::mayAdd() const {
     if (!hasRow && !administrator) return false;
     if (!newScheme) return saveAtLoad();
-    return !perClientTests || flagAt(rightsString, 3) != QLatin1Char('0');
+    return !perClientTests || grants(3);
 }
 
-bool ClientRights::refusesNewClients() const { return perClientTests && flagAt(rightsString, 3) == QLatin1Char('0'); }
+bool ClientRights::refusesNewClients() const { return perClientTests && !grants(3); }
 
 bool ClientRights::mayChange() const {
     if (!saveAtLoad()) return false;
-    return !perClientTests || flagAt(rightsString, 4) != QLatin1Char('0');
+    return !perClientTests || grants(4);
 }
 
 bool ClientRights::mayDelete() const {
     if (!deleteAtLoad()) return false;
-    return !perClientTests || flagAt(rightsString, 5) != QLatin1Char('0');
+    return !perClientTests || grants(5);
 }
 
 ClientRights loadClientRights() {
@@ -74,7 +77,7 @@ ClientRights loadClientRights() {
     r.rightsString = row.value_or(QString());
     if (r.newScheme) {
         const std::optional<QString> brokerage = sectype(table, capital ? "Brokerage Master" : "Brokerage Structure", user);
-        r.brokerageLocked = brokerage ? flagAt(*brokerage, 1) == QLatin1Char('1') : !r.administrator;
+        r.brokerageLocked = brokerage ? !common::rightsFlagOpen(*brokerage, 1) : !r.administrator;
     }
     return r;
 }

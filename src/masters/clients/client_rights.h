@@ -32,6 +32,10 @@ struct ClientRights {
     // The code box's refusals (per-client tests only): viewing a client, opening a new one.
     bool refusesView() const { return !mayView(); }
     bool refusesNewClients() const;
+
+private:
+    // A grant flag of the row ("1" only); without a row, the administrator's.
+    bool grants(int position) const;
 };
 
 // The rights of the session's user.

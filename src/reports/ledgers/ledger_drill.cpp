@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "common/lookups.h"
+#include "common/rights_flags.h"
 #include "common/session.h"
 #include "common/window/action.h"
 #include "common/window/grid.h"
@@ -21,8 +22,10 @@ constexpr int kValueDateColumn = 3;
 
 // The client ledger's checks before a voucher: false when the user may not edit vouchers.
 bool voucherAllowed(QWidget* window) {
-    if (common::GetVoucherEntrySecType().startsWith(QLatin1Char('1'))) return false;
     const common::Session& s = common::session();
+    // Only an open full-lock flag opens; without a row, only the administrator.
+    const QString sectype = common::GetVoucherEntrySecType();
+    if (sectype.isEmpty() ? s.LoginRecordId != QLatin1String("00") : !common::rightsFlagOpen(sectype, 1)) return false;
     const QString disabled =
         db::scalar(s.Con1, QStringLiteral("SELECT coalesce(VOUEDIT_DIS, 'N') FROM %1 LIMIT 1").arg(s.table("PARAMETERS"))).toString();
     if (disabled == QLatin1String("Y") && s.LoginRecordId != QLatin1String("00")) {

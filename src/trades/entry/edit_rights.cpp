@@ -1,5 +1,6 @@
 #include "trades/entry/edit_rights.h"
 
+#include "common/rights_flags.h"
 #include "platform/db/db.h"
 
 namespace trades::entry {
@@ -11,7 +12,7 @@ EditRights editRights(const QSqlDatabase& db, const QString& owner, const QStrin
                 {menuName, user});
     if (!q.next()) return {};
     const QString flags = q.text(0);
-    return {flags.mid(2, 1) != QLatin1String("0") || flags.mid(3, 1) != QLatin1String("0"), flags.mid(4, 1) != QLatin1String("0")};
+    return {common::rightsFlagGrants(flags, 3) || common::rightsFlagGrants(flags, 4), common::rightsFlagGrants(flags, 5)};
 }
 
 }  // namespace trades::entry

@@ -65,7 +65,8 @@ TEST_F(AccountHeads, RightsFollowTheRowUnderTheNewSchemeAndFailClosedWithoutOne)
         {"Y", QVariant(), false, "0000"},       {"Y", QVariant(), true, "1111"},
         {"Y", QVariant(QMetaType::fromType<QString>()), false, "0000"},
         {"Y", "11011", false, "1011"},          {"Y", "10111", true, "0111"},
-        {"Y", "11100", false, "1100"},          {"Y", "1", false, "1111"},
+        {"Y", "11100", false, "1100"},          {"Y", "1", false, "0000"},
+        {"Y", "1N1'1", false, "0101"},          {"Y", "1X2 Y", true, "0000"},
     };
     for (const Case& c : cases) {
         sql("DELETE FROM " + t("CAPMNUFILENEW"));

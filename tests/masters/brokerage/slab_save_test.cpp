@@ -200,6 +200,9 @@ TEST_F(SlabSave, RightsOnBrokerageStructureDecide) {
         {"Y", "00001", Right::Delete, true},  {"Y", "11111", Right::Delete, false},
         {"Y", nullptr, Right::Add, false},    {"N", "100", Right::Delete, true},
         {"N", "011", Right::Add, false},      {"N", nullptr, Right::Change, false},
+        // Only "0" opens the full lock and only "1" grants.
+        {"Y", "X1111", Right::Add, false},    {"Y", "0Y2N ", Right::Add, false},
+        {"N", "X00", Right::Delete, false},
     };
     common::Session& s = common::session();
     s.IsAdminUser = false;

@@ -23,7 +23,11 @@ TEST_F(ClientRightsTest, Matrix) {
         {"Y", "01101", false, true, true, true, true, false, true},   // adds but may not change
         {"Y", "01001", false, false, true, true, false, false, true}, // neither adds nor changes
         {"Y", "00110", false, true, false, false, true, true, false},
-        {"Y", nullptr, false, false, false, true, false, false, false},
+        {"Y", nullptr, false, false, false, false, false, false, false},
+        // Only "1" grants: odd characters are no right.
+        {"Y", "0N112", false, true, false, false, true, true, false},
+        {"Y", "0XYZ ", false, false, false, false, false, false, false},
+        {"N", "X11", false, false, false, true, false, false, false},
         {"Y", nullptr, true, true, true, true, true, true, true},
         {"Y", "01001", true, false, true, true, false, false, true},  // the row binds the administrator too
         {"X", "01001", false, false, true, true, true, false, true},  // no per-client tests
@@ -68,6 +72,8 @@ TEST_F(ClientRightsTest, RightsUserAndBrokerageMenus) {
     r = clients::loadClientRights();
     EXPECT_EQ(r.rightsString, "01100");
     EXPECT_TRUE(r.brokerageLocked);  // no "Brokerage Master" row: closed
+    rights("CAPMNUFILENEW", "CLERK", "Brokerage Master", "X0000");
+    EXPECT_TRUE(clients::loadClientRights().brokerageLocked);  // only "0" opens
     sql("DELETE FROM " + t("CAPMNUFILENEW"));
 }
 

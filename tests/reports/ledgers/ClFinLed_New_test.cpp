@@ -285,7 +285,9 @@ TEST_F(ClientLedgerWindow, DrillDownOpensTheBillOfTheStoredBillNumber) {
         const char* loginRecord;
         const char* rights;
         QStringList messages;
-    } vouchers[] = {{"05", nullptr, {"Voucher Editing Not Allowed"}}, {"00", nullptr, {}}, {"05", "1000", {}}};
+    } vouchers[] = {{"05", "0000", {"Voucher Editing Not Allowed"}}, {"00", nullptr, {}}, {"05", "1000", {}},
+                    // Rights fail closed: no row, or a lock flag other than "0", stops before the switch.
+                    {"05", nullptr, {}}, {"05", "X000", {}}};
     for (const Voucher& v : vouchers) {
         SCOPED_TRACE(v.loginRecord);
         sql("DELETE FROM " + t("FOMNUFILENEW"));

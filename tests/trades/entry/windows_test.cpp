@@ -133,7 +133,9 @@ TEST_F(TradeEditWindows, WithoutARightsRowOnlyTheAdministratorMayChange) {
     struct Case {
         const char* rights;  // empty: no row
         bool save, remove;
-    } cases[] = {{"", false, false}, {"11001", false, true}, {"11100", true, false}, {"11011", true, true}};
+    } cases[] = {{"", false, false}, {"11001", false, true}, {"11100", true, false}, {"11011", true, true},
+                 // Only "1" grants: any other character is no right.
+                 {"1XYZ ", false, false}, {"11N2Y", false, false}, {"111", true, false}};
     for (const Case& c : cases) {
         sql("DELETE FROM " + t("FOMNUFILENEW"));
         if (*c.rights)
