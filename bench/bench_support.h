@@ -2,9 +2,13 @@
 // What every benchmark shares: the process's peak memory, the median of timed runs, and the goal
 // line that scripts/bench gathers.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -40,5 +44,28 @@ inline void printGoal(const char* what, const QString& measured, const char* goa
 inline void printPeak(const char* what, long kb) {
     if (kb >= 0) std::printf("peak RSS: %-40s %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));
 }
+
+// Runs the binary's benchmarks as the program runs its windows' work: under an offscreen
+// QApplication with a temporary program folder. The application lives as long as this object, so
+// the results can be printed and the company dropped after the run.
+class GuiRun {
+public:
+    GuiRun(int& argc, char** argv) : app_(argc, argv) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+    }
+
+private:
+    // Set before the application exists, as Qt reads the platform at its start.
+    struct Environment {
+        QTemporaryDir home;
+        Environment() {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+        }
+    };
+    Environment environment_;
+    QApplication app_;
+};
 
 }  // namespace bench

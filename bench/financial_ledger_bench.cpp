@@ -5,7 +5,6 @@
 // schema of its own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -126,12 +125,7 @@ BENCHMARK(BM_FinancialLedgerDosPrint)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::GuiRun run(argc, argv);
     const double copy = median(runs()["copy"]);
     if (copy > 0) {
         const double ratio = median(runs()["ratio"]);

@@ -1,0 +1,160 @@
+// A year of ledger entries of 10,000 client accounts (about 2,000,000 PARTYTRN rows) and their
+// holdings: the age-wise debtor list in Format-III with holding values and in Format-I, each built
+// and written to report.txt as the window's Export does, beside one bare GROUP BY PARTY_CD, WDATE
+// of the same rows in the same run. Needs PG* pointing at a running server (scripts/local-db
+// start); works in a company schema of its own and writes into a temporary program folder.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/output/report_output.h"
+#include "platform/db/db.h"
+#include "reports/accounts/ageing.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kEntriesPerAccount = 200;
+constexpr int kScrips = 200;
+constexpr int kHoldingsPerAccount = 5;
+const QString kOwner = QStringLiteral("BENCH_AGEING");
+const QDate kAsOn(2027, 3, 31);
+const QString kNseSettlement = QStringLiteral("NN2027062");
+const QString kBseSettlement = QStringLiteral("BR2027062");
+
+std::map<QString, qint64>& reportBytes() {
+    static std::map<QString, qint64> n;
+    return n;
+}
+long& peakKb() {
+    static long n = -1;
+    return n;
+}
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// Client accounts of twenty branches with 200 entries each over the year (bills, receipts,
+// margin entries, journals; debits outweigh credits for most), five holdings each and closing
+// rates of both exchanges for most scrips.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"PARTYMST", "PARTYTRN", "SHAREMST", "DEMATLGR", "RATEFILE", "CLGRATE"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, MOBILENOS, GROUPCODE, BRANCHIND) "
+                   "SELECT 'C' || c, 'Client ' || c, '98' || lpad(c::text, 8, '0'), 'Sundry Debtors/Creditors', 'B' || c % 20 "
+                   "FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, BILLNO, DEBIT, CREDIT, TRN_TYPE, SCRIPCD) "
+                   "SELECT 'C' || (n % c.k + 1), DATE '2026-04-01' + (n / c.k) * 365 / ?, DATE '2026-04-01' + (n / c.k) * 365 / ?, "
+                   "CASE n % 4 WHEN 0 THEN 'MTM Bill' WHEN 1 THEN 'Cheque received' WHEN 2 THEN 'F&O Daily Margin' ELSE 'Journal' END, "
+                   "CASE n % 4 WHEN 0 THEN 'FDLY/' || n WHEN 1 THEN 'BRV' || n WHEN 2 THEN 'F&OMarg' ELSE 'JV' || n END, "
+                   "CASE WHEN n % 5 <> 1 THEN round((n % 99991) * 0.37, 2) ELSE 0 END, "
+                   "CASE WHEN n % 5 = 1 THEN round((n % 99989) * 0.41, 2) ELSE 0 END, "
+                   "CASE n % 4 WHEN 0 THEN 'F' WHEN 2 THEN 'M' ELSE 'V' END, CASE WHEN n % 4 = 2 THEN 'F&OMAR' END "
+                   "FROM generate_series(0, ? - 1) n CROSS JOIN LATERAL (SELECT ?::int AS k) c",
+                {kEntriesPerAccount, kEntriesPerAccount, clients() * kEntriesPerAccount, clients()});
+    db::execute(d, "INSERT INTO " + t("SHAREMST") + " (SH_CODE, SH_NAME) SELECT 'S' || s, 'Scrip ' || s FROM generate_series(1, ?) s",
+                {kScrips});
+    db::execute(d, "INSERT INTO " + t("DEMATLGR") + " (CLIENTCD, SCRIPCD, TRXTYPE, DDATE, CREDIT, DEBIT) "
+                   "SELECT 'C' || c, 'S' || ((c * 7 + h * 31) % ? + 1), 'C', DATE '2026-06-01' + h, 100 + h * 10, h "
+                   "FROM generate_series(1, ?) c CROSS JOIN generate_series(1, ?) h",
+                {kScrips, clients(), kHoldingsPerAccount});
+    db::execute(d, "INSERT INTO " + t("RATEFILE") + " (RATE_SETTNO, RATE_CODE, CLOS) SELECT ?, 'S' || s, 10 + s * 1.25 "
+                   "FROM generate_series(1, ?) s WHERE s % 4 <> 0",
+                {kNseSettlement, kScrips});
+    db::execute(d, "INSERT INTO " + t("CLGRATE") + " (CLG_SETTNO, CLG_SCRIPCD, CLG_RATE) SELECT ?, 'S' || s, 9 + s * 1.5 "
+                   "FROM generate_series(1, ?) s",
+                {kBseSettlement, kScrips});
+    for (const char* table : {"PARTYMST", "PARTYTRN", "SHAREMST", "DEMATLGR", "RATEFILE", "CLGRATE"}) db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+// What the window's Export does: the list's statement and layout written as paginated text.
+double exportList(reports::AgeFormat format, const char* name) {
+    QElapsedTimer timer;
+    timer.start();
+    reports::AgeingFilter f;
+    f.asOn = kAsOn;
+    f.format = format;
+    f.holdingValue = format == reports::AgeFormat::III;
+    f.nseSettlement = kNseSettlement;
+    f.bseSettlement = kBseSettlement;
+    const reports::AgeingReport rep = reports::ageingReport(f);
+    common::ReportRequest r;
+    r.sql = rep.statement.sql;
+    r.args = rep.statement.args;
+    r.layout = rep.layout;
+    const QString path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
+    const double ms = timer.elapsed();
+    reportBytes()[name] = QFileInfo(path).size();
+    return ms;
+}
+
+// The floor: the same rows grouped by account and day, every row read.
+double bareGrouping() {
+    QElapsedTimer timer;
+    timer.start();
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                "SELECT PARTY_CD, WDATE, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM " + t("PARTYTRN") +
+                    " WHERE WDATE <= ? GROUP BY PARTY_CD, WDATE",
+                {kAsOn});
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.text(0));
+        benchmark::DoNotOptimize(q.value(1));
+        benchmark::DoNotOptimize(q.dec(2));
+    }
+    return timer.elapsed();
+}
+
+// Each list is paired with the bare statement right after it, so that both meet the same load of
+// a shared machine; the goal is the median of the pairs' ratios.
+void runFormat(benchmark::State& state, reports::AgeFormat format, const char* name) {
+    conn();
+    bench::resetPeak();
+    for (auto _ : state) {
+        const double run = exportList(format, name);
+        state.PauseTiming();
+        const double bare = bareGrouping();
+        runs()[QString::fromLatin1(name)].push_back(run);
+        runs()[QStringLiteral("bare ") + name].push_back(bare);
+        runs()[QStringLiteral("ratio ") + name].push_back(run / bare);
+        state.ResumeTiming();
+    }
+    peakKb() = std::max(peakKb(), bench::peakRss());
+}
+
+void BM_AgeingFormatIII(benchmark::State& state) { runFormat(state, reports::AgeFormat::III, "Format-III"); }
+void BM_AgeingFormatI(benchmark::State& state) { runFormat(state, reports::AgeFormat::I, "Format-I"); }
+
+BENCHMARK(BM_AgeingFormatIII)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AgeingFormatI)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::GuiRun run(argc, argv);
+    for (const char* name : {"Format-III", "Format-I"}) {
+        const QString n = QString::fromLatin1(name);
+        if (runs()[n].empty()) continue;
+        const double ratio = median(runs()[QStringLiteral("ratio ") + n]);
+        const QByteArray what =
+            QStringLiteral("age-wise list %1, %L2 ledger rows").arg(n).arg(clients() * kEntriesPerAccount).toLatin1();
+        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2.0);
+        std::printf("      %-44s %.1f s, bare GROUP BY %.1f s (medians); report.txt %.1f kB\n", name, median(runs()[n]) / 1000,
+                    median(runs()[QStringLiteral("bare ") + n]) / 1000, reportBytes()[name] / 1024.0);
+    }
+    bench::printPeak("age-wise list", peakKb());
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
