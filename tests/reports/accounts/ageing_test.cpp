@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -301,6 +302,32 @@ TEST_F(AgeingWindow, RangesFromTheAsOnDateAndReportTxt) {
     EXPECT_EQ(box("Text20") + "/" + box("Text21"), "NN001/");
     QTest::mouseClick(holding, Qt::LeftButton, {}, QPoint(5, holding->height() / 2));
     EXPECT_EQ(box("Text20"), "");
+}
+
+// The window's Export of Formats I and II, byte for byte (CR LF, form feeds, trailing blanks).
+TEST_F(AgeingWindow, ReportTxtOfFormatsIAndII) {
+    ui::Recorder boxes;
+    AgeDCListFrm2 w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QLineEdit*>("Text1")->setText("31-03-2024");
+    const struct {
+        const char* option;
+        const char* golden;
+    } formats[] = {{"Option6", "ageing_format1.txt"}, {"Option5", "ageing_format2.txt"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.golden);
+        w.findChild<QRadioButton*>(f.option)->setChecked(true);
+        QTest::keyClick(&w, Qt::Key_F7);
+        QFile got(QDir(home_.path()).filePath("report.txt"));
+        QFile want(QStringLiteral(ACCOUNTS_REPORT_GOLDEN "/") + f.golden);
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << want.fileName().toStdString();
+        const QByteArray bytes = got.readAll();
+        EXPECT_EQ(bytes, want.readAll()) << bytes.toStdString();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList({"Report Exported Successfully", "Report Exported Successfully"}));
 }
 
 }  // namespace
