@@ -1,6 +1,7 @@
 #include "holdings/collateral/FltEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -24,7 +25,7 @@
 namespace {
 const QString kValidate = QStringLiteral("Validate");
 const QString kMessage = QStringLiteral("Message");
-constexpr int kClientColumn = 7, kNameColumn = 8, kKeyColumn = 9;
+constexpr int kSettColumn = 4, kScripColumn = 6, kClientColumn = 7, kNameColumn = 8, kKeyColumn = 9;
 const QStringList kHeaders{"ISIN", "ISIN Name", "DP ID", "Client ID", "Sett No", "Qty", "Scripcd", "Client Cd", "Name", "Row ID"};
 // Character units of the grid as twips (about 120 a character).
 const QList<int> kWidths{1320, 1320, 0, 0, 0, 600, 0, 0, 1500, 0};
@@ -86,6 +87,15 @@ FltEdit::FltEdit(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Fl
         if (item->column() == kClientColumn) clientCellLeft(item->row());
     });
     kit::enterMovesDown(ui_->Grid1);
+    // Every cell that becomes active opens for editing; moves skip what the operator never edits.
+    ui_->Grid1->setEditTriggers(ui_->Grid1->editTriggers() | QAbstractItemView::CurrentChanged);
+    connect(ui_->Grid1, &QTableWidget::currentCellChanged, this, &FltEdit::cellMoved);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // Entering the grid from outside (not back from its own editor) starts at row 1's "Sett No".
+        if (now != ui_->Grid1 || (old && ui_->Grid1->isAncestorOf(old)) || ui_->Grid1->rowCount() == 0) return;
+        ui_->Grid1->setCurrentCell(0, kSettColumn);
+        if (QTableWidgetItem* item = ui_->Grid1->item(0, kSettColumn)) ui_->Grid1->editItem(item);
+    });
     kit::fillGrid(ui_->Grid1, {}, [] {
         kit::GridSpec s = gridSpec();
         s.minRows = 15;
@@ -162,6 +172,24 @@ void FltEdit::clientCellLeft(int row) {
     });
 }
 
+void FltEdit::cellMoved(int row, int column, int fromRow, int fromColumn) {
+    if (row != fromRow || moving_) return;
+    int toRow = row, toColumn = column;
+    if (fromColumn == kSettColumn && column == kSettColumn + 1)
+        toColumn = kScripColumn;  // over "Qty"
+    else if (fromColumn == kScripColumn && column == kScripColumn - 1)
+        toColumn = kSettColumn;
+    else if (fromColumn == kSettColumn && column == kSettColumn - 1 && row > 0)
+        toRow = row - 1, toColumn = kClientColumn;
+    else if (fromColumn == kClientColumn && column == kClientColumn + 1 && row + 1 < ui_->Grid1->rowCount())
+        toRow = row + 1, toColumn = kSettColumn;
+    else
+        return;
+    moving_ = true;
+    ui_->Grid1->setCurrentCell(toRow, toColumn);
+    moving_ = false;
+}
+
 void FltEdit::showDate(int row) {
     const QString key = kit::cell(ui_->Grid1, row, kKeyColumn);
     if (key.isEmpty()) return;
@@ -174,7 +202,8 @@ void FltEdit::Save() {
     for (int r = 0; r < ui_->Grid1->rowCount(); ++r) {
         const QString key = kit::cell(ui_->Grid1, r, kKeyColumn);
         if (key.isEmpty()) continue;
-        edits << collateral::CreditEdit{key, kit::cell(ui_->Grid1, r, 4), kit::cell(ui_->Grid1, r, 6), kit::cell(ui_->Grid1, r, kClientColumn)};
+        edits << collateral::CreditEdit{key, kit::cell(ui_->Grid1, r, kSettColumn), kit::cell(ui_->Grid1, r, kScripColumn),
+                                          kit::cell(ui_->Grid1, r, kClientColumn)};
         gridRows << r;
     }
     std::optional<collateral::CreditRefusal> refused;

@@ -32,6 +32,9 @@ private:
     void popupAt(const QPoint& global);
     void clientCellLeft(int row);
     void showDate(int row);
+    // The grid's moves: "Sett No" and "Scripcd" side by side, "Client Cd" on to the next row.
+    void cellMoved(int row, int column, int fromRow, int fromColumn);
+    bool moving_ = false;
     std::unique_ptr<Ui::FltEdit> ui_;
     QString step_;
 };

@@ -2,9 +2,11 @@
 // rows transferred meanwhile, the workbook, and the transfer into the deposit ledger.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <zip.h>
 
 #include "collateral_fixture.h"
@@ -144,6 +146,46 @@ TEST_F(Credits, GridListsSavesAndExports) {
     zip_fclose(f);
     zip_close(z);
     EXPECT_TRUE(workbook.contains("name=\"flt\"")) << workbook.constData();
+}
+
+// The operator's moves in the grid by keys: "Qty" skipped both ways, "Client Cd" on to the next
+// row's "Sett No", back from "Sett No" to the row above's "Client Cd"; every active cell edits.
+TEST_F(Credits, GridMovesByKeys) {
+    party("C1");
+    scrip("S1", "Scrip One", "ONE", "EQ", "ISIN1");
+    trx("DP1", "A1", "ISIN1", 10);
+    trx("DP1", "A2", "ISIN1", 20);
+    FltEdit w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* grid = w.findChild<QTableWidget*>("Grid1");
+    w.Show();
+    w.findChild<QLineEdit*>("Text4")->setFocus();
+    grid->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto at = [grid] {
+        QWidget* f = QApplication::focusWidget();
+        const bool editing = f && f != grid && grid->isAncestorOf(f);
+        return QString("%1,%2%3").arg(grid->currentRow()).arg(grid->currentColumn()).arg(editing ? " editing" : "");
+    };
+    EXPECT_EQ(at(), "0,4 editing");
+    const auto key = [grid](Qt::Key k) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(target, k);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_Tab);
+    EXPECT_EQ(at(), "0,6 editing");  // over "Qty"
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(at(), "0,4 editing");
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(at(), "0,3");  // row 1 has no row above: the plain move
+    grid->setCurrentCell(0, 7);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(at(), "1,4 editing");
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(at(), "0,7 editing");
 }
 
 TEST_F(Credits, TransferWritesPairsFlagsThemAndIsOneRun) {
