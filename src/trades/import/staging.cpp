@@ -58,27 +58,14 @@ void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, con
     ensureStagingIndexes(ddl, name);
 }
 
-namespace {
-const QString kStagingKind = QStringLiteral("STAGING");
-}
-
 StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table)
-    : db_(db), key_(owner.toUpper() + QLatin1Char('.') + table.toUpper()) {
-    if (db::scalar(db_, QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))"), {key_, kStagingKind}).toBool())
-        return;
+    : common::StagingLock(db, owner, table) {
+    if (held()) return;
     throw common::Refusal(QStringLiteral("Validate"),
                           QStringLiteral("The staging table %1 is in use by an import or transfer on another workstation. "
                                          "Try again when that run has finished.")
                               .arg(table.toUpper()),
                           ui::Icon::Warning);
-}
-
-StagingLock::~StagingLock() {
-    try {
-        db::scalar(db_, QStringLiteral("SELECT pg_advisory_unlock(hashtext(?), hashtext(?))"), {key_, kStagingKind});
-    } catch (const std::exception&) {
-        // A lost connection has given the lock up with the session.
-    }
 }
 
 }  // namespace trades

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "common/output/sql_loader.h"
 #include "common/staging_name.h"
 
 namespace trades {
@@ -29,16 +30,9 @@ void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, con
 
 // Held by a run that writes a staging table, from before its preparation to its end (final
 // question included). A second workstation is refused at once (Refusal, title "Validate").
-class StagingLock {
+class StagingLock : public common::StagingLock {
 public:
     StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table);
-    ~StagingLock();
-    StagingLock(const StagingLock&) = delete;
-    StagingLock& operator=(const StagingLock&) = delete;
-
-private:
-    QSqlDatabase db_;
-    QString key_;
 };
 
 }  // namespace trades
