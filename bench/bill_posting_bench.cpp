@@ -4,7 +4,6 @@
 // of its own.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -122,10 +121,7 @@ BENCHMARK(BM_GroupedBills)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::GuiRun run(argc, argv);
     const double grouped = median(runs()["grouped"]);
     if (grouped > 0 && !runs()["posting"].empty()) {
         const double ratio = median(runs()["posting"]) / grouped;

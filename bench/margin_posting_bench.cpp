@@ -4,7 +4,6 @@
 // PG* pointing at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -119,10 +118,7 @@ BENCHMARK(BM_OneGroupedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::GuiRun run(argc, argv);
     const double insert = median(runs()["insert"]);
     if (insert > 0 && !runs()["run"].empty()) {
         const double ratio = median(runs()["run"]) / insert;

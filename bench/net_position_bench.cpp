@@ -5,10 +5,8 @@
 // program folder.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 #include <map>
@@ -208,12 +206,7 @@ BENCHMARK(BM_StatementsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bench::GuiRun run(argc, argv);
     const double bare = median(runs()["bare"]);
     if (bare > 0) {
         const double ratio = median(runs()["ratio"]);
