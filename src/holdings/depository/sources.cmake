@@ -1,0 +1,6 @@
+# Depository files: the CDSL statement import with its narration classifier, the beneficiary
+# account's transaction file, and the pledge and pay-out shortage sheet.
+set(SOURCES
+  depository_files.h depository_files.cpp
+  narration.h narration.cpp
+)
