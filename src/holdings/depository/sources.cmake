@@ -3,4 +3,6 @@
 set(SOURCES
   depository_files.h depository_files.cpp
   narration.h narration.cpp
+  dpc9_import.h dpc9_import.cpp
+  FrmTransactionFile_CDSL.h FrmTransactionFile_CDSL.cpp FrmTransactionFile_CDSL.ui
 )
