@@ -12,6 +12,7 @@
 #include "holdings/collateral/ScripMerge.h"
 #include "holdings/collateral/Secdeposentry.h"
 #include "holdings/collateral/frmscriphelp.h"
+#include "holdings/depository/FrmTransactionFile.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
 #include "masters/accounts/BRHELP.h"
 #include "masters/accounts/BankAcHelp.h"
@@ -343,8 +344,10 @@ void registerOpeners() {
     registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
     registerWindow<FltEdit>(QStringLiteral("FltEdit"));
     registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
-    // Depository files: the CDSL statement import (the stock position window's "CDSL Holding File").
+    // Depository files: the CDSL statement import (the stock position window's "CDSL Holding
+    // File"), and the beneficiary file import no menu item opens.
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
+    registerWindow<FrmTransactionFile>(QStringLiteral("FrmTransactionFile"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

@@ -5,4 +5,6 @@ set(SOURCES
   narration.h narration.cpp
   dpc9_import.h dpc9_import.cpp
   FrmTransactionFile_CDSL.h FrmTransactionFile_CDSL.cpp FrmTransactionFile_CDSL.ui
+  flt_import.h flt_import.cpp
+  FrmTransactionFile.h FrmTransactionFile.cpp FrmTransactionFile.ui
 )
