@@ -14,6 +14,7 @@
 #include "holdings/collateral/frmscriphelp.h"
 #include "holdings/depository/FrmTransactionFile.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
+#include "holdings/depository/MFFileImp.h"
 #include "masters/accounts/BRHELP.h"
 #include "masters/accounts/BankAcHelp.h"
 #include "masters/accounts/FrmAccountCodeHelp.h"
@@ -344,9 +345,10 @@ void registerOpeners() {
     registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
     registerWindow<FltEdit>(QStringLiteral("FltEdit"));
     registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
-    // Depository files: the CDSL statement import (the stock position window's "CDSL Holding
-    // File"), and the beneficiary file import no menu item opens.
+    // Depository files: the CDSL statement and the sheet import (the stock position window's
+    // "CDSL Holding File" and "Import File"), and the beneficiary file import no menu item opens.
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
+    registerWindow<MFFileImp>(QStringLiteral("MFFileImp"));
     registerWindow<FrmTransactionFile>(QStringLiteral("FrmTransactionFile"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {

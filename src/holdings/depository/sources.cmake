@@ -7,4 +7,6 @@ set(SOURCES
   FrmTransactionFile_CDSL.h FrmTransactionFile_CDSL.cpp FrmTransactionFile_CDSL.ui
   flt_import.h flt_import.cpp
   FrmTransactionFile.h FrmTransactionFile.cpp FrmTransactionFile.ui
+  sheet_import.h sheet_import.cpp
+  MFFileImp.h MFFileImp.cpp MFFileImp.ui
 )
