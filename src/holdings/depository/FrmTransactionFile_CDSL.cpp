@@ -36,6 +36,8 @@ FrmTransactionFile_CDSL::~FrmTransactionFile_CDSL() = default;
 void FrmTransactionFile_CDSL::open(QWidget* parent) { kit::open<FrmTransactionFile_CDSL>(parent, kit::modal); }
 
 void FrmTransactionFile_CDSL::runImport(const std::function<void(qint64)>& progress) {
+    // F9 imports without leaving the box: its typed digits are rewritten as leaving it would.
+    common::setdateformat(ui_->Text1);
     QDate holdingDate;
     if (!common::readDateText(ui_->Text1->text(), &holdingDate))
         throw common::Refusal(QString(), QStringLiteral("Invalid or blank date."), ui::Icon::None, ui_->Text1);

@@ -17,7 +17,14 @@ QString installerColumns(const QString& table) {
     throw std::logic_error("no installer step creates " + table.toStdString());
 }
 
-LineReader::LineReader(const QString& path) : path_(path), lines_(files::readAnsiLines(path)) {}
+namespace {
+QStringList readLines(const QString& path) {
+    if (path.trimmed().isEmpty()) throw files::FileError("No file name given");
+    return files::readAnsiLines(path);
+}
+}  // namespace
+
+LineReader::LineReader(const QString& path) : path_(path), lines_(readLines(path)) {}
 
 void LineReader::refuse(const QString& why) const {
     if (onRefuse) onRefuse(number(), why);

@@ -40,7 +40,7 @@ TEST_F(DepositoryWindows, CdslImportChecksTheHoldingDateAndCountsWhatItStored) {
     for (const char* hidden : {"Opt1", "Opt2", "Check1", "CmdTrxDelete", "TxtDate"}) EXPECT_FALSE(child<QWidget>(&w, hidden)->isVisibleTo(&w)) << hidden;
     child<QLineEdit>(&w, "Text1")->clear();
     click(&w, "CmdImport");
-    child<QLineEdit>(&w, "Text1")->setText("05-01-2027");
+    child<QLineEdit>(&w, "Text1")->setText("05012027");  // typed digits, F9 without leaving the box
     child<QLineEdit>(&w, "TxtFileName")->setText(write("a_dpc9.txt", {"01~x~1201090000012345~01-01-2027~05-01-2027", "02~INE000A01011",
                                                                       "04~02-01-2027~OF-CR~C~10", "07~INE000A01011~x~9~x~0~9~0~0~x~x~x~x~ID"}));
     click(&w, "CmdImport");
