@@ -12,6 +12,9 @@
 #include "holdings/collateral/ScripMerge.h"
 #include "holdings/collateral/Secdeposentry.h"
 #include "holdings/collateral/frmscriphelp.h"
+#include "holdings/depository/FrmTransactionFile.h"
+#include "holdings/depository/FrmTransactionFile_CDSL.h"
+#include "holdings/depository/MFFileImp.h"
 #include "masters/accounts/BRHELP.h"
 #include "masters/accounts/BankAcHelp.h"
 #include "masters/accounts/FrmAccountCodeHelp.h"
@@ -342,6 +345,11 @@ void registerOpeners() {
     registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
     registerWindow<FltEdit>(QStringLiteral("FltEdit"));
     registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
+    // Depository files: the CDSL statement and the sheet import (the stock position window's
+    // "CDSL Holding File" and "Import File"), and the beneficiary file import no menu item opens.
+    registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
+    registerWindow<MFFileImp>(QStringLiteral("MFFileImp"));
+    registerWindow<FrmTransactionFile>(QStringLiteral("FrmTransactionFile"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressDialog>
 
 #include "common/session.h"
@@ -72,6 +73,9 @@ void ImportWindow::bindImport(const Controls& c) {
 }
 
 void ImportWindow::Import() {
+    // Disabling the window takes the focus away; it goes back where it was, so the window's keys
+    // (Esc, F9) keep working after the import.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     setEnabled(false);
     std::exception_ptr failure;
     {
@@ -85,6 +89,7 @@ void ImportWindow::Import() {
     }
     // Enabled again before the box, so a refusal can put the focus into its control.
     setEnabled(true);
+    if (focused && isAncestorOf(focused)) focused->setFocus();
     if (failure) guarded(this, [&] { std::rethrow_exception(failure); });
 }
 
