@@ -14,6 +14,7 @@
 
 #include "bench_company.h"
 #include "bench_support.h"
+#include "slb_trade_file.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
@@ -51,40 +52,17 @@ public:
     void finished(int) override {}
 };
 
-// The series n (1 to 12) expires on the 25th of month n of next year.
-QDate expiryOf(int series) { return QDate(kDay.year() + 1, series, 25); }
+tradefile::SlbFile fileSpec() {
+    tradefile::SlbFile spec;
+    spec.day = kDay;
+    spec.trades = kTrades;
+    spec.clients = kClients;
+    return spec;
+}
+QDate expiryOf(int series) { return tradefile::expiryOf(fileSpec(), series); }
 
 // One trade date, 300 symbols, series 1-12, sides 1-4, 10,000 client ids, 50 user ids, one member.
-void writeFile() {
-    QFile f(dataFile());
-    f.open(QIODevice::WriteOnly);
-    QByteArray buf;
-    QLocale c = QLocale::c();
-    QString expiries[13];
-    for (int s = 1; s <= 12; ++s) expiries[s] = c.toString(expiryOf(s), QStringLiteral("dd MMM yyyy"));
-    for (int i = 0; i < kTrades; ++i) {
-        const int series = 1 + i % 12;
-        const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        buf += QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,12345,,,,16 Dec 2026 %10,,%11,,16 Dec 2026 %10\r\n")
-                   .arg(100000000 + i)
-                   .arg(i % 300, 3, 10, QLatin1Char('0'))
-                   .arg(series)
-                   .arg(expiries[series])
-                   .arg(i % 50, 2, 10, QLatin1Char('0'))
-                   .arg(1 + (i / 7) % 4)
-                   .arg(1 + i % 500)
-                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
-                   .arg(i % kClients, 4, 10, QLatin1Char('0'))
-                   .arg(time)
-                   .arg(500000000 + i)
-                   .toLatin1();
-        if (buf.size() > (1 << 22)) {
-            f.write(buf);
-            buf.clear();
-        }
-    }
-    f.write(buf);
-}
+void writeFile() { tradefile::writeSlbFile(fileSpec(), dataFile()); }
 
 QSqlDatabase conn() {
     static bool opened = false;

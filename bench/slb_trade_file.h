@@ -1,0 +1,59 @@
+#pragma once
+// The exchange's SLB trade file as the benchmarks and the operator's-day test write it: one trade
+// date, symbols S000.., series 1 to `series`, sides 1-4, client ids CID0000.., user ids U00.., one
+// member. The series n expires on the 25th of month n of the year after the trade date.
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QLatin1Char>
+#include <QLocale>
+#include <QString>
+
+namespace tradefile {
+
+struct SlbFile {
+    QDate day;
+    int trades = 0;
+    int clients = 10000;
+    int series = 12;
+    int symbols = 300;
+    QString member = QStringLiteral("12345");
+};
+
+inline QDate expiryOf(const SlbFile& s, int series) { return QDate(s.day.year() + 1, series, 25); }
+
+inline bool writeSlbFile(const SlbFile& s, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray buf;
+    const QLocale c = QLocale::c();
+    const QString date = c.toString(s.day, QStringLiteral("dd MMM yyyy"));
+    QString expiries[13];
+    for (int n = 1; n <= s.series; ++n) expiries[n] = c.toString(expiryOf(s, n), QStringLiteral("dd MMM yyyy"));
+    for (int i = 0; i < s.trades; ++i) {
+        const int series = 1 + i % s.series;
+        const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        buf += QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,%10,,,,%11 %12,,%13,,%11 %12\r\n")
+                   .arg(100000000 + i)
+                   .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
+                   .arg(series)
+                   .arg(expiries[series])
+                   .arg(i % 50, 2, 10, QLatin1Char('0'))
+                   .arg(1 + (i / 7) % 4)
+                   .arg(1 + i % 500)
+                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
+                   .arg(i % s.clients, 4, 10, QLatin1Char('0'))
+                   .arg(s.member)
+                   .arg(date)
+                   .arg(time)
+                   .arg(500000000 + i)
+                   .toLatin1();
+        if (buf.size() > (1 << 22)) {
+            if (f.write(buf) != buf.size()) return false;
+            buf.clear();
+        }
+    }
+    return f.write(buf) == buf.size();
+}
+
+}  // namespace tradefile
