@@ -4,6 +4,7 @@ set(SOURCES
   finled.h finled.cpp
   financial_ledger.h financial_ledger.cpp
   client_ledger.h client_ledger.cpp
+  combined_ledger.h combined_ledger.cpp
   ledger_sheet.h ledger_sheet.cpp
   ledger_drill.h ledger_drill.cpp
   Dialog1.h Dialog1.cpp Dialog1.ui
