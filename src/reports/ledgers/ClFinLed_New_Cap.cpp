@@ -56,6 +56,7 @@ ClFinLed_New_Cap::ClFinLed_New_Cap(QWidget* parent) : QWidget(parent), ui_(std::
     ui_->Combo1->setEnabled(false);
     ui_->Grid1->verticalHeader()->setVisible(false);
     ui_->Grid1->setMouseTracking(true);
+    ui_->Grid1->setWordWrap(false);
     wire();
     kit::guarded(this, [this] { load(); });
 }
@@ -160,7 +161,8 @@ void ClFinLed_New_Cap::emptyGrid() {
     g->setColumnHidden(kKeyColumn, true);
     const int charWidth = g->fontMetrics().averageCharWidth();
     const int widths[] = {11, 20, 11, 11, 7, 7, 7, 11, 11, 11, 13};
-    for (int c = 0; c < kColumns; ++c) g->setColumnWidth(c, widths[c] * charWidth);
+    // A character's width of margin on each side, so a full date fits its 11 characters.
+    for (int c = 0; c < kColumns; ++c) g->setColumnWidth(c, (widths[c] + 2) * charWidth);
 }
 
 bool ClFinLed_New_Cap::eventFilter(QObject* watched, QEvent* e) {
