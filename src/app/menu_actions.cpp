@@ -101,6 +101,7 @@
 #include "reports/queries/report_queries.h"
 #include "common/output/report_output.h"
 #include "reports/ledgers/ClFinLed_New.h"
+#include "reports/ledgers/ClFinLed_New_Cap.h"
 #include "reports/ledgers/Dialog1.h"
 #include "reports/ledgers/ledger_drill.h"
 #include "reports/margin/Margin_Frm.h"
@@ -309,6 +310,8 @@ void registerOpeners() {
         bills::viewPrepared(parent, common::PrepareReport(r), QStringLiteral("Daily MTM Bills "));
         return QVariant();
     });
+    // The combined client ledger, opened by the client ledger's hidden "CAP".
+    registerWindow<ClFinLed_New_Cap>(QStringLiteral("ClFinLed_New_Cap"));
     // The day summary, which no menu item opens.
     kit::registerOpener(QStringLiteral("DaySummFrm"), [](QWidget* parent, const QVariantMap&) {
         DaySummFrm::open(parent);

@@ -23,6 +23,7 @@
 #include "reports/ledgers/financial_ledger.h"
 #include "reports/ledgers/ledger_drill.h"
 #include "reports/ledgers/ledger_sheet.h"
+#include "reports/ledgers/ledger_window.h"
 #include "ui_ClFinLed_New.h"
 
 namespace {
@@ -33,13 +34,6 @@ constexpr int kColumns = 8;
 constexpr int kMinRows = 15;
 constexpr int kValueDateColumn = 3;
 constexpr int kKeyColumn = 7;
-
-// An installation option's company pattern: from the first character, "*" any rest.
-bool companyIs(const char* pattern) {
-    const QString p = QString::fromLatin1(pattern);
-    const QString& name = common::session().CompanyName;
-    return p.endsWith(QLatin1Char('*')) ? name.startsWith(p.chopped(1)) : name == p;
-}
 
 void validate(QWidget* parent, const QString& text, QWidget* focus = nullptr) {
     ui::message(parent, QStringLiteral("Validate"), text, ui::Icon::Information);
@@ -77,7 +71,7 @@ ClFinLed_New* ClFinLed_New::open(QWidget* parent) { return kit::open<ClFinLed_Ne
 void ClFinLed_New::load() {
     setWindowTitle(QStringLiteral("Client Financial Ledger ( ") + common::session().CompanyName + QStringLiteral(" ) "));
     ui_->Combo3->setCurrentText(QStringLiteral("Date"));
-    ui_->Check2->setChecked(companyIs("MIVRA*"));
+    ui_->Check2->setChecked(ledgers::companyIs("MIVRA*"));
     emptyGrid(kColumns);
     const ledgers::ClientLedgerSetup s = ledgers::clientLedgerSetup();
     if (s.from.isValid()) ui_->Text11->setText(common::dateText(s.from));
@@ -179,40 +173,13 @@ bool ClFinLed_New::checkClient() {
         return false;
     }
     ui_->Text2->setText(common::GetPartyName(code));
-    ui_->Label19->setText(companyIs("ULMA C*") ? QString() : ledgers::accountPhone(code));
+    ui_->Label19->setText(ledgers::companyIs("ULMA C*") ? QString() : ledgers::accountPhone(code));
     return true;
 }
 
-void ClFinLed_New::pickClient() {
-    const QString code = ui_->Text1->text().trimmed().toUpper();
-    if (!code.isEmpty()) {
-        ui_->Text1->setText(code);
-        if (!common::PartyExists(code)) {
-            ui::message(this, QStringLiteral("Message"), QStringLiteral("Invalid Client!"), ui::Icon::Information);
-            ui_->Text1->clear();
-            ui_->Text1->setFocus();
-            return;
-        }
-    }
-    const QVariant picked = kit::openByName(kClientHelp, this);
-    const QString client = kit::pickedField(picked, QStringLiteral("Client"));
-    if (!client.isEmpty()) {
-        ui_->Text1->setText(client);
-        ui_->Text2->setText(kit::pickedField(picked, QStringLiteral("v_name")));
-    }
-    ui_->Text1->setFocus();
-}
+void ClFinLed_New::pickClient() { ledgers::pickLedgerClient(this, ui_->Text1, ui_->Text2); }
 
-void ClFinLed_New::orderChosen() {
-    ui_->Combo1->clear();
-    const QString order = ui_->Combo3->currentText();
-    const bool amount = order == QLatin1String("Credit") || order == QLatin1String("Debit");
-    ui_->Combo1->setEnabled(amount);
-    if (amount) {
-        ui_->Combo1->addItems({QStringLiteral("Asc"), QStringLiteral("Desc")});
-        ui_->Combo1->setCurrentIndex(0);
-    }
-}
+void ClFinLed_New::orderChosen() { ledgers::orderChosen(ui_->Combo3, ui_->Combo1); }
 
 void ClFinLed_New::SetFlag() {
     const QString code = ledgers::clientSelectionCode(ui_->Combo2->currentText());
@@ -260,16 +227,9 @@ void ClFinLed_New::fillGrid(const ledgers::ClientLedger& l) {
     kit::fillGrid(ui_->Grid1, rows, spec);
     ui_->Grid1->setColumnHidden(kValueDateColumn, valueDateHidden);
     ui_->Grid1->setColumnHidden(kKeyColumn, true);
-    static const QColor realised(189, 231, 188);
-    for (int i = 0; i < l.rows.size(); ++i) {
-        for (int c = 0; c < kColumns; ++c)
-            if (l.rows[i].realised && ui_->Grid1->item(i, c)) ui_->Grid1->item(i, c)->setBackground(realised);
-        if (l.rows[i].openable && ui_->Grid1->item(i, 2)) {
-            QFont f = ui_->Grid1->item(i, 2)->font();
-            f.setBold(true);
-            ui_->Grid1->item(i, 2)->setFont(f);
-        }
-    }
+    QList<ledgers::RowMarks> marks;
+    for (const ledgers::ClientLedgerRow& r : l.rows) marks << ledgers::RowMarks{r.realised, r.openable};
+    ledgers::markRows(ui_->Grid1, 2, marks);
     ui_->Text9->setText(db::decimalToText(l.totalCredit));
     ui_->Text8->setText(db::decimalToText(l.totalDebit));
     ui_->Text10->setText(db::decimalToText(l.netBalance, 2));

@@ -104,19 +104,11 @@ db::Decimal decimalOf(const QVariant& v) { return db::decimalFromText(v.toString
 }  // namespace
 
 const QStringList& clientSelections() {
-    static const QStringList captions = [] {
-        QStringList l;
-        for (const ReportType& s : selections()) l << QLatin1String(s.caption);
-        return l;
-    }();
+    static const QStringList captions = captionsOf(selections());
     return captions;
 }
 
-QString clientSelectionCode(const QString& caption) {
-    for (const ReportType& s : selections())
-        if (caption == QLatin1String(s.caption)) return QLatin1String(s.code);
-    return {};
-}
+QString clientSelectionCode(const QString& caption) { return codeOf(selections(), caption); }
 
 std::optional<common::SqlStatement> clientOpeningStatement(const ClientLedgerChoice& c) {
     if (c.ignoreOpening) return std::nullopt;

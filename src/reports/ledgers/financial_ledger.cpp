@@ -73,8 +73,16 @@ const QList<ReportType>& reportTypes() {
     return types;
 }
 
-QString reportTypeCode(const QString& caption) {
-    for (const ReportType& t : reportTypes())
+QString reportTypeCode(const QString& caption) { return codeOf(reportTypes(), caption); }
+
+QStringList captionsOf(const QList<ReportType>& list) {
+    QStringList out;
+    for (const ReportType& t : list) out << QLatin1String(t.caption);
+    return out;
+}
+
+QString codeOf(const QList<ReportType>& list, const QString& caption) {
+    for (const ReportType& t : list)
         if (caption == QLatin1String(t.caption)) return QLatin1String(t.code);
     return {};
 }

@@ -24,6 +24,10 @@ struct ReportType {
 const QList<ReportType>& reportTypes();
 // The code of a caption; empty when nothing (or no known caption) is chosen.
 QString reportTypeCode(const QString& caption);
+// A list's captions in order, and the code of a caption of a list (exact, case-sensitive; empty
+// when none matches).
+QStringList captionsOf(const QList<ReportType>& list);
+QString codeOf(const QList<ReportType>& list, const QString& caption);
 
 // The main groups' descriptions (GROUPMAST rows without a sub-group), as the server returns them.
 QStringList mainGroups();

@@ -12,20 +12,6 @@ namespace {
 using namespace ledgertest;
 using ledgers::ClientLedgerChoice;
 
-struct Row {
-    QDate date;
-    const char* billNo;
-    const char* debit;
-    const char* credit;
-    const char* settNo;
-    const char* trnType = nullptr;
-    const char* trnFlag = nullptr;
-    const char* scripCd = nullptr;
-    const char* chqNo = nullptr;
-    const char* narr = nullptr;
-    const char* party = "CL";
-};
-
 QDate nov(int d) { return {2026, 11, d}; }
 QDate dec(int d) { return {2026, 12, d}; }
 
@@ -38,7 +24,7 @@ protected:
         for (const char* code : {"CL", "CLMTM", "CLMGN"}) client(code);
         sql("UPDATE " + t("PARTYMST") + " SET FODAILYDIFFCODE = 'CLMTM', FODAILYMARGINCODE = 'CLMGN', DSEOPBAL = 100, "
                                         "BSEFOOPBAL = 7 WHERE PAR_CODE = 'CL'");
-        const Row rows[] = {
+        const QList<LedgerRow> rows = {
             {QDate(2026, 4, 1), nullptr, nullptr, "1000", nullptr, nullptr, nullptr, nullptr, nullptr, "Op.Balance"},
             {nov(10), "FDLY/CL-1011", "200", nullptr, "F", "F", "S"},
             {nov(11), "FEXP/CL-1111", nullptr, "50", "X", "F", "S"},
@@ -65,12 +51,7 @@ protected:
             {QDate(2027, 1, 5), "FDLY/CL-0501", nullptr, "9", "F", nullptr, nullptr, nullptr, nullptr, "mtm", "CLMTM"},
             {dec(3), "F&OMarg", nullptr, "40", "F", nullptr, nullptr, nullptr, nullptr, "margin", "CLMGN"},
         };
-        for (const Row& r : rows)
-            sql("INSERT INTO " + t("PARTYTRN") +
-                    " (PARTY_CD, WDATE, TR_DATE, VALUE_DATE, BILLNO, DEBIT, CREDIT, SETTNO, TRN_TYPE, TRN_FLAG, SCRIPCD, CHQNO, NARR) "
-                    "VALUES (?, ?, ?, ?, ?, ?::numeric, ?::numeric, ?, ?, ?, ?, ?, ?)",
-                {text(r.party), r.date, r.date, r.date, text(r.billNo), text(r.debit), text(r.credit), text(r.settNo),
-                 text(r.trnType), text(r.trnFlag), text(r.scripCd), text(r.chqNo), text(r.narr)});
+        ledgerRows(rows);
         sql("UPDATE " + t("PARTYTRN") + " SET REALDATE = WDATE WHERE NARR = 'g'");
     }
     static ClientLedgerChoice choice(const QString& selection = QStringLiteral("All")) {

@@ -17,6 +17,21 @@ namespace ledgertest {
 using querytest::Entry;
 
 inline const QDate kFrom{2026, 12, 1};
+
+// A ledger entry with every column the ledger windows read.
+struct LedgerRow {
+    QDate date;
+    const char* billNo;
+    const char* debit;
+    const char* credit;
+    const char* settNo;
+    const char* trnType = nullptr;
+    const char* trnFlag = nullptr;
+    const char* scripCd = nullptr;
+    const char* chqNo = nullptr;
+    const char* narr = nullptr;
+    const char* party = "CL";
+};
 inline const QDate kTo{2026, 12, 31};
 
 class LedgerSuite : public querytest::QuerySuite {
@@ -38,6 +53,14 @@ protected:
         QuerySuite::entry(e);
         sql("UPDATE " + t("PARTYTRN") + " SET TRN_TYPE = ?, TRN_FLAG = ?, CHQNO = ? WHERE PARTY_CD = ? AND WDATE = ? AND BILLNO = ?",
             {text(trnType), text(trnFlag), text(chqNo), text(e.party), e.date, text(e.billNo)});
+    }
+    static void ledgerRows(const QList<LedgerRow>& rows, const QSqlDatabase& con = db()) {
+        for (const LedgerRow& r : rows)
+            db::execute(con, "INSERT INTO " + t("PARTYTRN") +
+                    " (PARTY_CD, WDATE, TR_DATE, VALUE_DATE, BILLNO, DEBIT, CREDIT, SETTNO, TRN_TYPE, TRN_FLAG, SCRIPCD, CHQNO, NARR) "
+                    "VALUES (?, ?, ?, ?, ?, ?::numeric, ?::numeric, ?, ?, ?, ?, ?, ?)",
+                {text(r.party), r.date, r.date, r.date, text(r.billNo), text(r.debit), text(r.credit), text(r.settNo),
+                 text(r.trnType), text(r.trnFlag), text(r.scripCd), text(r.chqNo), text(r.narr)});
     }
     static void account(const QString& code, const QString& group, const QVariant& branch, const QDate& balanceDate) {
         client(code, {}, branch.toString());
@@ -71,6 +94,45 @@ protected:
         entry({.party = "B", .date = QDate(2026, 12, 11), .credit = "5", .billNo = "FEXP/B-1112", .settNo = "X"}, "F", "S");
         entry({.party = "C", .date = QDate(2026, 12, 12), .credit = "20", .billNo = "JV9", .settNo = nullptr}, "V", nullptr, "555");
         entry({.party = "BANK", .date = QDate(2026, 12, 15), .debit = "40", .billNo = "BRV1", .settNo = nullptr}, "V");
+    }
+
+    // Client CC of the combined ledger with its MTM account CCMTM and margin account CCMGN: the
+    // year's openings of NSE (no bill number), BSE and F&O, a derivatives opening of 30,
+    // November's entries of each segment and December's entries a to k (f is a zero entry, g is
+    // realised, a has a cheque, i is an auction by its settlement, k has both sides).
+    static void combinedFixture() {
+        for (const char* code : {"CC", "CCMTM", "CCMGN"}) client(code);
+        sql("UPDATE " + t("PARTYMST") + " SET FODAILYDIFFCODE = 'CCMTM', MARGINACCOUNT = 'CCMGN', DSEOPBAL = 30 "
+                                        "WHERE PAR_CODE = 'CC'");
+        sql("UPDATE " + t("PARA") + " SET FINYRFROM = ?", {QDate(2026, 4, 1)});
+        const QDate open(2026, 3, 31);
+        auto nov = [](int d) { return QDate(2026, 11, d); };
+        auto dec = [](int d) { return QDate(2026, 12, d); };
+        ledgerRows({
+            {open, nullptr, nullptr, "1000", nullptr, "O", nullptr, nullptr, nullptr, "Op.Balance", "CC"},
+            {open, "OPN-BSE", nullptr, "200", nullptr, "O", nullptr, nullptr, nullptr, "Op.Balance", "CC"},
+            {open, "OPN-FO", "50", nullptr, nullptr, "O", nullptr, nullptr, nullptr, "Op.Balance", "CC"},
+            {nov(10), "FDLY/CC-1011", "200", nullptr, "F", "F", "S", nullptr, nullptr, "n1", "CC"},
+            {nov(11), "DLV1/CC-1111", "40", nullptr, "N", nullptr, nullptr, nullptr, nullptr, "n2", "CC"},
+            {nov(12), "DLV2/CC-1211", nullptr, "25", "B1", nullptr, nullptr, nullptr, nullptr, "n3", "CC"},
+            {nov(13), "F&OMarg", "30", nullptr, "F", "M", nullptr, "F&OMAR", nullptr, "n4", "CC"},
+            {nov(14), "JV1", nullptr, "10", nullptr, "V", nullptr, nullptr, nullptr, "n5", "CC"},
+            {nov(15), nullptr, "5", nullptr, nullptr, "V", nullptr, nullptr, nullptr, "n6", "CC"},
+            {dec(1), "BRV5", nullptr, "500", nullptr, "V", nullptr, nullptr, "123456", "a", "CC"},
+            {dec(2), "FDLY/CC-0212", "100.25", nullptr, "F", "F", "S", nullptr, nullptr, "b", "CC"},
+            {dec(3), "F&OMarg", "40", nullptr, "F", "M", nullptr, "F&OMAR", nullptr, "c", "CC"},
+            {dec(4), "SLBMarg", "15", nullptr, "T", "M", nullptr, "SLBMAR", nullptr, "d", "CC"},
+            {dec(5), "FEXP/CC-0512", nullptr, "60.5", "X", "F", "S", nullptr, nullptr, "e", "CC"},
+            {dec(6), "JV2", "0", "0", nullptr, "V", nullptr, nullptr, nullptr, "f", "CC"},
+            {dec(7), "DLV1/CC-0712", "30", nullptr, "N", nullptr, nullptr, nullptr, nullptr, "g", "CC"},
+            {dec(8), "BSE-STT", "2.5", nullptr, "B", nullptr, nullptr, nullptr, nullptr, "h", "CC"},
+            {dec(9), "AX1", "1", nullptr, "NA123", nullptr, nullptr, nullptr, nullptr, "i", "CC"},
+            {dec(10), "PEN/CC-1012", "7", nullptr, "B", "J", nullptr, nullptr, nullptr, "j", "CC"},
+            {dec(11), "JV3", "5", "8", nullptr, "V", nullptr, nullptr, nullptr, "k", "CC"},
+            {dec(2), "FDLY/CC-0212", nullptr, "100.25", "F", nullptr, nullptr, nullptr, nullptr, "mtm", "CCMTM"},
+            {dec(3), "F&OMarg", nullptr, "40", "F", nullptr, nullptr, nullptr, nullptr, "margin", "CCMGN"},
+        });
+        sql("UPDATE " + t("PARTYTRN") + " SET REALDATE = WDATE WHERE NARR = 'g'");
     }
 
     // Starts the local mail server in the folder and points the company's mail settings at it.
