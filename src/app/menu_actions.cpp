@@ -113,6 +113,7 @@
 #include "security/editors/FrmSecurityNew.h"
 #include "security/users/FrmPasswordChange.h"
 #include "trades/brokerage/LotSizeEntry.h"
+#include "trades/brokerage/BrokADhoc.h"
 #include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
 #include "trades/entry/CloseOutTrade.h"
@@ -331,6 +332,11 @@ void registerOpeners() {
     // The scheme clients' brokerage run, from the recalculation window's "Adhoc Brok Calculate".
     kit::registerOpener(QStringLiteral("Lotbrokcal"), [](QWidget* parent, const QVariantMap&) {
         Lotbrokcal::open(parent);
+        return QVariant();
+    });
+    // The capital-market order charge, which no menu opens.
+    kit::registerOpener(QStringLiteral("BrokADhoc"), [](QWidget* parent, const QVariantMap&) {
+        BrokADhoc::open(parent);
         return QVariant();
     });
     // The symbol picker (the daily trade check list; input v_instype, the type to list).

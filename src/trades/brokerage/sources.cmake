@@ -12,4 +12,6 @@ set(SOURCES
   brokcal.h brokcal.cpp brokcal.ui
   scheme_brokerage.h scheme_brokerage.cpp
   Lotbrokcal.h Lotbrokcal.cpp Lotbrokcal.ui
+  capital_orders.h capital_orders.cpp
+  BrokADhoc.h BrokADhoc.cpp BrokADhoc.ui
 )

@@ -1,5 +1,5 @@
 // The "Brokerage Recalculation" window (defaults, leaving the dates and the client, F9 and Esc),
-// the "Lot Size Entry" window (list, save, refusal) and the scheme run (F9 and Esc).
+// the "Lot Size Entry" window (list, save, refusal) and the two scheme runs (F9 and Esc).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
 #include "platform/ui/messages.h"
+#include "trades/brokerage/BrokADhoc.h"
 #include "trades/brokerage/LotSizeEntry.h"
 #include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
@@ -122,6 +123,16 @@ TEST_F(Windows, SchemeRunsStartWithF9AndCloseWithEsc) {
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
     }
+    boxes.clear();
+    BrokADhoc w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brokerage Adhoc/Scheme"));
+    QTest::keyClick(&w, Qt::Key_F9);  // empty dates select nothing
+    EXPECT_EQ(boxes.texts(), QStringList{"Successfully Calculated"});
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(Windows, LotSizesAreListedSavedAndCheckedBeforeTheCallerGoesOn) {
