@@ -45,17 +45,22 @@ QString onScheme(const QString& from) {
 // The rate row of p.rtype per client of cl: the client's own row before the common one, the latest
 // first day first. rated: either exists; sd: the own row's same-day amount alone.
 const char* const kRates =
+    "own AS (SELECT DISTINCT ON (f.CLIENTCD) f.CLIENTCD AS client, f.FIXAMT AS amt, f.FIXAMTSD AS sd, f.FIXPER AS per, f.CATG AS catg\n"
+    "        FROM {FIXBROKMAST} f CROSS JOIN p WHERE f.BROKTYPE = p.rtype AND f.DATEFR <= p.day AND f.DATETO >= p.day\n"
+    "        ORDER BY f.CLIENTCD, f.DATEFR DESC),\n"
+    "com AS (SELECT true AS present, own.amt, own.per, own.catg FROM own WHERE own.client = 'ZZZZZZ'),\n"
     "rt AS (\n"
-    "  SELECT cl.client, o.found IS NOT NULL OR c.found IS NOT NULL AS rated, o.sd,\n"
-    "         CASE WHEN o.found THEN o.amt ELSE c.amt END AS amt, CASE WHEN o.found THEN o.per ELSE c.per END AS per,\n"
-    "         CASE WHEN o.found THEN o.catg ELSE c.catg END AS catg\n"
-    "  FROM cl CROSS JOIN p\n"
-    "  LEFT JOIN LATERAL (SELECT true AS found, f.FIXAMT AS amt, f.FIXAMTSD AS sd, f.FIXPER AS per, f.CATG AS catg FROM {FIXBROKMAST} f\n"
-    "                     WHERE f.CLIENTCD = cl.client AND f.BROKTYPE = p.rtype AND f.DATEFR <= p.day AND f.DATETO >= p.day\n"
-    "                     ORDER BY f.DATEFR DESC LIMIT 1) o ON true\n"
-    "  LEFT JOIN LATERAL (SELECT true AS found, f.FIXAMT AS amt, f.FIXPER AS per, f.CATG AS catg FROM {FIXBROKMAST} f\n"
-    "                     WHERE f.CLIENTCD = 'ZZZZZZ' AND f.BROKTYPE = p.rtype AND f.DATEFR <= p.day AND f.DATETO >= p.day\n"
-    "                     ORDER BY f.DATEFR DESC LIMIT 1) c ON true)";
+    "  SELECT cl.client, o.client IS NOT NULL OR c.present IS NOT NULL AS rated, o.sd,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.amt ELSE c.amt END AS amt,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.per ELSE c.per END AS per,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.catg ELSE c.catg END AS catg\n"
+    "  FROM cl LEFT JOIN own o ON o.client = cl.client LEFT JOIN com c ON true)";
+
+// The trade x is of the day and exchange, written so that the columns' statistics estimate it.
+QString dayTrades(const QDate& day, const QString& exchange, QVariantList& args) {
+    args << day << exchange << exchange;
+    return QStringLiteral("x.TRADE_DATE = CAST(? AS date) AND (x.EXCHANGE = CAST(? AS varchar) OR (x.EXCHANGE IS NULL AND CAST(? AS varchar) = 'NFO'))");
+}
 
 const char* const kDayValues =
     "p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, CAST(? AS varchar) AS scheme, CAST(? AS varchar) AS rtype)";
@@ -63,12 +68,13 @@ const char* const kDayValues =
 // The lot clients of the day with their rates (ctes p, tc, cl, rt).
 QString lotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n, QVariantList& args) {
     args << day << exchange << k.lotScheme << k.lotRate;
+    const QString trades = dayTrades(day, exchange, args);
     const QString client = clientFilter(n, args);
     return QLatin1String(kDayValues) +
-           QStringLiteral(",\ntc AS (SELECT DISTINCT x.CLIENTCODE AS client FROM {SLBTRNMAST} x CROSS JOIN p\n"
-                          "  WHERE x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND %1%2),\n"
-                          "cl AS (%3),\n")
-               .arg(QLatin1String(kCounted), client, onScheme(QStringLiteral("tc"))) +
+           QStringLiteral(",\ntc AS (SELECT DISTINCT x.CLIENTCODE AS client FROM {SLBTRNMAST} x\n"
+                          "  WHERE %1 AND %2%3),\n"
+                          "cl AS (%4),\n")
+               .arg(trades, QLatin1String(kCounted), client, onScheme(QStringLiteral("tc"))) +
            QLatin1String(kRates);
 }
 
@@ -90,6 +96,7 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
     matchLotClients(day, exchange, k, n);
     QVariantList args;
     const QString ctes = lotClients(day, exchange, k, n, args);
+    const QString trades = dayTrades(day, exchange, args);
     db::execute(con(),
                 sqlText(QStringLiteral("WITH %1,\n"
                                        "lt AS (SELECT DISTINCT ON (k.CONTNAME) k.CONTNAME AS cont, coalesce(k.LOTSIZE, 1) AS lot\n"
@@ -98,8 +105,8 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
                                        "  CASE WHEN x.BROKFLAG = 'SD' AND rt.sd IS NOT NULL THEN rt.sd ELSE coalesce(rt.amt, 0) END\n"
                                        "FROM p, rt, lt\n"
                                        "WHERE rt.rated AND x.CLIENTCODE = rt.client AND x.SECURITYNAME = lt.cont AND lt.lot <> 0\n"
-                                       "  AND x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND %2")
-                            .arg(ctes, QLatin1String(kCounted))),
+                                       "  AND %2 AND %3")
+                            .arg(ctes, trades, QLatin1String(kCounted))),
                 args);
 }
 
@@ -108,6 +115,7 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
 // is not charged.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
+    const QString trades = dayTrades(day, exchange, args);
     const QString client = clientFilter(n, args);
     QString order;
     if (n.oneOrder) {
@@ -120,8 +128,8 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                        "  SELECT x.ROWID AS rid, x.TRN_SLNO AS slno, x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
                        "         abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0)) AS val,\n"
                        "         x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0 AS open\n"
-                       "  FROM {SLBTRNMAST} x CROSS JOIN p\n"
-                       "  WHERE x.TRADE_DATE = p.day AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
+                       "  FROM {SLBTRNMAST} x\n"
+                       "  WHERE %6 AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
                        "    AND length(CAST(x.ORDERNO AS text)) >= 9%2%3),\n"
                        "ord AS (SELECT tr.client, tr.okey, sum(tr.val) AS v FROM tr GROUP BY 1, 2 HAVING bool_or(tr.open)),\n"
                        "oc AS (SELECT DISTINCT ord.client FROM ord),\n"
@@ -139,7 +147,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                        "      FROM tr JOIN ob ON ob.client = tr.client AND ob.okey = tr.okey WHERE tr.open)\n"
                        "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN w.n = 1 THEN w.b ELSE 0 END, BROKRECAL = 'Y'\n"
                        "FROM w WHERE x.ROWID = w.rid")
-            .arg(QLatin1String(kDayValues), client, order, onScheme(QStringLiteral("oc")), QLatin1String(kRates));
+            .arg(QLatin1String(kDayValues), client, order, onScheme(QStringLiteral("oc")), QLatin1String(kRates), trades);
     db::execute(con(), sqlText(text), args);
 }
 
@@ -213,6 +221,10 @@ SchemeRunResult runSchemeBrokerage(const SchemeRunRequest& r, const SchemeRunHoo
         common::lockDay(con(), common::session().user, exchange, day);
         try {
             common::switchOffTrnBrok(con());
+            // The day's rows meet their clients, orders and rates by hashing (the planner, multiplying
+            // the filters' selectivities, would otherwise expect a handful of rows and loop).
+            db::LocalSettings::untilTransactionEnds(
+                con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
             if (result.refused.isEmpty()) lotDay(day, exchange, kinds, narrow);
             orderDay(day, exchange, kinds, narrow);
             tx.commit();
