@@ -1,7 +1,7 @@
 // The normal brokerage recalculation of one day of 1,000,000 SLB trades of 10,000 clients, with
-// slabs at every level of the search, beside one set-based UPDATE of the same rows in the same
-// run. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
-// of its own.
+// slabs at every level of the search and a tenth of the clients on each scheme, beside one
+// set-based UPDATE of the same rows in the same run. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,14 +40,29 @@ QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
     QSqlDatabase d = bench::openCompany(kOwner);
-    for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"})
+    for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS", "SCHEMEMST",
+                              "FIXBROKMAST"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
     db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y'");
     db::execute(d, "INSERT INTO " + t("PARAMETERS_FIXES") + " (EXCHANGE, FO_NETRATERND) SELECT 'SLB', 'N' WHERE NOT EXISTS "
                    "(SELECT 1 FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'SLB')");
     db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
                    "SELECT 'FUTSTKS' || s || '30DEC2026', 'FUTSTK', 'S' || s, DATE '2026-12-30', 100, 'SLB' FROM generate_series(1, 50) s");
-    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) SELECT 'C' || c, 'Client ' || c FROM generate_series(1, ?) c",
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, INTERNET_INTRODATE_FO, INTERNET_INTRODATE_BSEFO) "
+                   "SELECT 'C' || c, 'Client ' || c, DATE '2026-01-01', DATE '2026-01-01' FROM generate_series(1, ?) c",
+                {clients()});
+    // A tenth of the clients on each scheme of the exchange, a third of those with a period that
+    // ended before the day (so the slabs price them); own rate rows for half, the common rows for
+    // the rest. The run leaves the scheme clients of the day to the scheme run.
+    db::execute(d, "INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) "
+                   "SELECT 'C' || c, CASE WHEN c % 10 = 3 THEN 'BFOLOT' ELSE 'BFOOB' END, DATE '2026-01-01', "
+                   "CASE WHEN c % 30 IN (3, 4) THEN DATE '2026-11-30' ELSE DATE '2050-12-31' END "
+                   "FROM generate_series(1, ?) c WHERE c % 10 IN (3, 4)",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT, FIXAMTSD, FIXPER, CATG) "
+                   "SELECT 'C' || c, CASE WHEN c % 10 = 3 THEN 'LOT' ELSE 'NFOOB' END, DATE '2026-01-01', DATE '2050-12-31', 20, 5, 0.03, "
+                   "'Lower' FROM generate_series(1, ?) c WHERE c % 10 IN (3, 4) AND c % 20 < 10 "
+                   "UNION ALL SELECT 'ZZZZZZ', k, DATE '2026-01-01', DATE '2050-12-31', 25, NULL, 0.02, 'Higher' FROM unnest(ARRAY['LOT', 'NFOOB']) k",
                 {clients()});
     db::execute(d, "INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, FOBROKFLAG, BROKUPTODEC, EXCHANGE) "
                    "SELECT 'C' || c, CASE WHEN c % 7 = 0 THEN 'P' ELSE 'C' END, 2 + c % 3, 'SLB' FROM generate_series(1, ?) c",
@@ -68,7 +83,7 @@ QSqlDatabase conn() {
                    "DATE '2026-12-30', 'XX', 0, CASE WHEN n % 3 = 0 THEN -100 ELSE 100 END * (1 + n % 4), 100 + (n % 997) * 0.35, 0, 0, 0, "
                    "'U' || n % 20, '01' FROM generate_series(1, ?) n",
                 {clients(), kDay, clients() * kTradesPerClient});
-    for (const char* table : {"SLBTRNMAST", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"})
+    for (const char* table : {"SLBTRNMAST", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
         db::execute(d, "ANALYZE " + t(table));
     ready = true;
     return d;

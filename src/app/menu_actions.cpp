@@ -117,6 +117,8 @@
 #include "security/editors/FrmSecurityNew.h"
 #include "security/users/FrmPasswordChange.h"
 #include "trades/brokerage/LotSizeEntry.h"
+#include "trades/brokerage/BrokADhoc.h"
+#include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
 #include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
@@ -332,6 +334,16 @@ void registerOpeners() {
     kit::registerOpener(QStringLiteral("LotSizeEntry"), [](QWidget* parent, const QVariantMap& in) {
         return QVariant(LotSizeEntry::ask(parent, in.value(QStringLiteral("tradeDate")).toDate(),
                                           in.value(QStringLiteral("exchange")).toString()));
+    });
+    // The scheme clients' brokerage run, from the recalculation window's "Adhoc Brok Calculate".
+    kit::registerOpener(QStringLiteral("Lotbrokcal"), [](QWidget* parent, const QVariantMap&) {
+        Lotbrokcal::open(parent);
+        return QVariant();
+    });
+    // The capital-market order charge, which no menu opens.
+    kit::registerOpener(QStringLiteral("BrokADhoc"), [](QWidget* parent, const QVariantMap&) {
+        BrokADhoc::open(parent);
+        return QVariant();
     });
     // The symbol picker (the daily trade check list; input v_instype, the type to list).
     kit::registerOpener(QStringLiteral("symbolhelp"), [](QWidget* parent, const QVariantMap& in) {

@@ -8,10 +8,8 @@
 #include <QPushButton>
 
 #include "common/db_helpers.h"
-#include "common/lookups.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
-#include "common/text_helpers.h"
 #include "common/window/action.h"
 #include "common/window/codes.h"
 #include "common/window/date_box.h"
@@ -45,50 +43,18 @@ brokcal::brokcal(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::br
     QAction* adhoc = kit::addBarItem(this, QStringLiteral("ahbrok"), QStringLiteral("Adhoc Brok Calculate"),
                                      [this] { kit::openByName(kLotbrokcal, this); });
     adhoc->setEnabled(kit::hasOpener(kLotbrokcal));
-    kit::enterMovesNext(this);
-    kit::keyClicks(this, QKeySequence(Qt::Key_F9), ui_->Command1);
-    kit::escapeClicks(this, ui_->Command2);
-    kit::onFocusOut(ui_->Text1, [this] { fromLeft(); });
-    kit::onFocusOut(ui_->Text3, [this] { clientLeft(); });
+    boxes_ = new RunWindowBoxes(this, ui_->Text1, ui_->Text2, ui_->Text3, ui_->Command1, ui_->Command2, false);
     connect(ui_->Command1, &QPushButton::clicked, this, &brokcal::Command1_Click);
-    connect(ui_->Command2, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
 }
 
-brokcal::~brokcal() {
-    closing_ = true;
-    if (QWidget* f = focusWidget()) f->clearFocus();
-}
+brokcal::~brokcal() { boxes_->closing(); }
 
 void brokcal::closeEvent(QCloseEvent* e) {
-    closing_ = true;
+    boxes_->closing();
     QWidget::closeEvent(e);
 }
 
 brokcal* brokcal::open(QWidget* parent) { return kit::open<brokcal>(parent, kit::mdiChild); }
-
-void brokcal::fromLeft() {
-    if (closing_) return;
-    QString text = ui_->Text1->text();
-    if (common::NormalizeDateText(text) && !text.isEmpty()) {
-        ui_->Text1->setText(text);
-        ui_->Text2->setText(text);
-        return;
-    }
-    ui::message(this, QStringLiteral("Validate"), QStringLiteral("Invalid Date!"), ui::Icon::Information);
-    ui_->Text1->setFocus();
-}
-
-void brokcal::clientLeft() {
-    if (closing_) return;
-    const QString code = ui_->Text3->text().trimmed().toUpper();
-    if (code.isEmpty()) return;
-    ui_->Text3->setText(code);
-    kit::guarded(this, [&] {
-        if (common::PartyExists(code)) return;
-        ui::message(this, QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"), ui::Icon::Information);
-        ui_->Text3->setFocus();
-    });
-}
 
 void brokcal::Command1_Click() {
     // The run lets the window draw its progress: a second Proceed waits for the first to end.

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "trades/brokerage/run_window.h"
+
 namespace Ui {
 class brokcal;
 }
@@ -24,10 +26,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void fromLeft();
-    void clientLeft();
-
     std::unique_ptr<Ui::brokcal> ui_;
+    brokerage::RunWindowBoxes* boxes_;
     bool running_ = false;
-    bool closing_ = false;  // leaving a box while the window goes checks nothing
 };

@@ -89,4 +89,11 @@ QString openStatus(const QString& alias) {
     return alias + QStringLiteral(".TRADESTATUS NOT IN ('BF', 'CF', 'CL', 'EX', 'AS')");
 }
 
+QString schemeCovers(const QString& schemes, const QString& day) {
+    return QStringLiteral("sc.SCHEME IN (%1) AND sc.DATEFR <= %2 AND sc.DATETO >= %2\n"
+                          "    AND coalesce(CASE WHEN sc.SCHEME = 'BFOLOT' THEN m.INTERNET_INTRODATE_BSEFO ELSE m.INTERNET_INTRODATE_FO END,\n"
+                          "                 DATE '2050-12-31') <= %2")
+        .arg(schemes, day);
+}
+
 }  // namespace brokerage

@@ -48,4 +48,11 @@ inline QString numText(const db::Decimal& d) { return db::decimalToText(d); }
 // Status condition of the rows the calculators price (on the alias given).
 QString openStatus(const QString& alias);
 
+// A scheme client on a day, over SCHEMEMST as sc joined to the client's PARTYMST row as m: a row of
+// one of the schemes covering the day and the client's own date of that scheme (BSE derivatives
+// for BFOLOT, else derivatives; empty counts as 31-12-2050) on or before it. The slab
+// recalculation leaves out whom the scheme run charges by this one rule. schemes and day are SQL
+// expressions (bound values).
+QString schemeCovers(const QString& schemes, const QString& day);
+
 }  // namespace brokerage

@@ -1,8 +1,5 @@
 #include "trades/brokerage/same_day.h"
 
-#include <QStringList>
-#include <vector>
-
 #include "common/db_helpers.h"
 #include "platform/db/db.h"
 #include "trades/brokerage/brokerage_db.h"
@@ -11,104 +8,68 @@ namespace brokerage {
 
 namespace {
 
-struct Leg {
-    qint64 rowId;
-    qint64 qty;  // absolute
-};
+// Per row of the scope: the side totals of its group and the running total of its side in serial
+// order; then its flag, its cut quantity and the rest to insert.
+const char* const kMatch =
+    "r AS MATERIALIZED (\n"
+    "  SELECT x.ROWID AS rid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
+    "         sum(greatest(x.TRN_QTY, 0)) OVER w AS bought, sum(greatest(-x.TRN_QTY, 0)) OVER w AS sold,\n"
+    "         sum(greatest(x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy,\n"
+    "         sum(greatest(-x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell\n"
+    "  FROM {SLBTRNMAST} x\n"
+    "  WHERE x.TRADE_DATE = CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar) AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
+    "    {ROWS}\n"
+    "  WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)),\n"
+    "s AS (\n"
+    "  SELECT r.*, CASE WHEN r.q > 0 THEN r.sold ELSE r.bought END AS other, CASE WHEN r.q > 0 THEN r.runbuy ELSE r.runsell END AS run,\n"
+    "         r.grouped AND r.bought <> r.sold AND r.bought <> 0 AND r.sold <> 0 AND r.q <> 0 AS matching,\n"
+    "         (r.q > 0) = (r.bought > r.sold) AS larger FROM r),\n"
+    "m AS MATERIALIZED (\n"
+    "  SELECT s.rid, CASE WHEN s.grouped AND s.bought = s.sold THEN 'SD'\n"
+    "                     WHEN NOT s.matching THEN s.base\n"
+    "                     WHEN NOT s.larger OR s.run - abs(s.q) < s.other THEN 'SD'\n"
+    "                     ELSE coalesce(s.base, 'NN') END AS flag,\n"
+    "         CASE WHEN s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
+    "              THEN sign(s.q) * (s.run - s.other) END AS rest\n"
+    "  FROM s),\n"
+    "ins AS (\n"
+    "  INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
+    "  SELECT {XCOPIED}, m.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM m JOIN {SLBTRNMAST} x ON x.ROWID = m.rid\n"
+    "  WHERE m.rest IS NOT NULL)\n"
+    "UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0)\n"
+    "FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL)";
 
-QString idList(const std::vector<qint64>& ids) {
-    QStringList t;
-    for (qint64 id : ids) t << QString::number(id);
-    return QLatin1Char('{') + t.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-void flagRows(const std::vector<qint64>& ids, const char* flag) {
-    if (ids.empty()) return;
-    db::execute(con(), sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET BROKFLAG = ? WHERE ROWID = ANY(CAST(? AS bigint[]))")),
-                {QString::fromLatin1(flag), idList(ids)});
-}
-
-// Walks one side against the other side's total: every row up to the matched quantity "SD", the
-// straddling row cut to what it matches and its rest split off, the unflagged rest "NN".
-void matchSide(const std::vector<Leg>& side, qint64 otherTotal, int sign, const QString& client, const QString& security) {
-    std::vector<qint64> matched, rest;
-    qint64 total = 0;
-    for (const Leg& leg : side) {
-        if (total >= otherTotal) {
-            rest.push_back(leg.rowId);
-            continue;
-        }
-        total += leg.qty;
-        matched.push_back(leg.rowId);
-        if (total > otherTotal) {
-            const qint64 over = total - otherTotal;
-            db::execute(con(), sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET TRN_QTY = ? WHERE ROWID = ?")),
-                        {sign * (leg.qty - over), leg.rowId});
-            split(leg.rowId, sign * over, client, security);
-        }
-    }
-    flagRows(matched, "SD");
-    if (rest.empty()) return;
-    db::execute(con(),
-                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET BROKFLAG = 'NN' WHERE ROWID = ANY(CAST(? AS bigint[])) "
-                                       "AND coalesce(BROKFLAG, '') = ''")),
-                {idList(rest)});
-}
+// The columns a cut row's rest copies.
+const char* const kCopied =
+    "TRADE_DATE, TRADENO, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, MKT_TYPE, "
+    "USERID, BRANCHID, BUYSELLIND, TRADEPRICE, NETPRICE, CLIENTCODE, OPENCLOSFLAG, TRADE_TIME, ORDERNO, POSTINGFLAG, "
+    "ORGCLIENTID, TMID, TRN_BROK, BROKROUND, EXCHANGE";
 
 }  // namespace
 
-void setBFlag(const QString& tradeDate, const QString& client, const QString& securityName, const QString& optionType,
-              const QString& strikePrice, const QString& exchange) {
-    const QString group = QStringLiteral(
-        "TRADE_DATE = ? AND CLIENTCODE = ? AND SECURITYNAME = ? AND OPTIONTYPE IS NOT DISTINCT FROM CAST(? AS varchar)\n"
-        "AND STRIKEPRICE IS NOT DISTINCT FROM CAST(? AS numeric) AND coalesce(EXCHANGE, 'NFO') = ? AND TRADESTATUS NOT IN ('BF', 'CF')");
-    const QVariantList args{dayOf(tradeDate), client, securityName, optionType,
-                            strikePrice.trimmed().isEmpty() ? QVariant() : QVariant(strikePrice), exchangeOf(exchange)};
-    db::execute(con(), sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET BROKFLAG = NULL WHERE POSTINGFLAG IS NULL AND ") + group),
-                args);
-    std::vector<Leg> buys, sells;
-    qint64 bought = 0, sold = 0;
-    db::Query q(con(), sqlText(QStringLiteral("SELECT ROWID, TRN_QTY FROM {SLBTRNMAST} WHERE TRN_QTY <> 0 AND ") + group +
-                               QStringLiteral(" ORDER BY TRN_SLNO, ROWID")),
-                args);
-    while (q.next()) {
-        const qint64 qty = q.integer(1);
-        if (qty > 0) {
-            buys.push_back({q.integer(0), qty});
-            bought += qty;
-        } else {
-            sells.push_back({q.integer(0), -qty});
-            sold -= qty;
-        }
-    }
-    if (bought == sold) {
-        db::execute(con(), sqlText(QStringLiteral("UPDATE {SLBTRNMAST} SET BROKFLAG = 'SD' WHERE ") + group), args);
-        return;
-    }
-    if (bought == 0 || sold == 0) return;
-    std::vector<qint64> ids;
-    if (bought > sold) {
-        for (const Leg& l : sells) ids.push_back(l.rowId);
-        flagRows(ids, "SD");
-        matchSide(buys, sold, 1, client, securityName);
-    } else {
-        for (const Leg& l : buys) ids.push_back(l.rowId);
-        flagRows(ids, "SD");
-        matchSide(sells, bought, -1, client, securityName);
-    }
+void matchSameDay(const SameDayScope& scope) {
+    QString text = QLatin1String(kMatch);
+    text.replace(QStringLiteral("{START}"), scope.start == SameDayScope::Start::ResetToNormal
+                                                ? QStringLiteral("CAST('NN' AS varchar)")
+                                                : QStringLiteral("CASE WHEN x.POSTINGFLAG IS NULL THEN NULL ELSE x.BROKFLAG END"));
+    text.replace(QStringLiteral("{ROWS}"), scope.rows);
+    text.replace(QStringLiteral("{COPIED}"), QLatin1String(kCopied));
+    QString xcopied = QLatin1String(kCopied);
+    xcopied.replace(QStringLiteral(", "), QStringLiteral(", x.")).prepend(QStringLiteral("x."));
+    text.replace(QStringLiteral("{XCOPIED}"), xcopied);
+    text = (scope.ctes.isEmpty() ? QStringLiteral("WITH ") : QStringLiteral("WITH ") + scope.ctes + QStringLiteral(",\n")) + text;
+    db::execute(con(), sqlText(text), scope.cteArgs + QVariantList{scope.day, exchangeOf(scope.exchange)} + scope.rowArgs);
 }
 
-void split(qint64 rowId, qint64 quantity, const QString& client, const QString& securityName) {
-    const qint64 serial = common::NextSequenceNo();
-    const QString copied = QStringLiteral(
-        "TRADE_DATE, TRADENO, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, MKT_TYPE, "
-        "USERID, BRANCHID, BUYSELLIND, TRADEPRICE, NETPRICE, CLIENTCODE, OPENCLOSFLAG, TRADE_TIME, ORDERNO, POSTINGFLAG, "
-        "ORGCLIENTID, TMID, TRN_BROK, BROKROUND, EXCHANGE");
-    db::execute(con(),
-                sqlText(QStringLiteral("INSERT INTO {SLBTRNMAST} (%1, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL) "
-                                       "SELECT %1, ?, ?, 'NN', 'Y' FROM {SLBTRNMAST} WHERE ROWID = ? AND CLIENTCODE = ? AND SECURITYNAME = ?")
-                            .arg(copied)),
-                {quantity, serial, rowId, client, securityName});
+void setBFlag(const QString& tradeDate, const QString& client, const QString& securityName, const QString& optionType,
+              const QString& strikePrice, const QString& exchange) {
+    SameDayScope s;
+    s.day = dayOf(tradeDate);
+    s.exchange = exchange;
+    s.rows = QStringLiteral("AND x.CLIENTCODE = ? AND x.SECURITYNAME = ? AND x.OPTIONTYPE IS NOT DISTINCT FROM CAST(? AS varchar)\n"
+                            "    AND x.STRIKEPRICE IS NOT DISTINCT FROM CAST(? AS numeric)");
+    s.rowArgs = {client, securityName, optionType, strikePrice.trimmed().isEmpty() ? QVariant() : QVariant(strikePrice)};
+    matchSameDay(s);
 }
 
 void CalcSameDayBrokerage(const QString& tableName, const QString& client, const QString& contract, const QString& tradeDate,

@@ -3,19 +3,39 @@
 // (the matched quantity flagged "SD", the rest "NN", a straddling trade cut in two), and the
 // same-day brokerage of the matched legs from the client's "SD" slabs.
 
+#include <QDate>
 #include <QString>
+#include <QVariantList>
 
 namespace brokerage {
 
-// Flags one group of SLBTRNMAST (trade date "dd-mm-yyyy", client, contract, option type, strike)
+// The matching of a day's groups in one pass: per group the running totals of each side in serial
+// order (TRN_SLNO), the smaller side and the larger side's earliest rows up to its total "SD", the
+// crossing row cut to what it matches and its rest inserted as a new row ("NN", priced "Y", a
+// serial from SYSDBSEQUENCE) in the same statement, so no quantity is lost. A group is one
+// client's rows of a contract, option type and strike whose status is neither "BF" nor "CF";
+// posted rows count.
+struct SameDayScope {
+    QDate day;
+    QString exchange;  // empty: NFO
+    // The flag a row starts from: the slab run clears its unposted rows' flags (posted rows keep
+    // theirs, the rest of the larger side becomes "NN" where empty); the scheme run resets every
+    // row of the client's day to "NN".
+    enum class Start { ClearUnposted, ResetToNormal } start = Start::ClearUnposted;
+    // Narrowing: SQL conditions on the trade row x with their bound values, in order; ctes are
+    // common table expressions put before the statement's own (their values come first).
+    QString ctes;
+    QVariantList cteArgs;
+    QString rows;
+    QVariantList rowArgs;
+};
+void matchSameDay(const SameDayScope& scope);
+
+// Flags one group of SLBTRNMAST (the day's matching narrowed to it) (trade date "dd-mm-yyyy", client, contract, option type, strike)
 // on the exchange. The flags of the group's unposted rows are cleared first, so a second matching
 // gives the same flags; posted rows keep theirs unless the matching rewrites them.
 void setBFlag(const QString& tradeDate, const QString& client, const QString& securityName, const QString& optionType,
               const QString& strikePrice, const QString& exchange);
-
-// Adds the rest of a straddling row (its ROWID) as a new row of `quantity` (signed by its side),
-// flagged "NN" and priced ("BROKRECAL" "Y"), with a new serial.
-void split(qint64 rowId, qint64 quantity, const QString& client, const QString& securityName);
 
 // Prices the "SD" rows of one contract of a client's day from the client's same-day slabs;
 // strikeFlag adds the strike price; an empty exchange becomes "NFO" in the caller's text.

@@ -8,5 +8,10 @@ set(SOURCES
   recalculation.h recalculation.cpp
   lot_sizes.h lot_sizes.cpp
   LotSizeEntry.h LotSizeEntry.cpp LotSizeEntry.ui
+  run_window.h run_window.cpp
   brokcal.h brokcal.cpp brokcal.ui
+  scheme_brokerage.h scheme_brokerage.cpp
+  Lotbrokcal.h Lotbrokcal.cpp Lotbrokcal.ui
+  capital_orders.h capital_orders.cpp
+  BrokADhoc.h BrokADhoc.cpp BrokADhoc.ui
 )

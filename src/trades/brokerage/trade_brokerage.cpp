@@ -58,10 +58,7 @@ const char* const kNormalClients =
     "  FROM (SELECT DISTINCT k.client FROM k WHERE k.pending{SELECTABLE}) c\n"
     "  JOIN {PARTYMST} m ON m.PAR_CODE = c.client\n"
     "  JOIN {SCHEMEMST} sc ON sc.CLIENTCD = c.client\n"
-    "  WHERE sc.SCHEME IN (CAST(:scheme1 AS varchar), CAST(:scheme2 AS varchar))\n"
-    "    AND sc.DATEFR <= CAST(:day AS date) AND sc.DATETO >= CAST(:day AS date)\n"
-    "    AND coalesce(CASE WHEN sc.SCHEME = 'BFOLOT' THEN m.INTERNET_INTRODATE_BSEFO ELSE m.INTERNET_INTRODATE_FO END,\n"
-    "                 DATE '2050-12-31') <= CAST(:day AS date)),\n";
+    "  WHERE {SCHEMECOVERS}),\n";
 
 // Per key of the selected clients: its slab (levels 1-6, within a level the slab stored last),
 // the client's settings and the contract's lot sizes.
@@ -172,6 +169,8 @@ std::pair<QString, QVariantList> named(const QString& text, const QVariantMap& v
 // sees the day as it is.
 QString narrowedText(QString text, const Scope& s) {
     text.replace(QStringLiteral("{ROWPRICING}"), QLatin1String(kRowPricing));
+    text.replace(QStringLiteral("{SCHEMECOVERS}"), schemeCovers(QStringLiteral("CAST(:scheme1 AS varchar), CAST(:scheme2 AS varchar)"),
+                                                                QStringLiteral("CAST(:day AS date)")));
     text.replace(QStringLiteral("{CUR_BROK}"), QStringLiteral("x.TRN_BROK"));
     text.replace(QStringLiteral("{CUR_RECAL}"), QStringLiteral("x.BROKRECAL"));
     text.replace(QStringLiteral("{KEYJOIN}"), QLatin1String(kKeyJoin));

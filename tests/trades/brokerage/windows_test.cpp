@@ -1,10 +1,11 @@
-// The "Brokerage Recalculation" window (defaults, leaving the dates and the client, F9 and Esc)
-// and the "Lot Size Entry" window (list, save, refusal).
+// The "Brokerage Recalculation" window (defaults, leaving the dates and the client, F9 and Esc),
+// the "Lot Size Entry" window (list, save, refusal) and the two scheme runs (F9 and Esc).
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,7 +15,9 @@
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
 #include "platform/ui/messages.h"
+#include "trades/brokerage/BrokADhoc.h"
 #include "trades/brokerage/LotSizeEntry.h"
+#include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(Windows, RecalculationOpensWithTheDefaultsAndChecksWhatIsLeft) {
     EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), QStringLiteral("NORMAL"));
     EXPECT_EQ(child<QComboBox>(&w, "Combo1")->currentText(), QString());
     EXPECT_EQ(child<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("NFO"));
-    EXPECT_FALSE(child<QAction>(&w, "ahbrok")->isEnabled());  // the adhoc window is not built yet
+    EXPECT_FALSE(child<QAction>(&w, "ahbrok")->isEnabled());  // no opener in this program
 
     auto* from = child<QLineEdit>(&w, "Text1");
     auto* client = child<QLineEdit>(&w, "Text3");
@@ -91,6 +94,43 @@ TEST_F(Windows, F9RecalculatesTheRangeAndEscCloses) {
     EXPECT_EQ(priced(row).brok, QStringLiteral("10"));
     EXPECT_EQ(child<QLineEdit>(&w, "Text6")->text(), QStringLiteral("16-12-2026 : Insert Fo Summ."));
     EXPECT_TRUE(child<QPushButton>(&w, "Command1")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Windows, SchemeRunsStartWithF9AndCloseWithEsc) {
+    contract(QStringLiteral("FUTSTKINFY30DEC2026"), 50);
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, INTERNET_INTRODATE_FO) VALUES ('C1', 'C1', DATE '2026-01-01')");
+    sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES ('C1', 'LOT', DATE '2026-01-01', DATE '2050-12-31')");
+    sql("DELETE FROM " + t("FIXBROKMAST"));
+    sql("INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT) VALUES ('C1', 'LOT', DATE '2026-01-01', DATE '2050-12-31', 40)");
+    const qint64 row = trade({.qty = 100});
+    ui::Recorder boxes;
+    boxes.answer(QMessageBox::Ok);
+    {
+        Lotbrokcal w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Brok Calc"));
+        EXPECT_EQ(child<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("NFO"));
+        EXPECT_EQ(child<QLineEdit>(&w, "Text2")->text(), QString());
+        leave(w, child<QLineEdit>(&w, "Text1"), kDayText, child<QLineEdit>(&w, "Text3"));
+        QTest::keyClick(&w, Qt::Key_F9);
+        EXPECT_EQ(boxes.texts(), QStringList{"Successfully Calculated Brokerage"});
+        EXPECT_EQ(priced(row).brok, QStringLiteral("80"));
+        EXPECT_EQ(child<QLabel>(&w, "Label1")->text(), kDayText);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    boxes.clear();
+    BrokADhoc w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brokerage Adhoc/Scheme"));
+    QTest::keyClick(&w, Qt::Key_F9);  // empty dates select nothing
+    EXPECT_EQ(boxes.texts(), QStringList{"Successfully Calculated"});
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }

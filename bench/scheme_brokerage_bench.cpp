@@ -1,0 +1,176 @@
+// The scheme clients' brokerage of one day of 1,000,000 NFO trades (half of the clients per lot with
+// same-day amounts and cut trades, half per order of 1-5 trades), beside one set-based UPDATE of
+// the same rows in the same run; and the capital-market order charge over 1,000,000 TRNMAST rows
+// beside its UPDATE. Needs PG* pointing at a running server (scripts/local-db start); works in a
+// company schema of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "trades/brokerage/capital_orders.h"
+#include "trades/brokerage/scheme_brokerage.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kTradesPerClient = 100;
+const QString kOwner = QStringLiteral("BENCH_SCHEME");
+const QDate kDay(2026, 12, 16);
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// The order of a client's k-th trade (k = n / clients): blocks of 15 trades in orders of 1, 2, 3,
+// 4 and 5 trades. Takes two bound values (the number of clients).
+QString order() {
+    return QStringLiteral("((n / ?) / 15 * 5 + CASE WHEN (n / ?) % 15 < 1 THEN 0 WHEN (n / ?) % 15 < 3 THEN 1 "
+                          "WHEN (n / ?) % 15 < 6 THEN 2 WHEN (n / ?) % 15 < 10 THEN 3 ELSE 4 END)");
+}
+
+// Odd clients per lot (own rows with a same-day amount, a fifth from the common row alone), even
+// clients per order (own rows, a percentage, "Lower" or "Higher"); 50 contracts of lot size 50.
+// A client's trades of a contract alternate 3 buys to 1 sell, so most groups cut a row.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"SLBTRNMAST", "TRNMAST", "PARTYMST", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
+    db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
+                   "SELECT 'FUTSTKS' || s || '30DEC2026', 'FUTSTK', 'S' || s, DATE '2026-12-30', 50, 'NFO' FROM generate_series(1, 50) s");
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, INTERNET_INTRODATE_FO) "
+                   "SELECT 'C' || c, 'Client ' || c, DATE '2026-01-01' FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) "
+                   "SELECT 'C' || c, CASE WHEN c % 2 = 1 THEN 'LOT' ELSE 'NFOOB' END, DATE '2026-01-01', DATE '2050-12-31' "
+                   "FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT, FIXAMTSD, FIXPER, CATG) "
+                   "SELECT 'C' || c, CASE WHEN c % 2 = 1 THEN 'LOT' ELSE 'NFOOB' END, DATE '2026-01-01', DATE '2050-12-31', "
+                   "20 + c % 5, CASE WHEN c % 2 = 1 THEN 5 END, CASE WHEN c % 2 = 0 THEN 0.03 END, "
+                   "CASE WHEN c % 4 = 0 THEN 'Higher' ELSE 'Lower' END FROM generate_series(1, ?) c WHERE c % 10 <> 5",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT, FIXPER, CATG) VALUES "
+                   "('ZZZZZZ', 'LOT', DATE '2026-01-01', DATE '2050-12-31', 30, NULL, NULL), "
+                   "('ZZZZZZ', 'NFOOB', DATE '2026-01-01', DATE '2050-12-31', 25, 0.02, 'Lower')");
+    // Trade n of client c: contract n % 50; every fourth a sell; orders of 1-5 consecutive trades.
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, "
+                   "SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, BROKROUND, USERID, ORDERNO) "
+                   "SELECT n, 'C' || (n % ?) + 1, ?, 'NFO', '11', 'FUTSTK', 'S' || (n / ? % 50 + 1), 'FUTSTKS' || (n / ? % 50 + 1) || '30DEC2026', "
+                   "DATE '2026-12-30', 'XX', 0, CASE WHEN n / ? % 4 = 3 THEN -50 ELSE 50 END * (1 + n % 3), 100 + (n % 997) * 0.35, 0, 0, 0, "
+                   "'U' || n % 20, 1100000000000 + " + order() + " FROM generate_series(1, ?) n",
+                {clients(), kDay, clients(), clients(), clients(), clients(), clients(), clients(), clients(), clients(),
+                 clients() * kTradesPerClient});
+    db::execute(d, "INSERT INTO " + t("TRNMAST") + " (TRN_DATE, TRN_CLIENTCD, TRN_ORDNO, TRN_QTY, TRN_MKTRATE, TRN_NETRATE) "
+                   "SELECT ?, 'C' || (n % ?) + 1, 'O' || " + order() + ", 100, 50, 50 FROM generate_series(1, ?) n",
+                {kDay, clients(), clients(), clients(), clients(), clients(), clients(), clients() * kTradesPerClient});
+    db::execute(d, "INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) "
+                   "SELECT 'C' || c, 'OB', DATE '2026-01-01', DATE '2050-12-31' FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT) "
+                   "SELECT 'C' || c, 'OB', DATE '2026-01-01', DATE '2050-12-31', 10 + c % 7 FROM generate_series(1, ?) c WHERE c % 3 <> 0 "
+                   "UNION ALL SELECT 'ZZZZZZ', 'OB', DATE '2026-01-01', DATE '2050-12-31', 15",
+                {clients()});
+    for (const char* table : {"SLBTRNMAST", "TRNMAST", "PARTYMST", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
+        db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+void vacuum(const char* table) { db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t(table)); }
+
+double timed(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.elapsed();
+}
+
+// The floor of each run: one UPDATE that writes the same columns of the same rows.
+double tradeBookUpdate() {
+    return timed([] {
+        db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                    "UPDATE " + t("SLBTRNMAST") + " SET TRN_BROK = abs(TRN_QTY) / 50.0 * 20, BROKRECAL = 'Y' "
+                    "WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'NFO'",
+                    {kDay});
+    });
+}
+double capitalBookUpdate() {
+    return timed([] {
+        db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                    "UPDATE " + t("TRNMAST") + " SET TRN_BROK = 10, BROKRECAL = 'Y' WHERE TRN_DATE = ?", {kDay});
+    });
+}
+
+// Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios. The first run cuts the day's crossing
+// trades; the later ones find them cut.
+void BM_SchemeDay(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        const double run = timed([] {
+            const auto result = brokerage::runSchemeBrokerage({kDay, kDay, QString(), QStringLiteral("NFO")});
+            benchmark::DoNotOptimize(result.checkRows.size());
+        });
+        state.PauseTiming();
+        vacuum("SLBTRNMAST");
+        const double update = tradeBookUpdate();
+        vacuum("SLBTRNMAST");
+        runs()["lot run"].push_back(run);
+        runs()["lot update"].push_back(update);
+        runs()["lot ratio"].push_back(run / update);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CapitalOrders(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        const double run = timed([] { brokerage::chargeCapitalOrders({kDay, kDay, QString()}); });
+        state.PauseTiming();
+        vacuum("TRNMAST");
+        const double update = capitalBookUpdate();
+        vacuum("TRNMAST");
+        runs()["cm run"].push_back(run);
+        runs()["cm update"].push_back(update);
+        runs()["cm ratio"].push_back(run / update);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SchemeDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+BENCHMARK(BM_CapitalOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+void report(const char* what, const char* key) {
+    const QString k = QLatin1String(key);
+    const double ratio = median(runs()[k + QStringLiteral(" ratio")]);
+    bench::printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2.0);
+    std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()[k + QStringLiteral(" run")]) / 1000,
+                median(runs()[k + QStringLiteral(" update")]) / 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::resetPeak();
+    benchmark::RunSpecifiedBenchmarks();
+    const QByteArray trades = QStringLiteral("%L1").arg(clients() * kTradesPerClient).toLatin1();
+    if (!runs()["lot ratio"].empty()) report(QByteArray("Brok Calc day of " + trades + " scheme trades").constData(), "lot");
+    if (!runs()["cm ratio"].empty()) report(QByteArray("Order charge of " + trades + " TRNMAST rows").constData(), "cm");
+    bench::printPeak("scheme brokerage", bench::peakRss());
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}

@@ -1,0 +1,256 @@
+#include "trades/brokerage/scheme_brokerage.h"
+
+#include "common/day_lock.h"
+#include "common/session.h"
+#include "common/text/date_text.h"
+#include "common/trn_brok.h"
+#include "platform/db/db.h"
+#include "trades/brokerage/brokerage_db.h"
+#include "trades/brokerage/same_day.h"
+
+namespace brokerage {
+
+namespace {
+
+// What narrows a day's statements: one client, one order.
+struct Narrow {
+    QString client;
+    QString orderKey;
+    bool oneOrder = false;
+};
+Narrow forClient(const QString& client) {
+    Narrow n;
+    n.client = client;
+    return n;
+}
+
+// The trade x counts for a scheme pass: neither brought nor carried forward, priced, not posted.
+const char* const kCounted =
+    "x.TRADESTATUS NOT IN ('BF', 'CF') AND x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL";
+
+QString clientFilter(const Narrow& n, QVariantList& args) {
+    if (n.client.isEmpty()) return {};
+    args << n.client;
+    return QStringLiteral(" AND x.CLIENTCODE = CAST(? AS varchar)");
+}
+
+// The clients of cte `from` (column client) on the scheme p.scheme on p.day.
+QString onScheme(const QString& from) {
+    return QStringLiteral("SELECT %1.client FROM %1 CROSS JOIN p WHERE EXISTS (\n"
+                          "  SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
+                          "  WHERE sc.CLIENTCD = %1.client AND %2)")
+        .arg(from, schemeCovers(QStringLiteral("p.scheme"), QStringLiteral("p.day")));
+}
+
+// The rate row of p.rtype per client of cl: the client's own row before the common one, the latest
+// first day first. rated: either exists; sd: the own row's same-day amount alone.
+const char* const kRates =
+    "own AS (SELECT DISTINCT ON (f.CLIENTCD) f.CLIENTCD AS client, f.FIXAMT AS amt, f.FIXAMTSD AS sd, f.FIXPER AS per, f.CATG AS catg\n"
+    "        FROM {FIXBROKMAST} f CROSS JOIN p WHERE f.BROKTYPE = p.rtype AND f.DATEFR <= p.day AND f.DATETO >= p.day\n"
+    "        ORDER BY f.CLIENTCD, f.DATEFR DESC),\n"
+    "com AS (SELECT true AS present, own.amt, own.per, own.catg FROM own WHERE own.client = 'ZZZZZZ'),\n"
+    "rt AS (\n"
+    "  SELECT cl.client, o.client IS NOT NULL OR c.present IS NOT NULL AS rated, o.sd,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.amt ELSE c.amt END AS amt,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.per ELSE c.per END AS per,\n"
+    "         CASE WHEN o.client IS NOT NULL THEN o.catg ELSE c.catg END AS catg\n"
+    "  FROM cl LEFT JOIN own o ON o.client = cl.client LEFT JOIN com c ON true)";
+
+// The trade x is of the day and exchange, written so that the columns' statistics estimate it.
+QString dayTrades(const QDate& day, const QString& exchange, QVariantList& args) {
+    args << day << exchange << exchange;
+    return QStringLiteral("x.TRADE_DATE = CAST(? AS date) AND (x.EXCHANGE = CAST(? AS varchar) OR (x.EXCHANGE IS NULL AND CAST(? AS varchar) = 'NFO'))");
+}
+
+const char* const kDayValues =
+    "p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, CAST(? AS varchar) AS scheme, CAST(? AS varchar) AS rtype)";
+
+// The lot clients of the day with their rates (ctes p, tc, cl, rt).
+QString lotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n, QVariantList& args) {
+    args << day << exchange << k.lotScheme << k.lotRate;
+    const QString trades = dayTrades(day, exchange, args);
+    const QString client = clientFilter(n, args);
+    return QLatin1String(kDayValues) +
+           QStringLiteral(",\ntc AS (SELECT DISTINCT x.CLIENTCODE AS client FROM {SLBTRNMAST} x\n"
+                          "  WHERE %1 AND %2%3),\n"
+                          "cl AS (%4),\n")
+               .arg(trades, QLatin1String(kCounted), client, onScheme(QStringLiteral("tc"))) +
+           QLatin1String(kRates);
+}
+
+// The matching of the day's lot clients whose own row has a same-day amount: their day reset to
+// "NN", then matched.
+void matchLotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+    SameDayScope s;
+    s.day = day;
+    s.exchange = exchange;
+    s.start = SameDayScope::Start::ResetToNormal;
+    s.ctes = lotClients(day, exchange, k, n, s.cteArgs);
+    s.rows = QStringLiteral("AND x.CLIENTCODE IN (SELECT rt.client FROM rt WHERE rt.sd IS NOT NULL)");
+    matchSameDay(s);
+}
+
+// The lot pass of a day: per lot of each trade the amount, the same-day amount on "SD" rows when
+// the own row has one. A client without a rate row, or a contract of lot size 0, stays unmarked.
+void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+    matchLotClients(day, exchange, k, n);
+    QVariantList args;
+    const QString ctes = lotClients(day, exchange, k, n, args);
+    const QString trades = dayTrades(day, exchange, args);
+    db::execute(con(),
+                sqlText(QStringLiteral("WITH %1,\n"
+                                       "lt AS (SELECT DISTINCT ON (k.CONTNAME) k.CONTNAME AS cont, coalesce(k.LOTSIZE, 1) AS lot\n"
+                                       "       FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch ORDER BY k.CONTNAME, k.ROWID)\n"
+                                       "UPDATE {SLBTRNMAST} x SET BROKRECAL = 'Y', TRN_BROK = abs(x.TRN_QTY) / lt.lot *\n"
+                                       "  CASE WHEN x.BROKFLAG = 'SD' AND rt.sd IS NOT NULL THEN rt.sd ELSE coalesce(rt.amt, 0) END\n"
+                                       "FROM p, rt, lt\n"
+                                       "WHERE rt.rated AND x.CLIENTCODE = rt.client AND x.SECURITYNAME = lt.cont AND lt.lot <> 0\n"
+                                       "  AND %2 AND %3")
+                            .arg(ctes, trades, QLatin1String(kCounted))),
+                args);
+}
+
+// The order pass of a day: per order of a rated order client its brokerage on its lowest serial,
+// 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
+// is not charged.
+void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+    QVariantList args{day, exchange, k.orderScheme, k.orderRate};
+    const QString trades = dayTrades(day, exchange, args);
+    const QString client = clientFilter(n, args);
+    QString order;
+    if (n.oneOrder) {
+        order = QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
+        args << n.orderKey;
+    }
+    const QString text =
+        QStringLiteral("WITH %1,\n"
+                       "tr AS MATERIALIZED (\n"
+                       "  SELECT x.ROWID AS rid, x.TRN_SLNO AS slno, x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
+                       "         abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0)) AS val,\n"
+                       "         x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0 AS open\n"
+                       "  FROM {SLBTRNMAST} x\n"
+                       "  WHERE %6 AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
+                       "    AND length(CAST(x.ORDERNO AS text)) >= 9%2%3),\n"
+                       "ord AS (SELECT tr.client, tr.okey, sum(tr.val) AS v FROM tr GROUP BY 1, 2 HAVING bool_or(tr.open)),\n"
+                       "oc AS (SELECT DISTINCT ord.client FROM ord),\n"
+                       "cl AS (%4),\n"
+                       "%5,\n"
+                       "ob AS (\n"
+                       "  SELECT ord.client, ord.okey, CASE\n"
+                       "      WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
+                       "      WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
+                       "      WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
+                       "      ELSE 0 END AS b\n"
+                       "  FROM ord JOIN rt ON rt.client = ord.client AND rt.rated\n"
+                       "  CROSS JOIN LATERAL (SELECT round(rt.per * ord.v / 100, 2) AS pct, coalesce(rt.catg, 'Lower') AS catg) z),\n"
+                       "w AS (SELECT tr.rid, ob.b, row_number() OVER (PARTITION BY tr.client, tr.okey ORDER BY tr.slno, tr.rid) AS n\n"
+                       "      FROM tr JOIN ob ON ob.client = tr.client AND ob.okey = tr.okey WHERE tr.open)\n"
+                       "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN w.n = 1 THEN w.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                       "FROM w WHERE x.ROWID = w.rid")
+            .arg(QLatin1String(kDayValues), client, order, onScheme(QStringLiteral("oc")), QLatin1String(kRates), trades);
+    db::execute(con(), sqlText(text), args);
+}
+
+// Refusals of the lot pass, checked once over the range: contracts of the lot clients' trades
+// missing from the contract master (or expired by their day), and contracts of the exchange
+// expiring after From, or traded, without a lot size.
+QList<SchemeNotice> lotChecks(const SchemeRunRequest& r, const QString& exchange, const SchemeKinds& k) {
+    QVariantList args{r.from, r.to, exchange, k.lotScheme};
+    const QString client = clientFilter(forClient(r.client), args);
+    QString covers = schemeCovers(QStringLiteral("p.scheme"), QStringLiteral("tk.day"));
+    db::Query q(con(),
+                sqlText(QStringLiteral(
+                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch,\n"
+                            "                  CAST(? AS varchar) AS scheme),\n"
+                            "tk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.CLIENTCODE AS client, x.SECURITYNAME AS cont\n"
+                            "       FROM {SLBTRNMAST} x CROSS JOIN p\n"
+                            "       WHERE x.TRADE_DATE BETWEEN p.dfrom AND p.dto AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND %1%2),\n"
+                            "lk AS (SELECT tk.* FROM tk CROSS JOIN p WHERE EXISTS (\n"
+                            "       SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
+                            "       WHERE sc.CLIENTCD = tk.client AND %3))\n"
+                            "SELECT EXISTS (SELECT 1 FROM lk CROSS JOIN p WHERE lk.cont IS NULL OR NOT EXISTS (\n"
+                            "         SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = lk.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
+                            "           AND k.EXPIRYDATE >= lk.day)),\n"
+                            "       EXISTS (SELECT 1 FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
+                            "         AND coalesce(k.LOTSIZE, 0) = 0 AND (k.EXPIRYDATE > p.dfrom OR k.CONTNAME IN (SELECT lk.cont FROM lk)))")
+                            .arg(QLatin1String(kCounted), client, covers)),
+                args);
+    q.next();
+    if (q.value(0).toBool())
+        return {{QStringLiteral("Validate"), QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master")}};
+    if (q.value(1).toBool()) return {{QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!")}};
+    return {};
+}
+
+// Clients of the range with priced trades still unmarked, but the clearing member's own; none when
+// the company names no clearing member.
+QList<QStringList> closingList(const SchemeRunRequest& r, const QString& exchange) {
+    db::Query q(con(),
+                sqlText(QStringLiteral("SELECT DISTINCT x.CLIENTCODE FROM {SLBTRNMAST} x\n"
+                                       "CROSS JOIN (SELECT FOCMID AS cm FROM {PARA} LIMIT 1) p\n"
+                                       "WHERE x.TRADE_DATE BETWEEN ? AND ? AND coalesce(x.EXCHANGE, 'NFO') = ?\n"
+                                       "  AND x.TRADESTATUS NOT IN ('BF', 'CF', 'CL') AND x.TRADEPRICE <> 0 AND x.BROKRECAL IS NULL\n"
+                                       "  AND coalesce(p.cm, '') <> '' AND x.CLIENTCODE IS DISTINCT FROM p.cm ORDER BY 1")),
+                {r.from, r.to, exchange});
+    QList<QStringList> rows;
+    while (q.next()) rows << QStringList{q.text(0), QStringLiteral("Brokerage Not Defined")};
+    return rows;
+}
+
+}  // namespace
+
+SchemeKinds schemeKindsOf(const QString& exchange) {
+    const QString e = exchangeOf(exchange);
+    if (e == QLatin1String("NFO")) return {QStringLiteral("LOT"), QStringLiteral("LOT"), QStringLiteral("NFOOB"), QStringLiteral("NFOOB")};
+    if (e == QLatin1String("BFO"))
+        return {QStringLiteral("BFOLOT"), QStringLiteral("BFOLOT"), QStringLiteral("BFOOB"), QStringLiteral("BFOOB")};
+    return {QStringLiteral("BFOLOT"), QStringLiteral("LOT"), QStringLiteral("BFOOB"), QStringLiteral("NFOOB")};
+}
+
+SchemeRunResult runSchemeBrokerage(const SchemeRunRequest& r, const SchemeRunHooks& hooks) {
+    SchemeRunResult result;
+    if (!r.from.isValid() || !r.to.isValid()) return result;
+    const QString exchange = exchangeOf(r.exchange);
+    const SchemeKinds kinds = schemeKindsOf(exchange);
+    const Narrow narrow = forClient(r.client);
+    result.refused = lotChecks(r, exchange, kinds);
+    for (QDate day = r.from; day <= r.to; day = day.addDays(1)) {
+        const QString dayText = common::dateText(day);
+        if (hooks.day) hooks.day(dayText);
+        db::Transaction tx(con());
+        common::lockDay(con(), common::session().user, exchange, day);
+        try {
+            common::switchOffTrnBrok(con());
+            // The day's rows meet their clients, orders and rates by hashing (the planner, multiplying
+            // the filters' selectivities, would otherwise expect a handful of rows and loop).
+            db::LocalSettings::untilTransactionEnds(
+                con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
+            if (result.refused.isEmpty()) lotDay(day, exchange, kinds, narrow);
+            orderDay(day, exchange, kinds, narrow);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            if (e.connectionLost()) throw;
+            db::DbError named(e.sqlState(), dayText + QStringLiteral(": ") + e.serverText(), e.sql());
+            throw named;
+        }
+    }
+    result.checkRows = closingList(r, exchange);
+    return result;
+}
+
+void SAMEDAYLOT(const QString& client, const QString& tradeDate, const QString& exchange) {
+    matchLotClients(dayOf(tradeDate), exchangeOf(exchange), schemeKindsOf(exchange), forClient(client));
+}
+
+void brokcal(const QString& client, const QString& tradeDate, const QString& exchange) {
+    lotDay(dayOf(tradeDate), exchangeOf(exchange), schemeKindsOf(exchange), forClient(client));
+}
+
+void BROKCAL_OB(const QString& client, const QString& tradeDate, const QString& orderKey, const QString& exchange) {
+    Narrow n = forClient(client);
+    n.orderKey = orderKey;
+    n.oneOrder = true;
+    orderDay(dayOf(tradeDate), exchangeOf(exchange), schemeKindsOf(exchange), n);
+}
+
+}  // namespace brokerage

@@ -1,0 +1,241 @@
+// The scheme clients' brokerage run: lot amounts with the same-day matching, order charges, the
+// split between slab and scheme pricing, the checks, a failing day and a busy day.
+#include <gtest/gtest.h>
+
+#include "brokerage_fixture.h"
+#include "common/day_lock.h"
+#include "common/refusal.h"
+#include "trades/brokerage/recalculation.h"
+#include "trades/brokerage/scheme_brokerage.h"
+
+namespace {
+
+using namespace brokertest;
+
+const QDate kBefore(2026, 12, 15);
+const QString kFuture = QStringLiteral("FUTSTKINFY30DEC2026");
+
+struct Rate {
+    QString client = QStringLiteral("C1");
+    QString type = QStringLiteral("LOT");
+    QVariant amount = QStringLiteral("40");
+    QVariant sameDay{};
+    QVariant percent{};
+    QVariant category{};
+};
+
+class SchemeRun : public BrokerageSuite {
+protected:
+    void SetUp() override {
+        BrokerageSuite::SetUp();
+        sql("DELETE FROM " + t("FIXBROKMAST"));
+    }
+    // A client on a scheme from the start of the year, with its derivatives dates.
+    static void onScheme(const QString& code, const QString& scheme, const QVariant& foDate = QDate(2026, 1, 1),
+                         const QVariant& bseDate = QVariant()) {
+        if (!value("SELECT 1 FROM " + t("PARTYMST") + " WHERE PAR_CODE = ?", {code}).isValid())
+            sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) VALUES (?, ?)", {code, code});
+        sql("UPDATE " + t("PARTYMST") + " SET INTERNET_INTRODATE_FO = CAST(? AS date), INTERNET_INTRODATE_BSEFO = CAST(? AS date) WHERE PAR_CODE = ?",
+            {foDate, bseDate, code});
+        sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES (?, ?, DATE '2026-01-01', DATE '2050-12-31')",
+            {code, scheme});
+    }
+    static void rate(const Rate& r) {
+        sql("INSERT INTO " + t("FIXBROKMAST") +
+                " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT, FIXAMTSD, FIXPER, CATG) VALUES (?, ?, DATE '2026-01-01', DATE '2050-12-31', "
+                "CAST(? AS numeric), CAST(? AS numeric), CAST(? AS numeric), ?)",
+            {r.client, r.type, r.amount, r.sameDay, r.percent, r.category});
+    }
+    qint64 order(Trade tr, const QString& orderNo) {
+        const qint64 id = trade(tr);
+        sql("UPDATE " + t("SLBTRNMAST") + " SET ORDERNO = CAST(? AS numeric) WHERE ROWID = ?", {orderNo, id});
+        return id;
+    }
+    static brokerage::SchemeRunResult run(const QString& exchange = QStringLiteral("NFO"), const QDate& from = kDay,
+                                          const QDate& to = kDay) {
+        return brokerage::runSchemeBrokerage({from, to, QString(), exchange});
+    }
+    // serial:qty:flag:brokerage:recal of the day's rows, new rows' serials as NEW.
+    static QString book(const QDate& day = kDay) {
+        return value("SELECT string_agg(concat_ws(':', CASE WHEN TRN_SLNO > 900 THEN 'NEW' ELSE TRN_SLNO::text END, TRN_QTY, "
+                     "coalesce(BROKFLAG, ''), "
+                     "trim_scale(TRN_BROK), BROKRECAL), ' ' ORDER BY TRN_SLNO) FROM " +
+                         t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
+                     {day})
+            .toString();
+    }
+};
+
+TEST_F(SchemeRun, LotClientsPayTheSameDayAmountOnMatchedLotsAndTheAmountOnTheRest) {
+    sql("SELECT setval(?::regclass, 1000)", {t("SYSDBSEQUENCE")});
+    contract(kFuture, 50);
+    onScheme(QStringLiteral("C1"), QStringLiteral("LOT"));
+    rate({.sameDay = QStringLiteral("10")});
+    trade({.qty = 100});
+    trade({.qty = -50});
+    trade({.qty = 75, .posting = "Y"});  // posted: counted by the matching, never repriced
+    // The common row has a same-day amount too, which only its own row could give.
+    onScheme(QStringLiteral("C2"), QStringLiteral("LOT"));
+    rate({.client = "ZZZZZZ", .sameDay = QStringLiteral("1")});
+    trade({.client = "C2", .qty = 75});
+    trade({.client = "C2", .qty = -75});
+    EXPECT_TRUE(run().refused.isEmpty());
+    // 125 bought against 50 sold: the first buy is cut to the 50 it matches, its rest of 50 pays 40.
+    const QString once = book();
+    EXPECT_EQ(once, QStringLiteral("1:50:SD:10:Y 2:-50:SD:10:Y 3:75:NN:0 4:75::60:Y 5:-75::60:Y NEW:50:NN:40:Y"));
+    EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE = 'C1'").toLongLong(), 125);
+    run();
+    EXPECT_EQ(book(), once);
+}
+
+TEST_F(SchemeRun, AnOrderPaysItsChargeOnItsFirstTrade) {
+    struct Case {
+        const char* amount;
+        const char* percent;
+        const char* category;
+        const char* strike;
+        bool zeroPriced;  // a fourth trade at price 0 (strike 2500) adds 500,000 to the value
+        const char* charged;
+    } cases[] = {
+        {"100", "0.05", "Lower", "0", false, "100"},
+        {"100", "0.05", "Higher", "0", false, "500"},
+        {"100", "0.05", nullptr, "0", false, "100"},  // an empty category reads "Lower"
+        {"100", "0.05", "Other", "0", false, "0"},
+        {"100", nullptr, "Higher", "0", false, "100"},
+        {"100", "0", "Higher", "0", false, "100"},
+        {nullptr, "0.05", "Higher", "0", false, "500"},
+        {nullptr, "0.05", "Lower", "0", false, "500"},
+        {"100", "0.05", "Higher", "2500", false, "500"},  // the strike adds to the price
+        {"1000", "0.05", "Higher", "0", true, "1000"},
+        {"100", "0.05", "Higher", "0", true, "750"},
+    };
+    contract(kFuture, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount ? c.amount : "-") + "/" + (c.percent ? c.percent : "-") + "/" + (c.category ? c.category : "-"));
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("FIXBROKMAST"));
+        sql("DELETE FROM " + t("SCHEMEMST"));
+        onScheme(QStringLiteral("C1"), QStringLiteral("NFOOB"));
+        rate({.type = "NFOOB", .amount = c.amount ? QVariant(c.amount) : QVariant(), .percent = c.percent ? QVariant(c.percent) : QVariant(),
+              .category = c.category ? QVariant(c.category) : QVariant()});
+        const QString price = QString::number(5000 - QString::fromLatin1(c.strike).toInt());
+        order({.qty = -50, .price = price, .strike = c.strike, .serial = 7}, QStringLiteral("1100000012345"));
+        order({.qty = 100, .price = price, .strike = c.strike, .serial = 3}, QStringLiteral("1100000012345"));
+        order({.qty = 50, .price = price, .strike = c.strike, .serial = 5}, QStringLiteral("1100000012345"));
+        if (c.zeroPriced) order({.qty = 200, .price = "0", .strike = "2500", .serial = 9}, QStringLiteral("1100000012345"));
+        run();
+        EXPECT_EQ(book(), QStringLiteral("3:100::%1:Y 5:50::0:Y 7:-50::0:Y").arg(QLatin1String(c.charged)) +
+                              QLatin1String(c.zeroPriced ? " 9:200::0" : ""));
+    }
+}
+
+TEST_F(SchemeRun, EveryUnpostedTradeIsPricedOnceBySlabsOrByTheScheme) {
+    struct Exchange {
+        const char* code;
+        const char* lotScheme;
+        const char* orderScheme;
+        const char* lotRate;
+        const char* orderRate;
+    } exchanges[] = {{"NFO", "LOT", "NFOOB", "LOT", "NFOOB"},
+                     {"BFO", "BFOLOT", "BFOOB", "BFOLOT", "BFOOB"},
+                     {"SLB", "BFOLOT", "BFOOB", "LOT", "NFOOB"}};
+    const QVariant earlier = QDate(2026, 1, 1), later = QDate(2026, 12, 31);
+    for (const Exchange& x : exchanges) {
+        SCOPED_TRACE(x.code);
+        SetUp();
+        const QString ex = QString::fromLatin1(x.code);
+        contract(kFuture, 50, ex);
+        client(QStringLiteral("S0"), QStringLiteral("C"), 2, QString(), ex);
+        slab({.client = "ZZZZZZ", .fixedBrok = "1", .exchange = ex});
+        trade({.client = "S0", .exchange = ex});
+        int n = 0;
+        for (const char* scheme : {x.lotScheme, x.orderScheme}) {
+            const bool bse = QLatin1String(scheme) == QLatin1String("BFOLOT");
+            for (const QVariant& date : {QVariant(), later, earlier}) {
+                const QString code = QStringLiteral("K%1").arg(++n);
+                // The scheme's own date column decides; the other one says the opposite.
+                const QVariant other = date == earlier ? QVariant() : earlier;
+                onScheme(code, QString::fromLatin1(scheme), bse ? other : date, bse ? date : other);
+                client(code, QStringLiteral("C"), 2, QString(), ex);
+                rate({.client = code, .type = x.lotRate});
+                rate({.client = code, .type = x.orderRate, .amount = "20"});
+                order({.client = code, .exchange = ex}, QStringLiteral("1100000000000%1").arg(n));
+                order({.client = code, .qty = -40, .exchange = ex}, QStringLiteral("1100000000000%1").arg(n));
+                order({.client = code, .qty = 10, .posting = "Y", .exchange = ex}, QStringLiteral("1100000000000%1").arg(n));
+            }
+        }
+        brokerage::RecalcRequest r;
+        r.from = r.to = kDay;
+        r.exchange = ex;
+        brokerage::recalculateBrokerage(r, {});
+        const QStringList bySlabs =
+            rows("SELECT ROWID FROM " + t("SLBTRNMAST") + " WHERE BROKRECAL = 'Y' AND POSTINGFLAG IS NULL ORDER BY 1");
+        sql("UPDATE " + t("SLBTRNMAST") + " SET BROKRECAL = NULL");
+        run(ex);
+        const QStringList byScheme = rows("SELECT ROWID FROM " + t("SLBTRNMAST") + " WHERE BROKRECAL = 'Y' ORDER BY 1");
+        for (const QString& id : byScheme) EXPECT_FALSE(bySlabs.contains(id)) << "row " << id.toStdString() << " priced twice";
+        EXPECT_EQ(bySlabs.size() + byScheme.size(),
+                  value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE POSTINGFLAG IS NULL").toInt());
+        // Clients on a scheme since an earlier date are the scheme's: 2 lot and 2 order trades.
+        EXPECT_EQ(byScheme.size(), 4);
+    }
+}
+
+TEST_F(SchemeRun, AFailedCheckKeepsTheLotPassFromWritingAndIsShownOnce) {
+    sql("UPDATE " + t("PARA") + " SET FOCMID = 'CM'");
+    contract(kFuture, 50);
+    contract(QStringLiteral("FUTSTKTCS30DEC2026"), 0);  // expires after From without a lot size
+    onScheme(QStringLiteral("C1"), QStringLiteral("LOT"));
+    rate({});
+    onScheme(QStringLiteral("C2"), QStringLiteral("NFOOB"));
+    rate({.client = "C2", .type = "NFOOB", .amount = "20"});
+    onScheme(QStringLiteral("C3"), QStringLiteral("NFOOB"));  // no rate row of its own nor a common one
+    for (const QDate& day : {kBefore, kDay}) {
+        trade({.qty = 50, .day = day});
+        order({.client = "C2", .day = day}, QStringLiteral("110000001"));
+        order({.client = "C3", .day = day}, QStringLiteral("110000002"));
+        trade({.client = "CM", .day = day});
+    }
+    const auto result = run(QStringLiteral("NFO"), kBefore, kDay);
+    ASSERT_EQ(result.refused.size(), 1);
+    EXPECT_EQ(result.refused[0].text, QStringLiteral("Lot Size not Defined for Some Contracts!"));
+    EXPECT_EQ(book(), QStringLiteral("5:50::0 6:100::20:Y 7:100::0 8:100::0"));
+    EXPECT_EQ(result.checkRows, (QList<QStringList>{{"C1", "Brokerage Not Defined"}, {"C3", "Brokerage Not Defined"}}));
+
+    sql("DELETE FROM " + t("CONTRACTS") + " WHERE LOTSIZE = 0");
+    sql("UPDATE " + t("CONTRACTS") + " SET EXPIRYDATE = ?", {kBefore});  // expired by the second day
+    const auto missing = run(QStringLiteral("NFO"), kBefore, kDay);
+    ASSERT_EQ(missing.refused.size(), 1);
+    EXPECT_EQ(missing.refused[0].title, QStringLiteral("Validate"));
+    EXPECT_EQ(missing.refused[0].text, QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master"));
+    EXPECT_EQ(book(kBefore), QStringLiteral("1:50::0 2:100::20:Y 3:100::0 4:100::0"));
+}
+
+TEST_F(SchemeRun, AFailingDayIsLeftAsItWasAndABusyDayIsRefused) {
+    contract(kFuture, 1);
+    onScheme(QStringLiteral("C1"), QStringLiteral("LOT"));
+    rate({.amount = "99999999"});
+    trade({.qty = 10, .day = kBefore});
+    trade({.qty = 10, .day = kDay});
+    trade({.qty = 5000, .day = kDay});  // its brokerage overflows the column
+    try {
+        run(QStringLiteral("NFO"), kBefore, kDay);
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.serverText().startsWith(QStringLiteral("16-12-2026: "))) << e.serverText().toStdString();
+    }
+    EXPECT_EQ(book(kBefore), QStringLiteral("1:10::999999990:Y"));
+    EXPECT_EQ(book(kDay), QStringLiteral("2:10::0 3:5000::0"));
+
+    sql("DELETE FROM " + t("SLBTRNMAST") + " WHERE TRN_QTY = 5000");
+    QSqlDatabase other = secondConnection(QStringLiteral("scheme_other"));
+    {
+        db::Transaction busy(other);
+        common::lockDay(other, owner(), QStringLiteral("NFO"), kDay);
+        EXPECT_THROW(run(), common::Refusal);
+    }
+    db::closeConnection(QStringLiteral("scheme_other"));
+    EXPECT_EQ(book(kDay), QStringLiteral("2:10::0"));
+}
+
+}  // namespace
