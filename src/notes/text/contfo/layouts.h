@@ -3,6 +3,7 @@
 // routine; the window's table of layouts (notes/text/layouts.cpp) finds them by name.
 
 #include "notes/text/contfo/one_sided.h"
+#include "notes/text/contfo/rule_totals.h"
 #include "notes/text/contfo/two_sided.h"
 
 namespace notes::contfo {
@@ -19,5 +20,9 @@ class HLV : public OneSidedNote { public: HLV(); };
 // The two-sided family.
 class KEZ : public TwoSidedNote { public: KEZ(); };
 class Quintaro : public TwoSidedNote { public: Quintaro(); };
+
+// Closed by the rule and the totals pair alone.
+class TALVO : public RuleTotalsNote { public: TALVO(); };
+class VARDO : public RuleTotalsNote { public: VARDO(); };
 
 }  // namespace notes::contfo

@@ -35,6 +35,8 @@ enum class Piece {
 };
 enum class Align { Left, Right };
 enum class Cut { None, First, Last };
+// The side a cell is filled on; on the other side it is blanks of its width.
+enum class Only { Both, Purchase, Sale };
 
 struct TradeCell {
     Piece piece;
@@ -42,7 +44,14 @@ struct TradeCell {
     Align align = Align::Left;
     Cut cut = Cut::None;
     int keep = 0;  // characters kept by the cut
+    Only only = Only::Both;
 };
+
+// A row without a purchase quantity is printed as a sale.
+bool isSale(const NoteRow& t);
+// The trade line of a row from its cells; `buy` and `sell` are the Side piece's texts.
+QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString& buy = QStringLiteral("BUY"),
+                  const QString& sell = QStringLiteral("SELL"));
 
 // The amounts the totals lines can show.
 enum class Amount {

@@ -30,6 +30,10 @@ SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner) {
                               .arg(owner));
 }
 
+db::Decimal dayCharges(const ContractContext& c, bool traded) {
+    return traded ? valueOf(c.lookups.value(kCharges)[QStringLiteral("WNSETAX")]) : db::Decimal(0);
+}
+
 SqlStatement netOfDay(const SqlStatement& list, const QString& owner) {
     return lookupOverList(list, QStringLiteral("sum(coalesce(r.CREDIT, 0) - coalesce(r.DEBIT, 0)) AS NETAMT"),
                           QStringLiteral("JOIN %1.PARTYTRN r ON r.PARTY_CD = l.PARTY_CD AND r.TR_DATE = l.PDATE "

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "notes/text/contract_note_run.h"
+#include "platform/db/decimal.h"
 
 namespace notes::contfo {
 
@@ -24,6 +25,8 @@ SqlStatement billSums(const SqlStatement& list, const QString& owner, const QStr
 // The transaction charges posted on the client's FDLY and OPTDLY bills of the day and exchange
 // (PARTYTRN WNSETAX), as WNSETAX.
 SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner);
+// A contract's transaction charges of the day from that look-up; 0 for a note without trades.
+db::Decimal dayCharges(const ContractContext& c, bool traded);
 // The client's net posted amount of the day (TRN_TYPE 'F', TRN_FLAG 'S': credit less debit) as
 // NETAMT; every exchange's.
 SqlStatement netOfDay(const SqlStatement& list, const QString& owner);

@@ -62,7 +62,7 @@ void TwoSidedNote::trade(ContractNoteText& out, const ContractContext&, const No
 
 void TwoSidedNote::endContract(ContractNoteText& out, const ContractContext& c) {
     const NoteRow bills = c.lookups.value(kBills);
-    const db::Decimal charges = sums_.traded ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0);
+    const db::Decimal charges = dayCharges(c, sums_.traded);
     out.rule(10, 130);
     out.line(QString());
     out.line(QStringLiteral("           Client Net") + RPAD(common::plainNumber(sums_.bought), m_.boughtWidth) +

@@ -6,6 +6,8 @@
 #include "../notes_fixture.h"
 #include "notes/text/layouts.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace notestest;
@@ -92,14 +94,16 @@ protected:
 
 TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
     company();
-    for (const char* name : {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro"}) {
+    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO"};
+    for (const char* name : layouts) {
         scripts_.clear();
         const notes::RunOutcome r = run(name);
         EXPECT_EQ(r.notes, 5) << name;  // C3 twice: one note per exchange
         expectGolden(reportPath(), QString(name).toLower() + ".txt");
-        EXPECT_EQ(scripts_, QString(name) == "KAPRO" ? QStringList() : QStringList{"printcont"}) << name;
+        const QString script = QString(name) == "KAPRO" ? QString() : "printcont";
+        EXPECT_EQ(scripts_, script.isEmpty() ? QStringList() : QStringList{script}) << name;
     }
-    EXPECT_EQ(messages_, 8);
+    EXPECT_EQ(messages_, static_cast<int>(std::size(layouts)));
 }
 
 TEST_F(Contfo, MendedCasesOfTheRun) {
@@ -264,6 +268,73 @@ TEST_F(Contfo, TwoSidedLinesAndLevies) {
     EXPECT_EQ(lines[tax1 + 1], QString(68, ' ') + "(-)" + QString(25, ' ') + RPAD("1.00") + QString(5, ' ') + "(-)Stax on  " +
                                    QString(16, ' ') + RPAD("0.12"));
     EXPECT_TRUE(lines[tax1 - 2].contains("(-)Transaction Charges" + QString(15, ' ') + "1.50"));
+}
+
+// The layouts closed by the rule and totals alone and those with their own frames: the trade
+// count, the page and body line of a marking line, and every page at its length.
+TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
+    struct Frame {
+        QString anchor;  // the start of a header line found once a page
+        int bodyOffset;  // lines from the anchor to the first body line
+        int page;        // lines from one anchor to the next
+        QString marker;  // the start of the line whose place is checked
+        std::function<int(int pages, bool full)> total;  // the file's lines
+    };
+    const QString rule = kRule;
+    const QHash<QString, Frame> frames{
+        // 2 blank lines open the file; a note's first page has 1 blank line above its block, later ones 2.
+        {"TALVO", {QString(17, ' ') + "C9 ", 14, 45, rule, [](int p, bool) { return 2 + 44 + (p - 1) * 45; }}},
+        // 33-line pages; the form-feed line after the last, none when its body is full.
+        {"VARDO", {QString(15, ' ') + "Delta", 13, 33, rule, [](int p, bool full) { return p * 33 + (full ? 0 : 1); }}},
+    };
+    struct Case {
+        const char* layout;
+        int trades, pages, markerPage, markerLine;
+        bool full = false;
+    };
+    const Case cases[] = {
+        {"TALVO", 16, 1, 1, 17},      {"TALVO", 17, 2, 1, 18},     {"TALVO", 18, 2, 1, 19},     {"TALVO", 19, 2, 2, 1},
+        {"VARDO", 15, 1, 1, 16, true}, {"VARDO", 16, 2, 1, 17},    {"VARDO", 17, 2, 1, 18},     {"VARDO", 18, 2, 2, 1},
+    };
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades));
+        const Frame& f = frames[c.layout];
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10, .security = "NIFTY"});
+        run(c.layout);
+        QStringList lines = fileLines(reportPath());
+        QList<int> anchors;
+        int marker = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(f.anchor) || lines[i].startsWith("\f" + f.anchor)) anchors << i;
+            if (lines[i].startsWith(f.marker)) marker = i;
+        }
+        ASSERT_EQ(anchors.size(), c.pages);
+        EXPECT_EQ(lines.size(), f.total(c.pages, c.full));
+        for (int p = 1; p < anchors.size(); ++p) EXPECT_EQ(anchors[p] - anchors[p - 1], f.page);
+        EXPECT_EQ(marker - anchors[c.markerPage - 1] - f.bodyOffset + 1, c.markerLine);
+        EXPECT_EQ(lines.join("").count('\f'), QString(c.layout) == "TALVO" ? c.pages : (c.full ? 0 : 1));
+    }
+}
+
+TEST_F(Contfo, OwnFramesLines) {
+    company();
+    // TALVO: a 40-character name continues from column 55 on a purchase and 147 on a sale.
+    sql("UPDATE " + t("SLBTRNMAST") + " SET SECURITYNAME = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123', STRIKEPRICE = 123456 "
+        "WHERE TRADENO IN (1, 2)");
+    const QString name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 CE 123456";
+    run("TALVO");
+    QStringList lines = fileLines(reportPath());
+    const int buy = lines.indexOf(QRegularExpression("^ {8}890123456 .*"));
+    const int sale = lines.indexOf(QRegularExpression("^ {8}9002 .*"));
+    ASSERT_GE(buy, 0);
+    ASSERT_GE(sale, 0);
+    EXPECT_EQ(lines[buy].mid(51, 16), name40.left(16));
+    EXPECT_EQ(lines[buy + 1], QString(54, ' ') + name40.mid(16));
+    EXPECT_EQ(lines[sale].mid(143, 16), name40.left(16));
+    EXPECT_EQ(lines[sale + 1], QString(146, ' ') + name40.mid(16));
 }
 
 }  // namespace
