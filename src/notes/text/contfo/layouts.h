@@ -25,4 +25,20 @@ class Quintaro : public TwoSidedNote { public: Quintaro(); };
 class TALVO : public RuleTotalsNote { public: TALVO(); };
 class VARDO : public RuleTotalsNote { public: VARDO(); };
 
+// A layout of its own over the shared lines and look-ups: the branch and compliance block.
+class YARNEL : public TextLayout {
+public:
+    QString name() const override { return QStringLiteral("YARNEL"); }
+    TextFrame frame() const override;
+    std::unique_ptr<TextLayout> fresh() const override { return std::make_unique<YARNEL>(); }
+    RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const override;
+    void beginContract(ContractNoteText& out, const ContractContext& c) override;
+    void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& t) override;
+    void endContract(ContractNoteText& out, const ContractContext& c) override;
+
+private:
+    NoteSums sums_;
+    db::Decimal net_ = 0;
+};
+
 }  // namespace notes::contfo

@@ -9,6 +9,10 @@ namespace notes::contfo {
 
 bool isSale(const NoteRow& t) { return valueOf(t["PURQTY"]) == 0; }
 
+db::Decimal netAmount(const NoteRow& t) {
+    return isSale(t) ? valueOf(t["SALEVALUE"]) - valueOf(t["SALESTAX"]) : valueOf(t["PURVALUE"]) + valueOf(t["PURSTAX"]);
+}
+
 RunStatements OneSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, m_.listColumns);
@@ -61,14 +65,19 @@ QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString
             case Piece::TradeTime: text = cellText(t["TRADE_TIME"]); break;
             case Piece::Security: text = cellText(t["SECURITYNAME"]); break;
             case Piece::Side: text = sale ? sell : buy; break;
-            case Piece::Quantity: text = common::plainNumber(qty); break;
+            case Piece::Quantity: text = cell.emptyWhenZero && qty == 0 ? QString() : common::plainNumber(qty); break;
             case Piece::BoughtQty: text = sale ? QStringLiteral(" ") : common::plainNumber(qty); break;
             case Piece::SoldQty: text = sale ? common::plainNumber(qty) : QStringLiteral(" "); break;
-            case Piece::Price: text = amountText(side("PURPRICE", "SALEPRICE")); break;
+            case Piece::Price: {
+                const QVariant price = side("PURPRICE", "SALEPRICE");
+                text = cell.emptyWhenZero && valueOf(price) == 0 ? QString() : amountText(price);
+                break;
+            }
             case Piece::Value: text = amountText(side("PURVALUE", "SALEVALUE")); break;
             case Piece::GrossValue: text = common::fixedTwo(boost::multiprecision::abs(valueOf(side("PURPRICE", "SALEPRICE")) * qty)); break;
             case Piece::Brokerage: text = amountText(side("PUR_BROK", "SALE_BROK")); break;
             case Piece::ServiceTax: text = amountText(side("PURSTAX", "SALESTAX")); break;
+            case Piece::NetAmount: text = common::fixedTwo(netAmount(t)); break;
         }
         if (cell.cut == Cut::First) text = text.left(cell.keep);
         if (cell.cut == Cut::Last) text = text.right(cell.keep);

@@ -32,6 +32,7 @@ enum class Piece {
     GrossValue,  // price times quantity, without sign
     Brokerage,
     ServiceTax,
+    NetAmount,   // PURVALUE + PURSTAX, or SALEVALUE - SALESTAX
 };
 enum class Align { Left, Right };
 enum class Cut { None, First, Last };
@@ -45,10 +46,13 @@ struct TradeCell {
     Cut cut = Cut::None;
     int keep = 0;  // characters kept by the cut
     Only only = Only::Both;
+    bool emptyWhenZero = false;  // Quantity and Price: empty when the value is 0
 };
 
 // A row without a purchase quantity is printed as a sale.
 bool isSale(const NoteRow& t);
+// What the row adds to the client's net: its value with service tax, a sale's less it.
+db::Decimal netAmount(const NoteRow& t);
 // The trade line of a row from its cells; `buy` and `sell` are the Side piece's texts.
 QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString& buy = QStringLiteral("BUY"),
                   const QString& sell = QStringLiteral("SELL"));

@@ -47,6 +47,23 @@ SqlStatement firmValues(const SqlStatement& list, const QString& owner) {
                           QStringLiteral("CROSS JOIN (SELECT PANNO, PLACE, AUTHSIGN1 FROM %1.PARA LIMIT 1) x").arg(owner));
 }
 
+SqlStatement branchOf(const SqlStatement& list, const QString& owner) {
+    return lookupOverList(list, QStringLiteral("max(b.ADD1) AS ADD1, max(b.ADD2) AS ADD2, max(b.ADD3) AS ADD3, max(b.PHNOS) AS PHNOS"),
+                          QStringLiteral("LEFT JOIN %1.PARTYMST p ON p.PAR_CODE = l.PARTY_CD "
+                                         "LEFT JOIN %1.BRANCHMST b ON b.CODE = coalesce(p.BRANCHIND, 'HO')")
+                              .arg(owner));
+}
+
+SqlStatement complianceValues(const SqlStatement& list, const QString& owner) {
+    // One row of PARAMETERS, so a second row repeats no note.
+    return lookupOverList(list,
+                          QStringLiteral("max(x.COMP_OFF_NAME) AS COMP_OFF_NAME, max(x.COMP_OFF_EMAIL) AS COMP_OFF_EMAIL, "
+                                         "max(x.COMP_OFF_CONT_NO) AS COMP_OFF_CONT_NO, max(x.GRIV_EMAIL) AS GRIV_EMAIL"),
+                          QStringLiteral("CROSS JOIN (SELECT COMP_OFF_NAME, COMP_OFF_EMAIL, COMP_OFF_CONT_NO, GRIV_EMAIL "
+                                         "FROM %1.PARAMETERS LIMIT 1) x")
+                              .arg(owner));
+}
+
 }  // namespace notes::contfo
 
 namespace notes::contfo {

@@ -65,8 +65,7 @@ void TwoSidedNote::endContract(ContractNoteText& out, const ContractContext& c) 
     const db::Decimal charges = dayCharges(c, sums_.traded);
     out.rule(10, 130);
     out.line(QString());
-    out.line(QStringLiteral("           Client Net") + RPAD(common::plainNumber(sums_.bought), m_.boughtWidth) +
-             RPAD(common::plainNumber(boost::multiprecision::abs(sums_.sold)), m_.soldWidth));
+    out.line(clientNetColumns(sums_.bought, sums_.sold, m_.boughtWidth, m_.soldWidth));
     out.line(QString());
     afterPurchase_ = true;
     out.line(totalsLine(kTotalPurchase, purchaseTotal(sums_.purchase), {kSttAmount, common::fixedTwo(sums_.stt)},

@@ -42,6 +42,11 @@ protected:
     // with 21 trades (one of them without a security name) and one numbered on two exchanges.
     static void company() {
         sql("UPDATE " + t("PARA") + " SET PLACE = 'PUNE', AUTHSIGN1 = 'R. Mehta'");
+        sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_NAME = 'S. Rao', COMP_OFF_EMAIL = 'comp@firm.in', "
+            "COMP_OFF_CONT_NO = '022 4000 1000', GRIV_EMAIL = 'grievance@firm.in'");
+        sql("DELETE FROM " + t("BRANCHMST"));
+        sql("INSERT INTO " + t("BRANCHMST") + " (CODE, ADD1, ADD2, ADD3, PHNOS) VALUES ('HO', 'Head Office', 'Fort', 'Mumbai', "
+            "'022 2200 1100'), ('BR2', 'Branch Two', 'Camp', 'Pune', '020 2600 2600')");
         client("C0", "Zero Ltd");
         contract("C0", kDay, "NSE/FO1", 1);
         client("C1", "Alpha Traders");
@@ -94,7 +99,7 @@ protected:
 
 TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
     company();
-    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO"};
+    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO", "YARNEL"};
     for (const char* name : layouts) {
         scripts_.clear();
         const notes::RunOutcome r = run(name);
@@ -286,6 +291,8 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
         {"TALVO", {QString(17, ' ') + "C9 ", 14, 45, rule, [](int p, bool) { return 2 + 44 + (p - 1) * 45; }}},
         // 33-line pages; the form-feed line after the last, none when its body is full.
         {"VARDO", {QString(15, ' ') + "Delta", 13, 33, rule, [](int p, bool full) { return p * 33 + (full ? 0 : 1); }}},
+        // 32-line pages, the last closed by the form-feed line.
+        {"YARNEL", {"  PAN No.-", 7, 32, QString(11, ' ') + "Client Net", [](int p, bool) { return p * 32 + 1; }}},
     };
     struct Case {
         const char* layout;
@@ -295,6 +302,7 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
     const Case cases[] = {
         {"TALVO", 16, 1, 1, 17},      {"TALVO", 17, 2, 1, 18},     {"TALVO", 18, 2, 1, 19},     {"TALVO", 19, 2, 2, 1},
         {"VARDO", 15, 1, 1, 16, true}, {"VARDO", 16, 2, 1, 17},    {"VARDO", 17, 2, 1, 18},     {"VARDO", 18, 2, 2, 1},
+        {"YARNEL", 7, 1, 1, 9},       {"YARNEL", 8, 2, 1, 10},     {"YARNEL", 9, 2, 2, 1},      {"YARNEL", 10, 2, 2, 2},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -315,11 +323,13 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
         EXPECT_EQ(lines.size(), f.total(c.pages, c.full));
         for (int p = 1; p < anchors.size(); ++p) EXPECT_EQ(anchors[p] - anchors[p - 1], f.page);
         EXPECT_EQ(marker - anchors[c.markerPage - 1] - f.bodyOffset + 1, c.markerLine);
-        EXPECT_EQ(lines.join("").count('\f'), QString(c.layout) == "TALVO" ? c.pages : (c.full ? 0 : 1));
+        EXPECT_EQ(lines.join("").count('\f'), QString(c.layout) == "TALVO" ? c.pages
+                                                : QString(c.layout) == "VARDO"  ? (c.full ? 0 : 1)
+                                                                                : c.pages);
     }
 }
 
-TEST_F(Contfo, OwnFramesLines) {
+TEST_F(Contfo, OwnFramesLinesAndMendedCases) {
     company();
     // TALVO: a 40-character name continues from column 55 on a purchase and 147 on a sale.
     sql("UPDATE " + t("SLBTRNMAST") + " SET SECURITYNAME = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123', STRIKEPRICE = 123456 "
@@ -335,6 +345,24 @@ TEST_F(Contfo, OwnFramesLines) {
     EXPECT_EQ(lines[buy + 1], QString(54, ' ') + name40.mid(16));
     EXPECT_EQ(lines[sale].mid(143, 16), name40.left(16));
     EXPECT_EQ(lines[sale + 1], QString(146, ' ') + name40.mid(16));
+
+    // YARNEL: each note shows its own client's branch; the group narrows the contracts.
+    run("YARNEL");
+    lines = fileLines(reportPath());
+    auto noteOf = [&](const QString& client) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains("UCC:" + client + " ")) return lines.mid(i - 5, 6);
+        return QStringList();
+    };
+    EXPECT_TRUE(noteOf("C2").value(0).endsWith("Branch Two" + QString(90, ' ')));
+    EXPECT_TRUE(noteOf("C2").value(3).contains("020 2600 2600"));
+    EXPECT_TRUE(noteOf("C1").value(0).endsWith("Head Office" + QString(89, ' ')));
+    EXPECT_TRUE(noteOf("C1").value(5).contains("TM PAN NO. : AAACV1234F"));
+    sql("INSERT INTO " + t("ACGROUP") + " (GROUPID, CLIENTCD) VALUES ('G1', 'C2')");
+    notes::ContractNoteFilter group = range();
+    group.group = "G1";
+    EXPECT_EQ(run("YARNEL", group).notes, 1);
+    sql("DELETE FROM " + t("ACGROUP"));
 }
 
 }  // namespace
