@@ -23,5 +23,5 @@ set(SOURCES
   contfo/layouts.h
   contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
   contfo/KEZ.cpp contfo/Quintaro.cpp contfo/TALVO.cpp contfo/VARDO.cpp
-  contfo/YARNEL.cpp
+  contfo/YARNEL.cpp contfo/WriteFile.cpp
 )

@@ -187,7 +187,7 @@ TEST(Dispatch, CompanyVariantAndActionChooseLayoutViewerAndPrint) {
         {"KAPRO Traders", "N", NoteAction::DosPrint, "KAPRO", false, PrintStep::PrintCont, true},
         {"YARNEL Broking", "N", NoteAction::DosPrint, "YARNEL", false, PrintStep::PrintCont, true},
         {"V7 Markets", "N", NoteAction::View, "VARDO", false, PrintStep::PrintCont, true},
-        {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, false},
+        {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, true},
         {"ZX PRIME", "N", NoteAction::View, "HLV", false, PrintStep::PrintCont, true},
     };
     for (const Case& c : cases) {

@@ -41,4 +41,20 @@ private:
     db::Decimal net_ = 0;
 };
 
+// A layout of its own: pages made by blank lines, the signatory's foot.
+class WriteFile : public TextLayout {
+public:
+    QString name() const override { return QStringLiteral("WriteFile"); }
+    TextFrame frame() const override;
+    PrintStep printStep() const override { return PrintStep::Print; }
+    std::unique_ptr<TextLayout> fresh() const override { return std::make_unique<WriteFile>(); }
+    RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const override;
+    void beginContract(ContractNoteText& out, const ContractContext& c) override;
+    void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& t) override;
+    void endContract(ContractNoteText& out, const ContractContext& c) override;
+
+private:
+    NoteSums sums_;
+};
+
 }  // namespace notes::contfo

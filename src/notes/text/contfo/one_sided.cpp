@@ -78,6 +78,10 @@ QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString
             case Piece::Brokerage: text = amountText(side("PUR_BROK", "SALE_BROK")); break;
             case Piece::ServiceTax: text = amountText(side("PURSTAX", "SALESTAX")); break;
             case Piece::NetAmount: text = common::fixedTwo(netAmount(t)); break;
+            case Piece::NetDue:
+                text = valueOf(t["SALEVALUE"]) != 0 ? common::fixedTwo(valueOf(t["SALEVALUE"]) - valueOf(t["SALESTAX"]))
+                                                    : QLatin1Char('-') + common::fixedTwo(valueOf(t["PURVALUE"]) + valueOf(t["PURSTAX"]));
+                break;
         }
         if (cell.cut == Cut::First) text = text.left(cell.keep);
         if (cell.cut == Cut::Last) text = text.right(cell.keep);

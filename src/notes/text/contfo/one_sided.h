@@ -33,6 +33,7 @@ enum class Piece {
     Brokerage,
     ServiceTax,
     NetAmount,   // PURVALUE + PURSTAX, or SALEVALUE - SALESTAX
+    NetDue,      // SALEVALUE - SALESTAX when SALEVALUE is not 0, else "-" and PURVALUE + PURSTAX
 };
 enum class Align { Left, Right };
 enum class Cut { None, First, Last };

@@ -99,13 +99,13 @@ protected:
 
 TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
     company();
-    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO", "YARNEL"};
+    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO", "YARNEL", "WriteFile"};
     for (const char* name : layouts) {
         scripts_.clear();
         const notes::RunOutcome r = run(name);
         EXPECT_EQ(r.notes, 5) << name;  // C3 twice: one note per exchange
         expectGolden(reportPath(), QString(name).toLower() + ".txt");
-        const QString script = QString(name) == "KAPRO" ? QString() : "printcont";
+        const QString script = QString(name) == "KAPRO" ? QString() : QString(name) == "WriteFile" ? "print" : "printcont";
         EXPECT_EQ(scripts_, script.isEmpty() ? QStringList() : QStringList{script}) << name;
     }
     EXPECT_EQ(messages_, static_cast<int>(std::size(layouts)));
@@ -293,6 +293,8 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
         {"VARDO", {QString(15, ' ') + "Delta", 13, 33, rule, [](int p, bool full) { return p * 33 + (full ? 0 : 1); }}},
         // 32-line pages, the last closed by the form-feed line.
         {"YARNEL", {"  PAN No.-", 7, 32, QString(11, ' ') + "Client Net", [](int p, bool) { return p * 32 + 1; }}},
+        // 72-line pages, the file's first 65.
+        {"WriteFile", {QString(11, ' ') + "C9 ", 11, 72, QString(25, ' ') + "Total Purchase", [](int p, bool) { return 65 + (p - 1) * 72; }}},
     };
     struct Case {
         const char* layout;
@@ -303,6 +305,8 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
         {"TALVO", 16, 1, 1, 17},      {"TALVO", 17, 2, 1, 18},     {"TALVO", 18, 2, 1, 19},     {"TALVO", 19, 2, 2, 1},
         {"VARDO", 15, 1, 1, 16, true}, {"VARDO", 16, 2, 1, 17},    {"VARDO", 17, 2, 1, 18},     {"VARDO", 18, 2, 2, 1},
         {"YARNEL", 7, 1, 1, 9},       {"YARNEL", 8, 2, 1, 10},     {"YARNEL", 9, 2, 2, 1},      {"YARNEL", 10, 2, 2, 2},
+        {"WriteFile", 24, 1, 1, 29},  {"WriteFile", 25, 2, 1, 30}, {"WriteFile", 26, 2, 1, 31}, {"WriteFile", 27, 2, 2, 1},
+        {"WriteFile", 31, 2, 2, 5},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -325,7 +329,8 @@ TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
         EXPECT_EQ(marker - anchors[c.markerPage - 1] - f.bodyOffset + 1, c.markerLine);
         EXPECT_EQ(lines.join("").count('\f'), QString(c.layout) == "TALVO" ? c.pages
                                                 : QString(c.layout) == "VARDO"  ? (c.full ? 0 : 1)
-                                                                                : c.pages);
+                                                : QString(c.layout) == "YARNEL" ? c.pages
+                                                                                : 0);
     }
 }
 
@@ -363,6 +368,16 @@ TEST_F(Contfo, OwnFramesLinesAndMendedCases) {
     group.group = "G1";
     EXPECT_EQ(run("YARNEL", group).notes, 1);
     sql("DELETE FROM " + t("ACGROUP"));
+
+    // WriteFile: the firm's signatory and place, and the contract's own date under a note
+    // without trades.
+    run("WriteFile");
+    lines = fileLines(reportPath());
+    const int zero = lines.indexOf(QRegularExpression("^ {11}C0 .*"));
+    ASSERT_GE(zero, 0);
+    const int foot = zero + 7 + 4 + 31 + 9;
+    EXPECT_EQ(lines.mid(foot, 3), QStringList({QString(121, ' ') + "R. Mehta       ", QString(121, ' ') + "PUNE     ",
+                                                QString(121, ' ') + kDay.toString("dd-MM-yyyy")}));
 }
 
 }  // namespace
