@@ -65,7 +65,7 @@ QString contractListOrder(const QString& alias) {
 }
 
 SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns,
-                                   bool byContractType) {
+                                   bool byContractType, bool byGroup) {
     QString extra;
     for (const QString& c : extraColumns) {
         db::quoteIdent(c);  // only plain column names of PARTYMST
@@ -84,6 +84,14 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
     if (byContractType && filter.contractType != QLatin1String("All")) {
         where += QStringLiteral(" AND coalesce(nullif(trim(p.CONTRACT_TYPE), ''), 'Normal') = ?");
         args << filter.contractType;
+    }
+    if (byGroup && !filter.group.isEmpty()) {
+        where += QStringLiteral(" AND p.PAR_CODE IN (SELECT g.CLIENTCD FROM %1 g WHERE g.GROUPID = ?)").arg(t(owner, "ACGROUP"));
+        args << filter.group;
+    }
+    if (byGroup && !filter.subBranch.isEmpty()) {
+        where += QStringLiteral(" AND p.SUBBRANCHIND = ?");
+        args << filter.subBranch;
     }
     const QString sql =
         QStringLiteral("SELECT c.* FROM (SELECT DISTINCT ON (f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) f.PARTY_CD, p.PAR_NAME, "

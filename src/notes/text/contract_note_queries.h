@@ -24,8 +24,10 @@ using common::SqlStatement;
 // PAR_ADD1 to PAR_ADD4, PDATE, CONTNO, ITAXNO, the extra PARTYMST columns asked for, RUN_EXCH and
 // RUN_KEY; ordered by CONTNO as text, then date, client and exchange. `byContractType`: a
 // contract type other than "All" keeps the clients of that type (none recorded counts as Normal).
+// `byGroup`: a group keeps the clients listed under it in ACGROUP, a sub-branch those of that
+// sub-branch.
 SqlStatement contractListStatement(const QString& owner, const ContractNoteFilter& filter, const QStringList& extraColumns = {},
-                                   bool byContractType = false);
+                                   bool byContractType = false, bool byGroup = false);
 // The ORDER BY of a statement joined to that list under the alias l.
 QString contractListOrder(const QString& alias = QStringLiteral("l"));
 

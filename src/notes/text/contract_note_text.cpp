@@ -81,11 +81,11 @@ void ContractNoteText::pageTop() {
     counter_ = 0;
 }
 
-void ContractNoteText::closePage() {
+void ContractNoteText::closePage(bool noteEnd) {
     for (int i = 0; i < frame_.bottomMargin; ++i) write(QString());
     if (footer_)
         for (const QString& l : footer_()) write(l);
-    switch (frame_.closing) {
+    switch (noteEnd && frame_.noteEndsWithFormFeedLine ? TextFrame::Closing::FormFeedLine : frame_.closing) {
         case TextFrame::Closing::FormFeedLine: write(QStringLiteral("\f")); break;
         case TextFrame::Closing::LeadingFormFeed: leadingFormFeed_ = true; break;
         case TextFrame::Closing::None: break;
@@ -123,7 +123,7 @@ void ContractNoteText::blankCounted(int n) {
 void ContractNoteText::endNote() {
     if (counter_ < frame_.fillBelow)
         for (int i = counter_; i < frame_.fillTarget; ++i) write(QString());
-    closePage();
+    closePage(true);
 }
 
 }  // namespace notes

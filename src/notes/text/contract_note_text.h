@@ -54,6 +54,7 @@ struct TextFrame {
     int fillTarget = 0;       // ... this many blank lines less the counter are written
     int bottomMargin = 0;     // blank lines before the footer
     Closing closing = Closing::FormFeedLine;
+    bool noteEndsWithFormFeedLine = false;  // the note's last page takes the form-feed line whatever `closing` says
 };
 
 class ContractNoteText {
@@ -84,7 +85,7 @@ public:
 private:
     void write(const QString& text);
     void pageTop();
-    void closePage();
+    void closePage(bool noteEnd = false);
     void test();
 
     report::TextFile& file_;

@@ -20,10 +20,15 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::HLV hlv;
     static const contfo::KEZ kez;
     static const contfo::Quintaro quintaro;
+    static const contfo::TALVO talvo;
+    static const contfo::VARDO vardo;
+    static const contfo::YARNEL yarnel{};
+    static const contfo::WriteFile writeFile{};
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
-        {"KEZ", &kez}, {"Quintaro", &quintaro},
+        {"KEZ", &kez}, {"Quintaro", &quintaro}, {"TALVO", &talvo}, {"VARDO", &vardo},
+        {"YARNEL", &yarnel}, {"WriteFile", &writeFile},
     };
     return built.value(name, nullptr);
 }

@@ -19,7 +19,9 @@ set(SOURCES
   contfo/second_queries.h contfo/second_queries.cpp
   contfo/one_sided.h contfo/one_sided.cpp
   contfo/two_sided.h contfo/two_sided.cpp
+  contfo/rule_totals.h contfo/rule_totals.cpp
   contfo/layouts.h
   contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
-  contfo/KEZ.cpp contfo/Quintaro.cpp
+  contfo/KEZ.cpp contfo/Quintaro.cpp contfo/TALVO.cpp contfo/VARDO.cpp
+  contfo/YARNEL.cpp contfo/WriteFile.cpp
 )

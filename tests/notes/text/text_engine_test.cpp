@@ -185,9 +185,9 @@ TEST(Dispatch, CompanyVariantAndActionChooseLayoutViewerAndPrint) {
         {"Kapro Traders", "N", NoteAction::View, "", false, PrintStep::None, true},
         {"KAPRO Traders", "N", NoteAction::View, "KAPRO", true, PrintStep::None, true},
         {"KAPRO Traders", "N", NoteAction::DosPrint, "KAPRO", false, PrintStep::PrintCont, true},
-        {"YARNEL Broking", "N", NoteAction::DosPrint, "YARNEL", false, PrintStep::PrintCont, false},
-        {"V7 Markets", "N", NoteAction::View, "VARDO", false, PrintStep::PrintCont, false},
-        {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, false},
+        {"YARNEL Broking", "N", NoteAction::DosPrint, "YARNEL", false, PrintStep::PrintCont, true},
+        {"V7 Markets", "N", NoteAction::View, "VARDO", false, PrintStep::PrintCont, true},
+        {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, true},
         {"ZX PRIME", "N", NoteAction::View, "HLV", false, PrintStep::PrintCont, true},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // routine; the window's table of layouts (notes/text/layouts.cpp) finds them by name.
 
 #include "notes/text/contfo/one_sided.h"
+#include "notes/text/contfo/rule_totals.h"
 #include "notes/text/contfo/two_sided.h"
 
 namespace notes::contfo {
@@ -19,5 +20,41 @@ class HLV : public OneSidedNote { public: HLV(); };
 // The two-sided family.
 class KEZ : public TwoSidedNote { public: KEZ(); };
 class Quintaro : public TwoSidedNote { public: Quintaro(); };
+
+// Closed by the rule and the totals pair alone.
+class TALVO : public RuleTotalsNote { public: TALVO(); };
+class VARDO : public RuleTotalsNote { public: VARDO(); };
+
+// A layout of its own over the shared lines and look-ups: the branch and compliance block.
+class YARNEL : public TextLayout {
+public:
+    QString name() const override { return QStringLiteral("YARNEL"); }
+    TextFrame frame() const override;
+    std::unique_ptr<TextLayout> fresh() const override { return std::make_unique<YARNEL>(); }
+    RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const override;
+    void beginContract(ContractNoteText& out, const ContractContext& c) override;
+    void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& t) override;
+    void endContract(ContractNoteText& out, const ContractContext& c) override;
+
+private:
+    NoteSums sums_;
+    db::Decimal net_ = 0;
+};
+
+// A layout of its own: pages made by blank lines, the signatory's foot.
+class WriteFile : public TextLayout {
+public:
+    QString name() const override { return QStringLiteral("WriteFile"); }
+    TextFrame frame() const override;
+    PrintStep printStep() const override { return PrintStep::Print; }
+    std::unique_ptr<TextLayout> fresh() const override { return std::make_unique<WriteFile>(); }
+    RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const override;
+    void beginContract(ContractNoteText& out, const ContractContext& c) override;
+    void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& t) override;
+    void endContract(ContractNoteText& out, const ContractContext& c) override;
+
+private:
+    NoteSums sums_;
+};
 
 }  // namespace notes::contfo

@@ -18,6 +18,11 @@ QString clientNetLine(const db::Decimal& bought, const db::Decimal& sold, int wi
            RPAD(common::plainNumber(boost::multiprecision::abs(sold)), width) + tail;
 }
 
+QString clientNetColumns(const db::Decimal& bought, const db::Decimal& sold, int boughtWidth, int soldWidth, const QString& tail) {
+    return QStringLiteral("           Client Net") + RPAD(common::plainNumber(bought), boughtWidth) +
+           RPAD(common::plainNumber(boost::multiprecision::abs(sold)), soldWidth) + tail;
+}
+
 QString totalsLine(const QString& caption, const QString& amount, const CaptionedAmount& middle, const CaptionedAmount& right) {
     QString line = QString(25, QLatin1Char(' ')) + caption + RPAD(amount, 10);
     if (!middle.caption.isEmpty()) line += QString(10, QLatin1Char(' ')) + middle.caption + RPAD(middle.amount, 10);

@@ -22,6 +22,10 @@ QString amountOrEmpty(const QVariant& v);
 // `tail` follows (an amount some layouts add).
 QString clientNetLine(const db::Decimal& bought, const db::Decimal& sold, int width = 10, const QString& tail = {});
 
+// "           Client Net", the quantities bought and sold right-justified in their widths (ending
+// under their trade-line columns), then `tail`.
+QString clientNetColumns(const db::Decimal& bought, const db::Decimal& sold, int boughtWidth, int soldWidth, const QString& tail = {});
+
 // One line of the totals pair: 25 blanks, the caption (22 characters with its blanks), the
 // amount in 10 (its sign or blank already in front), then two captioned amounts, 10 and 5
 // blanks before them. An empty caption leaves its part out.

@@ -7,11 +7,11 @@
 
 namespace notes::contfo {
 
-namespace {
-
 bool isSale(const NoteRow& t) { return valueOf(t["PURQTY"]) == 0; }
 
-}  // namespace
+db::Decimal netAmount(const NoteRow& t) {
+    return isSale(t) ? valueOf(t["SALEVALUE"]) - valueOf(t["SALESTAX"]) : valueOf(t["PURVALUE"]) + valueOf(t["PURSTAX"]);
+}
 
 RunStatements OneSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
@@ -44,13 +44,19 @@ void OneSidedNote::beginContract(ContractNoteText& out, const ContractContext& c
     out.beginNote([header, contract, firm, page](bool first) { return header(contract, firm, first, page->page()); }, footer);
 }
 
-QString OneSidedNote::tradeLine(const NoteRow& t) const {
+QString OneSidedNote::tradeLine(const NoteRow& t) const { return contfo::tradeLine(m_.line, t, m_.buy, m_.sell); }
+
+QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString& buy, const QString& sell) {
     const bool sale = isSale(t);
     auto side = [&](const char* purchase, const char* saleColumn) { return t[QLatin1String(sale ? saleColumn : purchase)]; };
     const db::Decimal qty = boost::multiprecision::abs(valueOf(side("PURQTY", "SALEQTY")));
     QString line;
-    for (const TradeCell& cell : m_.line) {
+    for (const TradeCell& cell : cells) {
         QString text;
+        if (cell.only == (sale ? Only::Purchase : Only::Sale)) {
+            line += QString(cell.width, QLatin1Char(' '));
+            continue;
+        }
         switch (cell.piece) {
             case Piece::Blanks: break;
             case Piece::OrderNo: text = cellText(t["ORDERNO"]); break;
@@ -58,15 +64,24 @@ QString OneSidedNote::tradeLine(const NoteRow& t) const {
             case Piece::TradeNo: text = cellText(t["TRADENO"]); break;
             case Piece::TradeTime: text = cellText(t["TRADE_TIME"]); break;
             case Piece::Security: text = cellText(t["SECURITYNAME"]); break;
-            case Piece::Side: text = sale ? m_.sell : m_.buy; break;
-            case Piece::Quantity: text = common::plainNumber(qty); break;
+            case Piece::Side: text = sale ? sell : buy; break;
+            case Piece::Quantity: text = cell.emptyWhenZero && qty == 0 ? QString() : common::plainNumber(qty); break;
             case Piece::BoughtQty: text = sale ? QStringLiteral(" ") : common::plainNumber(qty); break;
             case Piece::SoldQty: text = sale ? common::plainNumber(qty) : QStringLiteral(" "); break;
-            case Piece::Price: text = amountText(side("PURPRICE", "SALEPRICE")); break;
+            case Piece::Price: {
+                const QVariant price = side("PURPRICE", "SALEPRICE");
+                text = cell.emptyWhenZero && valueOf(price) == 0 ? QString() : amountText(price);
+                break;
+            }
             case Piece::Value: text = amountText(side("PURVALUE", "SALEVALUE")); break;
             case Piece::GrossValue: text = common::fixedTwo(boost::multiprecision::abs(valueOf(side("PURPRICE", "SALEPRICE")) * qty)); break;
             case Piece::Brokerage: text = amountText(side("PUR_BROK", "SALE_BROK")); break;
             case Piece::ServiceTax: text = amountText(side("PURSTAX", "SALESTAX")); break;
+            case Piece::NetAmount: text = common::fixedTwo(netAmount(t)); break;
+            case Piece::NetDue:
+                text = valueOf(t["SALEVALUE"]) != 0 ? common::fixedTwo(valueOf(t["SALEVALUE"]) - valueOf(t["SALESTAX"]))
+                                                    : QLatin1Char('-') + common::fixedTwo(valueOf(t["PURVALUE"]) + valueOf(t["PURSTAX"]));
+                break;
         }
         if (cell.cut == Cut::First) text = text.left(cell.keep);
         if (cell.cut == Cut::Last) text = text.right(cell.keep);
@@ -85,7 +100,7 @@ QString OneSidedNote::amount(Amount a, const ContractContext& c) const {
     switch (a) {
         case Amount::Stt: return common::fixedTwo(sums_.stt);
         case Amount::Charges:
-            return common::fixedTwo(sums_.traded ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0));
+            return common::fixedTwo(dayCharges(c, sums_.traded));
         case Amount::Stamp: return common::fixedTwo(sums_.stamp);
         case Amount::BillStax: return amountText(bills["STAX"]);
         case Amount::BillNsetax: return amountText(bills["NSETAX"]);

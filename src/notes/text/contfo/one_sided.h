@@ -32,9 +32,13 @@ enum class Piece {
     GrossValue,  // price times quantity, without sign
     Brokerage,
     ServiceTax,
+    NetAmount,   // PURVALUE + PURSTAX, or SALEVALUE - SALESTAX
+    NetDue,      // SALEVALUE - SALESTAX when SALEVALUE is not 0, else "-" and PURVALUE + PURSTAX
 };
 enum class Align { Left, Right };
 enum class Cut { None, First, Last };
+// The side a cell is filled on; on the other side it is blanks of its width.
+enum class Only { Both, Purchase, Sale };
 
 struct TradeCell {
     Piece piece;
@@ -42,7 +46,17 @@ struct TradeCell {
     Align align = Align::Left;
     Cut cut = Cut::None;
     int keep = 0;  // characters kept by the cut
+    Only only = Only::Both;
+    bool emptyWhenZero = false;  // Quantity and Price: empty when the value is 0
 };
+
+// A row without a purchase quantity is printed as a sale.
+bool isSale(const NoteRow& t);
+// What the row adds to the client's net: its value with service tax, a sale's less it.
+db::Decimal netAmount(const NoteRow& t);
+// The trade line of a row from its cells; `buy` and `sell` are the Side piece's texts.
+QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString& buy = QStringLiteral("BUY"),
+                  const QString& sell = QStringLiteral("SELL"));
 
 // The amounts the totals lines can show.
 enum class Amount {

@@ -30,6 +30,10 @@ SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner) {
                               .arg(owner));
 }
 
+db::Decimal dayCharges(const ContractContext& c, bool traded) {
+    return traded ? valueOf(c.lookups.value(kCharges)[QStringLiteral("WNSETAX")]) : db::Decimal(0);
+}
+
 SqlStatement netOfDay(const SqlStatement& list, const QString& owner) {
     return lookupOverList(list, QStringLiteral("sum(coalesce(r.CREDIT, 0) - coalesce(r.DEBIT, 0)) AS NETAMT"),
                           QStringLiteral("JOIN %1.PARTYTRN r ON r.PARTY_CD = l.PARTY_CD AND r.TR_DATE = l.PDATE "
@@ -41,6 +45,23 @@ SqlStatement firmValues(const SqlStatement& list, const QString& owner) {
     // One row of PARA, so a second row repeats nothing.
     return lookupOverList(list, QStringLiteral("max(x.PANNO) AS PANNO, max(x.PLACE) AS PLACE, max(x.AUTHSIGN1) AS AUTHSIGN1"),
                           QStringLiteral("CROSS JOIN (SELECT PANNO, PLACE, AUTHSIGN1 FROM %1.PARA LIMIT 1) x").arg(owner));
+}
+
+SqlStatement branchOf(const SqlStatement& list, const QString& owner) {
+    return lookupOverList(list, QStringLiteral("max(b.ADD1) AS ADD1, max(b.ADD2) AS ADD2, max(b.ADD3) AS ADD3, max(b.PHNOS) AS PHNOS"),
+                          QStringLiteral("LEFT JOIN %1.PARTYMST p ON p.PAR_CODE = l.PARTY_CD "
+                                         "LEFT JOIN %1.BRANCHMST b ON b.CODE = coalesce(p.BRANCHIND, 'HO')")
+                              .arg(owner));
+}
+
+SqlStatement complianceValues(const SqlStatement& list, const QString& owner) {
+    // One row of PARAMETERS, so a second row repeats no note.
+    return lookupOverList(list,
+                          QStringLiteral("max(x.COMP_OFF_NAME) AS COMP_OFF_NAME, max(x.COMP_OFF_EMAIL) AS COMP_OFF_EMAIL, "
+                                         "max(x.COMP_OFF_CONT_NO) AS COMP_OFF_CONT_NO, max(x.GRIV_EMAIL) AS GRIV_EMAIL"),
+                          QStringLiteral("CROSS JOIN (SELECT COMP_OFF_NAME, COMP_OFF_EMAIL, COMP_OFF_CONT_NO, GRIV_EMAIL "
+                                         "FROM %1.PARAMETERS LIMIT 1) x")
+                              .arg(owner));
 }
 
 }  // namespace notes::contfo

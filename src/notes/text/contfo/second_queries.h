@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "notes/text/contract_note_run.h"
+#include "platform/db/decimal.h"
 
 namespace notes::contfo {
 
@@ -17,6 +18,8 @@ inline const QString kCharges = QStringLiteral("charges");
 inline const QString kNet = QStringLiteral("net");
 inline const QString kFirm = QStringLiteral("firm");
 inline const QString kCaptions = QStringLiteral("captions");
+inline const QString kBranch = QStringLiteral("branch");
+inline const QString kCompliance = QStringLiteral("compliance");
 
 // The sums of `columns` of the client's FOBILL bills of the contract's day and exchange whose
 // number begins with one of `kinds`; each sum under its column's name.
@@ -24,11 +27,19 @@ SqlStatement billSums(const SqlStatement& list, const QString& owner, const QStr
 // The transaction charges posted on the client's FDLY and OPTDLY bills of the day and exchange
 // (PARTYTRN WNSETAX), as WNSETAX.
 SqlStatement chargesOfDay(const SqlStatement& list, const QString& owner);
+// A contract's transaction charges of the day from that look-up; 0 for a note without trades.
+db::Decimal dayCharges(const ContractContext& c, bool traded);
 // The client's net posted amount of the day (TRN_TYPE 'F', TRN_FLAG 'S': credit less debit) as
 // NETAMT; every exchange's.
 SqlStatement netOfDay(const SqlStatement& list, const QString& owner);
 // The firm's values of the contract-note parameters (PARA): PANNO, PLACE, AUTHSIGN1.
 SqlStatement firmValues(const SqlStatement& list, const QString& owner);
+// The address lines and phone numbers of the client's branch (BRANCHMST of the client's branch
+// code, 'HO' when it has none): ADD1, ADD2, ADD3, PHNOS; NULL when the branch is missing.
+SqlStatement branchOf(const SqlStatement& list, const QString& owner);
+// The compliance officer's and the grievance contacts of the company's parameters (PARAMETERS):
+// COMP_OFF_NAME, COMP_OFF_EMAIL, COMP_OFF_CONT_NO, GRIV_EMAIL.
+SqlStatement complianceValues(const SqlStatement& list, const QString& owner);
 
 }  // namespace notes::contfo
 

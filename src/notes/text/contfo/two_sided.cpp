@@ -62,11 +62,10 @@ void TwoSidedNote::trade(ContractNoteText& out, const ContractContext&, const No
 
 void TwoSidedNote::endContract(ContractNoteText& out, const ContractContext& c) {
     const NoteRow bills = c.lookups.value(kBills);
-    const db::Decimal charges = sums_.traded ? valueOf(c.lookups.value(kCharges)["WNSETAX"]) : db::Decimal(0);
+    const db::Decimal charges = dayCharges(c, sums_.traded);
     out.rule(10, 130);
     out.line(QString());
-    out.line(QStringLiteral("           Client Net") + RPAD(common::plainNumber(sums_.bought), m_.boughtWidth) +
-             RPAD(common::plainNumber(boost::multiprecision::abs(sums_.sold)), m_.soldWidth));
+    out.line(clientNetColumns(sums_.bought, sums_.sold, m_.boughtWidth, m_.soldWidth));
     out.line(QString());
     afterPurchase_ = true;
     out.line(totalsLine(kTotalPurchase, purchaseTotal(sums_.purchase), {kSttAmount, common::fixedTwo(sums_.stt)},

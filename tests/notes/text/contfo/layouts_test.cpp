@@ -6,6 +6,8 @@
 #include "../notes_fixture.h"
 #include "notes/text/layouts.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace notestest;
@@ -40,6 +42,11 @@ protected:
     // with 21 trades (one of them without a security name) and one numbered on two exchanges.
     static void company() {
         sql("UPDATE " + t("PARA") + " SET PLACE = 'PUNE', AUTHSIGN1 = 'R. Mehta'");
+        sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_NAME = 'S. Rao', COMP_OFF_EMAIL = 'comp@firm.in', "
+            "COMP_OFF_CONT_NO = '022 4000 1000', GRIV_EMAIL = 'grievance@firm.in'");
+        sql("DELETE FROM " + t("BRANCHMST"));
+        sql("INSERT INTO " + t("BRANCHMST") + " (CODE, ADD1, ADD2, ADD3, PHNOS) VALUES ('HO', 'Head Office', 'Fort', 'Mumbai', "
+            "'022 2200 1100'), ('BR2', 'Branch Two', 'Camp', 'Pune', '020 2600 2600')");
         client("C0", "Zero Ltd");
         contract("C0", kDay, "NSE/FO1", 1);
         client("C1", "Alpha Traders");
@@ -92,14 +99,16 @@ protected:
 
 TEST_F(Contfo, EveryLayoutWritesItsGoldenNotes) {
     company();
-    for (const char* name : {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro"}) {
+    const char* layouts[] = {"PELLO", "FARSO", "KAPRO", "LUMBO", "GRENTA", "HLV", "KEZ", "Quintaro", "TALVO", "VARDO", "YARNEL", "WriteFile"};
+    for (const char* name : layouts) {
         scripts_.clear();
         const notes::RunOutcome r = run(name);
         EXPECT_EQ(r.notes, 5) << name;  // C3 twice: one note per exchange
         expectGolden(reportPath(), QString(name).toLower() + ".txt");
-        EXPECT_EQ(scripts_, QString(name) == "KAPRO" ? QStringList() : QStringList{"printcont"}) << name;
+        const QString script = QString(name) == "KAPRO" ? QString() : QString(name) == "WriteFile" ? "print" : "printcont";
+        EXPECT_EQ(scripts_, script.isEmpty() ? QStringList() : QStringList{script}) << name;
     }
-    EXPECT_EQ(messages_, 8);
+    EXPECT_EQ(messages_, static_cast<int>(std::size(layouts)));
 }
 
 TEST_F(Contfo, MendedCasesOfTheRun) {
@@ -264,6 +273,111 @@ TEST_F(Contfo, TwoSidedLinesAndLevies) {
     EXPECT_EQ(lines[tax1 + 1], QString(68, ' ') + "(-)" + QString(25, ' ') + RPAD("1.00") + QString(5, ' ') + "(-)Stax on  " +
                                    QString(16, ' ') + RPAD("0.12"));
     EXPECT_TRUE(lines[tax1 - 2].contains("(-)Transaction Charges" + QString(15, ' ') + "1.50"));
+}
+
+// The layouts closed by the rule and totals alone and those with their own frames: the trade
+// count, the page and body line of a marking line, and every page at its length.
+TEST_F(Contfo, OwnFramesPageBreaksByTradeCount) {
+    struct Frame {
+        QString anchor;  // the start of a header line found once a page
+        int bodyOffset;  // lines from the anchor to the first body line
+        int page;        // lines from one anchor to the next
+        QString marker;  // the start of the line whose place is checked
+        std::function<int(int pages, bool full)> total;  // the file's lines
+    };
+    const QString rule = kRule;
+    const QHash<QString, Frame> frames{
+        // 2 blank lines open the file; a note's first page has 1 blank line above its block, later ones 2.
+        {"TALVO", {QString(17, ' ') + "C9 ", 14, 45, rule, [](int p, bool) { return 2 + 44 + (p - 1) * 45; }}},
+        // 33-line pages; the form-feed line after the last, none when its body is full.
+        {"VARDO", {QString(15, ' ') + "Delta", 13, 33, rule, [](int p, bool full) { return p * 33 + (full ? 0 : 1); }}},
+        // 32-line pages, the last closed by the form-feed line.
+        {"YARNEL", {"  PAN No.-", 7, 32, QString(11, ' ') + "Client Net", [](int p, bool) { return p * 32 + 1; }}},
+        // 72-line pages, the file's first 65.
+        {"WriteFile", {QString(11, ' ') + "C9 ", 11, 72, QString(25, ' ') + "Total Purchase", [](int p, bool) { return 65 + (p - 1) * 72; }}},
+    };
+    struct Case {
+        const char* layout;
+        int trades, pages, markerPage, markerLine;
+        bool full = false;
+    };
+    const Case cases[] = {
+        {"TALVO", 16, 1, 1, 17},      {"TALVO", 17, 2, 1, 18},     {"TALVO", 18, 2, 1, 19},     {"TALVO", 19, 2, 2, 1},
+        {"VARDO", 15, 1, 1, 16, true}, {"VARDO", 16, 2, 1, 17},    {"VARDO", 17, 2, 1, 18},     {"VARDO", 18, 2, 2, 1},
+        {"YARNEL", 7, 1, 1, 9},       {"YARNEL", 8, 2, 1, 10},     {"YARNEL", 9, 2, 2, 1},      {"YARNEL", 10, 2, 2, 2},
+        {"WriteFile", 24, 1, 1, 29},  {"WriteFile", 25, 2, 1, 30}, {"WriteFile", 26, 2, 1, 31}, {"WriteFile", 27, 2, 2, 1},
+        {"WriteFile", 31, 2, 2, 5},
+    };
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades));
+        const Frame& f = frames[c.layout];
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10, .security = "NIFTY"});
+        run(c.layout);
+        QStringList lines = fileLines(reportPath());
+        QList<int> anchors;
+        int marker = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(f.anchor) || lines[i].startsWith("\f" + f.anchor)) anchors << i;
+            if (lines[i].startsWith(f.marker)) marker = i;
+        }
+        ASSERT_EQ(anchors.size(), c.pages);
+        EXPECT_EQ(lines.size(), f.total(c.pages, c.full));
+        for (int p = 1; p < anchors.size(); ++p) EXPECT_EQ(anchors[p] - anchors[p - 1], f.page);
+        EXPECT_EQ(marker - anchors[c.markerPage - 1] - f.bodyOffset + 1, c.markerLine);
+        EXPECT_EQ(lines.join("").count('\f'), QString(c.layout) == "TALVO" ? c.pages
+                                                : QString(c.layout) == "VARDO"  ? (c.full ? 0 : 1)
+                                                : QString(c.layout) == "YARNEL" ? c.pages
+                                                                                : 0);
+    }
+}
+
+TEST_F(Contfo, OwnFramesLinesAndMendedCases) {
+    company();
+    // TALVO: a 40-character name continues from column 55 on a purchase and 147 on a sale.
+    sql("UPDATE " + t("SLBTRNMAST") + " SET SECURITYNAME = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123', STRIKEPRICE = 123456 "
+        "WHERE TRADENO IN (1, 2)");
+    const QString name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123 CE 123456";
+    run("TALVO");
+    QStringList lines = fileLines(reportPath());
+    const int buy = lines.indexOf(QRegularExpression("^ {8}890123456 .*"));
+    const int sale = lines.indexOf(QRegularExpression("^ {8}9002 .*"));
+    ASSERT_GE(buy, 0);
+    ASSERT_GE(sale, 0);
+    EXPECT_EQ(lines[buy].mid(51, 16), name40.left(16));
+    EXPECT_EQ(lines[buy + 1], QString(54, ' ') + name40.mid(16));
+    EXPECT_EQ(lines[sale].mid(143, 16), name40.left(16));
+    EXPECT_EQ(lines[sale + 1], QString(146, ' ') + name40.mid(16));
+
+    // YARNEL: each note shows its own client's branch; the group narrows the contracts.
+    run("YARNEL");
+    lines = fileLines(reportPath());
+    auto noteOf = [&](const QString& client) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains("UCC:" + client + " ")) return lines.mid(i - 5, 6);
+        return QStringList();
+    };
+    EXPECT_TRUE(noteOf("C2").value(0).endsWith("Branch Two" + QString(90, ' ')));
+    EXPECT_TRUE(noteOf("C2").value(3).contains("020 2600 2600"));
+    EXPECT_TRUE(noteOf("C1").value(0).endsWith("Head Office" + QString(89, ' ')));
+    EXPECT_TRUE(noteOf("C1").value(5).contains("TM PAN NO. : AAACV1234F"));
+    sql("INSERT INTO " + t("ACGROUP") + " (GROUPID, CLIENTCD) VALUES ('G1', 'C2')");
+    notes::ContractNoteFilter group = range();
+    group.group = "G1";
+    EXPECT_EQ(run("YARNEL", group).notes, 1);
+    sql("DELETE FROM " + t("ACGROUP"));
+
+    // WriteFile: the firm's signatory and place, and the contract's own date under a note
+    // without trades.
+    run("WriteFile");
+    lines = fileLines(reportPath());
+    const int zero = lines.indexOf(QRegularExpression("^ {11}C0 .*"));
+    ASSERT_GE(zero, 0);
+    const int foot = zero + 7 + 4 + 31 + 9;
+    EXPECT_EQ(lines.mid(foot, 3), QStringList({QString(121, ' ') + "R. Mehta       ", QString(121, ' ') + "PUNE     ",
+                                                QString(121, ' ') + kDay.toString("dd-MM-yyyy")}));
 }
 
 }  // namespace
