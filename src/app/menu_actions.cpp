@@ -115,6 +115,8 @@
 #include "trades/brokerage/LotSizeEntry.h"
 #include "trades/brokerage/brokcal.h"
 #include "trades/brokerage/recalculation.h"
+#include "trades/brokerage/trade_summary.h"
+#include "trades/utilities/maintenance.h"
 #include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
@@ -345,6 +347,12 @@ void registerOpeners() {
     // (inputs exchange and tradeDate; the answer is the clients left without brokerage).
     kit::registerOpener(trades::kDayBrokerage, [](QWidget*, const QVariantMap& in) {
         return QVariant(brokerage::brokerageOfDay(in.value(QStringLiteral("exchange")).toString(), in.value(QStringLiteral("tradeDate")).toDate()));
+    });
+    // The day's trade summary rebuilt after the transaction deletion, inside its transaction.
+    kit::registerOpener(trades::utilities::kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, in.value(QStringLiteral("tradeDate")).toDate(),
+                                       in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
     });
     // The symbol picker (the daily trade check list; input v_instype, the type to list).
     kit::registerOpener(QStringLiteral("symbolhelp"), [](QWidget* parent, const QVariantMap& in) {

@@ -6,7 +6,7 @@
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
-#include "trades/brokerage/trade_summary.h"
+#include "common/window/openers.h"
 
 namespace trades::utilities {
 
@@ -141,6 +141,7 @@ qint64 tradesToDelete(const QSqlDatabase& db, const QString& owner, const TradeD
 
 qint64 deleteTrades(const QSqlDatabase& db, const QString& owner, const TradeDeletion& d) {
     refuseLocked(d.day);
+    if (!kit::hasOpener(kTradeSummaryRebuild)) throw refusal(QStringLiteral("The trade summary cannot be rebuilt: the brokerage engine is not available."));
     const QString x = exchangeOf(d.day.exchange);
     const QStringList books = tradeBooks(db, owner);
     db::Transaction tx(db);
@@ -149,7 +150,7 @@ qint64 deleteTrades(const QSqlDatabase& db, const QString& owner, const TradeDel
     qint64 n = 0;
     for (const QString& book : books)
         n += db::execute(db, QStringLiteral("DELETE FROM %1 t WHERE %2").arg(db::qualified(owner, book), deletionWhere(db, owner, book)), deletionArgs(d));
-    brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, d.day.day, x);
+    kit::openByName(kTradeSummaryRebuild, nullptr, {{QStringLiteral("tradeDate"), d.day.day}, {QStringLiteral("exchange"), x}});
     tx.commit();
     return n;
 }

@@ -13,6 +13,9 @@ namespace trades::utilities {
 
 // What the symbol close writes as its rows' ROWSOURCE.
 inline const QString kSymbolCloseSource = QStringLiteral("FOCLOSE");
+// The brokerage engine's rebuild of a day's trade summary (inputs tradeDate and exchange), reached
+// by name as the layers stand.
+inline const QString kTradeSummaryRebuild = QStringLiteral("TradeSummaryRebuild");
 inline const QString kPostedText = QStringLiteral("Trades Posted for this Date! Posting to be cancelled for Editing!");
 
 struct DayOfExchange {

@@ -12,6 +12,7 @@
 #include "common/window/openers.h"
 #include "trades/utilities/cruser.h"
 #include "trades/entry/entry_fixture.h"
+#include "trades/brokerage/trade_summary.h"
 #include "trades/utilities/branch_ids.h"
 #include "trades/utilities/maintenance.h"
 
@@ -24,6 +25,13 @@ const QString kContract = QStringLiteral("FUTSTKINFY%1").arg(kDay.toString("ddMM
 
 class Maintenance : public entrytest::EntrySuite {
 protected:
+    static void SetUpTestSuite() {
+        EntrySuite::SetUpTestSuite();
+        kit::registerOpener(kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {
+            brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, in.value("tradeDate").toDate(), in.value("exchange").toString());
+            return QVariant();
+        });
+    }
     void SetUp() override {
         EntrySuite::SetUp();
         for (const char* table : {"FOSYMBOLCLOSPRICE", "FOTRNMAST", "FOPARTYCONT", "FOBRANCHFILE", "SLBTRNMAST_SUMM"}) sql("DELETE FROM " + t(table));
