@@ -120,13 +120,23 @@
 #include "trades/brokerage/BrokADhoc.h"
 #include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
+#include "trades/brokerage/recalculation.h"
+#include "trades/brokerage/trade_summary.h"
+#include "trades/utilities/maintenance.h"
 #include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
 #include "trades/entry/TradeEditNew.h"
 #include "trades/import/FrmFAndOTradeImport.h"
+#include "trades/import/FrmFAndOTradeImportBseFo.h"
+#include "trades/import/bse_trade_import.h"
 #include "trades/import/ReverseTradeGenerate.h"
 #include "trades/utilities/FOAdjustment.h"
+#include "trades/utilities/FOClose.h"
+#include "trades/utilities/contdlt.h"
+#include "trades/utilities/cruser.h"
 #include "trades/utilities/dup.h"
+#include "trades/utilities/querybld.h"
+#include "trades/utilities/trxndlt.h"
 #include "trades/utilities/reverse_code.h"
 
 namespace app {
@@ -142,8 +152,7 @@ const QHash<QString, MenuAction>& menuActions() {
                  schema::StartUpdation(common::session().Con1, common::session().user, boxes);
              });
          }},
-        // Rights and passwords. "UserId Maintenance" opens the branch-id window, not built yet;
-        // new users are made from the rights editors.
+        // Rights and passwords; new users are made from the rights editors.
         {QStringLiteral("MnuSecuriy"),
          [](Main& m) {
              if (common::session().FoNewSecurity != QLatin1String("N"))
@@ -194,10 +203,17 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_exportfolio"), [](Main& m) { frmportfolio::open(&m); }},
         // Trade import files.
         {QStringLiteral("import_sm1"), [](Main& m) { FrmFAndOTradeImport::open(&m); }},
+        {QStringLiteral("M_TRDBSE"), [](Main& m) { FrmFAndOTradeImportBseFo::open(&m); }},
         // Brokerage engine.
         {QStringLiteral("bcal"), [](Main& m) { brokcal::open(&m); }},
         // Trade utilities: the contract adjustment.
         {QStringLiteral("m_foadjustment"), [](Main& m) { FOAdjustment::open(&m); }},
+        // Branch-id map, symbol close and the maintenance utilities.
+        {QStringLiteral("dpm"), [](Main& m) { cruser::open(&m); }},
+        {QStringLiteral("fosym"), [](Main& m) { FOClose::open(&m); }},
+        {QStringLiteral("m_trxndlt"), [](Main& m) { trxndlt::open(&m); }},
+        {QStringLiteral("m_contdlt"), [](Main& m) { contdlt::open(&m); }},
+        {QStringLiteral("m_query"), [](Main& m) { querybld::open(&m); }},
         // Account postings.
         {QStringLiteral("m_brokpost_cust"), [](Main& m) { BrokAcPost::open(&m); }},
         {QStringLiteral("m_posting_exas"), [](Main& m) { Posting_EXAS::open(&m); }},
@@ -343,6 +359,17 @@ void registerOpeners() {
     // The capital-market order charge, which no menu opens.
     kit::registerOpener(QStringLiteral("BrokADhoc"), [](QWidget* parent, const QVariantMap&) {
         BrokADhoc::open(parent);
+        return QVariant();
+    });
+    // Brokerage engine: the day's brokerage the BSE trade import runs inside its own transaction
+    // (inputs exchange and tradeDate; the answer is the clients left without brokerage).
+    kit::registerOpener(trades::kDayBrokerage, [](QWidget*, const QVariantMap& in) {
+        return QVariant(brokerage::brokerageOfDay(in.value(QStringLiteral("exchange")).toString(), in.value(QStringLiteral("tradeDate")).toDate()));
+    });
+    // The day's trade summary rebuilt after the transaction deletion, inside its transaction.
+    kit::registerOpener(trades::utilities::kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, in.value(QStringLiteral("tradeDate")).toDate(),
+                                       in.value(QStringLiteral("exchange")).toString());
         return QVariant();
     });
     // The symbol picker (the daily trade check list; input v_instype, the type to list).

@@ -48,8 +48,7 @@ TEST(MainWindow, ToolbarButtonsAndPanelsAsTheUsersKnowThem) {
 TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     Main main;
     ui::Recorder rec;
-    // "UserId Maintenance" opens the branch-id window, not built yet.
-    for (const char* name : {"debt_trd", "m_trxnreg", "dpm", "Toolbar1_4", "Toolbar1_5"})
+    for (const char* name : {"debt_trd", "m_trxnreg", "Toolbar1_4", "Toolbar1_5"})
         main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
 }

@@ -83,4 +83,24 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
     return true;
 }
 
+QString queryRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_query"); }
+
+void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
+    const QString schemaName = db::quoteIdent(owner.trimmed().toLower());
+    const QString role = db::quoteIdent(queryRoleOf(owner));
+    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {queryRoleOf(owner)})) {
+        try {
+            db::execute(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
+        } catch (const db::DbError& e) {
+            if (e.sqlState() != QLatin1String("42710")) throw;  // made meanwhile by another set-up
+        }
+    }
+    db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemaName, role));
+    db::execute(db, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schemaName, role));
+    db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(schemaName, role));
+    if (db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("USERFILE")))
+        db::execute(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(db::qualified(owner.trimmed().toUpper(), QStringLiteral("USERFILE")), role));
+    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
+}
+
 }  // namespace schema

@@ -34,4 +34,12 @@ bool companyExists(const QSqlDatabase& db, const QString& owner);
 // db::DbError.
 bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
 
+// The company's query role: the owner in small letters and "_query", a role without login that
+// may read every table of the company but USERFILE. The query window runs the operator's SELECT
+// under it.
+QString queryRoleOf(const QString& owner);
+// Makes the role when missing, gives it its rights (tables made later by the setting-up user
+// included) and makes the setting-up user a member, so sessions of that user may take it.
+void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
+
 }  // namespace schema

@@ -140,6 +140,7 @@ int run(const QStringList& args) {
         err() << failed << " installer step(s) failed on " << s.owner << "\n";
         return 1;
     }
+    schema::ensureQueryRole(db, s.owner);
     if (list) {
         const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
         writeService(service);

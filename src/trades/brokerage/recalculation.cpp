@@ -189,6 +189,18 @@ bool lotSizesMissing(const QString& exchange, const QDate& after) {
                       {exchangeOf(exchange), after});
 }
 
+QStringList brokerageOfDay(const QString& exchangeText, const QDate& day) {
+    RecalcRequest req;
+    req.from = req.to = day;
+    req.exchange = exchangeText;
+    const RecalcHooks hooks;
+    const QString exchange = exchangeOf(exchangeText);
+    const ExchangeValues ex = exchangeValues(exchange);
+    const Day d{req, day, exchange, ex, clearingMemberFlag(exchange, ex.clearingMember), hooks};
+    common::switchOffTrnBrok(con());
+    return normal(d);
+}
+
 RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& hooks) {
     RecalcResult result;
     const QString exchange = exchangeOf(req.exchange);

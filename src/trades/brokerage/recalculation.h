@@ -41,6 +41,10 @@ struct RecalcResult {
 // for a failed statement; the days committed before stay.
 RecalcResult recalculateBrokerage(const RecalcRequest& request, const RecalcHooks& hooks);
 
+// The normal brokerage of one day of the exchange inside the caller's transaction, which holds the
+// day lock (an import pricing what it has just booked). Returns the clients left without brokerage.
+QStringList brokerageOfDay(const QString& exchange, const QDate& day);
+
 // Contracts of the exchange expiring after the day whose lot size is 0 or empty.
 bool lotSizesMissing(const QString& exchange, const QDate& after);
 

@@ -22,7 +22,7 @@ void lockMaster(const ImportContext& ctx, const QString& master, const QString& 
 
 }  // namespace
 
-void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate& tradeDate) {
+void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate& tradeDate, int lotSize) {
     const QString s = ctx.table(stagingTable);
     const QString contracts = ctx.table(QStringLiteral("CONTRACTS"));
     const QString instruments = ctx.table(QStringLiteral("FOINSTRUMENTS"));
@@ -47,8 +47,9 @@ void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate
     for (const QString& e : exchanges) lockMaster(ctx, QStringLiteral("CONTRACTS"), e);
     if (!exchanges.isEmpty())
         db::execute(ctx.db, QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE, EXCHANGE) "
-                                           "SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, 1, EXCH FROM (%2) n")
-                                .arg(contracts, newContracts));
+                                           "SELECT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, ?, EXCH FROM (%2) n")
+                                .arg(contracts, newContracts),
+                    {lotSize});
 
     // Symbols of the traded contracts (of every exchange) that the symbol master lacks.
     const QString newSymbols = QStringLiteral("SELECT DISTINCT c.INSTRUMENT_TYPE, c.SYMBOL, c.LOTSIZE FROM %1 c "

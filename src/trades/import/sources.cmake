@@ -14,6 +14,8 @@ set(SOURCES
   trade_checks.h trade_checks.cpp
   ReverseTradeGenerate.h ReverseTradeGenerate.cpp ReverseTradeGenerate.ui
   FrmFAndOTradeImport.h FrmFAndOTradeImport.cpp FrmFAndOTradeImport.ui
+  bse_trade_import.h bse_trade_import.cpp
+  FrmFAndOTradeImportBseFo.h FrmFAndOTradeImportBseFo.cpp FrmFAndOTradeImportBseFo.ui
   TradeFileExport.h TradeFileExport.cpp TradeFileExport.ui
   PositionExport.h PositionExport.cpp PositionExport.ui
   DailyTaskCheckList.h DailyTaskCheckList.cpp DailyTaskCheckList.ui

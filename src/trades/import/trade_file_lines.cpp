@@ -74,7 +74,13 @@ const char* const kDerivNames[] = {"trade number", "trade status", "symbol", "in
                                    "price", "unused", "client id", "member id", "unused", "trade date", "unused",
                                    "order number", "unused", "order date"};
 
+// The BSE SLB trade file (README "BSE SLB trade file").
+const char* const kBseNames[] = {"trade number", "trade status", "symbol", "scrip code", "expiry date", "user id", "side",
+                                 "quantity", "price", "client id", "member id", "trade date", "order number", "order date",
+                                 "CTCL id", "unused", "unused", "unused", "unused", "unused", "unused"};
+
 const Layout kSlb{1, 2, 3, 5, 12, 13, 21, 23, kSlbNames, 25};
+const Layout kBse{1, 2, 3, 5, 7, 8, 12, 13, kBseNames, 21};
 // In the derivatives layout the trade date is the order date-time's date (field 24).
 const Layout kDeriv{1, 2, 3, 5, 13, 14, 24, 22, kDerivNames, 24};
 
@@ -209,5 +215,21 @@ void DerivativesLineCheck::check(qint64 line, const QList<QStringView>& f) {
 }
 
 QString slbFieldName(int field) { return nameOf(kSlb, field); }
+
+void BseLineCheck::check(qint64 line, const QList<QStringView>& f) {
+    const qint64 tradeNo = checkShared(kBse, line, f, kBse.orderNo);
+    const QStringView status = at(f, kBse.status);
+    if (status != QLatin1String("11") && status != QLatin1String("12"))
+        refuse(kBse, line, kBse.status, QStringLiteral("%1 is no trade status (11 new, 12 modified)").arg(shownValue(status)));
+    const QStringView side = at(f, kBse.side);
+    if (side != QLatin1String("1") && side != QLatin1String("2"))
+        refuse(kBse, line, kBse.side, QStringLiteral("%1 is no side (1 borrow, 2 lend)").arg(shownValue(side)));
+    checkQuantity(kBse, line, at(f, kBse.quantity), true);
+    const QStringView price = at(f, 9);
+    if (!numberOf(price).ok) refuse(kBse, line, 9, QStringLiteral("%1 is not a number").arg(shownValue(price)));
+    repeated_.seen(line, tradeNo, status, side == QLatin1String("1"), valuesOf(f));
+}
+
+QString bseFieldName(int field) { return nameOf(kBse, field); }
 
 }  // namespace trades

@@ -75,6 +75,16 @@ private:
     RepeatedTrades repeated_;
 };
 
+// The BSE SLB layout's lines as the loader reads them. Throws TradeLineError.
+class BseLineCheck {
+public:
+    void check(qint64 line, const QList<QStringView>& fields);
+    const RepeatedTrades& repeated() const { return repeated_; }
+
+private:
+    RepeatedTrades repeated_;
+};
+
 // The derivatives layout's lines, cut at every comma as they stand. Throws TradeLineError.
 class DerivativesLineCheck {
 public:
@@ -86,5 +96,6 @@ private:
 
 // The name of a field of the SLB layout (from 1).
 QString slbFieldName(int field);
+QString bseFieldName(int field);
 
 }  // namespace trades

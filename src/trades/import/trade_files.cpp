@@ -54,7 +54,7 @@ QStringList tr01ControlText(const QString& dataFile, const QString& owner) {
 }
 
 QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines, const loader::Options& options,
-                             const std::function<QString(int)>& fieldName) {
+                             const std::function<QString(int)>& fieldName, const QString& stem) {
     loader::Control control = loader::parseControl(controlLines);
     const QString table = control.table.mid(control.table.indexOf(QLatin1Char('.')) + 1).toUpper();
     db::quoteIdent(table);
@@ -65,14 +65,14 @@ QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& contro
     // The operator's copy of the control file, and a log of this run's own that takes the
     // operator's name once the load has ended, so that no other run's log can stand in for it.
     const QDir folder(files::programFolder());
-    const QString controlPath = folder.filePath(QStringLiteral("imp.sql"));
-    const QString logPath = folder.filePath(QStringLiteral("imp.log"));
+    const QString controlPath = folder.filePath(stem + QStringLiteral(".sql"));
+    const QString logPath = folder.filePath(stem + QStringLiteral(".log"));
     try {
         files::writeAnsiLines(controlPath, controlLines);
     } catch (const files::FileError&) {
         // Another workstation's copy in the way: the load does not read it.
     }
-    QTemporaryFile ownLog(folder.filePath(QStringLiteral("imp.log.XXXXXX")));
+    QTemporaryFile ownLog(folder.filePath(stem + QStringLiteral(".log.XXXXXX")));
     if (!ownLog.open()) throw files::FileError(("cannot write a log in " + folder.path()).toStdString());
     ownLog.close();
     loader::Options stopAtReject = options;

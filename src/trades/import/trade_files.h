@@ -28,8 +28,21 @@ QStringList tr01ControlText(const QString& dataFile, const QString& owner);
 // the control's fields, from 1) and the line's beginning; throws the loader's error when the load
 // stops. `options` may check each line first. Returns the session table, qualified
 // ("pg_temp.TRFOSLB").
+// `stem` names the control file and its log ("imp1" writes "imp1.sql" and "imp1.log").
 QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines, const loader::Options& options = {},
-                             const std::function<QString(int)>& fieldName = {});
+                             const std::function<QString(int)>& fieldName = {}, const QString& stem = QStringLiteral("imp"));
+
+// Loader options that check every line with the layout's line check (SlbLineCheck, BseLineCheck)
+// before it is loaded; the check's TradeLineError passes through the load.
+template <class LineCheck>
+loader::Options checkedBy(LineCheck& lines) {
+    loader::Options o;
+    o.onRecord = [&lines](qint64 record, QList<QStringView>& fields) {
+        lines.check(record, fields);
+        return QString();
+    };
+    return o;
+}
 
 // The refusal of a trade-file line (title "Validate"): its line, field and reason, and the line's
 // beginning as the file holds it (read again from `path`).

@@ -86,14 +86,9 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     ctx.setStatus(QStringLiteral("Loading from File.."));
     // Every line is checked as it is loaded: a line that cannot be booked refuses the file.
     SlbLineCheck lines;
-    loader::Options checked;
-    checked.onRecord = [&lines](qint64 record, QList<QStringView>& fields) {
-        lines.check(record, fields);
-        return QString();
-    };
     QString loaded;
     try {
-        loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checked, slbFieldName);
+        loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
     } catch (const TradeLineError& e) {
         refuseTradeLine(e, f.fileName);
     }

@@ -8,4 +8,13 @@ set(SOURCES
   reverse_code.h reverse_code.cpp
   tmid.h tmid.cpp
   dup.h dup.cpp
+  branch_ids.h branch_ids.cpp
+  cruser.h cruser.cpp cruser.ui
+  maintenance.h maintenance.cpp
+  utility_window.h utility_window.cpp
+  FOClose.h FOClose.cpp FOClose.ui
+  trxndlt.h trxndlt.cpp trxndlt.ui
+  contdlt.h contdlt.cpp contdlt.ui
+  query_builder.h query_builder.cpp
+  querybld.h querybld.cpp querybld.ui
 )

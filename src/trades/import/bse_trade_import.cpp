@@ -1,0 +1,175 @@
+#include "trades/import/bse_trade_import.h"
+
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "common/text/date_text.h"
+#include "common/window/openers.h"
+#include "platform/db/db.h"
+#include "trades/import/new_contracts.h"
+#include "trades/import/staging.h"
+#include "trades/import/trade_file_lines.h"
+#include "trades/import/trade_files.h"
+#include "trades/import/validation.h"
+
+namespace trades {
+
+namespace {
+
+common::Refusal validate(const QString& text, ui::Icon icon = ui::Icon::Information) {
+    return common::Refusal(QStringLiteral("Validate"), text, icon);
+}
+
+// A line of the file that cannot be booked refuses the whole file.
+[[noreturn]] void refuseBseLine(const TradeLineError& e, const QString& path) {
+    try {
+        refuseTradeLine(e, path);
+    } catch (const common::Refusal& r) {
+        throw common::Refusal(QString(), QStringLiteral("import Aborted\n\n") + r.text(), ui::Icon::None);
+    }
+}
+
+// The settlement of the trade date: the "LB" settlement whose period holds it, else the "LA" one.
+QString bseSettlementOf(const ImportContext& ctx, const QDate& day) {
+    return db::scalar(ctx.db, QStringLiteral("SELECT SETTNO FROM %1 WHERE (SETTNO LIKE 'LB%' OR SETTNO LIKE 'LA%') AND ? BETWEEN PERIODFROM AND PERIODTO "
+                                             "ORDER BY SETTNO LIKE 'LB%' DESC, SETTNO LIMIT 1")
+                                  .arg(ctx.table(QStringLiteral("SETTFILE"))),
+                      {day})
+        .toString();
+}
+
+}  // namespace
+
+QStringList bseControlText(const QString& dataFile, const QString& owner) {
+    loader::Control c;
+    c.rowsPerCommit = 100;
+    c.dataFile = dataFile;
+    c.table = owner + QStringLiteral(".trbseslb");
+    for (int n = 1; n <= 21; ++n) c.fields << loader::Field{QStringLiteral("TEMP%1").arg(n), true};
+    return loader::controlText(c);
+}
+
+BseImportSettings bseImportSettings(const ImportContext& ctx, const QString& exchange) {
+    const QString x = exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : exchange.trimmed().toUpper();
+    const bool nfo = x == QLatin1String("NFO");
+    BseImportSettings s;
+    db::Query para(ctx.db, QStringLiteral("SELECT FOCMID, NSETRDID FROM %1 WHERE coalesce(EXCHANGE, ?) = ? LIMIT 1")
+                               .arg(ctx.table(nfo ? QStringLiteral("PARA") : QStringLiteral("PARA_FIXES"))),
+                   {x, x});
+    if (para.next()) {
+        s.brokerCode = para.text(0);
+        s.memberId = para.text(1);
+    }
+    db::Query params(ctx.db, QStringLiteral("SELECT FOPROCODE, FOBROKONIMP FROM %1 WHERE coalesce(EXCHANGE, ?) = ? LIMIT 1")
+                                 .arg(ctx.table(nfo ? QStringLiteral("PARAMETERS") : QStringLiteral("PARAMETERS_FIXES"))),
+                     {x, x});
+    if (params.next()) {
+        s.proAccount = params.text(0);
+        s.brokerageOnImport = params.text(1) == QLatin1String("Y");
+    }
+    return s;
+}
+
+BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) {
+    QDate day;
+    if (!common::readDateText(f.tradeDate, &day)) throw validate(QStringLiteral("Invalid Date"));
+    if (f.fileName.trimmed().isEmpty()) throw validate(QStringLiteral("Import File is Missing!"));
+    const QString broker = f.brokerCode.trimmed().toUpper();
+    if (broker.isEmpty()) throw validate(QStringLiteral("Exchange Code is Missing!\nThe exchange's \"Broker/Exchange Code\" (Trade Import Settings) is empty."));
+    if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {broker}))
+        throw validate(QStringLiteral("Invalid Exchange/Broker Code!"));
+    ctx.tradeDate = day;
+    ctx.exchange = f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
+    ctx.brokerCode = broker;
+    ctx.memberId = f.memberId.trimmed();
+    ctx.proAccount = f.proAccount.trimmed().toUpper();
+    const QString x = ctx.exchangeCode();
+    if (common::IsDateLocked(day, common::session().LoginUserId, x)) throw validate(common::kDateLockedText, ui::Icon::Critical);
+    if (f.brokerage && !kit::hasOpener(kDayBrokerage)) throw validate(QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
+    const QString sett = bseSettlementOf(ctx, day);
+    if (sett.isEmpty())
+        throw validate(QStringLiteral("Settlement Not Found in Settfile\nNo \"LB\" or \"LA\" settlement holds %1.").arg(common::dateText(day)));
+
+    BseImportResult result;
+    result.stagingTable = stagingTableName(x, day);
+    const QString stage = ctx.table(result.stagingTable);
+    const StagingLock held(ctx.db, ctx.owner, result.stagingTable);
+    prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
+
+    db::Transaction tx(ctx.db);
+    common::lockDay(ctx.db, ctx.owner, x, day);
+    ctx.setStatus(QStringLiteral("Loading from File.."));
+    BseLineCheck lines;
+    QString loaded;
+    try {
+        loaded = loadIntoSessionTable(ctx, bseControlText(f.fileName, ctx.owner), checkedBy(lines), bseFieldName, QStringLiteral("imp1"));
+    } catch (const TradeLineError& e) {
+        refuseBseLine(e, f.fileName);
+    }
+    // Each line with its dates read once; a line the file repeats is staged once.
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_ROWS ON COMMIT DROP AS SELECT DISTINCT CAST(TEMP1 AS numeric) AS TRADENO, TEMP2 AS STATUS, "
+                                       "upper(TEMP3) AS SYMBOL, to_date(replace(TEMP5, ' ', ''), 'DDMonYYYY') AS EXPIRY, TEMP6 AS USERID, TEMP7 AS SIDE, "
+                                       "CASE WHEN TEMP7 = '1' THEN 1 ELSE -1 END * CAST(TEMP8 AS numeric) AS QTY, CAST(TEMP9 AS numeric) AS PRICE, "
+                                       "TEMP10 AS CLIENTID, TEMP11 AS TMID, to_date(replace(substr(TEMP12, 1, 11), ' ', ''), 'DDMonYYYY') AS DAY, "
+                                       "trim(substr(TEMP12, 13)) AS TRADETIME, CAST(nullif(TEMP13, '') AS numeric) AS ORDERNO, "
+                                       "trim(substr(TEMP14, 13)) AS ORDERTIME, TEMP15 AS CTCLID FROM %1")
+                            .arg(loaded));
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_ROWS WHERE DAY <> ?"), {day}))
+        throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
+    // The return settlement of each expiry: the "LR" settlement starting on it.
+    const QString settfile = ctx.table(QStringLiteral("SETTFILE"));
+    db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(r.EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_ROWS r WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = r.EXPIRY) ORDER BY 1")
+                                   .arg(settfile));
+    QStringList missing;
+    while (noReturn.next()) missing << noReturn.text(0);
+    if (!missing.isEmpty())
+        throw common::Refusal(QStringLiteral("Alert"), QStringLiteral(" Rev SettNo Not Found in Settfile  \nNo \"LR\" settlement starts on %1.").arg(firstOf(missing)));
+
+    ctx.setStatus(QStringLiteral("Importing From File"));
+    // Only the admitted user ids and client ids of the exchange, when the terminal map lists any;
+    // trades staged before (same number, order, signed quantity and status) are not staged again.
+    const QString branches = ctx.table(QStringLiteral("FOBRANCHFILE"));
+    const QString ofType = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = '%2' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?");
+    result.staged = db::execute(
+        ctx.db,
+        QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
+                       "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, TRADESTATUS, "
+                       "TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
+                       "SELECT r.TRADENO, r.DAY, 'FUTSTK', r.SYMBOL, r.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
+                       "'FUTSTK' || r.SYMBOL || upper(to_char(r.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, r.TMID, r.SIDE, 0, "
+                       "r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', "
+                       "(SELECT min(t.SETTNO) FROM %2 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = r.EXPIRY), r.EXPIRY "
+                       "FROM pg_temp.BSE_ROWS r WHERE coalesce(r.USERID, '') <> '' "
+                       "AND (NOT EXISTS (SELECT 1 %3) OR r.USERID IN (SELECT ltrim(a.BRANCHCODE, '0') %3) OR r.USERID IN (SELECT a.BRANCHCODE %3)) "
+                       "AND (NOT EXISTS (SELECT 1 %4) OR r.CLIENTID IN (SELECT a.BRANCHCODE %4)) "
+                       "AND NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = r.TRADENO AND s.ORDERNO IS NOT DISTINCT FROM r.ORDERNO "
+                       "AND s.TRN_QTY = r.QTY AND s.TRADESTATUS IS NOT DISTINCT FROM r.STATUS)")
+            .arg(stage, settfile, ofType.arg(branches, QStringLiteral("A")), ofType.arg(branches, QStringLiteral("V"))),
+        {sett, x, x, x, x, x, x});
+    if (ctx.imported) ctx.imported(result.staged);
+
+    ctx.setStatus(QStringLiteral("Opening New Contracts"));
+    OpenCont(ctx, result.stagingTable, day, 0);
+    // Trades the validation leaves without a client code or member id, or contracts left without
+    // a lot size, stay staged and waiting for the reverse trade generate, as the core import leaves them.
+    const ValidateOutcome v = DoValidate(ctx, result.stagingTable, false);
+    const QStringList blank = blankCodeIds(ctx, result.stagingTable);
+    if (!blank.isEmpty())
+        ctx.note(QStringLiteral("Validate"), QStringLiteral("Blank Client Code Or Member ID Exist! Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
+    if (v.lotSizesMissing || !blank.isEmpty()) {
+        tx.commit();
+        return result;
+    }
+    ctx.setStatus(QStringLiteral("Transferring to Main"));
+    result.transfer = f.userIdWise ? TransferFoTrades(ctx, result.stagingTable) : TransferSlbTrades(ctx, result.stagingTable);
+    if (f.brokerage) {
+        ctx.setStatus(QStringLiteral("Brokerage"));
+        result.noBrokerage = kit::openByName(kDayBrokerage, ctx.parent, {{QStringLiteral("exchange"), x}, {QStringLiteral("tradeDate"), day}}).toStringList();
+    }
+    tx.commit();
+    return result;
+}
+
+}  // namespace trades

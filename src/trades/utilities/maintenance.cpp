@@ -1,0 +1,170 @@
+#include "trades/utilities/maintenance.h"
+
+#include <QStringList>
+
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "platform/db/db.h"
+#include "common/window/openers.h"
+
+namespace trades::utilities {
+
+namespace {
+
+common::Refusal refusal(const QString& text, ui::Icon icon = ui::Icon::Information) { return common::Refusal(QStringLiteral("Validate"), text, icon); }
+
+QString exchangeOf(const QString& exchange) {
+    const QString x = exchange.trimmed().toUpper();
+    return x.isEmpty() ? QStringLiteral("NFO") : x;
+}
+
+void refuseLocked(const DayOfExchange& d) {
+    if (!d.day.isValid()) throw refusal(QStringLiteral("Invalid Date"));
+    if (common::IsDateLocked(d.day, d.userId, exchangeOf(d.exchange))) throw refusal(common::kDateLockedText, ui::Icon::Critical);
+}
+
+// ---- symbol close ----
+
+// Arguments every statement of the close binds: day, exchange, the close's letter, own source.
+const char* const kCloseArgs =
+    "WITH a AS (SELECT CAST(? AS date) AS D, CAST(? AS varchar) AS X, CAST(? AS varchar) AS L, CAST(? AS varchar) AS SRC) ";
+QVariantList closeArgs(const DayOfExchange& d) {
+    const QString x = exchangeOf(d.exchange);
+    return {d.day, x, x.left(1), kSymbolCloseSource};
+}
+
+// The open positions of the contracts expiring on the day, each with its symbol's close (null when
+// none) and the number of closes found.
+QString positionsSql(const QString& owner) {
+    return QStringLiteral(
+               ", pos AS (SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE, t.SECURITYNAME, "
+               "sum(t.TRN_QTY) AS NET FROM a, %1 t WHERE t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D AND coalesce(t.EXCHANGE, 'NFO') = a.X "
+               "AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%') AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') "
+               "AND t.ROWSOURCE IS DISTINCT FROM a.SRC "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING sum(t.TRN_QTY) <> 0), "
+               "px AS (SELECT p.SYMBOL, min(p.CLOSPRICE) AS CLOSE, count(*) AS N FROM a, %2 p WHERE p.WDATE = a.D "
+               "AND coalesce(nullif(p.EXCHANGE, ''), 'N') = a.L GROUP BY p.SYMBOL) ")
+        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), db::qualified(owner, QStringLiteral("FOSYMBOLCLOSPRICE")));
+}
+
+void refusePosted(const QSqlDatabase& db, const QString& table, const QString& where, const QVariantList& args) {
+    if (db::exists(db, QStringLiteral("SELECT 1 FROM %1 t WHERE %2 AND t.POSTINGFLAG IS NOT NULL LIMIT 1").arg(table, where), args))
+        throw refusal(kPostedText);
+}
+
+// ---- trade deletion ----
+
+QStringList tradeBooks(const QSqlDatabase& db, const QString& owner) {
+    QStringList out;
+    for (const char* t : {"SLBTRNMAST", "SLBCTRNMAST", "FOTRNMAST", "FOCTRNMAST"})
+        if (db::tableExists(db, owner, QLatin1String(t))) out << QLatin1String(t);
+    return out;
+}
+
+// The rows of one book the deletion takes (alias t), bound by deletionArgs: the imported or typed
+// trades of the day, of the contract when one is chosen; with a client, that client's trades and
+// the other legs of the same trades.
+QString deletionWhere(const QSqlDatabase& db, const QString& owner, const QString& book) {
+    const QString own = db::columnExists(db, owner, book, QStringLiteral("ROWSOURCE")) ? QStringLiteral(" AND %1.ROWSOURCE IS NULL") : QString();
+    const QString base = QStringLiteral("%1.TRADE_DATE = ? AND coalesce(%1.EXCHANGE, 'NFO') = ? AND %1.TRADESTATUS IN ('11', '12')") + own +
+                         QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR %1.SECURITYNAME = ?)");
+    return base.arg(QStringLiteral("t")) +
+           QStringLiteral(" AND (coalesce(CAST(? AS varchar), '') = '' OR EXISTS (SELECT 1 FROM %1 c WHERE c.CLIENTCODE = ? AND c.TRADENO = t.TRADENO "
+                          "AND c.ORDERNO IS NOT DISTINCT FROM t.ORDERNO AND c.SECURITYNAME = t.SECURITYNAME AND %2))")
+               .arg(db::qualified(owner, book), base.arg(QStringLiteral("c")));
+}
+QVariantList deletionArgs(const TradeDeletion& d) {
+    const QString x = exchangeOf(d.day.exchange);
+    const QString contract = d.contract.trimmed().toUpper();
+    const QString client = d.client.trimmed().toUpper();
+    const QVariantList base{d.day.day, x, contract, contract};
+    return base + QVariantList{client, client} + base;
+}
+
+// ---- contract notes ----
+
+QString contractNotes(const ContractDeletion& d) { return d.custodialOnly ? QStringLiteral("FOCPARTYCONT") : QStringLiteral("FOPARTYCONT"); }
+QString contractWhere(const ContractDeletion& d) {
+    return d.custodialOnly ? QStringLiteral("PDATE >= ?") : QStringLiteral("PDATE >= ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?");
+}
+QVariantList contractArgs(const ContractDeletion& d) {
+    return d.custodialOnly ? QVariantList{d.from} : QVariantList{d.from, exchangeOf(d.exchange)};
+}
+
+}  // namespace
+
+qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    return db::scalar(db, QLatin1String(kCloseArgs) + positionsSql(owner) + QStringLiteral("SELECT count(*) FROM pos"), closeArgs(d)).toLongLong();
+}
+
+qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    refuseLocked(d);
+    const QString x = exchangeOf(d.exchange);
+    const QString book = db::qualified(owner, QStringLiteral("SLBTRNMAST"));
+    db::Transaction tx(db);
+    common::lockDay(db, owner, x, d.day);
+    refusePosted(db, book, QStringLiteral("t.TRADE_DATE = ? AND coalesce(t.EXCHANGE, 'NFO') = ?"), {d.day, x});
+    db::execute(db, QStringLiteral("DELETE FROM %1 WHERE ROWSOURCE = ? AND TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ?").arg(book),
+                {kSymbolCloseSource, d.day, x});
+    const QString head = QLatin1String(kCloseArgs) + positionsSql(owner);
+    db::Query missing(db, head + QStringLiteral("SELECT DISTINCT pos.SYMBOL, coalesce(px.N, 0) FROM pos LEFT JOIN px ON px.SYMBOL = pos.SYMBOL "
+                                                "WHERE coalesce(px.N, 0) <> 1 ORDER BY 1"),
+                      closeArgs(d));
+    QStringList none, twice;
+    while (missing.next()) (missing.integer(1) == 0 ? none : twice) << missing.text(0);
+    if (!none.isEmpty())
+        throw refusal(QStringLiteral("Closing Rates Not Found For given Date!\nNo close of %1 on %2.").arg(none.join(QStringLiteral(", ")), d.day.toString(QStringLiteral("dd-MM-yyyy"))));
+    if (!twice.isEmpty())
+        throw refusal(QStringLiteral("More than one close of %1 on %2! Remove them with \"Duplicate Data Delete\".")
+                          .arg(twice.join(QStringLiteral(", ")), d.day.toString(QStringLiteral("dd-MM-yyyy"))));
+    const qint64 written = db::execute(
+        db, head + QStringLiteral("INSERT INTO %1 (TRADE_DATE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
+                                  "CLIENTCODE, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, TRN_QTY, BUYSELLIND, TRADEPRICE, NETPRICE, TRN_SLNO, TRN_BROK, EXCHANGE, "
+                                  "ROWSOURCE) SELECT a.D, 'CL', pos.INSTRUMENT_TYPE, pos.SYMBOL, pos.EXPIRYDATE, pos.STRIKEPRICE, pos.OPTIONTYPE, "
+                                  "pos.SECURITYNAME, pos.CLIENTCODE, 'RL', 'RL', '01', -pos.NET, CASE WHEN pos.NET < 0 THEN '1' ELSE '2' END, px.CLOSE, "
+                                  "px.CLOSE, nextval('%2'), 0, a.X, a.SRC FROM a, pos JOIN px ON px.SYMBOL = pos.SYMBOL")
+                        .arg(book, db::qualified(owner, QStringLiteral("SYSDBSEQUENCE"))),
+        closeArgs(d));
+    tx.commit();
+    return written;
+}
+
+qint64 tradesToDelete(const QSqlDatabase& db, const QString& owner, const TradeDeletion& d) {
+    qint64 n = 0;
+    for (const QString& book : tradeBooks(db, owner))
+        n += db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 t WHERE %2").arg(db::qualified(owner, book), deletionWhere(db, owner, book)),
+                        deletionArgs(d))
+                 .toLongLong();
+    return n;
+}
+
+qint64 deleteTrades(const QSqlDatabase& db, const QString& owner, const TradeDeletion& d) {
+    refuseLocked(d.day);
+    if (!kit::hasOpener(kTradeSummaryRebuild)) throw refusal(QStringLiteral("The trade summary cannot be rebuilt: the brokerage engine is not available."));
+    const QString x = exchangeOf(d.day.exchange);
+    const QStringList books = tradeBooks(db, owner);
+    db::Transaction tx(db);
+    common::lockDay(db, owner, x, d.day.day);
+    for (const QString& book : books) refusePosted(db, db::qualified(owner, book), deletionWhere(db, owner, book), deletionArgs(d));
+    qint64 n = 0;
+    for (const QString& book : books)
+        n += db::execute(db, QStringLiteral("DELETE FROM %1 t WHERE %2").arg(db::qualified(owner, book), deletionWhere(db, owner, book)), deletionArgs(d));
+    kit::openByName(kTradeSummaryRebuild, nullptr, {{QStringLiteral("tradeDate"), d.day.day}, {QStringLiteral("exchange"), x}});
+    tx.commit();
+    return n;
+}
+
+qint64 contractsToDelete(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d) {
+    if (!db::tableExists(db, owner, contractNotes(d))) return 0;
+    return db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(db::qualified(owner, contractNotes(d)), contractWhere(d)), contractArgs(d))
+        .toLongLong();
+}
+
+qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d) {
+    if (!d.from.isValid()) throw refusal(QStringLiteral("Invalid Date"));
+    if (!db::tableExists(db, owner, contractNotes(d))) return 0;
+    return db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(owner, contractNotes(d)), contractWhere(d)), contractArgs(d));
+}
+
+}  // namespace trades::utilities

@@ -1,0 +1,58 @@
+#pragma once
+// The maintenance runs on the trade books: the close of a day's expiring SLB positions at the
+// symbol's close, the deletion of a day's imported or typed trades, and the deletion of contract
+// notes from a date on. Each counts first (for the operator's question), then runs in one
+// transaction, whole or not at all; the runs on a day's trades hold the day lock and refuse a
+// locked date and posted trades.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace trades::utilities {
+
+// What the symbol close writes as its rows' ROWSOURCE.
+inline const QString kSymbolCloseSource = QStringLiteral("FOCLOSE");
+// The brokerage engine's rebuild of a day's trade summary (inputs tradeDate and exchange), reached
+// by name as the layers stand.
+inline const QString kTradeSummaryRebuild = QStringLiteral("TradeSummaryRebuild");
+inline const QString kPostedText = QStringLiteral("Trades Posted for this Date! Posting to be cancelled for Editing!");
+
+struct DayOfExchange {
+    QString exchange;  // empty reads as NFO
+    QDate day;
+    QString userId;    // for the data lock
+};
+
+// The SLB positions of the exchange open on the expiry date (every row of the contract netted,
+// other runs' closing rows included, this run's own left out): how many the close would write.
+qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d);
+// Replaces this run's closing rows of the day: each open position closed at its symbol's close of
+// the day (FOSYMBOLCLOSPRICE, the exchange's letter), status "CL". Refuses a locked or busy day,
+// posted trades of the day, and a symbol without its close ("Closing Rates Not Found For given
+// Date!") or with two. Returns the rows written.
+qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d);
+
+struct TradeDeletion {
+    DayOfExchange day;
+    QString contract;  // empty: every contract
+    QString client;    // empty: every client
+};
+// The trades ("11", "12") that the deletion would remove from the trade books: imported or typed
+// ones only (no ROWSOURCE), with their exchange legs when one client is chosen.
+qint64 tradesToDelete(const QSqlDatabase& db, const QString& owner, const TradeDeletion& d);
+// Deletes them from SLBTRNMAST, SLBCTRNMAST, FOTRNMAST and FOCTRNMAST and rebuilds the day's
+// SLBTRNMAST_SUMM of the exchange. Refuses a locked or busy day and posted trades among them.
+qint64 deleteTrades(const QSqlDatabase& db, const QString& owner, const TradeDeletion& d);
+
+struct ContractDeletion {
+    QString exchange;  // empty reads as NFO
+    QDate from;        // "On && After Date"
+    bool custodialOnly = false;
+};
+// FOPARTYCONT rows of the exchange with PDATE on or after the date, or, custodial only, every
+// FOCPARTYCONT row on or after it.
+qint64 contractsToDelete(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
+qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
+
+}  // namespace trades::utilities

@@ -1,0 +1,122 @@
+// The BSE SLB trade file: what is staged and booked, the settlements it takes, the terminal map's
+// filters, the book the transfer writes, and a bad line leaving nothing anywhere.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "common/refusal.h"
+#include "platform/ui/messages.h"
+#include "trade_file_fixture.h"
+#include "trades/import/bse_trade_import.h"
+
+namespace {
+
+using namespace importtest;
+
+class BseImport : public TradeFileSuite {
+protected:
+    void SetUp() override {
+        TradeFileSuite::SetUp();
+        sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LA0001', DATE '2026-12-14', DATE '2026-12-18'), "
+            "('LB0001', DATE '2026-12-14', DATE '2026-12-18'), ('LR0001', DATE '2026-12-30', DATE '2026-12-30')");
+    }
+    static trades::BseImportFields fields(const QString& path) {
+        trades::BseImportFields f;
+        f.tradeDate = QStringLiteral("16-12-2026");
+        f.exchange = QStringLiteral("BSLB");
+        f.fileName = path;
+        f.brokerCode = QStringLiteral("BRK");
+        f.memberId = QStringLiteral("12345");
+        f.proAccount = QStringLiteral("PRO1");
+        return f;
+    }
+    static trades::BseImportResult run(const trades::BseImportFields& f) {
+        ui::Recorder boxes;
+        boxes.answer(ui::Button::No);  // no lot sizes entered now
+        trades::ImportContext c = trades::ImportContext::fromSession();
+        return trades::runBseTradeImport(c, f);
+    }
+    static QString staged() { return t("BSLB16122026"); }
+};
+
+TEST_F(BseImport, StagesTheFileWithItsSettlementsAndBooksBothLegs) {
+    const trades::BseImportResult r = run(fields(file("bse_trades.txt")));
+    EXPECT_EQ(r.staged, 3);
+    EXPECT_EQ(column("SELECT concat_ws(' ', TRADENO, BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), CLIENTCODE, SLBSETTNO, REVSETTNO, "
+                     "to_char(REVDATE, 'DD-MM-YYYY'), EXCHANGE, SECURITYNAME, TRADE_TIME, ORDERNO) FROM " + staged() + " ORDER BY TRADENO"),
+              QStringList({"2001 1 100 12.5 CL1 LB0001 LR0001 30-12-2026 BSLB FUTSTKINFY30DEC2026 10:00:01 7001",
+                           "2002 2 -50 12.5 CL2 LB0001 LR0001 30-12-2026 BSLB FUTSTKINFY30DEC2026 10:00:02 7002",
+                           "2003 2 -10 20 CL1 LB0001 LR0001 30-12-2026 BSLB FUTSTKTCS30DEC2026 10:00:03 7003"}));
+    // The new contracts wait for their lot sizes.
+    EXPECT_EQ(column("SELECT CONTNAME || ' ' || LOTSIZE || ' ' || EXCHANGE FROM " + t("CONTRACTS") + " ORDER BY 1"),
+              QStringList({"FUTSTKINFY30DEC2026 0 BSLB", "FUTSTKTCS30DEC2026 0 BSLB"}));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 6);
+    EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST")).toInt(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt(), 0);
+    EXPECT_TRUE(QFile::exists(QDir(qEnvironmentVariable("VELMORA_HOME")).filePath("imp1.log")));
+
+    // The same file again stages and books nothing more.
+    EXPECT_EQ(run(fields(file("bse_trades.txt"))).staged, 0);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 6);
+}
+
+TEST_F(BseImport, TakesTheLaSettlementOnlyWithoutAnLbOne) {
+    sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'LB0001'");
+    run(fields(file("bse_trades.txt")));
+    EXPECT_EQ(column("SELECT DISTINCT SLBSETTNO FROM " + staged()), QStringList({"LA0001"}));
+}
+
+TEST_F(BseImport, UserIdWiseTransferBooksIntoTheFoBook) {
+    trades::BseImportFields f = fields(file("bse_trades.txt"));
+    f.userIdWise = true;
+    run(f);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 0);
+    EXPECT_GT(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt() + value("SELECT count(*) FROM " + t("FOCTRNMAST")).toInt(), 0);
+}
+
+TEST_F(BseImport, TerminalMapFiltersByUserIdAndClientId) {
+    struct Case {
+        const char* what;
+        Branch row;
+        QStringList trades;
+    };
+    for (const Case& c : {Case{"admitted user id, leading zeros ignored", Branch{.branchCode = "00U1", .recordType = "A", .exchange = "BSLB"},
+                               {"2001", "2003"}},
+                          Case{"valid client id", Branch{.branchCode = "C2", .recordType = "V", .exchange = "BSLB"}, {"2002"}},
+                          Case{"rows of another exchange", Branch{.branchCode = "U9", .recordType = "A", .exchange = "SLB"},
+                               {"2001", "2002", "2003"}}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        branch(c.row);
+        run(fields(file("bse_trades.txt")));
+        EXPECT_EQ(column("SELECT TRADENO FROM " + staged() + " ORDER BY 1"), c.trades);
+    }
+}
+
+TEST_F(BseImport, ABadLineOrAMissingSettlementLeavesNothing) {
+    struct Case {
+        const char* what;
+        std::function<QString(QString)> change;
+        QString settlementGone;
+        QString shown;
+    };
+    for (const Case& c : {Case{"quantity no number", [](QString s) { return s.replace(",50,12.50,", ",5O,12.50,"); }, {}, "import Aborted"},
+                          Case{"side 3", [](QString s) { return s.replace(",U2,2,", ",U2,3,"); }, {}, "import Aborted"},
+                          Case{"another day", [](QString s) { return s.replace("16 Dec 2026 10:00:03", "17 Dec 2026 10:00:03"); }, {},
+                               "File Doesn't belong to given date"},
+                          Case{"no return settlement", {}, "LR0001", "Rev SettNo Not Found in Settfile"}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (!c.settlementGone.isEmpty()) sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = ?", {c.settlementGone});
+        try {
+            run(fields(file("bse_trades.txt", c.change)));
+            ADD_FAILURE() << "imported";
+        } catch (const common::Refusal& e) {
+            EXPECT_TRUE(e.text().contains(c.shown)) << e.text().toStdString();
+        }
+        EXPECT_EQ(rows("BSLB16122026"), 0);
+        EXPECT_EQ(rows("CONTRACTS"), 0);
+        EXPECT_EQ(rows("SLBTRNMAST"), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The maintenance runs on the books: the symbol close (its own rows replaced, other runs' rows
+// netted, a missing close refused), the trade deletion (other runs' rows kept, the summary
+// rebuilt), the contract-note deletion, and the branch-id map's refusals.
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QPushButton>
+
+#include "common/refusal.h"
+#include "refusal_text.h"
+#include "common/window/openers.h"
+#include "trades/utilities/cruser.h"
+#include "trades/entry/entry_fixture.h"
+#include "trades/brokerage/trade_summary.h"
+#include "trades/utilities/branch_ids.h"
+#include "trades/utilities/maintenance.h"
+
+using namespace trades::utilities;
+using entrytest::kDay;
+
+namespace {
+
+const QString kContract = QStringLiteral("FUTSTKINFY%1").arg(kDay.toString("ddMMMyyyy").toUpper());
+
+class Maintenance : public entrytest::EntrySuite {
+protected:
+    static void SetUpTestSuite() {
+        EntrySuite::SetUpTestSuite();
+        kit::registerOpener(kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {
+            brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, in.value("tradeDate").toDate(), in.value("exchange").toString());
+            return QVariant();
+        });
+    }
+    void SetUp() override {
+        EntrySuite::SetUp();
+        for (const char* table : {"FOSYMBOLCLOSPRICE", "FOTRNMAST", "FOPARTYCONT", "FOBRANCHFILE", "SLBTRNMAST_SUMM"}) sql("DELETE FROM " + t(table));
+        if (db::tableExists(db(), owner(), "FOCPARTYCONT")) sql("DELETE FROM " + t("FOCPARTYCONT"));
+        else sql("CREATE TABLE " + t("FOCPARTYCONT") + " AS SELECT * FROM " + t("FOPARTYCONT") + " WITH NO DATA");
+    }
+    // A trade of the SLB exchange in the contract expiring on the day.
+    static void slb(const QString& client, int qty, qint64 tradeNo, const QDate& day, const QString& status = "11", const QString& source = {}) {
+        const QString id = trade(client, qty, tradeNo, [&](Trade& x) {
+            x.contract = kContract;
+            x.exchange = "SLB";
+            x.date = day;
+            x.status = status;
+        });
+        sql("UPDATE " + t("SLBTRNMAST") + " SET INSTRUMENT_TYPE = 'FUTSTK', SYMBOL = 'INFY', EXPIRYDATE = ?, ROWSOURCE = ? WHERE ROWID = CAST(? AS bigint)",
+            {kDay, db::bindValue(source), id});
+    }
+    static void close(const QString& price, const QString& letter = "S") {
+        sql("INSERT INTO " + t("FOSYMBOLCLOSPRICE") + " (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) VALUES (?, 'INFY', CAST(? AS numeric), ?)", {kDay, price, letter});
+    }
+    static DayOfExchange day() { return {QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")}; }
+};
+
+TEST_F(Maintenance, SymbolCloseNetsEveryRowAndReplacesOnlyItsOwn) {
+    slb("C1", 100, 1, kDay.addDays(-3));
+    slb("C1", -40, 2, kDay.addDays(-1));
+    slb("C2", -30, 3, kDay.addDays(-2));
+    slb("C2", 30, 4, kDay, "CL", "ADJUST");  // another run closed C2 already
+    close("12.5");
+    close("99", "N");  // another exchange's close
+    EXPECT_EQ(openSymbolPositions(db(), owner(), day()), 1);
+    EXPECT_EQ(closeSymbolPositions(db(), owner(), day()), 1);
+    const QString mine = "SELECT CLIENTCODE || ' ' || TRN_QTY || ' ' || BUYSELLIND || ' ' || trim_scale(TRADEPRICE) || ' ' || TRADESTATUS FROM " +
+                         t("SLBTRNMAST") + " WHERE ROWSOURCE = 'FOCLOSE'";
+    const QStringList first = rows(mine);
+    EXPECT_EQ(first, QStringList({"C1 -60 2 12.5 CL"}));
+    EXPECT_EQ(openSymbolPositions(db(), owner(), day()), 1);  // its own rows do not count
+    EXPECT_EQ(closeSymbolPositions(db(), owner(), day()), 1);
+    EXPECT_EQ(rows(mine), first);
+    EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE IN ('C1', 'C2')").toInt(), 0);
+}
+
+TEST_F(Maintenance, SymbolCloseRefusesAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        QString shown;
+    };
+    for (const Case& c : {Case{"no close", [] {}, "Closing Rates Not Found For given Date!"},
+                          Case{"two closes", [] { close("1"); close("2"); }, "More than one close of INFY on " + kDay.toString("dd-MM-yyyy") + "! Remove them with \"Duplicate Data Delete\"."},
+                          Case{"posted", [] { close("1"); sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y'"); }, kPostedText}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        slb("C1", 100, 1, kDay);
+        c.setUp();
+        EXPECT_EQ(refusalOf([] { closeSymbolPositions(db(), owner(), day()); }), c.shown);
+        EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 1);
+    }
+}
+
+TEST_F(Maintenance, TradeDeletionKeepsOtherRunsRowsAndRebuildsTheSummary) {
+    slb("C1", 100, 1, kDay);
+    slb("BRK", -100, 1, kDay);  // the exchange leg
+    slb("C2", 50, 2, kDay);
+    slb("BRK", -50, 2, kDay);
+    slb("C1", -100, 9, kDay, "CL", "FOCLOSE");
+    slb("C3", 10, 5, kDay, "11", "EXAS");
+    slb("C1", 70, 7, kDay.addDays(-1));
+    TradeDeletion d{day(), {}, QStringLiteral("C2")};
+    EXPECT_EQ(tradesToDelete(db(), owner(), d), 2);  // the client's trade with its exchange leg
+    EXPECT_EQ(deleteTrades(db(), owner(), d), 2);
+    d.client.clear();
+    EXPECT_EQ(deleteTrades(db(), owner(), d), 2);
+    EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || TRN_QTY FROM " + t("SLBTRNMAST") + " ORDER BY TRADE_DATE, CLIENTCODE"),
+              QStringList({"C1 70", "C1 -100", "C3 10"}));
+    // The day's summary is the day's book.
+    EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || sum(TRN_QTY) FROM " + t("SLBTRNMAST_SUMM") + " WHERE TRADE_DATE = ? GROUP BY CLIENTCODE ORDER BY 1", {kDay}),
+              rows("SELECT CLIENTCODE || ' ' || sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ? GROUP BY CLIENTCODE ORDER BY 1", {kDay}));
+    slb("C4", 5, 11, kDay);
+    sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y' WHERE CLIENTCODE = 'C4'");
+    EXPECT_EQ(refusalOf([&] { deleteTrades(db(), owner(), d); }), kPostedText);
+}
+
+TEST_F(Maintenance, ContractDeletionByExchangeOrCustodialOnly) {
+    for (const char* table : {"FOPARTYCONT", "FOCPARTYCONT"})
+        sql("INSERT INTO " + t(table) + " (PARTY_CD, PDATE, CONTNO, EXCHANGE) VALUES ('C1', ?, '1', 'SLB'), ('C1', ?, '2', 'SLB'), "
+            "('C1', ?, '3', NULL), ('C1', ?, '4', 'BSLB')", {kDay.addDays(-1), kDay, kDay, kDay.addDays(1)});
+    EXPECT_EQ(contractsToDelete(db(), owner(), {"SLB", kDay, false}), 1);
+    EXPECT_EQ(deleteContracts(db(), owner(), {"NFO", kDay, false}), 1);  // an empty exchange is NFO
+    EXPECT_EQ(rows("SELECT CONTNO FROM " + t("FOPARTYCONT") + " ORDER BY 1"), QStringList({"1", "2", "4"}));
+    EXPECT_EQ(deleteContracts(db(), owner(), {"SLB", kDay, true}), 3);
+    EXPECT_EQ(rows("SELECT CONTNO FROM " + t("FOCPARTYCONT")), QStringList({"1"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM " + t("FOPARTYCONT")), QStringList({"3"}));
+}
+
+TEST_F(Maintenance, BranchRowsRefuseUnknownCodesRepeatsAndOverlongValues) {
+    client("CL1");
+    addBranchRow(db(), owner(), {"", "SLB", "U1", "CL1"});
+    addBranchRow(db(), owner(), {"", "SLB", "U1", "CL1", {}, {}, "CT1"});  // another CTCL id
+    addBranchRow(db(), owner(), {"A", "SLB", "U1"});                       // another type
+    struct Case {
+        const char* what;
+        BranchRow row;
+        QString shown;
+    };
+    for (const Case& c : {Case{"unknown client", {"", "SLB", "U2", "NOPE"}, "Invalid Client Code"},
+                          Case{"unknown broker code", {"V", "SLB", "X1", {}, {}, "NOPE"}, "Invalid Client Code"},
+                          Case{"repeat", {"", "slb", " U1 ", "CL1"}, "Record Already Exist!"},
+                          Case{"no branch id", {"", "SLB", ""}, "Branch Id is Missing!"},
+                          Case{"wide branch id", {"", "SLB", QString(16, 'X')}, "\"Branch Id\" takes at most 15 characters."}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusalOf([&] { addBranchRow(db(), owner(), c.row); }), c.shown);
+    }
+    EXPECT_EQ(branchRows(db(), owner(), "", "SLB").size(), 2);
+    // A change onto another row's key is refused; onto its own key it goes through.
+    BranchRow first;
+    for (const BranchRow& r : branchRows(db(), owner(), "", "SLB"))
+        if (r.ctclId.isEmpty()) first = r;
+    BranchRow moved = first;
+    moved.ctclId = "CT1";
+    EXPECT_EQ(refusalOf([&] { changeBranchRow(db(), owner(), first, moved); }), "Record Already Exist!");
+    moved.ctclId.clear();
+    moved.remarks = "R";
+    changeBranchRow(db(), owner(), first, moved);
+    deleteBranchRow(db(), owner(), moved);
+    EXPECT_EQ(refusalOf([&] { deleteBranchRow(db(), owner(), moved); }), "Record Not Found!");
+    EXPECT_EQ(rows("SELECT count(*) FROM " + t("FOBRANCHFILE")), QStringList({"2"}));
+}
+
+TEST_F(Maintenance, BranchIdListTakesTheRecordTypeOfTheOptionChosen) {
+    QStringList asked;
+    kit::registerOpener(QStringLiteral("useridhelp"), [&asked](QWidget*, const QVariantMap& in) {
+        asked << in.value(QStringLiteral("v_type")).toString();
+        return QVariant();
+    });
+    cruser w;
+    const char* const options[] = {"Option1_0", "Option1_1", "Option1_2", "Option1_3", "Option1_4", "Option1_5"};
+    for (const char* o : options) {
+        w.findChild<QRadioButton*>(o)->setChecked(true);
+        w.findChild<QPushButton*>("cmdList")->click();
+    }
+    EXPECT_EQ(asked, QStringList({"", "A", "P", "V", "M", "C"}));
+    // No option chosen: the last record type stays.
+    for (QRadioButton* r : w.findChildren<QRadioButton*>()) {
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+    }
+    w.List();
+    EXPECT_EQ(asked.last(), QStringLiteral("C"));
+}
+
+}  // namespace
