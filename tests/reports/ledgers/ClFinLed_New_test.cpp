@@ -182,10 +182,15 @@ TEST_F(ClientLedgerWindow, PrintWritesTheLedgerAndExcelWritesTheGrid) {
     w<QPushButton>("Command4")->click();
     QFile report(home("report.txt"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-    const QString printed = QString::fromLatin1(report.readAll());
+    const QByteArray bytes = report.readAll();
+    const QString printed = QString::fromLatin1(bytes);
     EXPECT_TRUE(printed.contains("FDLY/A-1712"));
     EXPECT_TRUE(printed.contains("***Opening Balance"));
     EXPECT_FALSE(printed.contains("Client B")) << "the client's ledger only";
+    // Byte for byte: CR LF, the control codes, form feeds and trailing blanks.
+    QFile golden(QStringLiteral(LEDGERS_GOLDEN "/client_ledger_print.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, golden.readAll()) << printed.toStdString();
 
     boxes_.clear();
     window_->exportToExcel();
