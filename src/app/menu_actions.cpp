@@ -132,9 +132,12 @@
 #include "trades/import/ReverseTradeGenerate.h"
 #include "trades/utilities/FOAdjustment.h"
 #include "trades/utilities/FOClose.h"
+#include "trades/utilities/FOSymbolChng.h"
+#include "trades/utilities/backup.h"
 #include "trades/utilities/contdlt.h"
 #include "trades/utilities/cruser.h"
 #include "trades/utilities/dup.h"
+#include "trades/utilities/expupdate.h"
 #include "trades/utilities/querybld.h"
 #include "trades/utilities/trxndlt.h"
 #include "trades/utilities/reverse_code.h"
@@ -213,6 +216,9 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("fosym"), [](Main& m) { FOClose::open(&m); }},
         {QStringLiteral("m_trxndlt"), [](Main& m) { trxndlt::open(&m); }},
         {QStringLiteral("m_contdlt"), [](Main& m) { contdlt::open(&m); }},
+        {QStringLiteral("m_fosymbolchng"), [](Main& m) { FOSymbolChng::open(&m); }},
+        {QStringLiteral("m_expupdate"), [](Main& m) { expupdate::open(&m); }},
+        {QStringLiteral("m_backup"), [](Main& m) { backup::open(&m); }},
         {QStringLiteral("m_query"), [](Main& m) { querybld::open(&m); }},
         // Account postings.
         {QStringLiteral("m_brokpost_cust"), [](Main& m) { BrokAcPost::open(&m); }},

@@ -1,5 +1,7 @@
 #include "trades/utilities/maintenance.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <QStringList>
 
 #include "common/day_lock.h"
@@ -165,6 +167,142 @@ qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const Contr
     if (!d.from.isValid()) throw refusal(QStringLiteral("Invalid Date"));
     if (!db::tableExists(db, owner, contractNotes(d))) return 0;
     return db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(owner, contractNotes(d)), contractWhere(d)), contractArgs(d));
+}
+
+namespace {
+
+// ---- symbol and expiry changes ----
+
+// The books a rename rewrites: the trade books and the summary built from them.
+QStringList renamedBooks(const QSqlDatabase& db, const QString& owner) {
+    QStringList out = tradeBooks(db, owner);
+    if (db::tableExists(db, owner, QStringLiteral("SLBTRNMAST_SUMM"))) out << QStringLiteral("SLBTRNMAST_SUMM");
+    return out;
+}
+
+QString upperTrimmed(const QString& s) { return s.trimmed().toUpper(); }
+
+// The trade dates among the rows (alias t) of the books: each must be free of the data lock, and
+// the run holds the day lock of each; posted rows are refused.
+void lockTradeDays(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& userId, const QString& where,
+                   const QVariantList& args) {
+    QList<QDate> days;
+    for (const QString& book : tradeBooks(db, owner)) {
+        const QString table = db::qualified(owner, book);
+        refusePosted(db, table, where, args);
+        db::Query q(db, QStringLiteral("SELECT DISTINCT t.TRADE_DATE FROM %1 t WHERE %2").arg(table, where), args);
+        while (q.next())
+            if (const QDate d = q.value(0).toDate(); d.isValid() && !days.contains(d)) days << d;
+    }
+    std::sort(days.begin(), days.end());
+    for (const QDate& d : days) {
+        refuseLocked({exchange, d, userId});
+        common::lockDay(db, owner, exchange, d);
+    }
+}
+
+qint64 countRows(const QSqlDatabase& db, const QString& owner, const QStringList& tables, const QString& where, const QVariantList& args) {
+    qint64 n = 0;
+    for (const QString& t : tables)
+        n += db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 t WHERE %2").arg(db::qualified(owner, t), where), args).toLongLong();
+    return n;
+}
+
+const QString kSymbolWhere = QStringLiteral("coalesce(t.EXCHANGE, 'NFO') = ? AND t.SYMBOL = ?");
+QVariantList symbolArgs(const SymbolChange& c) { return {exchangeOf(c.exchange), upperTrimmed(c.from)}; }
+
+void checkSymbols(const SymbolChange& c) {
+    if (upperTrimmed(c.from).isEmpty() || upperTrimmed(c.to).isEmpty()) throw refusal(QStringLiteral("Enter the Old and the New Symbol!"));
+    if (upperTrimmed(c.from) == upperTrimmed(c.to)) throw refusal(QStringLiteral("The New Symbol is the same as the Old one!"));
+}
+
+// The last nine characters of a contract name: the expiry as DDMONYYYY, English and upper case.
+QString expiryText(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("ddMMMyyyy")).toUpper(); }
+
+const QString kExpiryBookWhere = QStringLiteral("coalesce(t.EXCHANGE, 'NFO') = ? AND t.SYMBOL = ? AND t.EXPIRYDATE = ?");
+// CONTRACTS and FODAILYPRICE: by the symbol inside the name (the prices carry no SYMBOL).
+const QString kExpiryPriceWhere = QStringLiteral(
+    "coalesce(t.EXCHANGE, 'NFO') = ? AND length(t.CONTNAME) > 15 AND substr(t.CONTNAME, 7, length(t.CONTNAME) - 15) = ? AND t.EXPIRYDATE = ?");
+QVariantList expiryArgs(const ExpiryChange& c, const QDate& d) { return {exchangeOf(c.exchange), upperTrimmed(c.symbol), d}; }
+
+void checkExpiry(const ExpiryChange& c) {
+    if (upperTrimmed(c.symbol).isEmpty()) throw refusal(QStringLiteral("Enter the Symbol!"));
+    if (!c.from.isValid() || !c.to.isValid()) throw refusal(QStringLiteral("Invalid Date"));
+    if (c.from == c.to) throw refusal(QStringLiteral("The New Expiry Date is the same as the Old one!"));
+}
+
+}  // namespace
+
+qint64 symbolRowsToChange(const QSqlDatabase& db, const QString& owner, const SymbolChange& c) {
+    checkSymbols(c);
+    return countRows(db, owner, renamedBooks(db, owner), kSymbolWhere, symbolArgs(c));
+}
+
+qint64 changeSymbol(const QSqlDatabase& db, const QString& owner, const SymbolChange& c) {
+    checkSymbols(c);
+    const QString x = exchangeOf(c.exchange);
+    const QString from = upperTrimmed(c.from), to = upperTrimmed(c.to);
+    db::Transaction tx(db);
+    lockTradeDays(db, owner, x, c.userId, kSymbolWhere, symbolArgs(c));
+    qint64 n = 0;
+    // Names that carry the old symbol between the type and the expiry take the new one.
+    for (const QString& book : renamedBooks(db, owner))
+        n += db::execute(db,
+                         QStringLiteral("UPDATE %1 t SET SYMBOL = CAST(? AS varchar), SECURITYNAME = CASE WHEN length(t.SECURITYNAME) > 15 "
+                                        "AND substr(t.SECURITYNAME, 7, length(t.SECURITYNAME) - 15) = t.SYMBOL THEN left(t.SECURITYNAME, 6) || "
+                                        "CAST(? AS varchar) || right(t.SECURITYNAME, 9) ELSE t.SECURITYNAME END WHERE %2")
+                             .arg(db::qualified(owner, book), kSymbolWhere),
+                         QVariantList{to, to} + QVariantList{x, from});
+    tx.commit();
+    return n;
+}
+
+qint64 expiryRowsToChange(const QSqlDatabase& db, const QString& owner, const ExpiryChange& c) {
+    checkExpiry(c);
+    return countRows(db, owner, {QStringLiteral("CONTRACTS"), QStringLiteral("FODAILYPRICE")}, kExpiryPriceWhere, expiryArgs(c, c.from)) +
+           countRows(db, owner, renamedBooks(db, owner), kExpiryBookWhere, expiryArgs(c, c.from));
+}
+
+qint64 changeExpiry(const QSqlDatabase& db, const QString& owner, const ExpiryChange& c) {
+    checkExpiry(c);
+    const QString x = exchangeOf(c.exchange);
+    const QString suffix = expiryText(c.to);
+    const QStringList prices{QStringLiteral("CONTRACTS"), QStringLiteral("FODAILYPRICE")};
+    db::Transaction tx(db);
+    // A contract name is unique within its exchange: the new expiry must be free.
+    if (countRows(db, owner, prices, kExpiryPriceWhere, expiryArgs(c, c.to)) > 0)
+        throw refusal(QStringLiteral("Contracts of %1 expiring on %2 already exist!").arg(upperTrimmed(c.symbol), c.to.toString(QStringLiteral("dd-MM-yyyy"))));
+    lockTradeDays(db, owner, x, c.userId, kExpiryBookWhere, expiryArgs(c, c.from));
+    QVariant rev;
+    if (countRows(db, owner, tradeBooks(db, owner), kExpiryBookWhere + QStringLiteral(" AND t.INSTRUMENT_TYPE LIKE 'SLB%'"), expiryArgs(c, c.from)) > 0) {
+        rev = db::scalar(db, QStringLiteral("SELECT NSESETTNO FROM %1 WHERE SETTNO LIKE 'SR%' AND PERIODFROM = ? ORDER BY SETTNO LIMIT 1")
+                                 .arg(db::qualified(owner, QStringLiteral("SETTFILE"))),
+                         {c.to});
+        if (rev.toString().isEmpty()) throw refusal(QStringLiteral("Rev SettNo Not Found in Settfile"));
+    }
+    qint64 n = 0;
+    for (const QString& table : prices)
+        n += db::execute(db,
+                         QStringLiteral("UPDATE %1 t SET EXPIRYDATE = CAST(? AS date), CONTNAME = left(t.CONTNAME, length(t.CONTNAME) - 9) || "
+                                        "CAST(? AS varchar) WHERE %2")
+                             .arg(db::qualified(owner, table), kExpiryPriceWhere),
+                         QVariantList{c.to, suffix} + expiryArgs(c, c.from));
+    for (const QString& book : renamedBooks(db, owner)) {
+        // SLB trades return in the reverse settlement of the new expiry.
+        const bool settles = db::columnExists(db, owner, book, QStringLiteral("REVSETTNO")) && db::columnExists(db, owner, book, QStringLiteral("REVDATE"));
+        const QString slb = settles ? QStringLiteral(", REVSETTNO = CASE WHEN t.INSTRUMENT_TYPE LIKE 'SLB%' THEN CAST(? AS varchar) ELSE t.REVSETTNO END, "
+                                                     "REVDATE = CASE WHEN t.INSTRUMENT_TYPE LIKE 'SLB%' THEN CAST(? AS date) ELSE t.REVDATE END")
+                                    : QString();
+        QVariantList args{c.to, suffix};
+        if (settles) args << rev.toString() << c.to;
+        n += db::execute(db,
+                         QStringLiteral("UPDATE %1 t SET EXPIRYDATE = CAST(? AS date), SECURITYNAME = CASE WHEN length(t.SECURITYNAME) > 9 THEN "
+                                        "left(t.SECURITYNAME, length(t.SECURITYNAME) - 9) || CAST(? AS varchar) ELSE t.SECURITYNAME END%3 WHERE %2")
+                             .arg(db::qualified(owner, book), kExpiryBookWhere, slb),
+                         args + expiryArgs(c, c.from));
+    }
+    tx.commit();
+    return n;
 }
 
 }  // namespace trades::utilities

@@ -55,4 +55,33 @@ struct ContractDeletion {
 qint64 contractsToDelete(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
 qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
 
+// The symbol change: the trades of an exchange under one symbol moved to another, SYMBOL and the
+// symbol inside SECURITYNAME rewritten in the trade books and the trade summary; the contract
+// master and the prices keep their names.
+struct SymbolChange {
+    QString exchange;  // empty reads as NFO
+    QString from;
+    QString to;
+    QString userId;    // for the data lock
+};
+// The rows the change would rewrite.
+qint64 symbolRowsToChange(const QSqlDatabase& db, const QString& owner, const SymbolChange& c);
+// Refuses a locked or busy trade date among the rows and posted trades. Returns the rows changed.
+qint64 changeSymbol(const QSqlDatabase& db, const QString& owner, const SymbolChange& c);
+
+// The expiry change: a symbol's contracts of one expiry and exchange moved to another expiry in
+// CONTRACTS, FODAILYPRICE, the trade books and the trade summary (EXPIRYDATE and the name's last
+// nine characters); SLB trades take the reverse settlement ("SR") that starts on the new expiry.
+struct ExpiryChange {
+    QString exchange;  // empty reads as NFO
+    QString symbol;
+    QDate from;
+    QDate to;
+    QString userId;    // for the data lock
+};
+qint64 expiryRowsToChange(const QSqlDatabase& db, const QString& owner, const ExpiryChange& c);
+// Refuses a new expiry the symbol's contracts or prices already have, a missing reverse
+// settlement, a locked or busy trade date and posted trades. Returns the rows changed.
+qint64 changeExpiry(const QSqlDatabase& db, const QString& owner, const ExpiryChange& c);
+
 }  // namespace trades::utilities

@@ -1,5 +1,6 @@
 # Trade utilities: the contract adjustment after a corporate action, the client-code reversal and
-# trading-member id maps, the removal of duplicated contract and price rows, and their windows.
+# trading-member id maps, the removal of duplicated contract and price rows, the symbol and expiry
+# changes, the database backup, and their windows.
 set(SOURCES
   adjustment.h adjustment.cpp
   code_maps.h code_maps.cpp
@@ -15,6 +16,10 @@ set(SOURCES
   FOClose.h FOClose.cpp FOClose.ui
   trxndlt.h trxndlt.cpp trxndlt.ui
   contdlt.h contdlt.cpp contdlt.ui
+  FOSymbolChng.h FOSymbolChng.cpp FOSymbolChng.ui
+  expupdate.h expupdate.cpp expupdate.ui
+  database_backup.h database_backup.cpp
+  backup.h backup.cpp backup.ui
   query_builder.h query_builder.cpp
   querybld.h querybld.cpp querybld.ui
 )

@@ -1,9 +1,11 @@
 // The maintenance runs on the books: the symbol close (its own rows replaced, other runs' rows
 // netted, a missing close refused), the trade deletion (other runs' rows kept, the summary
-// rebuilt), the contract-note deletion, and the branch-id map's refusals.
+// rebuilt), the contract-note deletion, the branch-id map's refusals, and the symbol and expiry
+// changes (names rewritten consistently, other exchanges and symbols kept, refusals leave all).
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QRadioButton>
 #include <QPushButton>
 
@@ -181,6 +183,102 @@ TEST_F(Maintenance, BranchIdListTakesTheRecordTypeOfTheOptionChosen) {
     }
     w.List();
     EXPECT_EQ(asked.last(), QStringLiteral("C"));
+}
+
+}  // namespace
+
+namespace {
+
+class Renames : public Maintenance {
+protected:
+    void SetUp() override {
+        Maintenance::SetUp();
+        for (const char* table : {"FODAILYPRICE", "SETTFILE"}) sql("DELETE FROM " + t(table));
+    }
+    static void contract(const QString& name, const QString& exchange, const QDate& expiry) {
+        sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) VALUES (?, left(?, 6), "
+            "substr(?, 7, length(?) - 15), ?, 1, ?)", {name, name, name, name, expiry, exchange});
+        sql("INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, STRIKEPRICE, OPTIONTYPE, CLOSPRICE, EXPIRYDATE, EXCHANGE) "
+            "VALUES (?, ?, 0, 'FX', 10, ?, ?)", {kDay.addDays(-1), name, expiry, exchange});
+    }
+    static QStringList names(const char* table, const char* column = "SECURITYNAME") {
+        return rows(QStringLiteral("SELECT %1 || ' ' || coalesce(EXCHANGE, '') || ' ' || to_char(EXPIRYDATE, 'YYYY-MM-DD') FROM %2 ORDER BY 1")
+                        .arg(column, t(table)));
+    }
+};
+
+const QDate kNewExpiry = kDay.addDays(2);
+const QString kNewContract = QStringLiteral("FUTSTKINFY%1").arg(QLocale::c().toString(kNewExpiry, "ddMMMyyyy").toUpper());
+
+TEST_F(Renames, SymbolChangeRewritesTheExchangesTradesOnly) {
+    slb("C1", 100, 1, kDay.addDays(-2));
+    slb("C2", -100, 2, kDay.addDays(-1));
+    trade("C3", 10, 3, [](Trade& x) { x.contract = kContract; });  // NFO: another exchange's trade
+    contract(kContract, "SLB", kDay);
+    const SymbolChange c{"SLB", "infy", "INFOSYS", "ADMIN"};
+    EXPECT_EQ(symbolRowsToChange(db(), owner(), c), 2);
+    EXPECT_EQ(changeSymbol(db(), owner(), c), 2);
+    const QString renamed = "FUTSTKINFOSYS" + kContract.right(9);
+    EXPECT_EQ(rows("SELECT SYMBOL || ' ' || SECURITYNAME || ' ' || EXCHANGE FROM " + t("SLBTRNMAST") + " ORDER BY CLIENTCODE"),
+              QStringList({"INFOSYS " + renamed + " SLB", "INFOSYS " + renamed + " SLB", "INFY " + kContract + " NFO"}));
+    // The contract master and the prices keep their names.
+    EXPECT_EQ(names("CONTRACTS", "CONTNAME"), QStringList({kContract + " SLB " + kDay.toString(Qt::ISODate)}));
+    EXPECT_EQ(names("FODAILYPRICE", "CONTNAME"), QStringList({kContract + " SLB " + kDay.toString(Qt::ISODate)}));
+}
+
+TEST_F(Renames, ChangesRefuseAndLeaveEverythingAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> run;
+        QString shown;
+    };
+    const auto none = [] {};
+    const auto expiry = [](const QDate& to) { changeExpiry(db(), owner(), {"SLB", "INFY", kDay, to, "ADMIN"}); };
+    for (const Case& c :
+         {Case{"same symbol", none, [] { changeSymbol(db(), owner(), {"SLB", "INFY", " infy", "ADMIN"}); }, "The New Symbol is the same as the Old one!"},
+          Case{"no new symbol", none, [] { changeSymbol(db(), owner(), {"SLB", "INFY", "", "ADMIN"}); }, "Enter the Old and the New Symbol!"},
+          Case{"posted", [] { sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y' WHERE CLIENTCODE = 'C2'"); },
+                    [] { changeSymbol(db(), owner(), {"SLB", "INFY", "INFOSYS", "ADMIN"}); }, kPostedText},
+          Case{"expiry taken", [] { contract(kNewContract, "SLB", kNewExpiry); }, [&] { expiry(kNewExpiry); },
+               "Contracts of INFY expiring on " + kNewExpiry.toString("dd-MM-yyyy") + " already exist!"},
+          Case{"no reverse settlement", none, [&] { expiry(kNewExpiry); }, "Rev SettNo Not Found in Settfile"},
+          Case{"same expiry", none, [&] { expiry(kDay); }, "The New Expiry Date is the same as the Old one!"}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        slb("C1", 100, 1, kDay);
+        slb("C2", -100, 2, kDay.addDays(-1));
+        sql("UPDATE " + t("SLBTRNMAST") + " SET INSTRUMENT_TYPE = 'SLBSTK' WHERE CLIENTCODE = 'C2'");
+        contract(kContract, "SLB", kDay);
+        c.setUp();
+        const QStringList before = names("SLBTRNMAST") + names("CONTRACTS", "CONTNAME") + names("FODAILYPRICE", "CONTNAME");
+        EXPECT_EQ(refusalOf(c.run), c.shown);
+        EXPECT_EQ(names("SLBTRNMAST") + names("CONTRACTS", "CONTNAME") + names("FODAILYPRICE", "CONTNAME"), before);
+    }
+}
+
+TEST_F(Renames, ExpiryChangeMovesContractsPricesAndTradesWithTheReverseSettlement) {
+    slb("C1", 100, 1, kDay.addDays(-1));
+    slb("C2", -100, 2, kDay.addDays(-1));
+    sql("UPDATE " + t("SLBTRNMAST") + " SET INSTRUMENT_TYPE = 'SLBSTK', SECURITYNAME = 'SLBSTK' || substr(SECURITYNAME, 7) WHERE CLIENTCODE = 'C2'");
+    trade("C3", 10, 3, [](Trade& x) { x.contract = kContract; });  // NFO stays
+    sql("UPDATE " + t("SLBTRNMAST") + " SET EXPIRYDATE = ? WHERE CLIENTCODE = 'C3'", {kDay});
+    contract(kContract, "SLB", kDay);
+    contract(kContract, "NFO", kDay);
+    contract("FUTSTKINFYX" + kContract.right(9), "SLB", kDay);  // another symbol sharing the start
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO, NSESETTNO) VALUES ('SR0077', ?, ?, '2026077'), ('SL0078', ?, ?, '2026078')",
+        {kNewExpiry, kNewExpiry, kNewExpiry, kNewExpiry});
+    const ExpiryChange c{"SLB", "INFY", kDay, kNewExpiry, "ADMIN"};
+    EXPECT_EQ(expiryRowsToChange(db(), owner(), c), 4);
+    EXPECT_EQ(changeExpiry(db(), owner(), c), 4);
+    const QString n = kNewExpiry.toString(Qt::ISODate), o = kDay.toString(Qt::ISODate);
+    EXPECT_EQ(names("CONTRACTS", "CONTNAME"),
+              QStringList({kContract + " NFO " + o, kNewContract + " SLB " + n, "FUTSTKINFYX" + kContract.right(9) + " SLB " + o}));
+    EXPECT_EQ(names("FODAILYPRICE", "CONTNAME"), names("CONTRACTS", "CONTNAME"));
+    EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || SECURITYNAME || ' ' || EXPIRYDATE || ' ' || coalesce(REVSETTNO, '-') || ' ' || coalesce(CAST(REVDATE AS text), '-') FROM " +
+                   t("SLBTRNMAST") + " ORDER BY CLIENTCODE"),
+              QStringList({"C1 " + kNewContract + " " + n + " - -", "C2 SLBSTK" + kNewContract.mid(6) + " " + n + " 2026077 " + n,
+                           "C3 " + kContract + " " + o + " - -"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/messages.h"
 #include "trades/entry/entry_fixture.h"
 #include "trades/utilities/FOAdjustment.h"
+#include "trades/utilities/backup.h"
 #include "trades/utilities/dup.h"
 #include "trades/utilities/reverse_code.h"
 #include "trades/utilities/tmid.h"
@@ -150,4 +152,16 @@ TEST_F(UtilityWindows, DuplicateRemovalAsksFirst) {
     EXPECT_EQ(boxes.shown()[0].title, "Confirm");
     EXPECT_EQ(boxes.shown()[0].text, "Delete the duplicate rows of Contract of NFO expiring on or after 15-12-2026?");
     EXPECT_EQ(boxes.shown()[2].text, " Contracts Deleted");
+}
+
+TEST_F(UtilityWindows, BackupWritesTheDumpAndSaysWhere) {
+    ui::Recorder boxes;
+    QTemporaryDir dir;
+    backup w;
+    EXPECT_EQ(w.windowTitle(), "Backup of Database");
+    typeInto(&w, "Text1", dir.path());
+    click(&w, "cmdBackup");
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("Backup Successfully Completed\n" + dir.path() + "/" + owner() + "_")) << boxes.texts()[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }

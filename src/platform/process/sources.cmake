@@ -1,0 +1,1 @@
+set(SOURCES dump.h dump.cpp)

@@ -1,0 +1,49 @@
+#include "trades/utilities/database_backup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/refusal.h"
+#include "platform/credentials/credentials.h"
+#include "platform/db/db.h"
+#include "platform/process/dump.h"
+
+namespace trades::utilities {
+
+namespace {
+
+common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Backup of Database"), text, ui::Icon::Critical); }
+
+// The connection keeps no password: the installation's credential set of the connection's user,
+// if it has one; otherwise the tool finds it where libpq looks (service file, ~/.pgpass).
+QString passwordOf(const QString& user) {
+    try {
+        for (const credentials::CredentialSet& s : credentials::connectionSets())
+            if (!user.isEmpty() && s.user == user) return s.password;
+    } catch (const credentials::StoreError&) {
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString backupFileName(const QString& owner, const QDateTime& at) {
+    return QStringLiteral("%1_%2.backup").arg(owner.trimmed().toUpper(), at.toString(QStringLiteral("yyyyMMdd-hhmm")));
+}
+
+QString backupCompany(const QSqlDatabase& db, const QString& owner, const QString& folder, const QDateTime& at, const QString& program) {
+    const QString dir = folder.trimmed();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) throw refusal(QStringLiteral("Invalid Folder!"));
+    const QString file = QDir(dir).absoluteFilePath(backupFileName(owner, at));
+    if (QFileInfo::exists(file)) throw refusal(QStringLiteral("%1 already exists!").arg(QDir::toNativeSeparators(file)));
+    const dump::Target target = dump::targetOf(db);
+    // The schema's name on the server: the owner folded to lower case, as every statement names it.
+    db::quoteIdent(owner);  // refuses anything but a plain name
+    const dump::Outcome out = dump::dumpSchema(target, owner.trimmed().toLower(), file, passwordOf(target.user), program);
+    if (!out.ok)
+        throw refusal(QStringLiteral("Backup Failed!%1\n%2")
+                          .arg(out.exitCode >= 0 ? QStringLiteral(" (exit status %1)").arg(out.exitCode) : QString(), out.errorText));
+    return file;
+}
+
+}  // namespace trades::utilities

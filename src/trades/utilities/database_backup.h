@@ -1,0 +1,20 @@
+#pragma once
+// The backup of the company schema: the server's dump tool writes it, in its custom format, into
+// a folder the operator chooses, under a name made of the schema owner and the time.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace trades::utilities {
+
+// "<OWNER>_<yyyymmdd-hhmm>.backup".
+QString backupFileName(const QString& owner, const QDateTime& at);
+
+// Dumps the owner's schema through the connection's own server, service and user into the folder.
+// Refuses (common::Refusal) a missing folder or a file of that name already there, and a failed
+// dump with the tool's own error text (no partial file is left). Returns the file written.
+QString backupCompany(const QSqlDatabase& db, const QString& owner, const QString& folder, const QDateTime& at,
+                      const QString& program = QStringLiteral("pg_dump"));
+
+}  // namespace trades::utilities
