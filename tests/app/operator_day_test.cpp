@@ -17,6 +17,7 @@
 
 #include "app/Main.h"
 #include "app/login.h"
+#include "app/menu_actions.h"
 #include "app/session_schema.h"
 #include "app_fixture.h"
 #include "common/session.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         SessionSuite::SetUp();
         kit::installKeyboard();
+        app::registerOpeners();  // as the program does at start: windows open others by name
         writeDbList({"Velmora Test Broker|vt|" + owner()});
         connectSession();
         app::runConnectSchemaSteps();
@@ -132,19 +134,34 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     EXPECT_EQ(boxes.texts(), QStringList({"Settlement Type Added Successfully!"}));
     QTest::keyClick(rev, Qt::Key_Escape);
 
-    // The walk stops here for now: a client saved from the client master is refused with
-    // "DP ID is Missing!" until "DP Details" is unticked in the master's "Mandatory Fields"
-    // window, which this walk does not drive yet. The steps below are the rest of the day.
-    GTEST_SKIP() << "client master: DP details are mandatory until unticked in \"Mandatory Fields\"";
+    // The walk stops here for now: a client is refused with "DP ID is Missing!" until "DP Details"
+    // is unticked in the master's modal "Mandatory Fields" window; driven as below, the window
+    // opens but its F9 save records no box yet.
+    GTEST_SKIP() << "client master: \"Mandatory Fields\" save not yet driven";
 
-    // The two clients (their short names are the file's client ids), the pro account and the
-    // broker account, each saved from the client master.
+    // The two clients (their short names are the file's client ids), the pro account, the broker
+    // account and the stamp-duty account, each saved from the client master.
     main.trigger("masters_sm4");
     QWidget* clients = opened("CLNTMST");
     ASSERT_NE(clients, nullptr);
+    // The master's "Mandatory Fields" window (modal): "DP Details" unticked, saved with F9.
+    QTimer::singleShot(0, [] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_TRUE(m && m->objectName() == "clntmst_man");
+        auto* dp = m->findChild<QAbstractButton*>("Check6");
+        ASSERT_TRUE(dp && dp->text() == "DP Details");
+        dp->setChecked(false);
+        QTest::keyClick(m, Qt::Key_F9);
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    boxes.clear();
+    clients->findChild<QAction*>("m_clntmst_man")->trigger();
+    EXPECT_EQ(boxes.texts(), QStringList({"Mandatory Fields are Defined Successfully"}));
+
     struct Client { const char* code; const char* name; const char* shortName; };
     for (const Client& c : {Client{"CL001", "ASHA RAO", "CID0000"}, Client{"CL002", "RAVI DAS", "CID0001"},
-                            Client{"PRO1", "OWN ACCOUNT", "PRO1"}, Client{"BRK", "CLEARING MEMBER", "BRK"}}) {
+                            Client{"PRO1", "OWN ACCOUNT", "PRO1"}, Client{"BRK", "CLEARING MEMBER", "BRK"},
+                            Client{"STAMP", "STAMP DUTY PAYABLE", "STAMP"}}) {
         type(clients, "clntcode", c.code);
         child<QLineEdit>(clients, "CLNTNAME")->setFocus(Qt::TabFocusReason);
         type(clients, "CLNTNAME", c.name);
@@ -161,7 +178,7 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
         EXPECT_EQ(boxes.texts(), QStringList({"Client A/C Successfully Added/Updated"})) << c.code;
         if (QWidget* slab = opened("brokslab")) QTest::keyClick(slab, Qt::Key_Escape);
     }
-    EXPECT_EQ(rowsOf("PARTYMST", "PAR_CODE IN ('CL001', 'CL002', 'PRO1', 'BRK')"), 4);
+    EXPECT_EQ(rowsOf("PARTYMST", "PAR_CODE IN ('CL001', 'CL002', 'PRO1', 'BRK', 'STAMP')"), 5);
     QTest::keyClick(clients, Qt::Key_Escape);
 
     // A brokerage slab for each client: 0.05 % of the value.
@@ -216,6 +233,17 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     EXPECT_EQ(boxes.texts(), QStringList({"Brokerage Calculated Successfully"}));
     EXPECT_GT(count("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE IN ('CL001', 'CL002') AND TRN_BROK > 0"), 0);
     QTest::keyClick(cal, Qt::Key_Escape);
+
+    // "StampDuty Control A/c" of the exchange SLB in "Parameters": the bill posting refuses without it.
+    main.trigger("m_para");
+    QWidget* para = opened("PARAM1");
+    ASSERT_NE(para, nullptr);
+    choose(para, "CmbExchange", "SLB");
+    type(para, "TxtSTAMPDUTYCONTROL", "STAMP");
+    boxes.clear();
+    QTest::keyClick(para, Qt::Key_F9);
+    EXPECT_EQ(boxes.texts(), QStringList({"Parameters Updated Successfully"}));
+    QTest::keyClick(para, Qt::Key_Escape);
 
     // The bill posting of the day (its checks window opens last, modally: closed once it shows).
     main.trigger("poscar");
