@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         const double ratio = median(runs()[QStringLiteral("ratio ") + n]);
         const QByteArray what =
             QStringLiteral("age-wise list %1, %L2 ledger rows").arg(n).arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2.0);
+        bench::printRatioGoal(what.constData(), ratio, 2);
         std::printf("      %-44s %.1f s, bare GROUP BY %.1f s (medians); report.txt %.1f kB\n", name, median(runs()[n]) / 1000,
                     median(runs()[QStringLiteral("bare ") + n]) / 1000, reportBytes()[name] / 1024.0);
     }

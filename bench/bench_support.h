@@ -40,6 +40,13 @@ inline void printGoal(const char* what, const QString& measured, const char* goa
     std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
 }
 
+// The goal line of a ratio against its floor: "<ratio>x" beside "<= <limit>x" and what the floor
+// is, when named.
+inline void printRatioGoal(const char* what, double ratio, int limit, const char* floor = nullptr) {
+    const QByteArray goal = QStringLiteral("<= %1x%2").arg(limit).arg(floor ? QLatin1Char(' ') + QLatin1String(floor) : QString()).toLatin1();
+    printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), goal.constData(), ratio <= limit);
+}
+
 // The peak-memory line scripts/bench gathers; nothing when the peak could not be read (kB < 0).
 inline void printPeak(const char* what, long kb) {
     if (kb >= 0) std::printf("peak RSS: %-40s %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));

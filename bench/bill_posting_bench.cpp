@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     if (grouped > 0 && !runs()["posting"].empty()) {
         const double ratio = median(runs()["posting"]) / grouped;
         const QByteArray what = QStringLiteral("bill posting of %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
-        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+        bench::printRatioGoal(what.constData(), ratio, 3);
     }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

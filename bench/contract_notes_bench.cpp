@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         if (runs()[n].empty()) continue;
         const double ratio = median(runs()[n + " / scan"]);
         const QByteArray what = QStringLiteral("%1, %L2 trades").arg(n).arg(trades).toLatin1();
-        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x the scan", ratio <= 3.0);
+        bench::printRatioGoal(what.constData(), ratio, 3, "the scan");
         std::printf("      %-44s %.1f s; %.2fx the GROUP BY client (medians)\n", "the run", median(runs()[n]) / 1000,
                     median(runs()[n + " / group"]));
     }

@@ -21,7 +21,6 @@ namespace {
 
 using bench::median;
 using bench::peakRss;
-using bench::printGoal;
 using bench::resetPeak;
 using bench::runs;
 
@@ -153,7 +152,7 @@ int main(int argc, char** argv) {
     const double copy = median(runs()["copy"]), import = median(runs()["import"]);
     if (copy > 0 && import > 0) {
         const double ratio = import / copy;
-        printGoal("DPC9 import, 1,000,000 records vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2);
+        bench::printRatioGoal("DPC9 import, 1,000,000 records vs raw COPY", ratio, 2);
     }
     bench::printPeak("DPC9 import, 1,000,000 records", importPeakKb);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         const double ratio = median(runs()["ratio"]);
         const QByteArray what =
             QStringLiteral("financial ledger, %L1 ledger rows").arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+        bench::printRatioGoal(what.constData(), ratio, 3);
         std::printf("      %-44s %.1f s, bare COPY %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
                     median(runs()["run"]) / 1000, copy / 1000, reportBytes() / 1048576.0);
         bench::printPeak(what.constData(), peakKb());

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     if (insert > 0 && !runs()["run"].empty()) {
         const double ratio = median(runs()["run"]) / insert;
         const QByteArray what = QStringLiteral("F&O margin posting of %L1 clients").arg(clients()).toLatin1();
-        bench::printGoal(what.constData(), QString::number(ratio, 'f', 2) + QLatin1Char('x'), "<= 3x", ratio <= 3.0);
+        bench::printRatioGoal(what.constData(), ratio, 3);
     }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

@@ -24,7 +24,6 @@ namespace {
 using bench::peakRss;
 using bench::resetPeak;
 using bench::median;
-using bench::printGoal;
 
 constexpr int kLines = 1000000;
 const QString kOwner = QStringLiteral("BENCH_POSITIONS");
@@ -178,7 +177,7 @@ int main(int argc, char** argv) {
     const double copy = median(runs()["copy"]), import = median(runs()["import"]);
     if (copy > 0 && import > 0) {
         const double ratio = import / copy;
-        printGoal("PS03 import, 1,000,000 lines vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3);
+        bench::printRatioGoal("PS03 import, 1,000,000 lines vs raw COPY", ratio, 3);
     }
     bench::printPeak("PS03 import, 1,000,000 lines", importPeakKb);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

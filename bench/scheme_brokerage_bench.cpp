@@ -154,7 +154,7 @@ BENCHMARK(BM_CapitalOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void report(const char* what, const char* key) {
     const QString k = QLatin1String(key);
     const double ratio = median(runs()[k + QStringLiteral(" ratio")]);
-    bench::printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 2x", ratio <= 2.0);
+    bench::printRatioGoal(what, ratio, 2);
     std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()[k + QStringLiteral(" run")]) / 1000,
                 median(runs()[k + QStringLiteral(" update")]) / 1000);
 }

@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     if (importMs > 0 && copyMs > 0) {
         const double ratio = importMs / copyMs;
         std::printf("SLB trade import %.0f ms, raw COPY %.0f ms, %lld book rows\n", importMs, copyMs, static_cast<long long>(bookRows));
-        printGoal("SLB trade import vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 3x", ratio <= 3.0);
+        bench::printRatioGoal("SLB trade import vs raw COPY", ratio, 3);
         // Not a goal: what writing the rows alone costs, the part no statement of the run can save.
         if (floorMs > 0)
             std::printf("raw INSERT ... SELECT of the rows the import writes %.0f ms (%.2fx the raw COPY)\n", floorMs, floorMs / copyMs);
