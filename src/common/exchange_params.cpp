@@ -110,7 +110,10 @@ QString GetBseFoExchange() {
 
 void FillExchangeCombo(QComboBox* combo) {
     combo->clear();
-    db::Query q(con(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE EXCHANGE IN ('SLB', 'DEBT', 'BSLB')")
+    // In the order the company was set up with: a saved parameter row moves within the table, and
+    // the first item is the exchange windows and the toolbar open on.
+    db::Query q(con(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE EXCHANGE IN ('SLB', 'DEBT', 'BSLB') "
+                                      "ORDER BY CASE EXCHANGE WHEN 'SLB' THEN 1 WHEN 'BSLB' THEN 2 ELSE 3 END")
                            .arg(table("PARA_FIXES")));
     while (q.next()) combo->addItem(q.text(0));
 }

@@ -111,16 +111,17 @@ TEST_F(ExchangeParams, ExchangeLetters) {
     for (const auto& [exchange, letter] : cases) EXPECT_EQ(common::GetExchangeLetter(exchange), letter) << exchange;
 }
 
-TEST_F(ExchangeParams, ExchangeListHoldsTheSlbExchangesOfParaFixesOnly) {
+TEST_F(ExchangeParams, ExchangeListHoldsTheSlbExchangesOfParaFixesOnlyInTheSetUpOrder) {
     QComboBox combo;
     combo.addItem("stale");
+    db::Transaction tx(db());
+    // A saved row is written anew at the table's end; the list's first item must stay SLB.
+    sql("UPDATE " + t("PARA_FIXES") + " SET FOCMID = 'CM03' WHERE EXCHANGE = 'SLB'");
     common::FillExchangeCombo(&combo);
     QStringList items;
     for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
-    items.sort();  // the server's order, which no one sorts
-    EXPECT_EQ(items, QStringList({"BSLB", "DEBT", "SLB"}));
+    EXPECT_EQ(items, QStringList({"SLB", "BSLB", "DEBT"}));
 
-    db::Transaction tx(db());
     sql("DELETE FROM " + t("PARA_FIXES") + " WHERE EXCHANGE = 'BSLB'");
     common::FillExchangeCombo(&combo);
     ASSERT_EQ(combo.count(), 2);
