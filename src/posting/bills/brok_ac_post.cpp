@@ -21,7 +21,10 @@ bool accountInFoColumn() { return common::session().CompanyName.startsWith(QLati
 
 QString brokerageAccountCode(const QSqlDatabase& db, const QString& exchange) {
     const QString ex = brokerage::exchangeOf(exchange);
-    const QString column = accountInFoColumn() ? QStringLiteral("FOBROKACCOUNT") : QStringLiteral("BROKACCOUNT");
+    // "Brokerage A/c Code(Charge)" of the Parameters window is FOBROKACCOUNT and no window writes
+    // BROKACCOUNT: an empty BROKACCOUNT takes the account the operator set there.
+    const QString column = accountInFoColumn() ? QStringLiteral("FOBROKACCOUNT")
+                                               : QStringLiteral("coalesce(nullif(trim(BROKACCOUNT), ''), FOBROKACCOUNT)");
     const QString sql = brokerage::sqlText(
         QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
             .arg(column, ex == QLatin1String("NFO") ? QStringLiteral("{PARA}") : QStringLiteral("{PARA_FIXES}")));

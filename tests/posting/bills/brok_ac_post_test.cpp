@@ -143,4 +143,15 @@ TEST_F(BrokAcPostTest, MissingAccountOrLockedFirstDayChangesNothing) {
     EXPECT_EQ(transfer().value(0), "FUTIDX|Trf. To Brokerage A/C|15.00|0.00|16-12-2026|16-12-2026");
 }
 
+TEST_F(BrokAcPostTest, TheParametersWindowsAccountServesWhenBrokAccountIsEmpty) {
+    Trade x;
+    x.brok = "7";
+    trade(x);
+    db::Transaction tx(db());
+    sql("UPDATE " + t("PARA") + " SET BROKACCOUNT = '', FOBROKACCOUNT = 'BRKWIN'");
+    EXPECT_EQ(posting::brokerageAccountCode(db(), "NFO"), "BRKWIN");
+    sql("UPDATE " + t("PARA") + " SET BROKACCOUNT = 'BROKNFO'");
+    EXPECT_EQ(posting::brokerageAccountCode(db(), "NFO"), "BROKNFO");
+}
+
 }  // namespace
