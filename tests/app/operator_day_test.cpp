@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+
+#include <functional>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include "app/Main.h"
 #include "app/login.h"
@@ -22,6 +26,7 @@
 #include "app_fixture.h"
 #include "common/session.h"
 #include "common/window/keys.h"
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "slb_trade_file.h"
 
@@ -56,10 +61,19 @@ protected:
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    // A closed modal window leaves none active here (the desktop would give it back): focus
+    // changes, which the windows act on, only reach an active window.
+    static void activate(QWidget* w) {
+        if (QApplication::activeWindow() == w->window()) return;
+        w->window()->activateWindow();
+        QApplication::processEvents();
+    }
     static void type(QWidget* w, const char* box, const QString& text) {
         auto* e = child<QLineEdit>(w, box);
         if (!e) return;
+        activate(w);
         e->setFocus();
+        QApplication::processEvents();  // what leaving the last box set off runs before typing, as by hand
         e->selectAll();
         QTest::keyClicks(e, text);
     }
@@ -75,6 +89,18 @@ protected:
     static void press(QWidget* w, const char* button) {
         if (auto* b = child<QAbstractButton>(w, button)) b->click();
         QApplication::processEvents();
+    }
+    // Runs `answer` on the modal window of that name once it shows (a modal window runs its own loop).
+    static void onModal(const char* objectName, std::function<void(QWidget*)> answer) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, name = QString::fromLatin1(objectName), answer] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m->objectName() != name) return;
+            poll->deleteLater();
+            poll->stop();
+            answer(m);
+        });
+        poll->start(20);
     }
     qint64 rowsOf(const char* table, const QString& where = "TRUE") {
         return count("SELECT count(*) FROM " + t(table) + " WHERE " + where);
@@ -96,6 +122,8 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     press(in, "Command2");
     ASSERT_EQ(common::session().LoginUserId, "ADMIN") << boxes.texts().join('|').toStdString();
     ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    // Choosing the company leaves the toolbar's exchange on SLB; the walk connects without that window.
+    main.Combo1()->setCurrentText("SLB");
 
     const tradefile::SlbFile spec{kDay, 36, 2, 1, 6, "12345"};
     const QString revSettNo = "2026101";  // the exchange's reverse settlement of series 1
@@ -109,12 +137,14 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     for (const Sett& s : {Sett{"NORMAL", "14-12-2026", "18-12-2026", "0001", "2026001"},
                           Sett{"AUCTION", "14-12-2026", "18-12-2026", "0001", "2026901"},
                           Sett{"REVERSE", exp.toString("dd-MM-yyyy"), exp.toString("dd-MM-yyyy"), revSettNo.right(4), revSettNo}}) {
-        type(sched, "txtPeriodFrom", s.from);
-        type(sched, "txtPeriodTo", s.to);
+        // In the form's order: choosing the type proposes the dates, leaving "Period From" the end.
         choose(sched, "cboStation", "SLBM");
         choose(sched, "cboSettType", s.type);
         type(sched, "txtSettNo", s.no);
         type(sched, "txtExchSettNo", s.exch);
+        type(sched, "txtPeriodFrom", s.from);
+        type(sched, "txtPeriodTo", s.to);
+        for (const char* box : {"txtPayinDate", "txtPayoutDate", "txtDelvInDate", "txtDelvOutDate"}) type(sched, box, s.to);
         boxes.clear();
         press(sched, "cmdSave");
         EXPECT_EQ(boxes.texts(), QStringList({"Settlement No Inserted "})) << s.type;
@@ -134,52 +164,67 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     EXPECT_EQ(boxes.texts(), QStringList({"Settlement Type Added Successfully!"}));
     QTest::keyClick(rev, Qt::Key_Escape);
 
-    // The walk stops here for now: a client is refused with "DP ID is Missing!" until "DP Details"
-    // is unticked in the master's modal "Mandatory Fields" window; driven as below, the window
-    // opens but its F9 save records no box yet.
-    GTEST_SKIP() << "client master: \"Mandatory Fields\" save not yet driven";
-
     // The two clients (their short names are the file's client ids), the pro account, the broker
-    // account and the stamp-duty account, each saved from the client master.
+    // account, the stamp-duty, brokerage and clearing-bank accounts, each saved from the client master.
     main.trigger("masters_sm4");
     QWidget* clients = opened("CLNTMST");
     ASSERT_NE(clients, nullptr);
-    // The master's "Mandatory Fields" window (modal): "DP Details" unticked, saved with F9.
-    QTimer::singleShot(0, [] {
-        QWidget* m = QApplication::activeModalWidget();
-        ASSERT_TRUE(m && m->objectName() == "clntmst_man");
+    // The master's "Mandatory Fields" window (modal): "DP Details" unticked and saved.
+    onModal("clntmst_man", [](QWidget* m) {
         auto* dp = m->findChild<QAbstractButton*>("Check6");
         ASSERT_TRUE(dp && dp->text() == "DP Details");
         dp->setChecked(false);
-        QTest::keyClick(m, Qt::Key_F9);
-        QTest::keyClick(m, Qt::Key_Escape);
+        // Buttons, not keys: with no active window here a key could reach the master's shortcuts.
+        for (const char* button : {"Command1", "Command2"})
+            if (auto* b = m->findChild<QAbstractButton*>(button)) b->click();
     });
     boxes.clear();
     clients->findChild<QAction*>("m_clntmst_man")->trigger();
     EXPECT_EQ(boxes.texts(), QStringList({"Mandatory Fields are Defined Successfully"}));
 
     struct Client { const char* code; const char* name; const char* shortName; };
+    int pan = 0;
     for (const Client& c : {Client{"CL001", "ASHA RAO", "CID0000"}, Client{"CL002", "RAVI DAS", "CID0001"},
                             Client{"PRO1", "OWN ACCOUNT", "PRO1"}, Client{"BRK", "CLEARING MEMBER", "BRK"},
-                            Client{"STAMP", "STAMP DUTY PAYABLE", "STAMP"}}) {
+                            Client{"STAMP", "STAMP DUTY PAYABLE", "STAMP"}, Client{"BRKINC", "BROKERAGE INCOME", "BRKINC"},
+                            Client{"CLGBNK", "CLEARING BANK", "CLGBNK"}}) {
+        const QString panNo = QString("ABCDE%1F").arg(1230 + pan++);  // a PAN belongs to one client
         type(clients, "clntcode", c.code);
         child<QLineEdit>(clients, "CLNTNAME")->setFocus(Qt::TabFocusReason);
         type(clients, "CLNTNAME", c.name);
         type(clients, "Shortnm", c.shortName);
-        for (const auto& [box, value] : {std::pair{"CITY", "MUMBAI"}, {"pincode", "400001"}, {"itaxno", "ABCDE1234F"},
+        for (const auto& [box, value] : {std::pair<const char*, QString>{"CITY", "MUMBAI"}, {"pincode", "400001"}, {"itaxno", panNo},
                                          {"phnos", "022-2345"}, {"DOB", "01-01-1980"}}) {
             if (clients->findChild<QLineEdit*>(box)) type(clients, box, value);
             else if (auto* c = clients->findChild<QComboBox*>(box)) c->setCurrentText(value);
         }
         if (auto* st = clients->findChild<QComboBox*>("STATE")) st->setCurrentIndex(st->count() > 1 ? 1 : 0);
         else if (clients->findChild<QLineEdit*>("STATE")) type(clients, "STATE", "MAHARASHTRA");
+        // A new client's save opens its brokerage slab window, modally: left, the slab comes later.
+        onModal("brokslab", [](QWidget* m) { m->close(); });
         boxes.clear();
         press(clients, "Command9");
         EXPECT_EQ(boxes.texts(), QStringList({"Client A/C Successfully Added/Updated"})) << c.code;
-        if (QWidget* slab = opened("brokslab")) QTest::keyClick(slab, Qt::Key_Escape);
     }
-    EXPECT_EQ(rowsOf("PARTYMST", "PAR_CODE IN ('CL001', 'CL002', 'PRO1', 'BRK', 'STAMP')"), 5);
+    EXPECT_EQ(rowsOf("PARTYMST", "PAR_CODE IN ('CL001', 'CL002', 'PRO1', 'BRK', 'STAMP', 'BRKINC', 'CLGBNK')"), 7);
     QTest::keyClick(clients, Qt::Key_Escape);
+
+    // Four accounts of the exchange SLB in "Parameters": the clearing member (the trade import
+    // proposes it as the broker; the bill posting leaves its legs out of the brokerage check) and its
+    // clearing bank (which its bills post to), the stamp-duty control and the brokerage accounts
+    // (the bill posting refuses without them).
+    main.trigger("m_para");
+    QWidget* para = opened("PARAM1");
+    ASSERT_NE(para, nullptr);
+    choose(para, "CmbExchange", "SLB");
+    type(para, "TxtFOCMID", "BRK");
+    type(para, "TxtFOCLGBANK", "CLGBNK");
+    type(para, "TxtSTAMPDUTYCONTROL", "STAMP");
+    type(para, "TxtFOBROKACCOUNT", "BRKINC");
+    boxes.clear();
+    QTest::keyClick(para, Qt::Key_F9);
+    EXPECT_EQ(boxes.texts(), QStringList({"Parameters Updated Successfully"}));
+    QTest::keyClick(para, Qt::Key_Escape);
 
     // A brokerage slab for each client: 0.05 % of the value.
     main.trigger("brkquery");
@@ -227,6 +272,8 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     type(cal, "Text1", kDay.toString("dd-MM-yyyy"));
     type(cal, "Text2", kDay.toString("dd-MM-yyyy"));
     if (auto* ex = child<QComboBox>(cal, "Combo3"); ex && ex->findText("SLB") >= 0) choose(cal, "Combo3", "SLB");
+    // The run ends by showing its check list, modally: looked at and left.
+    onModal("brokcheck", [](QWidget* m) { m->close(); });
     boxes.clear();
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(cal, Qt::Key_F9);
@@ -234,18 +281,8 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     EXPECT_GT(count("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE IN ('CL001', 'CL002') AND TRN_BROK > 0"), 0);
     QTest::keyClick(cal, Qt::Key_Escape);
 
-    // "StampDuty Control A/c" of the exchange SLB in "Parameters": the bill posting refuses without it.
-    main.trigger("m_para");
-    QWidget* para = opened("PARAM1");
-    ASSERT_NE(para, nullptr);
-    choose(para, "CmbExchange", "SLB");
-    type(para, "TxtSTAMPDUTYCONTROL", "STAMP");
-    boxes.clear();
-    QTest::keyClick(para, Qt::Key_F9);
-    EXPECT_EQ(boxes.texts(), QStringList({"Parameters Updated Successfully"}));
-    QTest::keyClick(para, Qt::Key_Escape);
-
-    // The bill posting of the day (its checks window opens last, modally: closed once it shows).
+    // The bill posting of the day: it asks for the day's closing rates first, and its checks window
+    // opens last, modally (closed once it shows).
     main.trigger("poscar");
     QWidget* post = opened("posting");
     ASSERT_NE(post, nullptr);
@@ -254,14 +291,23 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     QApplication::processEvents();
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) return;
+        // The day's contracts have no closing rate yet: one typed for each, saved with F9.
+        if (m->objectName() == "ContRateUpd") {
+            auto* grid = m->findChild<QTableWidget*>("Grid1");
+            for (int r = 0; grid && r < grid->rowCount(); ++r) grid->item(r, 5)->setText("100");
+            if (auto* save = m->findChild<QAbstractButton*>("cmdSave")) save->click();
+            return;
+        }
+        m->close();
     });
     closer.start(20);
     boxes.clear();
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(post, Qt::Key_F9);
     closer.stop();
-    EXPECT_EQ(boxes.texts(), QStringList({"Bills Posted Successfully"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"Closing Price Successfully Saved", "Bills Posted Successfully"}));
     EXPECT_GT(rowsOf("FOBILL", "CLIENTID IN ('CL001', 'CL002')"), 0);
     QTest::keyClick(post, Qt::Key_Escape);
 
@@ -296,20 +342,23 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     QTest::keyClick(net, Qt::Key_Escape);
 
     // The SLB confirmation memo of the day, one file per client.
+    // The memo window is modal: driven while it is up, then closed.
+    QString memoBoxes;
+    onModal("FrmFoContractNoteHtml", [&](QWidget* memo) {
+        child<QAbstractButton>(memo, "Option2")->click();
+        choose(memo, "Combo2", "SLB");
+        type(memo, "DTPDate", kDay.toString("dd-MM-yyyy"));
+        type(memo, "DTPto", kDay.toString("dd-MM-yyyy"));
+        type(memo, "Text4", home());
+        boxes.clear();
+        press(memo, "Command1");
+        memoBoxes = boxes.texts().join('|');
+        memo->close();
+    });
     main.trigger("m_html_conf_memo");
-    QWidget* memo = opened("FrmFoContractNoteHtml");
-    ASSERT_NE(memo, nullptr);
-    child<QAbstractButton>(memo, "Option2")->click();
-    choose(memo, "Combo2", "SLB");
-    type(memo, "DTPDate", kDay.toString("dd-MM-yyyy"));
-    type(memo, "DTPto", kDay.toString("dd-MM-yyyy"));
-    type(memo, "Text4", home());
-    boxes.clear();
-    press(memo, "Command1");
-    EXPECT_EQ(boxes.texts(), QStringList({"Contract Note Generated."}));
+    EXPECT_EQ(memoBoxes, "Contract Note Generated.");
     for (const char* code : {"CL001", "CL002"})
         EXPECT_TRUE(QFile::exists(home() + "/16122026/FOCN_" + code + "_16122026.html")) << code;
-    QTest::keyClick(memo, Qt::Key_Escape);
 }
 
 }  // namespace
