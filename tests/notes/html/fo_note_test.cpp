@@ -57,6 +57,27 @@ TEST_F(FoNote, TheNseSelectiveCustodianNote) {
     EXPECT_FALSE(has(html, ">Stamp Duty<"));
 }
 
+TEST_F(FoNote, TheBseNoteShowsTheTransactionChargesItDeducts) {
+    client("C5", QStringLiteral("Bose & Co"));
+    number("FOPARTYCONT", "C5", "BF000501", 501, "BFO");
+    trade("C5", "SENSEX", "FUTIDX", {}, "FX", -10, "1000", "0", 3001, "11", "BFO");
+    bill("C5", "BFO");
+    sql("UPDATE " + t("FOBILL") + " SET TAX1 = 0 WHERE CLIENTID = 'C5'");
+    ledger("STAX", "C5", "X", "BFO", "N", {}, "12.36", "0");
+    ledger("C5", {}, {}, "BFO", "F", "F&OSTM", "0", "1");
+    stt("STTFILEFO", "C5", "20", {}, "10");
+    sql("UPDATE " + t("STTFILEFO") + " SET EXCHANGE = 'BFO' WHERE CLIENTCODE = 'C5'");
+    notes::CustNoteOptions o = options("BFO");
+    o.note.tranxInOther = true;  // not the BSE note's option
+    const QByteArray html = note(o, "BSEFOCN_C5_05032014.html", "fo_bse.html");
+    EXPECT_TRUE(has(html, "<tr><td width=40%>Service Tax</td><TD>Rs.</TD><td align=right width=10%>12.36</td></tr>\r\n"
+                          "<tr><td width=40%>Transaction Charges </td><TD>Rs.</TD><td align=right width=10%>3.5</td></tr>"));
+    EXPECT_TRUE(has(html, "<B>9973.14<B>"));
+    EXPECT_TRUE(has(html, "Member: Bombay Stock Exchange of India Ltd."));
+    EXPECT_TRUE(has(html, "SEBI REGN NO. INB011111111"));
+    EXPECT_TRUE(has(html, "Please Verify Your Trades From www.bseindia.com</br>"));
+}
+
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
     normalExample();
     struct Case {
