@@ -237,16 +237,15 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
 }
 
 QString lastContractNote(const QString& exchange) {
-    // The numbering starts at the exchange's own contract-note start date.
-    const QString start =
-        exchange == kBfo
-            ? QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'BFO' LIMIT 1").arg(table("PARA_FIXES"))
-            : QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' LIMIT 1").arg(table("PARA"));
+    // The numbering starts at the exchange's own start date: PARA's NFO row, else the exchange's
+    // PARA_FIXES row.
+    const QString start = QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ? LIMIT 1")
+                              .arg(exchange == kNfo ? table("PARA") : table("PARA_FIXES"));
     db::Query q(con(),
                 QStringLiteral("SELECT CONTNO, PDATE FROM %1 WHERE PDATE >= (%2) AND coalesce(EXCHANGE, 'NFO') = ? "
                                "ORDER BY CONTSLNO DESC NULLS LAST, PDATE DESC, CONTNO LIMIT 1")
                     .arg(table("FOPARTYCONT"), start),
-                {exchange});
+                {exchange, exchange});
     if (!q.next()) return {};
     return QStringLiteral("Last Contract Note No. : ") + q.text(0) + QStringLiteral("  Date : ") +
            q.date(1).toString(QStringLiteral("dd-MM-yyyy"));
