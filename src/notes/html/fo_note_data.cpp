@@ -241,6 +241,17 @@ FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNo
              }
          });
 
+    if (profile.intraday) {
+        each(QStringLiteral("SELECT CLIENTCODE, sum(CASE WHEN TRN_QTY > 0 THEN TRN_QTY * TRADEPRICE END) AS BUYV, "
+                            "sum(CASE WHEN TRN_QTY < 0 THEN abs(TRN_QTY) * TRADEPRICE END) AS SELLV FROM %1SLBTRNMAST "
+                            "WHERE EXCHANGE = ? AND TRADE_DATE = ? AND TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') "
+                            "AND CLIENTCODE IN %2 GROUP BY CLIENTCODE"),
+             {r.exchange, r.day}, "CLIENTCODE", [](FoClientDay& c, const Row& row) {
+                 c.intradayBuy = row.value(QStringLiteral("BUYV"));
+                 c.intradaySell = row.value(QStringLiteral("SELLV"));
+             });
+    }
+
     if (!r.custodian) return day;
     each(QStringLiteral("SELECT CLIENTCODE, RECORDTYPE, trim(concat(INSTRUMENT_TYPE, SYMBOL, upper(to_char(EXPIRYDATE, 'DDMONYYYY')))) "
                         "AS CONTRACT, SYMBOL, to_char(EXPIRYDATE, 'DD-MM-YYYY') AS DT, sum(coalesce(SELL_VALUE, 0)) AS SELL_VALUE, "

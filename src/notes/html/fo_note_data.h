@@ -60,6 +60,7 @@ struct FoClientDay {
     db::Decimal custSttDay = 0;     // STTFILEFOC '20' summed
     QHash<QString, QList<Row>> custSttRows;       // STTFILEFOC '30'/'40' by contract text
     QHash<QString, db::Decimal> custStt30;        // STTFILEFOC '30' by contract text
+    QVariant intradayBuy, intradaySell;           // the day's bought and sold values on the exchange; NULL when none
     FoCharges custDay;                            // CUST_FOCHARGES of the day
     QHash<QString, FoCharges> custByContract;     // CUST_FOCHARGES by custodianKey
 };

@@ -248,6 +248,7 @@ private:
 
         w_.line(QStringLiteral("<table border=0 cellspacing=0 cellpadding=0 width=100%><tr style=\"font-size:10px;COLOR:BLACK;\"><td "
                                "colspan=12><b>OTHER LEVIES, IF ANY :</b></td></tr></table>"));
+        if (firm(p_.intradayFirms)) intradaySummary();
         w_.line(QStringLiteral("<table width=50% align=center border=0 cellspacing=0 cellpadding=0 bordercolor=maroon "
                                "style=\"font-size:11px;COLOR:BLACK;border-collapse:collapse;\">"));
         Decimal net = totals_.netAmount;
@@ -261,6 +262,29 @@ private:
         w_.line(QStringLiteral("<tr><td width=40%><B>Net Amount </B></td><TD><b>Rs.</b></TD><td align=right width=10%><B>") +
                 plainNumber(shown) + QStringLiteral("<B></td></tr>"));
         w_.line(QStringLiteral("</Table>"));
+    }
+
+    // The day's bought and sold values on the exchange and their difference; an empty cell where
+    // a side has no trade.
+    void intradaySummary() {
+        const QVariant buy = c_.intradayBuy, sell = c_.intradaySell;
+        const QString net = buy.isNull() || sell.isNull() ? QString() : fixedTwo(numberOf(sell) - numberOf(buy));
+        const struct {
+            const char* label;
+            QString amount;
+            const char* width;
+        } rows[] = {{"Total Buy Value(IntraDay):", buy.isNull() ? QString() : fixedTwo(numberOf(buy)), "52%"},
+                    {"Total Sale Value(IntraDay):", sell.isNull() ? QString() : fixedTwo(numberOf(sell)), "52%"},
+                    {"Total Net Value(IntraDay):", net, "60%"}};
+        w_.line(QStringLiteral("<table width=75% style=\"font-size:11px;border-collapse:collapse;\">"));
+        for (const auto& r : rows) {
+            w_.line(QStringLiteral("<tr>"));
+            w_.line(QStringLiteral("<td width=48% align=right><b>") + QLatin1String(r.label) + QStringLiteral("</b></td>"));
+            w_.line(QStringLiteral("<td width=") + QLatin1String(r.width) + QStringLiteral(" align=right><b>") + r.amount +
+                    QStringLiteral("</b></td>"));
+            w_.line(QStringLiteral("</tr>"));
+        }
+        w_.line(QStringLiteral("</table><br>"));
     }
 
     Decimal stampDuty() const {

@@ -48,6 +48,11 @@ const FoNoteProfile& bseCustodianProfile() {
         b.leadIn = QStringLiteral("I/We have this day entered into the following transactions for you as your broker:-");
         b.numberLabel = QStringLiteral("Form A No:- ");
         b.consolidatedStampFirms = {QStringLiteral("ORLE"), QStringLiteral("VESKA")};
+        b.hiddenNetObligationFirms = {QStringLiteral("HLV")};
+        b.itemisedServiceTaxFirms = {QStringLiteral("GRNX")};
+        b.billStampFirms = {QStringLiteral("PRAV")};
+        b.intradayFirms = {QStringLiteral("ORLE"), QStringLiteral("Q.Z.")};
+        b.intraday = true;
         b.texts = &bseNoteTexts();
         return b;
     }();

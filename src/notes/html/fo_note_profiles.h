@@ -9,9 +9,6 @@ namespace notes {
 
 struct FoNoteTexts;
 
-// A firm-specific behaviour, on when the company name matches one of the patterns.
-enum class FoFirmSwitch { ConsolidatedStamp, HiddenNetObligation, ItemisedServiceTax, BillStampDuty };
-
 struct FoNoteProfile {
     QString name;            // NseCustodian, BseCustodian
     QString exchange;        // the exchange the note is written for
@@ -29,6 +26,8 @@ struct FoNoteProfile {
     QStringList hiddenNetObligationFirms;
     QStringList itemisedServiceTaxFirms;
     QStringList billStampFirms;
+    QStringList intradayFirms;   // firms shown the day's bought, sold and net values before the levies
+    bool intraday = false;       // whether the note reads those values at all
     const FoNoteTexts* texts = nullptr;  // the closing declarations, extracts and their order
 };
 

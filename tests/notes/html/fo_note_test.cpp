@@ -76,6 +76,16 @@ TEST_F(FoNote, TheBseNoteShowsTheTransactionChargesItDeducts) {
     EXPECT_TRUE(has(html, "Member: Bombay Stock Exchange of India Ltd."));
     EXPECT_TRUE(has(html, "SEBI REGN NO. INB011111111"));
     EXPECT_TRUE(has(html, "Please Verify Your Trades From www.bseindia.com</br>"));
+    EXPECT_FALSE(has(html, "IntraDay"));
+    // Two firms are shown the day's values first; a side without trades leaves its cells empty.
+    for (const char* firm : {"ORLE Finance", "Q.Z. Securities"}) {
+        o.note.companyName = QString::fromLatin1(firm);
+        const QByteArray shown = note(o, "BSEFOCN_C5_05032014.html");
+        EXPECT_TRUE(has(shown, "<td width=48% align=right><b>Total Buy Value(IntraDay):</b></td>\r\n<td width=52% align=right><b></b></td>"))
+            << firm;
+        EXPECT_TRUE(has(shown, "<td width=52% align=right><b>10000.00</b></td>")) << firm;
+        EXPECT_TRUE(has(shown, "<td width=60% align=right><b></b></td>\r\n</tr>\r\n</table><br>")) << firm;
+    }
 }
 
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
@@ -102,7 +112,7 @@ TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
           "<tr><td width=40%>Stax on Clearing Fee</td><TD>Rs.</TD><td width=10% align=right>0.05</td></tr>"},
          {">Service Tax<"}},
         {"ORLE Finance", true, false, {"relevant Stamp Act"}, {"consolidated basis"}},
-        {"Q.Z. Securities", true, false, {"relevant Stamp Act", ">Net Obligation<", ">Service Tax<"}, {"Stax on Brok"}},
+        {"Q.Z. Securities", true, false, {"relevant Stamp Act", ">Net Obligation<", ">Service Tax<"}, {"Stax on Brok", "IntraDay"}},
     };
     for (const Case& c : cases) {
         notes::CustNoteOptions o = options();
