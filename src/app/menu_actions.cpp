@@ -64,6 +64,7 @@
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
 #include "notes/html/FrmFoContractNoteHtml.h"
+#include "notes/html/Frmcustcontnote.h"
 #include "notes/text/Contfo_Cust.h"
 #include "notes/text/contfo.h"
 #include "notes/text/contgen.h"
@@ -413,6 +414,8 @@ void registerOpeners() {
     registerWindow<CreateUpdateBal>(QStringLiteral("CreateUpdateBal"));
     registerWindow<DayBookfrm>(QStringLiteral("DayBookfrm"));
     registerWindow<AgeDCListFrm2>(QStringLiteral("AgeDCListFrm2"));
+    // The custodian contract-note window, which no menu opens.
+    registerWindow<Frmcustcontnote>(QStringLiteral("Frmcustcontnote"));
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);

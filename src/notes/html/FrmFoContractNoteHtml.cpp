@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QMenu>
 
 #include "common/db_helpers.h"
@@ -13,6 +12,8 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "notes/html/cust_note_run.h"
+#include "notes/html/root_folder_picker.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -61,16 +62,7 @@ FrmFoContractNoteHtml::FrmFoContractNoteHtml(QWidget* parent)
     connect(ui_->Check8, &QCheckBox::clicked, this, [this] { ui_->Check1->setChecked(ui_->Check8->isChecked()); });
 
     // The root folder is picked by drive and folder, or typed.
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QString());
-    ui_->Dir1->setModel(folders_);
-    for (int c = 1; c < folders_->columnCount(); ++c) ui_->Dir1->hideColumn(c);
-    for (const QFileInfo& drive : QDir::drives()) ui_->Drive1->addItem(drive.absolutePath());
-    connect(ui_->Drive1, &QComboBox::currentTextChanged, this,
-            [this](const QString& drive) { ui_->Dir1->setRootIndex(folders_->index(drive)); });
-    connect(ui_->Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { ui_->Text4->setText(folders_->filePath(current)); });
+    notes::bindRootFolderPicker(ui_->Drive1, ui_->Dir1, ui_->Text4);
 
     kit::guarded(this, [this] { load(); });
     ui_->DTPDate->setFocus();
@@ -135,19 +127,8 @@ void FrmFoContractNoteHtml::Text1_LostFocus() {
 }
 
 void FrmFoContractNoteHtml::Combo2_Click() {
-    const QString exchange = ui_->Combo2->currentText();
-    // The numbering starts at the exchange's own contract-note start date.
-    const QString start = exchange == QLatin1String("NFO")
-                              ? QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' LIMIT 1").arg(table("PARA"))
-                              : QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ? LIMIT 1").arg(table("PARA_FIXES"));
-    db::Query q(con(),
-                QStringLiteral("SELECT CONTNO, PDATE FROM %1 WHERE PDATE >= (%2) AND coalesce(EXCHANGE, 'NFO') = ? "
-                               "ORDER BY CONTSLNO DESC LIMIT 1")
-                    .arg(table("FOPARTYCONT"), start),
-                exchange == QLatin1String("NFO") ? QVariantList{exchange} : QVariantList{exchange, exchange});
-    if (q.next())
-        ui_->Label14->setText(QStringLiteral("Last Contract Note No. : ") + q.text(0) + QStringLiteral("  Date : ") +
-                              q.date(1).toString(QStringLiteral("dd-MM-yyyy")));
+    const QString last = notes::lastContractNote(ui_->Combo2->currentText());
+    if (!last.isEmpty()) ui_->Label14->setText(last);
 }
 
 void FrmFoContractNoteHtml::scopeChosen() {

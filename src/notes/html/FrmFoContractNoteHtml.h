@@ -11,7 +11,6 @@
 namespace Ui {
 class FrmFoContractNoteHtml;
 }
-class QFileSystemModel;
 
 class FrmFoContractNoteHtml : public QDialog {
     Q_OBJECT
@@ -41,7 +40,6 @@ private:
     void setRunning(bool running);
 
     std::unique_ptr<Ui::FrmFoContractNoteHtml> ui_;
-    QFileSystemModel* folders_ = nullptr;
     QString outputFolder_;
     QString logoSource_;
     notes::MemoTally tally_;

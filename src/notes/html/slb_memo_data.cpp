@@ -7,8 +7,6 @@
 
 namespace notes {
 
-namespace {
-
 QList<Row> readRows(db::Query& q) {
     QList<Row> rows;
     while (q.next()) {
@@ -20,13 +18,11 @@ QList<Row> readRows(db::Query& q) {
     return rows;
 }
 
-Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
+Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
     db::Query q(db, sql, args);
     const QList<Row> rows = readRows(q);
     return rows.isEmpty() ? Row() : rows.first();
 }
-
-}  // namespace
 
 QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');

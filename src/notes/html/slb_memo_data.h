@@ -10,10 +10,19 @@
 
 #include "platform/db/decimal.h"
 
+namespace db {
+class Query;
+}
+
 namespace notes {
 
 // One row by upper-case column name; a missing row is an empty map (every value NULL).
 using Row = QVariantMap;
+
+// The rows of a query, each by upper-case column name.
+QList<Row> readRows(db::Query& q);
+// The first row of a statement, or an empty row.
+Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
 
 struct SlbMemoQuery {
     QString client;          // as the run passes it

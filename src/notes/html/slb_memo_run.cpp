@@ -23,23 +23,9 @@ const QString kSlb = QStringLiteral("SLB");
 QSqlDatabase con() { return common::session().Con1; }
 QString table(const char* name) { return common::session().table(QLatin1String(name)); }
 
-void makeFolder(const QString& path) {
-    if (QFileInfo(path).isDir()) return;
-    if (path.isEmpty() || !QDir().mkdir(path)) throw files::FileError("cannot create the folder " + path.toStdString());
-}
-
 void reject(const QString& client, MemoTally& tally, const QString& rejectionLog) {
     ++tally.rejected;
     if (!rejectionLog.isEmpty()) files::writeAnsiText(rejectionLog, client + QStringLiteral("\r\n"), true);
-}
-
-bool safeFileName(const QString& name) {
-    try {
-        common::CheckedFileName(name);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
 }
 
 // The clients of a day's SLB settlement on the exchange, CNSE and CBSE (the exchanges' own
@@ -56,6 +42,20 @@ QStringList dayClients(const QString& exchange, const QDate& day, const QString&
 }
 
 }  // namespace
+
+void makeFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return;
+    if (path.isEmpty() || !QDir().mkdir(path)) throw files::FileError("cannot create the folder " + path.toStdString());
+}
+
+bool safeFileName(const QString& name) {
+    try {
+        common::CheckedFileName(name);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
 
 QString memoLogoSource() {
     const QVariant url = db::scalar(con(), QStringLiteral("SELECT COMP_LOGO_URL FROM %1 ORDER BY CASE WHEN coalesce(EXCHANGE, "

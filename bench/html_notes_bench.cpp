@@ -1,0 +1,173 @@
+// A day of 1,000,000 NFO trades of 10,000 clients, with contract numbers, bills, ledger and STT
+// rows: the custodian contract-note window's All run (normal form), one HTML note per client,
+// beside a bare ordered scan of the same trades (the note's trade columns, by client and security,
+// read to the program) in the same run, and the time of writing the same bytes to the same number
+// of files. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// schema of its own and temporary folders.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "notes/html/cust_note_run.h"
+#include "platform/db/db.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kTradesPerClient = 100;
+const QString kOwner = QStringLiteral("BENCH_HTMLNOTES");
+const QDate kDay(2026, 12, 16);
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+long& peakKb() {
+    static long n = -1;
+    return n;
+}
+
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "FOPARTYCONT", "PARTYTRN", "STTFILEFO", "FOBILL", "STNMAST", "BRANCHMST"})
+        db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "UPDATE " + t("PARA") + " SET COMPANY = 'Bench Broker', STAXPER = 18, STAXPER8 = 18, STAXFORCEDATE = DATE '2017-07-01', "
+                   "STAMPDUTYCONTROL = 'STAMP', STAXCD = 'STX', EXCH_WEBSITE = 'www.nseindia.com' WHERE coalesce(EXCHANGE, 'NFO') = 'NFO'");
+    db::execute(d, "INSERT INTO " + t("STNMAST") + " (STN_CODE, STN_NAME, MEMBERID, STAXREGNO) VALUES ('N', 'NSE', '09876', 'ST001')");
+    db::execute(d, "INSERT INTO " + t("BRANCHMST") + " (CODE, ADD1, ADD2, ADD3, ADD4) VALUES ('HO', '1 Street', 'Fort', 'Mumbai', '400001')");
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, PAR_ADD1, PAR_ADD2, PAR_ADD4, CITY, ITAXNO, BRANCHIND) "
+                   "SELECT 'C' || c, 'Client ' || c, c || ' Hill Road', 'Bandra', 'West', 'Mumbai', "
+                   "'ABCPS' || lpad(c::text, 4, '0') || 'K', 'HO' FROM generate_series(1, ?) c",
+                {clients()});
+    db::execute(d, "INSERT INTO " + t("FOPARTYCONT") + " (PARTY_CD, PDATE, CONTNO, CONTSLNO, EXCHANGE) "
+                   "SELECT 'C' || c, ?, 'NF' || lpad(c::text, 6, '0'), c, 'NFO' FROM generate_series(1, ?) c",
+                {kDay, clients()});
+    // Trade n is client n % clients; every fourth a futures-type trade, the rest options on five symbols.
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, TRADENO, ORDERNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, "
+                   "TRADE_TIME, ORDER_TIME, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, "
+                   "TRADEPRICE, NETPRICE, TRN_BROK, BUYSELLIND) "
+                   "SELECT n, 100000000 + n, 200000000 + n, 'C' || (n % ? + 1), ?, 'NFO', '11', "
+                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
+                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
+                   "CASE WHEN n % 4 = 0 THEN 'FUTSTK' ELSE 'OPTSTK' END, 'S' || n % 5, "
+                   "CASE WHEN n % 4 = 0 THEN 'FUTSTKS' ELSE 'OPTSTKS' END || n % 5 || '30DEC2026', DATE '2026-12-30', "
+                   "CASE WHEN n % 4 = 0 THEN 'FX' ELSE 'CE' END, CASE WHEN n % 4 = 0 THEN 0 ELSE 1000 + n % 5 * 50 END, "
+                   "CASE WHEN n % 3 = 0 THEN -50 ELSE 50 END, 10 + (n % 997) * 0.05, 10 + (n % 997) * 0.05, "
+                   "round(50 * (10 + (n % 997) * 0.05) * 0.001, 2), CASE WHEN n % 3 = 0 THEN '2' ELSE '1' END "
+                   "FROM generate_series(0, ? - 1) n",
+                {clients(), kDay, clients() * kTradesPerClient});
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, ETAX_CLIENT, TR_DATE, VALUE_DATE, TRN_TYPE, TRN_FLAG, SEGMENT, SETTNO, "
+                   "SCRIPCD, CREDIT, DEBIT) "
+                   "SELECT r.party, r.etax, ?, ?, 'F', r.flag, 'NFO', r.settno, r.scrip, r.credit, r.debit "
+                   "FROM generate_series(1, ?) c CROSS JOIN LATERAL (VALUES "
+                   "('C' || c, NULL, 'S', NULL, NULL, 0, 150), ('STX', 'C' || c, 'N', 'F', NULL, 2.5, 0), "
+                   "('STAMP', 'C' || c, 'N', NULL, NULL, 1, 0), ('C' || c, NULL, 'F', NULL, 'F&OSTM', 0, 1)) "
+                   "AS r(party, etax, flag, settno, scrip, credit, debit)",
+                {kDay, kDay, clients()});
+    db::execute(d, "INSERT INTO " + t("STTFILEFO") + " (RECORDTYPE, STTDATE, CLIENTCODE, TYPE, EXCHANGE, SYMBOL, EXPIRYDATE, SELL_VALUE, "
+                   "STT_FUTURES, OPTION_SELL, STT_OPTION, TOTALSTT) "
+                   "SELECT x.rt, ?, 'C' || c, 'E', 'NFO', x.sym, DATE '2026-12-30', 25000, 4.25, 1000, 0.5, x.stt "
+                   "FROM generate_series(1, ?) c CROSS JOIN (VALUES ('20', NULL, 12.5), ('30', 'S1', 4.75), ('30', 'S2', 4.75)) x(rt, sym, stt)",
+                {kDay, clients()});
+    db::execute(d, "INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, EXCHANGE, STAX, NSETAX, STAMP, TAX1) "
+                   "SELECT ?, 'C' || c, b || '/' || c, 'NFO', 2.5, 1.5, 1, 0.2 FROM generate_series(1, ?) c "
+                   "CROSS JOIN (VALUES ('OPTDLY'), ('FDLY')) x(b)",
+                {kDay, clients()});
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "FOPARTYCONT", "PARTYTRN", "STTFILEFO", "FOBILL"}) db::execute(d, "ANALYZE " + t(table));
+    ready = true;
+    return d;
+}
+
+double timed(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return timer.elapsed();
+}
+
+// The bare scan: the note's trade columns of the day by client and security, read to the end.
+double bareScan() {
+    return timed([] {
+        db::Query q(QSqlDatabase::database(QStringLiteral("bench")));
+        q.streamRows();
+        q.exec("SELECT CLIENTCODE, ORDERNO, ORDER_TIME, TRADENO, TRADE_TIME, SECURITYNAME, STRIKEPRICE, OPTIONTYPE, TRN_QTY, "
+                   "TRADEPRICE, TRN_BROK FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ? ORDER BY CLIENTCODE, SECURITYNAME",
+               {kDay});
+        while (q.next())
+            for (int c = 0; c < 11; ++c) benchmark::DoNotOptimize(q.value(c));
+    });
+}
+
+// The floor of the files: the same bytes written to the same number of files.
+double sameBytes(const QString& written) {
+    QList<QByteArray> contents;
+    QDirIterator it(written, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly)) contents << f.readAll();
+    }
+    QTemporaryDir out;
+    return timed([&] {
+        int n = 0;
+        for (const QByteArray& c : contents) {
+            QFile f(QDir(out.path()).filePath(QStringLiteral("n%1.html").arg(n++)));
+            if (f.open(QIODevice::WriteOnly)) f.write(c);
+        }
+    });
+}
+
+void BM_HtmlNotes(benchmark::State& state) {
+    conn();
+    bench::resetPeak();
+    for (auto _ : state) {
+        QTemporaryDir root;
+        notes::CustNoteOptions o;
+        o.exchange = QStringLiteral("NFO");
+        o.root = root.path();
+        o.allClients = true;
+        o.note.taxBreakup = true;
+        o.note.companyName = QStringLiteral("Bench Broker");
+        QString folder;
+        notes::CustNoteTally tally;
+        const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
+        const double scan = bareScan();
+        const double files = sameBytes(root.path());
+        runs()["run"].push_back(run);
+        runs()["run / scan"].push_back(run / scan);
+        runs()["files"].push_back(files);
+        runs()["notes"].push_back(tally.generated);
+    }
+    peakKb() = bench::peakRss();
+}
+
+BENCHMARK(BM_HtmlNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    {
+        bench::GuiRun run(argc, argv);
+        const int trades = clients() * kTradesPerClient;
+        if (!runs()["run"].empty()) {
+            const QByteArray what = QStringLiteral("HTML contract notes, %L1 trades").arg(trades).toLatin1();
+            bench::printRatioGoal(what.constData(), median(runs()["run / scan"]), 3, "the scan");
+            std::printf("      %-44s %.1f s for %.0f notes; writing the same bytes to as many files: %.1f s (medians)\n", "the run",
+                        median(runs()["run"]) / 1000, median(runs()["notes"]), median(runs()["files"]) / 1000);
+        }
+        bench::printPeak("HTML contract notes", peakKb());
+        db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+        db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    }
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "notes/html/cust_note_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "notes/html/html_numbers.h"
+#include "notes/html/slb_memo_run.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+
+namespace notes {
+
+namespace {
+
+const QString kNfo = QStringLiteral("NFO");
+const QString kBfo = QStringLiteral("BFO");
+
+QSqlDatabase con() { return common::session().Con1; }
+QString owner() { return common::session().user; }
+QString table(const char* name) { return common::session().table(QLatin1String(name)); }
+
+common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Critical); }
+
+void reject(const QString& client, CustNoteRun& run) {
+    ++run.tally.rejected;
+    if (!run.log.isEmpty()) files::writeAnsiText(run.log, client + QStringLiteral("\r\n"), true);
+}
+
+FoDayRequest requestOf(const CustNoteOptions& o, const QDate& day, const QString& client) {
+    return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client};
+}
+
+// The folder a client's notes go to: the day's, or (TRAVANT) the client's own under it, named by
+// the code in capitals.
+QString noteFolder(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run) {
+    folder = checkPath(run.options.root, day);
+    if (!run.options.perClientFolder) return folder;
+    const QString own = QDir(folder).filePath(client.toUpper());
+    makeFolder(own);
+    return own;
+}
+
+// Writes the lines whole or not at all; on failure no file of that name stays, not even an
+// older one, so nothing stale is signed and mailed.
+QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& run) {
+    HtmlWriter w;
+    for (const QString& l : lines) w.line(l);
+    try {
+        w.save(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    run.names.insert(path);
+    ++run.tally.generated;
+    return path;
+}
+
+FoNoteInput inputOf(const QString& client, const QDate& day, const FoClientDay& c, const QList<Row>& rows,
+                    const CustNoteRun& run) {
+    return {&run.installation, &c, client, day, rows};
+}
+
+QString writeClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    const auto it = run.day.clients.constFind(client);
+    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !safeFileName(client)) {
+        reject(client, run);
+        return {};
+    }
+    const QString dir = noteFolder(client, folder, day, run);
+    const QString path = QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") +
+                                            day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
+    FoNoteOptions o = run.options.note;
+    o.selective = false;
+    // The BSE note shows its transaction charges on a row of their own, whatever the option.
+    if (&profile == &bseCustodianProfile()) o.tranxInOther = false;
+    return writeNote(path, writeFoNote(inputOf(client, day, *it, it->trades, run), profile, o), run);
+}
+
+// The day's clients from the table that is counted, under the branch and user filters.
+QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
+    const common::Session& s = common::session();
+    QString sql = QStringLiteral("SELECT DISTINCT c.PARTY_CD FROM %1 c JOIN %2 p ON p.PAR_CODE = c.PARTY_CD "
+                                 "WHERE c.PDATE = ? AND coalesce(c.EXCHANGE, 'NFO') = ?")
+                      .arg(o.note.custodian ? table("FOCPARTYCONT") : table("FOPARTYCONT"), table("PARTYMST"));
+    QVariantList args{day, o.exchange};
+    if (s.USERFLAG == QLatin1String("BRANCH")) {
+        sql += QStringLiteral(" AND p.BRANCHIND = ?");
+        args << s.BRANCHNAME;
+    } else if (s.USERFLAG == QLatin1String("SUBBRANCH")) {
+        sql += QStringLiteral(" AND p.SUBBRANCHIND = ?");
+        args << s.subbranchname;
+    }
+    if (!o.branch.isEmpty()) {
+        sql += QStringLiteral(" AND p.BRANCHIND = ?");
+        args << o.branch;
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+    db::Query q(con(), sql, args);
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+}  // namespace
+
+const FoNoteProfile* profileOf(const QString& exchange) {
+    if (exchange == kNfo) return &nseCustodianProfile();
+    if (exchange == kBfo) return &bseCustodianProfile();
+    return nullptr;
+}
+
+void ValidateSelection(const CustNoteOptions& o) {
+    const FoNoteProfile* profile = profileOf(o.exchange);
+    if (!profile)
+        throw refusal(QStringLiteral("Contract notes are written for the exchanges NFO and BFO only, not for \"%1\".").arg(o.exchange));
+    if (!o.allClients) {
+        if (o.exchange == kNfo && !o.note.custodian)
+            throw refusal(QStringLiteral("A Selective Client run of NFO writes custodian contract notes: tick \"Custodian Contract Note\"."));
+        if (!db::exists(con(), QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(table("PARTYMST")), {o.client.trimmed()}))
+            throw refusal(QStringLiteral("Invalid Client Code."));
+    }
+    const auto missing = [](const QString& sql, const QVariantList& args = {}) { return !db::exists(con(), sql, args); };
+    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ?").arg(common::session().table(profile->companyTable)),
+                {o.exchange}))
+        throw refusal(QStringLiteral("The company parameters (%1) have no row of the exchange %2.").arg(profile->companyTable, o.exchange));
+    if (missing(QStringLiteral("SELECT 1 FROM %1").arg(table("PARAMETERS"))))
+        throw refusal(QStringLiteral("The parameters row (PARAMETERS) is missing."));
+    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {profile->stationCode}))
+        throw refusal(QStringLiteral("The station master (STNMAST) has no row of station '%1'.").arg(profile->stationCode));
+    if (!QFileInfo(o.root).isDir() && (o.root.isEmpty() || !QDir().mkdir(o.root)))
+        throw common::Refusal(QStringLiteral("Error"), QStringLiteral("The folder \"%1\" cannot be created.").arg(o.root),
+                              ui::Icon::Critical);
+}
+
+QList<Row> Query(const CustNoteOptions& options, const QString& client, const QDate& day) {
+    return loadFoTrades(con(), owner(), requestOf(options, day, client));
+}
+
+QString WriteNseContractNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeClientNote(client, folder, day, run, nseCustodianProfile());
+}
+
+QString WriteBseContractNoteHtml(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeClientNote(client, folder, day, run, bseCustodianProfile());
+}
+
+QString WriteNseContractNoteSelective(const QString& client, QString& folder, const QDate& day, const Row& row,
+                                      CustNoteRun& run) {
+    const auto it = run.day.clients.constFind(client);
+    if (it == run.day.clients.constEnd()) {
+        reject(client, run);
+        return {};
+    }
+    const QString symbol = row.value(QStringLiteral("SYMBOL")).toString();
+    const QVariant strikeValue = row.value(QStringLiteral("STRIKEPRICE"));
+    const QString strike = strikeValue.isNull() ? QString() : plainNumber(numberOf(strikeValue));
+    const QString stem = nseCustodianProfile().filePrefix + client.toUpper() + QLatin1Char('_') + symbol + QLatin1Char('_') + strike +
+                         QLatin1Char('_') + day.toString(QStringLiteral("ddMMyyyy"));
+    if (!safeFileName(stem + QStringLiteral(".html")))
+        throw std::runtime_error(QStringLiteral("The contract note name \"%1\" is no safe file name.").arg(stem).toStdString());
+    const QString dir = noteFolder(client, folder, day, run);
+    // Two rows of one symbol and strike (both sides, call and put, two expiries) get their own
+    // files: a later row adds _2, _3, in the query's fixed order.
+    QString path = QDir(dir).filePath(stem + QStringLiteral(".html"));
+    for (int n = 2; run.names.contains(path); ++n) path = QDir(dir).filePath(stem + QStringLiteral("_%1.html").arg(n));
+    FoNoteOptions o = run.options.note;
+    o.selective = true;
+    return writeNote(path, writeFoNote(inputOf(client, day, *it, {row}, run), nseCustodianProfile(), o), run);
+}
+
+int generateContractNotes(const CustNoteOptions& options, const QDate& from, const QDate& to, QString& folder,
+                          CustNoteTally& tally, const CustRunHooks& hooks) {
+    ValidateSelection(options);
+    CustNoteRun run;
+    run.options = options;
+    run.options.client = options.client.trimmed();
+    run.profile = profileOf(options.exchange);
+    run.tally = tally;
+    run.log = files::programFile(QStringLiteral("focont.log"));
+    files::writeAnsiText(run.log, QString());
+    const bool nse = options.exchange == kNfo;
+    int written = 0;
+    auto counted = [&] {
+        tally = run.tally;
+        if (hooks.counted) hooks.counted(tally);
+    };
+    bool installationRead = false;
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        QStringList clients;
+        if (options.allClients) {
+            clients = dayClients(options, day);
+            if (clients.isEmpty()) continue;
+        } else {
+            clients = {run.options.client};
+        }
+        if (!installationRead) {
+            run.installation = loadFoInstallation(con(), owner(), *run.profile, day);
+            installationRead = true;
+        } else {
+            run.installation.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), con());
+        }
+        run.day = loadFoNoteDay(con(), owner(), *run.profile,
+                                requestOf(options, day, options.allClients ? QString() : run.options.client), run.installation);
+        if (!options.allClients) {
+            const QString& client = run.options.client;
+            if (!nse) {
+                if (!WriteBseContractNoteHtml(client, folder, day, run).isEmpty()) ++written;
+            } else {
+                // One note per custodian row; a day without rows writes, counts and logs nothing.
+                const QList<Row> rows = run.day.clients.value(client).trades;
+                for (const Row& row : rows)
+                    if (!WriteNseContractNoteSelective(client, folder, day, row, run).isEmpty()) ++written;
+            }
+            counted();
+            continue;
+        }
+        folder = checkPath(options.root, day);
+        run.tally = CustNoteTally();
+        if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
+        counted();
+        int done = 0;
+        for (const QString& client : clients) {
+            const QString file = nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
+            if (!file.isEmpty()) ++written;
+            ++done;
+            counted();
+            if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
+        }
+        if (hooks.dayEnded) hooks.dayEnded();
+    }
+    return written;
+}
+
+QString lastContractNote(const QString& exchange) {
+    // The numbering starts at the exchange's own start date: PARA's NFO row, else the exchange's
+    // PARA_FIXES row.
+    const QString start = QStringLiteral("SELECT FOCONTINITDATE FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ? LIMIT 1")
+                              .arg(exchange == kNfo ? table("PARA") : table("PARA_FIXES"));
+    db::Query q(con(),
+                QStringLiteral("SELECT CONTNO, PDATE FROM %1 WHERE PDATE >= (%2) AND coalesce(EXCHANGE, 'NFO') = ? "
+                               "ORDER BY CONTSLNO DESC NULLS LAST, PDATE DESC, CONTNO LIMIT 1")
+                    .arg(table("FOPARTYCONT"), start),
+                {exchange, exchange});
+    if (!q.next()) return {};
+    return QStringLiteral("Last Contract Note No. : ") + q.text(0) + QStringLiteral("  Date : ") +
+           q.date(1).toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+}  // namespace notes

@@ -1,0 +1,550 @@
+#include "notes/html/fo_note_layout.h"
+
+#include <functional>
+
+#include "notes/html/fo_note_texts.h"
+#include "notes/html/html_numbers.h"
+
+namespace notes {
+
+namespace {
+
+using db::Decimal;
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+QVariant col(const Row& r, const char* name) { return r.value(QLatin1String(name)); }
+// A column's text, escaped; nothing when NULL.
+QString v(const Row& r, const char* name) { return esc(col(r, name)); }
+// A column's text, escaped; one blank when NULL.
+QString b(const Row& r, const char* name) {
+    const QVariant x = col(r, name);
+    return x.isNull() ? QStringLiteral(" ") : esc(x);
+}
+bool has(const Row& r, const char* name) { return !col(r, name).isNull(); }
+Decimal num(const Row& r, const char* name) { return numberOf(col(r, name)); }
+QString plain(const QVariant& x) { return plainNumber(numberOf(x)); }
+
+QString signatories(const Row& company) {
+    QString s = v(company, "AUTHSIGN1");
+    if (has(company, "AUTHSIGN2")) s += QStringLiteral(", ") + v(company, "AUTHSIGN2");
+    if (has(company, "AUTHSIGN3")) s += QStringLiteral(", ") + v(company, "AUTHSIGN3");
+    return s;
+}
+
+// The cell of a trade row's text column: a NULL (or empty) value as one blank.
+QString cellText(const Row& r, const char* name) { return escOrBlank(col(r, name)); }
+
+QString contractText(const Row& row) { return col(row, "SECNAME").toString().trimmed(); }
+
+class Note {
+public:
+    Note(const FoNoteInput& d, const FoNoteProfile& p, const FoNoteOptions& o)
+        : d_(d), p_(p), o_(o), in_(*d.installation), c_(*d.client), party_(c_.party), company_(in_.company) {}
+
+    QStringList lines() {
+        head();
+        const FoTradeTableSpec spec{o_.selective ? FoColumns::ContractRow : FoColumns::AllRows, o_.taxBreakup,
+                                    db::decimalFromText(QStringLiteral("0.017")), in_.serviceTaxRate, &c_};
+        totals_ = FoTradeTable(w_, d_.rows, spec);
+        levies();
+        closing();
+        annexure();
+        return w_.lines();
+    }
+
+private:
+    const Row& first() const { return d_.rows.first(); }
+    bool firm(const QStringList& patterns) const { return firmMatches(o_.companyName, patterns); }
+
+    void clientBlock() {
+        const QString ucc = has(party_, "SHORTNM") ? v(party_, "SHORTNM") : v(party_, "PAR_CODE");
+        const QString city = has(party_, "CITY") ? v(party_, "CITY") : QStringLiteral(" ");
+        const QString state = has(party_, "STATE") ? QStringLiteral("(") + v(party_, "STATE") + QStringLiteral(")") : QStringLiteral(" ");
+        if (o_.showLogo) {
+            w_.line(QStringLiteral("<TD WIDTH=\"30%\" ALIGN=LEFT HEIGHT=\"175\"><TABLE><TR><TD valign=\"top\"><img width=\"75\" "
+                                   "height=\"75\"  align=\"left\" src=\"") +
+                    esc(o_.logoUrl) + QStringLiteral("\"></TD></TR>"));
+            w_.line(QStringLiteral("<TR><TD WIDTH=\"30%\" ALIGN=LEFT valign=\"bottom\" HEIGHT=175> &nbsp;<p> <span "
+                                   "style=\"font-size: 8pt\">&nbsp;To<br>"));
+            w_.line(QStringLiteral(" &nbsp;&nbsp; ") + v(party_, "PAR_NAME") + QStringLiteral(" <br> &nbsp;&nbsp; ") +
+                    v(party_, "PAR_ADD1") + QStringLiteral(" <br> &nbsp;&nbsp; ") + v(party_, "PAR_ADD2") +
+                    QStringLiteral("<br> &nbsp;&nbsp; ") + v(party_, "PAR_ADD3") + QStringLiteral(",") + v(party_, "PAR_ADD4") +
+                    QStringLiteral("<br> &nbsp;&nbsp; ") + city + QStringLiteral("  ") + state + QStringLiteral(" <br>"));
+            w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;") + v(party_, "PHNOS") + QStringLiteral("<br> &nbsp;&nbsp; Pan/Gir No.:&nbsp;") +
+                    v(party_, "ITAXNO") + QStringLiteral("<br> &nbsp;&nbsp; Unique Client Code:&nbsp;") + ucc + QStringLiteral("<br>"));
+            w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;</span></td></TR></TABLE></td>"));
+            return;
+        }
+        const QString phone = has(party_, "PHNOS") ? QStringLiteral("Phone :-") + v(party_, "PHNOS") : QString();
+        w_.line(QStringLiteral("<TD WIDTH=30% ALIGN=LEFT valign=BOTTOM HEIGHT=175> &nbsp;"));
+        w_.line(QStringLiteral("<p> <span style=\"font-size: 8pt\">&nbsp;To<br>"));
+        w_.line(QStringLiteral(" &nbsp;&nbsp; ") + v(party_, "PAR_NAME") + QStringLiteral(" <br> &nbsp;&nbsp; ") + v(party_, "PAR_ADD1") +
+                QStringLiteral(",") + v(party_, "PAR_ADD2") + QStringLiteral("<br> &nbsp;&nbsp; ") + v(party_, "PAR_ADD3") +
+                QStringLiteral(",") + v(party_, "PAR_ADD4") + QStringLiteral("<br> &nbsp;&nbsp;") + city + QStringLiteral("  ") + state +
+                QStringLiteral(" <br>"));
+        w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;") + phone + QStringLiteral("<br> &nbsp;&nbsp; PAN No.:&nbsp;") + v(party_, "ITAXNO") +
+                QStringLiteral("<br> &nbsp;&nbsp; Unique Client Code:&nbsp;") + ucc +
+                QStringLiteral("<br> &nbsp;&nbsp; Trading Code No. of the Constituent :&nbsp;") + ucc + QStringLiteral("<br>"));
+        w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;</span></td>"));
+    }
+
+    void memberBlock() {
+        const Row& pm = in_.parameters;
+        const Row& st = in_.station;
+        w_.line(QStringLiteral("<BR><table border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"font-size:11px;COLOR:BLACK;border-collapse:collapse;\" height=14>"));
+        w_.line(QStringLiteral("<TR> <td height=14> <p align=\"center\">&nbsp;&nbsp;<span style=\"font-size:20px;font-weight:bold;\">") +
+                b(company_, "COMPANY") + QStringLiteral("</span><br>"));
+        w_.line(QStringLiteral(" <span style=\"font-size:12px;\"><b>Member: ") + p_.exchangeName + QStringLiteral("</b><br>"));
+        w_.line(QStringLiteral(" Regd. Off.:") + b(company_, "CONTADD1") + QStringLiteral(",") + b(company_, "CONTADD2") +
+                QStringLiteral(",") + b(company_, "CONTADD3") + QStringLiteral(" <br> Phones:") + b(company_, "PHNOS") +
+                QStringLiteral("&nbsp; Fax:") + b(company_, "FAXNO") + QStringLiteral("<br>"));
+        w_.line(QStringLiteral("  E-mail:") + b(company_, "EMAIL") + QStringLiteral("<br> Grievance Mail Id: ") + b(pm, "GRIV_EMAIL") +
+                QStringLiteral("<br><br> SEBI REGN NO. ") + escOrBlankNull(company_.value(p_.sebiColumn)));
+        w_.line(QStringLiteral(" TRADING MEMBER CODE NO.:") + b(st, "MEMBERID") + QStringLiteral("<br>PAN : ") + b(company_, "PANNO") +
+                QStringLiteral("&nbsp;&nbsp;S.TAX REGN.NO. : ") + b(st, "STAXREGNO") + QStringLiteral(" <br></span>&nbsp;</td>"));
+        w_.line(QStringLiteral("</TR>"));
+        w_.line(QStringLiteral("<TR> <TD><center>Dealing Office Address : - ") + b(party_, "BR_ADD1") + QStringLiteral(",") +
+                b(party_, "BR_ADD2") + QStringLiteral(",") + b(party_, "BR_ADD3") + QStringLiteral(",") + b(party_, "BR_ADD4") +
+                QStringLiteral("</center></tr> </TABLE>"));
+        w_.line(QStringLiteral(" <span style=\"font-size:12px;\">") +
+                (has(pm, "CORPORATE_OFFICE") ? QStringLiteral("Corporate Office Address : - ") + v(pm, "CORPORATE_OFFICE") : QString()) +
+                QStringLiteral("</SPAN>"));
+    }
+    static QString escOrBlankNull(const QVariant& x) { return x.isNull() ? QStringLiteral(" ") : esc(x); }
+
+    void head() {
+        const Row& pm = in_.parameters;
+        w_.line(QStringLiteral("<HTML>"));
+        w_.line(QStringLiteral("<HEAD> <TITLE> Future And Options Segment </TITLE></HEAD>"));
+        w_.line(QStringLiteral("<BODY BORDER =0 bgcolor=\"#FDF5E6\">"));
+        w_.line(QStringLiteral("<TABLE BORDER =0 WIDTH = 100%>"));
+        w_.line(QStringLiteral("<TR STYLE=\"COLOR:BLACK\">"));
+        clientBlock();
+        w_.line(QStringLiteral("<td width=1% align=center valign=center> </td> <td width=50% align=center valign=bottom> <table "
+                               "valign=top border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"COLOR:BLACK;font-size:10px;border-collapse:collapse;\" >"));
+        w_.line(p_.titleBox);
+        w_.line(QStringLiteral(" </TABLE>"));
+        memberBlock();
+        w_.line(QStringLiteral("<table valign=top border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=46%> <tr><td  "
+                               "valign=BOTTOM align=LEFT ><center>"));
+        w_.line(firm(p_.consolidatedStampFirms)
+                    ? QStringLiteral(" Stamp Duty to be paid on a consolidated basis at end of month<br><br>Stamp as required under "
+                                     "Article 43(f) of the Bombay Stamp Act, 1958 (where necessary)")
+                    : QStringLiteral("To be stamped as per the provisions applicable under the relevant Stamp Act "));
+        w_.line(QStringLiteral("</center></td> </tr> </table>"));
+        w_.line(QStringLiteral(" <BR> <table valign=bottom border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"COLOR:BLACK;font-size:10px;border-collapse:collapse;\" width=50%>"));
+        w_.line(QStringLiteral(" </TABLE>"));
+        w_.line(QStringLiteral("</TD>"));
+        w_.line(QStringLiteral(" <td  valign=top align=LEFT > <br> </td>"));
+        w_.line(QStringLiteral("<td width=25%  align=right height=179 valign=top>"));
+        w_.line(QStringLiteral(" <table valign=bottom border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=100%>"));
+        w_.line(QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right src=") + v(pm, "REGULATOR_LOGO_URL") +
+                QStringLiteral(" width=75 height=75><br><br><br><br><br><br>"));
+        w_.line(QStringLiteral("</td> </tr> </table>"));
+        w_.line(QStringLiteral("<br>"));
+        w_.line(QStringLiteral(" <table valign=bottom border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=100%>"));
+        w_.line(QStringLiteral("<tr><td  valign=BOTTOM align=LEFT >") + p_.numberLabel);
+        w_.line(QStringLiteral("&nbsp;") + b(first(), "CONTNO") + QStringLiteral("&nbsp;&nbsp;<br> Trade Date:&nbsp;") +
+                dateText(d_.day) + QStringLiteral("<br>Compliance Officer Name : ") + v(pm, "COMP_OFF_NAME") +
+                QStringLiteral("<br>Contact No : ") + v(pm, "COMP_OFF_CONT_NO") + QStringLiteral(" <br>Email : ") +
+                v(pm, "COMP_OFF_EMAIL") + QStringLiteral("<br>"));
+        w_.line(QStringLiteral("</td> </tr> </table> </td> </tr> </table>"));
+        w_.line(QStringLiteral("<table border=0 style=\"border-collapse: collapse\" width=100%>"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("    <td width=861 style=\"border-top-color: #C0C0C0; border-top-width: 1px\">"));
+        w_.line(QStringLiteral("    <font size=2>Sir/Madam</font></td><TD> &nbsp; </td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("    <td width=861 style=\"border-bottom-color: #808080; border-bottom-width: 1px\">&nbsp;&nbsp;"));
+        w_.line(QStringLiteral("    <font size=2>") + p_.leadIn + QStringLiteral("</font></td>"));
+        w_.line(QStringLiteral("    <td style=\"border-left-style: solid; border-left-width: 1px; border-right-style: solid; "
+                               "border-right-width: 1px; border-bottom-style: solid; border-bottom-width: 1px\">"));
+        w_.line(QStringLiteral("    <p align=\"center\"><font size=1></font></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("</table>"));
+        w_.line(QStringLiteral("<table valign=top border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "
+                               "style=\"font-size:11px;border-collapse:collapse;\" width=100%>"));
+        w_.line(QStringLiteral("<tr style=\"color:white;font-weight:bold;\" bgcolor=\"BLACK\">"));
+    }
+
+    // The service tax and brokerage the levies show: the custodian charges (of the row's contract
+    // in a Selective note), else the service-tax account's entries.
+    FoCharges charges() const {
+        if (!o_.custodian) return {db::decimalToText(c_.staxLedger), QVariant()};
+        if (!o_.selective) return c_.custDay;
+        const Row& r = first();
+        return c_.custByContract.value(
+            custodianKey(col(r, "SECNAME"), col(r, "OPTIONTYPE"), col(r, "STRIKEPRICE"), col(r, "BUYSALE")));
+    }
+
+    // One row of the levies table.
+    struct Levy {
+        QString label;
+        QString cell;                     // the amount cell's opening
+        std::function<bool()> written;
+        std::function<QString()> amount;  // the text shown
+        std::function<Decimal()> deducted;
+    };
+
+    void levies() {
+        const QString rightWide = QStringLiteral("<td align=right width=10%>");
+        const QString wideRight = QStringLiteral("<td width=10% align=right>");
+        const bool all = !o_.selective;
+        const bool itemised = firm(p_.itemisedServiceTaxFirms);
+        const FoCharges ch = charges();
+        const Decimal nsetx = num(c_.bills, "NSETX");
+        const Decimal held = all && o_.tranxInOther ? nsetx : Decimal(0);
+        const Decimal stamp = stampDuty();
+        const QString narration = has(party_, "STATE_STAMPNARR") ? v(party_, "STATE_STAMPNARR")
+                                  : has(company_, "STAMPDUTYNARR") ? v(company_, "STAMPDUTYNARR")
+                                                                   : QStringLiteral("Stampduty");
+        Decimal stt;
+        if (!o_.custodian) stt = c_.sttDay;
+        else if (all) stt = c_.custSttDay;
+        else stt = c_.custStt30.value(contractText(first()));
+        const auto always = [] { return true; };
+        const auto none = [] { return Decimal(0); };
+
+        QList<Levy> rules{
+            {QStringLiteral("Net Obligation"), rightWide, [&] { return !firm(p_.hiddenNetObligationFirms); },
+             [&] { return fixedTwo(totals_.netObligation); }, none},
+            {QStringLiteral("Brokerage Charges"), rightWide, always,
+             [&] { return o_.custodian ? plain(ch.brok) : plainNumber(totals_.totalBrokerage); }, none},
+            {QStringLiteral("Service Tax"), rightWide, [&] { return !itemised; },
+             [&] { return ch.stax.isNull() ? QStringLiteral(" ") : plain(ch.stax); }, [&] { return numberOf(ch.stax); }},
+            {QStringLiteral("Transaction Charges "), rightWide, [&] { return all && !o_.tranxInOther; },
+             [&] { return plainNumber(nsetx); }, [&] { return all ? nsetx : Decimal(0); }},
+            {narration, rightWide, [&] { return all; }, [&] { return plainNumber(stamp + held); },
+             [&] { return all ? stamp : Decimal(0); }},
+            {QStringLiteral("STT"), wideRight, always, [&] { return plainNumber(stt); }, [&] { return stt; }},
+        };
+        if (itemised) {
+            rules << Levy{QStringLiteral("Stax on Brok"), wideRight, always, [&] { return plain(col(c_.bills, "STAX_BROK")); }, none}
+                  << Levy{QStringLiteral("Stax on Truntax"), wideRight, always,
+                          [&] { return plain(col(c_.bills, "STAX_NSETAX")); }, none}
+                  << Levy{QStringLiteral("Stax on ") + narration, wideRight, always,
+                          [&] { return plain(col(c_.bills, "STAX_STAMP")); }, none};
+        }
+        // The configurable levies under their narrations; a levy without one is neither shown nor
+        // deducted, and its service tax follows it where the firm itemises or always for the
+        // minimum brokerage.
+        for (const char* levy : {"TAX1", "TAX2", "TOTMINBROK"}) {
+            const QString name = esc(in_.levyNarration.value(QLatin1String(levy)));
+            const Decimal amount = num(c_.bills, levy);
+            const bool shown = !name.isEmpty() && amount != 0;
+            const QString staxCol = QStringLiteral("STAX_") + QLatin1String(levy);
+            rules << Levy{name, wideRight, [shown] { return shown; }, [amount] { return plainNumber(amount); },
+                          [shown, amount] { return shown ? amount : Decimal(0); }};
+            const bool staxShown = shown && (itemised || QLatin1String(levy) == QLatin1String("TOTMINBROK"));
+            rules << Levy{QStringLiteral("Stax on ") + name, wideRight, [staxShown] { return staxShown; },
+                          [this, staxCol] { return plain(c_.bills.value(staxCol)); }, none};
+        }
+
+        w_.line(QStringLiteral("<table border=0 cellspacing=0 cellpadding=0 width=100%><tr style=\"font-size:10px;COLOR:BLACK;\"><td "
+                               "colspan=12><b>OTHER LEVIES, IF ANY :</b></td></tr></table>"));
+        if (firm(p_.intradayFirms)) intradaySummary();
+        w_.line(QStringLiteral("<table width=50% align=center border=0 cellspacing=0 cellpadding=0 bordercolor=maroon "
+                               "style=\"font-size:11px;COLOR:BLACK;border-collapse:collapse;\">"));
+        Decimal net = totals_.netAmount;
+        for (const Levy& l : rules) {
+            if (l.written())
+                w_.line(QStringLiteral("<tr><td width=40%>") + l.label + QStringLiteral("</td><TD>Rs.</TD>") + l.cell + l.amount() +
+                        QStringLiteral("</td></tr>"));
+            net -= l.deducted();
+        }
+        const Decimal shown = o_.includeBfCf || o_.financialBalance ? c_.ledgerNet : net;
+        w_.line(QStringLiteral("<tr><td width=40%><B>Net Amount </B></td><TD><b>Rs.</b></TD><td align=right width=10%><B>") +
+                plainNumber(shown) + QStringLiteral("<B></td></tr>"));
+        w_.line(QStringLiteral("</Table>"));
+    }
+
+    // The day's bought and sold values on the exchange and their difference; an empty cell where
+    // a side has no trade.
+    void intradaySummary() {
+        const QVariant buy = c_.intradayBuy, sell = c_.intradaySell;
+        const QString net = buy.isNull() || sell.isNull() ? QString() : fixedTwo(numberOf(sell) - numberOf(buy));
+        const struct {
+            const char* label;
+            QString amount;
+            const char* width;
+        } rows[] = {{"Total Buy Value(IntraDay):", buy.isNull() ? QString() : fixedTwo(numberOf(buy)), "52%"},
+                    {"Total Sale Value(IntraDay):", sell.isNull() ? QString() : fixedTwo(numberOf(sell)), "52%"},
+                    {"Total Net Value(IntraDay):", net, "60%"}};
+        w_.line(QStringLiteral("<table width=75% style=\"font-size:11px;border-collapse:collapse;\">"));
+        for (const auto& r : rows) {
+            w_.line(QStringLiteral("<tr>"));
+            w_.line(QStringLiteral("<td width=48% align=right><b>") + QLatin1String(r.label) + QStringLiteral("</b></td>"));
+            w_.line(QStringLiteral("<td width=") + QLatin1String(r.width) + QStringLiteral(" align=right><b>") + r.amount +
+                    QStringLiteral("</b></td>"));
+            w_.line(QStringLiteral("</tr>"));
+        }
+        w_.line(QStringLiteral("</table><br>"));
+    }
+
+    Decimal stampDuty() const {
+        const QVariant from = company_.value(QStringLiteral("FOSTAMPONBILLEFFECTDATE"));
+        if (from.isNull() || d_.day < from.toDate()) return c_.ownStamp;
+        if (firm(p_.billStampFirms)) return num(c_.bills, "STAMP");
+        return c_.controlStamp;
+    }
+
+    void closing() {
+        const FoNoteTexts& t = *p_.texts;
+        w_.line(QStringLiteral("<br><table width=100% border=0 cellspacing=0 cellpadding=0>"));
+        w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b></b></td></tr>"));
+        w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b> </b></td></tr>"));
+        w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=145% colspan=2>Brokerage has been charged as stated "
+                               "and has been at rates not exceeding the official scale of brokerage and indicated separately.<br>"
+                               "This contract is subject to the Rules, Bye-Laws and Regulations and usages of ") +
+                p_.exchangeName + QStringLiteral("<br>") + t.jurisdiction + t.agreement +
+                QStringLiteral("<b>The Provisions printed overleaf form a part of the contract.</b></td> </tr>"));
+        w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=60%>Place:&nbsp;<b>") + v(company_, "PLACE") +
+                QStringLiteral("</b><br> Date&nbsp;:&nbsp;") + dateText(d_.day) +
+                QStringLiteral("</td> <td width=40% align=center>Yours Faithfully,<br> For <b>") + v(company_, "COMPANY") +
+                QStringLiteral("</b><br> "));
+        w_.line(QStringLiteral("Member of ") + p_.exchangeName);
+        w_.line(QStringLiteral("<table border=0 height=17> <tr> <td style=\"font-size:12px;COLOR:BLACK;\" height=13><br>") +
+                signatories(company_) + QStringLiteral("</td> </tr> </table>"));
+        w_.line(QStringLiteral("Authorised Signatory/Director<BR>PAN No.") + b(company_, "PANNO") + QStringLiteral("</td>"));
+        w_.line(QStringLiteral("</tr></table>"));
+        if (!o_.removeBylaws)
+            for (const QString& l : t.extracts) w_.line(l);
+        w_.line(QStringLiteral("<table border=1 style=\"border-collapse: collapse\" width=100% BGCOLOR = \"#FFE4E1\">"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("    <td colspan=4>"));
+    }
+
+    void annexure() {
+        const Row& st = in_.station;
+        const auto label = [](const QString& width, const QString& text) {
+            return QStringLiteral("    <td width=") + width + QStringLiteral("><b><font face=\"Arial\" size=1>") + text +
+                   QStringLiteral("</font></b></td>");
+        };
+        const auto value = [](const QString& width, const QString& text) {
+            return QStringLiteral("    <td width=") + width + QStringLiteral("><font face=\"Arial\" size=1>") + text +
+                   QStringLiteral("</font></td>");
+        };
+        w_.line(QStringLiteral("    <p align=\"center\"><b><font size=4 face=\"Arial\">Annexure III</font></b></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("    <td colspan=4>"));
+        w_.line(QStringLiteral("    <p align=\"center\"><font size=1 face=\"Arial\"><b>Statement of Securities Transaction Tax for "
+                               "Derivative.</b></font></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(label(QStringLiteral("16%"), QStringLiteral("Stock Exchange :")));
+        w_.line(value(QStringLiteral("35%"), QStringLiteral(" ") + p_.exchangeName));
+        w_.line(QStringLiteral("    <td width=15%>&nbsp;</td>"));
+        w_.line(QStringLiteral("    <td width=33%>&nbsp;</td>"));
+        w_.line(QStringLiteral("</tr>"));
+        const struct {
+            const char* left;
+            QString leftValue;
+            const char* right;
+            QString rightValue;
+        } pairs[] = {
+            {"Stock Broker Code :", b(st, "MEMBERID"), "Stock Broker Name :", b(company_, "COMPANY")},
+            {"Trading Client Code :", b(party_, "PAR_CODE"), "Trading Client Name :", b(party_, "PAR_NAME")},
+            {"Trading Client PAN :", b(party_, "ITAXNO"), "Trading Client Mapin :", QStringLiteral("&nbsp;") + b(party_, "MAPIN")},
+            {"Contract No :", b(first(), "CONTNO"), "Contract Note :", dateText(d_.day)},
+        };
+        for (const auto& p : pairs) {
+            w_.line(QStringLiteral("<tr>"));
+            w_.line(label(QStringLiteral("16%"), QLatin1String(p.left)));
+            w_.line(value(QStringLiteral("35%"), p.leftValue));
+            w_.line(label(QStringLiteral("15%"), QLatin1String(p.right)));
+            w_.line(value(QStringLiteral("33%"), p.rightValue));
+            w_.line(QStringLiteral("</tr>"));
+        }
+        w_.line(QStringLiteral("</table>"));
+
+        const QString statementTable = QStringLiteral("<table border=1 style=\"border-collapse: collapse; font-family: Arial; "
+                                                      "font-size: 8pt\" width=100% BGCOLOR = \"#FFE4E1\">");
+        w_.line(statementTable);
+        for (const char* l : {"<tr>", "    <td width=4% align=\"center\" ><b>Sl.No</font></b></td>",
+                              "    <td width=13% align=\"center\" ><b>Security</font></b></td>",
+                              "    <td width=13% align=\"center\" ><b>Expiry</font></b></td>",
+                              "    <td colspan=2 align=\"center\" ><b>Value of Transaction(Futures)</font></b></td>",
+                              "    <td colspan=2 align=\"center\" ><b>Value of Transaction(Options)</font></b></td>",
+                              "    <td align=\"center\" width = 14% ><b>TOTAL</font></b></td>", "</tr>", "<tr>",
+                              "    <td width=4% align=\"center\" >&nbsp;</td>", "    <td width=13% align=\"center\" >&nbsp;</td>",
+                              "    <td width=13% align=\"center\" ><b>Date</b></td>", "    <td width=14% align=\"center\" ><b>Sale</b></td>",
+                              "    <td width=14% align=\"center\" ><b>STT</b></td>", "    <td width=14% align=\"center\" ><b>Sale</b></td>",
+                              "    <td align=\"center\" width=14% ><b>STT</b></td>", "    <td align=\"center\" width=14% ><b>STT</b></td>",
+                              "</tr>"})
+            w_.line(QLatin1String(l));
+        const QList<Row> rows = o_.selective ? c_.custSttRows.value(contractText(first())) : c_.sttRows;
+        Decimal running = 0;
+        int serial = 1;
+        // Text as stored, numbers in their shortest form; a NULL as one blank.
+        const auto text = [](const Row& r, const char* name) { return b(r, name); };
+        const auto cell = [](const Row& r, const char* name) {
+            const QVariant x = col(r, name);
+            return x.isNull() ? QStringLiteral(" ") : plain(x);
+        };
+        for (const Row& r : rows) {
+            w_.line(QStringLiteral("<tr>"));
+            w_.line(QStringLiteral("<td width=4% align=\"right\" >") + QString::number(serial) + QStringLiteral(".</td>"));
+            w_.line(QStringLiteral("<td width=13%align=\"left\" >") + text(r, "SYMBOL") + QStringLiteral("</td>"));
+            w_.line(QStringLiteral("<td width=13% align=\"right\" >") + text(r, "DT") + QStringLiteral("</td>"));
+            w_.line(QStringLiteral("<td width=14% align=\"right\" >") + cell(r, "SELL_VALUE") + QStringLiteral("</td>"));
+            w_.line(QStringLiteral("<td width=14% align=\"right\" >") + cell(r, "STT_FUTURES") + QStringLiteral("</td>"));
+            w_.line(QStringLiteral("<td width=14% align=\"right\" >") + cell(r, "OPTION_SELL") + QStringLiteral("</td>"));
+            w_.line(QStringLiteral("<td align=\"right\" width=14% > ") + cell(r, "STT_OPTION") + QStringLiteral(" </td>"));
+            w_.line(QStringLiteral("<td align=\"right\" width=14% > ") + pointTwo(num(r, "TOTALSTT")) + QStringLiteral(" </td>"));
+            w_.line(QStringLiteral("</tr>"));
+            running += num(r, "TOTALSTT");
+            ++serial;
+        }
+        const QString total = c_.sttTotal.isNull() ? plainNumber(Round(running, 0)) : plain(c_.sttTotal);
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("<td colspan=7 align=\"right\" ><b>Total STT</b></td>"));
+        w_.line(QStringLiteral("<td align=\"right\" width=14% ><b>") + total + QStringLiteral("</b></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("</table>"));
+
+        w_.line(statementTable);
+        for (const char* l : {"<tr>", "    <td width=47>&nbsp;</td>", "    <td width=192>&nbsp;</td>", "    <td width=203>&nbsp;</td>",
+                              "    <td>&nbsp;</td>", "</tr>", "<tr>", "    <td width=47 ><b>Place :</b></td>"})
+            w_.line(QLatin1String(l));
+        w_.line(QStringLiteral("    <td width=192 ><b>") + v(company_, "PLACE") + QStringLiteral("</b></td>"));
+        for (const char* l : {"    <td width=203 >&nbsp;</td>", "    <td >&nbsp;</td>", "</tr>", "<tr>", "    <td width=47 >&nbsp;</td>",
+                              "    <td width=192 >&nbsp;</td>", "    <td width=203 >&nbsp;</td>"})
+            w_.line(QLatin1String(l));
+        w_.line(QStringLiteral("    <td>For : <b>") + b(company_, "COMPANY") + QStringLiteral("</b></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("<tr>"));
+        w_.line(QStringLiteral("    <td width=47 ><b>Date :</b></td>"));
+        w_.line(QStringLiteral("    <td width=192 ><b>") + dateText(d_.day) + QStringLiteral("</b></td>"));
+        for (const char* l : {"    <td width=203 >&nbsp;</td>", "    <td ><b>Authorised Signatory :</b></td>", "</tr>", "<tr>",
+                              "    <td width=47 >&nbsp;</td>", "    <td width=192 >&nbsp;</td>", "    <td width=203 >&nbsp;</td>"})
+            w_.line(QLatin1String(l));
+        w_.line(QStringLiteral("    <td ><b>") + signatories(company_) + QStringLiteral("</b></td>"));
+        w_.line(QStringLiteral("</tr>"));
+        w_.line(QStringLiteral("</table>"));
+        w_.line(QStringLiteral("<BR>Please Verify Your Trades From ") + v(company_, "EXCH_WEBSITE") + QStringLiteral("</br>"));
+        w_.line(QStringLiteral("</BODY>"));
+        w_.line(QStringLiteral("</HTML>"));
+    }
+
+    const FoNoteInput& d_;
+    const FoNoteProfile& p_;
+    const FoNoteOptions& o_;
+    const FoInstallation& in_;
+    const FoClientDay& c_;
+    const Row& party_;
+    const Row& company_;
+    HtmlWriter w_;
+    FoTradeTotals totals_;
+};
+
+}  // namespace
+
+FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeTableSpec& spec) {
+    for (const char* l : {"<td width=7% align=\"center\">Order No.</td>", "<td width=7% align=\"center\">Order Time</td>",
+                          "<td width=6% align=\"center\">Trade No.</td>", "<td width=6% align=\"center\">Trade Time</td>",
+                          "<td width=20% align=\"center\">Security <br>(Contract Description)</td>",
+                          "<td width=5% align=\"center\">Buy/Sell</td>", "<td width=5% align=\"center\">Qty</td>",
+                          "<td width=7% align=\"center\">Gross Rate Per Security(Rs.)</td>",
+                          "<td width=10% align=\"center\">Total(Rs.)</td>", "<td width=6% align=\"center\">Brokerage (Total)(Rs.)</td>",
+                          "<td width=5% align=\"center\">Service Tax(Rs.)</td>", "<td width=4% align=\"center\">STT(Rs.)</td>", "</tr>"})
+        w.line(QLatin1String(l));
+
+    FoTradeTotals t;
+    Decimal buyQty = 0, sellQty = 0, buyValue = 0, sellValue = 0;
+    QString previous;
+    const QString L = QStringLiteral("      <td align=\"left\" >");
+    const QString R = QStringLiteral("      <td align=\"right\" >");
+    const QString S = QStringLiteral("      <td align=\"left\" >&nbsp;");
+    const QString E = QStringLiteral("</td>");
+    const bool contractRow = spec.columns == FoColumns::ContractRow;
+
+    const auto summary = [&](bool last) {
+        const QString n5 = QStringLiteral("     ");
+        w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
+        w.line(n5 + QStringLiteral("<td ROWSPAN = \"2\" align=\"left\" >Scrip Summary</td>"));
+        w.line(n5 + QStringLiteral("<td COLSPAN = \"2\" align=\"left\" >Buy Qty.  ") + plainNumber(buyQty) +
+               QStringLiteral("</tD><td COLSPAN = \"2\" align=\"left\" >  Buy Value  ") + plainNumber(-buyValue) + E);
+        w.line(n5 + QStringLiteral("<td align=\"left\" >Net Qty. </tD><td COLSPAN = \"3\" align=\"left\" >") +
+               plainNumber(abs(buyQty) - abs(sellQty)) + QStringLiteral(" </td>"));
+        w.line(last ? n5 + QStringLiteral("<td rowspan = \"2\" align=\"right\" >") + fixedTwo(t.totalBrokerage) + QStringLiteral(" </td>")
+                    : n5 + QStringLiteral("<td rowspan = \"2\" align=\"left\" > </td>"));
+        w.line(n5 + QStringLiteral("<td rowspan = \"2\"  align=\"left\" > </td>"));
+        w.line(n5 + QStringLiteral("<td rowspan = \"2\" align=\"left\" > </td>"));
+        w.line(QStringLiteral("</tr>"));
+        w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
+        w.line(n5 + QStringLiteral("<td COLSPAN = \"2\" align=\"left\" >Sell Qty.  ") + plainNumber(sellQty) +
+               QStringLiteral("</tD><td COLSPAN = \"2\" align=\"left\" >  Sell Value  ") + plainNumber(-sellValue) + E);
+        w.line(n5 + QStringLiteral("<td  align=\"left\" >Net Value. </TD><td COLSPAN = \"3\" align=\"left\" >") +
+               plainNumber(abs(sellValue) - abs(buyValue)) + E);
+        w.line(QStringLiteral("</tr>"));
+        t.netObligation += abs(sellValue) - abs(buyValue);
+        buyQty = sellQty = buyValue = sellValue = 0;
+    };
+
+    for (const Row& r : rows) {
+        const QString key = col(r, "SECNAME").toString().trimmed();
+        if (!contractRow && !previous.isEmpty() && previous != key) summary(false);
+        const Decimal qty = num(r, "TRN_QTY");
+        const Decimal total = num(r, "TOTAL");
+        const Decimal brok = num(r, "TRN_BROK");
+        if (col(r, "BUYSALE").toString() == QLatin1String("BUY")) {
+            buyQty += qty;
+            buyValue += total - brok;
+        } else {
+            sellQty += qty;
+            sellValue += total - brok;
+        }
+        // STT a fixed per cent of a sale's value; purchases none.
+        const Decimal stt = qty < 0 ? Round(abs(num(r, "TRADEPRICE") * qty * spec.sttPercent / 100), 2) : Decimal(0);
+        w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
+        w.line(L + cellText(r, "ORDERNO") + E);
+        w.line(L + cellText(r, "ORDER_TIME") + E);
+        w.line(L + cellText(r, "TRADENO") + E);
+        w.line(R + cellText(r, "TRADE_TIME") + E);
+        w.line(S + cellText(r, "SECNAME") + E);
+        w.line(R + cellText(r, "BUYSALE") + E);
+        w.line(R + (has(r, "TRN_QTY") ? plainNumber(qty) : QStringLiteral(" ")) + E);
+        w.line(R + pointTwo(num(r, "TRADEPRICE")) + E);
+        w.line(R + pointTwo(total) + E);
+        if (contractRow) {
+            const FoCharges ch = spec.client->custByContract.value(
+                custodianKey(col(r, "SECNAME"), col(r, "OPTIONTYPE"), col(r, "STRIKEPRICE"), col(r, "BUYSALE")));
+            const Decimal cbrok = numberOf(ch.brok);
+            w.line(R + pointTwo(cbrok) + E);
+            w.line(R + pointTwo(numberOf(ch.stax)) + E);
+            w.line(R + pointTwo(spec.client->custStt30.value(contractText(r))) + E);
+            if (spec.breakup) {
+                w.line(R + plainNumber(Round(spec.serviceTaxRate * cbrok, 2)) + E);
+                w.line(R + plainNumber(stt) + E);
+            }
+            t.totalBrokerage += cbrok;
+        } else {
+            w.line(R + pointTwo(brok) + E);
+            w.line(spec.breakup ? R + plainNumber(Round(spec.serviceTaxRate * brok, 2)) + E
+                                : QStringLiteral("      <td align=\"left\" ></td>"));
+            w.line(spec.breakup ? R + plainNumber(stt) + E : QStringLiteral("      <td align=\"right\" ></td>"));
+            t.totalBrokerage += brok;
+        }
+        w.line(QStringLiteral("</tr>"));
+        previous = key;
+        t.netAmount += total;
+    }
+    summary(true);
+    t.netAmount -= t.totalBrokerage;
+    w.line(QStringLiteral("</TABLE>"));
+    w.line(QStringLiteral("<table border=0 cellspacing=0 cellpadding=0 width=100%><tr><td width=66%>&nbsp;</td></tr></table>"));
+    return t;
+}
+
+QStringList writeFoNote(const FoNoteInput& data, const FoNoteProfile& profile, const FoNoteOptions& options) {
+    return Note(data, profile, options).lines();
+}
+
+}  // namespace notes
