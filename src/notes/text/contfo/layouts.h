@@ -5,6 +5,7 @@
 #include "notes/text/contfo/one_sided.h"
 #include "notes/text/contfo/rule_totals.h"
 #include "notes/text/contfo/two_sided.h"
+#include "notes/text/contfo/wide.h"
 
 namespace notes::contfo {
 
@@ -24,6 +25,9 @@ class Quintaro : public TwoSidedNote { public: Quintaro(); };
 // Closed by the rule and the totals pair alone.
 class TALVO : public RuleTotalsNote { public: TALVO(); };
 class VARDO : public RuleTotalsNote { public: VARDO(); };
+
+// The wide family.
+class NOVIK : public WideNote { public: NOVIK(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

@@ -1,0 +1,154 @@
+// The wide layouts: each written from the company of the 130-column layouts (with the compliance
+// officer, a missing compliance value and clients of two contract types) and compared with its
+// golden report.txt, their page breaks by trade count, their lines and the cases the run mends.
+
+#include <gtest/gtest.h>
+
+#include "contfo_fixture.h"
+
+namespace {
+
+using namespace contfotest;
+
+class Wide : public Contfo {
+protected:
+    // The 130-column company, the compliance officer without a mobile number, C2 a "Digital"
+    // client and C1's contract type blank (read as Normal).
+    static void wideCompany() {
+        company();
+        sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_CONT_NO = NULL");
+        sql("UPDATE " + t("PARTYMST") + " SET CONTRACT_TYPE = 'Digital' WHERE PAR_CODE = 'C2'");
+        sql("UPDATE " + t("PARTYMST") + " SET CONTRACT_TYPE = '  ' WHERE PAR_CODE = 'C1'");
+        sql("UPDATE " + t("FOBILL") + " SET TOTMINBROK = 0.35 WHERE CLIENTID = 'C1' AND BILLNO LIKE 'OPTDLY%'");
+        sql("UPDATE " + t("FOBILL") + " SET TOTMINBROK = 0.15 WHERE CLIENTID = 'C1' AND BILLNO LIKE 'FDLY%'");
+    }
+    // The lines of the file without the printer codes that open and close it.
+    static QStringList noteLines(const QString& name) {
+        QStringList lines = fileLines(reportPath());
+        if (name == "VESKA") {
+            lines.removeFirst();
+            lines.removeLast();
+        }
+        if (name == "ULMA") {
+            lines.first().remove(QChar(15));
+            lines.last().remove(QChar(18));
+            if (lines.last().isEmpty()) lines.removeLast();
+        }
+        return lines;
+    }
+    static QString r(const QString& text, int width) { return text.rightJustified(width); }
+    static int lineWith(const QStringList& lines, const QString& text, int from = 0) {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(text)) return i;
+        return -1;
+    }
+};
+
+const char* const kMembers[] = {"NOVIK"};
+
+TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
+    wideCompany();
+    for (const char* name : kMembers) {
+        scripts_.clear();
+        const notes::RunOutcome r = run(name);
+        EXPECT_EQ(r.notes, 5) << name;
+        expectGolden(reportPath(), QString(name).toLower() + ".txt");
+        const bool prints = QString(name) == "RUVAN" || QString(name) == "SALTIN";
+        EXPECT_EQ(scripts_, prints ? QStringList{"printcont"} : QStringList()) << name;
+    }
+    EXPECT_EQ(messages_, static_cast<int>(std::size(kMembers)));
+}
+
+// Trade counts around the page's capacity: where the rule and the totals fall (page, body line),
+// the blank lines after the totals, and every page's length with its form-feed line.
+TEST_F(Wide, PageBreaksByTradeCount) {
+    struct Member {
+        int top;    // header lines of a page
+        int foot;   // lines after the body, the form-feed line included
+        int page;   // a page's lines
+        int last;   // the note's last page's lines
+    };
+    const QHash<QString, Member> members{
+        {"NOVIK", {18, 8, 42, 42}},
+    };
+    struct Case {
+        const char* member;
+        int trades, pages, rulePage, ruleLine, totalsPage, totalsLine, fill;
+    };
+    const Case cases[] = {
+        {"NOVIK", 14, 1, 1, 15, 1, 16, 0},
+        {"NOVIK", 15, 2, 1, 16, 2, 1, 15},
+        {"NOVIK", 16, 2, 2, 1, 2, 2, 14},
+    };
+    client("C9", "Delta");
+    contract("C9", kDay, "NSE/FO9", 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.trades));
+        const Member& m = members[c.member];
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        for (int i = 1; i <= c.trades; ++i) trade({.client = "C9", .tradeNo = i, .qty = i % 2 ? 10 : -10});
+        run(c.member);
+        const QStringList lines = noteLines(c.member);
+        // Pages end at their form-feed lines, which they include.
+        QList<QStringList> p{{}};
+        for (const QString& l : lines) {
+            p.last() << l;
+            if (l == "\f") p << QStringList();
+        }
+        if (p.last().isEmpty()) p.removeLast();
+        ASSERT_EQ(p.size(), c.pages);
+        for (int i = 0; i + 1 < p.size(); ++i) EXPECT_EQ(p[i].size(), m.page) << "page " << i + 1;
+        EXPECT_EQ(p.last().size(), m.last);
+        auto bodyLine = [&](int page, const QString& text) {
+            for (int i = 0; i < p[page - 1].size(); ++i)
+                if (p[page - 1][i].startsWith(text)) return i - m.top + 1;
+            return -1;
+        };
+        EXPECT_EQ(bodyLine(c.rulePage, "  ---"), c.ruleLine);
+        const int totals = lineWith(p[c.totalsPage - 1], "STT Amount");
+        EXPECT_EQ(totals - m.top + 1, c.totalsLine);
+        const QString lastTotals = p.last()[lineWith(p.last(), "Net Total")];
+        const int after = static_cast<int>(p.last().indexOf(lastTotals)) + 1;
+        const QStringList fill = p.last().mid(after, p.last().size() - m.foot - after);
+        EXPECT_EQ(fill, QStringList(c.fill, QString()));
+    }
+}
+
+TEST_F(Wide, TradeLinesAndTotals) {
+    wideCompany();
+    // NOVIK: C1's sale of 50 at 20.25 (brokerage 1.5, service tax 0.1854), every field in its columns.
+    run("NOVIK");
+    QStringList lines = noteLines("NOVIK");
+    const int sale = lineWith(lines, "9002");
+    ASSERT_GE(sale, 0);
+    EXPECT_EQ(lines[sale], r("9002", 15) + r("10:15:00", 9) + r("2", 12) + r("10:15:00", 14) + "   " + QString("OPTSTKINFY27JUN2013 CE 150") +
+                               QString(9, ' ') + r("50", 10) + r("20.25", 11) + r("1012.50", 16) + r("1.50", 11) + r("20.25", 12) +
+                               r("0.19", 11) + r("1011.00", 21));
+    // A buy shows its quantity in the purchase column; a 16-digit order number is not cut and
+    // moves the rest of the line one column to the right.
+    const int buy = lineWith(lines, "1234567890123456");
+    ASSERT_GE(buy, 0);
+    EXPECT_EQ(lines[buy].mid(80, 19), r("100", 9) + QString(10, ' '));
+    EXPECT_TRUE(lines[buy].endsWith(r("1234.50", 12) + r("1.48", 11) + r("123462.00", 21)));
+    // The day's option and futures charges together (1.10 + 0.40), the daily bills' service tax
+    // (3.21 + 1.00, not the expiry bill's), the day's net.
+    const int totals = lineWith(lines, " STT Amount ", buy);
+    ASSERT_GT(totals, buy);
+    EXPECT_EQ(lines[totals], " STT Amount " + r("12.50", 10) + " Transaction Charges " + r("1.50", 8) + "  Stamp Duty  " + r("2.00", 8) +
+                                 "  Service Tax  " + r("4.21", 8) + "  Total Purchase " + "-126465.00" + "  Total Sale  " +
+                                 r("1011.00", 9) + " Net Total " + r("-250.75", 9));
+    // A note without trades or bills: zeros, the purchase total with its "-".
+    const int zero = lineWith(lines, " STT Amount ", lineWith(lines, "Zero Ltd"));
+    EXPECT_EQ(lines[zero], " STT Amount " + r("0.00", 10) + " Transaction Charges " + r("0.00", 8) + "  Stamp Duty  " + r("0.00", 8) +
+                               "  Service Tax  " + r("0.00", 8) + "  Total Purchase " + r("-0.00", 9) + "  Total Sale  " + r("0.00", 9) +
+                               " Net Total " + r("0.00", 9));
+    // The header: the contract number on the fourth address line and the date, both from column 146; the foot.
+    const int code = lineWith(lines, "     C1 ");
+    ASSERT_GE(code, 0);
+    EXPECT_EQ(lines[code + 5], "     " + QString("West").leftJustified(120) + QString(20, ' ') + "NSE/FO2");
+    EXPECT_EQ(lines[code + 7], QString(145, ' ') + kDay.toString("dd-MM-yyyy"));
+    const int foot = lineWith(lines, "RirErez", totals);
+    EXPECT_EQ(lines.mid(foot, 3), QStringList({QString(122, ' ') + "RirErez", QString(122, ' ') + kDay.toString("dd-MM-yyyy"), "\f"}));
+}
+
+}  // namespace
