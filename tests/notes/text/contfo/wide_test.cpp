@@ -44,7 +44,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK"};
+const char* const kMembers[] = {"NOVIK", "OSTRA"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -70,6 +70,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
     };
     const QHash<QString, Member> members{
         {"NOVIK", {18, 8, 42, 42}},
+        {"OSTRA", {18, 10, 44, 44}},
     };
     struct Case {
         const char* member;
@@ -79,6 +80,8 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"NOVIK", 14, 1, 1, 15, 1, 16, 0},
         {"NOVIK", 15, 2, 1, 16, 2, 1, 15},
         {"NOVIK", 16, 2, 2, 1, 2, 2, 14},
+        {"OSTRA", 15, 2, 1, 16, 2, 1, 15},
+        {"OSTRA", 16, 2, 2, 1, 2, 2, 14},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -149,6 +152,30 @@ TEST_F(Wide, TradeLinesAndTotals) {
     EXPECT_EQ(lines[code + 7], QString(145, ' ') + kDay.toString("dd-MM-yyyy"));
     const int foot = lineWith(lines, "RirErez", totals);
     EXPECT_EQ(lines.mid(foot, 3), QStringList({QString(122, ' ') + "RirErez", QString(122, ' ') + kDay.toString("dd-MM-yyyy"), "\f"}));
+}
+
+// What the other members print differently from NOVIK.
+TEST_F(Wide, MemberLines) {
+    wideCompany();
+    const QString day = kDay.toString("dd-MM-yyyy");
+
+    // OSTRA: the last 8 digits of a 16-digit order number, "BUY" or "SELL" and one quantity, no
+    // net price; the contract number and date from column 156; the foot's date at column 6.
+    run("OSTRA");
+    QStringList lines = noteLines("OSTRA");
+    const int buy = lineWith(lines, "   90123456");
+    ASSERT_GE(buy, 0);
+    EXPECT_TRUE(lines[buy].startsWith("   90123456" + r("10:15:00", 10) + r("1", 12) + r("10:15:00", 12) + "     OPTSTKINFY27JUN2013 CE " +
+                                      QString(8, ' ') + "BUY   " + r("100", 9) + r("1234.50", 18) + r("123450.00", 15) + r("12.00", 13) +
+                                      r("1.48", 11) + r("123462.00", 22)))
+        << lines[buy].toStdString();
+    EXPECT_EQ(lines[buy + 1].mid(73, 23), QString(8, ' ') + "SELL  " + r("50", 9));
+    int code = lineWith(lines, "     C1 ");
+    EXPECT_EQ(lines[code + 5], "     " + QString("West").leftJustified(120) + QString(30, ' ') + "NSE/FO2");
+    EXPECT_EQ(lines[code + 7], QString(155, ' ') + day);
+    int foot = lineWith(lines, "\f", buy) - 1;
+    EXPECT_EQ(lines[foot], "     " + day);
+    EXPECT_EQ(lines.mid(foot - 8, 8), QStringList(8, QString()));
 }
 
 }  // namespace
