@@ -28,6 +28,7 @@ class VARDO : public RuleTotalsNote { public: VARDO(); };
 
 // The wide family.
 class NOVIK : public WideNote { public: NOVIK(); };
+class RUVAN : public WideNote { public: RUVAN(); };
 class OSTRA : public WideNote { public: OSTRA(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.

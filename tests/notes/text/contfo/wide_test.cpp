@@ -19,6 +19,7 @@ protected:
         sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_CONT_NO = NULL");
         sql("UPDATE " + t("PARTYMST") + " SET CONTRACT_TYPE = 'Digital' WHERE PAR_CODE = 'C2'");
         sql("UPDATE " + t("PARTYMST") + " SET CONTRACT_TYPE = '  ' WHERE PAR_CODE = 'C1'");
+        sql("UPDATE " + t("PARTYMST") + " SET ITAXNO = NULL WHERE PAR_CODE = 'C0'");
         sql("UPDATE " + t("FOBILL") + " SET TOTMINBROK = 0.35 WHERE CLIENTID = 'C1' AND BILLNO LIKE 'OPTDLY%'");
         sql("UPDATE " + t("FOBILL") + " SET TOTMINBROK = 0.15 WHERE CLIENTID = 'C1' AND BILLNO LIKE 'FDLY%'");
     }
@@ -44,7 +45,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK", "OSTRA"};
+const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -71,6 +72,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
     const QHash<QString, Member> members{
         {"NOVIK", {18, 8, 42, 42}},
         {"OSTRA", {18, 10, 44, 44}},
+        {"RUVAN", {13, 12, 43, 43}},
     };
     struct Case {
         const char* member;
@@ -82,6 +84,9 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"NOVIK", 16, 2, 2, 1, 2, 2, 14},
         {"OSTRA", 15, 2, 1, 16, 2, 1, 15},
         {"OSTRA", 16, 2, 2, 1, 2, 2, 14},
+        {"RUVAN", 16, 1, 1, 17, 1, 18, 0},
+        {"RUVAN", 17, 2, 1, 18, 2, 1, 17},
+        {"RUVAN", 18, 2, 2, 1, 2, 2, 16},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -176,6 +181,31 @@ TEST_F(Wide, MemberLines) {
     int foot = lineWith(lines, "\f", buy) - 1;
     EXPECT_EQ(lines[foot], "     " + day);
     EXPECT_EQ(lines.mid(foot - 8, 8), QStringList(8, QString()));
+
+    // RUVAN: the client code opens the file and every page; the PAN and the installation's
+    // grievance address; no service tax on the trade line; the foot's date at column 1.
+    run("RUVAN");
+    lines = noteLines("RUVAN");
+    EXPECT_EQ(lines[0], QString(10, ' ') + "C3        ");
+    code = lineWith(lines, QString(10, ' ') + "C1 ");
+    EXPECT_EQ(lines.mid(code, 10),
+              QStringList({QString(10, ' ') + "C1        ", "", QString(10, ' ') + QString("Alpha Traders").leftJustified(141) + "NSE/FO2",
+                           QString(10, ' ') + QString("4 Hill Road").leftJustified(141) + day,
+                           QString(10, ' ') + QString("Bandra").leftJustified(120), QString(52, ' '),
+                           QString(10, ' ') + QString("West").leftJustified(120),
+                           QString(10, ' ') + "Pan No.  " + QString("ABCPS1234K").leftJustified(70),
+                           QString(62, ' ') + "Investor Grievances : grievance@firm.in", ""}));
+    EXPECT_EQ(lines[lineWith(lines, "Pan No.", lineWith(lines, "     C0 "))], QString(10, ' ') + "Pan No.  " + QString(70, ' '));
+    const int sale = lineWith(lines, "9002", code);
+    EXPECT_EQ(lines[sale], QString("9002").leftJustified(10) + QString("10:15:00").leftJustified(11) + QString("2").leftJustified(10) +
+                               QString("10:15:00").leftJustified(12) + "OPTSTKINFY27JUN2013 " + QString(13, ' ') + r("50", 11) +
+                               r("20.25", 16) + r("1012.50", 15) + r("1.50", 14) + r("20.25", 11) + r("1011.00", 15));
+    EXPECT_EQ(lines[lineWith(lines, " STT Amount ", code)],
+              " STT Amount " + r("12.50", 8) + " Transaction Charges " + r("1.50", 8) + " Stamp Duty " + r("2.00", 8) + " Service Tax " +
+                  r("4.21", 8) + "  Total Purchase " + "-126465.00" + "  Total Sale " + r("1011.00", 10) + "  Net Total " + r("-250.75", 10));
+    foot = lineWith(lines, "\f", code) - 1;
+    EXPECT_EQ(lines[foot], day);
+    EXPECT_EQ(lines.mid(foot - 10, 10), QStringList(10, QString()));
 }
 
 }  // namespace
