@@ -25,14 +25,15 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::YARNEL yarnel{};
     static const contfo::WriteFile writeFile{};
     static const contfo::NOVIK novik;
-    static const contfo::RUVAN ruvan;
     static const contfo::OSTRA ostra;
+    static const contfo::RUVAN ruvan;
+    static const contfo::SALTIN saltin;
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
         {"KEZ", &kez}, {"Quintaro", &quintaro}, {"TALVO", &talvo}, {"VARDO", &vardo},
         {"YARNEL", &yarnel}, {"WriteFile", &writeFile},
-        {"NOVIK", &novik}, {"RUVAN", &ruvan}, {"OSTRA", &ostra},
+        {"NOVIK", &novik}, {"OSTRA", &ostra}, {"RUVAN", &ruvan}, {"SALTIN", &saltin},
     };
     return built.value(name, nullptr);
 }

@@ -28,8 +28,9 @@ class VARDO : public RuleTotalsNote { public: VARDO(); };
 
 // The wide family.
 class NOVIK : public WideNote { public: NOVIK(); };
-class RUVAN : public WideNote { public: RUVAN(); };
 class OSTRA : public WideNote { public: OSTRA(); };
+class RUVAN : public WideNote { public: RUVAN(); };
+class SALTIN : public WideNote { public: SALTIN(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN"};
+const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -73,6 +73,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"NOVIK", {18, 8, 42, 42}},
         {"OSTRA", {18, 10, 44, 44}},
         {"RUVAN", {13, 12, 43, 43}},
+        {"SALTIN", {12, 1, 33, 34}},
     };
     struct Case {
         const char* member;
@@ -87,6 +88,9 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"RUVAN", 16, 1, 1, 17, 1, 18, 0},
         {"RUVAN", 17, 2, 1, 18, 2, 1, 17},
         {"RUVAN", 18, 2, 2, 1, 2, 2, 16},
+        {"SALTIN", 18, 1, 1, 19, 1, 20, 0},
+        {"SALTIN", 19, 2, 1, 20, 2, 1, 19},
+        {"SALTIN", 20, 2, 2, 1, 2, 2, 18},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -206,6 +210,57 @@ TEST_F(Wide, MemberLines) {
     foot = lineWith(lines, "\f", code) - 1;
     EXPECT_EQ(lines[foot], day);
     EXPECT_EQ(lines.mid(foot - 10, 10), QStringList(10, QString()));
+}
+
+// SALTIN's header with the compliance officer, read once from the installation's parameters.
+TEST_F(Wide, ComplianceOfficer) {
+    wideCompany();
+    const QString day = kDay.toString("dd-MM-yyyy");
+    const QString gap = QString(30, ' ') , ten = QString(10, ' ');
+    run("SALTIN");
+    QStringList lines = noteLines("SALTIN");
+    EXPECT_EQ(lines[0], "C3        ");
+    int code = lines.indexOf("C1        ");
+    ASSERT_GE(code, 0);
+    // The officer's name and e-mail after their labels; the missing mobile number leaves its columns blank.
+    EXPECT_EQ(lines.mid(code + 1, 11),
+              QStringList({QString("Alpha Traders").leftJustified(151), QString("4 Hill Road").leftJustified(50),
+                           QString("Bandra").leftJustified(50) + gap + "C1        " + ten +
+                               QString("Compliance Officer Name : S. Rao").leftJustified(50),
+                           QString(50, ' ') + gap + "NSE/FO2   " + ten + QString(50, ' '),
+                           QString("West").leftJustified(50) + gap + day + ten +
+                               QString("Compliance Email Address : comp@firm.in").leftJustified(50),
+                           "", "", "", "", "", ""}));
+    const int sale = lineWith(lines, "9002", code);
+    EXPECT_EQ(lines[sale], QString("9002").leftJustified(15) + r("10:15:00", 9) + r("2", 10) + r("10:15:00", 10) + "   " +
+                               "OPTSTKINFY27JUN2013 CE 150" + r("SELL", 15) + r("50", 10) + r("20.25", 15) + r("1012.50", 16) +
+                               r("1.50", 11) + r("20.25", 12));
+    EXPECT_TRUE(lines[sale - 1].contains(r("BUY", 15) + r("100", 10)));
+    const int totals = lineWith(lines, " STT Amount ", code);
+    EXPECT_EQ(lines.mid(totals - 1, 4),
+              QStringList({"  " + QString(139, '-'),
+                           " STT Amount " + r("12.50", 10) + "     Transaction Charges " + r("1.50", 8) + "  Stamp Duty  " + r("2.00", 8) +
+                               "  Service Tax  " + r("4.21", 8),
+                           " Total Purchase " + QString("-126465.00") + "  Total Sale  " + r("1011.00", 9) + " Net Total " + r("-250.75", 9),
+                           ""}));
+
+    // A longer value is cut to 42 characters after its label; a second parameters row repeats no
+    // note; without a row the notes print with blank compliance texts.
+    sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_EMAIL = ?", {QString(42, 'e') + "@toolong"});
+    sql("INSERT INTO " + t("PARAMETERS") + " SELECT * FROM " + t("PARAMETERS"));
+    sql("UPDATE " + t("PARAMETERS") + " SET COMP_OFF_NAME = 'Other' WHERE ctid = (SELECT max(ctid) FROM " + t("PARAMETERS") + ")");
+    EXPECT_EQ(run("SALTIN").notes, 5);
+    lines = noteLines("SALTIN");
+    EXPECT_EQ(lines.count("C1        "), 1);
+    EXPECT_EQ(lines.filter("Compliance Officer Name : ").size(), lines.count("\f"));  // once a page
+    code = lines.indexOf("C1        ");
+    EXPECT_EQ(lines[code + 5], QString("West").leftJustified(50) + gap + day + ten + "Compliance Email Address : " + QString(42, 'e'));
+    sql("DELETE FROM " + t("PARAMETERS"));
+    EXPECT_EQ(run("SALTIN").notes, 5);
+    lines = noteLines("SALTIN");
+    code = lines.indexOf("C1        ");
+    EXPECT_EQ(lines[code + 3], QString("Bandra").leftJustified(50) + gap + "C1        " + ten + QString(50, ' '));
+    EXPECT_EQ(lines.filter("Compliance").size(), 0);
 }
 
 }  // namespace
