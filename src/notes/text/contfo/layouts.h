@@ -31,6 +31,7 @@ class NOVIK : public WideNote { public: NOVIK(); };
 class OSTRA : public WideNote { public: OSTRA(); };
 class RUVAN : public WideNote { public: RUVAN(); };
 class SALTIN : public WideNote { public: SALTIN(); };
+class ULMA : public WideNote { public: ULMA(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

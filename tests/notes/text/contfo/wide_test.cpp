@@ -45,7 +45,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN"};
+const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN", "ULMA"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -74,6 +74,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"OSTRA", {18, 10, 44, 44}},
         {"RUVAN", {13, 12, 43, 43}},
         {"SALTIN", {12, 1, 33, 34}},
+        {"ULMA", {14, 6, 36, 37}},
     };
     struct Case {
         const char* member;
@@ -91,6 +92,9 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"SALTIN", 18, 1, 1, 19, 1, 20, 0},
         {"SALTIN", 19, 2, 1, 20, 2, 1, 19},
         {"SALTIN", 20, 2, 2, 1, 2, 2, 18},
+        {"ULMA", 14, 1, 1, 15, 1, 16, 0},
+        {"ULMA", 15, 2, 1, 16, 2, 1, 15},
+        {"ULMA", 16, 2, 2, 1, 2, 2, 14},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -215,6 +219,15 @@ TEST_F(Wide, MemberLines) {
 // SALTIN's header with the compliance officer, read once from the installation's parameters.
 TEST_F(Wide, ComplianceOfficer) {
     wideCompany();
+    // The suite's other tests read the installation's one parameters row.
+    sql("CREATE TEMP TABLE saved_parameters AS SELECT * FROM " + t("PARAMETERS"));
+    struct Restore {
+        ~Restore() {
+            sql("DELETE FROM " + t("PARAMETERS"));
+            sql("INSERT INTO " + t("PARAMETERS") + " SELECT * FROM saved_parameters");
+            sql("DROP TABLE saved_parameters");
+        }
+    } restore;
     const QString day = kDay.toString("dd-MM-yyyy");
     const QString gap = QString(30, ' ') , ten = QString(10, ' ');
     run("SALTIN");
@@ -261,6 +274,54 @@ TEST_F(Wide, ComplianceOfficer) {
     code = lines.indexOf("C1        ");
     EXPECT_EQ(lines[code + 3], QString("Bandra").leftJustified(50) + gap + "C1        " + ten + QString(50, ' '));
     EXPECT_EQ(lines.filter("Compliance").size(), 0);
+}
+
+// ULMA: condensed print around the file, the officer with the client's city and pin, the
+// contract-type box, and the charges of the day's bills.
+TEST_F(Wide, UlmaBillsAndContractTypes) {
+    wideCompany();
+    const QString day = kDay.toString("dd-MM-yyyy");
+    run("ULMA");
+    const QByteArray bytes = readFile(reportPath());
+    EXPECT_TRUE(bytes.startsWith("\x0f\r\n\r\n     C3 "));
+    EXPECT_TRUE(bytes.endsWith("\f\r\n\x12"));
+    QStringList lines = noteLines("ULMA");
+    const int code = lines.indexOf("     C1        ");
+    ASSERT_GE(code, 0);
+    const QString five(5, ' ');
+    EXPECT_EQ(lines.mid(code + 1, 5),
+              QStringList({five + QString("Alpha Traders").leftJustified(114),
+                           five + QString("4 Hill Road").leftJustified(42) + five + QString("Compliance Officer Name : S. Rao").leftJustified(97) +
+                               "NSE/FO2",
+                           five + QString("Bandra").leftJustified(42) + QString(5 + 67, ' '),
+                           five + QString(9, ' ') + five + QString("Mumbai").leftJustified(28) + five +
+                               QString("Compliance Email Address : comp@firm.in").leftJustified(97) + day,
+                           five + QString("West").leftJustified(9) + five + "400050    "}));
+    // The day's option and futures bills: transaction charges 1.10 + 0.40, processing 0.35 + 0.15,
+    // service tax 3.21 + 1.00.
+    const int totals = lineWith(lines, "STT Amount", code);
+    EXPECT_EQ(lines.mid(totals, 2),
+              QStringList({"          STT Amount         " + r("12.50", 10) + "       Transaction Charges " + r("1.50", 9) +
+                               "           Stamp Duty  " + r("2.00", 9) + "          Service Tax   " + r("4.21", 9),
+                           "          Processing Charges " + r("0.50", 10) + "       Total Purchase      " + "-126465.00" +
+                               "           Total Sale  " + r("1011.00", 9) + "          Net Total  " + r("-250.75", 9)}));
+    const int sale = lineWith(lines, "9002", code);
+    EXPECT_EQ(lines[sale], r("9002", 15) + r("10:15:00", 9) + r("2", 12) + r("10:15:00", 15) + "   " + "OPTSTKINFY27JUN2013 CE 150" +
+                               QString(9, ' ') + r("50", 10) + r("20.25", 12) + r("1012.50", 16) + r("1.50", 11) + r("20.25", 13) +
+                               r("0.19", 10) + r("1011.00", 21));
+
+    // The Contract Type box: "Normal" takes the clients without a type or with a blank one.
+    notes::ContractNoteFilter f = range();
+    f.contractType = "Normal";
+    EXPECT_EQ(run("ULMA", f).notes, 4);
+    EXPECT_EQ(noteLines("ULMA").indexOf("     C2        "), -1);
+    f.contractType = "Digital";
+    EXPECT_EQ(run("ULMA", f).notes, 1);
+    EXPECT_GE(noteLines("ULMA").indexOf("     C2        "), 0);
+    // No contract: the two printer codes alone.
+    f.dateFrom = f.dateTo = kDay.addDays(1).toString("dd-MM-yyyy");
+    EXPECT_EQ(run("ULMA", f).notes, 0);
+    EXPECT_EQ(readFile(reportPath()), QByteArray("\x0f\x12"));
 }
 
 }  // namespace
