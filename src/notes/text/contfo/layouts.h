@@ -32,6 +32,7 @@ class OSTRA : public WideNote { public: OSTRA(); };
 class RUVAN : public WideNote { public: RUVAN(); };
 class SALTIN : public WideNote { public: SALTIN(); };
 class ULMA : public WideNote { public: ULMA(); };
+class jorvina : public WideNote { public: jorvina(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

@@ -45,7 +45,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN", "ULMA"};
+const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN", "ULMA", "jorvina"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -75,6 +75,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"RUVAN", {13, 12, 43, 43}},
         {"SALTIN", {12, 1, 33, 34}},
         {"ULMA", {14, 6, 36, 37}},
+        {"jorvina", {18, 9, 43, 43}},
     };
     struct Case {
         const char* member;
@@ -95,6 +96,9 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"ULMA", 14, 1, 1, 15, 1, 16, 0},
         {"ULMA", 15, 2, 1, 16, 2, 1, 15},
         {"ULMA", 16, 2, 2, 1, 2, 2, 14},
+        {"jorvina", 14, 1, 1, 15, 1, 16, 0},
+        {"jorvina", 15, 2, 1, 16, 2, 1, 15},
+        {"jorvina", 16, 2, 2, 1, 2, 2, 14},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -322,6 +326,37 @@ TEST_F(Wide, UlmaBillsAndContractTypes) {
     f.dateFrom = f.dateTo = kDay.addDays(1).toString("dd-MM-yyyy");
     EXPECT_EQ(run("ULMA", f).notes, 0);
     EXPECT_EQ(readFile(reportPath()), QByteArray("\x0f\x12"));
+}
+
+// jorvina's STT of each sale at 0.017 per cent, none on a buy or on exercise, assignment and
+// closing trades; its header and foot.
+TEST_F(Wide, JorvinaTradeStt) {
+    const QString day = kDay.toString("dd-MM-yyyy");
+    client("C8", "Eta");
+    contract("C8", kDay, "NSE/FO8", 8);
+    trade({.client = "C8", .tradeNo = 1, .qty = -200, .price = "50", .brok = "0"});
+    trade({.client = "C8", .tradeNo = 2, .qty = 200, .price = "50", .brok = "0"});
+    trade({.client = "C8", .tradeNo = 3, .qty = -200, .price = "50", .brok = "0", .status = "EX"});
+    trade({.client = "C8", .tradeNo = 4, .qty = -200, .price = "50", .brok = "0", .status = "CL"});
+    stt("C8", "9.99");
+    run("jorvina");
+    const QStringList lines = noteLines("jorvina");
+    const int first = lineWith(lines, "9001");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(lines[first], r("9001", 13) + r("10:15:00", 13) + r("1", 13) + r("10:15:00", 17) + QString(7, ' ') + "OPTSTKINFY27JUN2013 CE 150" +
+                                QString(12, ' ') + r("200", 12) + r("50.00", 14) + r("10000.00", 14) + r("0.00", 17) + r("50.00", 13) +
+                                r("0.00", 13) + r("1.70", 10) + r("10000.00", 13));
+    EXPECT_EQ(lines[first + 1].mid(184, 10), r("0.00", 10));
+    EXPECT_EQ(lines[first + 2].mid(39, 17), r("EX", 17));
+    EXPECT_EQ(lines[first + 2].mid(184, 10), r("0.00", 10));
+    EXPECT_EQ(lines[first + 3].mid(184, 10), r("0.00", 10));
+    // The totals keep the day's STT of the statement.
+    EXPECT_EQ(lines[first + 5].left(26), "    STT Amount  " + r("9.99", 10));
+    const int code = lines.indexOf(QString(5, ' ') + "C8        ");
+    EXPECT_EQ(lines[code + 5], "     " + QString("West").leftJustified(120) + QString(49, ' ') + "NSE/FO8");
+    EXPECT_EQ(lines[code + 7], QString(174, ' ') + day);
+    const int foot = lineWith(lines, "Doduro");
+    EXPECT_EQ(lines.mid(foot - 6, 9), QStringList({"", "", "", "", "", "", QString(138, ' ') + "Doduro", QString(138, ' ') + day, "\f"}));
 }
 
 }  // namespace
