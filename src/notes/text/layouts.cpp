@@ -30,12 +30,13 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::SALTIN saltin;
     static const contfo::ULMA ulma;
     static const contfo::jorvina jorvina;
+    static const contfo::VESKA veska;
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
         {"KEZ", &kez}, {"Quintaro", &quintaro}, {"TALVO", &talvo}, {"VARDO", &vardo},
         {"YARNEL", &yarnel}, {"WriteFile", &writeFile},
-        {"NOVIK", &novik}, {"OSTRA", &ostra}, {"RUVAN", &ruvan}, {"SALTIN", &saltin}, {"ULMA", &ulma}, {"jorvina", &jorvina},
+        {"NOVIK", &novik}, {"OSTRA", &ostra}, {"RUVAN", &ruvan}, {"SALTIN", &saltin}, {"ULMA", &ulma}, {"jorvina", &jorvina}, {"VESKA", &veska},
     };
     return built.value(name, nullptr);
 }

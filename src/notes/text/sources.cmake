@@ -26,5 +26,5 @@ set(SOURCES
   contfo/YARNEL.cpp contfo/WriteFile.cpp
   # The wide layouts: the family routine, one file per layout.
   contfo/wide.h contfo/wide.cpp
-  contfo/NOVIK.cpp contfo/OSTRA.cpp contfo/RUVAN.cpp contfo/SALTIN.cpp contfo/ULMA.cpp contfo/jorvina.cpp
+  contfo/NOVIK.cpp contfo/OSTRA.cpp contfo/RUVAN.cpp contfo/SALTIN.cpp contfo/ULMA.cpp contfo/jorvina.cpp contfo/VESKA.cpp
 )

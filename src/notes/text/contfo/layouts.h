@@ -33,6 +33,7 @@ class RUVAN : public WideNote { public: RUVAN(); };
 class SALTIN : public WideNote { public: SALTIN(); };
 class ULMA : public WideNote { public: ULMA(); };
 class jorvina : public WideNote { public: jorvina(); };
+class VESKA : public WideNote { public: VESKA(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

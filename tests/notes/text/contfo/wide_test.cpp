@@ -45,7 +45,7 @@ protected:
     }
 };
 
-const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN", "ULMA", "jorvina"};
+const char* const kMembers[] = {"NOVIK", "OSTRA", "RUVAN", "SALTIN", "ULMA", "jorvina", "VESKA"};
 
 TEST_F(Wide, EveryMemberWritesItsGoldenNotes) {
     wideCompany();
@@ -76,6 +76,7 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"SALTIN", {12, 1, 33, 34}},
         {"ULMA", {14, 6, 36, 37}},
         {"jorvina", {18, 9, 43, 43}},
+        {"VESKA", {12, 7, 35, 35}},
     };
     struct Case {
         const char* member;
@@ -99,6 +100,9 @@ TEST_F(Wide, PageBreaksByTradeCount) {
         {"jorvina", 14, 1, 1, 15, 1, 16, 0},
         {"jorvina", 15, 2, 1, 16, 2, 1, 15},
         {"jorvina", 16, 2, 2, 1, 2, 2, 14},
+        {"VESKA", 14, 1, 1, 15, 1, 16, 0},
+        {"VESKA", 15, 2, 1, 16, 2, 1, 15},
+        {"VESKA", 16, 2, 2, 1, 2, 2, 14},
     };
     client("C9", "Delta");
     contract("C9", kDay, "NSE/FO9", 9);
@@ -328,9 +332,9 @@ TEST_F(Wide, UlmaBillsAndContractTypes) {
     EXPECT_EQ(readFile(reportPath()), QByteArray("\x0f\x12"));
 }
 
-// jorvina's STT of each sale at 0.017 per cent, none on a buy or on exercise, assignment and
-// closing trades; its header and foot.
-TEST_F(Wide, JorvinaTradeStt) {
+// jorvina's and VESKA's STT of each sale at 0.017 per cent, none on a buy or on exercise, assignment and
+// closing trades; their headers and feet.
+TEST_F(Wide, JorvinaAndVeskaTradeStt) {
     const QString day = kDay.toString("dd-MM-yyyy");
     client("C8", "Eta");
     contract("C8", kDay, "NSE/FO8", 8);
@@ -357,6 +361,28 @@ TEST_F(Wide, JorvinaTradeStt) {
     EXPECT_EQ(lines[code + 7], QString(174, ' ') + day);
     const int foot = lineWith(lines, "Doduro");
     EXPECT_EQ(lines.mid(foot - 6, 9), QStringList({"", "", "", "", "", "", QString(138, ' ') + "Doduro", QString(138, ' ') + day, "\f"}));
+
+    // VESKA: the same fields after three blanks without the net price; the contract number and
+    // date on the code and name lines; a foot of blank lines; condensed print on the first and
+    // last lines.
+    run("VESKA");
+    const QStringList file = fileLines(reportPath());
+    EXPECT_EQ(file.first(), QString(QChar(15)));
+    EXPECT_EQ(file.last(), QString(QChar(18)));
+    EXPECT_EQ(file.mid(1, 5), QStringList({"", "", "", "     C8        " + QString(159, ' ') + "NSE/FO8",
+                                           "     " + QString("Eta").leftJustified(141) + QString(28, ' ') + day}));
+    const int sale = lineWith(file, "9001");
+    EXPECT_EQ(file[sale], "   " + r("9001", 13) + r("10:15:00", 13) + r("1", 13) + r("10:15:00", 17) + QString(7, ' ') +
+                              "OPTSTKINFY27JUN2013 CE 150" + QString(12, ' ') + r("200", 12) + r("50.00", 14) + r("10000.00", 17) +
+                              r("0.00", 14) + r("0.00", 13) + r("1.70", 10) + r("10000.00", 20));
+    const int ff = static_cast<int>(file.indexOf("\f"));
+    EXPECT_EQ(file.mid(ff - 6, 6), QStringList(6, QString()));
+    EXPECT_EQ(ff, 35);  // the first page: 35 lines after the opening code
+    // No contract: the two code lines alone.
+    notes::ContractNoteFilter f = range();
+    f.dateFrom = f.dateTo = kDay.addDays(1).toString("dd-MM-yyyy");
+    run("VESKA", f);
+    EXPECT_EQ(readFile(reportPath()), QByteArray("\x0f\r\n\x12\r\n"));
 }
 
 }  // namespace
