@@ -81,6 +81,7 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
         layout->endContract(out, c);
     }
     while (pending) pending = trades.next();  // the statement is read to its end before the next one
+    layout->endOfFile(out);
     tx.commit();
     file.commit();
 

@@ -69,6 +69,8 @@ public:
     virtual std::unique_ptr<TextLayout> fresh() const = 0;
 
     virtual void startOfFile(ContractNoteText&) {}
+    // After the last note, before the file is closed.
+    virtual void endOfFile(ContractNoteText&) {}
     // The contract's first page top (ContractNoteText::beginNote with its headers and footer).
     virtual void beginContract(ContractNoteText& out, const ContractContext& c) = 0;
     virtual void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& trade) = 0;

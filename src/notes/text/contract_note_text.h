@@ -63,6 +63,8 @@ public:
 
     // Lines outside any page (a layout's start of file).
     void uncounted(const QString& line);
+    // Characters outside any page without a line end (a printer's control code).
+    void raw(const QString& text) { file_.text(text); }
     // Opens a note with its first page top. header(true) gives the first page's header lines,
     // header(false) those of its further pages; footer() the page foot's lines.
     void beginNote(std::function<QStringList(bool firstPage)> header, std::function<QStringList()> footer = {});

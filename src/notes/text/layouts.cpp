@@ -24,11 +24,19 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::VARDO vardo;
     static const contfo::YARNEL yarnel{};
     static const contfo::WriteFile writeFile{};
+    static const contfo::NOVIK novik;
+    static const contfo::OSTRA ostra;
+    static const contfo::RUVAN ruvan;
+    static const contfo::SALTIN saltin;
+    static const contfo::ULMA ulma;
+    static const contfo::jorvina jorvina;
+    static const contfo::VESKA veska;
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
         {"KEZ", &kez}, {"Quintaro", &quintaro}, {"TALVO", &talvo}, {"VARDO", &vardo},
         {"YARNEL", &yarnel}, {"WriteFile", &writeFile},
+        {"NOVIK", &novik}, {"OSTRA", &ostra}, {"RUVAN", &ruvan}, {"SALTIN", &saltin}, {"ULMA", &ulma}, {"jorvina", &jorvina}, {"VESKA", &veska},
     };
     return built.value(name, nullptr);
 }

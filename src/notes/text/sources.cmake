@@ -24,4 +24,7 @@ set(SOURCES
   contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
   contfo/KEZ.cpp contfo/Quintaro.cpp contfo/TALVO.cpp contfo/VARDO.cpp
   contfo/YARNEL.cpp contfo/WriteFile.cpp
+  # The wide layouts: the family routine, one file per layout.
+  contfo/wide.h contfo/wide.cpp
+  contfo/NOVIK.cpp contfo/OSTRA.cpp contfo/RUVAN.cpp contfo/SALTIN.cpp contfo/ULMA.cpp contfo/jorvina.cpp contfo/VESKA.cpp
 )

@@ -792,6 +792,11 @@ void TextFile::line(QStringView l) {
     if (text_.size() >= kChunk) flush();
 }
 
+void TextFile::text(QStringView t) {
+    text_ += t;
+    if (text_.size() >= kChunk) flush();
+}
+
 void TextFile::blank(int n) {
     for (int i = 0; i < n; ++i) line(QStringView());
 }

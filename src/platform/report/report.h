@@ -116,6 +116,8 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     void line(QStringView l);
+    // Characters without a line end (a printer's control code).
+    void text(QStringView t);
     void blank(int n = 1);
     // A line holding only a form feed.
     void endPage() { line(QStringLiteral("\f")); }

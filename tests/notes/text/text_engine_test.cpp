@@ -189,6 +189,20 @@ TEST(Dispatch, CompanyVariantAndActionChooseLayoutViewerAndPrint) {
         {"V7 Markets", "N", NoteAction::View, "VARDO", false, PrintStep::PrintCont, true},
         {"DUV Stock", "N", NoteAction::View, "WriteFile", false, PrintStep::Print, true},
         {"ZX PRIME", "N", NoteAction::View, "HLV", false, PrintStep::PrintCont, true},
+        // The wide layouts: RUVAN and SALTIN start the print script themselves; View opens the
+        // file after ULMA, jorvina and VESKA; Dos Print runs jorvina, NOVIK and ULMA.
+        {"OXW Capital", "N", NoteAction::View, "OSTRA", false, PrintStep::None, true},
+        {"NOVIK Shares", "N", NoteAction::View, "NOVIK", false, PrintStep::None, true},
+        {"NOVIK Shares", "N", NoteAction::DosPrint, "NOVIK", false, PrintStep::PrintCont, true},
+        {"ULMA CAPITAL Ltd", "N", NoteAction::View, "ULMA", true, PrintStep::None, true},
+        {"ULMA CAPITAL Ltd", "N", NoteAction::DosPrint, "ULMA", false, PrintStep::PrintCont, true},
+        {"JORVINA Stock", "N", NoteAction::View, "jorvina", true, PrintStep::None, true},
+        {"JORVINA Stock", "N", NoteAction::DosPrint, "jorvina", false, PrintStep::PrintCont, true},
+        {"VESKA Broking", "N", NoteAction::View, "VESKA", true, PrintStep::None, true},
+        {"VESKA Broking", "N", NoteAction::DosPrint, "", false, PrintStep::PrintCont, true},
+        {"RUVAN Finance", "N", NoteAction::View, "RUVAN", false, PrintStep::PrintCont, true},
+        {"SALTIN Traders", "N", NoteAction::View, "SALTIN", false, PrintStep::PrintCont, true},
+        {"SALTIN Traders", "N", NoteAction::DosPrint, "", false, PrintStep::PrintCont, true},
     };
     for (const Case& c : cases) {
         const notes::NotePlan p = notes::planNote(c.action, c.name, c.name.left(3), c.variant);

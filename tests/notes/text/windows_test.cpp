@@ -124,7 +124,7 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
 }
 
 TEST_F(Windows, ALayoutNotBuiltYetIsRefusedBeforeAnyNumbering) {
-    common::session().CompanyPrefix = QStringLiteral("OXW");
+    common::session().CompanyPrefix = QStringLiteral("MRD");
     client("C1", "Alpha Traders");
     trade({.client = "C1"});
     ui::Recorder boxes;
@@ -133,7 +133,7 @@ TEST_F(Windows, ALayoutNotBuiltYetIsRefusedBeforeAnyNumbering) {
     child<QLineEdit>(&w, "Text1")->setText("03-06-2013");
     child<QCheckBox>(&w, "Check1")->setChecked(true);
     QTest::keyClick(&w, Qt::Key_F11);
-    EXPECT_EQ(boxes.texts(), QStringList{"The contract note layout OSTRA is not built yet."});
+    EXPECT_EQ(boxes.texts(), QStringList{"The contract note layout MERIDO is not built yet."});
     EXPECT_TRUE(rows("SELECT CONTNO FROM " + t("FOPARTYCONT")).isEmpty());
     EXPECT_EQ(printed(0), 0);
 }

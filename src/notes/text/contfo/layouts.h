@@ -5,6 +5,7 @@
 #include "notes/text/contfo/one_sided.h"
 #include "notes/text/contfo/rule_totals.h"
 #include "notes/text/contfo/two_sided.h"
+#include "notes/text/contfo/wide.h"
 
 namespace notes::contfo {
 
@@ -24,6 +25,15 @@ class Quintaro : public TwoSidedNote { public: Quintaro(); };
 // Closed by the rule and the totals pair alone.
 class TALVO : public RuleTotalsNote { public: TALVO(); };
 class VARDO : public RuleTotalsNote { public: VARDO(); };
+
+// The wide family.
+class NOVIK : public WideNote { public: NOVIK(); };
+class OSTRA : public WideNote { public: OSTRA(); };
+class RUVAN : public WideNote { public: RUVAN(); };
+class SALTIN : public WideNote { public: SALTIN(); };
+class ULMA : public WideNote { public: ULMA(); };
+class jorvina : public WideNote { public: jorvina(); };
+class VESKA : public WideNote { public: VESKA(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

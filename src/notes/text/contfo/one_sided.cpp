@@ -7,6 +7,19 @@
 
 namespace notes::contfo {
 
+namespace {
+
+// The STT the wide stationery prints beside each sale: 0.017 per cent of its value, none on
+// exercise, assignment, closing or carried trades.
+db::Decimal saleStt(const NoteRow& t, bool sale) {
+    static const QStringList none{QStringLiteral("EX"), QStringLiteral("AS"), QStringLiteral("BF"), QStringLiteral("CF"),
+                                  QStringLiteral("CL")};
+    if (!sale || none.contains(cellText(t["TRADESTATUS"]).trimmed())) return 0;
+    return boost::multiprecision::abs(valueOf(t["SALEQTY"]) * valueOf(t["SALEPRICE"])) * db::Decimal("0.00017");
+}
+
+}  // namespace
+
 bool isSale(const NoteRow& t) { return valueOf(t["PURQTY"]) == 0; }
 
 db::Decimal netAmount(const NoteRow& t) {
@@ -82,6 +95,8 @@ QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString
                 text = valueOf(t["SALEVALUE"]) != 0 ? common::fixedTwo(valueOf(t["SALEVALUE"]) - valueOf(t["SALESTAX"]))
                                                     : QLatin1Char('-') + common::fixedTwo(valueOf(t["PURVALUE"]) + valueOf(t["PURSTAX"]));
                 break;
+            case Piece::NetPrice: text = amountText(t["NETPRICE"]); break;
+            case Piece::SaleStt: text = common::fixedTwo(saleStt(t, sale)); break;
         }
         if (cell.cut == Cut::First) text = text.left(cell.keep);
         if (cell.cut == Cut::Last) text = text.right(cell.keep);

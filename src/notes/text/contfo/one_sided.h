@@ -34,6 +34,8 @@ enum class Piece {
     ServiceTax,
     NetAmount,   // PURVALUE + PURSTAX, or SALEVALUE - SALESTAX
     NetDue,      // SALEVALUE - SALESTAX when SALEVALUE is not 0, else "-" and PURVALUE + PURSTAX
+    NetPrice,    // NETPRICE
+    SaleStt,     // a sale's value times the STT rate of the wide layouts; 0.00 on a buy or a carried trade
 };
 enum class Align { Left, Right };
 enum class Cut { None, First, Last };
