@@ -53,6 +53,8 @@ public:
     void ShowSecurityDeposit();
     void ShowCreditsEdit();
     void ShowDpmTransfer();
+    void ShowClosingRateImport();
+    void ShowSecurityRates();
 
     // Status refresh countdown (ten ticks between refreshes).
     int countdown() const { return countdown_; }

@@ -8,8 +8,11 @@
 #include "common/window/openers.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
+#include "holdings/collateral/FrmClosingPrice.h"
 #include "holdings/collateral/SCRIPMAIN.h"
 #include "holdings/collateral/ScripMerge.h"
+#include "holdings/collateral/SecPriceEdit.h"
+#include "holdings/collateral/SecPriceImp.h"
 #include "holdings/collateral/Secdeposentry.h"
 #include "holdings/collateral/frmscriphelp.h"
 #include "holdings/depository/FrmTransactionFile.h"
@@ -393,6 +396,10 @@ void registerOpeners() {
     registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
     registerWindow<FltEdit>(QStringLiteral("FltEdit"));
     registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
+    registerWindow<SecPriceImp>(QStringLiteral("SecPriceImp"));
+    registerWindow<SecPriceEdit>(QStringLiteral("SecPriceEdit"));
+    // Opened by nothing: in the table only.
+    registerWindow<FrmClosingPrice>(QStringLiteral("FrmClosingPrice"));
     // Depository files: the CDSL statement and the sheet import (the stock position window's
     // "CDSL Holding File" and "Import File"), and the beneficiary file import no menu item opens.
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
