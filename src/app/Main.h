@@ -55,6 +55,7 @@ public:
     void ShowDpmTransfer();
     void ShowClosingRateImport();
     void ShowSecurityRates();
+    void ShowStockValuation();
 
     // Status refresh countdown (ten ticks between refreshes).
     int countdown() const { return countdown_; }
