@@ -302,6 +302,9 @@ void Main::ShowScripMerge() { kit::openByName(QStringLiteral("ScripMerge"), this
 void Main::ShowSecurityDeposit() { kit::openByName(QStringLiteral("Secdeposentry"), this); }
 void Main::ShowCreditsEdit() { kit::openByName(QStringLiteral("FltEdit"), this); }
 void Main::ShowDpmTransfer() { kit::openByName(QStringLiteral("DPMTrf"), this); }
+void Main::ShowClosingRateImport() { kit::openByName(QStringLiteral("SecPriceImp"), this); }
+void Main::ShowSecurityRates() { kit::openByName(QStringLiteral("SecPriceEdit"), this); }
+void Main::ShowStockValuation() { kit::openByName(QStringLiteral("Secvalue"), this); }
 
 void Main::OpenAndExporeFile(const QString& path) {
     if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));

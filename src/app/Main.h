@@ -53,6 +53,9 @@ public:
     void ShowSecurityDeposit();
     void ShowCreditsEdit();
     void ShowDpmTransfer();
+    void ShowClosingRateImport();
+    void ShowSecurityRates();
+    void ShowStockValuation();
 
     // Status refresh countdown (ten ticks between refreshes).
     int countdown() const { return countdown_; }

@@ -8,10 +8,15 @@
 #include "common/window/openers.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
+#include "holdings/collateral/FrmClosingPrice.h"
 #include "holdings/collateral/SCRIPMAIN.h"
 #include "holdings/collateral/ScripMerge.h"
+#include "holdings/collateral/SecPriceEdit.h"
+#include "holdings/collateral/SecPriceImp.h"
 #include "holdings/collateral/Secdeposentry.h"
+#include "holdings/collateral/Secvalue.h"
 #include "holdings/collateral/frmscriphelp.h"
+#include "holdings/collateral/secvalrep.h"
 #include "holdings/depository/FrmTransactionFile.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
 #include "holdings/depository/MFFileImp.h"
@@ -394,6 +399,12 @@ void registerOpeners() {
     registerWindow<ScripMerge>(QStringLiteral("ScripMerge"));
     registerWindow<FltEdit>(QStringLiteral("FltEdit"));
     registerWindow<DPMTrf>(QStringLiteral("DPMTrf"));
+    registerWindow<SecPriceImp>(QStringLiteral("SecPriceImp"));
+    registerWindow<SecPriceEdit>(QStringLiteral("SecPriceEdit"));
+    registerWindow<Secvalue>(QStringLiteral("Secvalue"));
+    // Opened by nothing: in the table only.
+    registerWindow<FrmClosingPrice>(QStringLiteral("FrmClosingPrice"));
+    registerWindow<secvalrep>(QStringLiteral("secvalrep"));
     // Depository files: the CDSL statement and the sheet import (the stock position window's
     // "CDSL Holding File" and "Import File"), and the beneficiary file import no menu item opens.
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));

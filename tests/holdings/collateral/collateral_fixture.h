@@ -2,10 +2,13 @@
 // A suite on its own company database with the session pointed at it; the collateral tables
 // emptied before each test and small helpers to make rows.
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
+#include "platform/files/text_files.h"
 #include "support/db_fixture.h"
 
 namespace collateraltest {
@@ -39,6 +42,22 @@ protected:
             {code, "Name " + code, db::bindValue(dpCode), db::bindValue(dpAccount)});
     }
     QString folder() const { return home_.path(); }
+    // A file of the test's program folder.
+    QString write(const QString& name, const QStringList& lines) const {
+        const QString path = QDir(folder()).filePath(name);
+        files::writeAnsiLines(path, lines);
+        return path;
+    }
+    // "title|text" of the refusal the run throws, or "no refusal".
+    template <class F>
+    static QString refusal(F run) {
+        try {
+            run();
+        } catch (const common::Refusal& r) {
+            return r.title() + "|" + r.text();
+        }
+        return "no refusal";
+    }
 
 private:
     QTemporaryDir home_;

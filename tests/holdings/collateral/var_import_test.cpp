@@ -25,11 +25,6 @@ protected:
         scrip("C1", "Gamma", "GAMMA", "EQ", "INE000000003");
         scrip("D1", "Delta", "DELTA", "EQ", "INE000000004");
     }
-    QString write(const QString& name, const QStringList& lines) {
-        const QString path = QDir(folder()).filePath(name);
-        files::writeAnsiLines(path, lines);
-        return path;
-    }
     QString varFile() {
         return write("var.csv", {"10,16-12-2026,header",
                                  "20,ALPHA,EQ,INE000000001,a,b,c,d,e,22.5",
