@@ -42,13 +42,22 @@
 #include "masters/brokerage/Schememst.h"
 #include "masters/brokerage/brokslab.h"
 #include "masters/client_satellites/BankMasterHelp.h"
+#include "masters/client_satellites/CLNTMST_CHECK.h"
 #include "masters/client_satellites/CLNTMST_CUST.h"
+#include "masters/client_satellites/CLNTMST_PENDING.h"
 #include "masters/client_satellites/CLNTMST_Taxes.h"
+#include "masters/client_satellites/ClList.h"
 #include "masters/client_satellites/ClientHelpNew.h"
+#include "masters/client_satellites/ClientList_Ins_Frm.h"
+#include "masters/client_satellites/ClientMerg.h"
+#include "masters/client_satellites/FrmAcStatusUpdate.h"
+#include "masters/client_satellites/Name_Split.h"
 #include "masters/client_satellites/StateHelp.h"
 #include "masters/client_satellites/acfixes.h"
+#include "masters/client_satellites/bfoclntmst.h"
 #include "masters/client_satellites/clienthelp.h"
 #include "masters/client_satellites/clntmst_printtag.h"
+#include "masters/client_satellites/clntmstprint.h"
 #include "masters/client_satellites/copyadd.h"
 #include "masters/client_satellites/dpclienthelp.h"
 #include "masters/client_satellites/groupclntmsthelp.h"
@@ -476,6 +485,20 @@ void registerOpeners() {
     });
     kit::registerOpener(QStringLiteral("clntmst_printtag"), [](QWidget* parent, const QVariantMap& in) {
         clntmst_printtag::openFor(parent, in.value(QStringLiteral("v_clientcode")).toString());
+        return QVariant();
+    });
+    // The client utilities: status updation (the client master's menu) and those no menu opens.
+    registerWindow<FrmAcStatusUpdate>(QStringLiteral("FrmAcStatusUpdate"));
+    registerWindow<CLNTMST_PENDING>(QStringLiteral("CLNTMST_PENDING"));
+    registerWindow<clntmstprint>(QStringLiteral("clntmstprint"));
+    registerWindow<CLNTMST_CHECK>(QStringLiteral("CLNTMST_CHECK"));
+    registerWindow<ClientList_Ins_Frm>(QStringLiteral("ClientList_Ins_Frm"));
+    registerWindow<ClientMerg>(QStringLiteral("ClientMerg"));
+    registerWindow<Name_Split>(QStringLiteral("Name_Split"));
+    registerWindow<ClList>(QStringLiteral("ClList"));
+    kit::registerOpener(QStringLiteral("bfoclntmst"), [](QWidget* parent, const QVariantMap& in) {
+        bfoclntmst::openFor(parent, in.value(QStringLiteral("table"), QStringLiteral("PARTYMST")).toString(),
+                            in.value(QStringLiteral("clntcode")).toString());
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("clntmst_man"), [](QWidget* parent, const QVariantMap&) {

@@ -196,8 +196,9 @@ private:
             return true;
         }
         if (r.name == QLatin1String("splitClientNames")) {
-            splitClientNames(ddl_);
+            const QStringList unsplit = splitClientNames(ddl_);
             reporter_.notice(QStringLiteral("Message"), QStringLiteral("First,Middle and Last Name Updated Successfully"));
+            if (!unsplit.isEmpty()) reporter_.notice(QStringLiteral("Message"), unsplitNamesNotice(unsplit));
             return true;
         }
         if (r.name == QLatin1String("copyRowAs") && args.size() >= 3) {

@@ -3,6 +3,8 @@
 // columns of the client accounts that have none yet.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace schema {
 
@@ -16,8 +18,16 @@ struct NameParts {
 // Apostrophes are removed.
 NameParts splitName(const QString& name);
 
+// The longest name part the name columns hold.
+inline constexpr int kNamePartLength = 50;
+
 // Fills FIRSTNAME, MIDDLENAME and LASTNAME of every client account (GROUPCODE like 'Sundry%')
-// whose PAR_NAME is set and FIRSTNAME is empty, one bound UPDATE per client.
-void splitClientNames(Ddl& ddl);
+// whose PAR_NAME is set and FIRSTNAME is empty, one bound UPDATE per client. onClient hears of
+// each client before its update. A client with a part too long for its column stays unsplit;
+// the codes of those clients are returned.
+QStringList splitClientNames(Ddl& ddl, const std::function<void(const QString& code, const QString& name)>& onClient = {});
+
+// The message that names the clients left unsplit.
+QString unsplitNamesNotice(const QStringList& codes);
 
 }  // namespace schema

@@ -1,0 +1,199 @@
+#include "masters/client_satellites/client_merge.h"
+
+#include "common/db_helpers.h"
+#include "common/lookups.h"
+#include "common/session.h"
+#include "masters/client_satellites/client_log.h"
+#include "platform/db/db.h"
+
+namespace satellites {
+
+namespace {
+
+const common::Session& ses() { return common::session(); }
+QString tbl(const QString& name) { return ses().table(name); }
+
+const QString kDate = QStringLiteral("to_date(?, 'DD-MM-YYYY')");
+
+enum class Range { None, Financial, Transaction };
+
+// One step of the merge: the table, its code column, the old-code column and the date column.
+struct Step {
+    int number;
+    const char* table;
+    const char* code;
+    const char* oldCode;
+    const char* date;
+    Range range;
+};
+
+const Step kSteps[] = {
+    {1, "PARTYTRN", "PARTY_CD", "PARTYCD_OLD", "WDATE", Range::Financial},
+    {2, "PARTYTRN", "ETAX_CLIENT", "PARTYCD_OLD", "WDATE", Range::Financial},
+    {8, "VOUFILE", "CLIENTCODE", "CLIENTCODE_OLD", "VOUDATE", Range::Financial},
+    {9, "SECURITYDEPOSIT", "CLIENTCD", "CLIENTCD_OLD", "TRXDATE", Range::Financial},
+    {11, "SLBTRNMAST", "CLIENTCODE", "CLIENTCODE_OLD", "TRADE_DATE", Range::Transaction},
+    {13, "FOBILL", "CLIENTID", "CLIENTID_OLD", "BDATE", Range::Transaction},
+    {17, "BANKDETAILS", "CLIENTCODE", "CLIENTCODE_OLD", nullptr, Range::None},
+};
+constexpr int kDeleteStep = 16;
+
+// The step's condition on the old code and, with a date range, on its date; `inside` false
+// gives the rows of the old code outside the range.
+QString condition(const Step& s, const MergeRequest& r, QVariantList& args, bool inside = true) {
+    QString where = QStringLiteral("%1 = ?").arg(QLatin1String(s.code));
+    args << r.from;
+    if (r.dateRange && s.range != Range::None) {
+        const bool fin = s.range == Range::Financial;
+        const QString within = QStringLiteral("%1 >= %2 AND %1 <= %2").arg(QLatin1String(s.date), kDate);
+        where += inside ? QStringLiteral(" AND %1").arg(within)
+                        : QStringLiteral(" AND NOT coalesce(%1, false)").arg(within);
+        args << (fin ? r.finFrom : r.trnFrom) << (fin ? r.finTo : r.trnTo);
+    }
+    return where;
+}
+
+int countWhere(const QString& table, const QString& where, const QVariantList& args) {
+    return db::scalar(ses().Con1, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tbl(table), where), args).toInt();
+}
+
+// The listed code columns that exist in this company's schema.
+QList<CodeColumn> presentColumns(const QList<CodeColumn>& columns) {
+    QList<CodeColumn> out;
+    for (const CodeColumn& c : columns)
+        if (common::ColumnExists(QLatin1String(c.table), QLatin1String(c.column))) out << c;
+    return out;
+}
+
+}  // namespace
+
+const QList<CodeColumn>& otherClientCodeColumns() {
+    static const QList<CodeColumn> c{
+        {"ACGROUP", "CLIENTCD"}, {"BALANCEFILE", "PARTY_CODE"}, {"BRANCHFILE_GROUP", "CLIENTCODE"},
+        {"CLIENT_SIGN", "CLIENTID"}, {"COSTOCKTRN", "CLIENTCODE"}, {"CUST_FOCHARGES", "CLIENTCD"},
+        {"DELV100", "CLIENTCD"}, {"DEMATLGR", "CLIENTCD"}, {"DEMATLGR", "CLIENTTO"},
+        {"DIFFFILE", "CLIENTCD"}, {"FIXBROKMAST", "CLIENTCD"}, {"FOBRANCHFILE", "CLIENTID"},
+        {"FOCBILL", "CLIENTID"}, {"FOCPARTYCONT", "PARTY_CD"}, {"FOCTRNMAST", "CLIENTCODE"},
+        {"FOMARGIN", "CLIENTCD"}, {"FONSDLTRX", "CLIENTCODE"}, {"FONSDLTRX", "CLIENTID"},
+        {"FOPARTYCONT", "PARTY_CD"}, {"FOSCRIPSUM", "CLIENTCD"}, {"FOTRNMAST", "CLIENTCODE"},
+        {"FOZTRNMAST", "CLIENTCODE"}, {"FO_CLIENTJDP", "CLIENTCODE"}, {"HOLDINGMST", "CLIENTID"},
+        {"HOLDINGMST_CDSL", "CLIENTID"}, {"MARGINTABLE", "CLIENTCODE"}, {"MARGIN_MG02", "CLIENTCD"},
+        {"MARGIN_MG02_MCX", "CLIENTCD"}, {"NSDLTRX_CDSL", "CLIENTID"}, {"NSE_TR_FORMAT", "CLIENTCD"},
+        {"PARTYCONT", "PARTY_CD"}, {"PARTYCONT_CUST", "PARTY_CD"}, {"PARTYCOUNT", "PARTYCODE"},
+        {"PARTYMST_FIXES", "PAR_CODE"}, {"PARTYTRN", "CLIENTCODE"}, {"PARTYTRN", "CLIENTID"},
+        {"POSITION", "CLIENTCD"}, {"POSITION_PS04", "CLIENTCD"}, {"RMKDETAIL", "CLIENTCD"},
+        {"SCAN", "CLIENTCODE"}, {"SCHEMEMST", "CLIENTCD"}, {"SLBTRNMAST_SUMM", "CLIENTCODE"},
+        {"SLB_BSE02", "CLIENTCD"}, {"SLB_MG02", "CLIENTCD"}, {"SOTD_POSITION", "CLIENTCODE"},
+        {"SPAN_NEW", "CLIENTCODE"}, {"STAXFILE", "CLIENTCD"}, {"STTFILEBFO", "CLIENTCODE"},
+        {"STTFILEBSE", "CLIENTCODE"}, {"STTFILECAP", "CLIENTCODE"}, {"STTFILEFO", "CLIENTCODE"},
+        {"STTFILEFOC", "CLIENTCODE"}, {"SUBCLIENT", "CLIENTCD"}, {"SUBCLIENTFO", "CLIENTCD"},
+        {"SYMBOLMARGIN", "CLIENTCD"}, {"TAXMASTER", "CLIENTCD"}, {"TRFO", "CLIENTCODE"},
+        {"TRFOSLB", "CLIENTCODE"}, {"TRFO_CTON", "CLIENTCODE"},
+    };
+    return c;
+}
+
+MergeError::MergeError(const QString& text, int step) : std::runtime_error(text.toStdString()), step_(step) {}
+
+QString MergeError::message() const { return QString::fromStdString(what()) + QStringLiteral(": Line No-> ") + QString::number(step_); }
+
+std::optional<MergeFault> checkMerge(const MergeRequest& r) {
+    if (!common::PartyExists(r.from)) return MergeFault{QStringLiteral("Invalid Client Code!"), MergeBox::From};
+    if (!common::PartyExists(r.to)) return MergeFault{QStringLiteral("Invalid Client Code!"), MergeBox::To};
+    if (r.from == r.to) return MergeFault{QStringLiteral("Client From and Client To must differ!"), MergeBox::To};
+    if (r.dateRange) {
+        if (r.trnFrom.isEmpty() || r.trnTo.isEmpty())
+            return MergeFault{QStringLiteral("Transaction Date is Missing!"), r.trnFrom.isEmpty() ? MergeBox::TrnFrom : MergeBox::TrnTo};
+        if (common::ToDbDate(r.trnFrom) > common::ToDbDate(r.trnTo))
+            return MergeFault{QStringLiteral("Invalid Transaction Date Range!"), MergeBox::TrnFrom};
+        if (r.finFrom.isEmpty() || r.finTo.isEmpty())
+            return MergeFault{QStringLiteral("Transaction Date is Missing!"), r.finTo.isEmpty() ? MergeBox::FinTo : MergeBox::FinFrom};
+        if (common::ToDbDate(r.finFrom) > common::ToDbDate(r.finTo))
+            return MergeFault{QStringLiteral("Invalid Financial Date Range!"), MergeBox::FinFrom};
+    }
+    if (r.deleteOld) {
+        const QList<TableCount> left = rowsLeftBehind(r);
+        if (!left.isEmpty()) {
+            QStringList lines;
+            for (const TableCount& t : left) lines << QStringLiteral("%1: %2").arg(t.table).arg(t.rows);
+            return MergeFault{QStringLiteral("%1 cannot be deleted from the master: these rows would still carry it after the "
+                                             "merge.\n%2\nUntick \"Delete Previous Client Code from Master\" or merge them first.")
+                                  .arg(r.from, lines.join(QLatin1Char('\n'))),
+                              MergeBox::DeleteOld};
+        }
+    }
+    return std::nullopt;
+}
+
+QList<TableCount> mergeCounts(const MergeRequest& r) {
+    QList<TableCount> out;
+    for (const Step& s : kSteps) {
+        QVariantList args;
+        const QString where = condition(s, r, args);
+        out << TableCount{QLatin1String(s.table), countWhere(QLatin1String(s.table), where, args)};
+    }
+    return out;
+}
+
+QList<TableCount> rowsLeftBehind(const MergeRequest& r) {
+    QList<TableCount> out;
+    const auto add = [&](const QString& table, int rows) {
+        if (rows == 0) return;
+        for (TableCount& t : out)
+            if (t.table == table) {
+                t.rows += rows;
+                return;
+            }
+        out << TableCount{table, rows};
+    };
+    if (r.dateRange)
+        for (const Step& s : kSteps) {
+            if (s.range == Range::None) continue;
+            QVariantList args;
+            const QString where = condition(s, r, args, false);
+            add(QLatin1String(s.table), countWhere(QLatin1String(s.table), where, args));
+        }
+    for (const CodeColumn& c : presentColumns(otherClientCodeColumns()))
+        add(QLatin1String(c.table), countWhere(QLatin1String(c.table), QStringLiteral("CAST(%1 AS text) = ?").arg(QLatin1String(c.column)), {r.from}));
+    return out;
+}
+
+void runMerge(const MergeRequest& r) {
+    const auto& con = ses().Con1;
+    int step = 0;
+    try {
+        db::Transaction tx(con);
+        for (const Step& s : kSteps) {
+            if (s.number == 17 && r.deleteOld) {
+                step = kDeleteStep;
+                // Nothing may still carry the old code once its master row goes.
+                MergeRequest after = r;
+                after.dateRange = false;
+                for (const Step& moved : kSteps)
+                    if (countWhere(QLatin1String(moved.table), QStringLiteral("%1 = ?").arg(QLatin1String(moved.code)), {r.from}) > 0 &&
+                        moved.number != 17)
+                        throw MergeError(QStringLiteral("Rows of %1 still carry %2").arg(QLatin1String(moved.table), r.from), step);
+                if (!rowsLeftBehind(after).isEmpty())
+                    throw MergeError(QStringLiteral("Rows of other tables still carry %1").arg(r.from), step);
+                logClientRow(r.from, QStringLiteral("DELETED"));
+                db::execute(con, QStringLiteral("DELETE FROM %1 WHERE PAR_CODE = ?").arg(tbl(QStringLiteral("PARTYMST"))), {r.from});
+            }
+            step = s.number;
+            QVariantList args{r.to, r.from};
+            const QString where = condition(s, r, args);
+            db::execute(con,
+                        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
+                            .arg(tbl(QLatin1String(s.table)), QLatin1String(s.code), QLatin1String(s.oldCode), where),
+                        args);
+        }
+        tx.commit();
+    } catch (const MergeError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        throw MergeError(e.serverText().isEmpty() ? QString::fromUtf8(e.what()) : e.serverText(), step);
+    } catch (const std::exception& e) {
+        throw MergeError(QString::fromUtf8(e.what()), step);
+    }
+}
+
+}  // namespace satellites
