@@ -3,6 +3,7 @@
 set(SOURCES
   import_context.h import_context.cpp
   staging.h staging.cpp
+  reader_steps.h reader_steps.cpp
   new_contracts.h new_contracts.cpp
   validation.h validation.cpp
   transfer.h transfer.cpp
