@@ -14,7 +14,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
-#include "trades/brokerage/trade_brokerage.h"
+#include "common/window/openers.h"
 #include "trades/import/bse_trade_import.h"
 #include "trades/import/new_contracts.h"
 #include "trades/import/reader_steps.h"
@@ -245,6 +245,8 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
         p.switches.shortDateFormat =
             db::scalar(ctx.db, QStringLiteral("SELECT SHORTDATEFORMAT FROM %1 LIMIT 1").arg(ctx.table(QStringLiteral("PARA")))).toString();
     const bool brokerage = layout.brokerage && f.brokerage.value_or(bseImportSettings(ctx, f.exchange).brokerageOnImport);
+    if (brokerage && !kit::hasOpener(kImportBrokerage))
+        throw validate(QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
     const QString listExchange = f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
 
     return runImportFrame(
@@ -262,7 +264,8 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
             }
             if (brokerage) {
                 ctx.setStatus(QStringLiteral("Calculating Brokerage"));
-                brokerage::CalcImportBrokerage(table, p.day, QStringLiteral("NFO"));
+                kit::openByName(kImportBrokerage, ctx.parent,
+                                {{QStringLiteral("table"), table}, {QStringLiteral("tradeDate"), p.day}, {QStringLiteral("exchange"), QStringLiteral("NFO")}});
             }
             return counts;
         });

@@ -15,6 +15,10 @@
 
 namespace trades {
 
+// The opener of the brokerage engine's import pricing (inputs table, tradeDate, exchange; answer
+// the clients priced), reached by name as the layers stand.
+inline const QString kImportBrokerage = QStringLiteral("ImportBrokerage");
+
 struct AltImportFields {
     QString reader;           // the layout: "FOimportTXT", "FOImportVPN", ..., "CUSTOM_IMPORT"
     QString tradeDate;        // "Trade Date", dd-mm-yyyy
