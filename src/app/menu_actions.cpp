@@ -137,6 +137,7 @@
 #include "trades/brokerage/brokcal.h"
 #include "trades/brokerage/recalculation.h"
 #include "trades/brokerage/trade_summary.h"
+#include "trades/brokerage/trade_brokerage.h"
 #include "trades/utilities/maintenance.h"
 #include "trades/entry/CloseOutTrade.h"
 #include "trades/entry/TradeEditBFNew.h"
@@ -144,6 +145,7 @@
 #include "trades/import/FrmFAndOTradeImport.h"
 #include "trades/import/FrmFAndOTradeImportBseFo.h"
 #include "trades/import/bse_trade_import.h"
+#include "trades/import/alt_trade_import.h"
 #include "trades/import/ReverseTradeGenerate.h"
 #include "trades/utilities/FOAdjustment.h"
 #include "trades/utilities/FOClose.h"
@@ -386,6 +388,12 @@ void registerOpeners() {
     // (inputs exchange and tradeDate; the answer is the clients left without brokerage).
     kit::registerOpener(trades::kDayBrokerage, [](QWidget*, const QVariantMap& in) {
         return QVariant(brokerage::brokerageOfDay(in.value(QStringLiteral("exchange")).toString(), in.value(QStringLiteral("tradeDate")).toDate()));
+    });
+    // Brokerage at import of the other trade-file layouts (inputs table, tradeDate, exchange; the
+    // answer is the number of clients priced).
+    kit::registerOpener(trades::kImportBrokerage, [](QWidget*, const QVariantMap& in) {
+        return QVariant(brokerage::CalcImportBrokerage(in.value(QStringLiteral("table")).toString(), in.value(QStringLiteral("tradeDate")).toDate(),
+                                                       in.value(QStringLiteral("exchange")).toString()));
     });
     // The day's trade summary rebuilt after the transaction deletion, inside its transaction.
     kit::registerOpener(trades::utilities::kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {

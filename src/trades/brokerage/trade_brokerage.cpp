@@ -39,6 +39,17 @@ const char* const kOneClient =
     "  GROUP BY 1, 2, 3, 4, 5),\n"
     "sel AS (SELECT CAST(:client AS varchar) AS client, CAST(:strike AS varchar) AS strikeflag),\n";
 
+// The clients of an import's untransferred rows, each with its own strike flag.
+const char* const kImportClients =
+    "WITH sel AS (\n"
+    "  SELECT DISTINCT ON (p.PAR_CODE) p.PAR_CODE AS client,\n"
+    "         coalesce(nullif(trim(p.BROK_STRIKEPREM), ''), (SELECT nullif(trim(a.BROK_STRIKEPREM), '') FROM {PARA} a LIMIT 1), 'N') AS strikeflag\n"
+    "  FROM {PARTYMST} p WHERE p.PAR_CODE IN (SELECT y.CLIENTCODE FROM {T} y WHERE y.IMP_FLAG IS NULL) ORDER BY p.PAR_CODE),\n"
+    "k AS (\n"
+    "  SELECT {KEY} FROM {T} x\n"
+    "  WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH} AND {OPEN}{ITYPE} AND x.CLIENTCODE IN (SELECT client FROM sel)\n"
+    "  GROUP BY 1, 2, 3, 4, 5),\n";
+
 // The normal recalculation's clients of the day: a key is pending when it has an unposted row still
 // to be charged within the narrowing.
 const char* const kNormalKeys =
@@ -254,6 +265,18 @@ void CalcTradeBrokerage(const QString& table, const QString& client, const QStri
     s.client = client;
     s.strikeFlag = strikeFlag;
     price(table, s, QLatin1String(kOneClient));
+}
+
+int CalcImportBrokerage(const QString& table, const QDate& day, const QString& exchange) {
+    if (exchange.trimmed().isEmpty()) return 0;
+    Scope s;
+    s.day = day;
+    s.exchange = exchange.trimmed();
+    price(table, s, QLatin1String(kImportClients));
+    return db::scalar(con(), sqlText(QStringLiteral("SELECT count(DISTINCT p.PAR_CODE) FROM {PARTYMST} p WHERE p.PAR_CODE IN "
+                                                    "(SELECT y.CLIENTCODE FROM %1 y WHERE y.IMP_FLAG IS NULL)")
+                                         .arg(tradeTable(table))))
+        .toInt();
 }
 
 void priceNormalDay(const QString& table, const NormalSelection& n) {

@@ -16,6 +16,12 @@ namespace brokerage {
 void CalcTradeBrokerage(const QString& table, const QString& client, const QString& tradeDate, const QString& strikeFlag,
                         const QString& instrumentType, const QString& exchange);
 
+// Brokerage at import: every client of `table`'s rows not yet transferred (IMP_FLAG null) that
+// PARTYMST holds, priced as CalcTradeBrokerage prices one client of the day (every instrument
+// type), each with its own strike/premium flag (its BROK_STRIKEPREM, else PARA's, else "N"), in
+// one statement. Returns the number of clients priced.
+int CalcImportBrokerage(const QString& table, const QDate& day, const QString& exchange);
+
 // The same pricing for every client of a day that the normal recalculation selects: clients with
 // unposted trades still to be charged and a client row on the exchange, less the clients under a
 // lot or order scheme that day, less the clearing member unless its own brokerage flag is "P".

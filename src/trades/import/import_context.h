@@ -34,6 +34,7 @@ struct ImportContext {
     ImportBasis basis = ImportBasis::ShortName;
     QString brokerCode;      // account of the exchange legs
     QString memberId;        // the firm's trading member id
+    bool userIdWise = false; // "User ID Wise Transfer": the transfer goes to FOTRNMAST/FOCTRNMAST
     QString companyName;     // selects the installation variants
     QString companyPrefix;
     QWidget* parent = nullptr;                        // owner of the questions' boxes

@@ -3,6 +3,9 @@
 set(SOURCES
   import_context.h import_context.cpp
   staging.h staging.cpp
+  reader_steps.h reader_steps.cpp
+  trade_layouts.h trade_layouts.cpp
+  alt_trade_import.h alt_trade_import.cpp
   new_contracts.h new_contracts.cpp
   validation.h validation.cpp
   transfer.h transfer.cpp

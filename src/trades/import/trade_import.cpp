@@ -15,6 +15,7 @@
 #include "platform/ui/messages.h"
 #include "schema/installer/ddl.h"
 #include "trades/import/new_contracts.h"
+#include "trades/import/reader_steps.h"
 #include "trades/import/staging.h"
 #include "trades/import/trade_file_lines.h"
 #include "trades/import/trade_files.h"
@@ -28,42 +29,6 @@ common::Refusal validate(const QString& text, QWidget* focus = nullptr, ui::Icon
     return common::Refusal(QStringLiteral("Validate"), text, icon, focus);
 }
 common::Refusal alert(const QString& text) { return common::Refusal(QStringLiteral("Alert"), text, ui::Icon::Information); }
-
-// The terminal-mapping filters of a reader: when FOBRANCHFILE holds "A" rows for the exchange
-// (bound first), only their user ids (leading zeros of the row ignored); when it holds "V" rows
-// (bound second), only their client ids.
-QString terminalFilter(const ImportContext& ctx, const QString& userId, const QString& clientId) {
-    const QString b = ctx.table(QStringLiteral("FOBRANCHFILE"));
-    const QString of = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = '%2' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?");
-    return QStringLiteral(" AND coalesce(%1, '') <> '' AND (NOT EXISTS (SELECT 1 %2) OR %1 IN (SELECT ltrim(a.BRANCHCODE, '0') %3))"
-                          " AND (NOT EXISTS (SELECT 1 %4) OR %5 IN (SELECT a.BRANCHCODE %6))")
-        .arg(userId, of.arg(b, QStringLiteral("A")), of.arg(b, QStringLiteral("A")), of.arg(b, QStringLiteral("V")), clientId,
-             of.arg(b, QStringLiteral("V")));
-}
-QVariantList terminalValues(const ImportContext& ctx) {
-    const QString x = ctx.exchangeCode();
-    return {x, x, x, x};
-}
-
-// Already staged: same trade number, order number, signed quantity and status. A modification
-// with the quantity unchanged is a new row: it replaces its first version in the validation.
-QString notStaged(const QString& stage, const QString& tradeNo, const QString& orderNo, const QString& qty, const QString& status) {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = %2 AND s.ORDERNO = %3 AND s.TRN_QTY = %4 "
-                          "AND s.TRADESTATUS IS NOT DISTINCT FROM %5)")
-        .arg(stage, tradeNo, orderNo, qty, status);
-}
-
-const QString kStagedColumns = QStringLiteral(
-    "TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, TRN_QTY, BRANCHID, "
-    "USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, TRN_SLNO, "
-    "IMP_FLAG, TRADESTATUS, BROKFLAG, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME");
-
-// New contracts, validation (and the immediate transfer) over the staging table.
-void finishReader(ImportContext& ctx, const QString& stagingTable) {
-    ctx.setStatus(QStringLiteral("Opening New Contracts"));
-    OpenCont(ctx, stagingTable);
-    DoValidate(ctx, stagingTable, true);
-}
 
 qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
 
@@ -359,46 +324,64 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
     ctx.brokerCode = broker;
     ctx.memberId = f.memberId.trimmed();
 
+    const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
+    const bool tr01 = f.fileType != TradeFileType::FtpFile;
+    return runImportFrame(
+        ctx, stagingTableFor(f, day),
+        [&] {
+            try {
+                checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
+            } catch (const TradeLineError& e) {
+                refuseTradeLine(e, f.fileName);
+            }
+        },
+        [&](const QString& table) {
+            return slbFile ? FOimportFTP_New(ctx, f, table) : tr01 ? TR01_New(ctx, f, table) : FOimportFTP(ctx, f, table);
+        });
+}
+
+TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable, const std::function<void()>& check,
+                                 const std::function<ReaderCounts(const QString&)>& reader) {
     TradeImportResult result;
-    result.stagingTable = stagingTableFor(f, day);
+    result.stagingTable = stagingTable;
     {
         const StagingLock held(ctx.db, ctx.owner, result.stagingTable);
-        const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
-        const bool tr01 = f.fileType != TradeFileType::FtpFile;
         // A day's first run makes its staging table in its own transaction (staging.h).
         const bool firstOfDay = !db::tableExists(ctx.db, ctx.owner, result.stagingTable.toUpper());
         if (!firstOfDay) prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
 
         db::Transaction tx(ctx.db);
         // A run that holds the day (a posting, a transfer) refuses the import before the file is read.
-        common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), day);
-        try {
-            checkFileDate(firstLineFields(f.fileName, !(f.fileType == TradeFileType::FtpFile && !f.speedy)), slbFile ? 21 : tr01 ? 2 : 24, day);
-        } catch (const TradeLineError& e) {
-            refuseTradeLine(e, f.fileName);
-        }
+        common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
+        if (check) check();
         // The run's own sorts and hashes (a day of trades) and index builds stay in memory.
         db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
         db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
         if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
-        const ReaderCounts counts = slbFile ? FOimportFTP_New(ctx, f, result.stagingTable)
-                                   : tr01   ? TR01_New(ctx, f, result.stagingTable)
-                                            : FOimportFTP(ctx, f, result.stagingTable);
+        const ReaderCounts counts = reader(result.stagingTable);
         if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         result.imported = counts.imported;
         result.rejected = counts.rejected;
         if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);
-        if (ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
-            tx.commit();
-            result.committed = true;
-        } else {
-            tx.rollback();
-            ctx.notes.clear();
-        }
+        result.committed = commitOnConfirm(ctx, tx);
     }
-    if (!result.committed) ui::message(ctx.parent, QStringLiteral("Message"), QStringLiteral("Trade Import is Cancelled!"), ui::Icon::Information);
+    if (!result.committed) showCancelled(ctx);
     result.problems = problemClients(ctx, result.stagingTable);
     return result;
+}
+
+bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx) {
+    if (ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        tx.commit();
+        return true;
+    }
+    tx.rollback();
+    ctx.notes.clear();
+    return false;
+}
+
+void showCancelled(const ImportContext& ctx) {
+    ui::message(ctx.parent, QStringLiteral("Message"), QStringLiteral("Trade Import is Cancelled!"), ui::Icon::Information);
 }
 
 std::vector<ProblemClient> problemClients(const ImportContext& ctx, const QString& stagingTable) {

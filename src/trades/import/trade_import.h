@@ -7,8 +7,10 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
+#include "platform/db/db.h"
 #include "trades/import/import_context.h"
 
 namespace trades {
@@ -46,6 +48,25 @@ struct TradeImportResult {
     std::vector<ProblemClient> problems;
 };
 
+struct ReaderCounts {
+    qint64 imported = -1;
+    qint64 rejected = -1;
+};
+
+// The frame of an import run over a day's staging table, whatever reads the file: the table's
+// StagingLock; one transaction under the day lock (ctx's exchange and trade date); `check` (the
+// file's date) before anything is made; the day's first run making the table inside that
+// transaction, its indexes built at the end; the reader; "Trade Imported Successfully" OK or
+// Cancel ("Trade Import is Cancelled!" after Cancel); then the table's problem clients.
+TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable, const std::function<void()>& check,
+                                 const std::function<ReaderCounts(const QString&)>& reader);
+
+// The run's last question, "Trade Imported Successfully" (OK or Cancel): commits the run's
+// transaction on OK, else rolls it back and drops the run's notes. True when committed.
+bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx);
+// "Trade Import is Cancelled!", after a Cancel.
+void showCancelled(const ImportContext& ctx);
+
 // The run. Refusals (the field checks, a locked date, the reader's own) are thrown as
 // common::Refusal before anything is kept; an error rolls everything back and is thrown. ctx
 // brings the connection, owner, company, the status caption and the parent of the boxes; the run
@@ -57,10 +78,6 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& fi
 // The readers, inside the caller's transaction, the staging table prepared and held: each stages
 // the file's new trades, adds their contracts and validates the table. ctx carries the trade date
 // and exchange the reader stages under. Refusals are thrown before anything is staged.
-struct ReaderCounts {
-    qint64 imported = -1;
-    qint64 rejected = -1;
-};
 ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& fields, const QString& stagingTable);
 ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& fields, const QString& stagingTable);
 ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& fields, const QString& stagingTable);

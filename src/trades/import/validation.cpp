@@ -258,7 +258,7 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
         ctx.note(QStringLiteral("Validate"), QStringLiteral("Blank Client Code Or Member ID Exist! Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
         return out;
     }
-    out.transfer = TransferSlbTrades(ctx, stagingTable);
+    out.transfer = ctx.userIdWise ? TransferFoTrades(ctx, stagingTable) : TransferSlbTrades(ctx, stagingTable);
     out.transferred = true;
     return out;
 }

@@ -223,4 +223,29 @@ TEST_F(TradeCalculator, TheWholeDayStatementEqualsOneCallPerClient) {
     EXPECT_FALSE(perClient.isEmpty());
 }
 
+// Brokerage at import prices the untransferred rows' clients as one call per client with the
+// client's own strike flag (PARTYMST, else PARA); a client without untransferred rows is left.
+TEST_F(TradeCalculator, ImportStatementEqualsOneCallPerClientOfTheWaitingRows) {
+    contract(QStringLiteral("OPTSTKINFY30DEC20265000CE"), 50);
+    client(QStringLiteral("C1"), "C", 4);
+    client(QStringLiteral("C2"), "P", 2);
+    client(QStringLiteral("C3"), "C");
+    sql("UPDATE " + t("PARTYMST") + " SET BROK_STRIKEPREM = CASE PAR_CODE WHEN 'C2' THEN 'Y' ELSE NULL END");
+    slab({.client = "ZZZZZZ", .fixedBrok = "2"});
+    for (const char* c : {"C1", "C2", "C3"}) {
+        trade({.client = c, .qty = 75, .price = "101.35"});
+        trade({.client = c, .qty = 100, .price = "3.2", .contract = "OPTSTKINFY30DEC20265000CE", .type = "OPTSTK", .optionType = "CE",
+               .strike = "5000"});
+    }
+    sql("UPDATE " + t("SLBTRNMAST") + " SET IMP_FLAG = CASE WHEN CLIENTCODE = 'C3' THEN 'Y' END");
+    const QString columns = QStringLiteral("string_agg(concat_ws('|', TRN_SLNO, BROKROUND, TRN_BROK, NETPRICE, BROKRECAL, TRN_BROKOLD), ';' ORDER BY TRN_SLNO)");
+    const QString pstrike = value("SELECT coalesce(nullif(trim(BROK_STRIKEPREM), ''), 'N') FROM " + t("PARA") + " LIMIT 1").toString();
+    for (const char* c : {"C1", "C2"}) CalcTradeBrokerage("SLBTRNMAST", c, kDayText, QString::fromLatin1(c) == "C2" ? "Y" : pstrike, QString(), "NFO");
+    const QString perClient = value("SELECT " + columns + " FROM " + t("SLBTRNMAST")).toString();
+    sql("UPDATE " + t("SLBTRNMAST") + " SET BROKROUND = 0, TRN_BROK = 0, NETPRICE = TRADEPRICE, BROKRECAL = NULL, TRN_BROKOLD = NULL");
+    EXPECT_EQ(brokerage::CalcImportBrokerage(QStringLiteral("SLBTRNMAST"), kDay, QStringLiteral("NFO")), 2);
+    EXPECT_EQ(value("SELECT " + columns + " FROM " + t("SLBTRNMAST")).toString(), perClient);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE = 'C3' AND BROKRECAL IS NULL").toInt(), 2);
+}
+
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The steps the trade-file readers share once their lines are in a table of the session: the
+// test that a trade is not staged yet, the terminal and client lists of FOBRANCHFILE, and the
+// hand-over of the staged rows to new contracts and validation.
+
+#include <QString>
+#include <QVariantList>
+
+#include "trades/import/import_context.h"
+
+namespace trades {
+
+// The columns a reader writes into the day's staging table, in the order of its select.
+extern const QString kStagedColumns;
+
+// Already staged: same trade number, order number, signed quantity and status (a modification
+// with the quantity unchanged is a new row: it replaces its first version in the validation).
+// `more` adds members of the key ("AND s.TRADE_TIME = r.TRADE_TIME").
+QString notStaged(const QString& stage, const QString& tradeNo, const QString& orderNo, const QString& qty, const QString& status,
+                  const QString& more = {});
+
+// Which lists of FOBRANCHFILE a reader tests, and how.
+struct ListTests {
+    bool aList = true;            // "A" rows: the terminals (user ids) admitted
+    bool vList = true;            // "V" rows: the client ids admitted
+    bool zerosStripped = true;    // an "A" row's leading zeros are ignored
+    bool userIdRequired = true;   // an empty user id is never staged
+};
+// The condition on a line's user id (or branch id) and client id: each list restricts only when
+// it has rows for the context's exchange (empty read as NFO). Bind terminalValues after it.
+QString terminalFilter(const ImportContext& ctx, const QString& userId, const QString& clientId, const ListTests& lists = {});
+QVariantList terminalValues(const ImportContext& ctx, const ListTests& lists = {});
+// The same for the lists of another exchange than the context's (empty read as NFO).
+QVariantList terminalValues(const QString& exchange, const ListTests& lists);
+
+// New contracts, then validation (and the immediate transfer), over the staging table.
+void finishReader(ImportContext& ctx, const QString& stagingTable);
+
+}  // namespace trades
