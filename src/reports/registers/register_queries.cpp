@@ -34,8 +34,8 @@ namespace {
 // The trades the introducer commission counts, with their client's terms and lot size.
 void commissionTrades(Sql& s, const IntroducerFilter& f) {
     s.add(QStringLiteral("tr AS (SELECT t.TRADE_DATE, t.TRN_QTY, t.TRADEPRICE, t.STRIKEPRICE, t.TRN_BROK, t.SECURITYNAME, c.LOTSIZE, "
-                         "a.PAR_CODE, a.PAR_NAME, a.BRANCHIND, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
-                         "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC, a.FONSETAX "
+                         "a.PAR_CODE, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
+                         "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC "
                          "FROM %1 t JOIN %2 a ON a.PAR_CODE = t.CLIENTCODE "
                          "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %3 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
                          "ON c.CONTNAME = t.SECURITYNAME "
@@ -59,85 +59,72 @@ QString slabs(const char* name, const char* contract) {
         .arg(QLatin1String(name), tab("FOBROKSLAB"), QLatin1String(contract));
 }
 
-// Each trade priced on the slabs of one introducer column: TURN, TOTALBROK, the slab amount
-// after the option cap (PAIDBROK2), PAIDBROK, EARNBROK and CREDIT_BROK.
-QString priced(const char* name, const char* introColumn) {
+// A trade's amount on the slabs of one introducer (slab aliases all and opt), after the option
+// cap; empty for contracts that earn nothing.
+QString slabAmount(const QString& all, const QString& opt) {
     const QString price = QStringLiteral("(coalesce(tr.STRIKEPRICE, 0) + tr.TRADEPRICE)");
     const QString lot = QStringLiteral("nullif(tr.LOTSIZE, 0)");
-    const QString allMin = QStringLiteral("coalesce(al.FIXMIN, 0)");
-    const QString optMin = QStringLiteral("coalesce(coalesce(op.FIXMIN, 0) / %1, %2)").arg(lot, allMin);
+    const QString allMin = QStringLiteral("coalesce(%1.FIXMIN, 0)").arg(all);
+    const QString optMin = QStringLiteral("coalesce(coalesce(%1.FIXMIN, 0) / %2, %3)").arg(opt, lot, allMin);
     const QString rate = QStringLiteral("round(%1 * (%2 / 100), tr.DEC::int)");
-    const QString allRate = rate.arg(price, QStringLiteral("al.FIXEDBROK"));
-    const QString optRate = rate.arg(price, QStringLiteral("coalesce(op.FIXEDBROK, al.FIXEDBROK)"));
+    const QString allRate = rate.arg(price, all + QStringLiteral(".FIXEDBROK"));
+    const QString optRate = rate.arg(price, QStringLiteral("coalesce(%1.FIXEDBROK, %2.FIXEDBROK)").arg(opt, all));
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
     const QString amount = QStringLiteral("trunc(abs(tr.TRN_QTY) * CASE WHEN %1 > %2 THEN %1 ELSE %2 END, 2)");
     const QString brok25 = QStringLiteral("round(tr.TRADEPRICE * 2.5 / 100 * abs(tr.TRN_QTY), 2)");
     const QString lotBrok = QStringLiteral("(abs(tr.TRN_QTY) / %1 * 100)").arg(lot);
     const QString higher = QStringLiteral("CASE WHEN %1 < %2 THEN %2 ELSE %1 END").arg(brok25, lotBrok);
-    const QString opt = amount.arg(optRate, optMin);
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
-    const QString paid2 = QStringLiteral("CASE WHEN left(tr.SECURITYNAME, 3) IN ('SLB', 'FUT') THEN %1 "
-                                         "WHEN left(tr.SECURITYNAME, 3) = 'OPT' THEN CASE WHEN %2 > %3 THEN %3 ELSE %2 END END")
-                              .arg(amount.arg(allRate, allMin), opt, higher);
-    return QStringLiteral("%1 AS (SELECT x.*, CASE WHEN x.PAIDBROK2 > 0 THEN x.PAIDBROK2 ELSE 0 END AS PAIDBROK FROM "
-                          "(SELECT tr.*, abs(tr.TRN_QTY) * %2 AS TURN, coalesce(tr.TRN_BROK, 0) AS TOTALBROK, %3 AS PAIDBROK2 "
-                          "FROM tr LEFT JOIN alls al ON al.INTRO = tr.%4 AND al.TRADE_DATE = tr.TRADE_DATE "
-                          "LEFT JOIN opts op ON op.INTRO = tr.%4 AND op.TRADE_DATE = tr.TRADE_DATE) x), "
-                          "%1c AS (SELECT y.*, y.TOTALBROK - y.PAIDBROK AS EARNBROK, CASE WHEN y.INTROBY IS NULL THEN 0 "
-                          "ELSE (y.TOTALBROK - y.PAIDBROK) * CASE WHEN coalesce(nullif(y.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "
-                          "ELSE y.SHARING / 100 END END AS CREDIT_BROK FROM %1 y)")
-        .arg(QLatin1String(name), price, paid2, QLatin1String(introColumn));
-}
-
-// One half per client: the first introducer's amounts, or the second's (INTRO2BROK only).
-QString half(const char* source, bool second, bool inner) {
-    const QString sums = second
-        ? QStringLiteral("0 AS TOTBROK, 0 AS PAIDBROK, 0 AS EARNBROK, 0 AS CREDIT_BROK, sum(h.PAIDBROK) AS INTRO2BROK, 0 AS TURN, "
-                         "0 AS NTAX_DUMMY, 0 AS OTHCHRG_DUMMY, ")
-        : QStringLiteral("sum(h.TOTALBROK) AS TOTBROK, CASE WHEN sum(h.PAIDBROK) = 0 THEN sum(h.TOTALBROK - h.CREDIT_BROK) "
-                         "ELSE sum(h.PAIDBROK) END AS PAIDBROK, CASE WHEN sum(h.EARNBROK - h.TOTALBROK) = 0 THEN 0 "
-                         "ELSE sum(h.EARNBROK) END AS EARNBROK, sum(h.CREDIT_BROK) AS CREDIT_BROK, 0 AS INTRO2BROK, "
-                         "sum(h.TURN) AS TURN, sum(h.TURN) * coalesce((SELECT FONSETAX FROM %1 LIMIT 1), 0) AS NTAX_DUMMY, "
-                         "sum(h.TURN) * 0.00002 AS OTHCHRG_DUMMY, ")
-              .arg(tab("PARA"));
-    return QStringLiteral("SELECT h.SHARING AS SHR, h.BRANCHIND AS BRANCH, b.NAME AS BNAME, coalesce(h.INTROBY, '**EMPTY**') AS INTRO, "
-                          "i.PAR_NAME AS INAME, coalesce(i.INTROPER, 0) AS INTPER, h.INTROBY2 AS INTRO2, h.PAR_CODE AS CODE, "
-                          "h.PAR_NAME AS NAME, h.SLABVSSHARING AS SLBVSSHR, h.FONSETAX AS TOC, %1sum(h.PAIDBROK2) AS PAIDBROK2 "
-                          "FROM %2 h %3 JOIN %4 i ON i.PAR_CODE = h.INTROBY LEFT JOIN %5 b ON b.CODE = h.BRANCHIND%6 "
-                          "GROUP BY h.BRANCHIND, b.NAME, h.INTROBY, h.INTROBY2, i.PAR_NAME, coalesce(i.INTROPER, 0), h.PAR_CODE, "
-                          "h.PAR_NAME, h.SHARING, h.SLABVSSHARING, h.FONSETAX")
-        .arg(sums, QLatin1String(source), inner ? QStringLiteral("") : QStringLiteral("LEFT"), tab("PARTYMST"), tab("BRANCHMST"),
-             second ? QStringLiteral(" WHERE h.INTROBY2 IS NOT NULL") : QString());
+    return QStringLiteral("CASE WHEN left(tr.SECURITYNAME, 3) IN ('SLB', 'FUT') THEN %1 "
+                          "WHEN left(tr.SECURITYNAME, 3) = 'OPT' THEN CASE WHEN %2 > %3 THEN %3 ELSE %2 END END")
+        .arg(amount.arg(allRate, allMin), amount.arg(optRate, optMin), higher);
 }
 
 }  // namespace
 
+// Both introducers' amounts come from one pass over the trades, summed per client; the client's
+// and introducers' names join the sums, so that each trade is read and grouped once.
 SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     Sql s;
     s.add(QStringLiteral("WITH "));
     commissionTrades(s, f);
     s.add(QStringLiteral(", days AS (SELECT INTROBY AS INTRO, TRADE_DATE FROM tr WHERE INTROBY IS NOT NULL "
                          "UNION SELECT INTROBY2, TRADE_DATE FROM tr WHERE INTROBY2 IS NOT NULL), ") +
-          slabs("alls", "All Type") + QStringLiteral(", ") + slabs("opts", "OPTIDX") + QStringLiteral(", ") + priced("p1", "INTROBY") +
-          QStringLiteral(", ") + priced("p2", "INTROBY2"));
-    const QString merged =
-        QStringLiteral("SELECT SHR, BRANCH, BNAME, INTRO, INAME, INTPER, INTRO2, CODE, NAME, SLBVSSHR, TOC, sum(TOTBROK) AS TOTBROK, "
-                       "CASE WHEN sum(PAIDBROK) = 0 THEN sum(TOTBROK - CREDIT_BROK) ELSE sum(PAIDBROK) END AS PAIDBROK, "
-                       "CASE WHEN sum(EARNBROK - TOTBROK) = 0 THEN 0 ELSE sum(EARNBROK) END AS EARNBROK, sum(CREDIT_BROK) AS CREDIT_BROK, "
-                       "sum(INTRO2BROK) AS INTRO2BROK, sum(TURN) AS TURN, sum(NTAX_DUMMY) AS NTAX_DUMMY, "
-                       "sum(OTHCHRG_DUMMY) AS OTHCHRG_DUMMY, sum(PAIDBROK2) AS PAIDBROK2 FROM (%1 UNION ALL %2) u "
-                       "GROUP BY SHR, BRANCH, BNAME, INTRO, INAME, INTPER, INTRO2, CODE, NAME, SLBVSSHR, TOC")
-            .arg(half("p1c", false, f.ignoreUndefined), half("p2c", true, f.ignoreUndefined));
-    s.add(QStringLiteral(" SELECT CAST(? AS date) AS DFR, CAST(? AS date) AS DTO, 'FO' AS EXCH, CAST(NULL AS varchar) AS TDATE, g.SHR, "
-                         "g.BRANCH, g.BNAME, g.INTRO, g.INAME, g.INTPER, g.INTRO2, g.CODE, g.NAME, g.TOTBROK AS BROKJ, 0 AS BROKD, "
-                         "g.TOTBROK, g.TOTBROK * ((100 - g.INTPER) / 100) AS TOT_SHR, "
-                         "g.TOTBROK - (g.TOTBROK * ((100 - g.INTPER) / 100)) AS TOT_INTRO, g.PAIDBROK, "
-                         "CASE WHEN g.INTRO2BROK = 0 THEN g.EARNBROK ELSE g.INTRO2BROK - g.PAIDBROK END AS EARNBROK, "
-                         "CASE WHEN g.INTRO2BROK = 0 THEN g.CREDIT_BROK ELSE g.INTRO2BROK - g.PAIDBROK END AS CREDIT_BROK, "
-                         "CASE WHEN g.INTRO2BROK = 0 THEN 0 ELSE g.TOTBROK - g.INTRO2BROK END AS INTRO2BROK, 0 AS NTAX, 0 AS OTHCHRG, "
-                         "g.TURN / 100000 AS TURNJ, g.TURN / 100000 AS TURN, 0 AS TURND, g.NTAX_DUMMY, g.OTHCHRG_DUMMY, g.SLBVSSHR, "
-                         "g.TOC, 0 AS CL_SLAB, 0 AS PAIDBROK1, g.PAIDBROK2 FROM (") +
-              merged + QStringLiteral(") g"),
+          slabs("alls", "All Type") + QStringLiteral(", ") + slabs("opts", "OPTIDX"));
+    // Per trade: turnover, brokerage, each introducer's amount (P1, P2), the first's floor at 0
+    // (B1), the margin and the credit on the sharing basis.
+    s.add(QStringLiteral(", x AS (SELECT tr.PAR_CODE, tr.INTROBY, tr.INTROBY2, tr.SHARING, tr.SLABVSSHARING, "
+                         "abs(tr.TRN_QTY) * (tr.TRADEPRICE + coalesce(tr.STRIKEPRICE, 0)) AS TURN, coalesce(tr.TRN_BROK, 0) AS TOTALBROK, "
+                         "%1 AS P1, %2 AS P2 FROM tr "
+                         "LEFT JOIN alls a1 ON a1.INTRO = tr.INTROBY AND a1.TRADE_DATE = tr.TRADE_DATE "
+                         "LEFT JOIN opts o1 ON o1.INTRO = tr.INTROBY AND o1.TRADE_DATE = tr.TRADE_DATE "
+                         "LEFT JOIN alls a2 ON a2.INTRO = tr.INTROBY2 AND a2.TRADE_DATE = tr.TRADE_DATE "
+                         "LEFT JOIN opts o2 ON o2.INTRO = tr.INTROBY2 AND o2.TRADE_DATE = tr.TRADE_DATE), "
+                         "y AS (SELECT x.*, CASE WHEN x.P1 > 0 THEN x.P1 ELSE 0 END AS B1, CASE WHEN x.P2 > 0 THEN x.P2 ELSE 0 END AS B2 "
+                         "FROM x), "
+                         "z AS (SELECT y.*, y.TOTALBROK - y.B1 AS EARN, CASE WHEN y.INTROBY IS NULL THEN 0 ELSE (y.TOTALBROK - y.B1) * "
+                         "CASE WHEN coalesce(nullif(y.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 ELSE y.SHARING / 100 END END AS CREDIT FROM y), "
+                         "c AS (SELECT PAR_CODE, sum(TOTALBROK) AS TOTBROK, "
+                         "CASE WHEN sum(B1) = 0 THEN sum(TOTALBROK - CREDIT) ELSE sum(B1) END AS PAIDBROK, "
+                         "CASE WHEN sum(EARN - TOTALBROK) = 0 THEN 0 ELSE sum(EARN) END AS EARNBROK, sum(CREDIT) AS CREDIT_BROK, "
+                         "coalesce(sum(B2) FILTER (WHERE INTROBY2 IS NOT NULL), 0) AS INTRO2BROK, sum(TURN) AS TURN, "
+                         "CASE WHEN count(P1) + count(P2) FILTER (WHERE INTROBY2 IS NOT NULL) > 0 THEN coalesce(sum(P1), 0) + "
+                         "coalesce(sum(P2) FILTER (WHERE INTROBY2 IS NOT NULL), 0) END AS PAIDBROK2 FROM z GROUP BY PAR_CODE)")
+              .arg(slabAmount(QStringLiteral("a1"), QStringLiteral("o1")), slabAmount(QStringLiteral("a2"), QStringLiteral("o2"))));
+    s.add(QStringLiteral(" SELECT CAST(? AS date) AS DFR, CAST(? AS date) AS DTO, 'FO' AS EXCH, CAST(NULL AS varchar) AS TDATE, "
+                         "coalesce(a.FOINTROCOMM, 100) AS SHR, a.BRANCHIND AS BRANCH, b.NAME AS BNAME, "
+                         "coalesce(nullif(a.INTROBY, ''), '**EMPTY**') AS INTRO, i.PAR_NAME AS INAME, coalesce(i.INTROPER, 0) AS INTPER, "
+                         "nullif(a.INTROBY2, '') AS INTRO2, a.PAR_CODE AS CODE, a.PAR_NAME AS NAME, c.TOTBROK AS BROKJ, 0 AS BROKD, c.TOTBROK, "
+                         "c.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100) AS TOT_SHR, "
+                         "c.TOTBROK - (c.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100)) AS TOT_INTRO, c.PAIDBROK, "
+                         "CASE WHEN c.INTRO2BROK = 0 THEN c.EARNBROK ELSE c.INTRO2BROK - c.PAIDBROK END AS EARNBROK, "
+                         "CASE WHEN c.INTRO2BROK = 0 THEN c.CREDIT_BROK ELSE c.INTRO2BROK - c.PAIDBROK END AS CREDIT_BROK, "
+                         "CASE WHEN c.INTRO2BROK = 0 THEN 0 ELSE c.TOTBROK - c.INTRO2BROK END AS INTRO2BROK, 0 AS NTAX, 0 AS OTHCHRG, "
+                         "c.TURN / 100000 AS TURNJ, c.TURN / 100000 AS TURN, 0 AS TURND, "
+                         "c.TURN * coalesce((SELECT FONSETAX FROM %1 LIMIT 1), 0) AS NTAX_DUMMY, c.TURN * 0.00002 AS OTHCHRG_DUMMY, "
+                         "a.SLABVSSHARING AS SLBVSSHR, a.FONSETAX AS TOC, 0 AS CL_SLAB, 0 AS PAIDBROK1, c.PAIDBROK2 "
+                         "FROM c JOIN %2 a ON a.PAR_CODE = c.PAR_CODE %3 JOIN %2 i ON i.PAR_CODE = a.INTROBY LEFT JOIN %4 b ON b.CODE = a.BRANCHIND")
+              .arg(tab("PARA"), tab("PARTYMST"), f.ignoreUndefined ? QString() : QStringLiteral("LEFT"), tab("BRANCHMST")),
           {f.dateFrom, f.dateTo});
     return s.statement();
 }
