@@ -10,8 +10,6 @@ using Basis = TurnoverFilter::Basis;
 using Grid = TurnoverFilter::GridOption;
 using Type = TurnoverFilter::ReportType;
 
-enum class Member { Turnover, Brokerage, Closing };
-
 const QString kFut = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'FUT'");
 const QString kOpt = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT'");
 
@@ -42,26 +40,36 @@ QString tradeType() {
         .arg(kFut, kOpt);
 }
 
-// The six turnover sums, the brokerage and the lots of a member.
-QList<Column> sums(const TurnoverFilter& f, Member kind, bool lots) {
+// The rows the turnover member takes (status, EX/AS and price rules), and those of the closing
+// member; both count in the turnover columns. Every row of the scan is the brokerage member's.
+QString turnoverRows(const TurnoverFilter& f) {
+    const bool price0 = f.excludePrice0 || f.basis == Basis::ExchangeBasis;
+    QString t = f.includeExAs ? QStringLiteral("t.TRADESTATUS <> 'CL'") : QStringLiteral("t.TRADESTATUS NOT IN ('CL', 'EX', 'AS')");
+    if (price0) t += QStringLiteral(" AND t.TRADEPRICE <> 0");
+    if (!f.includeCl) return t;
+    QString c = QStringLiteral("t.TRADESTATUS = 'CL'");
+    if (price0) c += QStringLiteral(" AND t.TRADEPRICE <> 0");
+    if (f.excludeAdjustmentCl) c += QStringLiteral(" AND t.TRADE_DATE = t.EXPIRYDATE");
+    return QStringLiteral("((%1) OR (%2))").arg(t, c);
+}
+
+// The six turnover sums, the brokerage and the lots, summed over the members in one pass.
+QList<Column> sums(const TurnoverFilter& f, bool lots) {
     const QString zero = QStringLiteral("0");
-    if (kind == Member::Brokerage)
-        return {{"FUT_BUYTURN", zero}, {"FUT_SALETURN", zero}, {"FUT_TURN", zero},   {"OPT_BUYTURN", zero},
-                {"OPT_SALETURN", zero}, {"OPT_TURN", zero},    {"BROK", QStringLiteral("coalesce(sum(t.TRN_BROK), 0)")},
-                {"FUT_LOT", zero},     {"OPT_LOT", zero}};
+    const QString rows = turnoverRows(f) + QStringLiteral(" AND ");
     const QString q = QStringLiteral("abs(t.TRN_QTY) * ");
     const QString pf = q + priceOf(f.basis, false), po = q + priceOf(f.basis, true);
     const QString buy = QStringLiteral(" AND t.TRN_QTY > 0"), sale = QStringLiteral(" AND t.TRN_QTY < 0");
     const QString unit = QStringLiteral("abs(coalesce(t.FO_UNIT, 0))");
-    return {{"FUT_BUYTURN", sumIf(kFut + buy, pf)},
-            {"FUT_SALETURN", sumIf(kFut + sale, pf)},
-            {"FUT_TURN", sumIf(kFut, pf)},
-            {"OPT_BUYTURN", sumIf(kOpt + buy, po)},
-            {"OPT_SALETURN", sumIf(kOpt + sale, po)},
-            {"OPT_TURN", sumIf(kOpt, po)},
-            {"BROK", zero},
-            {"FUT_LOT", lots ? sumIf(kFut, unit) : zero},
-            {"OPT_LOT", lots ? sumIf(kOpt, unit) : zero}};
+    return {{"FUT_BUYTURN", sumIf(rows + kFut + buy, pf)},
+            {"FUT_SALETURN", sumIf(rows + kFut + sale, pf)},
+            {"FUT_TURN", sumIf(rows + kFut, pf)},
+            {"OPT_BUYTURN", sumIf(rows + kOpt + buy, po)},
+            {"OPT_SALETURN", sumIf(rows + kOpt + sale, po)},
+            {"OPT_TURN", sumIf(rows + kOpt, po)},
+            {"BROK", QStringLiteral("coalesce(sum(t.TRN_BROK), 0)")},
+            {"FUT_LOT", lots ? sumIf(rows + kFut, unit) : zero},
+            {"OPT_LOT", lots ? sumIf(rows + kOpt, unit) : zero}};
 }
 
 // The filters every member shares: period, exchange and the window's optional fields.
@@ -90,27 +98,13 @@ void commonFilters(Sql& s, const TurnoverFilter& f) {
     if (f.originalClientCode) s.where(QStringLiteral("coalesce(t.ORGCLIENTID, '') <> ''"));
 }
 
-// One member of the union: its key columns, sums and the rows its kind takes.
-void member(Sql& s, const TurnoverFilter& f, Member kind, const QString& table, bool lots, const QList<Column>& keys) {
+// The turnover, brokerage and closing members of a trade table in one scan: every row that is
+// not brought or carried forward counts its brokerage, the members' own rows their turnover.
+void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const QList<Column>& keys) {
     s.add(QStringLiteral("SELECT "));
-    selectList(s, keys + sums(f, kind, lots));
-    s.add(QStringLiteral(" FROM %1 t LEFT JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE WHERE TRUE").arg(tab(table), tab("PARTYMST")));
-    const bool price0 = f.excludePrice0 || f.basis == Basis::ExchangeBasis;
-    switch (kind) {
-    case Member::Turnover:
-        s.where(f.includeExAs ? QStringLiteral("t.TRADESTATUS NOT IN ('BF', 'CF', 'CL')")
-                              : QStringLiteral("t.TRADESTATUS NOT IN ('BF', 'CF', 'CL', 'EX', 'AS')"));
-        if (price0) s.where(QStringLiteral("t.TRADEPRICE <> 0"));
-        break;
-    case Member::Brokerage:
-        s.where(QStringLiteral("t.TRADESTATUS NOT IN ('BF', 'CF')"));
-        break;
-    case Member::Closing:
-        s.where(QStringLiteral("t.TRADESTATUS = 'CL'"));
-        if (price0) s.where(QStringLiteral("t.TRADEPRICE <> 0"));
-        if (f.excludeAdjustmentCl) s.where(QStringLiteral("t.TRADE_DATE = t.EXPIRYDATE"));
-        break;
-    }
+    selectList(s, keys + sums(f, lots));
+    s.add(QStringLiteral(" FROM %1 t LEFT JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
+              .arg(tab(table), tab("PARTYMST")));
     commonFilters(s, f);
     QStringList positions;
     for (int i = 1; i <= keys.size(); ++i) positions << QString::number(i);
@@ -127,16 +121,6 @@ QList<Column> clientKeys(const TurnoverFilter& f) {
             {"GRP", QStringLiteral("p.GROUPCLIENT")},
             {"SUBBRANCH", QStringLiteral("p.SUBBRANCHIND")},
             {"TRADETYPE", tradeType()}};
-}
-
-void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const QList<Column>& keys) {
-    member(s, f, Member::Turnover, table, lots, keys);
-    s.add(QStringLiteral(" UNION ALL "));
-    member(s, f, Member::Brokerage, table, lots, keys);
-    if (f.includeCl) {
-        s.add(QStringLiteral(" UNION ALL "));
-        member(s, f, Member::Closing, table, lots, keys);
-    }
 }
 
 // The report's and the grid's union: own members, then the custodian members when asked for.
