@@ -26,7 +26,9 @@ void BM_IntroducerCommission(benchmark::State& state) {
     f.ignoreUndefined = false;
     for (auto _ : state) {
         const reports::SqlStatement s = reports::IntroducerCommissionQuery(f);
-        const double run = bench::readAllRows(s.sql, s.args);
+        double run = 0;
+        // As the window reads it: the report's settings (no JIT).
+        reports::readGridStatement([&] { run = bench::readAllRows(s.sql, s.args); });
         state.PauseTiming();
         const double bare = bench::bareClientGroupBy(kOwner);
         runs()["bare"].push_back(bare);

@@ -11,6 +11,7 @@
 #include "common/output/report_output.h"
 #include "register_bench_data.h"
 #include "reports/registers/register_outputs.h"
+#include "reports/registers/register_queries.h"
 #include "reports/registers/turnover_queries.h"
 
 namespace {
@@ -33,7 +34,8 @@ double grid() {
     timer.start();
     const reports::TurnoverFilter f = filter();
     const reports::SqlStatement s = reports::foturnbrokQuery(f);
-    const report::Data d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args);
+    report::Data d;
+    reports::readGridStatement([&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); });
     for (int r = 0; r < d.rows.size(); ++r) benchmark::DoNotOptimize(reports::turnoverGridRow(d, r, 1, false));
     return timer.elapsed();
 }

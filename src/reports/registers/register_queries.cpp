@@ -1,9 +1,26 @@
 #include "reports/registers/register_queries.h"
 
+#include <optional>
+
 #include "common/session.h"
+#include "platform/db/db.h"
 #include "reports/queries/query_clauses.h"
 
 namespace reports {
+
+void readGridStatement(const std::function<void()>& read) {
+    const QSqlDatabase& con = common::session().Con1;
+    std::optional<db::Transaction> own;
+    if (!db::inTransaction(con)) {
+        own.emplace(con);
+        db::execute(con, QStringLiteral("SET TRANSACTION READ ONLY"));
+    }
+    {
+        const db::LocalSettings settings(con, {{QStringLiteral("jit"), QStringLiteral("off")}, {QStringLiteral("work_mem"), QStringLiteral("64MB")}});
+        read();
+    }
+    if (own) own->commit();
+}
 
 SqlStatement TradeDetailQuery(const TradeDetailFilter& f) {
     Sql s;

@@ -265,10 +265,20 @@ void turnbrokco::turnbrok_export() {
 }
 
 report::Data turnbrokco::runWithCopy(const reports::SqlStatement& s) {
-    db::Query q(common::session().Con1, s.sql, s.args);
-    common::FillSpreadFromRecordset(q, ui_->Grid3);
-    q.raw().seek(QSql::BeforeFirstRow);
-    return report::fromQuery(q);
+    report::Data d;
+    reports::readGridStatement([&] {
+        db::Query q(common::session().Con1, s.sql, s.args);
+        common::FillSpreadFromRecordset(q, ui_->Grid3);
+        q.raw().seek(QSql::BeforeFirstRow);
+        d = report::fromQuery(q);
+    });
+    return d;
+}
+
+report::Data turnbrokco::run(const reports::SqlStatement& s) {
+    report::Data d;
+    reports::readGridStatement([&] { d = report::query(common::session().Con1, s.sql, s.args); });
+    return d;
 }
 
 void turnbrokco::fillMain(const QStringList& headers, const QList<reports::GridRow>& rows) {
@@ -284,8 +294,7 @@ void turnbrokco::fillMain(const QStringList& headers, const QList<reports::GridR
 }
 
 void turnbrokco::DateClientSymbolWise_zavro() {
-    const reports::SqlStatement s = reports::Get_Query(filter());
-    const report::Data d = report::query(common::session().Con1, s.sql, s.args);
+    const report::Data d = run(reports::Get_Query(filter()));
     QList<QStringList> rows = reports::zavroGrid(d);
     kit::GridSpec spec;
     spec.headers = reports::zavroHeaders();
@@ -310,8 +319,7 @@ void turnbrokco::foturnbrok() {
 
 void turnbrokco::foturnbrok_expiry() {
     const TurnoverFilter f = filter();
-    const reports::SqlStatement s = reports::foturnbrok_expiryQuery(f);
-    const report::Data d = report::query(common::session().Con1, s.sql, s.args);
+    const report::Data d = run(reports::foturnbrok_expiryQuery(f));
     QList<reports::GridRow> rows;
     const bool expiry = f.gridOption == TurnoverFilter::GridOption::ExpiryDate;
     for (int r = 0; r < d.rows.size(); ++r) rows << reports::expiryGridRow(d, r, reports::unitDivisor(f.unit), expiry);

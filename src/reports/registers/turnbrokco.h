@@ -8,6 +8,7 @@
 
 #include "common/output/report_output.h"
 #include "reports/registers/register_outputs.h"
+#include "reports/registers/register_queries.h"
 
 class QAction;
 class QTableWidget;
@@ -60,6 +61,8 @@ private:
     void fillMain(const QStringList& headers, const QList<reports::GridRow>& rows);
     // Runs the statement once into the hidden Excel copy and returns its rows.
     report::Data runWithCopy(const reports::SqlStatement& s);
+    // Runs the statement once and returns its rows.
+    static report::Data run(const reports::SqlStatement& s);
 
     std::unique_ptr<Ui::turnbrokco> ui_;
     QAction* full_ = nullptr;
