@@ -110,7 +110,7 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
           slabs("alls", "All Type") + QStringLiteral(", ") + slabs("opts", "OPTIDX"));
     // Per trade: turnover, brokerage, each introducer's amount (P1, P2), the first's floor at 0
     // (B1), the margin and the credit on the sharing basis.
-    s.add(QStringLiteral(", x AS (SELECT tr.PAR_CODE, tr.INTROBY, tr.INTROBY2, tr.SHARING, tr.SLABVSSHARING, "
+    s.add(QStringLiteral(", x AS MATERIALIZED (SELECT tr.PAR_CODE, tr.INTROBY, tr.INTROBY2, tr.SHARING, tr.SLABVSSHARING, "
                          "abs(tr.TRN_QTY) * (tr.TRADEPRICE + coalesce(tr.STRIKEPRICE, 0)) AS TURN, coalesce(tr.TRN_BROK, 0) AS TOTALBROK, "
                          "%1 AS P1, %2 AS P2 FROM tr "
                          "LEFT JOIN alls a1 ON a1.INTRO = tr.INTROBY AND a1.TRADE_DATE = tr.TRADE_DATE "
