@@ -127,6 +127,12 @@
 #include "reports/positions/FOTRNMAST_SUMM_RECO.h"
 #include "reports/positions/Summ_TableCr.h"
 #include "reports/positions/conetpos.h"
+#include "reports/registers/Cust_ChrgFO.h"
+#include "reports/registers/TrxnRegFoFrm.h"
+#include "reports/registers/Trade_Detail_FO.h"
+#include "reports/registers/fonetpos.h"
+#include "reports/registers/intercommfo.h"
+#include "reports/registers/turnbrokco.h"
 #include "schema/installer/installer.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
@@ -253,7 +259,17 @@ const QHash<QString, MenuAction>& menuActions() {
         {QStringLiteral("m_fosumm"), [](Main& m) { fosumm::open(&m); }},
         {QStringLiteral("m_combillsFO"), [](Main& m) { Combills_FO::open(&m); }},
         // Net position and trade confirmation reports.
-        {QStringLiteral("com_sm2"), [](Main& m) { conetpos::open(&m); }},
+        {QStringLiteral("com_sm2"),
+         [](Main& m) {
+             // A branch installation gets the net position at the trades' own prices.
+             if (common::session().SoftType == QLatin1String("BR"))
+                 fonetpos::open(&m);
+             else
+                 conetpos::open(&m);
+         }},
+        // Turnover, brokerage and register reports.
+        {QStringLiteral("m_turnbrok"), [](Main& m) { turnbrokco::openModal(&m); }},
+        {QStringLiteral("m_trxnreg"), [](Main& m) { TrxnRegFoFrm::open(&m); }},
         {QStringLiteral("com_sm1"), [](Main& m) { COCONF::open(&m); }},
         // Financial ledgers.
         {QStringLiteral("financial_ssm2"), [](Main& m) { Dialog1::open(&m); }},
@@ -444,6 +460,12 @@ void registerOpeners() {
     registerWindow<AgeDCListFrm2>(QStringLiteral("AgeDCListFrm2"));
     // The custodian contract-note window, which no menu opens.
     registerWindow<Frmcustcontnote>(QStringLiteral("Frmcustcontnote"));
+    // Turnover, brokerage and register reports no menu opens.
+    registerWindow<turnbrokco>(QStringLiteral("turnbrokco"));
+    registerWindow<Trade_Detail_FO>(QStringLiteral("Trade_Detail_FO"));
+    registerWindow<intercommfo>(QStringLiteral("intercommfo"));
+    registerWindow<Cust_ChrgFO>(QStringLiteral("Cust_ChrgFO"));
+    registerWindow<TrxnRegFoFrm>(QStringLiteral("TrxnRegFoFrm"));
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);

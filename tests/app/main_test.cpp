@@ -17,10 +17,12 @@
 #include "app/DbList.h"
 #include "app/FrmAboutNew.h"
 #include "app/Main.h"
+#include "app/menu_actions.h"
 #include "app/session_schema.h"
 #include "app_fixture.h"
 #include "common/session.h"
 #include "common/window/open.h"
+#include "common/window/openers.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "security/rights/menu_rights.h"
@@ -48,7 +50,7 @@ TEST(MainWindow, ToolbarButtonsAndPanelsAsTheUsersKnowThem) {
 TEST(MainWindow, ItemsWithoutAWindowDoNothing) {
     Main main;
     ui::Recorder rec;
-    for (const char* name : {"debt_trd", "m_trxnreg", "Toolbar1_4", "Toolbar1_5"})
+    for (const char* name : {"debt_trd", "Toolbar1_4", "Toolbar1_5"})
         main.trigger(name);
     EXPECT_TRUE(rec.shown().empty());
 }
@@ -153,6 +155,42 @@ TEST_F(MainSession, TheNetPositionButtonOpensTheHeadOfficeWindowInEveryInstallat
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(rec.shown().size(), 0u);
+}
+
+TEST_F(MainSession, TheRegisterReportsOpenFromTheirItemsAndOpeners) {
+    connectSession();
+    ui::Recorder rec;
+    Main main;
+    app::registerOpeners();
+    // Opened in the work area or on their own.
+    auto opened = [&main](const char* name) -> QWidget* {
+        if (QWidget* w = window(name)) return w;
+        return main.findChild<QWidget*>(name);
+    };
+    common::session().SoftType = "BR";
+    main.trigger("com_sm2");
+    ASSERT_NE(opened("fonetpos"), nullptr) << "a branch installation's net position";
+    EXPECT_EQ(opened("fonetpos")->windowTitle(), "Net Position(netposfo.rpt)");
+    main.trigger("m_trxnreg");
+    EXPECT_NE(opened("TrxnRegFoFrm"), nullptr);
+    for (const char* name : {"turnbrokco", "Trade_Detail_FO", "intercommfo", "Cust_ChrgFO", "TrxnRegFoFrm"}) {
+        kit::openByName(name, &main);
+        EXPECT_NE(opened(name), nullptr) << name;
+    }
+    kit::closeSessionWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The menu item shows the turnover window modally.
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown = w->windowTitle();
+            w->close();
+        }
+    });
+    main.trigger("m_turnbrok");
+    EXPECT_EQ(shown, "Turnover Brokerage Report");
+    EXPECT_EQ(rec.shown().size(), 0u);
+    common::session().SoftType = "MAIN";
 }
 
 TEST_F(MainSession, FirstActivationShowsSplashAndListOnce) {

@@ -1,0 +1,397 @@
+#include "reports/registers/turnover_queries.h"
+
+#include "reports/queries/query_clauses.h"
+
+namespace reports {
+
+namespace {
+
+using Basis = TurnoverFilter::Basis;
+using Grid = TurnoverFilter::GridOption;
+using Type = TurnoverFilter::ReportType;
+
+const QString kFut = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'FUT'");
+const QString kOpt = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT'");
+
+// The price by which a trade's quantity is valued, by the basis.
+QString priceOf(Basis basis, bool option) {
+    switch (basis) {
+    case Basis::Premium:
+        return QStringLiteral("t.TRADEPRICE");
+    case Basis::StrikePrice:
+        return option ? QStringLiteral("t.STRIKEPRICE") : QStringLiteral("(t.STRIKEPRICE + t.TRADEPRICE)");
+    case Basis::StrikePricePremium:
+        return QStringLiteral("(t.STRIKEPRICE + t.TRADEPRICE)");
+    case Basis::ExchangeBasis:
+        break;
+    }
+    return QStringLiteral("CASE WHEN t.TRADESTATUS IN ('EX', 'AS') THEN t.STRIKEPRICE ELSE t.TRADEPRICE END");
+}
+
+// sum(...) of the trades the condition keeps, 0 when none.
+QString sumIf(const QString& condition, const QString& value) {
+    return QStringLiteral("coalesce(sum(CASE WHEN %1 THEN %2 END), 0)").arg(condition, value);
+}
+
+QString tradeType() {
+    return QStringLiteral("CASE WHEN %1 AND t.TRADESTATUS = '11' THEN 'FDLY' WHEN %1 AND t.TRADESTATUS = 'CL' THEN 'FUTEXP' "
+                          "WHEN %2 AND t.TRADESTATUS = '11' THEN 'OPTDLY' WHEN %2 AND t.TRADESTATUS IN ('EX', 'AS', 'CL') "
+                          "THEN 'OPEXP' END")
+        .arg(kFut, kOpt);
+}
+
+// The rows the turnover member takes (status, EX/AS and price rules), and those of the closing
+// member; both count in the turnover columns. Every row of the scan is the brokerage member's.
+QString turnoverRows(const TurnoverFilter& f) {
+    const bool price0 = f.excludePrice0 || f.basis == Basis::ExchangeBasis;
+    QString t = f.includeExAs ? QStringLiteral("t.TRADESTATUS <> 'CL'") : QStringLiteral("t.TRADESTATUS NOT IN ('CL', 'EX', 'AS')");
+    if (price0) t += QStringLiteral(" AND t.TRADEPRICE <> 0");
+    if (!f.includeCl) return t;
+    QString c = QStringLiteral("t.TRADESTATUS = 'CL'");
+    if (price0) c += QStringLiteral(" AND t.TRADEPRICE <> 0");
+    if (f.excludeAdjustmentCl) c += QStringLiteral(" AND t.TRADE_DATE = t.EXPIRYDATE");
+    return QStringLiteral("((%1) OR (%2))").arg(t, c);
+}
+
+// The six turnover sums, the brokerage and the lots, summed over the members in one pass.
+QList<Column> sums(const TurnoverFilter& f, bool lots) {
+    const QString zero = QStringLiteral("0");
+    const QString rows = turnoverRows(f) + QStringLiteral(" AND ");
+    const QString q = QStringLiteral("abs(t.TRN_QTY) * ");
+    const QString pf = q + priceOf(f.basis, false), po = q + priceOf(f.basis, true);
+    const QString buy = QStringLiteral(" AND t.TRN_QTY > 0"), sale = QStringLiteral(" AND t.TRN_QTY < 0");
+    const QString unit = QStringLiteral("abs(coalesce(t.FO_UNIT, 0))");
+    return {{"FUT_BUYTURN", sumIf(rows + kFut + buy, pf)},
+            {"FUT_SALETURN", sumIf(rows + kFut + sale, pf)},
+            {"FUT_TURN", sumIf(rows + kFut, pf)},
+            {"OPT_BUYTURN", sumIf(rows + kOpt + buy, po)},
+            {"OPT_SALETURN", sumIf(rows + kOpt + sale, po)},
+            {"OPT_TURN", sumIf(rows + kOpt, po)},
+            {"BROK", QStringLiteral("coalesce(sum(t.TRN_BROK), 0)")},
+            {"FUT_LOT", lots ? sumIf(rows + kFut, unit) : zero},
+            {"OPT_LOT", lots ? sumIf(rows + kOpt, unit) : zero}};
+}
+
+// The filters every member shares: period, exchange and the window's optional fields.
+void commonFilters(Sql& s, const TurnoverFilter& f) {
+    s.where(QStringLiteral("t.TRADE_DATE BETWEEN ? AND ?"), {f.dateFrom, f.dateTo});
+    s.where(exchangeOf(QStringLiteral("t.EXCHANGE")) + QStringLiteral(" = ?"), {f.exchange});
+    if (!f.index.isEmpty() && f.index != QLatin1String("All")) s.where(QStringLiteral("t.INSTRUMENT_TYPE = ?"), {f.index});
+    if (!f.includeExchCode) {
+        // The clearing member's own code of the exchange's parameter row.
+        if (f.exchange == QLatin1String("NFO"))
+            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = t.CLIENTCODE AND %2 = 'NFO')")
+                        .arg(tab("PARA"), exchangeOf(QStringLiteral("x.EXCHANGE"))));
+        else
+            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = t.CLIENTCODE AND %2 = ?)")
+                        .arg(tab("PARA_FIXES"), exchangeOf(QStringLiteral("x.EXCHANGE"))),
+                    {f.exchange});
+    }
+    s.equalIfGiven(QStringLiteral("p.BRANCHIND"), f.branch);
+    s.equalIfGiven(QStringLiteral("p.SUBBRANCHIND"), f.subBranch);
+    s.equalIfGiven(QStringLiteral("p.GROUPCLIENT"), f.group);
+    s.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), f.clientFrom, f.clientTo);
+    if (!f.clientGroup.isEmpty())
+        s.where(QStringLiteral("t.CLIENTCODE IN (SELECT CLIENTCD FROM %1 WHERE GROUPID = ?)").arg(tab("ACGROUP")), {f.clientGroup});
+    s.equalIfGiven(QStringLiteral("t.USERID"), f.userId);
+    s.equalIfGiven(QStringLiteral("p.RMCODE"), f.rmCode);
+    if (f.originalClientCode) s.where(QStringLiteral("coalesce(t.ORGCLIENTID, '') <> ''"));
+}
+
+// The turnover, brokerage and closing members of a trade table in one scan: every row that is
+// not brought or carried forward counts its brokerage, the members' own rows their turnover.
+void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const QList<Column>& keys) {
+    s.add(QStringLiteral("SELECT "));
+    selectList(s, keys + sums(f, lots));
+    s.add(QStringLiteral(" FROM %1 t LEFT JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
+              .arg(tab(table), tab("PARTYMST")));
+    commonFilters(s, f);
+    QStringList positions;
+    for (int i = 1; i <= keys.size(); ++i) positions << QString::number(i);
+    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")));
+}
+
+// The members of the report and the main grid, keyed per date, client and trade type. The
+// branch reads "HO" when empty in every member, so that a client stays one row.
+QList<Column> clientKeys(const TurnoverFilter& f) {
+    return {{"TRADE_DATE", QStringLiteral("t.TRADE_DATE")},
+            {"CLIENT", f.originalClientCode ? QStringLiteral("t.ORGCLIENTID") : QStringLiteral("t.CLIENTCODE")},
+            {"NAME", QStringLiteral("p.PAR_NAME")},
+            {"BRANCH", QStringLiteral("coalesce(nullif(p.BRANCHIND, ''), 'HO')")},
+            {"GRP", QStringLiteral("p.GROUPCLIENT")},
+            {"SUBBRANCH", QStringLiteral("p.SUBBRANCHIND")},
+            {"TRADETYPE", tradeType()}};
+}
+
+// The report's and the grid's union: own members, then the custodian members when asked for.
+void turnoverUnion(Sql& s, const TurnoverFilter& f, bool forGrid) {
+    members(s, f, turnoverSourceTable(f), forGrid, clientKeys(f));
+    if (f.includeCustodian) {
+        const SqlStatement cust = foturnbrok_CUST(f, forGrid);
+        s.add(cust.sql, cust.args);
+    }
+}
+
+const char* const kTurns[] = {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN"};
+
+// Per date, or per client (and branch, group, sub-branch but for the client-wise report), and
+// per trade type under the break-up. The report shows some keys empty by its type.
+SqlStatement aggregate(const TurnoverFilter& f, bool forGrid) {
+    Sql s;
+    const bool clientwise = f.reportType == Type::Clientwise;
+    QList<Column> cols{{"FDATE", QStringLiteral("CAST(? AS date)"), {f.dateFrom}},
+                       {"TDATE", QStringLiteral("CAST(? AS date)"), {f.dateTo}}};
+    QStringList group;
+    const QString none = QStringLiteral("CAST(NULL AS varchar)");
+    if (f.dateWise) {
+        cols << Column{"TRADE_DATE", QStringLiteral("m.TRADE_DATE")};
+        for (const char* c : {"CLIENT", "NAME", "BRANCH", "GRP", "SUBBRANCH"}) cols << Column{c, none};
+        group << QStringLiteral("m.TRADE_DATE");
+    } else {
+        cols << Column{"TRADE_DATE", QStringLiteral("CAST(NULL AS date)")} << Column{"CLIENT", QStringLiteral("m.CLIENT")}
+             << Column{"NAME", QStringLiteral("m.NAME")};
+        group << QStringLiteral("m.CLIENT") << QStringLiteral("m.NAME");
+        if (forGrid || !clientwise) group << QStringLiteral("m.BRANCH") << QStringLiteral("m.GRP") << QStringLiteral("m.SUBBRANCH");
+        const bool noBranch = !forGrid && (clientwise || f.reportType == Type::GroupwiseSummary || f.reportType == Type::SubBranchSummary);
+        const bool noGroup = !forGrid && (clientwise || f.reportType == Type::SubBranchSummary);
+        const bool noSub = !forGrid && (clientwise || f.reportType == Type::GroupwiseSummary);
+        const QString notDefined = QStringLiteral("coalesce(nullif(%1, ''), 'Not Defined')");
+        cols << Column{"BRANCH", noBranch ? none : QStringLiteral("m.BRANCH")};
+        cols << Column{"GRP", noGroup ? none
+                                      : (!forGrid && f.reportType == Type::GroupwiseSummary ? notDefined.arg(QStringLiteral("m.GRP"))
+                                                                                            : QStringLiteral("m.GRP"))};
+        cols << Column{"SUBBRANCH", noSub ? none
+                                          : (!forGrid && f.reportType == Type::SubBranchSummary
+                                                 ? notDefined.arg(QStringLiteral("m.SUBBRANCH"))
+                                                 : QStringLiteral("m.SUBBRANCH"))};
+    }
+    if (f.tradeTypeBreakUp) {
+        cols << Column{"TRADETYPE", QStringLiteral("m.TRADETYPE")};
+        group << QStringLiteral("m.TRADETYPE");
+    } else {
+        cols << Column{"TRADETYPE", none};
+    }
+    // The report divides the turnover by the unit; the grid divides it on display.
+    const QString divisor = forGrid ? QString() : QStringLiteral(" / %1").arg(unitDivisor(f.unit));
+    for (const char* c : kTurns) cols << Column{c, QStringLiteral("sum(m.%1)%2").arg(QLatin1String(c), divisor)};
+    cols << Column{"BROK", QStringLiteral("sum(m.BROK)")};
+    if (forGrid) cols << Column{"FUT_LOT", QStringLiteral("sum(m.FUT_LOT)")} << Column{"OPT_LOT", QStringLiteral("sum(m.OPT_LOT)")};
+    s.add(QStringLiteral("SELECT "));
+    selectList(s, cols);
+    s.add(QStringLiteral(" FROM ("));
+    turnoverUnion(s, f, forGrid);
+    s.add(QStringLiteral(") m GROUP BY ") + group.join(QLatin1String(", ")));
+    if (f.withoutBrokerage) s.add(QStringLiteral(" HAVING sum(m.BROK) = 0"));
+    if (!f.consolidated) return s.statement();
+
+    // One row per trade type over the range; the turnover is in its unit already.
+    Sql c;
+    QList<Column> out{{"FDATE", QStringLiteral("a.FDATE")},
+                      {"TDATE", QStringLiteral("a.TDATE")},
+                      {"TRADE_DATE", QStringLiteral("CAST(NULL AS date)")}};
+    for (const char* e : {"CLIENT", "NAME", "BRANCH", "SUBBRANCH", "GRP"}) out << Column{e, none};
+    out << Column{"TRADETYPE", QStringLiteral("a.TRADETYPE")};
+    for (const char* t : kTurns) out << Column{t, QStringLiteral("sum(a.%1)").arg(QLatin1String(t))};
+    out << Column{"BROK", QStringLiteral("sum(a.BROK)")};
+    if (forGrid) out << Column{"FUT_LOT", QStringLiteral("sum(a.FUT_LOT)")} << Column{"OPT_LOT", QStringLiteral("sum(a.OPT_LOT)")};
+    c.add(QStringLiteral("SELECT "));
+    selectList(c, out);
+    const SqlStatement inner = s.statement();
+    c.add(QStringLiteral(" FROM (") + inner.sql + QStringLiteral(") a GROUP BY a.FDATE, a.TDATE, a.TRADETYPE"), inner.args);
+    return c.statement();
+}
+
+// The member's rows of the clients of the range, group, branch and client group: the common
+// filters of the custodian grid on the member's own client column.
+void clientFilters(Sql& s, const TurnoverFilter& f, const QString& clientColumn) {
+    s.rangeIfGiven(clientColumn, f.clientFrom, f.clientTo);
+    s.equalIfGiven(QStringLiteral("p.BRANCHIND"), f.branch);
+    s.equalIfGiven(QStringLiteral("p.SUBBRANCHIND"), f.subBranch);
+    s.equalIfGiven(QStringLiteral("p.GROUPCLIENT"), f.group);
+    if (!f.clientGroup.isEmpty())
+        s.where(QStringLiteral("%1 IN (SELECT CLIENTCD FROM %2 WHERE GROUPID = ?)").arg(clientColumn, tab("ACGROUP")), {f.clientGroup});
+}
+
+}  // namespace
+
+qint64 unitDivisor(TurnoverFilter::Unit unit) {
+    switch (unit) {
+    case TurnoverFilter::Unit::Normal:
+        return 1;
+    case TurnoverFilter::Unit::Lakh:
+        return 100000;
+    case TurnoverFilter::Unit::Crore:
+        break;
+    }
+    return 10000000;
+}
+
+QString turnoverSourceTable(const TurnoverFilter& f) {
+    if (f.custodianTrades) return QStringLiteral("FOCTRNMAST");
+    return f.summaryTable ? QStringLiteral("SLBTRNMAST_SUMM") : QStringLiteral("SLBTRNMAST");
+}
+
+SqlStatement foturnbrok_CUST(const TurnoverFilter& f, bool /*forGrid*/) {
+    Sql s;
+    s.add(QStringLiteral(" UNION ALL "));
+    members(s, f, QStringLiteral("FOCTRNMAST"), true, clientKeys(f));
+    return s.statement();
+}
+
+SqlStatement showfoturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, false); }
+
+SqlStatement foturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, true); }
+
+SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
+    TurnoverFilter g = f;
+    g.includeCustodian = false;
+    const QString table = f.custodianTrades ? QStringLiteral("FOCTRNMAST") : QStringLiteral("SLBTRNMAST");
+    QList<Column> keys;
+    QList<Column> display;
+    QString order;
+    const QString none = QStringLiteral("CAST(NULL AS varchar)");
+    const Column client{"CLIENT", QStringLiteral("t.CLIENTCODE")}, name{"NAME", QStringLiteral("p.PAR_NAME")};
+    switch (f.gridOption) {
+    case Grid::None:
+    case Grid::ExpiryDate:
+        keys = {{"EXPIRYDATE", QStringLiteral("t.EXPIRYDATE")}};
+        display = {{"KEY1", QStringLiteral("m.EXPIRYDATE")}, {"KEY2", none}, {"KEY3", none}};
+        break;
+    case Grid::ClientSymbol:
+        keys = {{"SYMBOL", QStringLiteral("t.SYMBOL")}, client, name};
+        display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")}, {"KEY3", QStringLiteral("m.SYMBOL")}};
+        break;
+    case Grid::ClientInstrument:
+        keys = {{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}, client, name};
+        display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")},
+                   {"KEY3", QStringLiteral("m.INSTRUMENT_TYPE")}};
+        break;
+    case Grid::ClientDate:
+        keys = {{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}, client, name, {"TRADE_DATE", QStringLiteral("t.TRADE_DATE")}};
+        display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")}, {"KEY3", QStringLiteral("m.TRADE_DATE")}};
+        order = QStringLiteral(" ORDER BY m.CLIENT, m.NAME, m.TRADE_DATE");
+        break;
+    }
+    QStringList group;
+    for (const Column& k : keys) group << QStringLiteral("m.") + k.name;
+    QList<Column> cols = display;
+    for (const char* c : kTurns) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
+    for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
+    Sql s;
+    s.add(QStringLiteral("SELECT "));
+    selectList(s, cols);
+    s.add(QStringLiteral(" FROM ("));
+    members(s, g, table, true, keys);
+    s.add(QStringLiteral(") m GROUP BY ") + group.join(QLatin1String(", ")) + order);
+    return s.statement();
+}
+
+SqlStatement foturn_custQuery(const TurnoverFilter& f) {
+    const QString zero = QStringLiteral("0");
+    const QString prefixes = QStringLiteral("left(t.PARTY_CD, 3) IN ('CGS', 'SGS', 'IGS', 'UTT')");
+    // Each member fills its own amounts; the others are 0.
+    auto amounts = [&](const QString& which, const QString& value) {
+        QList<Column> out;
+        for (const char* c : {"TURNOVER", "TRADES", "BUYTURN", "SALETURN", "BROK", "GST", "TRXNTAX", "FSTAMP", "FSTTZ"})
+            out << Column{c, which == QLatin1String(c) ? value : zero};
+        return out;
+    };
+    Sql s;
+    s.add(QStringLiteral("SELECT m.TRADE_DATE, m.CLIENT, m.NAME, sum(m.TRADES) AS TRADES, sum(m.TURNOVER) AS TURNOVER, "
+                         "sum(m.BUYTURN) AS BUYTURN, sum(m.SALETURN) AS SALETURN, sum(m.BROK) AS BROK, sum(m.TRXNTAX) AS TRXNTAX, "
+                         "sum(m.FSTAMP) AS FSTAMP, sum(m.FSTTZ) AS FSTTZ, sum(m.GST) AS GST, "
+                         "sum(m.BROK + m.TRXNTAX + m.FSTAMP + m.FSTTZ + m.GST) AS TOTALEXP FROM ("));
+    // Trades.
+    s.add(QStringLiteral("SELECT t.TRADE_DATE, t.CLIENTCODE AS CLIENT, p.PAR_NAME AS NAME, "
+                         "sum(abs(t.TRN_QTY) * t.TRADEPRICE) AS TURNOVER, count(*) AS TRADES, "
+                         "coalesce(sum(CASE WHEN t.TRN_QTY > 0 THEN abs(t.TRN_QTY) * t.TRADEPRICE END), 0) AS BUYTURN, "
+                         "coalesce(sum(CASE WHEN t.TRN_QTY < 0 THEN abs(t.TRN_QTY) * t.TRADEPRICE END), 0) AS SALETURN, "
+                         "0 AS BROK, 0 AS GST, 0 AS TRXNTAX, 0 AS FSTAMP, 0 AS FSTTZ "
+                         "FROM %1 t LEFT JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE WHERE t.TRADE_DATE BETWEEN ? AND ? "
+                         "AND t.TRADESTATUS NOT IN ('BF', 'CF', 'CL') AND %3 = ? AND t.TRADEPRICE <> 0 "
+                         "AND NOT EXISTS (SELECT 1 FROM %4 x WHERE x.FOCMID = t.CLIENTCODE AND %5 = 'NFO')")
+              .arg(tab("FOCTRNMAST"), tab("PARTYMST"), exchangeOf(QStringLiteral("t.EXCHANGE")), tab("PARA"),
+                   exchangeOf(QStringLiteral("x.EXCHANGE"))),
+          {f.dateFrom, f.dateTo, f.exchange});
+    clientFilters(s, f, QStringLiteral("t.CLIENTCODE"));
+    s.add(QStringLiteral(" GROUP BY t.TRADE_DATE, t.CLIENTCODE, p.PAR_NAME"));
+    // The ledger's charge rows: (kind, rows taken, amount, client column).
+    struct Charge {
+        const char* column;
+        QString condition;
+        const char* amount;
+        const char* client;
+    };
+    const Charge charges[] = {
+        {"BROK", QStringLiteral("t.TRN_TYPE = 'C' AND t.PARTY_CD IN (SELECT BROKACCOUNT FROM %1)").arg(tab("PARA")), "CREDIT",
+         "ETAX_CLIENT"},
+        {"GST",
+         QStringLiteral("t.TRN_TYPE IN ('C', 'F') AND %1 AND EXISTS (SELECT 1 FROM %2 x WHERE x.PAR_CODE = t.ETAX_CLIENT "
+                        "AND %3 = 'NFO' AND coalesce(nullif(x.CUSTODIAN, ''), 'N') = 'Y')")
+             .arg(prefixes, tab("PARTYMST_FIXES"), exchangeOf(QStringLiteral("x.EXCHANGE"))),
+         "CREDIT", "ETAX_CLIENT"},
+        {"TRXNTAX", QStringLiteral("t.TRN_TYPE = 'F' AND t.SCRIPCD = 'FTRNX' AND NOT ") + prefixes, "CREDIT", "ETAX_CLIENT"},
+        {"FSTAMP", QStringLiteral("t.TRN_TYPE = 'F' AND t.SCRIPCD = 'FSTAMP' AND NOT ") + prefixes, "CREDIT", "ETAX_CLIENT"},
+        {"FSTTZ", QStringLiteral("t.TRN_TYPE = 'F' AND t.BILLNO = 'FSTTZ' AND NOT ") + prefixes, "DEBIT", "PARTY_CD"},
+    };
+    for (const Charge& c : charges) {
+        const QString client = QStringLiteral("t.") + QLatin1String(c.client);
+        s.add(QStringLiteral(" UNION ALL SELECT t.VALUE_DATE, %1, p.PAR_NAME, ").arg(client));
+        const QList<Column> cols = amounts(QLatin1String(c.column), QStringLiteral("coalesce(t.%1, 0)").arg(QLatin1String(c.amount)));
+        selectList(s, cols);
+        s.add(QStringLiteral(" FROM %1 t JOIN %2 p ON p.PAR_CODE = %3 WHERE t.VALUE_DATE BETWEEN ? AND ? AND ")
+                  .arg(tab("PARTYTRN"), tab("PARTYMST"), client) +
+                  c.condition,
+              {f.dateFrom, f.dateTo});
+        clientFilters(s, f, client);
+    }
+    s.add(QStringLiteral(") m GROUP BY m.TRADE_DATE, m.CLIENT, m.NAME"));
+    return s.statement();
+}
+
+SqlStatement Get_Query(const TurnoverFilter& f) {
+    // The branch code and dealing state of a client's day come from its bills of that day.
+    const QString bills =
+        QStringLiteral("(SELECT CLIENTID, BILLDATE, %2 AS EXCHANGE, max(BRCODE) AS BRCODE, max(DEALING_STATECD) AS DEALING_STATECD "
+                       "FROM %1 GROUP BY CLIENTID, BILLDATE, %2)")
+            .arg(tab("FOBILL"), exchangeOf(QStringLiteral("EXCHANGE")));
+    auto one = [&](Sql& s, bool closing) {
+        const QString buy = QStringLiteral("coalesce(sum(CASE WHEN c.TRN_QTY > 0 THEN c.TRN_QTY * c.TRADEPRICE END), 0)");
+        const QString sell = QStringLiteral("coalesce(sum(CASE WHEN c.TRN_QTY < 0 THEN abs(c.TRN_QTY) * c.TRADEPRICE END), 0)");
+        s.add(QStringLiteral("SELECT c.TRADE_DATE, c.CLIENTCODE, p.PAR_NAME, c.SYMBOL, c.SECURITYNAME, "
+                             "CASE WHEN coalesce(nullif(ct.AGREED, ''), 'N') = 'Y' THEN 'Agri' ELSE 'NonAgri' END AS STATUS, "
+                             "c.EXCHANGE, b.BRCODE, b.DEALING_STATECD, %1 AS BUYTURN, %2 AS SELLTURN, %3 AS BUYEXPTURN, "
+                             "%4 AS SELLEXPTURN FROM %5 c JOIN %6 p ON p.PAR_CODE = c.CLIENTCODE "
+                             "LEFT JOIN %7 ct ON ct.EXCHANGE = c.EXCHANGE AND ct.SYMBOL = c.SYMBOL "
+                             "LEFT JOIN %8 b ON b.CLIENTID = c.CLIENTCODE AND b.BILLDATE = c.TRADE_DATE AND b.EXCHANGE = %9 "
+                             "WHERE c.TRADESTATUS = '%10' AND c.TRADE_DATE BETWEEN ? AND ? "
+                             "AND NOT EXISTS (SELECT 1 FROM %11 x WHERE x.FOCMID = c.CLIENTCODE)")
+                  .arg(closing ? QStringLiteral("0") : buy, closing ? QStringLiteral("0") : sell, closing ? buy : QStringLiteral("0"),
+                       closing ? sell : QStringLiteral("0"), tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONT_CTT"), bills,
+                       exchangeOf(QStringLiteral("c.EXCHANGE")))
+                  .arg(closing ? QStringLiteral("CL") : QStringLiteral("11"), tab("PARA_FIXES")),
+              {f.dateFrom, f.dateTo});
+        if (f.exchange != QLatin1String("All")) s.where(QStringLiteral("c.EXCHANGE = ?"), {f.exchange});
+        s.equalIfGiven(QStringLiteral("c.CLIENTCODE"), f.clientFrom);
+        s.equalIfGiven(QStringLiteral("coalesce(nullif(p.BRANCHIND, ''), 'HO')"), f.branch);
+        s.equalIfGiven(QStringLiteral("coalesce(nullif(p.SUBBRANCHIND, ''), 'HO')"), f.subBranch);
+        s.equalIfGiven(QStringLiteral("p.GROUPCLIENT"), f.group);
+        s.add(QStringLiteral(" GROUP BY c.TRADE_DATE, c.CLIENTCODE, p.PAR_NAME, c.SYMBOL, c.SECURITYNAME, 6, c.EXCHANGE, b.BRCODE, "
+                             "b.DEALING_STATECD"));
+    };
+    const QString divisor = QStringLiteral(" / %1").arg(unitDivisor(f.unit));
+    Sql s;
+    s.add(QStringLiteral("SELECT m.TRADE_DATE, m.CLIENTCODE, m.PAR_NAME, m.SYMBOL, m.SECURITYNAME, m.STATUS, m.EXCHANGE, m.BRCODE, "
+                         "m.DEALING_STATECD, sum(m.BUYTURN%1) AS BUYTURN, sum(m.SELLTURN%1) AS SELLTURN, "
+                         "sum((m.BUYTURN + m.SELLTURN)%1) AS TOTALTURN, sum(m.BUYEXPTURN%1) AS BUYEXPTURN, "
+                         "sum(m.SELLEXPTURN%1) AS SELLEXPTURN FROM (")
+              .arg(divisor));
+    one(s, false);
+    s.add(QStringLiteral(" UNION ALL "));
+    one(s, true);
+    s.add(QStringLiteral(") m GROUP BY m.TRADE_DATE, m.CLIENTCODE, m.PAR_NAME, m.SYMBOL, m.SECURITYNAME, m.STATUS, m.EXCHANGE, "
+                         "m.BRCODE, m.DEALING_STATECD ORDER BY m.TRADE_DATE, m.CLIENTCODE"));
+    return s.statement();
+}
+
+}  // namespace reports
