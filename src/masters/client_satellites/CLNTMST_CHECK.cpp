@@ -1,5 +1,6 @@
 #include "masters/client_satellites/CLNTMST_CHECK.h"
 
+#include <QHeaderView>
 #include <QMenu>
 
 #include "common/text/date_text.h"
@@ -45,6 +46,10 @@ CLNTMST_CHECK::CLNTMST_CHECK(QWidget* parent) : QWidget(parent), ui_(std::make_u
     connect(ui_->Command1, &QPushButton::clicked, this, [this] { show_(); });
     connect(ui_->Command2, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::fillGrid(ui_->Grid1, {}, gridSpec());
+    // A heading row two lines high, so the headings of the narrow switch columns wrap, not clip.
+    QHeaderView* head = ui_->Grid1->horizontalHeader();
+    head->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    head->setFixedHeight(2 * head->fontMetrics().lineSpacing() + 8);
     kit::guarded(this, [this] {
         const QString today = common::dateText(kit::today());
         ui_->Text1->setText(today);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,6 +170,8 @@ TEST_F(Reports, MasterCheckingShowsTheSwitchesWithTheirDefaults) {
     CLNTMST_CHECK w;
     auto* grid = w.findChild<QTableWidget*>("Grid1");
     EXPECT_EQ(grid->rowCount(), 10);
+    // The heading row holds two lines: "NSE Brok" over a column five characters wide.
+    EXPECT_GE(grid->horizontalHeader()->height(), 2 * grid->horizontalHeader()->fontMetrics().lineSpacing());
     w.findChild<QLineEdit*>("Text1")->setText("01-01-2020");
     w.findChild<QLineEdit*>("Text2")->setText("31-12-2030");
     for (int i = 5; i <= 9; ++i) account(QString("X%1").arg(i), "X", {{"INTRODATE", QDate(2024, 8, 1)}});
