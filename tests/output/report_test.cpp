@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -182,6 +183,23 @@ TEST(ReportPdf, OnePdfPagePerTextPage) {
     const QByteArray pdf = readAll(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page[^s]")), pages);
+}
+
+TEST(ReportPdf, AHeaderPictureIsDrawnOnEveryPage) {
+    QTemporaryDir dir;
+    report::Definition def = groupedDefinition();
+    const QString plain = dir.filePath("plain.pdf"), pictured = dir.filePath("pictured.pdf");
+    const int pages = report::renderPdf(def, groupedData(), plain);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    def.headerPicture = logo;
+    // The picture takes room above the text: the pages stay as many as the text's.
+    EXPECT_EQ(report::renderPdf(def, groupedData(), pictured), pages);
+    const auto images = [](const QString& path) {
+        return QString::fromLatin1(readAll(path)).count(QRegularExpression("/Subtype\\s*/Image"));
+    };
+    EXPECT_EQ(images(plain), 0);
+    EXPECT_GE(images(pictured), 1);
 }
 
 TEST(ReportPrinter, APrinterThatIsNotInstalledIsAnError) {

@@ -24,6 +24,9 @@ report::Definition detailLayout(const ClientPrintFilter& f) {
                    col("BRANCHIND", "Branch", 6),       col("ITAXNO", "PAN", 10),          col("INTRODATE", "Open Date", 10, "dd-MM-yyyy"),
                    col("STN_BROK", "Brok", 4),         col("STN_STAX", "Stax", 4),        col("STN_TTAX", "T.Tax", 5)};
     def.totalLabel.clear();
+    // The company's logo in the page header; a missing or unreadable file prints without one.
+    const QString logo = common::FindProgramFile(QStringLiteral("logo.bmp"));
+    if (!logo.isEmpty()) def.headerPicture = QImage(logo);
     return def;
 }
 

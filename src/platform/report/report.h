@@ -4,6 +4,7 @@
 // PDF, a printer, the preview and Excel. Every renderer works from the same laid-out lines, so
 // each output shows the same rows.
 
+#include <QImage>
 #include <QList>
 #include <QSaveFile>
 #include <QSizeF>
@@ -68,6 +69,9 @@ struct Definition {
     int charsPerInch = 10;    // 0: no pitch control code (plain text)
     bool landscape = false;   // PDF and printer pages
     QSizeF paperMm;           // a user paper size in millimetres; empty: A4
+    // Drawn at its own size at the top of every page of the PDF, printer and preview, above the
+    // text; the text files have none. Null: no picture.
+    QImage headerPicture;
 
     // Width of a laid-out line: the columns with one blank between them.
     int width() const;

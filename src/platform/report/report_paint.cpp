@@ -43,7 +43,17 @@ void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, cons
     QPainter painter;
     if (!painter.begin(device)) throw ReportError("cannot start drawing on the output device");
     const QRectF area = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    const QRectF rect(0, 0, area.width(), area.height());
+    // The header picture at its own physical size (96 dots an inch when the file names none); the
+    // text pages fill what is left below it.
+    QSizeF picture;
+    if (!def.headerPicture.isNull()) {
+        const QImage& img = def.headerPicture;
+        const double dpmX = img.dotsPerMeterX() > 0 ? img.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = img.dotsPerMeterY() > 0 ? img.dotsPerMeterY() : 96 / 0.0254;
+        picture = QSizeF(img.width() / dpmX * device->logicalDpiX() / 0.0254, img.height() / dpmY * device->logicalDpiY() / 0.0254);
+        if (picture.width() > area.width()) picture.scale(area.width(), area.height() / 2, Qt::KeepAspectRatio);
+    }
+    const QRectF rect(0, picture.height(), area.width(), area.height() - picture.height());
 
     // Size the font so the widest line and the longest page fit.
     QFont font = pageFont();
@@ -60,6 +70,7 @@ void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, cons
             painter.end();
             throw ReportError("cannot start a new page on the output device");
         }
+        if (!picture.isEmpty()) painter.drawImage(QRectF(QPointF(0, 0), picture), def.headerPicture);
         double y = rect.top() + fm.ascent();
         for (const QString& line : pages[p]) {
             painter.drawText(QPointF(rect.left(), y), line);

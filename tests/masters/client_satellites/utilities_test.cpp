@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,25 @@ TEST_F(Reports, DetailPrintingFiltersAsTheBoxesSay) {
         f.detail = true;
         EXPECT_EQ(fieldOf(clientPrintRequest(f), "PAR_CODE").join(","), c.detail) << c.what;
     }
+}
+
+TEST_F(Reports, DetailLayoutCarriesTheProgramFoldersLogoWhenItIsAPicture) {
+    ClientPrintFilter f;
+    f.dateFrom = "01-04-2024";
+    f.dateTo = "31-03-2025";
+    f.detail = true;
+    EXPECT_TRUE(clientPrintRequest(f).layout.headerPicture.isNull());  // no logo.bmp
+    QFile bad(home_->path() + "/logo.bmp");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    EXPECT_TRUE(clientPrintRequest(f).layout.headerPicture.isNull());
+    QImage logo(30, 12, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(home_->path() + "/logo.bmp", "BMP"));
+    EXPECT_EQ(clientPrintRequest(f).layout.headerPicture.size(), QSize(30, 12));
+    f.detail = false;
+    EXPECT_TRUE(clientPrintRequest(f).layout.headerPicture.isNull());  // the simple list has none
 }
 
 TEST_F(Reports, DetailAndSimpleListExportTheirText) {
