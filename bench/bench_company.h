@@ -2,12 +2,16 @@
 // The company the database benchmarks work in: schema `owner` on the connection "bench".
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTextStream>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
+#include "bench_support.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
@@ -61,6 +65,44 @@ inline QSqlDatabase openCompany(const QString& owner) {
     common::session().user = owner;
     common::session().LoginUserId = QStringLiteral("ADMIN");
     return d;
+}
+
+// Each timed run after `prepare` (untimed), paired with the floor statement right after it, so that
+// both meet the same load of a shared machine: the runs' times, floors, ratios and peaks by
+// measure ("run", "floor", "ratio", "peak"). A run that answers false did other work than it
+// should and ends the benchmark.
+inline void runBesideFloor(benchmark::State& state, const std::function<void()>& prepare, const std::function<bool()>& run,
+                           const std::function<double()>& floor) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        resetPeak();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        const bool sound = run();
+        const double ms = timer.elapsed();
+        state.PauseTiming();
+        runs()["peak"].push_back(peakRss());
+        if (!sound) {
+            state.SkipWithError("the run did other work than it counted");
+            break;
+        }
+        const double floorMs = floor();
+        runs()["run"].push_back(ms);
+        runs()["floor"].push_back(floorMs);
+        runs()["ratio"].push_back(ms / floorMs);
+        state.ResumeTiming();
+    }
+}
+
+// The goal line of runBesideFloor's medians, the times beside it and the peak.
+inline void printBesideFloor(const QString& what, int limit, const char* floor) {
+    if (median(runs()["floor"]) <= 0) return;
+    const QByteArray name = what.toLatin1();
+    printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor);
+    std::printf("      %-44s %.1f s, %s %.1f s (medians)\n", "the run", median(runs()["run"]) / 1000, floor, median(runs()["floor"]) / 1000);
+    printPeak(name.constData(), static_cast<long>(median(runs()["peak"])));
 }
 
 }  // namespace bench

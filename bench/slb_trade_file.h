@@ -8,6 +8,7 @@
 #include <QLatin1Char>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace tradefile {
 
@@ -22,17 +23,28 @@ struct SlbFile {
 
 inline QDate expiryOf(const SlbFile& s, int series) { return QDate(s.day.year() + 1, series, 25); }
 
+// The time of the file's i-th trade, hh:mm:ss.
+inline QString timeOf(int i) {
+    return QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The expiry of each series as the file writes it ("dd MMM yyyy"), by series (from 1).
+inline QStringList expiryTexts(const SlbFile& s) {
+    QStringList out{QString()};
+    for (int n = 1; n <= s.series; ++n) out << QLocale::c().toString(expiryOf(s, n), QStringLiteral("dd MMM yyyy"));
+    return out;
+}
+
 inline bool writeSlbFile(const SlbFile& s, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     QByteArray buf;
     const QLocale c = QLocale::c();
     const QString date = c.toString(s.day, QStringLiteral("dd MMM yyyy"));
-    QString expiries[13];
-    for (int n = 1; n <= s.series; ++n) expiries[n] = c.toString(expiryOf(s, n), QStringLiteral("dd MMM yyyy"));
+    const QStringList expiries = expiryTexts(s);
     for (int i = 0; i < s.trades; ++i) {
         const int series = 1 + i % s.series;
-        const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        const QString time = timeOf(i);
         buf += QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,%10,,,,%11 %12,,%13,,%11 %12\r\n")
                    .arg(100000000 + i)
                    .arg(i % s.symbols, 3, 10, QLatin1Char('0'))

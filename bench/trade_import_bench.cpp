@@ -14,6 +14,7 @@
 
 #include "bench_company.h"
 #include "bench_support.h"
+#include "slb_import_company.h"
 #include "slb_trade_file.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -45,13 +46,6 @@ long peakKb = -1;
 qint64 bookRows = 0;
 
 
-class Quiet : public schema::Reporter {
-public:
-    void stepFailed(schema::Phase, int step, const QString& d) override { std::fprintf(stderr, "step %d: %s\n", step, qPrintable(d)); }
-    void notice(const QString&, const QString&) override {}
-    void finished(int) override {}
-};
-
 tradefile::SlbFile fileSpec() {
     tradefile::SlbFile spec;
     spec.day = kDay;
@@ -59,7 +53,6 @@ tradefile::SlbFile fileSpec() {
     spec.clients = kClients;
     return spec;
 }
-QDate expiryOf(int series) { return tradefile::expiryOf(fileSpec(), series); }
 
 // One trade date, 300 symbols, series 1-12, sides 1-4, 10,000 client ids, 50 user ids, one member.
 void writeFile() { tradefile::writeSlbFile(fileSpec(), dataFile()); }
@@ -67,34 +60,7 @@ void writeFile() { tradefile::writeSlbFile(fileSpec(), dataFile()); }
 QSqlDatabase conn() {
     static bool opened = false;
     if (!opened) {
-        Quiet quiet;
-        QSqlDatabase d = bench::freshCompany(kOwner, quiet);
-        common::Session& session = common::session();
-        session.Con1 = d;
-        session.user = kOwner;
-        session.LoginUserId = QStringLiteral("ADMIN");
-        const QString o = kOwner;
-        db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME, SHORTNM) SELECT 'CL' || lpad(g::text, 5, '0'), 'Client ' || g, "
-                                      "'CID' || lpad(g::text, 4, '0') FROM generate_series(0, %2) g").arg(o).arg(kClients - 1));
-        db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME) VALUES ('BRK', 'Exchange'), ('PRO1', 'Own account')").arg(o));
-        db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES ('SL001', DATE '2026-12-14', DATE '2026-12-18')").arg(o));
-        for (int series = 1; series <= 12; ++series) {
-            const QString sett = QString::number(3000 + series);
-            db::execute(d, QStringLiteral("INSERT INTO %1.REV_SETTNO (TYPE, EXPDATE, NSESETTNO) VALUES (?, ?, ?)").arg(o),
-                        {QString::number(series), expiryOf(series), QStringLiteral("SLR") + sett});
-            db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)").arg(o),
-                        {QStringLiteral("SR") + sett, expiryOf(series), expiryOf(series)});
-        }
-        if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1.PARA_FIXES WHERE EXCHANGE = 'SLB'").arg(o)))
-            db::execute(d, QStringLiteral("INSERT INTO %1.PARA_FIXES (EXCHANGE) VALUES ('SLB')").arg(o));
-        db::execute(d, QStringLiteral("UPDATE %1.PARA_FIXES SET TRFMAIN = 'Y' WHERE EXCHANGE = 'SLB'").arg(o));
-        if (!db::tableExists(d, o, QStringLiteral("SLBCTRNMAST")))
-            db::execute(d, QStringLiteral("CREATE TABLE %1.SLBCTRNMAST AS SELECT * FROM %1.SLBTRNMAST WITH NO DATA").arg(o));
-        db::execute(d, QStringLiteral("CREATE TABLE %1.RAW_TRADES (%2)").arg(o, [] {
-            QStringList cols;
-            for (int i = 1; i <= 25; ++i) cols << QStringLiteral("F%1 text").arg(i);
-            return cols.join(QStringLiteral(", "));
-        }()));
+        bench::slbImportCompany(kOwner, fileSpec(), 25);
         writeFile();
         opened = true;
     }
@@ -142,15 +108,8 @@ void BM_SlbTradeImportFileToBook(benchmark::State& state) {
 void BM_RawCopyOfTheSameFile(benchmark::State& state) {
     conn();
     for (auto _ : state) {
-        db::execute(conn(), QStringLiteral("TRUNCATE %1.RAW_TRADES").arg(kOwner));
-        QElapsedTimer timer;
-        timer.start();
-        QProcess psql;
-        psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
-                                            QStringLiteral("\\copy %1.RAW_TRADES FROM '%2' WITH (FORMAT csv)").arg(kOwner, dataFile())});
-        psql.waitForFinished(-1);
-        copyMs = timer.nsecsElapsed() / 1e6;
-        if (psql.exitCode() != 0) {
+        copyMs = bench::rawCopyMs(conn(), kOwner, dataFile());
+        if (copyMs < 0) {
             state.SkipWithError("psql failed");
             break;
         }

@@ -1,0 +1,198 @@
+// The BSE SLB trade import of 1,000,000 lines from file to committed trade book, beside a raw COPY
+// of the same file into a table of 21 text columns and the core SLB trade import of the same
+// trades in the exchange's own layout, in the same run. Each import starts from empty trade books.
+// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
+// own.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "slb_import_company.h"
+#include "slb_trade_file.h"
+#include "trades/import/bse_trade_import.h"
+#include "trades/import/trade_import.h"
+
+namespace {
+
+// VELMORA_BENCH_TRADES runs a smaller file.
+const int kTrades = qEnvironmentVariableIsSet("VELMORA_BENCH_TRADES") ? qEnvironmentVariableIntValue("VELMORA_BENCH_TRADES") : 1000000;
+constexpr int kClients = 10000;
+const QString kOwner = QStringLiteral("BENCH_BSE");
+const QDate kDay(2026, 12, 16);
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString slbFile() { return scratch().filePath(QStringLiteral("16122026_12345.txt")); }
+QString bseFile() { return scratch().filePath(QStringLiteral("bse_16122026.txt")); }
+
+double bseMs = 0, coreMs = 0, copyMs = 0;
+long bsePeakKb = -1;
+
+tradefile::SlbFile fileSpec() {
+    tradefile::SlbFile spec;
+    spec.day = kDay;
+    spec.trades = kTrades;
+    spec.clients = kClients;
+    return spec;
+}
+
+// The same trades as the core file, in the BSE layout: number, status, symbol, scrip code,
+// expiry, user id, side (1 or 2), quantity, price, client id, member, trade time, order number,
+// order time and six empty fields.
+bool writeBseFile() {
+    const tradefile::SlbFile s = fileSpec();
+    QFile f(bseFile());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QString date = QLocale::c().toString(s.day, QStringLiteral("dd MMM yyyy"));
+    const QStringList expiries = tradefile::expiryTexts(s);
+    QByteArray buf;
+    for (int i = 0; i < s.trades; ++i) {
+        const int series = 1 + i % s.series;
+        const QString time = tradefile::timeOf(i);
+        buf += QStringLiteral("%1,11,S%2,%3,%4,U%5,%6,%7,%8,CID%9,%10,%11 %12,%13,%11 09:00:00,,,,,,,\r\n")
+                   .arg(100000000 + i)
+                   .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
+                   .arg(500000 + i % s.symbols)
+                   .arg(expiries[series])
+                   .arg(i % 50, 2, 10, QLatin1Char('0'))
+                   .arg(1 + (i / 7) % 2)
+                   .arg(1 + i % 500)
+                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
+                   .arg(i % s.clients, 4, 10, QLatin1Char('0'))
+                   .arg(s.member)
+                   .arg(date)
+                   .arg(time)
+                   .arg(500000000 + i)
+                   .toLatin1();
+        if (buf.size() > (1 << 22)) {
+            if (f.write(buf) != buf.size()) return false;
+            buf.clear();
+        }
+    }
+    return f.write(buf) == buf.size();
+}
+
+// The company of the core import, with the BSE settlement of the trade week and the return
+// settlement ("LR") starting on each expiry.
+QSqlDatabase conn() {
+    static bool opened = false;
+    if (!opened) {
+        QSqlDatabase d = bench::slbImportCompany(kOwner, fileSpec(), 21);
+        db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES ('LB0001', DATE '2026-12-14', DATE '2026-12-18')").arg(kOwner));
+        for (int series = 1; series <= fileSpec().series; ++series) {
+            const QDate expiry = tradefile::expiryOf(fileSpec(), series);
+            db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)").arg(kOwner),
+                        {QStringLiteral("LR%1").arg(3000 + series), expiry, expiry});
+        }
+        tradefile::writeSlbFile(fileSpec(), slbFile());
+        writeBseFile();
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+// Each import starts from empty books without dead rows.
+void emptyBooks() {
+    for (const char* book : {"SLBTRNMAST", "SLBCTRNMAST"}) db::execute(conn(), QStringLiteral("TRUNCATE %1.%2").arg(kOwner, QLatin1String(book)));
+}
+
+qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1.SLBTRNMAST").arg(kOwner)).toLongLong(); }
+
+void BM_RawCopyOfTheBseFile(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        copyMs = bench::rawCopyMs(conn(), kOwner, bseFile());
+        if (copyMs < 0) {
+            state.SkipWithError("psql failed");
+            break;
+        }
+    }
+}
+
+void BM_CoreSlbImport(benchmark::State& state) {
+    conn();
+    ui::Recorder answers;
+    trades::TradeImportFields f;
+    f.tradeDate = QStringLiteral("16-12-2026");
+    f.exchange = QStringLiteral("SLB");
+    f.normalSettNo = QStringLiteral("SL001");
+    f.fileName = slbFile();
+    f.proAccount = QStringLiteral("PRO1");
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyBooks();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
+        coreMs = timer.nsecsElapsed() / 1e6;
+        if (!r.committed || bookRows() != 2LL * kTrades) {
+            state.SkipWithError("the core import did not book every trade");
+            break;
+        }
+    }
+}
+
+void BM_BseImport(benchmark::State& state) {
+    conn();
+    ui::Recorder answers;
+    answers.answer(ui::Button::No);  // no lot sizes entered now
+    trades::BseImportFields f;
+    f.tradeDate = QStringLiteral("16-12-2026");
+    f.exchange = QStringLiteral("BSLB");
+    f.fileName = bseFile();
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    f.proAccount = QStringLiteral("PRO1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyBooks();
+        bench::resetPeak();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        const trades::BseImportResult r = trades::runBseTradeImport(ctx, f);
+        bseMs = timer.nsecsElapsed() / 1e6;
+        bsePeakKb = bench::peakRss();
+        if (r.staged != kTrades || bookRows() != 2LL * kTrades) {
+            state.SkipWithError(qPrintable(QStringLiteral("the BSE import did not book every trade (%1 staged, %2 rows)").arg(r.staged).arg(bookRows())));
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_RawCopyOfTheBseFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CoreSlbImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BseImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::GuiRun run(argc, argv);
+    if (bseMs > 0 && coreMs > 0) {
+        const double ratio = bseMs / coreMs;
+        const QByteArray what = QStringLiteral("BSE trade import of %L1 lines").arg(kTrades).toLatin1();
+        bench::printGoal(what.constData(), QStringLiteral("%1x").arg(ratio, 0, 'f', 2), "<= 1.2x core import", ratio <= 1.2);
+        std::printf("      %-44s %.1f s, core import %.1f s, raw COPY %.1f s (%.1fx the COPY)\n", "the run", bseMs / 1000, coreMs / 1000,
+                    copyMs / 1000, copyMs > 0 ? bseMs / copyMs : 0);
+        bench::printPeak(what.constData(), bsePeakKb);
+    }
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}

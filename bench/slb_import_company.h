@@ -1,0 +1,70 @@
+#pragma once
+// The company the SLB trade import benchmarks work in, and the raw COPY they are measured beside.
+#include <QDate>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "slb_trade_file.h"
+
+namespace bench {
+
+class QuietInstaller : public schema::Reporter {
+public:
+    void stepFailed(schema::Phase, int step, const QString& d) override { std::fprintf(stderr, "step %d: %s\n", step, qPrintable(d)); }
+    void notice(const QString&, const QString&) override {}
+    void finished(int) override {}
+};
+
+// A fresh company `owner` logged in as the administrator, with the file's clients (PAR_CODE
+// CL00000.., short name CID0000..), the exchange "BRK" and own account "PRO1", the normal settlement
+// SL001 of the trade week, the return settlement of each series (REV_SETTNO SLR30nn and SETTFILE
+// SR30nn), the transfer to the main book on, and RAW_TRADES of `rawColumns` text columns.
+inline QSqlDatabase slbImportCompany(const QString& owner, const tradefile::SlbFile& spec, int rawColumns) {
+    QuietInstaller quiet;
+    QSqlDatabase d = freshCompany(owner, quiet);
+    common::Session& session = common::session();
+    session.Con1 = d;
+    session.user = owner;
+    session.LoginUserId = QStringLiteral("ADMIN");
+    const QString o = owner;
+    db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME, SHORTNM) SELECT 'CL' || lpad(g::text, 5, '0'), 'Client ' || g, "
+                                  "'CID' || lpad(g::text, 4, '0') FROM generate_series(0, %2) g").arg(o).arg(spec.clients - 1));
+    db::execute(d, QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, PAR_NAME) VALUES ('BRK', 'Exchange'), ('PRO1', 'Own account')").arg(o));
+    db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES ('SL001', DATE '2026-12-14', DATE '2026-12-18')").arg(o));
+    for (int series = 1; series <= spec.series; ++series) {
+        const QDate expiry = tradefile::expiryOf(spec, series);
+        const QString sett = QString::number(3000 + series);
+        db::execute(d, QStringLiteral("INSERT INTO %1.REV_SETTNO (TYPE, EXPDATE, NSESETTNO) VALUES (?, ?, ?)").arg(o),
+                    {QString::number(series), expiry, QStringLiteral("SLR") + sett});
+        db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)").arg(o),
+                    {QStringLiteral("SR") + sett, expiry, expiry});
+    }
+    if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1.PARA_FIXES WHERE EXCHANGE = 'SLB'").arg(o)))
+        db::execute(d, QStringLiteral("INSERT INTO %1.PARA_FIXES (EXCHANGE) VALUES ('SLB')").arg(o));
+    db::execute(d, QStringLiteral("UPDATE %1.PARA_FIXES SET TRFMAIN = 'Y' WHERE EXCHANGE = 'SLB'").arg(o));
+    if (!db::tableExists(d, o, QStringLiteral("SLBCTRNMAST")))
+        db::execute(d, QStringLiteral("CREATE TABLE %1.SLBCTRNMAST AS SELECT * FROM %1.SLBTRNMAST WITH NO DATA").arg(o));
+    QStringList cols;
+    for (int i = 1; i <= rawColumns; ++i) cols << QStringLiteral("F%1 text").arg(i);
+    db::execute(d, QStringLiteral("CREATE TABLE %1.RAW_TRADES (%2)").arg(o, cols.join(QStringLiteral(", "))));
+    return d;
+}
+
+// The file copied by psql into owner.RAW_TRADES (emptied first): the milliseconds, or -1 when
+// psql failed.
+inline double rawCopyMs(const QSqlDatabase& d, const QString& owner, const QString& file) {
+    db::execute(d, QStringLiteral("TRUNCATE %1.RAW_TRADES").arg(owner));
+    QElapsedTimer timer;
+    timer.start();
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
+                                        QStringLiteral("\\copy %1.RAW_TRADES FROM '%2' WITH (FORMAT csv)").arg(owner, file)});
+    psql.waitForFinished(-1);
+    return psql.exitCode() == 0 ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+}  // namespace bench

@@ -1,0 +1,104 @@
+// The trade deletion ("trxndlt") of a day of 1,000,000 SLB trades of 10,000 clients, every
+// contract and client, as the window runs it (the count for the operator's question, then the
+// deletion with the rebuild of the day's trade summary), beside one bare DELETE of the same rows in
+// the same run. Each run starts from the same day reloaded from a kept copy. Needs PG* pointing at
+// a running server (scripts/local-db start); works in a company schema of its own.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/window/openers.h"
+#include "platform/db/db.h"
+#include "trades/brokerage/trade_summary.h"
+#include "trades/utilities/maintenance.h"
+
+namespace {
+
+using bench::clients;
+using bench::median;
+using bench::runs;
+
+constexpr int kTradesPerClient = 100;
+const QString kOwner = QStringLiteral("BENCH_TRXDEL");
+const QDate kDay(2026, 12, 16);
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
+
+// A company with the day's trades kept aside in BENCH_DAY: 50 symbols, 100 trades a client, both
+// statuses of the deletion.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return bench_db();
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM"}) db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL");
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_DAY"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_DAY") + " (LIKE " + t("SLBTRNMAST") + " INCLUDING DEFAULTS)");
+    db::execute(d, "INSERT INTO " + t("BENCH_DAY") + " (ROWID, TRN_SLNO, TRADENO, ORDERNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, "
+                   "SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, USERID, BOOKTYPE) "
+                   "SELECT n, n, 500000000 + n, 100000000 + n, 'C' || (n % ? + 1), CAST(? AS date), 'SLB', CASE WHEN n % 10 = 0 THEN '12' ELSE '11' END, "
+                   "'FUTSTK', 'S' || (n % 50 + 1), 'FUTSTKS' || (n % 50 + 1) || '30DEC2026', DATE '2026-12-30', 'XX', 0, "
+                   "CASE WHEN n % 3 = 0 THEN -100 ELSE 100 END * (1 + n % 4), 100 + (n % 997) * 0.35, 100 + (n % 997) * 0.35, 0, 'U' || n % 20, '01' "
+                   "FROM generate_series(1, ?) n",
+                {clients(), kDay, clients() * kTradesPerClient});
+    ready = true;
+    return d;
+}
+
+// The day as the import left it: its trades and their summary, no dead rows.
+void reload() {
+    QSqlDatabase d = bench_db();
+    db::execute(d, "TRUNCATE " + t("SLBTRNMAST"));
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t("BENCH_DAY"));
+    brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, kDay, QStringLiteral("SLB"));
+    for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM"}) db::execute(d, "VACUUM ANALYZE " + t(table));
+}
+
+trades::utilities::TradeDeletion deletion() { return {{QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")}, QString(), QString()}; }
+
+// The floor: one DELETE of the same rows, nothing counted, checked or rebuilt.
+double bareDelete() {
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 n = db::execute(bench_db(), "DELETE FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay});
+    benchmark::DoNotOptimize(n);
+    return timer.elapsed();
+}
+
+// The floor starts from the same day reloaded.
+void BM_TradeDeletion(benchmark::State& state) {
+    const QSqlDatabase d = conn();
+    bench::runBesideFloor(
+        state, reload,
+        [&] {
+            const qint64 counted = trades::utilities::tradesToDelete(d, kOwner, deletion());
+            const qint64 deleted = trades::utilities::deleteTrades(d, kOwner, deletion());
+            return counted == deleted && deleted == clients() * kTradesPerClient;
+        },
+        [] {
+            reload();
+            return bareDelete();
+        });
+}
+
+BENCHMARK(BM_TradeDeletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As the program registers it: the brokerage engine rebuilds the summary inside the deletion.
+    kit::registerOpener(trades::utilities::kTradeSummaryRebuild, [](QWidget*, const QVariantMap& in) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, in.value(QStringLiteral("tradeDate")).toDate(),
+                                       in.value(QStringLiteral("exchange")).toString());
+        return QVariant();
+    });
+    bench::GuiRun run(argc, argv);
+    bench::printBesideFloor(QStringLiteral("trade deletion of %L1 SLB trades").arg(clients() * kTradesPerClient), 2, "bare DELETE");
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
