@@ -50,20 +50,7 @@ QSqlDatabase conn() {
                    "BRANCHIND, FOCONTGEN) SELECT 'C' || c, 'Client ' || c, c || ' Hill Road', 'Bandra', 'West', 'Mumbai', '400050', "
                    "'ABCPS' || lpad(c::text, 4, '0') || 'K', 'HO', 'Y' FROM generate_series(1, ?) c",
                 {clients()});
-    // Trade n is client n % clients; every fourth a futures-type trade, the rest options on five symbols.
-    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, TRADENO, ORDERNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, "
-                   "TRADE_TIME, ORDER_TIME, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, "
-                   "TRADEPRICE, NETPRICE, TRN_BROK, BUYSELLIND) "
-                   "SELECT n, 100000000 + n, 200000000 + n, 'C' || (n % ? + 1), ?, 'NFO', '11', "
-                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
-                   "to_char(time '09:15' + (n % 20000) * interval '1 second', 'HH24:MI:SS'), "
-                   "CASE WHEN n % 4 = 0 THEN 'FUTSTK' ELSE 'OPTSTK' END, 'S' || n % 5, "
-                   "CASE WHEN n % 4 = 0 THEN 'FUTSTKS' ELSE 'OPTSTKS' END || n % 5 || '30DEC2026', DATE '2026-12-30', "
-                   "CASE WHEN n % 4 = 0 THEN 'FX' ELSE 'CE' END, CASE WHEN n % 4 = 0 THEN 0 ELSE 1000 + n % 5 * 50 END, "
-                   "CASE WHEN n % 3 = 0 THEN -50 ELSE 50 END, 10 + (n % 997) * 0.05, 10 + (n % 997) * 0.05, "
-                   "round(50 * (10 + (n % 997) * 0.05) * 0.001, 2), CASE WHEN n % 3 = 0 THEN '2' ELSE '1' END "
-                   "FROM generate_series(0, ? - 1) n",
-                {clients(), kDay, clients() * kTradesPerClient});
+    bench::insertNfoDayTrades(d, t("SLBTRNMAST"), kDay, clients() * kTradesPerClient);
     // The day's ledger rows: the option and daily bills, service tax, stamp duty; STT and bills.
     db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, ETAX_CLIENT, TR_DATE, VALUE_DATE, BILLNO, TRN_TYPE, TRN_FLAG, SEGMENT, "
                    "SCRIPCD, CREDIT, DEBIT, STAX, WNSETAX) "
