@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "bench_support.h"
+#include "common/output/report_output.h"
+#include "common/session.h"
 #include "register_bench_data.h"
 #include "reports/registers/register_queries.h"
 
@@ -28,7 +30,7 @@ void BM_IntroducerCommission(benchmark::State& state) {
         const reports::SqlStatement s = reports::IntroducerCommissionQuery(f);
         double run = 0;
         // As the window reads it: the report's settings (no JIT).
-        reports::readGridStatement([&] { run = bench::readAllRows(s.sql, s.args); });
+        common::readReport(common::session().Con1, [&] { run = bench::readAllRows(s.sql, s.args); });
         state.PauseTiming();
         const double bare = bench::bareClientGroupBy(kOwner);
         runs()["bare"].push_back(bare);

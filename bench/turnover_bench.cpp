@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "common/output/report_output.h"
+#include "common/session.h"
 #include "register_bench_data.h"
 #include "reports/registers/register_outputs.h"
 #include "reports/registers/register_queries.h"
@@ -35,7 +36,7 @@ double grid() {
     const reports::TurnoverFilter f = filter();
     const reports::SqlStatement s = reports::foturnbrokQuery(f);
     report::Data d;
-    reports::readGridStatement([&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); });
+    common::readReport(common::session().Con1, [&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); });
     for (int r = 0; r < d.rows.size(); ++r) benchmark::DoNotOptimize(reports::turnoverGridRow(d, r, 1, false));
     return timer.elapsed();
 }

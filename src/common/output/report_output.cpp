@@ -47,12 +47,6 @@ QString CheckedFileName(const QString& name) {
     return name;
 }
 
-namespace {
-// A report's statement is read once, front to back, and mostly groups many rows: it runs without
-// JIT (compiling its expressions costs more than it saves on a single run) and with work memory
-// enough for its groups to be hashed and sorted in memory (a larger session value stays). In a
-// read-only transaction of its own; inside the caller's transaction, with the caller's settings
-// put back after. `read` must have read its last row when it returns.
 void readReport(const QSqlDatabase& db, const std::function<void()>& read) {
     std::optional<db::Transaction> own;
     if (!db::inTransaction(db)) {
@@ -68,6 +62,8 @@ void readReport(const QSqlDatabase& db, const std::function<void()>& read) {
     }
     if (own) own->commit();
 }
+
+namespace {
 
 // The layout of a request (a layout file of the program folder replaces the built-in one), its
 // paper and the printer chosen.

@@ -2,6 +2,7 @@
 // Report preparation, exports, the Dos Print and the dated PDF folders: the way every report
 // window of the program prints and exports its report (the kit's report_view shows it).
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -18,6 +19,13 @@ const QStringList& PreferredReportPrinters();
 // The last installed printer (in the system's order) whose device name equals one of the list,
 // compared exactly; empty when none is installed.
 QString PickPreferredPrinter(const QStringList& installed, const QStringList& preferred);
+
+// A report's statement is read once, front to back, and mostly groups many rows: it runs without
+// JIT (compiling its expressions costs more than it saves on a single run) and with work memory
+// enough for its groups to be hashed and sorted in memory (a larger session value stays). In a
+// read-only transaction of its own; inside the caller's transaction, with the caller's settings
+// put back after. `read` must have read its last row when it returns.
+void readReport(const QSqlDatabase& db, const std::function<void()>& read);
 
 // What a report window hands to PrepareReport.
 struct ReportRequest {

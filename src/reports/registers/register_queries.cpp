@@ -8,20 +8,6 @@
 
 namespace reports {
 
-void readGridStatement(const std::function<void()>& read) {
-    const QSqlDatabase& con = common::session().Con1;
-    std::optional<db::Transaction> own;
-    if (!db::inTransaction(con)) {
-        own.emplace(con);
-        db::execute(con, QStringLiteral("SET TRANSACTION READ ONLY"));
-    }
-    {
-        const db::LocalSettings settings(con, {{QStringLiteral("jit"), QStringLiteral("off")}, {QStringLiteral("work_mem"), QStringLiteral("64MB")}});
-        read();
-    }
-    if (own) own->commit();
-}
-
 SqlStatement TradeDetailQuery(const TradeDetailFilter& f) {
     Sql s;
     // The series carries the strike as the database's plain number text (".5", "100", "0").

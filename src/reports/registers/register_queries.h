@@ -14,12 +14,6 @@ namespace reports {
 
 using common::SqlStatement;
 
-// Runs `read`, which reads a grid's statement on the session connection to its last row, as the
-// report statements are read: without JIT (compiling the expressions of a statement read once
-// costs more than it saves) and with 64MB of work memory, in a read-only transaction unless one
-// is open.
-void readGridStatement(const std::function<void()>& read);
-
 // The normal trades of an exchange and period, one row per trade, 17 columns: ORDER_TIME,
 // TRADE_TIME, TRADE_DATE, ORDERNO, TRADENO, CONTNO, PAR_CODE, PAR_NAME, SECURITYNAME, PURQTY,
 // SALEQTY, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, VALUE, SERIES_ID. The grid and the text

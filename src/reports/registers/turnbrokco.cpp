@@ -7,6 +7,7 @@
 
 #include "common/exchange_params.h"
 #include "common/lookups.h"
+#include "common/output/report_output.h"
 #include "common/output/spread.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -266,7 +267,7 @@ void turnbrokco::turnbrok_export() {
 
 report::Data turnbrokco::runWithCopy(const reports::SqlStatement& s) {
     report::Data d;
-    reports::readGridStatement([&] {
+    common::readReport(common::session().Con1, [&] {
         db::Query q(common::session().Con1, s.sql, s.args);
         common::FillSpreadFromRecordset(q, ui_->Grid3);
         q.raw().seek(QSql::BeforeFirstRow);
@@ -277,7 +278,7 @@ report::Data turnbrokco::runWithCopy(const reports::SqlStatement& s) {
 
 report::Data turnbrokco::run(const reports::SqlStatement& s) {
     report::Data d;
-    reports::readGridStatement([&] { d = report::query(common::session().Con1, s.sql, s.args); });
+    common::readReport(common::session().Con1, [&] { d = report::query(common::session().Con1, s.sql, s.args); });
     return d;
 }
 
