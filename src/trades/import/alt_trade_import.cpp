@@ -160,17 +160,21 @@ ReaderCounts stageLines(const ImportContext& ctx, const TradeLayout& layout, con
     lists.vList = layout.vList;
     lists.zerosStripped = layout.aZerosStripped;
     lists.userIdRequired = false;
+    // Each line's verdict is settled before anything is staged: tested inside the insert, the
+    // staged-already probe would scan the rows that statement had written so far, line after line.
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE ALT_VERDICTS ON COMMIT DROP AS SELECT r.*, "
+                                       "(row_number() OVER (PARTITION BY %2 ORDER BY r.LINENO) = 1 AND %3) AS NEW FROM %1 r")
+                            .arg(lines, partition,
+                                 notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"),
+                                           QStringLiteral("r.TRADESTATUS"), more)));
     const QString sql =
         QStringLiteral(
-            "WITH x AS MATERIALIZED (SELECT r.*, (row_number() OVER (PARTITION BY %3 ORDER BY r.LINENO) = 1 AND %4) AS NEW FROM %2 r), "
-            "ins AS (INSERT INTO %1 (%5, TRN_CTCLID) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
+            "WITH ins AS (INSERT INTO %1 (%2, TRN_CTCLID) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
             "r.OPTIONTYPE, r.TRADEPRICE, r.TRADE_TIME, r.TRN_QTY, NULL, r.USERID, r.ORDERNO, r.ORGCLIENTID, NULL, r.SECURITYNAME, 'RL', 'RL', '01', "
             "'OPEN', r.TRADEPRICE, NULL, NULL, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID "
-            "FROM x r WHERE r.NEW AND r.GUARD%6 RETURNING 1) "
-            "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM x WHERE NOT x.NEW)")
-            .arg(stage, lines, partition,
-                 notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"), QStringLiteral("r.TRADESTATUS"), more),
-                 kStagedColumns, terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists));
+            "FROM pg_temp.ALT_VERDICTS r WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
+            "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM pg_temp.ALT_VERDICTS WHERE NOT NEW)")
+            .arg(stage, kStagedColumns, terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists));
     db::Query q(ctx.db, sql, terminalValues(listExchange, lists));
     ReaderCounts out;
     if (q.next()) {
