@@ -1,0 +1,187 @@
+// The terminals' TXT trade file of 1,000,000 lines of one day, imported by the layout-driven reader
+// from file to committed trade book (10,000 client ids mapped by short name, transfer to the main
+// book on), beside the floor of its writes measured in the same run: the rows the import left (the
+// day's staging table with its indexes and both books) written again by plain INSERT ... SELECT
+// into empty tables of the same definitions, rolled back. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "slb_import_company.h"
+#include "trades/import/alt_trade_import.h"
+
+namespace {
+
+// VELMORA_BENCH_TRADES runs a smaller file.
+const int kTrades = qEnvironmentVariableIsSet("VELMORA_BENCH_TRADES") ? qEnvironmentVariableIntValue("VELMORA_BENCH_TRADES") : 1000000;
+constexpr int kClients = 10000;
+constexpr int kSymbols = 300;
+const QString kOwner = QStringLiteral("BENCH_ALTTXT");
+const QDate kDay(2026, 12, 16);
+const QString kStage = QStringLiteral("FO16122026");
+const char* const kBooks[] = {"SLBTRNMAST", "SLBCTRNMAST"};
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString txtFile() { return scratch().filePath(QStringLiteral("trades_16122026.txt")); }
+
+double importMs = 0, floorMs = 0;
+long importPeakKb = -1;
+
+QString t(const QString& table) { return kOwner + QLatin1Char('.') + table; }
+
+// Futures and options of 300 symbols over three expiries, both sides, 50 user ids, 10,000 client
+// ids (CID0000..), one member; trade and order times of the day.
+bool writeTxtFile() {
+    QFile f(txtFile());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QLocale c = QLocale::c();
+    const QString date = c.toString(kDay, QStringLiteral("dd MMM yyyy")).toUpper();
+    const QStringList expiries{QStringLiteral("30DEC2026"), QStringLiteral("27JAN2027"), QStringLiteral("24FEB2027")};
+    QByteArray buf;
+    for (int i = 0; i < kTrades; ++i) {
+        const bool option = i % 3 == 0;
+        const int symbol = i % kSymbols;
+        const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        buf += QStringLiteral("%1,11,%2,S%3,%4,%5,%6,,,,,U%7,,%8,%9,%10,,CID%11,12345,,,,%12 %13,%14,,%12 %13\r\n")
+                   .arg(100000000 + i)
+                   .arg(option ? QStringLiteral("OPTSTK") : QStringLiteral("FUTSTK"))
+                   .arg(symbol, 3, 10, QLatin1Char('0'))
+                   .arg(expiries[(i / 7) % 3])
+                   .arg(option ? 1000 + 50 * (i % 5) : 0)
+                   .arg(option ? (i % 2 ? QStringLiteral("CE") : QStringLiteral("PE")) : QStringLiteral("XX"))
+                   .arg(i % 50, 2, 10, QLatin1Char('0'))
+                   .arg(1 + (i / 11) % 2)
+                   .arg(1 + i % 500)
+                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
+                   .arg(i % kClients, 4, 10, QLatin1Char('0'))
+                   .arg(date, time)
+                   .arg(500000000 + i)
+                   .toLatin1();
+        if (buf.size() > (1 << 22)) {
+            if (f.write(buf) != buf.size()) return false;
+            buf.clear();
+        }
+    }
+    return f.write(buf) == buf.size();
+}
+
+QSqlDatabase conn() {
+    static bool opened = false;
+    if (!opened) {
+        tradefile::SlbFile clients;
+        clients.clients = kClients;
+        QSqlDatabase d = bench::slbImportCompany(kOwner, clients, 1);
+        if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1 WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES")))))
+            db::execute(d, QStringLiteral("INSERT INTO %1 (EXCHANGE) VALUES ('NFO')").arg(t(QStringLiteral("PARA_FIXES"))));
+        db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES"))));
+        if (!writeTxtFile()) std::fprintf(stderr, "could not write the trade file\n");
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+qint64 count(const QString& table) { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t(table))).toLongLong(); }
+
+void BM_AltTxtImportFileToBook(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    ui::Recorder answers;  // OK to "Trade Imported Successfully"
+    trades::AltImportFields f;
+    f.reader = QStringLiteral("FOimportTXT");
+    f.tradeDate = QStringLiteral("16-12-2026");
+    f.exchange = QStringLiteral("NFO");
+    f.fileName = txtFile();
+    f.proAccount = QStringLiteral("PRO1");
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    f.brokerage = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* book : kBooks) db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(QLatin1String(book))));
+        db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1").arg(t(kStage)));
+        bench::resetPeak();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        // Each step's time, for finding where the run spends it.
+        QString step = QStringLiteral("start");
+        QElapsedTimer stepTimer;
+        stepTimer.start();
+        ctx.status = [&](const QString& caption) {
+            std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+            step = caption;
+            stepTimer.restart();
+        };
+        const trades::TradeImportResult r = trades::runAltTradeImport(ctx, f);
+        importMs = timer.nsecsElapsed() / 1e6;
+        std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+        importPeakKb = bench::peakRss();
+        if (!r.committed || r.imported != kTrades || count(QStringLiteral("SLBTRNMAST")) == 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("the import did not book the file (%1 staged, %2 book rows)")
+                                               .arg(r.imported)
+                                               .arg(count(QStringLiteral("SLBTRNMAST")))));
+            break;
+        }
+    }
+}
+
+// The floor: exactly the rows the import left, written by plain INSERT ... SELECT into a staging
+// table of the same definition (its indexes included) and into both books emptied in the same
+// transaction, rolled back. The rows are set aside beforehand, outside the time.
+void BM_FloorOfTheSameWrites(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    if (!db::tableExists(d, kOwner, kStage)) {
+        state.SkipWithError("the import has not staged the day");
+        return;
+    }
+    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3").arg(t(QStringLiteral("KEEP_STAGE")), t(QStringLiteral("KEEP_SLBTRNMAST")), t(QStringLiteral("KEEP_SLBCTRNMAST"))));
+    db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(kStage)));
+    for (const char* book : kBooks)
+        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + QLatin1String(book)), t(QLatin1String(book))));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        db::Transaction tx(d);
+        db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(kStage)));
+        db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
+        for (const char* book : kBooks) {
+            db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(QLatin1String(book))));
+            db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QLatin1String(book)), t(QStringLiteral("KEEP_") + QLatin1String(book))));
+        }
+        floorMs = timer.nsecsElapsed() / 1e6;
+        tx.rollback();
+    }
+}
+
+BENCHMARK(BM_AltTxtImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FloorOfTheSameWrites)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::GuiRun run(argc, argv);
+    if (importMs > 0 && floorMs > 0) {
+        const QByteArray what = QStringLiteral("TXT trade import of %L1 lines").arg(kTrades).toLatin1();
+        bench::printRatioGoal(what.constData(), importMs / floorMs, 2, "its writes");
+        std::printf("      %-44s %.1f s, floor %.1f s (%lld staged, %lld + %lld book rows)\n", "the run", importMs / 1000, floorMs / 1000,
+                    count(kStage), count(QStringLiteral("SLBTRNMAST")), count(QStringLiteral("SLBCTRNMAST")));
+        bench::printPeak(what.constData(), importPeakKb);
+        bench::printGoal("TXT trade import peak RSS", QStringLiteral("%1 MB").arg(importPeakKb / 1024), "<= 200 MB", importPeakKb / 1024 <= 200);
+    }
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
