@@ -45,17 +45,15 @@ QString t(const QString& table) { return kOwner + QLatin1Char('.') + table; }
 // Futures and options of 300 symbols over three expiries, both sides, 50 user ids, 10,000 client
 // ids (CID0000..), one member; trade and order times of the day.
 bool writeTxtFile() {
-    QFile f(txtFile());
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    tradefile::ChunkedFile f(txtFile());
     const QLocale c = QLocale::c();
     const QString date = c.toString(kDay, QStringLiteral("dd MMM yyyy")).toUpper();
     const QStringList expiries{QStringLiteral("30DEC2026"), QStringLiteral("27JAN2027"), QStringLiteral("24FEB2027")};
-    QByteArray buf;
     for (int i = 0; i < kTrades; ++i) {
         const bool option = i % 3 == 0;
         const int symbol = i % kSymbols;
         const QString time = QStringLiteral("%1:%2:%3").arg(9 + (i / 3600) % 6, 2, 10, QLatin1Char('0')).arg((i / 60) % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        buf += QStringLiteral("%1,11,%2,S%3,%4,%5,%6,,,,,U%7,,%8,%9,%10,,CID%11,12345,,,,%12 %13,%14,,%12 %13\r\n")
+        f.add(QStringLiteral("%1,11,%2,S%3,%4,%5,%6,,,,,U%7,,%8,%9,%10,,CID%11,12345,,,,%12 %13,%14,,%12 %13\r\n")
                    .arg(100000000 + i)
                    .arg(option ? QStringLiteral("OPTSTK") : QStringLiteral("FUTSTK"))
                    .arg(symbol, 3, 10, QLatin1Char('0'))
@@ -69,13 +67,9 @@ bool writeTxtFile() {
                    .arg(i % kClients, 4, 10, QLatin1Char('0'))
                    .arg(date, time)
                    .arg(500000000 + i)
-                   .toLatin1();
-        if (buf.size() > (1 << 22)) {
-            if (f.write(buf) != buf.size()) return false;
-            buf.clear();
-        }
+                   .toLatin1());
     }
-    return f.write(buf) == buf.size();
+    return f.close();
 }
 
 QSqlDatabase conn() {
@@ -117,17 +111,11 @@ void BM_AltTxtImportFileToBook(benchmark::State& state) {
         timer.start();
         trades::ImportContext ctx = trades::ImportContext::fromSession();
         // Each step's time, for finding where the run spends it.
-        QString step = QStringLiteral("start");
-        QElapsedTimer stepTimer;
-        stepTimer.start();
-        ctx.status = [&](const QString& caption) {
-            std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
-            step = caption;
-            stepTimer.restart();
-        };
+        bench::StepClock clock;
+        ctx.status = [&](const QString& caption) { clock.next(caption); };
         const trades::TradeImportResult r = trades::runAltTradeImport(ctx, f);
         importMs = timer.nsecsElapsed() / 1e6;
-        std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+        clock.done();
         importPeakKb = bench::peakRss();
         if (!r.committed || r.imported != kTrades || count(QStringLiteral("SLBTRNMAST")) == 0) {
             state.SkipWithError(qPrintable(QStringLiteral("the import did not book the file (%1 staged, %2 book rows)")

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,6 +28,27 @@ inline void resetPeak() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
+
+// Prints each step's time to stderr as a run announces the next step through its status callback
+// (`ctx.status = [&](const QString& c) { clock.next(c); }`); done() prints the last one.
+class StepClock {
+public:
+    void next(const QString& caption) {
+        done();
+        step_ = caption;
+        timer_.restart();
+    }
+    void done() const { std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step_), timer_.nsecsElapsed() / 1e6); }
+
+private:
+    QString step_ = QStringLiteral("start");
+    QElapsedTimer timer_ = started();
+    static QElapsedTimer started() {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }
+};
 
 inline double median(std::vector<double> v) {
     if (v.empty()) return 0;

@@ -52,15 +52,13 @@ tradefile::SlbFile fileSpec() {
 // order time and six empty fields.
 bool writeBseFile() {
     const tradefile::SlbFile s = fileSpec();
-    QFile f(bseFile());
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    tradefile::ChunkedFile f(bseFile());
     const QString date = QLocale::c().toString(s.day, QStringLiteral("dd MMM yyyy"));
     const QStringList expiries = tradefile::expiryTexts(s);
-    QByteArray buf;
     for (int i = 0; i < s.trades; ++i) {
         const int series = 1 + i % s.series;
         const QString time = tradefile::timeOf(i);
-        buf += QStringLiteral("%1,11,S%2,%3,%4,U%5,%6,%7,%8,CID%9,%10,%11 %12,%13,%11 09:00:00,,,,,,,\r\n")
+        f.add(QStringLiteral("%1,11,S%2,%3,%4,U%5,%6,%7,%8,CID%9,%10,%11 %12,%13,%11 09:00:00,,,,,,,\r\n")
                    .arg(100000000 + i)
                    .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
                    .arg(500000 + i % s.symbols)
@@ -74,13 +72,9 @@ bool writeBseFile() {
                    .arg(date)
                    .arg(time)
                    .arg(500000000 + i)
-                   .toLatin1();
-        if (buf.size() > (1 << 22)) {
-            if (f.write(buf) != buf.size()) return false;
-            buf.clear();
-        }
+                   .toLatin1());
     }
-    return f.write(buf) == buf.size();
+    return f.close();
 }
 
 // The company of the core import, with the BSE settlement of the trade week and the return

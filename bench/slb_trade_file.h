@@ -12,6 +12,30 @@
 
 namespace tradefile {
 
+// A generated file written in large chunks; close() tells whether every write succeeded.
+class ChunkedFile {
+public:
+    explicit ChunkedFile(const QString& path) : file_(path) { ok_ = file_.open(QIODevice::WriteOnly); }
+    void add(const QByteArray& line) {
+        buf_ += line;
+        if (buf_.size() > (1 << 22)) flush();
+    }
+    bool close() {
+        flush();
+        file_.close();
+        return ok_;
+    }
+
+private:
+    void flush() {
+        if (ok_ && file_.write(buf_) != buf_.size()) ok_ = false;
+        buf_.clear();
+    }
+    QFile file_;
+    QByteArray buf_;
+    bool ok_ = false;
+};
+
 struct SlbFile {
     QDate day;
     int trades = 0;
@@ -36,16 +60,14 @@ inline QStringList expiryTexts(const SlbFile& s) {
 }
 
 inline bool writeSlbFile(const SlbFile& s, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QByteArray buf;
+    ChunkedFile f(path);
     const QLocale c = QLocale::c();
     const QString date = c.toString(s.day, QStringLiteral("dd MMM yyyy"));
     const QStringList expiries = expiryTexts(s);
     for (int i = 0; i < s.trades; ++i) {
         const int series = 1 + i % s.series;
         const QString time = timeOf(i);
-        buf += QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,%10,,,,%11 %12,,%13,,%11 %12\r\n")
+        f.add(QStringLiteral("%1,11,S%2,%3,%4,,,,1,U%5,,%6,%7,%8,,CID%9,%10,,,,%11 %12,,%13,,%11 %12\r\n")
                    .arg(100000000 + i)
                    .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
                    .arg(series)
@@ -59,13 +81,9 @@ inline bool writeSlbFile(const SlbFile& s, const QString& path) {
                    .arg(date)
                    .arg(time)
                    .arg(500000000 + i)
-                   .toLatin1();
-        if (buf.size() > (1 << 22)) {
-            if (f.write(buf) != buf.size()) return false;
-            buf.clear();
-        }
+                   .toLatin1());
     }
-    return f.write(buf) == buf.size();
+    return f.close();
 }
 
 }  // namespace tradefile

@@ -84,17 +84,11 @@ void BM_SlbTradeImportFileToBook(benchmark::State& state) {
         timer.start();
         trades::ImportContext ctx = trades::ImportContext::fromSession();
         // Each step's time, for finding where the run spends it.
-        QString step = QStringLiteral("checks");
-        QElapsedTimer stepTimer;
-        stepTimer.start();
-        ctx.status = [&](const QString& caption) {
-            std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
-            step = caption;
-            stepTimer.restart();
-        };
+        bench::StepClock clock;
+        ctx.status = [&](const QString& caption) { clock.next(caption); };
         const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
         importMs = timer.nsecsElapsed() / 1e6;
-        std::fprintf(stderr, "  %-40s %8.0f ms\n", qPrintable(step), stepTimer.nsecsElapsed() / 1e6);
+        clock.done();
         peakKb = peakRss();
         bookRows = db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1.SLBTRNMAST").arg(kOwner)).toLongLong();
         if (!r.committed || bookRows != 2LL * kTrades) {
