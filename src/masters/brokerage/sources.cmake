@@ -20,4 +20,5 @@ set(SOURCES
   FrmFoBrok.cpp FrmFoBrok.h FrmFoBrok.ui
   BrokHelp.cpp BrokHelp.h BrokHelp.ui
   margin_fees.cpp margin_fees.h
+  mgrtrnfee.cpp mgrtrnfee.h mgrtrnfee.ui
 )

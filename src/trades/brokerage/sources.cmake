@@ -16,4 +16,5 @@ set(SOURCES
   capital_orders.h capital_orders.cpp
   BrokADhoc.h BrokADhoc.cpp BrokADhoc.ui
   plan_brokerage.h plan_brokerage.cpp
+  planbrk.h planbrk.cpp planbrk.ui
 )

@@ -2,11 +2,17 @@
 // the save in place or into a new range, the one-fee rule, deletion and a failed new range.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 
 #include "brokerage_fixture.h"
+#include "common/window/openers.h"
 #include "masters/brokerage/brokerage_slabs.h"
 #include "masters/brokerage/margin_fees.h"
+#include "masters/brokerage/mgrtrnfee.h"
+#include "platform/ui/messages.h"
 
 using namespace brokerage;
 
@@ -192,4 +198,64 @@ TEST_F(MarginFees, FailedNewRangeLeavesThePreviousOpen) {
     EXPECT_THROW(saveMargin(newRange(entry("A1", "", kFirstRange, {"123456789", "", "", "", ""}), "01-04-2024")), db::DbError);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(marginRanges({"MCX", "A1", ""}), QStringList{kFirstRange});
+}
+
+// The window by keyboard: a client left in its box, the fees excluding each other as typed, F3 on
+// the symbol, the checks of Save, the common rows and what Save leaves on screen.
+TEST_F(MarginFees, WindowByKeyboard) {
+    kit::registerOpener("symbolhelp", [](QWidget*, const QVariantMap&) {
+        return QVariant(QVariantMap{{"V_symbol", "GOLD"}, {"v_instype", "FUTCOM"}});
+    });
+    ui::Recorder shown;
+    mgrtrnfee w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* exchange = w.findChild<QComboBox*>("Combo2");
+    auto* type = w.findChild<QComboBox*>("Combo1");
+    auto* ranges = w.findChild<QComboBox*>("Combo3");
+    const auto box = [&w](const char* name) { return w.findChild<QLineEdit*>(name); };
+    EXPECT_EQ(exchange->currentText(), "NCDEX");
+    EXPECT_EQ(type->currentText(), "Specific");
+    EXPECT_FALSE(box("Text5")->isEnabled());
+
+    w.Save();
+    EXPECT_EQ(shown.texts(), QStringList{"Client Code is Missing!"});
+    EXPECT_TRUE(box("Text1")->hasFocus());
+    QTest::keyClicks(box("Text1"), "zz9");
+    QTest::keyClick(box("Text1"), Qt::Key_Return);
+    EXPECT_EQ(shown.texts().last(), "Invalid Client Code!");
+    box("Text1")->clear();
+    QTest::keyClicks(box("Text1"), "a1");
+    QTest::keyClick(box("Text1"), Qt::Key_Return);
+    EXPECT_EQ(box("Text2")->text(), "Client A1");
+    EXPECT_EQ(ranges->currentText(), kFirstRange);
+
+    box("Text3")->setFocus();
+    QTest::keyClick(box("Text3"), Qt::Key_F3);
+    EXPECT_EQ(box("Text3")->text(), "GOLD");
+    exchange->setCurrentText("MCX");
+    QTest::keyClicks(box("Text7"), "10");
+    QTest::keyClicks(box("Text12"), "0.5");
+    QTest::keyClicks(box("Text11"), "0.004");
+    EXPECT_EQ(box("Text12")->text(), "");
+    QTest::keyClicks(box("Text12"), "0.6");
+    EXPECT_EQ(box("Text11")->text(), "");
+    w.Save();
+    EXPECT_EQ(stored(), QStringList{"MCX|A1|FUTCOM|GOLD|10|<null>|<null>|<null>|0.6|01-01-2000|31-12-2050"});
+    EXPECT_EQ(exchange->currentText(), "NCDEX");
+    EXPECT_EQ(box("Text1")->text() + box("Text3")->text() + box("Text7")->text(), "");
+
+    // Common: the client box off, the latest common range shown.
+    saveMargin(entry("", "", kFirstRange, {"7", "", "", "0.002", ""}));
+    exchange->setCurrentText("MCX");
+    type->setCurrentText("Common");
+    emit type->activated(type->currentIndex());
+    EXPECT_FALSE(box("Text1")->isEnabled());
+    EXPECT_EQ(box("Text7")->text() + "|" + box("Text11")->text(), "7|0.002");
+    w.NewSlab();
+    EXPECT_EQ(box("Text5")->text() + " " + box("Text10")->text(), "02-01-2000 31-12-2050");
+    EXPECT_TRUE(box("Text5")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }

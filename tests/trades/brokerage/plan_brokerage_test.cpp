@@ -2,14 +2,20 @@
 // from the test template, reached as the connection services COM and Cur.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryFile>
 
 #include "common/lookups.h"
 #include "common/refusal.h"
 #include "common/session.h"
+#include "common/window/grid.h"
 #include "platform/db/db.h"
 #include "support/db_fixture.h"
+#include "platform/ui/messages.h"
 #include "trades/brokerage/plan_brokerage.h"
+#include "trades/brokerage/planbrk.h"
 
 using namespace brokerage;
 
@@ -159,4 +165,43 @@ TEST_F(PlanBrokerage, AnUnreadableLinkStopsTheListing) {
     EXPECT_TRUE(missing.startsWith("Error: The database link COM cannot be read: ")) << missing.toStdString();
     EXPECT_TRUE(missing.contains("brok")) << missing.toStdString();
     EXPECT_EQ(listed(), kAll);
+}
+
+// The window: the financial year as its range, the plan list in code order, "Show" filling the
+// ten columns; a failing "Show" keeps the rows listed before, a plan chosen and cleared covers all.
+TEST_F(PlanBrokerage, WindowShowsAndKeepsTheGridOnFailure) {
+    common::session().FinYearFrom = kFrom;
+    common::session().FinYearTo = kTo;
+    ui::Recorder shown;
+    planbrk w;
+    auto* grid = w.findChild<QTableWidget*>("fp");
+    auto* plan = w.findChild<QComboBox*>("Combo2");
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text1")->text(), "01-04-2026");
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text2")->text(), "31-03-2027");
+    EXPECT_EQ(plan->currentText(), "");
+    ASSERT_EQ(plan->count(), 3);
+    EXPECT_EQ(plan->itemText(0), "P0");
+    const auto listedRows = [grid] {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c) cells << kit::cell(grid, r, c);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    plan->setCurrentText("P0");
+    ASSERT_TRUE(w.Show());
+    EXPECT_EQ(listedRows(), QStringList{kAll[1]});
+    EXPECT_EQ(grid->horizontalHeaderItem(9)->text(), "Short");
+    plan->setCurrentText("");
+    ASSERT_TRUE(w.Show());
+    EXPECT_EQ(listedRows(), kAll);
+
+    db::execute(cur(), "ALTER TABLE " + t("CUBILL") + " RENAME TO CUBILL_OLD");
+    EXPECT_FALSE(w.Show());
+    db::execute(cur(), "ALTER TABLE " + t("CUBILL_OLD") + " RENAME TO CUBILL");
+    ASSERT_EQ(shown.shown().size(), 1u);
+    EXPECT_TRUE(shown.shown()[0].text.startsWith("The database link Cur cannot be read")) << shown.shown()[0].text.toStdString();
+    EXPECT_EQ(listedRows(), kAll);
 }
