@@ -41,6 +41,7 @@
 #include "masters/brokerage/BrokmstNew.h"
 #include "masters/brokerage/Schememst.h"
 #include "masters/brokerage/brokslab.h"
+#include "masters/brokerage/mgrtrnfee.h"
 #include "masters/client_satellites/BankMasterHelp.h"
 #include "masters/client_satellites/CLNTMST_CHECK.h"
 #include "masters/client_satellites/CLNTMST_CUST.h"
@@ -141,6 +142,7 @@
 #include "trades/brokerage/BrokADhoc.h"
 #include "trades/brokerage/Lotbrokcal.h"
 #include "trades/brokerage/brokcal.h"
+#include "trades/brokerage/planbrk.h"
 #include "trades/brokerage/recalculation.h"
 #include "trades/brokerage/trade_summary.h"
 #include "trades/brokerage/trade_brokerage.h"
@@ -400,6 +402,9 @@ void registerOpeners() {
         BrokADhoc::open(parent);
         return QVariant();
     });
+    // The plan-wise brokerage and the commodity margin master, which no menu opens.
+    registerWindow<planbrk>(QStringLiteral("planbrk"));
+    registerWindow<mgrtrnfee>(QStringLiteral("mgrtrnfee"));
     // Brokerage engine: the day's brokerage the BSE trade import runs inside its own transaction
     // (inputs exchange and tradeDate; the answer is the clients left without brokerage).
     kit::registerOpener(trades::kDayBrokerage, [](QWidget*, const QVariantMap& in) {

@@ -1,5 +1,5 @@
 # Brokerage masters: derivative and SLB slabs, capital-market slabs, copy, lists and reports;
-# fixed charges and schemes.
+# fixed charges and schemes; the commodity margins and fees.
 set(SOURCES
   brokerage_slabs.cpp brokerage_slabs.h
   capital_slabs.cpp capital_slabs.h
@@ -19,4 +19,6 @@ set(SOURCES
   FOBrokQuery.cpp FOBrokQuery.h FOBrokQuery.ui
   FrmFoBrok.cpp FrmFoBrok.h FrmFoBrok.ui
   BrokHelp.cpp BrokHelp.h BrokHelp.ui
+  margin_fees.cpp margin_fees.h
+  mgrtrnfee.cpp mgrtrnfee.h mgrtrnfee.ui
 )

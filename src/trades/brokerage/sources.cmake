@@ -1,4 +1,5 @@
-# Brokerage engine: the calculators, same-day matching, the recalculation run and the trade summary.
+# Brokerage engine: the calculators, same-day matching, the recalculation run and the trade summary;
+# the plan-wise brokerage across the segment databases.
 set(SOURCES
   brokerage_db.h brokerage_db.cpp
   trade_brokerage.h trade_brokerage.cpp
@@ -14,4 +15,6 @@ set(SOURCES
   Lotbrokcal.h Lotbrokcal.cpp Lotbrokcal.ui
   capital_orders.h capital_orders.cpp
   BrokADhoc.h BrokADhoc.cpp BrokADhoc.ui
+  plan_brokerage.h plan_brokerage.cpp
+  planbrk.h planbrk.cpp planbrk.ui
 )
