@@ -69,6 +69,11 @@ Control parseControl(const QStringList& lines) {
         QRegularExpressionMatch m;
         auto bad = [&] { return LoaderError(QStringLiteral("control file line %1 not understood: %2").arg(n + 1).arg(l).toStdString()); };
         if (inFields) {
+            // The field list closed on a line of its own.
+            if (!closed && l == QLatin1String(")")) {
+                closed = true;
+                continue;
+            }
             if (closed || !(m = field.match(l)).hasMatch()) throw bad();
             const bool filler = m.capturedLength(2) > 0;
             c.fields << Field{m.captured(1), filler || m.capturedLength(3) > 0, filler};

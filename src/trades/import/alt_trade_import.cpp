@@ -235,6 +235,8 @@ PreparedRun prepare(ImportContext& ctx, const AltImportFields& f) {
 
 }  // namespace
 
+QDate prepareAltRun(ImportContext& ctx, const AltImportFields& f) { return prepare(ctx, f).day; }
+
 TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f) {
     const TradeLayout* known = tradeLayout(f.reader);
     if (!known && f.reader != QLatin1String("CUSTOM_IMPORT")) throw std::invalid_argument(("no trade layout " + f.reader).toStdString());
@@ -252,6 +254,7 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
     if (brokerage && !kit::hasOpener(kImportBrokerage))
         throw validate(QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
     const QString listExchange = f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
+    p.switches.aListByCtcl = layout.handover == Handover::CtclValidateFirst && variantsOf(ctx.companyName, ctx.companyPrefix).aListByCtcl;
 
     return runImportFrame(
         ctx, stagingTableName(QStringLiteral("NFO"), p.day), [&] { checkFirstLine(layout, f.fileName, p.switches, p.day); },
@@ -259,14 +262,21 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
             const QString stage = ctx.table(table);
             ctx.setStatus(QStringLiteral("Importing From File"));
             const ReaderCounts counts = stageLines(ctx, layout, stage, loadLines(ctx, layout, f.fileName, p.switches), listExchange);
+            bool priced = false;
             if (layout.handover == Handover::ContractsFirst) {
                 finishReader(ctx, table);
             } else {
-                DoValidate(ctx, table, true);
+                if (layout.handover == Handover::CtclValidateFirst) {
+                    const ValidateOutcome v = DoValidate_ConnectTONse(ctx, table, true, brokerage);
+                    // The validation's brokerage is the run's; a lot-size entry that stopped it stops this one too.
+                    priced = v.priced || v.lotSizesMissing;
+                } else {
+                    DoValidate(ctx, table, true);
+                }
                 ctx.setStatus(QStringLiteral("Opening New Contracts"));
                 OpenCont(ctx, table);
             }
-            if (brokerage) {
+            if (brokerage && !priced) {
                 ctx.setStatus(QStringLiteral("Calculating Brokerage"));
                 kit::openByName(kImportBrokerage, ctx.parent,
                                 {{QStringLiteral("table"), table}, {QStringLiteral("tradeDate"), p.day}, {QStringLiteral("exchange"), QStringLiteral("NFO")}});

@@ -33,6 +33,11 @@ struct AltImportFields {
     bool wholePrice = false;        // Focus and NOW: prices as written (else in hundredths)
 };
 
+// The checks before a run of these fields (a file named, the trade date read and not locked) and
+// the context it runs in (NFO, the window's accounts, member id, basis and transfer switch).
+// Returns the trade date; refusals are thrown as common::Refusal.
+QDate prepareAltRun(ImportContext& ctx, const AltImportFields& fields);
+
 // The run. Refusals (no file, a bad or locked date, a layout row that cannot serve, a file of
 // another day, a line that does not read) are thrown as common::Refusal with nothing kept; a
 // database error rolls everything back and is thrown. Throws std::invalid_argument for a reader

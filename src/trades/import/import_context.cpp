@@ -37,6 +37,12 @@ Variants variantsOf(const QString& name, const QString& prefix) {
     v.custodianSplit = name.startsWith(QLatin1String("MORVI")) || name.startsWith(QLatin1String("QZN")) ||
                        name.startsWith(QLatin1String("VANTRO"));
     v.brokerByClientId = prefix == QLatin1String("NSE") || prefix == QLatin1String("YKF");
+    const QString upper = name.toUpper();
+    const bool delran = upper.startsWith(QLatin1String("DELRAN")), xyz = upper == QLatin1String("XYZ LTD");
+    v.ctclOnly = upper.startsWith(QLatin1String("QUARVEN")) || delran || xyz;
+    v.ctclUserIdFromCtcl = name.startsWith(QLatin1String("QUARVEN")) || delran || xyz;
+    v.aListByCtcl = name.startsWith(QLatin1String("ZQV"));
+    v.ctclTwelve = name.startsWith(QLatin1String("MOXBEL")) || name.startsWith(QLatin1String("TRIVEX")) || name.startsWith(QLatin1String("DELRAN"));
     return v;
 }
 

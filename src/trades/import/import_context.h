@@ -64,6 +64,11 @@ struct Variants {
     bool reverseCodes = false;       // exchange legs to FOREVERSE_CODE
     bool custodianSplit = false;     // custodian clients into SLBCTRNMAST only
     bool brokerByClientId = false;   // exchange legs to the client id's broker code
+    // The CTCL trade file's validation and readers.
+    bool ctclOnly = false;            // clients and pro accounts found by the CTCL id alone
+    bool ctclUserIdFromCtcl = false;  // user id rewritten from the CTCL id's row
+    bool aListByCtcl = false;         // the terminal list ("A") admits CTCL ids, not user ids
+    bool ctclTwelve = false;          // the loader stages the first 12 characters of a CTCL id
 };
 Variants variantsOf(const QString& companyName, const QString& companyPrefix);
 

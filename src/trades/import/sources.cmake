@@ -6,6 +6,7 @@ set(SOURCES
   reader_steps.h reader_steps.cpp
   trade_layouts.h trade_layouts.cpp
   alt_trade_import.h alt_trade_import.cpp
+  ctcl_import.h ctcl_import.cpp
   new_contracts.h new_contracts.cpp
   validation.h validation.cpp
   transfer.h transfer.cpp

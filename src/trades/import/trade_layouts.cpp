@@ -174,6 +174,24 @@ std::vector<TradeLayout> makeLayouts() {
     tr01.aZerosStripped = true;
     tr01.handover = Handover::ValidateFirst;
     out.push_back(tr01);
+
+    // The exchange's CTCL trade file (27 fields from 1; here from 0): the trade date of field 22,
+    // the CTCL id of field 27, the CTCL validation before the new contracts.
+    TradeLayout ctcl;
+    ctcl.reader = QStringLiteral("ConnectTONse_File");
+    ctcl.minFields = 27;
+    ctcl.expiryName = ExpiryName::FromDate;
+    ctcl.instrumentTrimmedInName = false;
+    ctcl.optionRule = OptionRule::FxForBlankXx;
+    ctcl.tradeDate = ctcl.dateCheck = 21;
+    ctcl.orderTime = 22;
+    ctcl.ctclId = 26;
+    ctcl.ctclTrimmed = true;
+    ctcl.guard = Guard::TradeNo;
+    ctcl.aZerosStripped = true;
+    ctcl.handover = Handover::CtclValidateFirst;
+    ctcl.brokerage = true;
+    out.push_back(ctcl);
     return out;
 }
 
@@ -426,7 +444,11 @@ StagedLine readTradeLine(const TradeLayout& l, const QStringList& f, qint64 line
     r.member = l.member == kNoField ? s.memberId.trimmed() : field(f, l.member).trimmed();
     if (l.memberCut5) r.member = r.member.left(5);
     if (l.ctclId != kNoField) r.ctclId = field(f, l.ctclId);
-    r.aValue = l.aListField == kNoField ? r.userId : field(f, l.aListField).trimmed();
+    if (l.ctclTrimmed) {
+        r.ctclId = r.ctclId.trimmed();
+        if (r.ctclId == QLatin1String("0")) r.ctclId.clear();
+    }
+    r.aValue = s.aListByCtcl ? r.ctclId : l.aListField == kNoField ? r.userId : field(f, l.aListField).trimmed();
 
     // When: the trade's date and time, the order's time.
     const QString when = field(f, l.tradeDate).trimmed();

@@ -30,7 +30,9 @@ enum class PriceRule { AsWritten, Hundredths, NowHundredths, RateDec };
 enum class ExpiryName { First9, Dashed, FromDate };
 // What a line must hold to be staged (else it counts nowhere).
 enum class Guard { None, UserId, TradeNo, Field };
-enum class Handover { ContractsFirst, ValidateFirst };
+// New contracts then validation; validation then new contracts; the CTCL validation then new
+// contracts.
+enum class Handover { ContractsFirst, ValidateFirst, CtclValidateFirst };
 
 struct TradeLayout {
     QString reader;
@@ -50,6 +52,7 @@ struct TradeLayout {
     int orderNo = 23;
     int orderTime = 25;         // the time from character 13; kNoField: none; kSameAsTrade
     int ctclId = kNoField;
+    bool ctclTrimmed = false;   // the CTCL id trimmed, "0" read as none
     int dateCheck = 22;         // the field whose date the first line must carry
     int expiryChars = -1;       // -1: the trimmed field
     bool statusFixed = false;   // "11" for every line (status unused)
@@ -76,7 +79,8 @@ struct TradeLayout {
 };
 
 // The layouts, by reader name: FOimportTXT, FOImportVPN, FOimportFocus, FOimportEXP,
-// FOimportTXT_Now, FOimport_AsianCRC, OMNI_IMPORT, NEWTRFILE_US, FOimport_TR01 (CUSTOM_IMPORT's
+// FOimportTXT_Now, FOimport_AsianCRC, OMNI_IMPORT, NEWTRFILE_US, FOimport_TR01, ConnectTONse_File
+// (the CTCL trade file; its fields counted from 1 where it is described) (CUSTOM_IMPORT's
 // positions come from its layout row: customLayout).
 const std::vector<TradeLayout>& tradeLayouts();
 // nullptr when no layout has that name.
@@ -93,6 +97,7 @@ struct LayoutSwitches {
     bool rateDec = false;         // CUSTOM_IMPORT: RATE_DEC "Y"
     QString shortDateFormat;      // NEWTRFILE_US: PARA.SHORTDATEFORMAT (empty: dd/MM/yyyy)
     QString memberId;             // the window's member id
+    bool aListByCtcl = false;     // the "A" list admits the CTCL id instead of the user id
 };
 
 // One line as it is staged. Numbers are plain decimal texts, dates valid; empty texts stage NULL.

@@ -122,8 +122,8 @@ QString tradeKey(const Variants& v) {
 
 QString tradeKeyText(const Variants& v) { return QStringLiteral("CAST(ROW(%1) AS text)").arg(tradeKey(v)); }
 
-int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables) {
-    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables, const Variants* variants) {
+    const Variants v = variants ? *variants : variantsOf(ctx.companyName, ctx.companyPrefix);
     if (v.noRemoval) return 0;
     int removed = 0;
     for (const QString& book : bookTables) {
@@ -152,10 +152,10 @@ int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables
     return removed;
 }
 
-QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable) {
+QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo) {
     db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 "
-                                       "AND (coalesce(s.CLIENTCODE, '') = '' OR coalesce(s.TMID, '') = '') ORDER BY 1 LIMIT 11")
-                            .arg(ctx.table(stagingTable), kWaiting));
+                                       "AND (coalesce(s.CLIENTCODE, '') = ''%3) ORDER BY 1 LIMIT 11")
+                            .arg(ctx.table(stagingTable), kWaiting, memberIdToo ? QStringLiteral(" OR coalesce(s.TMID, '') = ''") : QString()));
     QStringList ids;
     while (q.next()) ids << q.text(0);
     return ids;

@@ -25,13 +25,14 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
 // FOTRNMAST for the firm's member id, FOCTRNMAST for other members' trades.
 TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable);
 
-// Client ids of the rows a transfer would take that lack a client code or a member id.
-QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable);
+// Client ids of the rows a transfer would take that lack a client code or (memberIdToo) a member id.
+QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo = true);
 
 // Deletes from the trade book tables the "11" legs of the context's date and exchange whose
 // modified version ("12", same trade key) is in the same table. A posted leg among them refuses
-// the run (Refusal naming the trades) before anything is deleted. Returns the rows deleted.
-int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables);
+// the run (Refusal naming the trades) before anything is deleted. Returns the rows deleted. The
+// trade key and the removal follow the installation's variants, or `variants` when given.
+int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables, const Variants* variants = nullptr);
 
 // The trade key columns of the installation ("TRADENO, ORDERNO, USERID", or without the user id).
 QString tradeKey(const Variants& v);

@@ -1,5 +1,6 @@
 #include "trades/import/validation.h"
 
+#include <functional>
 #include <vector>
 
 #include "common/day_lock.h"
@@ -7,6 +8,7 @@
 #include "common/window/openers.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "trades/import/alt_trade_import.h"
 
 namespace trades {
 
@@ -22,6 +24,7 @@ struct Pass {
     QString value;
     QString column;     // the column set; empty: CLIENTCODE
     QString ambiguity;  // what two rows of the lookup are, for the refusal
+    bool keysToo = false;  // a column pass that the client keys see before the passes after it
 };
 
 // The values every statement binds (trade date, exchange, pro account) and the row sets the
@@ -29,14 +32,14 @@ struct Pass {
 QString withClauses(const ImportContext& ctx) {
     const QString branches = ctx.table(QStringLiteral("FOBRANCHFILE"));
     return QStringLiteral(
-               "WITH p AS (SELECT CAST(? AS date) AS D, CAST(? AS varchar) AS X, CAST(? AS varchar) AS PRO), "
+               "WITH p AS (SELECT CAST(? AS date) AS D, CAST(? AS varchar) AS X, CAST(? AS varchar) AS PRO, CAST(? AS varchar) AS M), "
                "term AS (SELECT f.* FROM %1 f, p WHERE coalesce(f.RECORDTYPE, '') = '' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X), "
                "termany AS (SELECT f.* FROM %1 f WHERE coalesce(f.RECORDTYPE, '') = ''), "
                "pref AS (SELECT f.* FROM %1 f, p WHERE f.RECORDTYPE = 'P' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X "
                "AND coalesce(f.CLIENTID, '') <> '') ")
         .arg(branches);
 }
-QVariantList withValues(const ImportContext& ctx) { return {ctx.tradeDate, ctx.exchangeCode(), ctx.proAccount.trimmed()}; }
+QVariantList withValues(const ImportContext& ctx) { return {ctx.tradeDate, ctx.exchangeCode(), ctx.proAccount.trimmed(), ctx.memberId.trimmed()}; }
 
 // Written with IS NULL so that the planner counts the waiting rows from the column statistics: a
 // coalesce() here is estimated at a few rows, and a nested loop over a million staged rows follows.
@@ -101,6 +104,69 @@ std::vector<Pass> passes(const ImportContext& ctx, const Variants& v) {
     return list;
 }
 
+// The passes of the CTCL validation: terminal rows of any exchange; CTCL ids compared by their
+// first 12 characters. `ownMember`: the Member ID is the firm's own trading-member code.
+std::vector<Pass> ctclPasses(const ImportContext& ctx, const Variants& v, bool ownMember) {
+    const QString pro = QStringLiteral("s.ORGCLIENTID = s.TMID");
+    const QString withCtcl = QStringLiteral("coalesce(s.TRN_CTCLID, '') <> ''");
+    const QString ctcl = QStringLiteral("coalesce(t.CTCLID, '') <> '' AND left(t.CTCLID, 12) = left(s.TRN_CTCLID, 12)");
+    const QString user = QStringLiteral(" AND t.BRANCHCODE = s.USERID");
+    const QString userNoZeros = QStringLiteral("ltrim(t.BRANCHCODE, '0') = s.USERID");
+    const QString prefix = QStringLiteral(" AND coalesce(t.PREFIX, '') <> '' AND t.PREFIX = s.ORGCLIENTID");
+    const QString noPrefix = QStringLiteral(" AND coalesce(t.PREFIX, '') = ''");
+    const QString noCtcl = QStringLiteral(" AND coalesce(t.CTCLID, '') = ''");
+    const QString proValue = QStringLiteral(" AND coalesce(t.PROCLIENT, '') <> ''");
+    const QString clientValue = QStringLiteral(" AND coalesce(t.CLIENTID, '') <> ''");
+    const QString terms = QStringLiteral("termany t");
+    const QString terminals = QStringLiteral("terminal rows of FOBRANCHFILE");
+    const QString proWithCtcl = pro + QStringLiteral(" AND ") + withCtcl;
+    const QString proClient = QStringLiteral("t.PROCLIENT"), clientId = QStringLiteral("t.CLIENTID");
+
+    std::vector<Pass> list;
+    const QString pro1 = QStringLiteral("Updating Pro Client(1)");
+    if (v.ctclOnly) {
+        list.push_back({pro1, terms, ctcl + proValue, proWithCtcl, proClient, {}, terminals});
+        if (ownMember) list.push_back({{}, {}, {}, QStringLiteral("TRUE"), QStringLiteral("p.M"), QStringLiteral("TMID"), {}, true});
+    } else {
+        list.push_back({pro1, terms, ctcl + user + prefix + proValue, proWithCtcl, proClient, {}, terminals});
+        list.push_back({{}, terms, ctcl + user + noPrefix + proValue, proWithCtcl, proClient, {}, terminals});
+    }
+    list.push_back({{}, terms, userNoZeros + prefix + noCtcl + proValue, pro, proClient, {}, terminals});
+    list.push_back({{}, terms, userNoZeros + noCtcl + noPrefix + proValue, pro, proClient, {}, terminals});
+    list.push_back({QStringLiteral("Updating Pro Client(2)"), {}, {},
+                    pro + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM termany u WHERE ltrim(u.BRANCHCODE, '0') = s.USERID "
+                                         "AND coalesce(u.PROCLIENT, '') <> '') AND coalesce(p.PRO, '') <> ''"),
+                    QStringLiteral("p.PRO"), {}, {}});
+    const QString clients1 = QStringLiteral("Updating Clients (1)");
+    if (v.ctclOnly) {
+        list.push_back({clients1, terms, ctcl + clientValue, withCtcl, clientId, {}, terminals});
+    } else {
+        list.push_back({clients1, terms, ctcl + user + prefix + clientValue, withCtcl, clientId, {}, terminals});
+        list.push_back({QStringLiteral("Updating Clients (2)"), terms, QStringLiteral("t.BRANCHCODE = s.USERID") + prefix + noCtcl + clientValue,
+                        QStringLiteral("TRUE"), clientId, {}, terminals});
+    }
+    list.push_back({{}, terms, ctcl + user + noPrefix + clientValue, withCtcl, clientId, {}, terminals});
+    list.push_back({{}, terms, QStringLiteral("t.BRANCHCODE = s.USERID") + noCtcl + noPrefix + clientValue, QStringLiteral("TRUE"), clientId, {},
+                    terminals});
+    // The import basis, for trades whose user id no terminal row gives a client id.
+    const QString noTerminalClient =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM termany u WHERE u.BRANCHCODE = s.USERID AND coalesce(u.CLIENTID, '') <> '')");
+    const QString parties = ctx.table(QStringLiteral("PARTYMST")) + QStringLiteral(" t");
+    if (ctx.basis == ImportBasis::ActualCode)
+        list.push_back({{}, parties, QStringLiteral("t.PAR_CODE = s.ORGCLIENTID"), noTerminalClient, QStringLiteral("t.PAR_CODE"), {},
+                        QStringLiteral("clients with that code")});
+    else
+        list.push_back({{}, parties, QStringLiteral("t.SHORTNM = s.ORGCLIENTID"), noTerminalClient, QStringLiteral("t.PAR_CODE"), {},
+                        QStringLiteral("clients with that short name")});
+    if (v.ctclUserIdFromCtcl)
+        list.push_back({{},
+                        QStringLiteral("(SELECT DISTINCT left(CTCLID, 12) AS CTCL12, BRANCHCODE FROM %1 WHERE coalesce(CTCLID, '') <> '') t")
+                            .arg(ctx.table(QStringLiteral("FOBRANCHFILE"))),
+                        QStringLiteral("t.CTCL12 = left(s.TRN_CTCLID, 12)"), withCtcl, QStringLiteral("t.BRANCHCODE"), QStringLiteral("USERID"),
+                        QStringLiteral("rows of FOBRANCHFILE with that CTCL id")});
+    return list;
+}
+
 // Refuses before any change when a pass's lookup finds two rows for one staged trade. `keys` holds
 // the distinct (USERID, TRN_CTCLID, ORGCLIENTID, TMID) of the rows the pass may set.
 void refuseAmbiguousLookup(const ImportContext& ctx, const Pass& pass, const QString& keys, const QString& where) {
@@ -130,9 +196,13 @@ QString mappingKey(const QString& alias) {
                       alias + QStringLiteral(".TMID"));
 }
 
-QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues) {
-    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
-    const std::vector<Pass> list = passes(ctx, v);
+namespace {
+
+QString fromOf(const Pass& pass) { return pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup; }
+QString matchOf(const Pass& pass) { return pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match; }
+
+// The client keys of the query `keys` mapped by the passes of `list` (mapClientIds).
+QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString& keys, const QVariantList& keyValues) {
     const QString table = QStringLiteral("pg_temp.CLIENT_KEYS");
     db::execute(ctx.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE CLIENT_KEYS (MAPKEY text, USERID text, TRN_CTCLID text, ORGCLIENTID text, TMID text, "
@@ -143,18 +213,29 @@ QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList
                 keyValues);
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
     const QString unmapped = QStringLiteral("(s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
-    for (const Pass& pass : list)
-        if (pass.column.isEmpty()) refuseAmbiguousLookup(ctx, pass, table, unmapped);
-    for (const Pass& pass : list) {
-        if (!pass.column.isEmpty()) continue;
+    auto refuseFrom = [&](size_t first) {
+        for (size_t i = first; i < list.size(); ++i)
+            if (list[i].column.isEmpty()) refuseAmbiguousLookup(ctx, list[i], table, unmapped);
+    };
+    refuseFrom(0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Pass& pass = list[i];
+        if (!pass.column.isEmpty() && !pass.keysToo) continue;
         if (!pass.caption.isEmpty()) ctx.setStatus(pass.caption);
-        const QString from = pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup;
-        const QString match = pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match;
-        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = %2 FROM %3 WHERE %4 AND %5%6")
-                                                   .arg(table, pass.value, from, unmapped, pass.eligible, match),
+        const QString column = pass.column.isEmpty() ? QStringLiteral("CLIENTCODE") : pass.column;
+        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")
+                                                   .arg(table, column, pass.value, fromOf(pass), unmapped, pass.eligible, matchOf(pass)),
                     withValues(ctx));
+        // The passes after it see the keys as it left them.
+        if (pass.keysToo) refuseFrom(i + 1);
     }
     return table;
+}
+
+}  // namespace
+
+QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues) {
+    return mapKeys(ctx, passes(ctx, variantsOf(ctx.companyName, ctx.companyPrefix)), keys, keyValues);
 }
 
 namespace {
@@ -169,11 +250,13 @@ void removeModifiedFromStaging(const ImportContext& ctx, const QString& stage, c
                                 .arg(stage));
 }
 
-QStringList contractsWithoutLotSize(const ImportContext& ctx) {
-    db::Query q(ctx.db, QStringLiteral("SELECT CONTNAME FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? AND EXPIRYDATE > ? "
+// The exchange's contracts expiring after the trade date without a lot size (anyExchange: of
+// every exchange).
+QStringList contractsWithoutLotSize(const ImportContext& ctx, bool anyExchange = false) {
+    db::Query q(ctx.db, QStringLiteral("SELECT CONTNAME FROM %1 WHERE (? OR coalesce(nullif(EXCHANGE, ''), 'NFO') = ?) AND EXPIRYDATE > ? "
                                        "AND coalesce(LOTSIZE, 0) = 0 ORDER BY CONTNAME LIMIT 11")
                             .arg(ctx.table(QStringLiteral("CONTRACTS"))),
-                {ctx.exchangeCode(), ctx.tradeDate});
+                {anyExchange, ctx.exchangeCode(), ctx.tradeDate});
     QStringList names;
     while (q.next()) names << q.text(0);
     return names;
@@ -199,19 +282,20 @@ QStringList slbBooks(const ImportContext& ctx) {
 
 }  // namespace
 
-ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer) {
-    ValidateOutcome out;
-    const QString stage = ctx.table(stagingTable);
-    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
-    const std::vector<Pass> list = passes(ctx, v);
+namespace {
+
+// The passes of `list` over the day's waiting rows of the staging table: every lookup that would
+// find two rows refused first; then `removal`; the client codes of the waiting unmapped rows from
+// their keys' mapping, in one statement; the column passes last.
+void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>& list, const std::function<void()>& removal) {
     common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
     // Every pass maps the distinct client keys of the waiting unmapped rows once; the rows then
     // take their key's code in one statement.
     const QString waiting = QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, (SELECT CAST(? AS date) AS D) p "
                                            "WHERE %2%3")
                                 .arg(stage, kDayWaiting, kUnmapped);
-    const QString keys = mapClientIds(ctx, waiting, {ctx.tradeDate});
-    // The user id pass rewrites the day's waiting rows, mapped or not.
+    const QString keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
+    // The column passes rewrite the day's waiting rows, mapped or not.
     for (const Pass& pass : list)
         if (!pass.column.isEmpty())
             refuseAmbiguousLookup(ctx, pass, QStringLiteral("(SELECT DISTINCT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, p WHERE %2)")
@@ -219,10 +303,7 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
                                   QStringLiteral("TRUE"));
 
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(stage));
-    if (!v.noRemoval) {
-        removeModifiedFromStaging(ctx, stage, v);
-        removeSupersededLegs(ctx, slbBooks(ctx));
-    }
+    if (removal) removal();
     if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
         db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
                                                               "AND k.CLIENTCODE IS NOT NULL AND k.MAPKEY = %5")
@@ -231,10 +312,39 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     for (const Pass& pass : list) {
         if (pass.column.isEmpty()) continue;
-        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM p, %4 WHERE %5 AND %6 AND %7")
-                                                   .arg(stage, pass.column, pass.value, pass.lookup, kDayWaiting, pass.eligible, pass.match),
+        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")
+                                                   .arg(stage, pass.column, pass.value, fromOf(pass), kDayWaiting, pass.eligible, matchOf(pass)),
                     withValues(ctx));
     }
+}
+
+// "Transferring to Main": the waiting rows into the trade books ("User ID Wise Transfer": the
+// derivatives books), unless one lacks its client code (or, memberIdToo, its member id).
+void transferWaiting(ImportContext& ctx, const QString& stagingTable, bool memberIdToo, ValidateOutcome& out) {
+    ctx.setStatus(QStringLiteral("Transferring to Main"));
+    const QStringList blank = blankCodeIds(ctx, stagingTable, memberIdToo);
+    if (!blank.isEmpty()) {
+        out.blankCodes = true;
+        ctx.note(QStringLiteral("Validate"), QStringLiteral("%1 Exist! Transfer is Cancelled\nClient ids: %2")
+                                                 .arg(memberIdToo ? QStringLiteral("Blank Client Code Or Member ID") : QStringLiteral("Blank Client Code"),
+                                                      firstOf(blank)));
+        return;
+    }
+    out.transfer = ctx.userIdWise ? TransferFoTrades(ctx, stagingTable) : TransferSlbTrades(ctx, stagingTable);
+    out.transferred = true;
+}
+
+}  // namespace
+
+ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer) {
+    ValidateOutcome out;
+    const QString stage = ctx.table(stagingTable);
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    runPasses(ctx, stage, passes(ctx, v), [&] {
+        if (v.noRemoval) return;
+        removeModifiedFromStaging(ctx, stage, v);
+        removeSupersededLegs(ctx, slbBooks(ctx));
+    });
 
     const QStringList noLotSize = contractsWithoutLotSize(ctx);
     if (!noLotSize.isEmpty() &&
@@ -250,16 +360,54 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
         }
     }
 
-    if (!allowTransfer || !transferAtOnce(ctx)) return out;
-    ctx.setStatus(QStringLiteral("Transferring to Main"));
-    const QStringList blank = blankCodeIds(ctx, stagingTable);
-    if (!blank.isEmpty()) {
-        out.blankCodes = true;
-        ctx.note(QStringLiteral("Validate"), QStringLiteral("Blank Client Code Or Member ID Exist! Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
-        return out;
+    if (allowTransfer && transferAtOnce(ctx)) transferWaiting(ctx, stagingTable, true, out);
+    return out;
+}
+
+ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagingTable, bool allowTransfer, bool brokerage) {
+    if (brokerage && !kit::hasOpener(kImportBrokerage))
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
+    ValidateOutcome out;
+    const QString stage = ctx.table(stagingTable);
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    const QString company = QStringLiteral("FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO' LIMIT 1").arg(ctx.table(QStringLiteral("PARA")));
+    const QString own = db::scalar(ctx.db, QStringLiteral("SELECT trim(OWNTMCODE) ") + company).toString();
+    // The superseded first versions go without installation variants.
+    const Variants plain;
+    runPasses(ctx, stage, ctclPasses(ctx, v, !own.isEmpty() && own == ctx.memberId.trimmed()), [&] {
+        removeModifiedFromStaging(ctx, stage, plain);
+        removeSupersededLegs(ctx, {QStringLiteral("SLBTRNMAST")}, &plain);
+    });
+
+    if (brokerage) {
+        bool price = true;
+        if (!contractsWithoutLotSize(ctx, true).isEmpty()) {
+            price = ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+            if (price) {
+                price = kit::hasOpener(kLotSizeEntry) &&
+                        kit::openByName(kLotSizeEntry, ctx.parent, {{"tradeDate", ctx.tradeDate}, {"exchange", ctx.exchangeCode()}}).toBool();
+                out.lotSizesMissing = !price;
+                if (!price)
+                    ctx.note(QStringLiteral("Validate"), QStringLiteral("Lot Size not Defined for the Contracts %1. The brokerage was not calculated.")
+                                                             .arg(firstOf(contractsWithoutLotSize(ctx, true))));
+            }
+        }
+        if (price) {
+            ctx.setStatus(QStringLiteral("Calculating Brokerage"));
+            const int clients = kit::openByName(kImportBrokerage, ctx.parent,
+                                                {{QStringLiteral("table"), stagingTable}, {QStringLiteral("tradeDate"), ctx.tradeDate},
+                                                 {QStringLiteral("exchange"), QStringLiteral("NFO")}})
+                                    .toInt();
+            if (ctx.imported) ctx.imported(clients);
+            out.priced = true;
+        }
     }
-    out.transfer = ctx.userIdWise ? TransferFoTrades(ctx, stagingTable) : TransferSlbTrades(ctx, stagingTable);
-    out.transferred = true;
+
+    if (!allowTransfer) return out;
+    // The company row's flag, whatever the exchange; none is not "Y".
+    if (db::scalar(ctx.db, QStringLiteral("SELECT trim(TRFMAIN) ") + company).toString() != QLatin1String("Y")) return out;
+    transferWaiting(ctx, stagingTable, false, out);
     return out;
 }
 

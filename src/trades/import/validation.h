@@ -18,6 +18,7 @@ struct ValidateOutcome {
     bool transferred = false;       // the immediate transfer ran
     bool blankCodes = false;        // it was cancelled for blank client codes or member ids
     bool lotSizesMissing = false;   // it was stopped for contracts without a lot size
+    bool priced = false;            // the CTCL validation priced the waiting rows
     TransferResult transfer;
 };
 
@@ -25,6 +26,16 @@ struct ValidateOutcome {
 // staged trade: two clients with one PAN or short name, two terminal rows for one user id or CTCL
 // id, two matching prefix rows, two client-id rows of one CTCL id.
 ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer = true);
+
+// The validation of the CTCL trade files, on the same machinery with its own passes: superseded
+// first versions removed (the staging table's, then the trade book's of the day and exchange);
+// pro accounts and client codes from the terminal rows of FOBRANCHFILE of any exchange, by CTCL
+// id (first 12 characters) before user id and prefix, the "Pro Sauda A/c Code" and the import
+// basis; the CTCL-only installations' member id (PARA.OWNTMCODE) and user ids from CTCL ids;
+// with `brokerage` the lot-size question (any exchange) and the brokerage of the waiting rows;
+// then, when allowed and the company row's TRFMAIN is "Y", the transfer (TransferFoTrades when
+// "User ID Wise Transfer" is on), cancelled only by waiting rows without a client code.
+ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagingTable, bool allowTransfer, bool brokerage);
 
 // The client mapping of the passes for the distinct (USERID, TRN_CTCLID, ORGCLIENTID, TMID) rows
 // of the query `keys` (its values bound from keyValues), as if they were waiting unmapped rows of

@@ -1,0 +1,184 @@
+// The CTCL trade file of 1,000,000 lines (10,000 clients mapped by CTCL id and terminal, the
+// transfer to the main book on) from file to committed trade book, through the loader
+// (FOImport_New) and line by line (ConnectTONse_File), beside the floor measured in the same run:
+// plain INSERT ... SELECT of exactly the rows a run writes (the staged rows and both legs in both
+// books). Each run starts from empty books and no staging table. Needs PG* pointing at a running
+// server (scripts/local-db start); works in a company schema of its own.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "slb_import_company.h"
+#include "trades/import/ctcl_import.h"
+
+namespace {
+
+// VELMORA_BENCH_TRADES runs a smaller file.
+const int kTrades = qEnvironmentVariableIsSet("VELMORA_BENCH_TRADES") ? qEnvironmentVariableIntValue("VELMORA_BENCH_TRADES") : 1000000;
+constexpr int kClients = 10000;
+const QString kOwner = QStringLiteral("BENCH_CTCL");
+const QDate kDay(2026, 12, 16);
+const QString kStage = QStringLiteral("FO16122026");
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString ctclFile() { return scratch().filePath(QStringLiteral("ctcl_16122026.txt")); }
+
+double loaderMs = 0, rowsMs = 0, loaderFloorMs = 0, rowsFloorMs = 0;
+long loaderPeakKb = -1, rowsPeakKb = -1;
+
+tradefile::SlbFile fileSpec() {
+    tradefile::SlbFile spec;
+    spec.day = kDay;
+    spec.trades = kTrades;
+    spec.clients = kClients;
+    return spec;
+}
+
+// Client n trades on terminal T<n> with the CTCL id 1000000<n> followed by three more digits.
+bool writeCtclFile() {
+    const tradefile::SlbFile s = fileSpec();
+    QFile f(ctclFile());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QString date = QLocale::c().toString(s.day, QStringLiteral("dd MMM yyyy")).toUpper();
+    QByteArray buf;
+    for (int i = 0; i < s.trades; ++i) {
+        const int client = i % s.clients;
+        const QString time = tradefile::timeOf(i);
+        buf += QStringLiteral("%1,11,FUTSTK,S%2,30 DEC 2026,0,XX,,,,,T%3,,%4,%5,%6,,CID%7,%8,,,%9 %10,%9 %10,%11,,%9 %10,%12123\r\n")
+                   .arg(100000000 + i)
+                   .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
+                   .arg(client, 5, 10, QLatin1Char('0'))
+                   .arg(1 + (i / 7) % 2)
+                   .arg(1 + i % 500)
+                   .arg(QString::number(100 + (i % 1000) / 8.0, 'f', 2))
+                   .arg(client, 4, 10, QLatin1Char('0'))
+                   .arg(s.member)
+                   .arg(date)
+                   .arg(time)
+                   .arg(500000000 + i)
+                   .arg(1000000 + client, 12, 10, QLatin1Char('0'))
+                   .toLatin1();
+        if (buf.size() > (1 << 22)) {
+            if (f.write(buf) != buf.size()) return false;
+            buf.clear();
+        }
+    }
+    return f.write(buf) == buf.size();
+}
+
+QString t(const char* table) { return kOwner + QLatin1Char('.') + QLatin1String(table); }
+
+QSqlDatabase conn() {
+    static bool opened = false;
+    if (!opened) {
+        QSqlDatabase d = bench::slbImportCompany(kOwner, fileSpec(), 27);
+        db::execute(d, QStringLiteral("INSERT INTO %1 (BRANCHCODE, CTCLID, CLIENTID) SELECT 'T' || lpad(g::text, 5, '0'), "
+                                      "lpad((1000000 + g)::text, 12, '0'), 'CL' || lpad(g::text, 5, '0') FROM generate_series(0, %2) g")
+                            .arg(t("FOBRANCHFILE"))
+                            .arg(kClients - 1));
+        db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t("PARA")));
+        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(t("FLOOR_BOOK"), t("SLBTRNMAST")));
+        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(t("FLOOR_CBOOK"), t("SLBCTRNMAST")));
+        writeCtclFile();
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+void emptyBooks() {
+    for (const char* book : {"SLBTRNMAST", "SLBCTRNMAST", "CONTRACTS"}) db::execute(conn(), QStringLiteral("TRUNCATE %1").arg(t(book)));
+    db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(kOwner, kStage));
+}
+
+qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t("SLBTRNMAST"))).toLongLong(); }
+
+// The floor: the rows the run wrote, written again by plain INSERT ... SELECT into empty copies.
+double floorMs() {
+    for (const char* copy : {"FLOOR_BOOK", "FLOOR_CBOOK"}) db::execute(conn(), QStringLiteral("TRUNCATE %1").arg(t(copy)));
+    // The staging table's columns are the trade book's without its row key.
+    db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(t("FLOOR_STAGE")));
+    db::execute(conn(), QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2.%3 WITH NO DATA").arg(t("FLOOR_STAGE"), kOwner, kStage));
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(conn());
+    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(t("FLOOR_STAGE"), kOwner, kStage));
+    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t("FLOOR_BOOK"), t("SLBTRNMAST")));
+    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t("FLOOR_CBOOK"), t("SLBCTRNMAST")));
+    tx.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+trades::AltImportFields fields() {
+    trades::AltImportFields f;
+    f.reader = QStringLiteral("ConnectTONse_File");
+    f.tradeDate = QStringLiteral("16-12-2026");
+    f.exchange = QStringLiteral("NFO");
+    f.fileName = ctclFile();
+    f.proAccount = QStringLiteral("PRO1");
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    f.brokerage = false;
+    return f;
+}
+
+void run(benchmark::State& state, bool loader, double* ms, double* floor, long* peak) {
+    conn();
+    ui::Recorder answers;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyBooks();
+        bench::resetPeak();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        const trades::TradeImportResult r = loader ? trades::FOImport_New(ctx, fields()) : trades::runAltTradeImport(ctx, fields());
+        *ms = timer.nsecsElapsed() / 1e6;
+        *peak = bench::peakRss();
+        if (!r.committed || bookRows() != 2LL * kTrades) {
+            state.SkipWithError(qPrintable(QStringLiteral("the import did not book every trade (%1 rows)").arg(bookRows())));
+            break;
+        }
+        state.PauseTiming();
+        *floor = floorMs();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FOImport_New(benchmark::State& state) { run(state, true, &loaderMs, &loaderFloorMs, &loaderPeakKb); }
+void BM_ConnectTONse_File(benchmark::State& state) { run(state, false, &rowsMs, &rowsFloorMs, &rowsPeakKb); }
+
+BENCHMARK(BM_FOImport_New)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ConnectTONse_File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void report(const char* reader, double ms, double floor, long peakKb) {
+    if (ms <= 0 || floor <= 0) return;
+    const QByteArray what = QStringLiteral("%1 of %L2 CTCL lines").arg(QLatin1String(reader)).arg(kTrades).toLatin1();
+    bench::printRatioGoal(what.constData(), ms / floor, 2, "INSERT ... SELECT of its rows");
+    std::printf("      %-44s %.1f s, floor %.1f s\n", "the run", ms / 1000, floor / 1000);
+    bench::printPeak(what.constData(), peakKb);
+    if (peakKb >= 0) bench::printGoal((what + " peak RSS").constData(), QStringLiteral("%1 MB").arg(peakKb / 1024), "<= 200 MB", peakKb <= 200 * 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::GuiRun run(argc, argv);
+    report("FOImport_New", loaderMs, loaderFloorMs, loaderPeakKb);
+    report("ConnectTONse_File", rowsMs, rowsFloorMs, rowsPeakKb);
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "trades/import/ctcl_import.h"
+
+#include "common/text/number_text.h"
+#include "platform/db/db.h"
+#include "trades/import/bse_trade_import.h"
+#include "trades/import/new_contracts.h"
+#include "trades/import/reader_steps.h"
+#include "trades/import/staging.h"
+#include "trades/import/trade_file_lines.h"
+#include "trades/import/trade_files.h"
+#include "trades/import/trade_layouts.h"
+#include "trades/import/validation.h"
+
+namespace trades {
+
+namespace {
+
+struct LoadField {
+    const char* column;
+    bool trimmed;
+};
+
+// A control file of a load table as operators have always compared it: every line led by a
+// blank, the client code's line with a blank before its comma, the list closed on a line of its
+// own. The path is written between single quotes, a quote inside it doubled.
+QStringList controlLines(const QString& dataFile, const QString& table, std::initializer_list<LoadField> fields) {
+    QStringList out = {QStringLiteral(" options (rows=100,silent=feedback) "), QStringLiteral(" Load Data"),
+                       QStringLiteral(" INFILE '%1'").arg(QString(dataFile).replace(QLatin1Char('\''), QStringLiteral("''"))),
+                       QStringLiteral(" INTO TABLE %1 TRUNCATE").arg(table),
+                       QStringLiteral(" FIELDS TERMINATED BY ',' OPTIONALLY ENCLOSED BY '\"'"), QStringLiteral(" TRAILING NULLCOLS")};
+    int n = 0;
+    for (const LoadField& f : fields) {
+        const QString column = QString::fromLatin1(f.column);
+        QString line = (n == 0 ? QStringLiteral(" (") : QStringLiteral(" ")) + column;
+        if (f.trimmed) line += QStringLiteral(" \"trim(:%1)\"").arg(column);
+        if (column == QLatin1String("CLIENTCODE")) line += QLatin1Char(' ');
+        if (++n < int(fields.size())) line += QLatin1Char(',');
+        out << line;
+    }
+    out << QStringLiteral(" )");
+    return out;
+}
+
+// What differs between the two readers.
+struct LoaderReader {
+    QString stem;          // control file and log: "imp" or "imp_fo"
+    QString loadTable;     // TRFO, TRFO_CTON
+    int dateCheck;         // the field whose date the first line must carry
+    int tradeDateField;    // its characters 1 to 11: the trade date
+    int tradeTimeField;    // from its 13th character: the trade time
+    int orderTimeField;    // from its 13th character: the order time
+    int orderNoField;
+    bool ctcl;             // FOImport_New
+};
+
+const LoaderReader kConnectToNse{QStringLiteral("imp"), QStringLiteral("TRFO"), 24, 21, 20, 24, 22, false};
+const LoaderReader kFoImport{QStringLiteral("imp_fo"), QStringLiteral("TRFO_CTON"), 22, 22, 22, 22, 24, true};
+
+QString loadColumn(const LoaderReader& r, int field) {
+    static const char* const trfo[] = {"TRADENO", "TRSTATUS", "SYMBOL", "INSTRUMENT_TYPE", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE", "TEMP1",
+                                       "TEMP2", "TEMP3", "USERID", "TEMP4", "BUYSELLIND", "QTY", "TRADEPRICE", "TEMP5", "CLIENTCODE", "TMID",
+                                       "TEMP6", "TEMP7", "TRADEDATE", "ORDERNO", "TEMP8", "ORDERDATE"};
+    static const char* const cton[] = {"TRADENO", "TRSTATUS", "INSTRUMENT_TYPE", "SYMBOL", "EXPIRYDATE", "STRIKEPRICE", "OPTIONTYPE",
+                                       "TEMP1", "TEMP2", "TEMP3", "TEMP4", "USERID", "TEMP5", "BUYSELLIND", "QTY", "TRADEPRICE", "TEMP6",
+                                       "CLIENTCODE", "TMID", "TEMP7", "TEMP8", "TRADEDATE", "TRADETIME", "ORDERNO", "TEMP9", "ORDERTIME", "CTCLID"};
+    return QString::fromLatin1(r.ctcl ? cton[field - 1] : trfo[field - 1]);
+}
+
+// Every line that could be staged is read before it is loaded: its trade and order numbers must
+// be numbers and its dates must read, or the line refuses the file.
+loader::Options lineChecks(const LoaderReader& r) {
+    loader::Options o;
+    o.onRecord = [r](qint64 record, QList<QStringView>& fields) {
+        auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].toString().trimmed() : QString(); };
+        const int status = 2, userId = r.ctcl ? 12 : 11, expiry = 5;
+        if (at(status) == QLatin1String("16") || at(userId).isEmpty()) return QString();
+        for (const int n : {1, r.orderNoField})
+            if (!at(n).isEmpty() && !common::readNumber(at(n)))
+                throw TradeLineError(record, n, n == 1 ? QStringLiteral("trade number") : QStringLiteral("order number"),
+                                     QStringLiteral("\"%1\" is not a number").arg(shownValue(at(n))));
+        if (!readLayoutDate(at(r.tradeDateField).left(11), DateForm::DayMonYear).isValid())
+            throw TradeLineError(record, r.tradeDateField, QStringLiteral("trade date"),
+                                 QStringLiteral("\"%1\" does not begin with a date (DD MON YYYY)").arg(shownValue(at(r.tradeDateField))));
+        if (!at(expiry).isEmpty() && !readLayoutDate(at(expiry), DateForm::DayMonYear).isValid())
+            throw TradeLineError(record, expiry, QStringLiteral("expiry date"),
+                                 QStringLiteral("\"%1\" is not a date (DD MON YYYY)").arg(shownValue(at(expiry))));
+        return QString();
+    };
+    return o;
+}
+
+// A date of the file as the server reads it: day, month abbreviation and year, with blanks, dashes
+// or nothing between.
+QString dateOf(const QString& text) { return QStringLiteral("to_date(regexp_replace(%1, '[ -]', '', 'g'), 'DDMonYYYY')").arg(text); }
+
+TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, const LoaderReader& r) {
+    const QDate day = prepareAltRun(ctx, f);
+    const QString listExchange = f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
+    const bool brokerage = r.ctcl && f.brokerage.value_or(bseImportSettings(ctx, f.exchange).brokerageOnImport);
+    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    const QStringList control = r.ctcl ? SqlFile_FoTrade(f.fileName, ctx.owner) : trfoControlText(f.fileName, ctx.owner);
+
+    return runImportFrame(
+        ctx, stagingTableName(QStringLiteral("NFO"), day),
+        [&] {
+            try {
+                checkFileDate(firstLineFields(f.fileName, true), r.dateCheck, day);
+            } catch (const TradeLineError& e) {
+                refuseTradeLine(e, f.fileName);
+            }
+        },
+        [&](const QString& table) {
+            const QString stage = ctx.table(table);
+            if (!r.ctcl) ctx.setStatus(QStringLiteral("Loading from File.."));
+            QString loaded;
+            try {
+                loaded = loadIntoSessionTable(ctx, control, lineChecks(r), [&](int n) { return loadColumn(r, n).toLower(); }, r.stem);
+            } catch (const TradeLineError& e) {
+                refuseTradeLine(e, f.fileName);
+            }
+
+            // Status "16", trades already staged and a trade the file repeats go in one statement;
+            // the status is part of the key, so a modification ("12") is staged.
+            if (!r.ctcl) ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
+            const QString qty = QStringLiteral("(CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END)");
+            const QString tradeNo = QStringLiteral("CAST(nullif(trim(l.TRADENO), '') AS numeric)");
+            const QString orderNo = QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)");
+            db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE l.TRSTATUS = '16' OR NOT %2 OR l.ctid IN (SELECT id FROM (SELECT l.ctid AS id, "
+                                               "row_number() OVER (PARTITION BY %3, %4, %5, l.TRSTATUS ORDER BY l.ctid) AS N FROM %1 l) x WHERE N > 1)")
+                                    .arg(loaded, notStaged(stage, tradeNo, orderNo, qty, QStringLiteral("l.TRSTATUS")), tradeNo, orderNo, qty));
+
+            if (!r.ctcl) ctx.setStatus(QStringLiteral("Importing From File"));
+            const QString trade = QStringLiteral("l.") + loadColumn(r, r.tradeDateField);
+            const QString time = QStringLiteral("nullif(trim(substr(l.%1, 13)), '')").arg(loadColumn(r, r.tradeTimeField));
+            const QString orderTime = QStringLiteral("nullif(trim(substr(l.%1, 13)), '')").arg(loadColumn(r, r.orderTimeField));
+            const QString option = QStringLiteral("CASE WHEN coalesce(trim(l.OPTIONTYPE), '') IN ('', 'XX'%1) THEN 'FX' ELSE trim(l.OPTIONTYPE) END")
+                                       .arg(r.ctcl ? QString() : QStringLiteral(", 'NA'"));
+            QString ctclId = QStringLiteral("NULL");
+            ListTests lists;
+            QString filter = terminalFilter(ctx, QStringLiteral("trim(l.USERID)"), QStringLiteral("trim(l.CLIENTCODE)"), lists);
+            QVariantList values = terminalValues(listExchange, lists);
+            if (r.ctcl) {
+                ctclId = QStringLiteral("nullif(nullif(%1, ''), '0')")
+                             .arg(v.ctclTwelve ? QStringLiteral("left(trim(l.CTCLID), 12)") : QStringLiteral("trim(l.CTCLID)"));
+                // The "C" list: the CTCL ids admitted, by their first 12 characters.
+                const QString c = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = 'C' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?")
+                                      .arg(ctx.table(QStringLiteral("FOBRANCHFILE")));
+                filter += QStringLiteral(" AND (NOT EXISTS (SELECT 1 %1) OR left(trim(l.CTCLID), 12) IN (SELECT left(trim(a.CTCLID), 12) %1))").arg(c);
+                values << listExchange << listExchange;
+            }
+            db::execute(
+                ctx.db,
+                QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
+                               "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
+                               "trim(l.CLIENTCODE), NULL, concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
+                               "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, NULL, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
+                               "FROM %11 l WHERE TRUE%12")
+                    .arg(stage, kStagedColumns, tradeNo, dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade)), dateOf(QStringLiteral("trim(l.EXPIRYDATE)")),
+                         option, time, orderNo, orderTime)
+                    .arg(ctclId, loaded, filter),
+                values);
+
+            ReaderCounts out;
+            if (r.ctcl) {
+                DoValidate_ConnectTONse(ctx, table, true, brokerage);
+                // The staged trades' contracts, which the trade book then finds in the master.
+                ctx.setStatus(QStringLiteral("Opening New Contracts"));
+                OpenCont(ctx, table);
+            } else {
+                ctx.setStatus(QStringLiteral("Opening New Contracts"));
+                OpenCont(ctx, table);
+                DoValidate(ctx, table, true);
+                out.imported = db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(IMP_FLAG, '') = ''").arg(stage)).toLongLong();
+            }
+            return out;
+        });
+}
+
+}  // namespace
+
+QStringList SqlFile_FoTrade(const QString& dataFile, const QString& owner) {
+    return controlLines(dataFile, owner + QStringLiteral(".trfo_cton"),
+                        {{"TRADENO", true},   {"TRSTATUS", false},  {"INSTRUMENT_TYPE", true}, {"SYMBOL", true},   {"EXPIRYDATE", true},
+                         {"STRIKEPRICE", true}, {"OPTIONTYPE", true}, {"TEMP1", true},          {"TEMP2", true},    {"TEMP3", true},
+                         {"TEMP4", true},     {"USERID", true},     {"TEMP5", true},           {"BUYSELLIND", true}, {"QTY", false},
+                         {"TRADEPRICE", false}, {"TEMP6", true},    {"CLIENTCODE", true},      {"TMID", true},     {"TEMP7", true},
+                         {"TEMP8", true},     {"TRADEDATE", false}, {"TRADETIME", false},      {"ORDERNO", false}, {"TEMP9", true},
+                         {"ORDERTIME", false}, {"CTCLID", false}});
+}
+
+QStringList trfoControlText(const QString& dataFile, const QString& owner) {
+    return controlLines(dataFile, owner + QStringLiteral(".TRFO"),
+                        {{"TRADENO", true},   {"TRSTATUS", false},   {"SYMBOL", true},     {"INSTRUMENT_TYPE", true}, {"EXPIRYDATE", true},
+                         {"STRIKEPRICE", true}, {"OPTIONTYPE", true}, {"TEMP1", true},      {"TEMP2", true},           {"TEMP3", true},
+                         {"USERID", true},    {"TEMP4", true},       {"BUYSELLIND", true}, {"QTY", false},            {"TRADEPRICE", false},
+                         {"TEMP5", true},     {"CLIENTCODE", true},  {"TMID", true},       {"TEMP6", true},           {"TEMP7", true},
+                         {"TRADEDATE", false}, {"ORDERNO", false},   {"TEMP8", true},      {"ORDERDATE", false}});
+}
+
+TradeImportResult ConnectToNSE_New(ImportContext& ctx, const AltImportFields& fields) { return runLoaderReader(ctx, fields, kConnectToNse); }
+
+TradeImportResult FOImport_New(ImportContext& ctx, const AltImportFields& fields) { return runLoaderReader(ctx, fields, kFoImport); }
+
+}  // namespace trades
