@@ -24,6 +24,9 @@ set(SOURCES
   contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
   contfo/KEZ.cpp contfo/Quintaro.cpp contfo/TALVO.cpp contfo/VARDO.cpp
   contfo/YARNEL.cpp contfo/WriteFile.cpp
+  # The trade lists with the stamp-duty control.
+  contfo/stamp_duty.h contfo/stamp_duty.cpp
+  contfo/PRAVEL_NEW.cpp contfo/PRAVEL.cpp contfo/Qirto.cpp
   # The wide layouts: the family routine, one file per layout.
   contfo/wide.h contfo/wide.cpp
   contfo/NOVIK.cpp contfo/OSTRA.cpp contfo/RUVAN.cpp contfo/SALTIN.cpp contfo/ULMA.cpp contfo/jorvina.cpp contfo/VESKA.cpp
