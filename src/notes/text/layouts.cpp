@@ -34,13 +34,17 @@ const TextLayout* findLayout(const QString& name) {
     static const contfo::PRAVEL_NEW pravelNew;
     static const contfo::PRAVEL pravel;
     static const contfo::Qirto qirto;
+    static const contfo::MERIDO merido;
+    static const contfo::WIRLO wirlo;
+    static const contfo::ZEMBRA_BFO zembra;
     static const QHash<QString, const TextLayout*> built{
         {"BRUNA", &brunaLayout()}, {"WriteScripWiseContractNote", &scripWiseLayout()},
         {"PELLO", &pello}, {"FARSO", &farso}, {"KAPRO", &kapro}, {"LUMBO", &lumbo}, {"GRENTA", &grenta}, {"HLV", &hlv},
         {"KEZ", &kez}, {"Quintaro", &quintaro}, {"TALVO", &talvo}, {"VARDO", &vardo},
         {"YARNEL", &yarnel}, {"WriteFile", &writeFile},
         {"NOVIK", &novik}, {"OSTRA", &ostra}, {"RUVAN", &ruvan}, {"SALTIN", &saltin}, {"ULMA", &ulma}, {"jorvina", &jorvina}, {"VESKA", &veska},
-        {"PRAVEL_NEW", &pravelNew}, {"PRAVEL", &pravel}, {"Qirto", &qirto},
+        {"PRAVEL_NEW", &pravelNew}, {"PRAVEL", &pravel}, {"Qirto", &qirto}, {"MERIDO", &merido}, {"WIRLO", &wirlo},
+        {"ZEMBRA_BFO", &zembra},
     };
     return built.value(name, nullptr);
 }

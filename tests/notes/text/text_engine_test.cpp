@@ -180,6 +180,7 @@ TEST(Dispatch, CompanyVariantAndActionChooseLayoutViewerAndPrint) {
         {"ORLEANS Stock", "N", NoteAction::View, "PRAVEL_NEW", true, PrintStep::None, true},
         {"PRAVIN Shares", "O", NoteAction::View, "PRAVEL", true, PrintStep::None, true},
         {"PRAVIN Shares", "O", NoteAction::DosPrint, "PRAVEL", false, PrintStep::PrintCont, true},
+        {"MRD Stock", "N", NoteAction::View, "MERIDO", false, PrintStep::PrintCont, true},
         {"QIRTO Capital", "N", NoteAction::View, "Qirto", false, PrintStep::None, true},
         {"LMB Finance", "N", NoteAction::View, "LUMBO", false, PrintStep::PrintCont, true},
         {"LMB Finance", "N", NoteAction::DosPrint, "", false, PrintStep::PrintCont, true},

@@ -1,5 +1,6 @@
-// The trade-list layouts with the stamp-duty control (PRAVEL_NEW, PRAVEL, Qirto): golden notes,
-// the stamp-duty source, worked lines, page breaks and the cases the run mends.
+// The trade-list layouts: the stamp-duty family (PRAVEL_NEW, PRAVEL, Qirto) and the family closed
+// by the daily bills' levies (MERIDO, WIRLO, ZEMBRA_BFO): golden notes, the stamp-duty source,
+// worked lines, page breaks and the cases the run mends.
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,9 @@ TEST_F(TradeLists, EveryLayoutWritesItsGoldenNotes) {
     };
     const Case cases[] = {
         {"PRAVEL_NEW", false, "pravel_new.txt", nullptr}, {"PRAVEL", false, "pravel.txt", nullptr},
-        {"Qirto", false, "qirto.txt", nullptr},           
+        {"Qirto", false, "qirto.txt", nullptr},           {"MERIDO", false, "merido.txt", "printcont"},
+        {"MERIDO", true, "merido_without_taxes.txt", "printcont"}, {"WIRLO", false, "wirlo.txt", "printcont"},
+        {"ZEMBRA_BFO", false, "zembra_bfo.txt", "printcont"},      {"ZEMBRA_BFO", true, "zembra_bfo_without_taxes.txt", "printcont"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -223,7 +226,8 @@ TEST_F(TradeLists, PageBreaksByTradeCount) {
     contract("C9", kDay, "NSE/FO9", 9);
     bill("C9", "OPTDLY", "1", "1");
     const QString T = "T";
-        struct Case {
+    const QString zembraFoot = dots(8) + "*" + dots(12) + "****";
+    struct Case {
         const char* layout;
         int trades;
         bool withoutTaxes;
@@ -241,8 +245,26 @@ TEST_F(TradeLists, PageBreaksByTradeCount) {
                 cases.append({layout, c, false, {T.repeated(c) + closing.left(onFirst), closing.mid(onFirst) + dots(11 + onFirst)}});
             }
         }
+    cases.append({"MERIDO", 7, false, {T.repeated(7) + "R.N.P", "SO" + dots(11)}});
+    cases.append({"MERIDO", 7, true, {T.repeated(7) + "R.N" + dots(2)}});
+    cases.append({"MERIDO", 9, false, {T.repeated(9) + "R.N", ".PSO" + dots(9)}});
+    cases.append({"MERIDO", 9, true, {T.repeated(9) + "R.N"}});
+    cases.append({"MERIDO", 10, false, {T.repeated(10) + "R.", "N.PSO" + dots(8)}});
+    cases.append({"MERIDO", 10, true, {T.repeated(10) + "R.", "N" + dots(11)}});
+    cases.append({"MERIDO", 11, false, {T.repeated(11) + "R", ".N.PSO" + dots(7)}});
+    cases.append({"MERIDO", 11, true, {T.repeated(11) + "R", ".N" + dots(10)}});
+    cases.append({"MERIDO", 12, false, {T.repeated(12), "R.N.PSO" + dots(6)}});
+    cases.append({"WIRLO", 6, false, {T.repeated(6) + "R.N.PSO" + dots(11) + "**"}});
+    cases.append({"WIRLO", 7, false, {T.repeated(7) + "R.N.P" + dots(12) + "**", "SO" + dots(11) + dots(11) + "**"}});
+    cases.append({"WIRLO", 12, false, {T.repeated(12) + dots(12) + "**", "R.N.PSO" + dots(6) + dots(11) + "**"}});
+    cases.append({"ZEMBRA_BFO", 18, false, {T.repeated(18) + "R.N." + zembraFoot, "PSO" + dots(38) + zembraFoot}});
+    cases.append({"ZEMBRA_BFO", 18, true, {T.repeated(18) + "R.N." + zembraFoot}});
+    cases.append({"ZEMBRA_BFO", 19, false, {T.repeated(19) + "R." + zembraFoot, "N.PSO" + dots(36) + zembraFoot}});
+    cases.append({"ZEMBRA_BFO", 20, false, {T.repeated(20) + zembraFoot, "R.N.PSO" + dots(34) + zembraFoot}});
+    cases.append({"ZEMBRA_BFO", 21, false, {T.repeated(20) + zembraFoot, "TR.N.PSO" + dots(32) + zembraFoot}});
     // Lines above the body: the note's first page, then its later ones.
-    const QHash<QString, std::pair<int, int>> tops{{"PRAVEL_NEW", {18, 18}}, {"PRAVEL", {20, 20}}};
+    const QHash<QString, std::pair<int, int>> tops{{"PRAVEL_NEW", {18, 18}}, {"PRAVEL", {20, 20}}, {"MERIDO", {22, 22}},
+                                                   {"WIRLO", {18, 17}},      {"ZEMBRA_BFO", {12, 14}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.trades) + (c.withoutTaxes ? " without taxes" : ""));
         sql("DELETE FROM " + t("SLBTRNMAST"));
@@ -259,9 +281,21 @@ TEST_F(TradeLists, PageBreaksByTradeCount) {
 
 TEST_F(TradeLists, MendedCasesOfTheRun) {
     tradeListCompany();
-    // Two exchanges of one day: each note its exchange's trades, bills and ledger stamp, whatever
-    // exchange the window shows.
-    for (const char* layout : {"PRAVEL_NEW", "PRAVEL"}) {
+    // Without bills (C0) MERIDO and WIRLO print their levies as 0.00 and every later note follows.
+    for (const char* layout : {"MERIDO", "WIRLO"}) {
+        SCOPED_TRACE(layout);
+        run(layout);
+        const QStringList zero = note("NSE/FO1");
+        EXPECT_TRUE(lineWith(zero, "Charges").contains("0.00"));
+        int closings = 0;
+        for (const QString& l : fileLines(reportPath())) closings += l.contains("Other Charges") || l.contains("OTHER Charges");
+        EXPECT_EQ(closings, 5);
+    }
+    EXPECT_TRUE(lineWith(note("NSE/FO1"), "Net Amount").endsWith("Net Amount" + QString(18, ' ') + "      0.00"));
+
+    // Two exchanges of one day: each note its exchange's trades, bills and ledger stamp, also for
+    // ZEMBRA_BFO whatever exchange the window shows.
+    for (const char* layout : {"PRAVEL_NEW", "MERIDO", "ZEMBRA_BFO"}) {
         SCOPED_TRACE(layout);
         notes::ContractNoteFilter f = range();
         f.exchange = "BFO";
@@ -280,11 +314,52 @@ TEST_F(TradeLists, MendedCasesOfTheRun) {
     client("C8", "Theta");
     contract("C8", kDay, "NSE/FO8", 8);
     for (int n : {3, 1, 2}) trade({.client = "C8", .tradeNo = 800 + n});
-    run("PRAVEL_NEW");
+    run("WIRLO");
+    const QStringList theta = note("NSE/FO8");
     QStringList order;
-    for (const QString& l : note("NSE/FO8"))
-        if (l.contains("INFY")) order << l.mid(27, 12).trimmed();
+    for (const QString& l : theta)
+        if (l.contains("INFY")) order << l.mid(18, 9).trimmed();
     EXPECT_EQ(order, (QStringList{"801", "802", "803"}));
+}
+
+TEST_F(TradeLists, SignatoriesAndOrderNumbers) {
+    tradeListCompany();
+    run("MERIDO");
+    QStringList alpha = note("NSE/FO2");
+    // The signatories from column 142, the code in H1 (C3's, the first note's), on every page.
+    const QStringList header = fileLines(reportPath()).mid(7, 9);
+    EXPECT_TRUE(header[0].startsWith(QString(6, ' ') + "C3" + QString(13, ' ')));
+    EXPECT_EQ(header[0].mid(131), "Auth Signatory");
+    EXPECT_EQ(header[1].mid(141), "R. Mehta");
+    EXPECT_EQ(header[2].mid(141), "K. Iyer");
+    EXPECT_TRUE(header[6].endsWith("Mail us at : care@firm.in"));
+    // A 16-digit order number prints whole and moves the line 8 columns right.
+    const QString long16 = lineWith(alpha, "90123456");
+    EXPECT_TRUE(long16.startsWith("1234567890123456 "));
+    EXPECT_EQ(long16.size(), 182);
+    const QStringList lines = fileLines(reportPath());
+    int auth = 0;
+    for (const QString& l : lines) auth += l.endsWith("Auth Signatory");
+    EXPECT_EQ(auth, splitPages(lines).size());
+    EXPECT_GE(lines.indexOf(QString(6, ' ') + notes::LPAD(QStringLiteral("ALPHA1"), 15) + QString(110, ' ') + "Auth Signatory"), 0);
+
+    // No signatory or e-mail: nothing printed.
+    sql("UPDATE " + t("PARA") + " SET AUTHSIGN2 = NULL, EMAIL = NULL");
+    run("MERIDO");
+    const QStringList bare = fileLines(reportPath()).mid(7, 9);
+    EXPECT_EQ(bare[2].size(), 141);
+    EXPECT_TRUE(bare[6].endsWith("Mail us at : "));
+
+    // WIRLO: the last 8 of a long order number in 10 columns; the place at each page's foot.
+    run("WIRLO");
+    alpha = note("NSE/FO2");
+    EXPECT_TRUE(lineWith(alpha, "90123456").startsWith("  90123456  "));
+    EXPECT_EQ(lineWith(alpha, "90123456").size(), 167);
+    EXPECT_TRUE(alpha.contains(QString(8, ' ') + "PUNE"));
+    // ZEMBRA_BFO: the last 16 unpadded, the security cut to 19.
+    run("ZEMBRA_BFO");
+    alpha = note("NSE/FO2");
+    EXPECT_TRUE(lineWith(alpha, "90123456").startsWith("1234567890123456 "));
 }
 
 }  // namespace
