@@ -1,6 +1,6 @@
 // A day of 1,000,000 trades of 10,000 clients (options and futures-type, with ledger, STT and bill
-// rows): the contract numbering of the day, then the reference, scrip-wise, KEZ and LUMBO text notes
-// written to report.txt, each beside a bare scan of the same trades (a trade line's columns, read
+// rows): the contract numbering of the day, then the reference, scrip-wise, KEZ, LUMBO, PRAVEL_NEW
+// (stamp duty from the ledger) and MERIDO text notes written to report.txt, each beside a bare scan of the same trades (a trade line's columns, read
 // to the end) and one GROUP BY client, in the same run. Needs PG* pointing at a running server
 // (scripts/local-db start); works in a company schema of its own and a temporary program folder.
 #include <benchmark/benchmark.h>
@@ -53,13 +53,16 @@ QSqlDatabase conn() {
     bench::insertNfoDayTrades(d, t("SLBTRNMAST"), kDay, clients() * kTradesPerClient);
     // The day's ledger rows: the option and daily bills, service tax, stamp duty; STT and bills.
     db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, ETAX_CLIENT, TR_DATE, VALUE_DATE, BILLNO, TRN_TYPE, TRN_FLAG, SEGMENT, "
-                   "SCRIPCD, CREDIT, DEBIT, STAX, WNSETAX) "
-                   "SELECT r.party, r.etax, ?, ?, r.bill, 'F', r.flag, 'NFO', r.scrip, r.credit, r.debit, r.stax, r.wnsetax "
+                   "SCRIPCD, SETTNO, CREDIT, DEBIT, STAX, WNSETAX) "
+                   "SELECT r.party, r.etax, ?, ?, r.bill, 'F', r.flag, 'NFO', r.scrip, r.settno, r.credit, r.debit, r.stax, r.wnsetax "
                    "FROM generate_series(1, ?) c CROSS JOIN LATERAL (VALUES "
-                   "('C' || c, NULL, 'OPTDLY/' || c, 'S', NULL, 0, 100, NULL, 1.25), ('C' || c, NULL, 'FDLY/' || c, 'S', NULL, 0, 50, NULL, 0.75), "
-                   "('ETAX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 0, 0, 2.5, NULL), ('STX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 2.5, 0, NULL, NULL), "
-                   "('STAMP', 'C' || c, 'OPTDLY/' || c, 'S', NULL, 1, 0, NULL, NULL), ('C' || c, NULL, 'STAMP/' || c, 'F', 'F&OSTM', 0, 1, NULL, NULL)) "
-                   "AS r(party, etax, bill, flag, scrip, credit, debit, stax, wnsetax)",
+                   "('C' || c, NULL, 'OPTDLY/' || c, 'S', NULL, NULL, 0, 100, NULL, 1.25), "
+                   "('C' || c, NULL, 'FDLY/' || c, 'S', NULL, NULL, 0, 50, NULL, 0.75), "
+                   "('ETAX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, NULL, 0, 0, 2.5, NULL), "
+                   "('STX', 'C' || c, 'OPTDLY/' || c, 'S', NULL, NULL, 2.5, 0, NULL, NULL), "
+                   "('STAMP', 'C' || c, 'OPTDLY/' || c, 'S', NULL, NULL, 1, 0, NULL, NULL), "
+                   "('C' || c, NULL, 'STAMP/' || c, 'F', 'F&OSTM', 'F&O', 0, 1, NULL, NULL)) "
+                   "AS r(party, etax, bill, flag, scrip, settno, credit, debit, stax, wnsetax)",
                 {kDay, kDay, clients()});
     db::execute(d, "INSERT INTO " + t("STTFILEFO") + " (RECORDTYPE, STTDATE, CLIENTCODE, TYPE, EXCHANGE, TOTALSTT) "
                    "SELECT '20', ?, 'C' || c, 'E', 'NFO', 12.5 FROM generate_series(1, ?) c",
@@ -131,6 +134,10 @@ void BM_ContractNotes(benchmark::State& state) {
         measure("KEZ note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("KEZ")), d, kOwner, day(), path, {}); });
         // The most look-ups: five bill kinds and the day's posted net.
         measure("LUMBO note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("LUMBO")), d, kOwner, day(), path, {}); });
+        // No stamp-duty effect date: the stamp duty of every note comes from the ledger.
+        measure("PRAVEL_NEW note",
+                [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("PRAVEL_NEW")), d, kOwner, day(), path, {}); });
+        measure("MERIDO note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("MERIDO")), d, kOwner, day(), path, {}); });
     }
     peakKb() = bench::peakRss();
 }
@@ -147,7 +154,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const int trades = clients() * kTradesPerClient;
-    for (const char* name : {"numbering", "reference note", "scrip-wise note", "KEZ note", "LUMBO note"}) {
+    for (const char* name : {"numbering", "reference note", "scrip-wise note", "KEZ note", "LUMBO note", "PRAVEL_NEW note",
+                             "MERIDO note"}) {
         const QString n = QString::fromLatin1(name);
         if (runs()[n].empty()) continue;
         const double ratio = median(runs()[n + " / scan"]);

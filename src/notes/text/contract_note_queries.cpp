@@ -244,7 +244,9 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
         args << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
     }
     if (bySign || !filter.includeBfCf) where += QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')");
-    if (kind == ListKind::ByExchange) {
+    // Under a run the contract list's own exchange narrows the trades, so a client numbered on two
+    // exchanges gets each exchange's trades on its note.
+    if (kind == ListKind::ByExchange && !run) {
         where += QStringLiteral(" AND coalesce(t.EXCHANGE, 'NFO') = ?");
         args << filter.exchangeCode();
     }

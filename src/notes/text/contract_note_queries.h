@@ -45,7 +45,8 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
 // window's statement type; 21 columns from ORDERNO to TRN_BROK.
 SqlStatement BuildTradeListQuery(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
                                  const RunScope* run = nullptr);
-// The same for the window's exchange only (the STT row of the trade's exchange).
+// The same for the window's exchange only (the STT row of the trade's exchange); under a run, for
+// each contract's own exchange.
 SqlStatement BuildTradeListQueryByExchange(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
                                            const RunScope* run = nullptr);
 // The list without STT, buy and sell by the sign of the quantity; 18 columns.

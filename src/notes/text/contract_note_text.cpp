@@ -99,9 +99,9 @@ void ContractNoteText::test() {
     pageTop();
 }
 
-void ContractNoteText::line(const QString& text) {
+void ContractNoteText::line(const QString& text, int weight) {
     write(text);
-    ++counter_;
+    counter_ += weight;
     test();
 }
 

@@ -68,8 +68,8 @@ public:
     // Opens a note with its first page top. header(true) gives the first page's header lines,
     // header(false) those of its further pages; footer() the page foot's lines.
     void beginNote(std::function<QStringList(bool firstPage)> header, std::function<QStringList()> footer = {});
-    // A counted body line, then the page test.
-    void line(const QString& text);
+    // A counted body line (counting `weight`), then the page test.
+    void line(const QString& text, int weight = 1);
     // Lines counted and tested together.
     void group(const QStringList& lines);
     // A counted body line without the page test after it.

@@ -24,6 +24,11 @@ set(SOURCES
   contfo/BRUNA.cpp contfo/PELLO.cpp contfo/FARSO.cpp contfo/KAPRO.cpp contfo/LUMBO.cpp contfo/GRENTA.cpp contfo/HLV.cpp
   contfo/KEZ.cpp contfo/Quintaro.cpp contfo/TALVO.cpp contfo/VARDO.cpp
   contfo/YARNEL.cpp contfo/WriteFile.cpp
+  # The trade lists: the stamp-duty family and the family closed by the bills' levies.
+  contfo/stamp_duty.h contfo/stamp_duty.cpp
+  contfo/PRAVEL_NEW.cpp contfo/PRAVEL.cpp contfo/Qirto.cpp
+  contfo/signatory.h contfo/signatory.cpp
+  contfo/MERIDO.cpp contfo/WIRLO.cpp contfo/ZEMBRA_BFO.cpp
   # The wide layouts: the family routine, one file per layout.
   contfo/wide.h contfo/wide.cpp
   contfo/NOVIK.cpp contfo/OSTRA.cpp contfo/RUVAN.cpp contfo/SALTIN.cpp contfo/ULMA.cpp contfo/jorvina.cpp contfo/VESKA.cpp

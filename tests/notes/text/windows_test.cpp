@@ -123,7 +123,7 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(Windows, ALayoutNotBuiltYetIsRefusedBeforeAnyNumbering) {
+TEST_F(Windows, TheSignatoryLayoutNumbersWritesAndPrintsItself) {
     common::session().CompanyPrefix = QStringLiteral("MRD");
     client("C1", "Alpha Traders");
     trade({.client = "C1"});
@@ -131,11 +131,14 @@ TEST_F(Windows, ALayoutNotBuiltYetIsRefusedBeforeAnyNumbering) {
     contfo w;
     show(w);
     child<QLineEdit>(&w, "Text1")->setText("03-06-2013");
+    child<QComboBox>(&w, "Combo6")->setCurrentText("NFO");
     child<QCheckBox>(&w, "Check1")->setChecked(true);
+    boxes.answer(QMessageBox::Yes);
     QTest::keyClick(&w, Qt::Key_F11);
-    EXPECT_EQ(boxes.texts(), QStringList{"The contract note layout MERIDO is not built yet."});
-    EXPECT_TRUE(rows("SELECT CONTNO FROM " + t("FOPARTYCONT")).isEmpty());
-    EXPECT_EQ(printed(0), 0);
+    EXPECT_EQ(boxes.texts(), (QStringList{"Contract Note Generated Successfully. Want to View? ", "Contract Notes  Genrated"}));
+    EXPECT_EQ(rows("SELECT CONTNO FROM " + t("FOPARTYCONT")), QStringList{"NSE/FO1"});
+    EXPECT_TRUE(fileLines(reportPath()).join('\n').contains("Auth Signatory"));
+    EXPECT_EQ(printed(1), 1);
 }
 
 TEST_F(Windows, CustodianWindowAsksForDateAndClient) {

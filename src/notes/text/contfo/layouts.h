@@ -4,6 +4,8 @@
 
 #include "notes/text/contfo/one_sided.h"
 #include "notes/text/contfo/rule_totals.h"
+#include "notes/text/contfo/signatory.h"
+#include "notes/text/contfo/stamp_duty.h"
 #include "notes/text/contfo/two_sided.h"
 #include "notes/text/contfo/wide.h"
 
@@ -34,6 +36,16 @@ class SALTIN : public WideNote { public: SALTIN(); };
 class ULMA : public WideNote { public: ULMA(); };
 class jorvina : public WideNote { public: jorvina(); };
 class VESKA : public WideNote { public: VESKA(); };
+
+// The trade lists with the stamp-duty control.
+class PRAVEL_NEW : public StampDutyNote { public: PRAVEL_NEW(); };
+class PRAVEL : public StampDutyNote { public: PRAVEL(); };
+class Qirto : public StampDutyNote { public: Qirto(); };
+
+// The trade lists closed by the daily bills' levies.
+class MERIDO : public SignatoryNote { public: MERIDO(); };
+class WIRLO : public SignatoryNote { public: WIRLO(); };
+class ZEMBRA_BFO : public SignatoryNote { public: ZEMBRA_BFO(); };
 
 // A layout of its own over the shared lines and look-ups: the branch and compliance block.
 class YARNEL : public TextLayout {

@@ -37,7 +37,46 @@ void NoteSums::add(const NoteRow& t) {
     sale += boost::multiprecision::abs(valueOf(t["SALEVALUE"]));
     stt = valueOf(t["TOTALSTT"]);
     stamp = valueOf(t["DEBIT"]);
+    total += valueOf(t["TOTAL"]);
+    brokerage += valueOf(t["TRN_BROK"]);
     traded = true;
+}
+
+QString listLine(const QList<ListField>& fields, const NoteRow& row) {
+    QString line;
+    for (const ListField& f : fields) {
+        QVariant v = f.column ? row[QLatin1String(f.column)] : QVariant();
+        bool blank = f.form == ListForm::Blanks;
+        if (f.test && valueOf(row[QLatin1String(f.test)]) == 0) {
+            if (f.otherwise) v = row[QLatin1String(f.otherwise)];
+            else blank = true;
+        }
+        QString text;
+        int width = f.width;
+        if (!blank) {
+            switch (f.form) {
+                case ListForm::Blanks: break;
+                case ListForm::Text: text = cellText(v).mid(f.from, f.keep); break;
+                case ListForm::Plain: text = plainText(v); break;
+                case ListForm::Amount: text = amountText(v); break;
+                case ListForm::Gross: {
+                    const bool sale = valueOf(row[QStringLiteral("PURVALUE")]) == 0;
+                    text = common::fixedTwo(valueOf(row[QLatin1String(sale ? "SALEPRICE" : "PURPRICE")]) *
+                                            boost::multiprecision::abs(valueOf(row[QLatin1String(sale ? "SALEQTY" : "PURQTY")])));
+                    break;
+                }
+                case ListForm::OrderNo:
+                    text = cellText(v);
+                    if (text.size() > 8) {
+                        text = text.right(f.keep);
+                        if (f.longWidth) width = f.longWidth;
+                    }
+                    break;
+            }
+        }
+        line += f.left ? LPAD(text, width) : RPAD(text, width);
+    }
+    return line;
 }
 
 QString purchaseTotal(const db::Decimal& v) { return QLatin1Char('-') + common::fixedTwo(v); }

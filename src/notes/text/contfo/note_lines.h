@@ -3,6 +3,7 @@
 // quantities line, the totals pair of purchase and sale and the way single fields are cut,
 // emptied and formatted. Padding is the text engine's LPAD/RPAD; these only choose the text.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -43,9 +44,32 @@ QString saleTotal(const db::Decimal& v);
 // sign), the day's STT and other charges of the last row.
 struct NoteSums {
     db::Decimal bought = 0, sold = 0, purchase = 0, sale = 0, stt = 0, stamp = 0;
+    db::Decimal total = 0, brokerage = 0;  // the trade lists' TOTAL (sales less purchases) and TRN_BROK
     bool traded = false;
     void add(const NoteRow& t);
 };
+
+// A field of the trade-list layouts' lines (rows of the trade-list builders).
+enum class ListForm {
+    Blanks,
+    Text,     // as stored, cut to `keep` characters from `from`
+    Plain,    // a quantity's plain number
+    Amount,   // "0.00", NULL as 0.00
+    Gross,    // price times quantity of the row's side (the sale's when PURVALUE is 0)
+    OrderNo,  // whole in `width` when it has at most 8 characters, else its last `keep` in `longWidth`
+};
+struct ListField {
+    ListForm form;
+    int width;
+    const char* column = nullptr;
+    bool left = false;
+    // When this column is 0 or NULL the field is blank, or shows `otherwise` when that is set.
+    const char* test = nullptr;
+    const char* otherwise = nullptr;
+    int from = 0, keep = -1;
+    int longWidth = 0;
+};
+QString listLine(const QList<ListField>& fields, const NoteRow& row);
 
 inline const QString kTotalPurchase = QStringLiteral("Total Purchase        ");
 inline const QString kTotalSale = QStringLiteral("Total Sale            ");

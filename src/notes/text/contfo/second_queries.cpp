@@ -1,5 +1,6 @@
 #include "notes/text/contfo/second_queries.h"
 
+#include "common/exchange_params.h"
 #include "platform/db/db.h"
 
 namespace notes::contfo {
@@ -74,6 +75,37 @@ SqlStatement levyCaptions(const SqlStatement& list, const QString& owner) {
                                          "max(NARRATION) FILTER (WHERE TAXTYPE = 'TAX2') AS TAX2 FROM %1.TAX_DETAIL "
                                          "WHERE EXCHANGE = 'FO') x")
                               .arg(owner));
+}
+
+}  // namespace notes::contfo
+
+namespace notes::contfo {
+
+SqlStatement noteParameters(const SqlStatement& list, const QString& owner) {
+    return lookupOverList(list,
+                          QStringLiteral("max(x.EMAIL) AS EMAIL, max(x.AUTHSIGN1) AS AUTHSIGN1, max(x.AUTHSIGN2) AS AUTHSIGN2, "
+                                         "max(x.PLACE) AS PLACE, max(x.FOSTAMPONBILLEFFECTDATE) AS FOSTAMPONBILLEFFECTDATE"),
+                          QStringLiteral("CROSS JOIN (SELECT EMAIL, AUTHSIGN1, AUTHSIGN2, PLACE, FOSTAMPONBILLEFFECTDATE "
+                                         "FROM %1.PARA LIMIT 1) x")
+                              .arg(owner));
+}
+
+QString stampSettlement(const QString& exchange) {
+    return exchange == QLatin1String("NFO") ? QStringLiteral("F&O") : common::GetExchangeLetter(exchange);
+}
+
+SqlStatement ledgerStamp(const SqlStatement& list, const QString& owner) {
+    QString cases;
+    QVariantList args;
+    for (const char* e : {"NFO", "BFO", "MFO", "SLB", "BSLB"}) {
+        cases += QStringLiteral(" WHEN CAST(? AS text) THEN CAST(? AS text)");
+        args << QString::fromLatin1(e) << stampSettlement(QString::fromLatin1(e));
+    }
+    return lookupOverList(list, QStringLiteral("sum(coalesce(r.DEBIT, 0)) AS LEDGER_STAMP"),
+                          QStringLiteral("JOIN %1.PARTYTRN r ON r.PARTY_CD = l.PARTY_CD AND r.VALUE_DATE = l.PDATE "
+                                         "AND r.SCRIPCD = 'F&OSTM' AND r.TRN_FLAG = 'F' AND r.SETTNO = CASE l.RUN_EXCH%2 END")
+                              .arg(owner, cases),
+                          args);
 }
 
 }  // namespace notes::contfo

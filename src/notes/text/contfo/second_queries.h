@@ -20,6 +20,8 @@ inline const QString kFirm = QStringLiteral("firm");
 inline const QString kCaptions = QStringLiteral("captions");
 inline const QString kBranch = QStringLiteral("branch");
 inline const QString kCompliance = QStringLiteral("compliance");
+inline const QString kParameters = QStringLiteral("parameters");
+inline const QString kLedgerStamp = QStringLiteral("ledgerstamp");
 
 // The sums of `columns` of the client's FOBILL bills of the contract's day and exchange whose
 // number begins with one of `kinds`; each sum under its column's name.
@@ -48,5 +50,19 @@ namespace notes::contfo {
 // The F&O levy captions of TAX_DETAIL (exchange "FO"): TAX1 and TAX2 as TAX1_CAPTION and
 // TAX2_CAPTION, NULL when missing.
 SqlStatement levyCaptions(const SqlStatement& list, const QString& owner);
+
+}  // namespace notes::contfo
+
+namespace notes::contfo {
+
+// The trade-list notes' values of the company's one PARA row, read once per run: EMAIL, AUTHSIGN1,
+// AUTHSIGN2, PLACE and FOSTAMPONBILLEFFECTDATE.
+SqlStatement noteParameters(const SqlStatement& list, const QString& owner);
+// The settlement text of the stamp-duty ledger entries of an exchange: "F&O" for NFO, else the
+// exchange's letter (empty for an exchange without one, which matches no entry).
+QString stampSettlement(const QString& exchange);
+// The stamp duty posted to the client's ledger for the contract's day and exchange: DEBIT of its
+// "F&OSTM" entries (TRN_FLAG "F") of that value date and settlement text, as LEDGER_STAMP.
+SqlStatement ledgerStamp(const SqlStatement& list, const QString& owner);
 
 }  // namespace notes::contfo

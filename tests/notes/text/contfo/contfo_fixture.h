@@ -83,6 +83,24 @@ protected:
         sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Clearing Fee'), "
             "('CM', 'TAX2', 'Other'), ('FO', 'TAX2', NULL)");
     }
+    // The trade lists' company: the firm's signatories, grievance e-mail and stamp-duty effect date
+    // (the day after the trades, so the ledger gives the stamp duty), C1's short code and
+    // brokerage per unit, and the stamp-duty entries of the ledger (one of another settlement).
+    static void tradeListCompany() {
+        company();
+        sql("UPDATE " + t("PARA") + " SET EMAIL = 'care@firm.in', AUTHSIGN2 = 'K. Iyer', FOSTAMPONBILLEFFECTDATE = ?",
+            {kDay.addDays(1)});
+        sql("UPDATE " + t("PARTYMST") + " SET SHORTNM = 'ALPHA1' WHERE PAR_CODE = 'C1'");
+        sql("UPDATE " + t("SLBTRNMAST") + " SET BROKROUND = TRN_BROK / abs(TRN_QTY) WHERE CLIENTCODE = 'C1'");
+        stampEntry("C1", "F&O", "0.75");
+        stampEntry("C1", "F", "9");
+        stampEntry("C3", "X", "0.30");
+    }
+    static void stampEntry(const QString& client, const QString& settlement, const char* amount) {
+        sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, SCRIPCD, TRN_FLAG, VALUE_DATE, SETTNO, DEBIT) "
+            "VALUES (?, 'F&OSTM', 'F', ?, ?, ?::numeric)",
+            {client, kDay, settlement, QString::fromLatin1(amount)});
+    }
     // The pages of the file, split at the form-feed lines.
     static QList<QStringList> pages(const QStringList& lines) {
         QList<QStringList> out{{}};
