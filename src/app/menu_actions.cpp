@@ -6,6 +6,7 @@
 #include "common/window/action.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "exports/transfer/DBMASTER.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
 #include "holdings/collateral/FrmClosingPrice.h"
@@ -469,6 +470,11 @@ void registerOpeners() {
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);
+        return QVariant();
+    });
+    // The registry of segment databases (modal).
+    kit::registerOpener(QStringLiteral("DBMASTER"), [](QWidget* parent, const QVariantMap&) {
+        DBMASTER::open(parent);
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("brokslab"), [](QWidget* parent, const QVariantMap& in) {

@@ -1,0 +1,7 @@
+# Client transfer to the segment databases: the registry of segment databases and its window, the
+# client-master columns there, and the copies of one client into the F&O, BSE, commodity, currency
+# and spot databases with their window.
+set(SOURCES
+  registry.cpp registry.h
+  DBMASTER.cpp DBMASTER.h DBMASTER.ui
+)
