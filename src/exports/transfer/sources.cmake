@@ -4,4 +4,6 @@
 set(SOURCES
   registry.cpp registry.h
   DBMASTER.cpp DBMASTER.h DBMASTER.ui
+  copy_columns.cpp copy_columns.h
+  client_transfer.cpp client_transfer.h
 )

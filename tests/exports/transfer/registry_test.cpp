@@ -17,7 +17,9 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "support/db_fixture.h"
+#include "transfer_fixture.h"
 
+namespace transfertest {
 namespace {
 
 class Registry : public testsupport::DbSuite {
@@ -27,12 +29,6 @@ protected:
         common::session().Con1 = db();
         common::session().user = owner();
         kit::installKeyboard();
-    }
-    template <class W>
-    static W* child(QWidget* w, const char* name) {
-        W* c = w->findChild<W*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
     void SetUp() override { db::execute(db(), "DELETE FROM system.DBMAST"); }
 };
@@ -143,3 +139,4 @@ TEST_F(Registry, WindowRefusesProceedWithoutExchange) {
 }
 
 }  // namespace
+}  // namespace transfertest
