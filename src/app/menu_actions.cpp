@@ -7,6 +7,7 @@
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "exports/transfer/DBMASTER.h"
+#include "exports/transfer/FRMCLIENTTRANS.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
 #include "holdings/collateral/FrmClosingPrice.h"
@@ -472,9 +473,13 @@ void registerOpeners() {
         Clntsec::open(parent);
         return QVariant();
     });
-    // The registry of segment databases (modal).
+    // The client transfer to the segment databases and their registry (modal).
     kit::registerOpener(QStringLiteral("DBMASTER"), [](QWidget* parent, const QVariantMap&) {
         DBMASTER::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("FRMCLIENTTRANS"), [](QWidget* parent, const QVariantMap&) {
+        FRMCLIENTTRANS::open(parent);
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("brokslab"), [](QWidget* parent, const QVariantMap& in) {

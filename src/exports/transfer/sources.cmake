@@ -6,4 +6,5 @@ set(SOURCES
   DBMASTER.cpp DBMASTER.h DBMASTER.ui
   copy_columns.cpp copy_columns.h
   client_transfer.cpp client_transfer.h
+  FRMCLIENTTRANS.cpp FRMCLIENTTRANS.h FRMCLIENTTRANS.ui
 )
