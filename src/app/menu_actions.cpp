@@ -6,6 +6,8 @@
 #include "common/window/action.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "exports/transfer/DBMASTER.h"
+#include "exports/transfer/FRMCLIENTTRANS.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
 #include "holdings/collateral/FrmClosingPrice.h"
@@ -474,6 +476,15 @@ void registerOpeners() {
     // Client master.
     kit::registerOpener(QStringLiteral("Clntsec"), [](QWidget* parent, const QVariantMap&) {
         Clntsec::open(parent);
+        return QVariant();
+    });
+    // The client transfer to the segment databases and their registry (modal).
+    kit::registerOpener(QStringLiteral("DBMASTER"), [](QWidget* parent, const QVariantMap&) {
+        DBMASTER::open(parent);
+        return QVariant();
+    });
+    kit::registerOpener(QStringLiteral("FRMCLIENTTRANS"), [](QWidget* parent, const QVariantMap&) {
+        FRMCLIENTTRANS::open(parent);
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("brokslab"), [](QWidget* parent, const QVariantMap& in) {

@@ -1,5 +1,7 @@
 #include "masters/clients/client_save.h"
 
+#include "masters/clients/client_copy.h"
+
 #include <QRegularExpression>
 #include <QSqlRecord>
 
@@ -275,16 +277,6 @@ const char* const kCopiedColumns[] = {
     "PINCODE", "CITY", "STATE", "COUNTRY", "ACSTATUS", "FOSTAX", "FODAILYDIFFCODE", "FODAILYMARGINCODE", "FOMARGINAPPLIED",
     "ACSTATUSDATE", "BROKUPTODEC", "BRANCHIND", "FOSLABID", "BROKSLABID", "FONSETAX", "MARGINTYPE", "STKVAR", "CATG"};
 
-// The columns of the client table on a connection and their declared types.
-QHash<QString, QString> clientColumns(const QSqlDatabase& c) {
-    QHash<QString, QString> columns;
-    db::Query q(c,
-                QStringLiteral("SELECT upper(attname), format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
-                               "CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"),
-                {t("PARTYMST")});
-    while (q.next()) columns.insert(q.text(0), q.text(1));
-    return columns;
-}
 
 }  // namespace
 
@@ -591,41 +583,30 @@ bool deleteClient(const QString& code, const ClientInput& in, const std::functio
 
 void syncFoColumns(const QString& link) {
     const QSqlDatabase fo = common::LinkConnection(link);
-    const QHash<QString, QString> there = clientColumns(fo);
-    const QHash<QString, QString> here = clientColumns(con());
-    // Only the plain forms the catalog gives for this table's columns are repeated there.
-    static const QRegularExpression name(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
-    static const QRegularExpression type(QStringLiteral(
-        "^(character varying\\(\\d+\\)|character\\(\\d+\\)|numeric(\\(\\d+,\\d+\\))?|date|integer|bigint|smallint|text|"
-        "timestamp\\(?\\d*\\)? without time zone)$"));
-    for (auto it = here.cbegin(); it != here.cend(); ++it) {
-        if (there.contains(it.key()) || !name.match(it.key()).hasMatch() || !type.match(it.value()).hasMatch()) continue;
-        db::execute(fo, QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS \"%2\" %3").arg(t("PARTYMST"), it.key().toLower(), it.value()));
-    }
+    const QHash<QString, QString> there = clientColumnTypes(fo);
+    QList<ColumnType> columns;
+    for (const QString& c : clientColumnTypes(con()).keys()) columns << ColumnType{c, QString()};
+    syncClientColumns(fo, columns, [&there](const QString& c) { return there.contains(c); });
 }
 
 bool MultiDBEntry(const QString& link, const ClientInput& in) {
     const QSqlDatabase fo = common::LinkConnection(link);
     const Form& f = in.form;
     const QString code = f.value(QStringLiteral("clntcode"));
-    const QVariantMap row = firstRow(QStringLiteral("SELECT * FROM %1 WHERE PAR_CODE = ?").arg(t("PARTYMST")), {code});
+    const QVariantMap row = sourceClientRow(code);
     if (row.isEmpty()) return false;
-    db::Transaction tx(fo);
-    if (db::exists(fo, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ? FOR UPDATE").arg(t("PARTYMST")), {code})) return false;
-    QStringList names, marks;
-    QVariantList values;
+    ClientCopy copy;
+    copy.code = code;
     for (const char* c : kCopiedColumns) {
         if (!row.contains(QLatin1String(c))) continue;
-        names << QLatin1String(c);
-        marks << QStringLiteral("?");
-        values << row.value(QLatin1String(c));
+        copy.columns << QLatin1String(c);
+        copy.values << row.value(QLatin1String(c));
     }
-    db::execute(fo, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t("PARTYMST"), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
-    BankUpd(fo, t("BANKDETAILS"), code, f, false);
-    for (int kind = 1; kind <= 3; ++kind) OpenFOMarginCode(fo, t("PARTYMST"), kind, f);
-    tx.commit();
-    return true;
+    copy.alsoWrite = [&](const QSqlDatabase& target) {
+        BankUpd(target, t("BANKDETAILS"), code, f, false);
+        for (int kind = 1; kind <= 3; ++kind) OpenFOMarginCode(target, t("PARTYMST"), kind, f);
+    };
+    return copyClient(fo, copy) == CopyOutcome::Copied;
 }
 
 }  // namespace clients

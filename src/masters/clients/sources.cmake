@@ -6,6 +6,7 @@ set(SOURCES
   client_rights.cpp client_rights.h
   client_data.cpp client_data.h
   client_save.cpp client_save.h
+  client_copy.cpp client_copy.h
   CLNTMST.cpp CLNTMST.h CLNTMST.ui
   Clntsec.cpp Clntsec.h Clntsec.ui
 )

@@ -1,0 +1,54 @@
+#include "exports/transfer/registry.h"
+
+#include <QRegularExpression>
+
+#include "common/refusal.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+
+namespace transfer {
+
+namespace {
+
+QSqlDatabase con() { return common::session().Con1; }
+QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
+const QString kValidate = QStringLiteral("Validate");
+
+}  // namespace
+
+const QStringList& registryCodes() {
+    static const QStringList codes{"NSE", "BSE", "FO", "COM", "DP", "NCUR", "BSEFO", "SPOT"};
+    return codes;
+}
+
+RegistryRow loadRegistryRow(const QString& code) {
+    db::Query q(con(), QStringLiteral("SELECT DBNAME, LINKNAME, SEP_DB, DBLINKW FROM system.DBMAST WHERE EXCHANGE = ? LIMIT 1"), {code});
+    if (!q.next()) return {{}, {}, QStringLiteral("N"), {}};
+    return {q.text(0), q.text(1), q.text(2), q.text(3)};
+}
+
+bool isServiceName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,8}$"));
+    return plain.match(name).hasMatch();
+}
+
+void saveRegistryRow(const QString& code, const RegistryRow& row) {
+    if (code.isEmpty()) throw common::Refusal(kValidate, QStringLiteral("Exchange is Missing!"));
+    if (!row.dbName.isEmpty() && !isServiceName(row.dbName))
+        throw common::Refusal(kValidate, QStringLiteral("Database Name is the name of a connection service: letters, digits and "
+                                                        "\"_\", at most 8. Nothing was saved."));
+    db::Transaction tx(con());
+    db::execute(con(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("system.DBMAST:") + code});
+    const QVariantList values{textOrNull(row.dbName), textOrNull(row.linkName), textOrNull(row.sepDb), textOrNull(row.linkWeb)};
+    // The first row of the code is changed; a second one is never added.
+    const int changed = db::execute(con(),
+                                    QStringLiteral("UPDATE system.DBMAST SET DBNAME = ?, LINKNAME = ?, SEP_DB = ?, DBLINKW = ? "
+                                                   "WHERE ctid = (SELECT ctid FROM system.DBMAST WHERE EXCHANGE = ? LIMIT 1)"),
+                                    values + QVariantList{code});
+    if (changed == 0)
+        db::execute(con(), QStringLiteral("INSERT INTO system.DBMAST (DBNAME, LINKNAME, SEP_DB, DBLINKW, EXCHANGE) VALUES (?, ?, ?, ?, ?)"),
+                    values + QVariantList{code});
+    tx.commit();
+}
+
+}  // namespace transfer

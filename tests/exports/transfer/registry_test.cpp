@@ -1,0 +1,142 @@
+// The registry of segment databases and its window: a code's row shown and written, one row per
+// code, empty boxes stored as null, and the refusals.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "common/refusal.h"
+#include "common/session.h"
+#include "common/window/keys.h"
+#include "exports/transfer/DBMASTER.h"
+#include "exports/transfer/registry.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "support/db_fixture.h"
+#include "transfer_fixture.h"
+
+namespace transfertest {
+namespace {
+
+class Registry : public testsupport::DbSuite {
+protected:
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        common::session().Con1 = db();
+        common::session().user = owner();
+        kit::installKeyboard();
+    }
+    void SetUp() override { db::execute(db(), "DELETE FROM system.DBMAST"); }
+};
+
+TEST_F(Registry, CodeWithoutRowShowsEmptyNamesAndNo) {
+    const transfer::RegistryRow none = transfer::loadRegistryRow("COM");
+    EXPECT_EQ(none.dbName, "");
+    EXPECT_EQ(none.linkName, "");
+    EXPECT_EQ(none.linkWeb, "");
+    EXPECT_EQ(none.sepDb, "N");
+    db::execute(db(), "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW) VALUES ('COM', 'COMDB', 'COMLINK', NULL, 'W')");
+    const transfer::RegistryRow row = transfer::loadRegistryRow("COM");
+    EXPECT_EQ(row.dbName, "COMDB");
+    EXPECT_EQ(row.linkName, "COMLINK");
+    EXPECT_EQ(row.sepDb, "");
+    EXPECT_EQ(row.linkWeb, "W");
+}
+
+TEST_F(Registry, ProceedTwiceKeepsOneRowWithEmptiesAsNull) {
+    transfer::saveRegistryRow("FO", {"FODB", "", "Y", ""});
+    transfer::saveRegistryRow("FO", {"FODB2", "FOLINK", "N", "WEB"});
+    transfer::saveRegistryRow("BSE", {"", "", "", ""});
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW FROM system.DBMAST ORDER BY EXCHANGE"),
+              (QStringList{"BSE|<null>|<null>|<null>|<null>", "FO|FODB2|FOLINK|N|WEB"}));
+}
+
+TEST_F(Registry, RefusalsWriteNothing) {
+    const struct {
+        const char* code;
+        const char* dbName;
+        const char* text;
+    } cases[] = {{"", "FODB", "Exchange is Missing!"},
+                 {"FO", "FO DB", "Database Name is the name of a connection service"},
+                 {"FO", "host=x", "Database Name is the name of a connection service"},
+                 {"FO", "ABCDEFGHI", "Database Name is the name of a connection service"}};
+    for (const auto& c : cases) {
+        try {
+            transfer::saveRegistryRow(c.code, {c.dbName, "", "Y", ""});
+            ADD_FAILURE() << c.code << " " << c.dbName;
+        } catch (const common::Refusal& r) {
+            EXPECT_TRUE(r.text().startsWith(c.text)) << r.text().toStdString();
+            EXPECT_EQ(r.title(), "Validate");
+        }
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
+    EXPECT_TRUE(transfer::isServiceName("SEG_01"));
+}
+
+TEST_F(Registry, TwoWorkstationsProceedingGiveOneRow) {
+    // Another workstation adds the code's row under the code's lock and commits a moment later;
+    // this Proceed waits for it and changes that row instead of adding a second one.
+    std::promise<void> locked;
+    std::thread other([&locked] {
+        {
+            QSqlDatabase c = secondConnection("registry-other");
+            db::execute(c, "BEGIN");
+            db::execute(c, "SELECT pg_advisory_xact_lock(hashtext('system.DBMAST:COM'))");
+            db::execute(c, "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('COM', 'FIRST', 'Y')");
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db::execute(c, "COMMIT");
+        }
+        db::closeConnection("registry-other");
+    });
+    locked.get_future().wait();
+    transfer::saveRegistryRow("COM", {"SECOND", "", "Y", ""});
+    other.join();
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME FROM system.DBMAST"), QStringList{"COM|SECOND"});
+}
+
+TEST_F(Registry, WindowShowsAndWritesTheChosenCode) {
+    db::execute(db(), "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('BSE', 'BSEDB', 'Y')");
+    ui::Recorder rec;
+    DBMASTER w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* code = child<QComboBox>(&w, "Combo1");
+    EXPECT_EQ(code->count(), 8);
+    EXPECT_EQ(code->currentIndex(), -1);
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->maxLength(), 8);
+    EXPECT_EQ(child<QLineEdit>(&w, "Text2")->maxLength(), 50);
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Down);  // NSE: no row
+    EXPECT_EQ(code->currentText(), "NSE");
+    EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), "N");
+    QTest::keyClick(code, Qt::Key_Down);
+    EXPECT_EQ(code->currentText(), "BSE");
+    EXPECT_EQ(child<QLineEdit>(&w, "Text1")->text(), "BSEDB");
+    EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), "Y");
+    child<QLineEdit>(&w, "Text2")->setText("BSELINK");
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList{"Database Master Updated Successfully"});
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB FROM system.DBMAST"), QStringList{"BSE|BSEDB|BSELINK|Y"});
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Registry, WindowRefusesProceedWithoutExchange) {
+    ui::Recorder rec;
+    DBMASTER w;
+    w.show();
+    child<QLineEdit>(&w, "Text1")->setText("X");
+    child<QPushButton>(&w, "Command1")->click();
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_EQ(rec.shown()[0].text, "Exchange is Missing!");
+    EXPECT_EQ(rec.shown()[0].title, "Validate");
+    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
+}
+
+}  // namespace
+}  // namespace transfertest
