@@ -1,5 +1,6 @@
 // A day of 1,000,000 NFO trades of 10,000 clients, with contract numbers, bills, ledger and STT
-// rows: the custodian contract-note window's All run (normal form), one HTML note per client,
+// rows: the custodian contract-note window's All run (normal form), one HTML note per client, and
+// the confirmation memo window's NSE notes of the same day,
 // beside a bare ordered scan of the same trades (the note's trade columns, by client and security,
 // read to the program) in the same run, and the time of writing the same bytes to the same number
 // of files. Needs PG* pointing at a running server (scripts/local-db start); works in a company
@@ -17,6 +18,7 @@
 #include "bench_company.h"
 #include "bench_support.h"
 #include "notes/html/cust_note_run.h"
+#include "notes/html/fo_memo_run.h"
 #include "platform/db/db.h"
 
 namespace {
@@ -140,6 +142,28 @@ void BM_HtmlNotes(benchmark::State& state) {
 
 BENCHMARK(BM_HtmlNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The confirmation memo window's NSE note of the same day, every numbered client.
+void BM_MemoNseNotes(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        QTemporaryDir root;
+        notes::FoMemoNoteOptions o;
+        o.exchange = QStringLiteral("NFO");
+        o.root = root.path();
+        o.note.taxBreakup = true;
+        o.note.companyName = QStringLiteral("Bench Broker");
+        QString folder;
+        notes::CustNoteTally tally;
+        const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
+        const double scan = bareScan();
+        runs()["memo run"].push_back(run);
+        runs()["memo run / scan"].push_back(run / scan);
+        runs()["memo notes"].push_back(tally.generated);
+    }
+}
+
+BENCHMARK(BM_MemoNseNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +175,12 @@ int main(int argc, char** argv) {
             bench::printRatioGoal(what.constData(), median(runs()["run / scan"]), 3, "the scan");
             std::printf("      %-44s %.1f s for %.0f notes; writing the same bytes to as many files: %.1f s (medians)\n", "the run",
                         median(runs()["run"]) / 1000, median(runs()["notes"]), median(runs()["files"]) / 1000);
+        }
+        if (!runs()["memo run"].empty()) {
+            const QByteArray what = QStringLiteral("NSE notes of the memo window, %L1 trades").arg(trades).toLatin1();
+            bench::printRatioGoal(what.constData(), median(runs()["memo run / scan"]), 3, "the scan");
+            std::printf("      %-44s %.1f s for %.0f notes (median)\n", "the memo run", median(runs()["memo run"]) / 1000,
+                        median(runs()["memo notes"]));
         }
         bench::printPeak("HTML contract notes", peakKb());
         db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

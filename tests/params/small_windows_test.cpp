@@ -172,7 +172,7 @@ TEST_F(SmallWindows, MarginSwitchesAddTheirColumnsAndSaveTheChosenExchange) {
 TEST_F(SmallWindows, ContractNoteDetailsRoundTripAndTheCorporateOfficeIsInCapitals) {
     sql("ALTER TABLE " + t("PARAMETERS") + " DROP COLUMN CORPORATE_OFFICE, DROP COLUMN COMP_OFF_NAME, DROP COLUMN COMP_OFF_CONT_NO, "
         "DROP COLUMN COMP_OFF_EMAIL");
-    sql("ALTER TABLE " + t("PARAMETERS_FIXES") + " DROP COLUMN CORPORATE_OFFICE");
+    sql("ALTER TABLE " + t("PARAMETERS_FIXES") + " DROP COLUMN CORPORATE_OFFICE, DROP COLUMN COMP_OFF_NAME");
     sql("UPDATE " + t("PARA") + " SET PLACE = 'Mumbai', AUTHSIGN2 = 'Old'");
     ui::Recorder boxes;
     {

@@ -173,6 +173,27 @@ notes::MemoOptions FrmFoContractNoteHtml::options() const {
     return o;
 }
 
+notes::FoMemoNoteOptions FrmFoContractNoteHtml::foNoteOptions() const {
+    notes::FoMemoNoteOptions o;
+    o.exchange = ui_->Combo2->currentText();
+    o.settlement = ui_->Text1->text();
+    o.root = ui_->Text4->text();
+    o.client = ui_->Option1->isChecked() ? ui_->Text2->text() : QString();
+    o.perClientFolder = ui_->Option4->isChecked();
+    notes::FoNoteOptions& n = o.note;
+    n.removeBylaws = ui_->Check1->isChecked();
+    n.financialBalance = ui_->Check2->isChecked();
+    n.includeBfCf = ui_->Check3->isChecked();
+    n.taxBreakup = ui_->Check4->isChecked();
+    n.custodian = ui_->Check5->isChecked();
+    n.showLogo = ui_->Check6->isChecked();
+    n.mergeServiceTax = ui_->Check7->isChecked();
+    n.tranxInOther = ui_->Check10->isChecked();
+    n.logoUrl = logoSource_;
+    n.companyName = common::session().CompanyName;
+    return o;
+}
+
 void FrmFoContractNoteHtml::showTally() {
     ui_->Label9->setText(QString::number(tally_.generated));
     ui_->Label10->setText(QString::number(tally_.rejected));

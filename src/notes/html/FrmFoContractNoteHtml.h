@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "notes/html/fo_memo_run.h"
 #include "notes/html/slb_memo_run.h"
 
 namespace Ui {
@@ -24,6 +25,9 @@ public:
     bool checkInput();
     void Command1_Click();  // "Generate HTML"
     void Command7_Click();  // "Email"
+
+    // The options of the window's NSE and MCX derivatives contract notes, as its controls stand.
+    notes::FoMemoNoteOptions foNoteOptions() const;
 
     // The dated folder the last run or memo used.
     const QString& outputFolder() const { return outputFolder_; }

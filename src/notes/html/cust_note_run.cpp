@@ -65,22 +65,6 @@ FoNoteInput inputOf(const QString& client, const QDate& day, const FoClientDay& 
     return {&run.installation, &c, client, day, rows};
 }
 
-QString writeClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
-    const auto it = run.day.clients.constFind(client);
-    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !safeFileName(client)) {
-        reject(client, run);
-        return {};
-    }
-    const QString dir = noteFolder(client, folder, day, run);
-    const QString path = QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") +
-                                            day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
-    FoNoteOptions o = run.options.note;
-    o.selective = false;
-    // The BSE note shows its transaction charges on a row of their own, whatever the option.
-    if (&profile == &bseCustodianProfile()) o.tranxInOther = false;
-    return writeNote(path, writeFoNote(inputOf(client, day, *it, it->trades, run), profile, o), run);
-}
-
 // The day's clients from the table that is counted, under the branch and user filters.
 QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
     const common::Session& s = common::session();
@@ -108,10 +92,44 @@ QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
 
 }  // namespace
 
+QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    const auto it = run.day.clients.constFind(client);
+    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !safeFileName(client)) {
+        reject(client, run);
+        return {};
+    }
+    const QString dir = noteFolder(client, folder, day, run);
+    const QString path = QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") +
+                                            day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
+    FoNoteOptions o = run.options.note;
+    o.selective = false;
+    // The BSE note shows its transaction charges on a row of their own, whatever the option.
+    if (&profile == &bseCustodianProfile()) o.tranxInOther = false;
+    return writeNote(path, writeFoNote(inputOf(client, day, *it, it->trades, run), profile, o), run);
+}
+
 const FoNoteProfile* profileOf(const QString& exchange) {
     if (exchange == kNfo) return &nseCustodianProfile();
     if (exchange == kBfo) return &bseCustodianProfile();
     return nullptr;
+}
+
+void checkFoInstallationRows(const FoNoteProfile& profile) {
+    const QString& exchange = profile.exchange;
+    const auto missing = [](const QString& sql, const QVariantList& args = {}) { return !db::exists(con(), sql, args); };
+    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ?").arg(common::session().table(profile.companyTable)),
+                {exchange}))
+        throw refusal(QStringLiteral("The company parameters (%1) have no row of the exchange %2.").arg(profile.companyTable, exchange));
+    if (profile.parameterTable == QLatin1String("PARAMETERS")) {
+        if (missing(QStringLiteral("SELECT 1 FROM %1").arg(table("PARAMETERS"))))
+            throw refusal(QStringLiteral("The parameters row (PARAMETERS) is missing."));
+    } else if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'BFO') = ?")
+                           .arg(common::session().table(profile.parameterTable)),
+                       {exchange})) {
+        throw refusal(QStringLiteral("The parameters (%1) have no row of the exchange %2.").arg(profile.parameterTable, exchange));
+    }
+    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {profile.stationCode}))
+        throw refusal(QStringLiteral("The station master (STNMAST) has no row of station '%1'.").arg(profile.stationCode));
 }
 
 void ValidateSelection(const CustNoteOptions& o) {
@@ -124,14 +142,7 @@ void ValidateSelection(const CustNoteOptions& o) {
         if (!db::exists(con(), QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(table("PARTYMST")), {o.client.trimmed()}))
             throw refusal(QStringLiteral("Invalid Client Code."));
     }
-    const auto missing = [](const QString& sql, const QVariantList& args = {}) { return !db::exists(con(), sql, args); };
-    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ?").arg(common::session().table(profile->companyTable)),
-                {o.exchange}))
-        throw refusal(QStringLiteral("The company parameters (%1) have no row of the exchange %2.").arg(profile->companyTable, o.exchange));
-    if (missing(QStringLiteral("SELECT 1 FROM %1").arg(table("PARAMETERS"))))
-        throw refusal(QStringLiteral("The parameters row (PARAMETERS) is missing."));
-    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {profile->stationCode}))
-        throw refusal(QStringLiteral("The station master (STNMAST) has no row of station '%1'.").arg(profile->stationCode));
+    checkFoInstallationRows(*profile);
     if (!QFileInfo(o.root).isDir() && (o.root.isEmpty() || !QDir().mkdir(o.root)))
         throw common::Refusal(QStringLiteral("Error"), QStringLiteral("The folder \"%1\" cannot be created.").arg(o.root),
                               ui::Icon::Critical);
@@ -142,11 +153,11 @@ QList<Row> Query(const CustNoteOptions& options, const QString& client, const QD
 }
 
 QString WriteNseContractNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
-    return writeClientNote(client, folder, day, run, nseCustodianProfile());
+    return WriteFoClientNote(client, folder, day, run, nseCustodianProfile());
 }
 
 QString WriteBseContractNoteHtml(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
-    return writeClientNote(client, folder, day, run, bseCustodianProfile());
+    return WriteFoClientNote(client, folder, day, run, bseCustodianProfile());
 }
 
 QString WriteNseContractNoteSelective(const QString& client, QString& folder, const QDate& day, const Row& row,
@@ -171,6 +182,24 @@ QString WriteNseContractNoteSelective(const QString& client, QString& folder, co
     FoNoteOptions o = run.options.note;
     o.selective = true;
     return writeNote(path, writeFoNote(inputOf(client, day, *it, {row}, run), nseCustodianProfile(), o), run);
+}
+
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, const CustRunHooks& hooks,
+                      const std::function<void()>& counted, const std::function<QString(const QString&)>& write) {
+    folder = checkPath(run.options.root, day);
+    run.tally = CustNoteTally();
+    if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
+    counted();
+    int written = 0;
+    int done = 0;
+    for (const QString& client : clients) {
+        if (!write(client).isEmpty()) ++written;
+        ++done;
+        counted();
+        if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
+    }
+    if (hooks.dayEnded) hooks.dayEnded();
+    return written;
 }
 
 int generateContractNotes(const CustNoteOptions& options, const QDate& from, const QDate& to, QString& folder,
@@ -219,19 +248,9 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
             counted();
             continue;
         }
-        folder = checkPath(options.root, day);
-        run.tally = CustNoteTally();
-        if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
-        counted();
-        int done = 0;
-        for (const QString& client : clients) {
-            const QString file = nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
-            if (!file.isEmpty()) ++written;
-            ++done;
-            counted();
-            if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
-        }
-        if (hooks.dayEnded) hooks.dayEnded();
+        written += writeClientsOfDay(clients, folder, day, run, hooks, counted, [&](const QString& client) {
+            return nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
+        });
     }
     return written;
 }

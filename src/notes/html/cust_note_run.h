@@ -48,6 +48,14 @@ const FoNoteProfile* profileOf(const QString& exchange);
 // parameters or station row, a root folder that cannot be made. Makes the root when missing.
 void ValidateSelection(const CustNoteOptions& options);
 
+// Refuses (common::Refusal, naming the row) a profile whose company, parameter or station row is missing.
+void checkFoInstallationRows(const FoNoteProfile& profile);
+
+// The note of the profile for one client and day from the run's day data; a client without trade
+// rows, or whose code is no safe file name, is rejected (log line, counter). Returns the file
+// written, or empty; a note that fails half-way leaves no file. folder becomes the day's.
+QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile);
+
 // The trade rows of a client and day in the form the options ask (custodian or normal).
 QList<Row> Query(const CustNoteOptions& options, const QString& client, const QDate& day);
 
@@ -67,6 +75,12 @@ struct CustRunHooks {
     std::function<void()> dayEnded;
     std::function<void(const CustNoteTally&)> counted;
 };
+
+// One day of a run over every client: the dated folder, the counters from 0, one note per client
+// through `write` (the file written, or empty), the hooks and `counted` between. Returns the
+// number of notes written.
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, const CustRunHooks& hooks,
+                      const std::function<void()>& counted, const std::function<QString(const QString&)>& write);
 
 // The "Generate HTML" run from `from` to `to`. focont.log in the program folder is replaced and
 // gets the rejected codes. Returns the number of notes written.

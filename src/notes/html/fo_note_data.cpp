@@ -135,23 +135,30 @@ FoInstallation loadFoInstallation(const QSqlDatabase& db, const QString& owner, 
     in.company = firstRow(db,
                           QStringLiteral("SELECT * FROM %1%2 WHERE coalesce(EXCHANGE, 'NFO') = ? LIMIT 1").arg(o, profile.companyTable),
                           {profile.exchange});
-    in.parameters = firstRow(db, QStringLiteral("SELECT * FROM %1PARAMETERS ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = "
-                                                "'NFO' THEN 0 ELSE 1 END LIMIT 1")
-                                     .arg(o));
+    // PARAMETERS (its NFO row first), or the exchange's row of PARAMETERS_FIXES (an empty key is BFO's).
+    in.parameters = profile.parameterTable == QLatin1String("PARAMETERS")
+                        ? firstRow(db, QStringLiteral("SELECT * FROM %1PARAMETERS ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = "
+                                                      "'NFO' THEN 0 ELSE 1 END LIMIT 1")
+                                           .arg(o))
+                        : firstRow(db, QStringLiteral("SELECT * FROM %1%2 WHERE coalesce(EXCHANGE, 'BFO') = ? LIMIT 1")
+                                           .arg(o, profile.parameterTable),
+                                   {profile.exchange});
     in.station = firstRow(db, QStringLiteral("SELECT * FROM %1STNMAST WHERE STN_CODE = ? LIMIT 1").arg(o), {profile.stationCode});
     db::Query q(db, QStringLiteral("SELECT TAXTYPE, NARRATION FROM %1TAX_DETAIL WHERE EXCHANGE = ? "
-                                   "AND TAXTYPE IN ('TAX1', 'TAX2', 'TOTMINBROK') ORDER BY TAXTYPE, NARRATION NULLS LAST")
+                                   "AND TAXTYPE IN ('TAX1', 'TAX2', 'TAX3', 'TOTMINBROK') ORDER BY TAXTYPE, NARRATION NULLS LAST")
                         .arg(o),
                 {profile.taxKey});
     while (q.next())
         if (!in.levyNarration.contains(q.text(0))) in.levyNarration.insert(q.text(0), q.value(1));
     in.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), db);
+    if (profile.levies == FoLevyRules::Memo) in.stampDutyInTax2 = common::IsStampDutyInTax2();
     return in;
 }
 
 QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDayRequest& r) {
     const QString o = owner + QLatin1Char('.');
     const bool one = !r.client.isEmpty();
+    if (r.memo) return loadSlbTrades(db, owner, {r.client, r.day, r.exchange, r.rateSettlement, r.includeBfCf});
     if (r.custodian) {
         QVariantList args{r.day};
         if (one) args << r.client;
@@ -194,7 +201,9 @@ FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNo
                         "sum(coalesce(STAX_STAMP, 0)) AS STAX_STAMP, sum(coalesce(TAX1, 0)) AS TAX1, "
                         "sum(coalesce(STAX_TAX1, 0)) AS STAX_TAX1, sum(coalesce(TAX2, 0)) AS TAX2, "
                         "sum(coalesce(STAX_TAX2, 0)) AS STAX_TAX2, sum(coalesce(TOTMINBROK, 0)) AS TOTMINBROK, "
-                        "sum(coalesce(STAX_TOTMINBROK, 0)) AS STAX_TOTMINBROK FROM %1FOBILL "
+                        "sum(coalesce(STAX_TOTMINBROK, 0)) AS STAX_TOTMINBROK, sum(STAX) AS STAX, sum(coalesce(TAX3, 0)) AS TAX3, "
+                        "sum(coalesce(STAX_TAX3, 0)) AS STAX_TAX3, sum(coalesce(CONTROL_STAMP, 0)) AS CONTROL_STAMP, "
+                        "sum(coalesce(STTAMT, 0)) AS STTAMT FROM %1FOBILL "
                         "WHERE BDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? AND CLIENTID IN %2 GROUP BY CLIENTID"),
          {r.day, r.exchange}, "CLIENTID", [](FoClientDay& c, const Row& row) {
              c.bills = row;

@@ -25,6 +25,8 @@ struct FoDayRequest {
     bool custodian = false;  // the custodian trade book and its numbering
     bool includeBfCf = false;
     QString client;          // empty: every client of the day; else this client only, as typed
+    bool memo = false;       // the memo window's trade statement (symbol and expiry, closing rates)
+    QString rateSettlement = QString();  // its closing rates' settlement
 };
 
 // The rows of the installation the notes read, whatever the client.
@@ -32,7 +34,8 @@ struct FoInstallation {
     Row company;     // the exchange's company row
     Row parameters;  // PARAMETERS
     Row station;     // the exchange's STNMAST row
-    QMap<QString, QVariant> levyNarration;  // TAX1, TAX2, TOTMINBROK under the note's tax key
+    QMap<QString, QVariant> levyNarration;  // TAX1, TAX2, TAX3, TOTMINBROK under the note's tax key
+    bool stampDutyInTax2 = false;           // the memo notes' "Include StampDuty in Tax2" option
     db::Decimal serviceTaxRate = 0;         // a fraction, in force on the day
 };
 

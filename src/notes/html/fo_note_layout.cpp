@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "notes/html/fo_memo_levies.h"
 #include "notes/html/fo_note_texts.h"
 #include "notes/html/html_numbers.h"
 
@@ -43,8 +44,9 @@ public:
 
     QStringList lines() {
         head();
-        const FoTradeTableSpec spec{o_.selective ? FoColumns::ContractRow : FoColumns::AllRows, o_.taxBreakup,
-                                    db::decimalFromText(QStringLiteral("0.017")), in_.serviceTaxRate, &c_};
+        FoTradeTableSpec spec{o_.selective ? FoColumns::ContractRow : FoColumns::AllRows, o_.taxBreakup,
+                              db::decimalFromText(QStringLiteral("0.017")), std::nullopt, in_.serviceTaxRate, &c_};
+        if (p_.sttRule == FoSttRule::Dated && d_.day >= QDate(2013, 6, 1)) spec.futuresSttPercent = db::decimalFromText(QStringLiteral("0.01"));
         totals_ = FoTradeTable(w_, d_.rows, spec);
         levies();
         closing();
@@ -110,6 +112,9 @@ private:
         w_.line(QStringLiteral(" <span style=\"font-size:12px;\">") +
                 (has(pm, "CORPORATE_OFFICE") ? QStringLiteral("Corporate Office Address : - ") + v(pm, "CORPORATE_OFFICE") : QString()) +
                 QStringLiteral("</SPAN>"));
+        if (firm(p_.signatoryFirms))
+            w_.line(QStringLiteral(" <span style=\"font-size:12px;\">Directors/Partner/Proprietor/Authorised Signatories : - ") +
+                    signatories(company_) + QStringLiteral("</SPAN>"));
     }
     static QString escOrBlankNull(const QVariant& x) { return x.isNull() ? QStringLiteral(" ") : esc(x); }
 
@@ -208,6 +213,8 @@ private:
         if (!o_.custodian) stt = c_.sttDay;
         else if (all) stt = c_.custSttDay;
         else stt = c_.custStt30.value(contractText(first()));
+        QList<FoLevyRow> rows;
+        if (p_.levies == FoLevyRules::Memo) rows = memoLevyRows(d_, p_, o_, totals_, stamp, narration);
         const auto always = [] { return true; };
         const auto none = [] { return Decimal(0); };
 
@@ -251,12 +258,14 @@ private:
         if (firm(p_.intradayFirms)) intradaySummary();
         w_.line(QStringLiteral("<table width=50% align=center border=0 cellspacing=0 cellpadding=0 bordercolor=maroon "
                                "style=\"font-size:11px;COLOR:BLACK;border-collapse:collapse;\">"));
+        if (p_.levies == FoLevyRules::Custodian)
+            for (const Levy& l : rules) rows << FoLevyRow{l.label, l.cell, l.written(), l.written() ? l.amount() : QString(), l.deducted()};
         Decimal net = totals_.netAmount;
-        for (const Levy& l : rules) {
-            if (l.written())
-                w_.line(QStringLiteral("<tr><td width=40%>") + l.label + QStringLiteral("</td><TD>Rs.</TD>") + l.cell + l.amount() +
+        for (const FoLevyRow& l : rows) {
+            if (l.written)
+                w_.line(QStringLiteral("<tr><td width=40%>") + l.label + QStringLiteral("</td><TD>Rs.</TD>") + l.cell + l.amount +
                         QStringLiteral("</td></tr>"));
-            net -= l.deducted();
+            net -= l.deducted;
         }
         const Decimal shown = o_.includeBfCf || o_.financialBalance ? c_.ledgerNet : net;
         w_.line(QStringLiteral("<tr><td width=40%><B>Net Amount </B></td><TD><b>Rs.</b></TD><td align=right width=10%><B>") +
@@ -299,22 +308,26 @@ private:
         w_.line(QStringLiteral("<br><table width=100% border=0 cellspacing=0 cellpadding=0>"));
         w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b></b></td></tr>"));
         w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b> </b></td></tr>"));
-        w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=145% colspan=2>Brokerage has been charged as stated "
-                               "and has been at rates not exceeding the official scale of brokerage and indicated separately.<br>"
-                               "This contract is subject to the Rules, Bye-Laws and Regulations and usages of ") +
-                p_.exchangeName + QStringLiteral("<br>") + t.jurisdiction + t.agreement +
+        const QString clauses = !t.clauses.isEmpty() ? t.clauses
+                                : QStringLiteral("Brokerage has been charged as stated and has been at rates not exceeding the "
+                                                 "official scale of brokerage and indicated separately.<br>This contract is subject "
+                                                 "to the Rules, Bye-Laws and Regulations and usages of ") +
+                                      p_.exchangeName + QStringLiteral("<br>") + t.jurisdiction + t.agreement;
+        w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=145% colspan=2>") + clauses +
                 QStringLiteral("<b>The Provisions printed overleaf form a part of the contract.</b></td> </tr>"));
         w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=60%>Place:&nbsp;<b>") + v(company_, "PLACE") +
                 QStringLiteral("</b><br> Date&nbsp;:&nbsp;") + dateText(d_.day) +
                 QStringLiteral("</td> <td width=40% align=center>Yours Faithfully,<br> For <b>") + v(company_, "COMPANY") +
                 QStringLiteral("</b><br> "));
-        w_.line(QStringLiteral("Member of ") + p_.exchangeName);
+        if (p_.memberOfLine) w_.line(QStringLiteral("Member of ") + p_.exchangeName);
         w_.line(QStringLiteral("<table border=0 height=17> <tr> <td style=\"font-size:12px;COLOR:BLACK;\" height=13><br>") +
                 signatories(company_) + QStringLiteral("</td> </tr> </table>"));
         w_.line(QStringLiteral("Authorised Signatory/Director<BR>PAN No.") + b(company_, "PANNO") + QStringLiteral("</td>"));
         w_.line(QStringLiteral("</tr></table>"));
+        // The company's period for claims where the wording asks for it, six months when it has none.
+        const QString period = has(company_, "CON_MONTHS") ? v(company_, "CON_MONTHS") : QStringLiteral("six months");
         if (!o_.removeBylaws)
-            for (const QString& l : t.extracts) w_.line(l);
+            for (const QString& l : t.extracts) w_.line(QString(l).replace(kFoClaimPeriod, period));
         w_.line(QStringLiteral("<table border=1 style=\"border-collapse: collapse\" width=100% BGCOLOR = \"#FFE4E1\">"));
         w_.line(QStringLiteral("<tr>"));
         w_.line(QStringLiteral("    <td colspan=4>"));
@@ -428,7 +441,8 @@ private:
         w_.line(QStringLiteral("    <td ><b>") + signatories(company_) + QStringLiteral("</b></td>"));
         w_.line(QStringLiteral("</tr>"));
         w_.line(QStringLiteral("</table>"));
-        w_.line(QStringLiteral("<BR>Please Verify Your Trades From ") + v(company_, "EXCH_WEBSITE") + QStringLiteral("</br>"));
+        if (p_.verifyLine)
+            w_.line(QStringLiteral("<BR>Please Verify Your Trades From ") + v(company_, "EXCH_WEBSITE") + QStringLiteral("</br>"));
         w_.line(QStringLiteral("</BODY>"));
         w_.line(QStringLiteral("</HTML>"));
     }
@@ -502,7 +516,12 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             sellValue += total - brok;
         }
         // STT a fixed per cent of a sale's value; purchases none.
-        const Decimal stt = qty < 0 ? Round(abs(num(r, "TRADEPRICE") * qty * spec.sttPercent / 100), 2) : Decimal(0);
+        const QString instrument = col(r, "INSTRUMENT_TYPE").toString();
+        const Decimal percent = spec.futuresSttPercent && (instrument.startsWith(QLatin1String("FUT")) ||
+                                                           instrument.startsWith(QLatin1String("SLB")))
+                                    ? *spec.futuresSttPercent
+                                    : spec.sttPercent;
+        const Decimal stt = qty < 0 ? Round(abs(num(r, "TRADEPRICE") * qty * percent / 100), 2) : Decimal(0);
         w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
         w.line(L + cellText(r, "ORDERNO") + E);
         w.line(L + cellText(r, "ORDER_TIME") + E);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 #include "notes/html/fo_note_data.h"
 #include "notes/html/fo_note_profiles.h"
@@ -24,6 +25,7 @@ struct FoNoteOptions {
     bool includeBfCf = false;       // "Including BF/CF"
     bool financialBalance = false;  // "Required financial balance in net total"
     bool removeBylaws = false;      // "Remove bylaws"
+    bool mergeServiceTax = false;   // "Merge Service Tax" (the memo window's notes)
     QString companyName;            // the session's company name: the firm switches
 };
 
@@ -52,8 +54,19 @@ struct FoTradeTableSpec {
     FoColumns columns = FoColumns::AllRows;
     bool breakup = false;              // "STT or Service Tax Breakup"
     db::Decimal sttPercent;            // STT per cent of a sale's value
+    std::optional<db::Decimal> futuresSttPercent;  // where set, the rate of futures and SLB sales
     db::Decimal serviceTaxRate;        // a fraction
     const FoClientDay* client = nullptr;  // the contract charges of a ContractRow note
+};
+
+// One row of the levies table: its label, the amount cell's opening, whether it is written, the
+// amount shown and what it takes off the net amount.
+struct FoLevyRow {
+    QString label;
+    QString cell;
+    bool written = true;
+    QString amount;
+    db::Decimal deducted = 0;
 };
 
 // The trade table of every derivatives note: header, rows, scrip summaries, close.

@@ -2,11 +2,8 @@
 
 namespace notes {
 
-namespace {
-
-// The arbitration extracts; the exchange's name is the only difference between the exchanges.
-QStringList extracts(const QString& exchangeLimited) {
-    return {
+QStringList foExtracts(const FoExtractWording& w) {
+    QStringList l{
         QStringLiteral("<h5 align=center style=\"COLOR:BLACK;\"><u>EXTRACTS FROM THE BYELAWS & REGULATIONS PERTAINING TO ARBITRATION</u></H5>"),
         QStringLiteral("<table border=0 width=100% style=\"COLOR:BLACK;font-weight:demi-bold;font-size:11px;font-family:verdana,helvetica,arial;\">"),
         QStringLiteral("<tr>"),
@@ -30,12 +27,9 @@ QStringList extracts(const QString& exchangeLimited) {
         QStringLiteral("</td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("<tr><td valign=top>(3)</td>"),
-        QStringLiteral("<td>All Claims,differences or disputes referred to in clause(1) above shall be"),
-        QStringLiteral("submitted to arbitration within six months from the date on which the claim, difference or"),
-        QStringLiteral("dispute arose. The time taken in conciliation proceedings, if any, initiated and conducted"),
-        QStringLiteral("as per the provisions of the Exchange, and the time taken by the Relevant Authority to"),
-        QStringLiteral("administratively resolve the claim, difference or dispute shall be excluded"),
-        QStringLiteral("for the purpose of determining the period of six months."),
+    };
+    l << w.periodClause;
+    l << QStringList{
         QStringLiteral("</td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("<tr><td valign=top>(4)</td>"),
@@ -106,24 +100,31 @@ QStringList extracts(const QString& exchangeLimited) {
         QStringLiteral("</table>"),
         QStringLiteral("</td>"),
         QStringLiteral("</tr>"),
-        QStringLiteral("<tr style=\"font-weight:bold;font-size:10px;\">"),
-        QStringLiteral("<td valign=top>(6)</td>"),
-        QStringLiteral("<td>Unless otherwise specifically agreed in writing between the Trading Member and the constituent, "
-                       "for disputes arising out of internet trading the seat of arbitration shall be the Regional "
-                       "Arbitration Centre of the area where the constituent ordinarily resided when the dealing was made; "
-                       "for a non-resident Indian constituent it shall be the Regional Arbitration Centre of the area where "
-                       "the correspondence office of the Trading Member is situated.</td></tr>"),
+    };
+    l << w.seatClauses;
+    l << QStringList{
         QStringLiteral("<tr style=\"font-weight:bold;font-size:10px;\">"),
         QStringLiteral("<td>&nbsp;</td>"),
         QStringLiteral("<td>*\"TM\" stands for \"Trading Member\" and \"C\" stands for \"Constituent\"</td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("<tr style=\"font-weight:bold;font-size:10px;\">"),
-        QStringLiteral("<td  colspan=2>For more details please refer to Chapter XI of the Bye-Laws and Chapter 5 of Future & Option Trading Regulations"),
-        QStringLiteral(" of ") + exchangeLimited + QStringLiteral("</td>"),
-        QStringLiteral("</tr>"),
-        QStringLiteral("</table>"),
     };
+    l << w.reference;
+    l << QStringLiteral("</tr>") << QStringLiteral("</table>");
+    return l;
 }
+
+QStringList internetSeatClause(const QString& number) {
+    return {QStringLiteral("<tr style=\"font-weight:bold;font-size:10px;\">"),
+            QStringLiteral("<td valign=top>") + number + QStringLiteral("</td>"),
+            QStringLiteral("<td>Unless otherwise specifically agreed in writing between the Trading Member and the constituent, "
+                          "for disputes arising out of internet trading the seat of arbitration shall be the Regional "
+                          "Arbitration Centre of the area where the constituent ordinarily resided when the dealing was made; "
+                          "for a non-resident Indian constituent it shall be the Regional Arbitration Centre of the area where "
+                          "the correspondence office of the Trading Member is situated.</td></tr>")};
+}
+
+namespace {
 
 FoNoteTexts texts(const QString& exchangeLtd, const QString& exchangeLimited) {
     FoNoteTexts t;
@@ -139,7 +140,20 @@ FoNoteTexts texts(const QString& exchangeLtd, const QString& exchangeLimited) {
                       "dealings, transactions and contracts have been entered into at all, shall be referred to arbitration "
                       "as provided in the Rules, Bye-Laws and Regulations of ") +
                   exchangeLtd + QStringLiteral(" <br> ");
-    t.extracts = extracts(exchangeLimited);
+    FoExtractWording w;
+    w.periodClause = {
+        QStringLiteral("<td>All Claims,differences or disputes referred to in clause(1) above shall be"),
+        QStringLiteral("submitted to arbitration within six months from the date on which the claim, difference or"),
+        QStringLiteral("dispute arose. The time taken in conciliation proceedings, if any, initiated and conducted"),
+        QStringLiteral("as per the provisions of the Exchange, and the time taken by the Relevant Authority to"),
+        QStringLiteral("administratively resolve the claim, difference or dispute shall be excluded"),
+        QStringLiteral("for the purpose of determining the period of six months."),
+    };
+    w.seatClauses = internetSeatClause(QStringLiteral("(6)"));
+    w.reference = {QStringLiteral("<td  colspan=2>For more details please refer to Chapter XI of the Bye-Laws and Chapter 5 of "
+                                  "Future & Option Trading Regulations"),
+                   QStringLiteral(" of ") + exchangeLimited + QStringLiteral("</td>")};
+    t.extracts = foExtracts(w);
     return t;
 }
 

@@ -26,26 +26,37 @@ Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& arg
 
 QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');
+    const bool oneClient = !q.client.isEmpty();
     // Brought- and carried-forward rows show their status as the trade time; without "Including
-    // BF/CF" those whose trade time is itself BF or CF stay out.
+    // BF/CF" those whose trade time is itself BF or CF stay out. Each row carries the client's one
+    // contract number of the day and exchange (the lowest serial), blank when it has none.
     const QString sql = QStringLiteral(
         "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
         "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
-        "(A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, A.REVDATE, A.SECNAME AS SECURITYNAME "
+        "(A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, A.REVDATE, A.SECNAME AS SECURITYNAME, A.CLIENTCODE, C.CONTNO, "
+        "A.INSTRUMENT_TYPE "
         "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
         "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
         "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
         "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
-        "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE "
+        "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
+        "f.INSTRUMENT_TYPE "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
-        "WHERE f.TRADE_DATE = ? AND p.PAR_CODE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? "
+        "WHERE f.TRADE_DATE = ? %2AND coalesce(f.EXCHANGE, 'NFO') = ? "
         "AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') OR (f.TRADESTATUS IN ('BF', 'CF') "
         "AND (? = 'Y' OR coalesce(f.TRADE_TIME, 'XX') NOT IN ('BF', 'CF'))))) A "
         "LEFT JOIN LATERAL (SELECT r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? AND r.RATE_SETTNO = ? "
         "AND r.RATE_SYMBOL = A.SYMBOL AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.CLOS DESC NULLS LAST LIMIT 1) R ON true "
-        "ORDER BY 6, 2")
-                            .arg(o);
-    db::Query query(db, sql, {q.date, q.client, q.exchange, q.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N"), q.date, db::bindValue(q.rateSettlement)});
+        "LEFT JOIN LATERAL (SELECT n.CONTNO FROM %1FOPARTYCONT n WHERE n.PARTY_CD = A.CLIENTCODE AND n.PDATE = ? "
+        "AND coalesce(n.EXCHANGE, 'NFO') = ? ORDER BY n.CONTSLNO NULLS LAST, n.CONTNO LIMIT 1) C ON true "
+        "ORDER BY %3")
+                            .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
+                                 oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"));
+    QVariantList args{q.date};
+    if (oneClient) args << q.client;
+    args << q.exchange << (q.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N")) << q.date << db::bindValue(q.rateSettlement)
+         << q.date << q.exchange;
+    db::Query query(db, sql, args);
     return readRows(query);
 }
 

@@ -49,7 +49,8 @@ struct SlbMemoData {
 };
 
 // The trade statement of the memo: the client's trades of the date on the exchange, each with at
-// most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL).
+// most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL) and the
+// client's contract number of the day. An empty client reads every client's, client by client.
 QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q);
 
 // Everything the layout needs. The trades are read first: with none, the other reads are skipped.

@@ -11,6 +11,9 @@ set(SOURCES
   fo_note_texts.h fo_note_texts.cpp
   fo_note_layout.h fo_note_layout.cpp
   cust_note_run.h cust_note_run.cpp
+  fo_memo_profiles.cpp
+  fo_memo_levies.h fo_memo_levies.cpp
+  fo_memo_run.h fo_memo_run.cpp
   root_folder_picker.h root_folder_picker.cpp
   Frmcustcontnote.h Frmcustcontnote.cpp Frmcustcontnote.ui
   FrmFoContractNoteHtml.h FrmFoContractNoteHtml.cpp FrmFoContractNoteHtml.ui

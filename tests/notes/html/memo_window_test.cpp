@@ -102,4 +102,26 @@ TEST_F(MemoWindow, GenerateWritesTheDayAndSaysSo) {
     EXPECT_EQ(boxes.texts(), QStringList{"No Contract Note Generated."});
 }
 
+TEST_F(MemoWindow, TheDerivativesNotesTakeTheWindowsOptions) {
+    FrmFoContractNoteHtml w;
+    find<QComboBox>(&w, "Combo2")->setCurrentText("NFO");
+    find<QLineEdit>(&w, "Text1")->setText("NN1305");
+    find<QRadioButton>(&w, "Option1")->click();
+    find<QLineEdit>(&w, "Text2")->setText("C1");
+    find<QRadioButton>(&w, "Option4")->setChecked(true);
+    for (const char* box : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7", "Check10"})
+        find<QCheckBox>(&w, box)->setChecked(false);
+    for (const char* box : {"Check5", "Check7", "Check10"}) find<QCheckBox>(&w, box)->setChecked(true);
+    const notes::FoMemoNoteOptions o = w.foNoteOptions();
+    EXPECT_EQ(o.exchange, "NFO");
+    EXPECT_EQ(o.settlement, "NN1305");
+    EXPECT_EQ(o.root, root_->path());
+    EXPECT_EQ(o.client, "C1");
+    EXPECT_TRUE(o.perClientFolder);
+    EXPECT_TRUE(o.note.custodian && o.note.mergeServiceTax && o.note.tranxInOther);
+    EXPECT_FALSE(o.note.removeBylaws || o.note.financialBalance || o.note.includeBfCf || o.note.taxBreakup || o.note.showLogo);
+    find<QRadioButton>(&w, "Option2")->click();
+    EXPECT_TRUE(w.foNoteOptions().client.isEmpty());
+}
+
 }  // namespace

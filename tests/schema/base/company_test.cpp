@@ -74,7 +74,7 @@ TEST_F(Company, TemplateHasItsSeedRows) {
     EXPECT_EQ(column(db(), QStringLiteral("SELECT EXCHANGE FROM %1 WHERE STTPAYENABLEFO = 'N' AND STAMPONEXP = 'Y' ORDER BY 1").arg(t("PARAMETERS_FIXES"))),
               QStringList({"BFO", "BSLB", "DEBT", "MFO", "SLB"}));
     EXPECT_EQ(column(db(), QStringLiteral("SELECT CODE FROM %1").arg(t("BRANCHMST"))), QStringList({"HO"}));
-    EXPECT_EQ(column(db(), QStringLiteral("SELECT STN_CODE FROM %1 ORDER BY 1").arg(t("STNMAST"))), QStringList({"B", "L", "N", "S"}));
+    EXPECT_EQ(column(db(), QStringLiteral("SELECT STN_CODE FROM %1 ORDER BY 1").arg(t("STNMAST"))), QStringList({"B", "L", "M", "N", "S"}));
     // Report switches are there and off.
     EXPECT_EQ(column(db(), QStringLiteral("SELECT count(*) || HIDE FROM %1 GROUP BY HIDE").arg(t("INSP_PARA"))), QStringList({"6N"}));
 }

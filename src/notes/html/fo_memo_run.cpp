@@ -1,0 +1,121 @@
+#include "notes/html/fo_memo_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "notes/html/slb_memo_run.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+
+namespace notes {
+
+namespace {
+
+QSqlDatabase con() { return common::session().Con1; }
+QString table(const char* name) { return common::session().table(QLatin1String(name)); }
+
+const FoNoteProfile* memoProfileOf(const QString& exchange) {
+    if (exchange == nseMemoProfile().exchange) return &nseMemoProfile();
+    if (exchange == mcxMemoProfile().exchange) return &mcxMemoProfile();
+    return nullptr;
+}
+
+common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Critical); }
+
+QString writeMemoNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    if (run.options.exchange != profile.exchange)
+        throw refusal(QStringLiteral("The %1 contract note is written for the exchange %2 only, not for \"%3\".")
+                          .arg(profile.name, profile.exchange, run.options.exchange));
+    return WriteFoClientNote(client, folder, day, run, profile);
+}
+
+// The clients holding a contract number of the day on the exchange.
+QStringList numberedClients(const QString& exchange, const QDate& day) {
+    db::Query q(con(),
+                QStringLiteral("SELECT DISTINCT PARTY_CD FROM %1 WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? ORDER BY 1")
+                    .arg(table("FOPARTYCONT")),
+                {day, exchange});
+    QStringList out;
+    while (q.next()) out << q.text(0);
+    return out;
+}
+
+// A custodian note's service tax: the custodian charges of the day, whatever the exchange; none
+// when the client has no charges row.
+void readCustodianServiceTax(FoNoteDay& day, const QString& client) {
+    QString sql = QStringLiteral("SELECT CLIENTCD, sum(STAX) AS STAX FROM %1 WHERE TRADE_DATE = ? ").arg(table("CUST_FOCHARGES"));
+    QVariantList args{day.request.day};
+    if (!client.isEmpty()) {
+        sql += QStringLiteral("AND CLIENTCD = ? ");
+        args << client;
+    }
+    db::Query q(con(), sql + QStringLiteral("GROUP BY CLIENTCD"), args);
+    while (q.next()) {
+        auto it = day.clients.find(q.text(0));
+        if (it != day.clients.end()) it->custDay.stax = q.value(1);
+    }
+}
+
+}  // namespace
+
+QString WriteNseFoContractNoteHtml(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeMemoNote(client, folder, day, run, nseMemoProfile());
+}
+
+QString WriteMcxFoContractNoteHtml(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeMemoNote(client, folder, day, run, mcxMemoProfile());
+}
+
+int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, const QDate& to, QString& folder,
+                          CustNoteTally& tally, const CustRunHooks& hooks) {
+    const FoNoteProfile* profile = memoProfileOf(options.exchange);
+    if (!profile)
+        throw refusal(QStringLiteral("The derivatives contract notes are written for the exchanges NFO and MFO only, not for \"%1\".")
+                          .arg(options.exchange));
+    checkFoInstallationRows(*profile);
+    if (!QFileInfo(options.root).isDir() && (options.root.isEmpty() || !QDir().mkdir(options.root)))
+        throw common::Refusal(QStringLiteral("Error"), QStringLiteral("The folder \"%1\" cannot be created.").arg(options.root),
+                              ui::Icon::Critical);
+    const QString client = options.client.trimmed();
+    CustNoteRun run;
+    run.options = {options.exchange, options.root, client.isEmpty(), client, QString(), options.perClientFolder, options.note};
+    run.profile = profile;
+    run.tally = tally;
+    run.log = files::programFile(QStringLiteral("focont.log"));
+    files::writeAnsiText(run.log, QString());
+    const auto write = profile == &nseMemoProfile() ? WriteNseFoContractNoteHtml : WriteMcxFoContractNoteHtml;
+    // The NSE note shows the closing rates of the typed settlement; the MCX note none.
+    const QString settlement = profile == &nseMemoProfile() ? options.settlement : QString();
+    int written = 0;
+    auto counted = [&] {
+        tally = run.tally;
+        if (hooks.counted) hooks.counted(tally);
+    };
+    bool installationRead = false;
+    for (QDate day = from; day <= to; day = day.addDays(1)) {
+        const QStringList clients = client.isEmpty() ? numberedClients(options.exchange, day) : QStringList{client};
+        if (clients.isEmpty()) continue;
+        if (!installationRead) {
+            run.installation = loadFoInstallation(con(), common::session().user, *profile, day);
+            installationRead = true;
+        } else {
+            run.installation.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), con());
+        }
+        FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
+        run.day = loadFoNoteDay(con(), common::session().user, *profile, request, run.installation);
+        if (options.note.custodian) readCustodianServiceTax(run.day, client);
+        if (!client.isEmpty()) {
+            if (!write(client, folder, day, run).isEmpty()) ++written;
+            counted();
+            continue;
+        }
+        written += writeClientsOfDay(clients, folder, day, run, hooks, counted,
+                                     [&](const QString& code) { return write(code, folder, day, run); });
+    }
+    return written;
+}
+
+}  // namespace notes
