@@ -1,0 +1,5 @@
+# The incremental branch export: the copy into the export schema, its dump, the window and the
+# branch picker.
+set(SOURCES
+  branch_export.h branch_export.cpp
+)
