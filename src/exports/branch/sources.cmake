@@ -2,4 +2,5 @@
 # branch picker.
 set(SOURCES
   branch_export.h branch_export.cpp
+  branch_dump.h branch_dump.cpp
 )

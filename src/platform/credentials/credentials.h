@@ -42,4 +42,8 @@ struct CredentialSet {
 // Throws StoreError on a refused store.
 std::vector<CredentialSet> connectionSets();
 
+// The password of the first connection set of that user, for a tool that connects as the session
+// does; empty when no set has the user or the store is refused (libpq then looks for it itself).
+QString passwordOfUser(const QString& user);
+
 }  // namespace credentials
