@@ -3,4 +3,6 @@
 set(SOURCES
   branch_export.h branch_export.cpp
   branch_dump.h branch_dump.cpp
+  webupd.h webupd.cpp webupd.ui
+  SelectBranches.h SelectBranches.cpp SelectBranches.ui
 )
