@@ -97,7 +97,7 @@ inline void runBesideFloor(benchmark::State& state, const std::function<void()>&
 }
 
 // The goal line of runBesideFloor's medians, the times beside it and the peak.
-inline void printBesideFloor(const QString& what, int limit, const char* floor) {
+inline void printBesideFloor(const QString& what, double limit, const char* floor) {
     if (median(runs()["floor"]) <= 0) return;
     const QByteArray name = what.toLatin1();
     printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor);

@@ -64,7 +64,7 @@ inline void printGoal(const char* what, const QString& measured, const char* goa
 
 // The goal line of a ratio against its floor: "<ratio>x" beside "<= <limit>x" and what the floor
 // is, when named.
-inline void printRatioGoal(const char* what, double ratio, int limit, const char* floor = nullptr) {
+inline void printRatioGoal(const char* what, double ratio, double limit, const char* floor = nullptr) {
     const QByteArray goal = QStringLiteral("<= %1x%2").arg(limit).arg(floor ? QLatin1Char(' ') + QLatin1String(floor) : QString()).toLatin1();
     printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), goal.constData(), ratio <= limit);
 }

@@ -8,6 +8,7 @@
 #include "common/window/openers.h"
 #include "exports/transfer/DBMASTER.h"
 #include "exports/transfer/FRMCLIENTTRANS.h"
+#include "exports/branch/webupd.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
 #include "holdings/collateral/FrmClosingPrice.h"
@@ -450,6 +451,8 @@ void registerOpeners() {
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
     registerWindow<MFFileImp>(QStringLiteral("MFFileImp"));
     registerWindow<FrmTransactionFile>(QStringLiteral("FrmTransactionFile"));
+    // The incremental branch export, which no menu item opens.
+    registerWindow<webupd>(QStringLiteral("webupd"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

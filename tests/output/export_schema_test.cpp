@@ -15,12 +15,13 @@ protected:
         SessionSuite::SetUpTestSuite();
         const QString o = owner();
         db::execute(db(), "CREATE SCHEMA IF NOT EXISTS SYS$EXP");
-        db::execute(db(), QStringLiteral("INSERT INTO %1.BRANCHMST (CODE, BRGROUP) VALUES ('BR1', 'G1'), ('BR2', NULL), ('BR3', 'G2')").arg(o));
+        db::execute(db(), QStringLiteral("INSERT INTO %1.BRANCHMST (CODE, BRGROUP) VALUES ('BR1', 'G1'), ('BR2', NULL), ('BR3', 'G2'), ('HO', 'G1')").arg(o));
         db::execute(db(), QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, BRANCHIND, GROUPCODE) VALUES "
                                          "('C1', 'BR1', 'Sundry Debtors/Creditors'), ('C2', 'BR2', 'Sundry Debtors/Creditors'), "
-                                         "('C3', 'BR3', 'Sundry Debtors/Creditors'), ('BANK', 'BR3', 'Bank Accounts')").arg(o));
+                                         "('C3', 'BR3', 'Sundry Debtors/Creditors'), ('BANK', 'BR3', 'Bank Accounts'), "
+                                         "('NOBR', NULL, 'Sundry Debtors/Creditors'), ('NOGRP', 'BR3', NULL)").arg(o));
         db::execute(db(), QStringLiteral("CREATE TABLE %1.TRNEXPTEST (PARTY varchar(10), AMT numeric(10,2))").arg(o));
-        db::execute(db(), QStringLiteral("INSERT INTO %1.TRNEXPTEST VALUES ('C1', 1), ('C2', 2), ('C3', 3)").arg(o));
+        db::execute(db(), QStringLiteral("INSERT INTO %1.TRNEXPTEST VALUES ('C1', 1), ('C2', 2), ('C3', 3), ('NOBR', 4)").arg(o));
     }
     static QStringList codes(const QString& table, const QString& column) {
         QStringList out;
@@ -34,7 +35,11 @@ TEST_F(ExportSchema, PartyMasterKeepsTheGroupsClientsAndEveryOtherAccount) {
     QLabel progress;
     common::CopyTableForExport("PARTYMST", db(), false, "PAR_CODE", "G1", &progress);
     EXPECT_EQ(progress.text(), "PARTYMST");
-    EXPECT_EQ(codes("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C1"}));
+    // A client without a branch counts as the head office's.
+    EXPECT_EQ(codes("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C1", "NOBR"}));
+    // An account without a group name travels only as a client of its branch's group.
+    common::CopyTableForExport("PARTYMST", db(), false, "PAR_CODE", "G2", nullptr);
+    EXPECT_EQ(codes("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C3", "NOGRP"}));
     // A branch without a group is its own group.
     common::CopyTableForExport("PARTYMST", db(), false, "PAR_CODE", "BR2", nullptr);
     EXPECT_EQ(codes("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C2"}));
@@ -45,8 +50,10 @@ TEST_F(ExportSchema, PartyMasterKeepsTheGroupsClientsAndEveryOtherAccount) {
 TEST_F(ExportSchema, PerClientTablesFollowTheFlag) {
     common::CopyTableForExport("TRNEXPTEST", db(), true, "PARTY", "G2", nullptr);
     EXPECT_EQ(codes("TRNEXPTESTEXP", "PARTY"), QStringList{"C3"});
+    common::CopyTableForExport("TRNEXPTEST", db(), true, "PARTY", "G1", nullptr);
+    EXPECT_EQ(codes("TRNEXPTESTEXP", "PARTY"), QStringList({"C1", "NOBR"}));
     common::CopyTableForExport("TRNEXPTEST", db(), false, "PARTY", "G2", nullptr);
-    EXPECT_EQ(codes("TRNEXPTESTEXP", "PARTY"), QStringList({"C1", "C2", "C3"}));
+    EXPECT_EQ(codes("TRNEXPTESTEXP", "PARTY"), QStringList({"C1", "C2", "C3", "NOBR"}));
     // A group code with a quote is a value, not SQL.
     common::CopyTableForExport("TRNEXPTEST", db(), true, "PARTY", "G1' OR 'x'='x", nullptr);
     EXPECT_TRUE(codes("TRNEXPTESTEXP", "PARTY").isEmpty());
@@ -65,9 +72,9 @@ TEST_F(ExportSchema, AMissingSourceTableChangesNothing) {
     EXPECT_FALSE(common::ExportTableExists("NO_SUCH_TABLEEXP", db()));
 }
 
-TEST_F(ExportSchema, DatabaseUsersAreFoundByTheirUpperCaseName) {
-    const QString me = db::scalar(db(), "SELECT upper(current_user)").toString();
-    EXPECT_TRUE(common::DbUserExists(me, db()));
+TEST_F(ExportSchema, ExportUsersAreSchemasFoundByTheirUpperCaseName) {
+    EXPECT_TRUE(common::DbUserExists("SYS$EXP", db()));
+    EXPECT_TRUE(common::DbUserExists(owner(), db()));
     EXPECT_FALSE(common::DbUserExists("NO_SUCH_USER_X", db()));
 }
 

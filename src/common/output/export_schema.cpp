@@ -8,22 +8,26 @@
 namespace common {
 
 bool DbUserExists(const QString& userName, const QSqlDatabase& con) {
-    return db::exists(con, "SELECT 1 FROM pg_roles WHERE upper(rolname) = ?", {userName});
+    return db::schemaExists(con, userName);
 }
 
 bool ExportTableExists(const QString& table, const QSqlDatabase& con) { return db::tableExists(con, kExportSchema, table); }
 
 bool ExportRowExists(const QString& table, const QString& column, const QString& value) {
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2::text = ? LIMIT 1")
-                            .arg(db::qualified(kExportSchema, table), db::quoteIdent(column));
-    return db::exists(session().Con1, sql, {value});
+    return ExportRowExists(table, column, value, session().Con1);
 }
 
-namespace {
-// A text value inside a DDL statement, where values cannot be bound: single quotes doubled
-// (the server takes backslashes literally in standard strings).
-QString literal(const QString& v) { return QLatin1Char('\'') + QString(v).replace("'", "''") + QLatin1Char('\''); }
-}  // namespace
+bool ExportRowExists(const QString& table, const QString& column, const QString& value, const QSqlDatabase& con) {
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2::text = ? LIMIT 1")
+                            .arg(db::qualified(kExportSchema, table), db::quoteIdent(column));
+    return db::exists(con, sql, {value});
+}
+
+QString GroupClientsSql(const QString& owner) {
+    return QStringLiteral("SELECT PAR_CODE FROM %1 WHERE coalesce(nullif(BRANCHIND, ''), 'HO') IN "
+                          "(SELECT CODE FROM %2 WHERE coalesce(nullif(BRGROUP, ''), CODE) = ?)")
+        .arg(db::qualified(owner, QStringLiteral("PARTYMST")), db::qualified(owner, QStringLiteral("BRANCHMST")));
+}
 
 void CopyTableForExport(const QString& table, const QSqlDatabase& con, bool byBranch, const QString& clientColumn,
                         const QString& groupCode, QLabel* progress) {
@@ -35,17 +39,20 @@ void CopyTableForExport(const QString& table, const QSqlDatabase& con, bool byBr
         progress->setText(table);
         progress->repaint();
     }
-    const QString branches = QStringLiteral("SELECT CODE FROM %1 WHERE coalesce(BRGROUP, CODE) = %2")
-                                 .arg(s.table("BRANCHMST"), literal(groupCode));
     QString where;
+    QVariantList args;
     if (table.toUpper() == "PARTYMST") {
-        where = QStringLiteral(" WHERE BRANCHIND IN (%1) OR coalesce(GROUPCODE, '') <> 'Sundry Debtors/Creditors'").arg(branches);
+        // An account without a group name is a client like any other: it travels with its branch only.
+        where = QStringLiteral(" WHERE PAR_CODE IN (%1) OR coalesce(GROUPCODE, '') NOT IN ('', 'Sundry Debtors/Creditors')")
+                    .arg(GroupClientsSql(s.user));
+        args << groupCode;
     } else if (byBranch) {
-        where = QStringLiteral(" WHERE %1 IN (SELECT PAR_CODE FROM %2 WHERE BRANCHIND IN (%3))")
-                    .arg(db::quoteIdent(clientColumn), s.table("PARTYMST"), branches);
+        where = QStringLiteral(" WHERE %1 IN (%2)").arg(db::quoteIdent(clientColumn), GroupClientsSql(s.user));
+        args << groupCode;
     }
     if (ExportTableExists(table + QStringLiteral("EXP"), con)) db::execute(con, QStringLiteral("DROP TABLE %1").arg(copy));
-    db::execute(con, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2%3").arg(copy, source, where));
+    db::execute(con, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(copy, source));
+    db::execute(con, QStringLiteral("INSERT INTO %1 SELECT * FROM %2%3").arg(copy, source, where), args);
 }
 
 }  // namespace common

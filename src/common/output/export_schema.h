@@ -12,18 +12,28 @@ namespace common {
 // The schema of the copies.
 inline const QString kExportSchema = QStringLiteral("SYS$EXP");
 
-// True when a database user (role) of that name exists; names compared exactly as passed.
+// True when the export user, now a schema of the company database, exists: a schema of that name
+// (upper-cased names compared exactly as passed).
 bool DbUserExists(const QString& userName, const QSqlDatabase& con);
 // True when SYS$EXP holds the table; names compared exactly as passed (callers pass upper case).
 bool ExportTableExists(const QString& table, const QSqlDatabase& con);
 // True when the table of SYS$EXP has a row whose column equals the value (as text), on the session
 // connection. Table and column must be plain names (std::invalid_argument otherwise).
 bool ExportRowExists(const QString& table, const QString& column, const QString& value);
+// The same on the given connection.
+bool ExportRowExists(const QString& table, const QString& column, const QString& value, const QSqlDatabase& con);
+
+// The PAR_CODE of every client of a branch group, as a subquery with one "?" for the group: a
+// client's branch is its BRANCHIND, or "HO" when that is empty; a branch's group its BRGROUP, or
+// its own CODE when that is empty.
+QString GroupClientsSql(const QString& owner);
 
 // (Re)creates SYS$EXP.<table>EXP from the owner's table: PARTYMST keeps the group's clients and
-// every account that is no client; another table keeps, with byBranch, the rows whose client
-// column names a client of the group's branches, else every row. Nothing happens when the owner
-// has no such table. The progress label, when given, shows the table.
+// every account of a named group other than the clients' ("Sundry Debtors/Creditors"); another
+// table keeps, with byBranch, the rows whose client column names a client of the group, else
+// every row. The copy is made empty with the source's columns and filled by an insert that binds
+// the group. Nothing happens when the owner has no such table. The progress label, when given,
+// shows the table.
 void CopyTableForExport(const QString& table, const QSqlDatabase& con, bool byBranch, const QString& clientColumn,
                         const QString& groupCode, QLabel* progress = nullptr);
 

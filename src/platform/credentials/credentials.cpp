@@ -56,4 +56,14 @@ std::vector<CredentialSet> connectionSets() {
     return sets;
 }
 
+QString passwordOfUser(const QString& user) {
+    if (user.isEmpty()) return QString();
+    try {
+        for (const CredentialSet& s : connectionSets())
+            if (s.user == user) return s.password;
+    } catch (const StoreError&) {
+    }
+    return QString();
+}
+
 }  // namespace credentials

@@ -10,7 +10,7 @@
 //   USER2=...      user of the second and third sets
 //   PUSER2=...     password of the second set
 //   PUSER21=...    password of the third set
-//   PUSER3=...     password of the branch-export account
+//   PUSER3=...     once the branch-export account's password; no longer read
 
 #include <QString>
 #include <stdexcept>
@@ -28,7 +28,7 @@ QString storeFile();
 
 // The user name configured for an alias ("USER2"), or empty. Throws StoreError on a refused store.
 QString GetDbUserName(const QString& alias);
-// The password configured under a key ("PUSER2", "PUSER21", "PUSER3"), or empty. Throws StoreError.
+// The password configured under a key ("PUSER2", "PUSER21"), or empty. Throws StoreError.
 QString GetDbPassword(const QString& key);
 
 struct CredentialSet {
@@ -41,5 +41,9 @@ struct CredentialSet {
 // set: the connection then takes libpq's own defaults (PGUSER, the service file, ~/.pgpass).
 // Throws StoreError on a refused store.
 std::vector<CredentialSet> connectionSets();
+
+// The password of the first connection set of that user, for a tool that connects as the session
+// does; empty when no set has the user or the store is refused (libpq then looks for it itself).
+QString passwordOfUser(const QString& user);
 
 }  // namespace credentials

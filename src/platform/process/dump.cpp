@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace dump {
@@ -41,36 +42,59 @@ Target targetOf(const QSqlDatabase& db) {
     return {serviceOf(db.connectOptions()), db.hostName(), db.port() > 0 ? db.port() : 0, db.databaseName(), db.userName()};
 }
 
-QStringList schemaDumpArguments(const Target& t, const QString& schema, const QString& file) {
+QString conninfo(const Target& t) {
     QStringList conn;
     if (!t.service.isEmpty()) conn << QStringLiteral("service=") + connValue(t.service);
     if (!t.host.isEmpty()) conn << QStringLiteral("host=") + connValue(t.host);
     if (t.port > 0) conn << QStringLiteral("port=%1").arg(t.port);
     if (!t.database.isEmpty()) conn << QStringLiteral("dbname=") + connValue(t.database);
     if (!t.user.isEmpty()) conn << QStringLiteral("user=") + connValue(t.user);
-    // Double quotes make the schema a literal name: no pattern characters, case kept.
-    QString quoted = schema;
+    return conn.join(QLatin1Char(' '));
+}
+
+QString exactName(const QString& name) {
+    // Double quotes make the name literal: no pattern characters, case kept.
+    QString quoted = name;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--schema=\"%1\"").arg(quoted),
-            QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conn.join(QLatin1Char(' '))};
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool toolEnvironment(const QString& user, const QString& password, QTemporaryFile& passFile, QProcessEnvironment& env,
+                     QString* error) {
+    env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (password.isEmpty()) return true;
+    if (!passFile.open()) {  // created with owner-only rights
+        if (error) *error = QStringLiteral("The password file cannot be written: %1").arg(passFile.errorString());
+        return false;
+    }
+    passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    passFile.write(QStringLiteral("*:*:*:%1:%2\n").arg(passField(user), passField(password)).toUtf8());
+    passFile.flush();
+    env.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
+    return true;
+}
+
+int toolMajorVersion(const QString& program) {
+    QProcess p;
+    p.start(program, {QStringLiteral("--version")});
+    if (!p.waitForStarted() || !p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return 0;
+    static const QRegularExpression re(QStringLiteral("\\(PostgreSQL\\)\\s+(\\d+)"));
+    const QRegularExpressionMatch m = re.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QStringList schemaDumpArguments(const Target& t, const QString& schema, const QString& file) {
+    return {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--schema=") + exactName(schema),
+            QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo(t)};
 }
 
 Outcome dumpSchema(const Target& t, const QString& schema, const QString& file, const QString& password, const QString& program) {
     Outcome out;
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("PGPASSWORD"));
-    QTemporaryFile passFile;  // created with owner-only rights
-    if (!password.isEmpty()) {
-        if (!passFile.open()) {
-            out.errorText = QStringLiteral("The password file cannot be written: %1").arg(passFile.errorString());
-            return out;
-        }
-        passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        passFile.write(QStringLiteral("*:*:*:%1:%2\n").arg(passField(t.user), passField(password)).toUtf8());
-        passFile.flush();
-        env.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
-    }
+    QProcessEnvironment env;
+    QTemporaryFile passFile;
+    if (!toolEnvironment(t.user, password, passFile, env, &out.errorText)) return out;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(program, schemaDumpArguments(t, schema, file));

@@ -4,9 +4,12 @@
 // its command line or in a message: it goes through a private password file (PGPASSFILE) that
 // lives only while the tool runs, or libpq finds it itself (service file, ~/.pgpass).
 
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+class QTemporaryFile;
 
 namespace dump {
 
@@ -19,6 +22,20 @@ struct Target {
     QString user;
 };
 Target targetOf(const QSqlDatabase& db);
+
+// The connection as a conninfo string (values quoted), without a password.
+QString conninfo(const Target& t);
+// A name as a pattern of the tool that matches exactly that name (case kept, no wildcards).
+QString exactName(const QString& name);
+
+// The child's environment for a tool of the server: the caller's, without PGPASSWORD; with a
+// password, a private password file (owner-only, removed with the file object) named by
+// PGPASSFILE. False (and why in error) when the file cannot be written.
+bool toolEnvironment(const QString& user, const QString& password, QTemporaryFile& passFile,
+                     QProcessEnvironment& env, QString* error);
+
+// The major version a server tool reports for --version (15 for "pg_dump (PostgreSQL) 15.4"), or 0.
+int toolMajorVersion(const QString& program);
 
 // The tool's arguments: custom format, the one schema (matched exactly, case kept), the file,
 // never a password prompt; the connection as a conninfo string.

@@ -14,17 +14,6 @@ namespace {
 
 common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Backup of Database"), text, ui::Icon::Critical); }
 
-// The connection keeps no password: the installation's credential set of the connection's user,
-// if it has one; otherwise the tool finds it where libpq looks (service file, ~/.pgpass).
-QString passwordOf(const QString& user) {
-    try {
-        for (const credentials::CredentialSet& s : credentials::connectionSets())
-            if (!user.isEmpty() && s.user == user) return s.password;
-    } catch (const credentials::StoreError&) {
-    }
-    return QString();
-}
-
 }  // namespace
 
 QString backupFileName(const QString& owner, const QDateTime& at) {
@@ -39,7 +28,7 @@ QString backupCompany(const QSqlDatabase& db, const QString& owner, const QStrin
     const dump::Target target = dump::targetOf(db);
     // The schema's name on the server: the owner folded to lower case, as every statement names it.
     db::quoteIdent(owner);  // refuses anything but a plain name
-    const dump::Outcome out = dump::dumpSchema(target, owner.trimmed().toLower(), file, passwordOf(target.user), program);
+    const dump::Outcome out = dump::dumpSchema(target, owner.trimmed().toLower(), file, credentials::passwordOfUser(target.user), program);
     if (!out.ok)
         throw refusal(QStringLiteral("Backup Failed!%1\n%2")
                           .arg(out.exitCode >= 0 ? QStringLiteral(" (exit status %1)").arg(out.exitCode) : QString(), out.errorText));

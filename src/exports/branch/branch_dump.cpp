@@ -1,0 +1,146 @@
+#include "exports/branch/branch_dump.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/output/export_schema.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "platform/credentials/credentials.h"
+#include "platform/db/db.h"
+#include "platform/process/dump.h"
+
+namespace exports::branch {
+
+namespace {
+
+// The session's connection as the tool makes it: the session's service and user where it has them.
+dump::Target targetOf(const QSqlDatabase& con) {
+    dump::Target t = dump::targetOf(con);
+    const common::Session& s = common::session();
+    if (!s.COMDB.isEmpty()) t.service = s.COMDB;
+    if (!s.dbuser.isEmpty()) t.user = s.dbuser;
+    return t;
+}
+
+// The export schema's name on the server: unquoted names fold to lower case.
+QString schemaName() { return common::kExportSchema.toLower(); }
+
+QString tablePattern(const QString& table) { return dump::exactName(schemaName()) + QLatin1Char('.') + dump::exactName(table.toLower()); }
+
+common::Refusal toolRefusal(const QString& text) { return common::Refusal(QStringLiteral("Error"), text, ui::Icon::Critical); }
+
+}  // namespace
+
+QStringList dumpArguments(const QSqlDatabase& con, const DumpSpec& spec) {
+    QStringList args{QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                     QStringLiteral("--no-password")};
+    if (spec.only.isEmpty()) args << QStringLiteral("--schema=") + dump::exactName(schemaName());
+    for (const QString& t : spec.only) args << QStringLiteral("--table=") + tablePattern(t);
+    for (const QString& t : spec.leftOut) args << QStringLiteral("--exclude-table=") + tablePattern(t);
+    args << QStringLiteral("--file=") + spec.file << QStringLiteral("--dbname=") + dump::conninfo(targetOf(con));
+    return args;
+}
+
+QString dumpTool(const QSqlDatabase& con, const QString& program) {
+    const int server = db::scalar(con, QStringLiteral("SELECT current_setting('server_version_num')::int / 10000")).toInt();
+    QString tool = program;
+    if (tool.isEmpty()) {
+        const QString debian = QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(server);
+        tool = QFileInfo(debian).isExecutable() ? debian : QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    }
+    if (tool.isEmpty()) throw toolRefusal(QStringLiteral("The dump tool pg_dump was not found (database server version %1).").arg(server));
+    const int version = dump::toolMajorVersion(tool);
+    if (version == 0) throw toolRefusal(QStringLiteral("The dump tool %1 does not tell its version.").arg(tool));
+    if (version < server)
+        throw toolRefusal(QStringLiteral("The dump tool %1 is of version %2, older than the database server (version %3).")
+                              .arg(tool)
+                              .arg(version)
+                              .arg(server));
+    return tool;
+}
+
+QString successLine() { return QStringLiteral("Export terminated successfully"); }
+QString failureLine(const QString& reason) { return QStringLiteral("Export terminated unsuccessfully: ") + reason; }
+
+DumpJob::DumpJob(const QSqlDatabase& con, DumpSpec spec, QString program, std::unique_ptr<ExportLock> lock, QObject* parent)
+    : QObject(parent),
+      spec_(std::move(spec)),
+      program_(std::move(program)),
+      arguments_(dumpArguments(con, spec_)),
+      user_(targetOf(con).user),
+      lock_(std::move(lock)) {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        const QString out = QString::fromLocal8Bit(process_.readAllStandardOutput() + process_.readAllStandardError()).trimmed();
+        if (!out.isEmpty()) appendLog(out + QLatin1Char('\n'));
+        if (cancelled_) end(false, QStringLiteral("cancelled by the operator"));
+        else if (status != QProcess::NormalExit) end(false, QStringLiteral("%1 stopped").arg(QFileInfo(program_).fileName()));
+        else if (code != 0) end(false, QStringLiteral("%1 ended with exit status %2").arg(QFileInfo(program_).fileName()).arg(code));
+        else end(true, QString());
+    });
+}
+
+DumpJob::~DumpJob() {
+    if (running()) {
+        cancel();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool DumpJob::running() const { return process_.state() != QProcess::NotRunning; }
+
+void DumpJob::appendLog(const QString& text) {
+    QFile f(spec_.log);
+    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(text.toLocal8Bit());
+}
+
+bool DumpJob::start() {
+    QFile log(spec_.log);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        ended_ = true;
+        reason_ = QStringLiteral("the log %1 cannot be written: %2").arg(spec_.log, log.errorString());
+        lock_.reset();
+        return false;
+    }
+    log.write((program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n')).toLocal8Bit());
+    log.close();
+    passFile_ = std::make_unique<QTemporaryFile>();
+    QProcessEnvironment env;
+    QString error;
+    if (!dump::toolEnvironment(user_, credentials::passwordOfUser(user_), *passFile_, env, &error)) {
+        end(false, error);
+        return false;
+    }
+    process_.setProcessEnvironment(env);
+    process_.setStandardInputFile(QProcess::nullDevice());
+    process_.start(program_, arguments_);
+    if (!process_.waitForStarted()) {
+        end(false, QStringLiteral("%1 could not be started: %2").arg(program_, process_.errorString()));
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void DumpJob::cancel() {
+    if (!running()) return;
+    cancelled_ = true;
+    process_.kill();
+}
+
+void DumpJob::end(bool ok, const QString& reason) {
+    if (ended_) return;
+    ended_ = true;
+    ok_ = ok;
+    reason_ = reason;
+    passFile_.reset();  // the password file goes as soon as the tool has ended
+    // A failed dump leaves no partial file to be carried to a branch.
+    if (!ok && started_) QFile::remove(spec_.file);
+    appendLog((ok ? successLine() : failureLine(reason)) + QLatin1Char('\n'));
+    lock_.reset();
+    emit finished(ok, reason);
+}
+
+}  // namespace exports::branch

@@ -1,0 +1,82 @@
+#pragma once
+// The dump of the export schema by the server's own dump tool, in its custom format, which the
+// branch installation restores with pg_restore. The tool runs as the session's role through libpq's
+// service and password files; a password from the installation's credential store goes through a
+// private password file that lives while the tool runs. The program writes the log: the command
+// line, the tool's messages and a last line "Export terminated successfully" or "Export terminated
+// unsuccessfully: <reason>".
+
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <memory>
+
+#include "exports/branch/branch_export.h"
+
+namespace exports::branch {
+
+// What one dump writes.
+struct DumpSpec {
+    QString file;          // the dump
+    QString log;           // the log, written by the program
+    QStringList only;      // these tables of the export schema alone; empty: the whole schema
+    QStringList leftOut;   // tables of the export schema left out
+};
+
+// The tool's arguments (never a password): custom format, no owners or rights, the export schema
+// (or its named tables), the file, and the session's connection as service and user.
+QStringList dumpArguments(const QSqlDatabase& con, const DumpSpec& spec);
+
+// The dump tool of the server's major version: the Debian server's own binary folder first, else
+// the one on the path. `program`, when given, is taken instead of the search. Refuses
+// (common::Refusal) a tool that is missing or older than the server, naming both versions.
+QString dumpTool(const QSqlDatabase& con, const QString& program = {});
+
+// The last line of a log.
+QString successLine();
+QString failureLine(const QString& reason);
+
+// One run of the tool, waited for by its process, not by its log. It holds the export lock (when
+// given one) until the tool has ended.
+class DumpJob : public QObject {
+    Q_OBJECT
+public:
+    DumpJob(const QSqlDatabase& con, DumpSpec spec, QString program, std::unique_ptr<ExportLock> lock, QObject* parent = nullptr);
+    ~DumpJob() override;
+
+    // Writes the log's first line and starts the tool; false (the log ended with the reason) when
+    // it could not start.
+    bool start();
+    // Ends the tool's process.
+    void cancel();
+    bool running() const;
+    bool ok() const { return ok_; }
+    const QString& reason() const { return reason_; }
+    const DumpSpec& spec() const { return spec_; }
+
+signals:
+    void finished(bool ok, const QString& reason);
+
+private:
+    void end(bool ok, const QString& reason);
+    void appendLog(const QString& text);
+
+    DumpSpec spec_;
+    QString program_;
+    QStringList arguments_;
+    QString user_;
+    std::unique_ptr<ExportLock> lock_;
+    std::unique_ptr<QTemporaryFile> passFile_;
+    QProcess process_;
+    bool started_ = false;
+    bool cancelled_ = false;
+    bool ended_ = false;
+    bool ok_ = false;
+    QString reason_;
+};
+
+}  // namespace exports::branch

@@ -1,0 +1,157 @@
+// The dump of the export schema: read back and restored into a scratch database, the tool's
+// arguments and environment, failures and the tool's version.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "branch_fixture.h"
+#include "exports/branch/branch_dump.h"
+
+namespace {
+
+using namespace branchtest;
+
+class BranchDump : public BranchSuite {
+protected:
+    // Runs the job to its end.
+    static bool finish(DumpJob& job) {
+        QSignalSpy spy(&job, &DumpJob::finished);
+        if (!job.start()) return false;
+        EXPECT_TRUE(spy.wait(120000));
+        return job.ok();
+    }
+    static QStringList lines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+        return QString::fromLocal8Bit(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // A stand-in tool: answers --version, records its arguments, its password file's name and
+    // text, then runs the rest of the script.
+    QString fakeTool(const QByteArray& version, const QByteArray& rest = {}) const {
+        const QString path = QDir(folder()).filePath("fake_dump");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'pg_dump (PostgreSQL) " + version + "'; exit 0; fi\n"
+                "printf '%s\\n' \"$@\" > \"$0.args\"\necho \"$PGPASSFILE\" > \"$0.passname\"\n"
+                "[ -n \"$PGPASSFILE\" ] && cat \"$PGPASSFILE\" > \"$0.pass\"\n" + rest);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+};
+
+TEST_F(BranchDump, TheDumpHoldsTheLatestSectionsAndMastersAndRestoresAtABranch) {
+    run(request("NORTH", allBoxes()));
+    run(request("S1", {"Check1", "Check10"}));
+    const QString file = QDir(folder()).filePath("S1.DAT"), log = QDir(folder()).filePath("S1.LOG");
+    DumpJob job(db(), {file, log, {}, tablesLeftOut(db())}, dumpTool(db()), std::make_unique<ExportLock>(db()));
+    ASSERT_TRUE(finish(job)) << job.reason().toStdString();
+    const QStringList logLines = lines(log);
+    ASSERT_FALSE(logLines.isEmpty());
+    EXPECT_EQ(logLines.last(), "Export terminated successfully");
+    // The lock went with the dump.
+    EXPECT_EQ(refusal([&] { ExportLock again(db()); }), "no refusal");
+
+    QProcess list;
+    list.start("pg_restore", {"--list", file});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    QStringList tables;
+    static const QRegularExpression data(QStringLiteral(" TABLE DATA sys\\$exp (\\S+)"));
+    for (const QString& l : QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n'))
+        if (const auto m = data.match(l); m.hasMatch()) tables << m.captured(1);
+    tables.sort();
+    QStringList expected{"exportmaster", "partytrnexp", "ratefileexp", "clgrateexp"};
+    for (const Master& m : masters()) expected << m.table.toLower() + "exp";
+    expected.sort();
+    EXPECT_EQ(tables, expected);
+
+    // Restored at a branch: exactly those tables, with S1's rows.
+    const QString scratch = databaseName() + "_branch";
+    sql("DROP DATABASE IF EXISTS " + scratch);
+    sql("CREATE DATABASE " + scratch);
+    QProcess restore;
+    restore.start("pg_restore", {"--clean", "--if-exists", "--no-owner", "--dbname=" + scratch, file});
+    ASSERT_TRUE(restore.waitForFinished(60000));
+    EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+    {
+        db::ConnectParams p;
+        p.database = scratch;
+        QSqlDatabase branch = db::openConnection("branch_scratch", p);
+        QStringList restored;
+        db::Query q(branch, "SELECT relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                            "WHERE n.nspname = 'sys$exp' AND relkind = 'r' ORDER BY 1");
+        while (q.next()) restored << q.text(0);
+        EXPECT_EQ(restored, expected);
+        EXPECT_EQ(db::scalar(branch, "SELECT string_agg(PARTY_CD, ',' ORDER BY PARTY_CD) FROM sys$exp.partytrnexp").toString(), "BANK,BANK,C2");
+        EXPECT_EQ(db::scalar(branch, "SELECT count(*) FROM sys$exp.exportmaster WHERE IMP_FLAG = 'Y'").toInt(), 2);
+    }
+    db::closeConnection("branch_scratch");
+    sql("DROP DATABASE " + scratch);
+}
+
+TEST_F(BranchDump, ThePasswordTravelsInATemporaryFileOnly) {
+    const QString role = db::scalar(db(), "SELECT current_user").toString();
+    const QString store = QDir(folder()).filePath("credentials.ini");
+    {
+        QFile f(store);
+        f.open(QIODevice::WriteOnly);
+        f.write(("[credentials]\nUSER1=" + role + "\nPUSER1=se:cret\n").toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    qputenv("VELMORA_CREDENTIALS", store.toLocal8Bit());
+    common::session().COMDB = "branchsvc";
+    common::session().dbuser = role;
+    const QString tool = fakeTool("15.4");
+    const QString file = QDir(folder()).filePath("A.DAT"), log = QDir(folder()).filePath("EXPORT.LOG");
+    DumpJob job(db(), {file, log, {}, {"FULLFIN"}}, tool, nullptr);
+    const bool ok = finish(job);
+    common::session().COMDB.clear();
+    common::session().dbuser.clear();
+    qunsetenv("VELMORA_CREDENTIALS");
+    EXPECT_TRUE(ok) << job.reason().toStdString();
+    const QStringList args = lines(tool + ".args");
+    EXPECT_EQ(args.mid(0, 6), QStringList({"--format=custom", "--no-owner", "--no-privileges", "--no-password", "--schema=\"sys$exp\"",
+                                           "--exclude-table=\"sys$exp\".\"fullfin\""}));
+    EXPECT_EQ(args.value(6), "--file=" + file);
+    EXPECT_TRUE(args.value(7).startsWith("--dbname=service='branchsvc' ")) << args.value(7).toStdString();
+    EXPECT_TRUE(args.value(7).endsWith(" user='" + role + "'"));
+    for (const QString& a : args + lines(log)) EXPECT_FALSE(a.contains("cret")) << a.toStdString();
+    EXPECT_EQ(lines(tool + ".pass"), QStringList{"*:*:*:" + role + ":se\\:cret"});
+    const QString passFile = lines(tool + ".passname").value(0);
+    EXPECT_FALSE(passFile.isEmpty());
+    EXPECT_FALSE(QFile::exists(passFile));
+}
+
+TEST_F(BranchDump, AFailedDumpSaysSoAndLeavesNoFile) {
+    const QString log = QDir(folder()).filePath("N.LOG");
+    DumpJob job(db(), {"/nonexistent/folder/N.DAT", log, {}, {}}, dumpTool(db()), nullptr);
+    EXPECT_FALSE(finish(job));
+    EXPECT_TRUE(job.reason().contains("exit status 1")) << job.reason().toStdString();
+    EXPECT_TRUE(lines(log).last().startsWith("Export terminated unsuccessfully: ")) << lines(log).join('\n').toStdString();
+
+    // Cancel ends the tool's process; the half-written file goes.
+    const QString file = QDir(folder()).filePath("C.DAT");
+    DumpJob slow(db(), {file, log, {}, {}}, fakeTool("15.4", "for a in \"$@\"; do case \"$a\" in --file=*) echo partial > \"${a#--file=}\";; esac; done\nexec sleep 60\n"),
+                 nullptr);
+    QSignalSpy spy(&slow, &DumpJob::finished);
+    ASSERT_TRUE(slow.start());
+    QTest::qWait(300);
+    slow.cancel();
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(slow.reason(), "cancelled by the operator");
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(BranchDump, TheToolMustNotBeOlderThanTheServer) {
+    EXPECT_TRUE(dumpTool(db()).endsWith("pg_dump"));
+    const QString old = fakeTool("9.6");
+    EXPECT_EQ(refusal([&] { dumpTool(db(), old); }),
+              "Error|The dump tool " + old + " is of version 9, older than the database server (version 15).");
+    EXPECT_EQ(refusal([&] { dumpTool(db(), "/nonexistent/pg_dump"); }),
+              "Error|The dump tool /nonexistent/pg_dump does not tell its version.");
+}
+
+}  // namespace
