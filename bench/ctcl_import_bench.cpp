@@ -49,14 +49,12 @@ tradefile::SlbFile fileSpec() {
 // Client n trades on terminal T<n> with the CTCL id 1000000<n> followed by three more digits.
 bool writeCtclFile() {
     const tradefile::SlbFile s = fileSpec();
-    QFile f(ctclFile());
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    tradefile::ChunkedFile f(ctclFile());
     const QString date = QLocale::c().toString(s.day, QStringLiteral("dd MMM yyyy")).toUpper();
-    QByteArray buf;
     for (int i = 0; i < s.trades; ++i) {
         const int client = i % s.clients;
         const QString time = tradefile::timeOf(i);
-        buf += QStringLiteral("%1,11,FUTSTK,S%2,30 DEC 2026,0,XX,,,,,T%3,,%4,%5,%6,,CID%7,%8,,,%9 %10,%9 %10,%11,,%9 %10,%12123\r\n")
+        f.add(QStringLiteral("%1,11,FUTSTK,S%2,30 DEC 2026,0,XX,,,,,T%3,,%4,%5,%6,,CID%7,%8,,,%9 %10,%9 %10,%11,,%9 %10,%12123\r\n")
                    .arg(100000000 + i)
                    .arg(i % s.symbols, 3, 10, QLatin1Char('0'))
                    .arg(client, 5, 10, QLatin1Char('0'))
@@ -69,13 +67,9 @@ bool writeCtclFile() {
                    .arg(time)
                    .arg(500000000 + i)
                    .arg(1000000 + client, 12, 10, QLatin1Char('0'))
-                   .toLatin1();
-        if (buf.size() > (1 << 22)) {
-            if (f.write(buf) != buf.size()) return false;
-            buf.clear();
-        }
+                   .toLatin1());
     }
-    return f.write(buf) == buf.size();
+    return f.close();
 }
 
 QString t(const char* table) { return kOwner + QLatin1Char('.') + QLatin1String(table); }
