@@ -75,7 +75,7 @@ webupd::webupd(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::webu
     connect(ui_->Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) ui_->Text2->setText(QDir(folder_).filePath(ui_->Combo1->itemText(index) + QStringLiteral(".DAT")));
     });
-    kit::guarded(this, [this] {
+    loaded_ = kit::guarded(this, [this] {
         const common::Session& s = common::session();
         const QString stored =
             db::scalar(s.Con1, QStringLiteral("SELECT BGLOBALFOLDER FROM %1 LIMIT 1").arg(db::qualified(s.user, QStringLiteral("PARA"))))
@@ -92,7 +92,16 @@ webupd::webupd(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::webu
 
 webupd::~webupd() = default;
 
-webupd* webupd::open(QWidget* parent) { return kit::open<webupd>(parent, kit::modeless); }
+webupd* webupd::open(QWidget* parent) {
+    webupd* w = kit::open<webupd>(parent, kit::modeless);
+    // A window that could not read its folder or make the export schema cannot run: the error
+    // was shown, the window does not stay.
+    if (w && !w->loaded_) {
+        kit::closeWindow(w);
+        return nullptr;
+    }
+    return w;
+}
 
 void webupd::buildSections() {
     auto* grid = static_cast<QGridLayout*>(ui_->Frame1->layout());

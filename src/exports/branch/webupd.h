@@ -61,4 +61,5 @@ private:
     QString folder_;
     std::unique_ptr<exports::branch::DumpJob> background_;
     bool dumping_ = false;
+    bool loaded_ = false;  // the folder and the export schema were read at opening
 };

@@ -15,6 +15,7 @@
 
 #include "branch_fixture.h"
 #include "common/window/keys.h"
+#include "common/window/open.h"
 #include "common/window/openers.h"
 #include "exports/branch/SelectBranches.h"
 #include "exports/branch/webupd.h"
@@ -103,6 +104,19 @@ TEST_F(ExportWindow, OpensWithEverySectionTickedAndTodayInTheDateBoxes) {
     child<QComboBox>(&stored, "Combo1")->setCurrentIndex(0);
     sql("UPDATE " + t("PARA") + " SET BGLOBALFOLDER = NULL");
     EXPECT_EQ(child<QLineEdit>(&stored, "Text2")->text(), "/srv/branch/NORTH.DAT");
+}
+
+TEST_F(ExportWindow, AFailedLoadShowsTheErrorAndOpensNoWindow) {
+    sql("ALTER TABLE " + t("PARA") + " RENAME COLUMN BGLOBALFOLDER TO BGLOBALFOLDER_X");
+    ui::Recorder boxes;
+    EXPECT_EQ(webupd::open(nullptr), nullptr);
+    EXPECT_EQ(boxes.texts().size(), 1);
+    sql("ALTER TABLE " + t("PARA") + " RENAME COLUMN BGLOBALFOLDER_X TO BGLOBALFOLDER");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    webupd* w = webupd::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    kit::closeWindow(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ExportWindow, TheMasterDateFillsTheOthersAndEachBoxIsChecked) {
