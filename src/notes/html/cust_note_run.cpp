@@ -184,6 +184,15 @@ QString WriteNseContractNoteSelective(const QString& client, QString& folder, co
     return writeNote(path, writeFoNote(inputOf(client, day, *it, {row}, run), nseCustodianProfile(), o), run);
 }
 
+void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read) {
+    if (!read) {
+        run.installation = loadFoInstallation(con(), owner(), *run.profile, day);
+        read = true;
+    } else {
+        run.installation.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), con());
+    }
+}
+
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, const CustRunHooks& hooks,
                       const std::function<void()>& counted, const std::function<QString(const QString&)>& write) {
     folder = checkPath(run.options.root, day);
@@ -227,12 +236,7 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
         } else {
             clients = {run.options.client};
         }
-        if (!installationRead) {
-            run.installation = loadFoInstallation(con(), owner(), *run.profile, day);
-            installationRead = true;
-        } else {
-            run.installation.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), con());
-        }
+        readInstallationForDay(run, day, installationRead);
         run.day = loadFoNoteDay(con(), owner(), *run.profile,
                                 requestOf(options, day, options.allClients ? QString() : run.options.client), run.installation);
         if (!options.allClients) {

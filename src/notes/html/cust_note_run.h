@@ -76,6 +76,10 @@ struct CustRunHooks {
     std::function<void(const CustNoteTally&)> counted;
 };
 
+// The run's installation rows for a day with notes: read in full on the first such day
+// (`read` false, then set), later days only take their own service-tax rate.
+void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
+
 // One day of a run over every client: the dated folder, the counters from 0, one note per client
 // through `write` (the file written, or empty), the hooks and `counted` between. Returns the
 // number of notes written.

@@ -98,12 +98,7 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         const QStringList clients = client.isEmpty() ? numberedClients(options.exchange, day) : QStringList{client};
         if (clients.isEmpty()) continue;
-        if (!installationRead) {
-            run.installation = loadFoInstallation(con(), common::session().user, *profile, day);
-            installationRead = true;
-        } else {
-            run.installation.serviceTaxRate = common::GetServiceTaxRate(day.toString(QStringLiteral("dd-MM-yyyy")), con());
-        }
+        readInstallationForDay(run, day, installationRead);
         FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
         run.day = loadFoNoteDay(con(), common::session().user, *profile, request, run.installation);
         if (options.note.custodian) readCustodianServiceTax(run.day, client);
