@@ -193,8 +193,9 @@ void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read) {
     }
 }
 
-int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, const CustRunHooks& hooks,
-                      const std::function<void()>& counted, const std::function<QString(const QString&)>& write) {
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream& trades,
+                      const CustRunHooks& hooks, const std::function<void()>& counted,
+                      const std::function<QString(const QString&)>& write) {
     folder = checkPath(run.options.root, day);
     run.tally = CustNoteTally();
     if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
@@ -202,7 +203,9 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
     int written = 0;
     int done = 0;
     for (const QString& client : clients) {
+        run.day.clients[client].trades = trades.take(client);
         if (!write(client).isEmpty()) ++written;
+        run.day.clients.remove(client);  // done with: the run holds one client's rows
         ++done;
         counted();
         if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
@@ -237,9 +240,8 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
             clients = {run.options.client};
         }
         readInstallationForDay(run, day, installationRead);
-        run.day = loadFoNoteDay(con(), owner(), *run.profile,
-                                requestOf(options, day, options.allClients ? QString() : run.options.client), run.installation);
         if (!options.allClients) {
+            run.day = loadFoNoteDay(con(), owner(), *run.profile, requestOf(options, day, run.options.client), run.installation);
             const QString& client = run.options.client;
             if (!nse) {
                 if (!WriteBseContractNoteHtml(client, folder, day, run).isEmpty()) ++written;
@@ -252,7 +254,10 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
             counted();
             continue;
         }
-        written += writeClientsOfDay(clients, folder, day, run, hooks, counted, [&](const QString& client) {
+        const FoDayRequest request = requestOf(options, day, QString());
+        run.day = loadFoClientsOfDay(con(), owner(), *run.profile, request, run.installation, clients);
+        FoTradeStream trades(con(), owner(), request, clients);
+        written += writeClientsOfDay(clients, folder, day, run, trades, hooks, counted, [&](const QString& client) {
             return nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
         });
     }

@@ -81,10 +81,12 @@ struct CustRunHooks {
 void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
 
 // One day of a run over every client: the dated folder, the counters from 0, one note per client
-// through `write` (the file written, or empty), the hooks and `counted` between. Returns the
+// through `write` (the file written, or empty), the hooks and `counted` between. Each client's
+// trades are taken from `trades` before its note and its day data dropped after it. Returns the
 // number of notes written.
-int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, const CustRunHooks& hooks,
-                      const std::function<void()>& counted, const std::function<QString(const QString&)>& write);
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream& trades,
+                      const CustRunHooks& hooks, const std::function<void()>& counted,
+                      const std::function<QString(const QString&)>& write);
 
 // The "Generate HTML" run from `from` to `to`. focont.log in the program folder is replaced and
 // gets the rejected codes. Returns the number of notes written.

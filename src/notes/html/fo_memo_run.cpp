@@ -99,15 +99,19 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
         const QStringList clients = client.isEmpty() ? numberedClients(options.exchange, day) : QStringList{client};
         if (clients.isEmpty()) continue;
         readInstallationForDay(run, day, installationRead);
-        FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
-        run.day = loadFoNoteDay(con(), common::session().user, *profile, request, run.installation);
-        if (options.note.custodian) readCustodianServiceTax(run.day, client);
+        const FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
+        const QString owner = common::session().user;
         if (!client.isEmpty()) {
+            run.day = loadFoNoteDay(con(), owner, *profile, request, run.installation);
+            if (options.note.custodian) readCustodianServiceTax(run.day, client);
             if (!write(client, folder, day, run).isEmpty()) ++written;
             counted();
             continue;
         }
-        written += writeClientsOfDay(clients, folder, day, run, hooks, counted,
+        run.day = loadFoClientsOfDay(con(), owner, *profile, request, run.installation, clients);
+        if (options.note.custodian) readCustodianServiceTax(run.day, client);
+        FoTradeStream trades(con(), owner, request, clients);
+        written += writeClientsOfDay(clients, folder, day, run, trades, hooks, counted,
                                      [&](const QString& code) { return write(code, folder, day, run); });
     }
     return written;

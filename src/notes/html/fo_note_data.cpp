@@ -155,30 +155,80 @@ FoInstallation loadFoInstallation(const QSqlDatabase& db, const QString& owner, 
     return in;
 }
 
-QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDayRequest& r) {
+namespace {
+
+QPair<QString, QVariantList> tradeStatement(const QString& owner, const FoDayRequest& r) {
     const QString o = owner + QLatin1Char('.');
     const bool one = !r.client.isEmpty();
-    if (r.memo) return loadSlbTrades(db, owner, {r.client, r.day, r.exchange, r.rateSettlement, r.includeBfCf});
+    if (r.memo) return slbTradeStatement(owner, {r.client, r.day, r.exchange, r.rateSettlement, r.includeBfCf});
     if (r.custodian) {
         QVariantList args{r.day};
         if (one) args << r.client;
         args << r.day << r.day << r.day;
-        return rowsOf(db, custodianTradeSql(o, one), args);
+        return {custodianTradeSql(o, one), args};
     }
     QVariantList args{r.day, r.exchange, r.day, r.exchange};
     if (one) args << r.client;
     args << (r.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N"));
-    return rowsOf(db, normalTradeSql(o, one), args);
+    return {normalTradeSql(o, one), args};
 }
 
-FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile,
-                        const FoDayRequest& r, const FoInstallation& installation) {
+}  // namespace
+
+QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDayRequest& r) {
+    const auto [sql, args] = tradeStatement(owner, r);
+    return rowsOf(db, sql, args);
+}
+
+FoTradeStream::FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients)
+    : q_(db) {
+    for (int i = 0; i < clients.size(); ++i) position_.insert(clients.at(i), i);
+    FoDayRequest every = request;
+    every.client.clear();
+    const auto [sql, args] = tradeStatement(owner, every);
+    q_.streamRows();
+    q_.exec(sql, args);
+    advance();
+}
+
+void FoTradeStream::advance() {
+    if (!q_.next()) {
+        ended_ = true;
+        return;
+    }
+    if (!reader_) reader_ = std::make_unique<RowReader>(q_);
+    pending_ = reader_->read();
+    pendingClient_ = text(pending_, "CLIENTCODE");
+}
+
+QList<Row> FoTradeStream::take(const QString& client) {
+    const int asked = position_.value(client, -1);
+    if (asked <= asked_) throw std::logic_error("trade stream: clients asked out of their order");
+    const int before = asked_;
+    asked_ = asked;
+    QList<Row> rows;
+    while (!ended_) {
+        const int at = position_.value(pendingClient_, -1);
+        if (at > asked) break;  // a later client's rows: this one has none left
+        if (at >= 0 && at <= before)
+            throw std::runtime_error(QStringLiteral("The trades of client %1 came after those of %2: the day's clients and its trades "
+                                                    "are not in one order.")
+                                         .arg(pendingClient_, client)
+                                         .toStdString());
+        if (at == asked) rows << pending_;  // rows of a client not listed or not asked are passed over
+        advance();
+    }
+    return rows;
+}
+
+namespace {
+
+// The sources other than the trades, for the clients the day already holds.
+void loadClientSources(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile, FoNoteDay& day) {
     const QString o = owner + QLatin1Char('.');
-    FoNoteDay day;
-    day.request = r;
-    day.installation = installation;
-    for (const Row& t : loadFoTrades(db, owner, r)) day.clients[text(t, "CLIENTCODE")].trades << t;
-    if (day.clients.isEmpty()) return day;
+    const FoDayRequest& r = day.request;
+    const FoInstallation& installation = day.installation;
+    if (day.clients.isEmpty()) return;
 
     const ClientSet cs = clientSet(o, r);
     auto each = [&](const QString& sql, const QVariantList& before, const char* key, auto&& take) {
@@ -261,7 +311,7 @@ FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNo
              });
     }
 
-    if (!r.custodian) return day;
+    if (!r.custodian) return;
     each(QStringLiteral("SELECT CLIENTCODE, RECORDTYPE, trim(concat(INSTRUMENT_TYPE, SYMBOL, upper(to_char(EXPIRYDATE, 'DDMONYYYY')))) "
                         "AS CONTRACT, SYMBOL, to_char(EXPIRYDATE, 'DD-MM-YYYY') AS DT, sum(coalesce(SELL_VALUE, 0)) AS SELL_VALUE, "
                         "sum(coalesce(STT_FUTURES, 0)) AS STT_FUTURES, sum(coalesce(OPTION_SELL, 0)) AS OPTION_SELL, "
@@ -300,6 +350,27 @@ FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNo
              c.custDay.stax = db::decimalToText(dec(c.custDay.stax) + dec(stax));
              c.custDay.brok = db::decimalToText(dec(c.custDay.brok) + dec(brok));
          });
+}
+
+}  // namespace
+
+FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile,
+                        const FoDayRequest& r, const FoInstallation& installation) {
+    FoNoteDay day;
+    day.request = r;
+    day.installation = installation;
+    for (const Row& t : loadFoTrades(db, owner, r)) day.clients[text(t, "CLIENTCODE")].trades << t;
+    loadClientSources(db, owner, profile, day);
+    return day;
+}
+
+FoNoteDay loadFoClientsOfDay(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile, const FoDayRequest& r,
+                             const FoInstallation& installation, const QStringList& clients) {
+    FoNoteDay day;
+    day.request = r;
+    day.installation = installation;
+    for (const QString& c : clients) day.clients.insert(c, FoClientDay());
+    loadClientSources(db, owner, profile, day);
     return day;
 }
 

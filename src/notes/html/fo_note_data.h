@@ -10,8 +10,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "notes/html/slb_memo_data.h"
+#include "platform/db/db.h"
 #include "platform/db/decimal.h"
 
 namespace notes {
@@ -85,5 +87,31 @@ QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDa
 // Everything the notes of the day need; one statement per source.
 FoNoteDay loadFoNoteDay(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile,
                         const FoDayRequest& request, const FoInstallation& installation);
+
+// The same for the listed clients of an every-client run, without their trades: those come from a
+// FoTradeStream, so a run holds one client's trades at a time.
+FoNoteDay loadFoClientsOfDay(const QSqlDatabase& db, const QString& owner, const FoNoteProfile& profile,
+                             const FoDayRequest& request, const FoInstallation& installation, const QStringList& clients);
+
+// The day's trade rows of every client (the request's client is ignored), read as one ordered
+// statement and handed out client by client. Clients are asked in the order of `clients`, which is
+// the statement's (both by code); rows of a client not listed or not asked are passed over. Rows of
+// a client met after it was asked (two orders that differ) throw rather than go missing.
+class FoTradeStream {
+public:
+    FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients);
+    QList<Row> take(const QString& client);
+
+private:
+    void advance();
+
+    db::Query q_;
+    std::unique_ptr<RowReader> reader_;
+    QHash<QString, int> position_;
+    int asked_ = -1;
+    Row pending_;
+    QString pendingClient_;
+    bool ended_ = false;
+};
 
 }  // namespace notes

@@ -1,20 +1,34 @@
 #include "notes/html/slb_memo_data.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "common/exchange_params.h"
 #include "platform/db/db.h"
 
 namespace notes {
 
+RowReader::RowReader(db::Query& q) : q_(q) {
+    const QSqlRecord rec = q.raw().record();
+    for (int i = 0; i < rec.count(); ++i) columns_.append({rec.fieldName(i).toUpper(), i});
+    std::stable_sort(columns_.begin(), columns_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A name given twice keeps its last column, as inserting column by column would.
+    for (int i = static_cast<int>(columns_.size()) - 1; i > 0; --i)
+        if (columns_[i].first == columns_[i - 1].first) columns_.removeAt(i - 1);
+}
+
+Row RowReader::read() const {
+    Row r;
+    for (const auto& [name, col] : columns_) r.insert(r.cend(), name, q_.value(col));
+    return r;
+}
+
 QList<Row> readRows(db::Query& q) {
     QList<Row> rows;
-    while (q.next()) {
-        const QSqlRecord rec = q.raw().record();
-        Row r;
-        for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i).toUpper(), q.value(i));
-        rows << r;
-    }
+    if (!q.next()) return rows;
+    const RowReader reader(q);
+    do rows << reader.read();
+    while (q.next());
     return rows;
 }
 
@@ -24,7 +38,7 @@ Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& arg
     return rows.isEmpty() ? Row() : rows.first();
 }
 
-QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
+QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');
     const bool oneClient = !q.client.isEmpty();
     // Brought- and carried-forward rows show their status as the trade time; without "Including
@@ -56,7 +70,14 @@ QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const Slb
     if (oneClient) args << q.client;
     args << q.exchange << (q.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N")) << q.date << db::bindValue(q.rateSettlement)
          << q.date << q.exchange;
-    db::Query query(db, sql, args);
+    return {sql, args};
+}
+
+QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q) {
+    const auto [sql, args] = slbTradeStatement(owner, q);
+    db::Query query(db);
+    query.streamRows();
+    query.exec(sql, args);
     return readRows(query);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -18,6 +19,17 @@ namespace notes {
 
 // One row by upper-case column name; a missing row is an empty map (every value NULL).
 using Row = QVariantMap;
+
+// Turns the current row of an executed query into a Row; the column names are read once.
+class RowReader {
+public:
+    explicit RowReader(db::Query& q);
+    Row read() const;
+
+private:
+    db::Query& q_;
+    QList<QPair<QString, int>> columns_;  // upper-case name and column, by name
+};
 
 // The rows of a query, each by upper-case column name.
 QList<Row> readRows(db::Query& q);
@@ -52,6 +64,8 @@ struct SlbMemoData {
 // most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL) and the
 // client's contract number of the day. An empty client reads every client's, client by client.
 QList<Row> loadSlbTrades(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q);
+// The statement loadSlbTrades runs and its bound values.
+QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMemoQuery& q);
 
 // Everything the layout needs. The trades are read first: with none, the other reads are skipped.
 SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbMemoQuery& q);

@@ -60,6 +60,26 @@ TEST_F(FoNoteData, TheDayIsSplitPerClientAndOneClientReadsTheSameRows) {
     EXPECT_EQ(one.clients["C1"].sttRows, c1.sttRows);
 }
 
+TEST_F(FoNoteData, TheStreamHandsOutEachListedClientsRowsOfTheWholeDayLoad) {
+    normalExample();
+    const FoDayRequest r{kDay, "NFO", false, false, {}};
+    const notes::FoNoteDay day = load(r);
+    // C0 has no trades; C2 is not listed, so its rows are passed over.
+    notes::FoTradeStream stream(db(), owner(), r, {"C0", "C1", "C3"});
+    EXPECT_TRUE(stream.take("C0").isEmpty());
+    EXPECT_EQ(stream.take("C1"), day.clients["C1"].trades);
+    EXPECT_TRUE(stream.take("C3").isEmpty());
+
+    notes::FoTradeStream again(db(), owner(), r, {"C1", "C2"});
+    EXPECT_EQ(again.take("C2"), day.clients["C2"].trades);  // C1 not asked
+    EXPECT_THROW(again.take("C1"), std::logic_error);        // asked out of the list's order
+
+    // Two orders that differ: C2's rows arrive after C2 was asked.
+    notes::FoTradeStream crossed(db(), owner(), r, {"C2", "C1"});
+    EXPECT_TRUE(crossed.take("C2").isEmpty());
+    EXPECT_THROW(crossed.take("C1"), std::runtime_error);
+}
+
 TEST_F(FoNoteData, TwoNumberRowsOfADayListEachTradeOnceUnderTheLowestSerial) {
     normalExample();
     number("FOPARTYCONT", "C1", "NF000099", 99);
