@@ -36,6 +36,37 @@ TEST(Decimal, TextRoundTripAndFixedPlaces) {
     EXPECT_EQ(sum, Decimal(1));
 }
 
+// Values inside and outside the range that prints through whole numbers read and print alike.
+TEST(Decimal, LongAndShortValuesReadAndPrintExactly) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        const char* two;
+    } cases[] = {
+        {"999999999999999999", "999999999999999999", "999999999999999999.00"},      // 18 digits
+        {"1000000000000000000", "1000000000000000000", "1000000000000000000.00"},   // past a long long's reach
+        {"-123456789012345678901234.5", "-123456789012345678901234.5", "-123456789012345678901234.50"},
+        {"0.000000000001", "0.000000000001", "0.00"},                                // twelve places
+        {"0.0000000000001", "0.0000000000001", "0.00"},                              // thirteen
+        {"1.23456789012345678", "1.23456789012345678", "1.23"},
+        {"-0.005", "-0.005", "-0.01"},
+        {"+7.", "7", "7.00"},
+        {".5", "0.5", "0.50"},
+        {"-.25", "-0.25", "-0.25"},
+    };
+    for (const Case& c : cases) {
+        const Decimal d = db::decimalFromText(c.text);
+        EXPECT_EQ(db::decimalToText(d), c.plain) << c.text;
+        EXPECT_EQ(db::decimalToText(d, 2), c.two) << c.text;
+        EXPECT_EQ(d, Decimal(std::string(c.text[0] == '+' ? c.text + 1 : c.text))) << c.text;
+    }
+    for (const char* junk : {"+", "-", ".", "1.2.3", "1e", "--1"}) EXPECT_THROW(db::decimalFromText(junk), std::invalid_argument) << junk;
+    EXPECT_EQ(db::decimalToText(db::decimalFromText("1e3")), "1000");
+    // Places past the kept powers of ten.
+    const QString zeros(42, QLatin1Char('0'));
+    EXPECT_EQ(db::roundHalfAway(db::decimalFromText("0." + zeros + "15"), 43), db::decimalFromText("0." + zeros + "2"));
+}
+
 TEST(Decimal, TruncAndCeil) {
     EXPECT_EQ(db::decimalToText(db::truncTo(db::decimalFromText("-1.239"), 2)), "-1.23");
     EXPECT_EQ(db::decimalToText(db::ceilDec(db::decimalFromText("-1.5"))), "-1");

@@ -1,20 +1,95 @@
 #include "platform/db/decimal.h"
 
 #include <QRegularExpression>
+#include <array>
 #include <stdexcept>
 
 namespace db {
 
 namespace {
+
+constexpr int kMaxPow = 40;
+
+// Powers of ten are exact in the type; the common ones are kept so rounding never builds them again.
 Decimal pow10(int places) {
+    static const std::array<Decimal, 2 * kMaxPow + 1> table = [] {
+        std::array<Decimal, 2 * kMaxPow + 1> t;
+        t[kMaxPow] = 1;
+        for (int i = 1; i <= kMaxPow; ++i) {
+            t[kMaxPow + i] = t[kMaxPow + i - 1] * 10;
+            t[kMaxPow - i] = Decimal(1) / t[kMaxPow + i];
+        }
+        return t;
+    }();
+    if (places >= -kMaxPow && places <= kMaxPow) return table[kMaxPow + places];
     Decimal r = 1;
-    const Decimal ten = 10;
-    for (int i = 0; i < (places < 0 ? -places : places); ++i) r *= ten;
+    for (int i = 0; i < (places < 0 ? -places : places); ++i) r *= 10;
     return places < 0 ? Decimal(1) / r : r;
 }
+
+const Decimal kHalf = Decimal(1) / 2;
+const Decimal kWholeLimit = Decimal(1'000'000'000'000'000'000LL);  // 1e18, inside a long long
+
+// d * 10^places as a whole number when that is exact and fits a long long; most amounts do, and
+// integers are far quicker to print than the type's own text.
+bool scaledWhole(const Decimal& d, int places, long long& out) {
+    const Decimal s = d * pow10(places);
+    if (boost::multiprecision::abs(s) >= kWholeLimit || boost::multiprecision::trunc(s) != s) return false;
+    out = s.convert_to<long long>();
+    return true;
+}
+
+// n / 10^places in fixed notation with exactly `places` decimals (no sign for zero).
+QString fixedText(long long n, int places) {
+    const bool neg = n < 0;
+    unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    char buf[48];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < places; ++i) {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    }
+    if (places > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (neg && n != 0) *--p = '-';
+    return QString::fromLatin1(p, static_cast<qsizetype>(buf + sizeof buf - p));
+}
+
 }  // namespace
 
+// Plain "[-]digits[.digits]" of at most 18 digits as a whole number and its places; most texts
+// the server sends are so, and reading them needs no pattern and no string copy.
+static bool plainWhole(QStringView t, long long& n, int& places) {
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'));
+    if (neg) ++i;
+    const bool minus = neg && t.front() == QLatin1Char('-');
+    int digits = 0;
+    bool point = false;
+    n = 0;
+    places = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > 18) return false;
+        n = n * 10 + (c - u'0');
+        if (point) ++places;
+    }
+    if (digits == 0) return false;
+    if (minus) n = -n;
+    return true;
+}
+
 Decimal decimalFromText(const QString& text) {
+    long long n = 0;
+    int places = 0;
+    if (plainWhole(QStringView(text).trimmed(), n, places)) return places ? Decimal(n) * pow10(-places) : Decimal(n);
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     const QString t = text.trimmed();
     if (t.isEmpty()) return Decimal(0);
@@ -30,6 +105,15 @@ QString doubleText15(double v) {
 Decimal decimalFromDouble(double v) { return decimalFromText(doubleText15(v)); }
 
 QString decimalToText(const Decimal& d) {
+    constexpr int kPlaces = 12;
+    if (long long n; scaledWhole(d, kPlaces, n)) {
+        int places = kPlaces;
+        while (places > 0 && n % 10 == 0) {
+            n /= 10;
+            --places;
+        }
+        return fixedText(n, places);
+    }
     QString s = QString::fromStdString(d.str(30, std::ios_base::fixed));
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0'))) s.chop(1);
@@ -43,6 +127,7 @@ QString decimalToText(const Decimal& d, int places) {
     const Decimal r = roundHalfAway(d, places);
     // Boost reads a fixed precision of 0 as "all digits": a whole number needs no places anyway.
     if (places <= 0) return decimalToText(r);
+    if (long long n; places <= 17 && scaledWhole(r, places, n)) return fixedText(n, places);
     QString s = QString::fromStdString(r.str(places, std::ios_base::fixed));
     if (s.startsWith(QLatin1Char('-')) && r == 0) s.remove(0, 1);
     return s;
@@ -51,27 +136,23 @@ QString decimalToText(const Decimal& d, int places) {
 double decimalToDouble(const Decimal& d) { return decimalToText(d).toDouble(); }
 
 Decimal roundHalfAway(const Decimal& d, int places) {
-    const Decimal scale = pow10(places);
-    const Decimal s = d * scale;
-    const Decimal half = Decimal(1) / 2;
-    const Decimal r = s >= 0 ? boost::multiprecision::floor(s + half) : boost::multiprecision::ceil(s - half);
-    return r / scale;
+    const Decimal s = d * pow10(places);
+    const Decimal r = s >= 0 ? boost::multiprecision::floor(s + kHalf) : boost::multiprecision::ceil(s - kHalf);
+    return r * pow10(-places);  // exact: a power of ten
 }
 
 Decimal roundHalfEven(const Decimal& d, int places) {
-    const Decimal scale = pow10(places);
-    const Decimal s = d * scale;
+    const Decimal s = d * pow10(places);
     const Decimal whole = boost::multiprecision::trunc(s);
     const Decimal rest = boost::multiprecision::abs(s - whole);
-    if (rest != Decimal(1) / 2) return roundHalfAway(d, places);
+    if (rest != kHalf) return roundHalfAway(d, places);
     // An exact half: the whole part when it is even, else one step away from zero.
     const bool even = boost::multiprecision::fmod(whole, Decimal(2)) == 0;
-    return (even ? whole : whole + (s < 0 ? -1 : 1)) / scale;
+    return (even ? whole : whole + (s < 0 ? -1 : 1)) * pow10(-places);
 }
 
 Decimal truncTo(const Decimal& d, int places) {
-    const Decimal scale = pow10(places);
-    return boost::multiprecision::trunc(d * scale) / scale;
+    return boost::multiprecision::trunc(d * pow10(places)) * pow10(-places);
 }
 
 Decimal ceilDec(const Decimal& d) { return boost::multiprecision::ceil(d); }
