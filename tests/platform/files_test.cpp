@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
 
 #include "platform/files/text_files.h"
 
@@ -28,6 +32,32 @@ TEST(AnsiText, FilesAreWrittenWithCrLfAndReadBack) {
     files::writeAnsiLines(path, {"C|s|O"}, true);
     EXPECT_EQ(files::readAnsiLines(path).size(), 3);
     EXPECT_THROW(files::readAnsiText(dir.filePath("missing.txt")), files::FileError);
+}
+
+// A file replaces its target whole at commit, or not at all, with or without the flush deferred.
+TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("note.html");
+    files::writeAnsiText(path, "old");
+    for (const bool deferred : {false, true}) {
+        std::optional<files::DeferredFlush> scope;
+        if (deferred) scope.emplace();
+        {
+            files::AtomicFile f(path);
+            f.write("half");
+        }  // never committed
+        EXPECT_EQ(files::readAnsiText(path), "old") << deferred;
+        files::writeAnsiText(path, deferred ? "deferred" : "flushed");
+        EXPECT_EQ(files::readAnsiText(path), deferred ? "deferred" : "flushed");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"note.html"}) << deferred;
+        files::writeAnsiText(path, "old");
+    }
+    // Created with the usual mode (not a temporary file's owner-only one).
+    const mode_t mask = ::umask(022);
+    files::writeAnsiText(dir.filePath("new.txt"), "x");
+    ::umask(mask);
+    EXPECT_TRUE(QFileInfo(dir.filePath("new.txt")).permissions().testFlag(QFileDevice::ReadOther));
+    EXPECT_THROW(files::writeAnsiText(dir.filePath("no/such/folder.txt"), "x"), files::FileError);
 }
 
 TEST(ProgramFolder, EnvironmentOverridesTheExecutablesFolder) {

@@ -125,6 +125,7 @@ QString mailRunReport(const MailRunResult& result, const QString& successMessage
 }
 
 QStringList runClientFiles(const QList<ClientPart>& parts, const ClientFileWriter& write, RunProgress* progress) {
+    const files::DeferredFlush flushAtEnd;
     QStringList written;
     for (int i = 0; i < parts.size(); ++i) {
         if (progress && !progress->next(parts[i].client, i, static_cast<int>(parts.size()))) break;

@@ -217,6 +217,7 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
 int generateContractNotes(const CustNoteOptions& options, const QDate& from, const QDate& to, QString& folder,
                           CustNoteTally& tally, const CustRunHooks& hooks) {
     ValidateSelection(options);
+    const files::DeferredFlush flushAtEnd;
     CustNoteRun run;
     run.options = options;
     run.options.client = options.client.trimmed();

@@ -80,6 +80,7 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
         throw common::Refusal(QStringLiteral("Error"), QStringLiteral("The folder \"%1\" cannot be created.").arg(options.root),
                               ui::Icon::Critical);
     const QString client = options.client.trimmed();
+    const files::DeferredFlush flushAtEnd;
     CustNoteRun run;
     run.options = {options.exchange, options.root, client.isEmpty(), client, QString(), options.perClientFolder, options.note};
     run.profile = profile;

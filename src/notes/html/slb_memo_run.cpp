@@ -147,6 +147,7 @@ QString percentText(int done, int total) {
 int generateMemos(const MemoOptions& options, const QDate& from, const QDate& to, const QString& client,
                   QString& outputFolder, MemoTally& tally, const RunHooks& hooks) {
     checkMemoStart(options);
+    const files::DeferredFlush flushAtEnd;
     const QString log = files::programFile(QStringLiteral("focont.log"));
     files::writeAnsiText(log, QString());
     const QString selected = client.trimmed();

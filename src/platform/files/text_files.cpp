@@ -4,7 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
@@ -61,9 +69,81 @@ void writeAnsiText(const QString& path, const QString& text, bool append) {
         return;
     }
     // A new file appears whole or not at all.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw FileError("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
+    AtomicFile f(path);
+    f.write(bytes);
+    f.commit();
+}
+
+AtomicFile::AtomicFile(const QString& path) : path_(path) {
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 8)) {
+            temp_.clear();
+            fail();
+        }
+    }
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.isEmpty()) ::unlink(QFile::encodeName(temp_).constData());
+}
+
+void AtomicFile::write(const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail();
+        done += n;
+    }
+}
+
+void AtomicFile::commit() {
+    if (!DeferredFlush::note(QFileInfo(path_).absolutePath()) && ::fdatasync(fd_) != 0) fail();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail();
+    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0) fail();
+    temp_.clear();  // it is the target now
+}
+
+void AtomicFile::fail() {
+    throw FileError("cannot write " + path_.toStdString() + ": " + std::strerror(errno));
+}
+
+namespace {
+thread_local DeferredFlush* current = nullptr;
+}  // namespace
+
+DeferredFlush::DeferredFlush() : outer_(current) { current = this; }
+
+DeferredFlush::~DeferredFlush() {
+    current = outer_;
+    if (outer_) {
+        outer_->folders_ += folders_;
+        return;
+    }
+    // One flush per file system holds everything written under the scope.
+    QSet<dev_t> done;
+    for (const QString& folder : std::as_const(folders_)) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && !done.contains(st.st_dev)) {
+            done.insert(st.st_dev);
+            ::syncfs(fd);
+        }
+        ::close(fd);
+    }
+}
+
+bool DeferredFlush::note(const QString& folder) {
+    if (!current) return false;
+    if (current->folders_.isEmpty() || current->folders_.constLast() != folder) {
+        if (!current->folders_.contains(folder)) current->folders_ << folder;
+    }
+    return true;
 }
 
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append) {

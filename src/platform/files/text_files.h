@@ -25,6 +25,45 @@ void writeAnsiText(const QString& path, const QString& text, bool append = false
 // Writes the lines, each ended with CR LF (the peers read them on Windows).
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append = false);
 
+// A file written beside its target and renamed over it at commit(), so a reader never meets it
+// half written; flushed to disk before the rename unless a DeferredFlush lives. The new file gets
+// the usual mode of a created file (0666 less the umask). Destroyed without commit(), it leaves the
+// target as it was. Throws FileError.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    void write(const QByteArray& bytes);
+    void commit();
+    const QString& path() const { return path_; }
+
+private:
+    [[noreturn]] void fail();
+    QString path_;
+    QString temp_;
+    int fd_ = -1;
+};
+
+// While one lives, whole-file writes of this thread skip their own flush to disk and are flushed
+// together when the outermost one ends. For runs that write thousands of documents: each file
+// still appears whole or not at all (written beside, then renamed over), and all are on disk when
+// the run returns; a flush per file would cost more than the run itself.
+class DeferredFlush {
+public:
+    DeferredFlush();
+    ~DeferredFlush();
+    DeferredFlush(const DeferredFlush&) = delete;
+    DeferredFlush& operator=(const DeferredFlush&) = delete;
+    // Called by the writers: a file was written into `folder` unflushed. False when no scope lives.
+    static bool note(const QString& folder);
+
+private:
+    DeferredFlush* outer_;
+    QStringList folders_;
+};
+
 // The folder of dblist.dbl, db.ini, control files, logs and REPORT.TXT: the executable's folder
 // unless VELMORA_HOME names another.
 QString programFolder();

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QVarLengthArray>
@@ -803,18 +802,12 @@ void TextFile::blank(int n) {
 
 void TextFile::commit() {
     flush();
-    if (!file_.commit()) fail();
+    file_.commit();
 }
 
 void TextFile::flush() {
-    if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly)) fail();
-    const QByteArray bytes = files::toWindows1252(text_);
-    if (file_.write(bytes) != bytes.size()) fail();
+    file_.write(files::toWindows1252(text_));
     text_.resize(0);
-}
-
-void TextFile::fail() {
-    throw files::FileError("cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString());
 }
 
 QList<Line> layoutBody(const Definition& def, const Data& data) {

@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/db/decimal.h"
+#include "platform/files/text_files.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -133,9 +133,8 @@ public:
 private:
     static constexpr qsizetype kChunk = 1 << 18;
     void flush();
-    [[noreturn]] void fail();
 
-    QSaveFile file_;
+    files::AtomicFile file_;
     QString text_;
     qint64 lines_ = 0;
 };
