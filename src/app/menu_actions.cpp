@@ -21,6 +21,7 @@
 #include "holdings/collateral/frmscriphelp.h"
 #include "holdings/collateral/secvalrep.h"
 #include "holdings/depository/FrmTransactionFile.h"
+#include "holdings/depository/FrmPledgeManagement.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
 #include "holdings/depository/MFFileImp.h"
 #include "holdings/depository/Sp_detail.h"
@@ -455,6 +456,7 @@ void registerOpeners() {
     // The SLB stock position and the pledge management, which no menu opens; the POA holdings of one
     // client (inputs client, DP_LINK, DPC_LINK, nseSettlement, bseSettlement, leaveOutIlliquid).
     registerWindow<Sp_detail>(QStringLiteral("Sp_detail"));
+    registerWindow<FrmPledgeManagement>(QStringLiteral("FrmPledgeManagement"));
     // The incremental branch export, which no menu item opens.
     registerWindow<webupd>(QStringLiteral("webupd"));
     // The SOTD tally's export is opened with the program its type belongs to.

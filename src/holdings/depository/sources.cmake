@@ -12,4 +12,6 @@ set(SOURCES
   MFFileImp.h MFFileImp.cpp MFFileImp.ui
   stock_position.h stock_position.cpp
   Sp_detail.h Sp_detail.cpp Sp_detail.ui
+  pledge.h pledge.cpp
+  FrmPledgeManagement.h FrmPledgeManagement.cpp FrmPledgeManagement.ui
 )
