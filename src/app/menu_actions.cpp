@@ -21,6 +21,7 @@
 #include "holdings/collateral/frmscriphelp.h"
 #include "holdings/collateral/secvalrep.h"
 #include "holdings/depository/FrmTransactionFile.h"
+#include "holdings/depository/DPPOA_detail.h"
 #include "holdings/depository/FrmPledgeManagement.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
 #include "holdings/depository/MFFileImp.h"
@@ -457,6 +458,10 @@ void registerOpeners() {
     // client (inputs client, DP_LINK, DPC_LINK, nseSettlement, bseSettlement, leaveOutIlliquid).
     registerWindow<Sp_detail>(QStringLiteral("Sp_detail"));
     registerWindow<FrmPledgeManagement>(QStringLiteral("FrmPledgeManagement"));
+    kit::registerOpener(QStringLiteral("DPPOA_detail"), [](QWidget* parent, const QVariantMap& in) {
+        DPPOA_detail::open(parent, in);
+        return QVariant();
+    });
     // The incremental branch export, which no menu item opens.
     registerWindow<webupd>(QStringLiteral("webupd"));
     // The SOTD tally's export is opened with the program its type belongs to.

@@ -14,4 +14,6 @@ set(SOURCES
   Sp_detail.h Sp_detail.cpp Sp_detail.ui
   pledge.h pledge.cpp
   FrmPledgeManagement.h FrmPledgeManagement.cpp FrmPledgeManagement.ui
+  poa_holdings.h poa_holdings.cpp
+  DPPOA_detail.h DPPOA_detail.cpp DPPOA_detail.ui
 )
