@@ -21,8 +21,11 @@
 #include "holdings/collateral/frmscriphelp.h"
 #include "holdings/collateral/secvalrep.h"
 #include "holdings/depository/FrmTransactionFile.h"
+#include "holdings/depository/DPPOA_detail.h"
+#include "holdings/depository/FrmPledgeManagement.h"
 #include "holdings/depository/FrmTransactionFile_CDSL.h"
 #include "holdings/depository/MFFileImp.h"
+#include "holdings/depository/Sp_detail.h"
 #include "masters/accounts/BRHELP.h"
 #include "masters/accounts/BankAcHelp.h"
 #include "masters/accounts/FrmAccountCodeHelp.h"
@@ -451,6 +454,14 @@ void registerOpeners() {
     registerWindow<FrmTransactionFile_CDSL>(QStringLiteral("FrmTransactionFile_CDSL"));
     registerWindow<MFFileImp>(QStringLiteral("MFFileImp"));
     registerWindow<FrmTransactionFile>(QStringLiteral("FrmTransactionFile"));
+    // The SLB stock position and the pledge management, which no menu opens; the POA holdings of one
+    // client (inputs client, DP_LINK, DPC_LINK, nseSettlement, bseSettlement, leaveOutIlliquid).
+    registerWindow<Sp_detail>(QStringLiteral("Sp_detail"));
+    registerWindow<FrmPledgeManagement>(QStringLiteral("FrmPledgeManagement"));
+    kit::registerOpener(QStringLiteral("DPPOA_detail"), [](QWidget* parent, const QVariantMap& in) {
+        DPPOA_detail::open(parent, in);
+        return QVariant();
+    });
     // The incremental branch export, which no menu item opens.
     registerWindow<webupd>(QStringLiteral("webupd"));
     // The SOTD tally's export is opened with the program its type belongs to.

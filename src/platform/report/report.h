@@ -164,7 +164,7 @@ void setCurrentPrinter(const QString& deviceName);
 // Excel workbook: titles, heading row, group headers, details (numbers as numbers), subtotals, totals.
 void renderXlsx(const Definition& def, const Data& data, const QString& path);
 
-// One cell of a sheet. A value with a number format is written as a number, a date as a date,
+// One cell of a sheet. A value with a number format ("General" among them) is written as a number, a date as a date,
 // anything else as text; span > 1 merges the cell over the next columns.
 struct Cell {
     QVariant value;

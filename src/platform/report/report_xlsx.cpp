@@ -11,7 +11,10 @@ namespace report {
 
 namespace {
 
-bool isNumberFormat(const QString& f) { return f.contains(QLatin1Char('0')) || f.contains(QLatin1Char('#')); }
+// "General" writes a number as Excel shows any number: without a fixed count of decimals.
+bool isNumberFormat(const QString& f) {
+    return f.contains(QLatin1Char('0')) || f.contains(QLatin1Char('#')) || f == QLatin1String("General");
+}
 
 // Excel spells the month of a date pattern in lower case after a day.
 QString excelDateFormat(QString f) { return f.isEmpty() ? QStringLiteral("dd-mm-yyyy") : f.replace(QLatin1Char('M'), QLatin1Char('m')); }
