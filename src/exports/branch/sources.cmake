@@ -7,4 +7,5 @@ set(SOURCES
   SelectBranches.h SelectBranches.cpp SelectBranches.ui
   branch_text.h branch_text.cpp
   branch_text_layouts.h branch_text_layouts.cpp
+  BatchExport.h BatchExport.cpp BatchExport.ui
 )
