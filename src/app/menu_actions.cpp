@@ -8,6 +8,7 @@
 #include "common/window/openers.h"
 #include "exports/transfer/DBMASTER.h"
 #include "exports/transfer/FRMCLIENTTRANS.h"
+#include "exports/branch/BatchExport.h"
 #include "exports/branch/webupd.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
@@ -464,6 +465,8 @@ void registerOpeners() {
     });
     // The incremental branch export, which no menu item opens.
     registerWindow<webupd>(QStringLiteral("webupd"));
+    // The branch text files, which no menu item opens either.
+    registerWindow<BatchExport>(QStringLiteral("BatchExport"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

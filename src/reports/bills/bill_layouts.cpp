@@ -31,6 +31,8 @@ QList<report::Group> billGroups(bool pagePerClient) {
     return {client, bill, charges};
 }
 
+}  // namespace
+
 // A bill layout: the contract columns, then the layout's own; the bill's subtotals; 60 lines a
 // page at 15 characters per inch.
 report::Definition billDefinition(const QString& exchange, const QList<Column>& own, const QStringList& billSubtotals,
@@ -51,8 +53,6 @@ report::Definition billDefinition(const QString& exchange, const QList<Column>& 
     d.charsPerInch = 15;
     return d;
 }
-
-}  // namespace
 
 report::Definition OPTEXAS_RP(const QString& exchange) {
     return billDefinition(exchange, {Column{"TRADESTATUS", "St", 2, Align::Left, {}},

@@ -12,6 +12,11 @@ namespace bills {
 inline constexpr const char* kDefaultLayoutFile = "OPTEXAS_RP.json";
 inline constexpr const char* kFormatOneLayoutFile = "OPTEXAS_RP_NEW.json";
 
+// A bill layout: the contract columns, then the layout's own, over the rows of billRows; the
+// bill's subtotals; 60 lines a page at 15 characters per inch.
+report::Definition billDefinition(const QString& exchange, const QList<report::Column>& own,
+                                  const QStringList& billSubtotals, bool pagePerClient);
+
 // "Default": one section per client and bill, a line per trade leg with buy and sale values,
 // the bill's charges and net at its end.
 // Each names on its pages the segment of the exchange whose bills it prints.

@@ -29,17 +29,6 @@ common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, b
     return r;
 }
 
-OneClientBill::OneClientBill()
-    : printTags_(common::session().ConsiderPrintTag), picked_(common::session().SelectedParties) {
-    common::session().ConsiderPrintTag = false;
-    common::session().SelectedParties = {};
-}
-
-OneClientBill::~OneClientBill() {
-    common::session().ConsiderPrintTag = printTags_;
-    common::session().SelectedParties = picked_;
-}
-
 common::PreparedReport prepareBill(const common::ReportRequest& request) { return prepareArranged(request, billRows); }
 
 common::PreparedReport prepareArranged(const common::ReportRequest& request,

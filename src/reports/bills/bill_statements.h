@@ -8,6 +8,7 @@
 
 #include "common/accounting.h"
 #include "common/output/report_output.h"
+#include "common/unnarrowed_reports.h"
 
 namespace bills {
 
@@ -37,18 +38,8 @@ common::ReportRequest billRequest(const BillFilters& filters, bool ledgerBill, b
 namespace bills {
 
 // While it lives, the bill statements are built for one client's own bill: neither the print flags
-// nor the clients picked in another window narrow them. The session's values come back after.
-class OneClientBill {
-public:
-    OneClientBill();
-    ~OneClientBill();
-    OneClientBill(const OneClientBill&) = delete;
-    OneClientBill& operator=(const OneClientBill&) = delete;
-
-private:
-    bool printTags_;
-    std::array<QString, 16> picked_;
-};
+// nor the clients picked in another window narrow them.
+using OneClientBill = common::UnnarrowedReports;
 
 // Runs the request's statement once, arranges its rows for the layout and binds the request's
 // layout (or the site's layout file). Query failures arrive as db::DbError, layout faults as

@@ -42,15 +42,18 @@ report::Definition portfolioLayout() {
     return d;
 }
 
+common::SqlStatement portfolioStatement(const common::SqlStatement& exposure) {
+    return {QStringLiteral("SELECT e.*, e.CODE || ' ' || coalesce(e.NAME, '') AS CLIENT, "
+                           "round(e.Exposure * e.fogemargin / 100, 2) AS MARGIN FROM (%1) e(branchind, BRANCHNAME, ondate, CODE, NAME, "
+                           "instrument_type, symbol, expirydate, optiontype, strikeprice, \"SUM(TRN_QTY)\", CLOSE_RATE, Exposure, fogemargin) "
+                           "ORDER BY e.CODE, e.instrument_type, e.symbol, e.expirydate, e.optiontype, e.strikeprice")
+                .arg(exposure.sql),
+            exposure.args};
+}
+
 report::Data portfolioData(const ExposureStatement& statement, const PortfolioOptions& o) {
-    const common::SqlStatement s = statement(o);
-    return report::query(common::session().Con1,
-                         QStringLiteral("SELECT e.*, e.CODE || ' ' || coalesce(e.NAME, '') AS CLIENT, "
-                                        "round(e.Exposure * e.fogemargin / 100, 2) AS MARGIN FROM (%1) e(branchind, BRANCHNAME, ondate, CODE, NAME, "
-                                        "instrument_type, symbol, expirydate, optiontype, strikeprice, \"SUM(TRN_QTY)\", CLOSE_RATE, Exposure, fogemargin) "
-                                        "ORDER BY e.CODE, e.instrument_type, e.symbol, e.expirydate, e.optiontype, e.strikeprice")
-                             .arg(s.sql),
-                         s.args);
+    const common::SqlStatement s = portfolioStatement(statement(o));
+    return report::query(common::session().Con1, s.sql, s.args);
 }
 
 void writePortfolioText(const report::Data& data, const QString& path) { report::renderTextFile(portfolioLayout(), data, path); }

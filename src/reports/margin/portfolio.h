@@ -33,6 +33,9 @@ using ExposureStatement = std::function<common::SqlStatement(const PortfolioOpti
 
 // The layout: one section per client, a new page after each, the positions with their margin.
 report::Definition portfolioLayout();
+// The exposure statement's rows with CLIENT (code and name) and MARGIN = Exposure x fogemargin /
+// 100, in the layout's order (client, then contract).
+common::SqlStatement portfolioStatement(const common::SqlStatement& exposure);
 // The rows of the statement with MARGIN = Exposure x fogemargin / 100.
 report::Data portfolioData(const ExposureStatement& statement, const PortfolioOptions& o);
 // Paginated text (60 lines a page, 15 characters an inch) of the rows.
