@@ -72,6 +72,51 @@ void writeAnsiLines(const QString& path, const QStringList& lines, bool append) 
     writeAnsiText(path, text, append);
 }
 
+struct LineFile::Impl {
+    explicit Impl(const QString& path) : file(path) {}
+    QSaveFile file;
+};
+
+LineFile::LineFile(const QString& path, Encoding encoding) : path_(path), encoding_(encoding), impl_(std::make_unique<Impl>(path)) {
+    if (!impl_->file.open(QIODevice::WriteOnly))
+        throw FileError("cannot write " + path.toStdString() + ": " + impl_->file.errorString().toStdString());
+    if (encoding_ == Encoding::Utf16) buffer_.append("\xFF\xFE", 2);
+}
+
+LineFile::~LineFile() {
+    // Not committed: the temporary file goes, the target stays as it was.
+    impl_->file.cancelWriting();
+}
+
+void LineFile::line(const QString& text) {
+    if (encoding_ == Encoding::Ansi) {
+        buffer_ += toWindows1252(text);
+        buffer_ += "\r\n";
+    } else {
+        const QString l = text + QLatin1String("\r\n");
+        for (QChar ch : l) {
+            const char16_t u = ch.unicode();
+            buffer_ += static_cast<char>(u & 0xFF);
+            buffer_ += static_cast<char>(u >> 8);
+        }
+    }
+    ++lines_;
+    if (buffer_.size() >= (1 << 20)) flush();
+}
+
+void LineFile::flush() {
+    if (buffer_.isEmpty()) return;
+    if (impl_->file.write(buffer_) != buffer_.size())
+        throw FileError("cannot write " + path_.toStdString() + ": " + impl_->file.errorString().toStdString());
+    buffer_.clear();
+}
+
+void LineFile::commit() {
+    flush();
+    if (!impl_->file.commit())
+        throw FileError("cannot write " + path_.toStdString() + ": " + impl_->file.errorString().toStdString());
+}
+
 QString programFolder() {
     const QByteArray env = qgetenv("VELMORA_HOME");
     if (!env.isEmpty()) return QDir(QString::fromLocal8Bit(env)).absolutePath();
