@@ -57,7 +57,7 @@ TEST_F(PositionFiles, TessalPositionsOfOneExchangeWithTheirExclusions) {
 
     EXPECT_TRUE(closingRatesExist(db(), owner(), kDay));
     EXPECT_FALSE(closingRatesExist(db(), owner(), kDay.addDays(1)));
-    PositionFileRequest r{kDay, kDay, "NFO", " PB ", "X1, X2", {{"BRANCH", "HO"}, {"GROUPCLIENT", "GRP"}, {"OTHER", "L1"}}};
+    PositionFileRequest r{kDay, kDay, "NFO", " PB ", "X1, X2", {{"BRANCH", "HO"}, {"GROUPCLIENT", "GRP"}, {"OTHER", "L1"}}, false, false};
     EXPECT_EQ(writePositionFile(db(), owner(), r, positionFilePath()), 4);
     EXPECT_EQ(positionFilePath(), file("nse.txt"));
     EXPECT_EQ(bytes(file("nse.txt")), golden("nse.txt"));
@@ -74,7 +74,7 @@ TEST_F(PositionFiles, TessalPositionsOfOneExchangeWithTheirExclusions) {
 
     // An empty PRO branch code matches the clients without a branch; the clearing code a client
     // code of the "CLIENT" rows, bound as typed.
-    r = {kDay, kDay, "NFO", "", "", {{"CLIENT", "L1"}, {"CLIENT", "X1'--"}}};
+    r = {kDay, kDay, "NFO", "", "", {{"CLIENT", "L1"}, {"CLIENT", "X1'--"}}, false, false};
     writePositionFile(db(), owner(), r, file("empty_pro.txt"));
     const QByteArray all = bytes(file("empty_pro.txt"));
     EXPECT_TRUE(all.contains("H1,FUTSTK,INFY,FUTSTKINFY31DEC2026,31-DEC-26,,,1500.5,9,TM01\r\n"));
