@@ -10,6 +10,16 @@
 #include "exports/transfer/FRMCLIENTTRANS.h"
 #include "exports/branch/BatchExport.h"
 #include "exports/branch/webupd.h"
+#include "exports/outside/CLNTEXP_EHAS.h"
+#include "exports/outside/DepositExp.h"
+#include "exports/outside/FT_Export.h"
+#include "exports/outside/FinExp.h"
+#include "exports/outside/FinExport.h"
+#include "exports/outside/PositionExp.h"
+#include "exports/outside/PositionExpSpan.h"
+#include "exports/outside/Tessal_MTM_EXP.h"
+#include "exports/outside/UseridDetailExport.h"
+#include "exports/outside/tessal_holdexp.h"
 #include "holdings/collateral/DPMTrf.h"
 #include "holdings/collateral/FltEdit.h"
 #include "holdings/collateral/FrmClosingPrice.h"
@@ -467,6 +477,18 @@ void registerOpeners() {
     registerWindow<webupd>(QStringLiteral("webupd"));
     // The branch text files, which no menu item opens either.
     registerWindow<BatchExport>(QStringLiteral("BatchExport"));
+    // Files for outside systems, which no menu item opens; the client profile export is the
+    // client master's (modal).
+    registerWindow<PositionExp>(QStringLiteral("PositionExp"));
+    registerWindow<tessal_holdexp>(QStringLiteral("tessal_holdexp"));
+    registerWindow<Tessal_MTM_EXP>(QStringLiteral("Tessal_MTM_EXP"));
+    registerWindow<PositionExpSpan>(QStringLiteral("PositionExpSpan"));
+    registerWindow<FT_Export>(QStringLiteral("FT_Export"));
+    registerWindow<FinExp>(QStringLiteral("FinExp"));
+    registerWindow<FinExport>(QStringLiteral("FinExport"));
+    registerWindow<DepositExp>(QStringLiteral("DepositExp"));
+    registerWindow<UseridDetailExport>(QStringLiteral("UseridDetailExport"));
+    registerWindow<CLNTEXP_EHAS>(QStringLiteral("CLNTEXP_EHAS"));
     // The SOTD tally's export is opened with the program its type belongs to.
     kit::registerOpener(QStringLiteral("OpenAndExporeFile"), [](QWidget*, const QVariantMap& in) {
         Main::OpenAndExporeFile(in.value(QStringLiteral("path")).toString());

@@ -58,6 +58,36 @@ TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
     ::umask(mask);
     EXPECT_TRUE(QFileInfo(dir.filePath("new.txt")).permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_THROW(files::writeAnsiText(dir.filePath("no/such/folder.txt"), "x"), files::FileError);
+TEST(LineFiles, EncodingsAndTheTargetReplacedOnlyAtCommit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    {
+        files::LineFile f(path, files::LineFile::Encoding::Utf16);
+        f.line(QString::fromUtf8("A€"));
+        f.commit();
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("\xFF\xFE" "A\0\xAC\x20\r\0\n\0", 10));
+    in.close();
+    {
+        // Stopped before commit: the old file stays, no temporary file is left beside it.
+        files::LineFile f(path, files::LineFile::Encoding::Ansi);
+        f.line(QString::fromUtf8("A€"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"});
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.size(), 10);
+    in.close();
+    {
+        files::LineFile f(path, files::LineFile::Encoding::Ansi);
+        f.line(QString::fromUtf8("A€"));
+        f.line(QString());
+        f.commit();
+    }
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("A\x80\r\n\r\n"));
+    EXPECT_THROW(files::LineFile(dir.filePath("missing/out.txt"), files::LineFile::Encoding::Ansi), files::FileError);
 }
 
 TEST(ProgramFolder, EnvironmentOverridesTheExecutablesFolder) {

@@ -46,6 +46,23 @@ bool readDateText(const QString& text, QDate* out) {
     return true;
 }
 
+namespace {
+QString monthName(const QDate& d) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return QLatin1String(months[d.month() - 1]);
+}
+}  // namespace
+
+QString defaultDateText(const QDate& d) {
+    if (!d.isValid()) return {};
+    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(monthName(d)).arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString dayMonYearText(const QDate& d) {
+    if (!d.isValid()) return {};
+    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(monthName(d)).arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
 QDate dateOf(const QString& text) {
     QDate d;
     if (text.trimmed().isEmpty() || !readDateText(text, &d)) return {};

@@ -23,6 +23,12 @@ bool readDateText(const QString& text, QDate* out = nullptr);
 // The date of a text, invalid for an empty or impossible text.
 QDate dateOf(const QString& text);
 
+// The database's default text of a date (DD-MON-RR), as files built by its conversion carry it:
+// "17-DEC-26"; empty for an invalid date.
+QString defaultDateText(const QDate& d);
+// DD-MON-YYYY: "17-DEC-2026"; empty for an invalid date.
+QString dayMonYearText(const QDate& d);
+
 // dd-mm-yyyy; empty for an invalid date.
 inline QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString(); }
 

@@ -152,6 +152,39 @@ void writeAnsiLines(const QString& path, const QStringList& lines, bool append) 
     writeAnsiText(path, text, append);
 }
 
+LineFile::LineFile(const QString& path, Encoding encoding) : encoding_(encoding), file_(path) {
+    if (encoding_ == Encoding::Utf16) buffer_.append("\xFF\xFE", 2);
+}
+
+LineFile::~LineFile() = default;  // not committed: the target stays as it was
+
+void LineFile::line(const QString& text) {
+    if (encoding_ == Encoding::Ansi) {
+        buffer_ += toWindows1252(text);
+        buffer_ += "\r\n";
+    } else {
+        const QString l = text + QLatin1String("\r\n");
+        for (QChar ch : l) {
+            const char16_t u = ch.unicode();
+            buffer_ += static_cast<char>(u & 0xFF);
+            buffer_ += static_cast<char>(u >> 8);
+        }
+    }
+    ++lines_;
+    if (buffer_.size() >= (1 << 20)) flush();
+}
+
+void LineFile::flush() {
+    if (buffer_.isEmpty()) return;
+    file_.write(buffer_);
+    buffer_.clear();
+}
+
+void LineFile::commit() {
+    flush();
+    file_.commit();
+}
+
 QString programFolder() {
     const QByteArray env = qgetenv("VELMORA_HOME");
     if (!env.isEmpty()) return QDir(QString::fromLocal8Bit(env)).absolutePath();

@@ -64,6 +64,31 @@ private:
     QStringList folders_;
 };
 
+// A text file written line by line, each line ended with CR LF, in Windows-1252 or as UTF-16
+// little-endian with a byte-order mark, through an AtomicFile: a run that stops before commit()
+// leaves no new file and an existing one untouched. Throws FileError when the file cannot be made
+// or written.
+class LineFile {
+public:
+    enum class Encoding { Ansi, Utf16 };
+    LineFile(const QString& path, Encoding encoding);
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+
+    void line(const QString& text);
+    qint64 lines() const { return lines_; }
+    // Writes what is left and puts the file in place.
+    void commit();
+
+private:
+    void flush();
+    Encoding encoding_;
+    AtomicFile file_;
+    QByteArray buffer_;
+    qint64 lines_ = 0;
+};
+
 // The folder of dblist.dbl, db.ini, control files, logs and REPORT.TXT: the executable's folder
 // unless VELMORA_HOME names another.
 QString programFolder();

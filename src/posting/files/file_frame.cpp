@@ -226,10 +226,6 @@ QString monText(const QDate& d) {
     return QStringLiteral("%1%2%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString dashedMonText(const QDate& d) {
-    return QStringLiteral("%1-%2-%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(kMonths[d.month() - 1])).arg(d.year(), 4, 10, QLatin1Char('0'));
-}
-
 CopyRow& CopyRow::add(QStringView field) {
     if (!first_) out_ += '\t';
     first_ = false;

@@ -108,8 +108,6 @@ void requireDay(const FileLine& l, int field, DateForm form, const QDate& day, c
 
 // Expiry as the contract names write it: two-digit day, month abbreviation in capitals, year.
 QString monText(const QDate& d);
-// DD-MON-YYYY.
-QString dashedMonText(const QDate& d);
 
 // One row in COPY text form.
 class CopyRow {

@@ -4,9 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "common/text/date_text.h"
 #include "common/text/number_text.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
+#include "posting/files/ft_position_line.h"
 #include "schema/installer/ddl.h"
 
 namespace posting {
@@ -344,14 +346,14 @@ QString writePs03FromTrades(const FileContext& ctx, const QDate& date, const QSt
         "ORDER BY 1, 2, 3, 4, 5, 6, 8")
                             .arg(ctx.table("FOTRNMAST"), ctx.table("PARTYMST"), ctx.table("FODAILYPRICE"));
     const QString member = QStringLiteral("M") + memberIdOf(ctx, e);
-    const QString day = date.toString(QStringLiteral("dd-")) + dashedMonText(date).mid(3, 3).toLower() +
+    const QString day = date.toString(QStringLiteral("dd-")) + common::dayMonYearText(date).mid(3, 3).toLower() +
                         date.toString(QStringLiteral("-yyyy"));
     QStringList lines;
     db::Query q(ctx.db, sql, {date, e, date, date, e});
     while (q.next()) {
         const db::Decimal qty = q.dec("QTY");
         QStringList f{day, "F", "F", member, "M", " ", "C", q.text("CLIENT"), q.text("INSTRUMENT_TYPE"), q.text("SYMBOL"),
-                      dashedMonText(q.date("EXPIRYDATE")), plain(q.dec("STRIKE")), q.text("OPTIONTYPE")};
+                      common::dayMonYearText(q.date("EXPIRYDATE")), plain(q.dec("STRIKE")), q.text("OPTIONTYPE")};
         for (int i = 14; i <= 28; ++i) f << QStringLiteral("0");
         f << (qty > 0 ? plain(qty) : QStringLiteral("0")) << QStringLiteral("0")
           << (qty < 0 ? plain(-qty) : QStringLiteral("0")) << QStringLiteral("0") << plain(q.dec("CLOSPRICE"));
@@ -389,14 +391,19 @@ QString writeFtPositionFile(const FileContext& ctx, const QDate& date, const QSt
             if (option) return QString::fromLatin1(qty != 0 ? "1" : "0");
             return common::defaultNumberText(qty * price);
         };
-        const QDate expiry = q.date("EXPIRY_DATE");
-        lines << QStringList{" ", "2", "A", q.text("CLIENTCD"), "HO", q.text("DEALER"), q.text("INSTRUMENT_TYPE"),
-                             q.text("SYMBOL"), "", expiry.isValid() ? dashedMonText(expiry) : QString(),
-                             option ? ftStrike(plain(q.dec("STRIKE"))) : QStringLiteral("0.00"),
-                             option ? q.text("OPTIONTYPE") : QString(), common::defaultNumberText(longQty), value(longQty),
-                             common::defaultNumberText(shortQty),
-                             value(shortQty), "", ""}
-                     .join(QLatin1Char(','));
+        FtPositionLine l;
+        l.client = q.text("CLIENTCD");
+        l.dealer = q.text("DEALER");
+        l.instrument = q.text("INSTRUMENT_TYPE");
+        l.symbol = q.text("SYMBOL");
+        l.expiry = common::dayMonYearText(q.date("EXPIRY_DATE"));
+        l.strike = option ? ftStrike(plain(q.dec("STRIKE"))) : QStringLiteral("0.00");
+        l.optionType = option ? q.text("OPTIONTYPE") : QString();
+        l.longQty = common::defaultNumberText(longQty);
+        l.longValue = value(longQty);
+        l.shortQty = common::defaultNumberText(shortQty);
+        l.shortValue = value(shortQty);
+        lines << l.text();
     }
     const QString path = outputPath(QStringLiteral("FT_PS03_%1.CSV").arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
     files::writeAnsiLines(path, lines);

@@ -1,6 +1,7 @@
 # Exchange position and margin files: the import frame, one reader per layout, and their windows.
 set(SOURCES
   file_frame.h file_frame.cpp
+  ft_position_line.h ft_position_line.cpp
   position_files.h position_files.cpp
   exercise_import.h exercise_import.cpp
   margin_files.h margin_files.cpp

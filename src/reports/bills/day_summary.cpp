@@ -2,6 +2,7 @@
 
 #include "common/exchange_params.h"
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "common/text/number_text.h"
 
 namespace bills {
@@ -86,14 +87,6 @@ report::Definition FODAYSUMMRP() {
     return d;
 }
 
-QString shortDateText(const QDate& d) {
-    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    if (!d.isValid()) return {};
-    return d.toString(QStringLiteral("dd")) + QLatin1Char('-') + QLatin1String(months[d.month() - 1]) +
-           QLatin1Char('-') + d.toString(QStringLiteral("yy"));
-}
-
 QStringList daySummaryCsvLines(const QDate& day) {
     // Margins are summed per client first, so a client with several margin rows of the day keeps
     // each bill line once; the clearing member's own bills never go out, also without a FOCMID.
@@ -113,7 +106,7 @@ QStringList daySummaryCsvLines(const QDate& day) {
     for (const QVariantList& r : d.rows) {
         const db::Decimal margin = db::decimalFromText(r.value(5).toString());
         const db::Decimal mtm = db::decimalFromText(r.value(6).toString());
-        lines << QStringList{r.value(0).toString(),   shortDateText(r.value(1).toDate()), r.value(2).toString(),
+        lines << QStringList{r.value(0).toString(),   common::defaultDateText(r.value(1).toDate()), r.value(2).toString(),
                              common::defaultNumberText(r.value(3).toString()), common::defaultNumberText(r.value(4).toString()),
                              common::defaultNumberText(r.value(5).toString()),
                              common::defaultNumberText(r.value(6).toString()), common::defaultNumberText(margin + mtm)}

@@ -34,7 +34,4 @@ report::Definition FODAYSUMMRP();
 // client, date (DD-MON-RR), bill no, pay/recv, transaction cost, margin, mtm, margin + mtm.
 QStringList daySummaryCsvLines(const QDate& day);
 
-// DD-MON-RR: "17-DEC-26".
-QString shortDateText(const QDate& d);
-
 }  // namespace bills

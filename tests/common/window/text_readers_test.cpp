@@ -113,4 +113,11 @@ TEST(DateText, TypedDigitsGetTheirDashes) {
     for (const auto& [in, out] : cases) EXPECT_EQ(common::rewriteDateText(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
+TEST(DateText, TheDatabasesDefaultDateText) {
+    EXPECT_EQ(common::defaultDateText(QDate(2026, 12, 17)), "17-DEC-26");
+    EXPECT_EQ(common::defaultDateText(QDate(2005, 1, 5)), "05-JAN-05");
+    EXPECT_EQ(common::dayMonYearText(QDate(2027, 3, 1)), "01-MAR-2027");
+    EXPECT_EQ(common::defaultDateText(QDate()), "");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bills_fixture.h"
+#include "common/text/date_text.h"
 #include "reports/bills/day_summary.h"
 
 namespace {
@@ -10,8 +11,8 @@ using billstest::kDate;
 using querytest::Entry;
 
 TEST(DaySummaryText, DatesAsTheDatabaseWritesThem) {
-    EXPECT_EQ(bills::shortDateText(QDate(2026, 12, 17)), "17-DEC-26");
-    EXPECT_EQ(bills::shortDateText(QDate(2021, 4, 5)), "05-APR-21");
+    EXPECT_EQ(common::defaultDateText(QDate(2026, 12, 17)), "17-DEC-26");
+    EXPECT_EQ(common::defaultDateText(QDate(2021, 4, 5)), "05-APR-21");
 }
 
 class DaySummary : public BillSuite {

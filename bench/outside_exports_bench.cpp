@@ -1,0 +1,142 @@
+// Two files for outside systems over a day of 1,000,000 records of 10,000 clients, each beside its
+// floor in the same run: the Tessal position file of 1,000,000 open trades beside one bare GROUP BY
+// of the same trades by client and contract, read to the end; and the journal export of 1,000,000
+// ledger entries beside a bare COPY TO of the same rows into a file and one UPDATE flagging them.
+// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of
+// its own.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDriver>
+#include <libpq-fe.h>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "exports/outside/financial_files.h"
+#include "exports/outside/tessal_files.h"
+#include "platform/db/db.h"
+#include "platform/files/text_files.h"
+
+namespace {
+
+using bench::clients;
+
+constexpr int kRecords = 1000000;
+const QString kOwner = QStringLiteral("BENCH_OUTSIDE");
+const QDate kDay(2026, 12, 16);
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
+QString file(const char* name) { return QDir(files::programFolder()).filePath(QLatin1String(name)); }
+
+std::map<QString, std::vector<double>> positionRuns, journalRuns;
+
+// The NFO day's trades, open on the day, priced at its closing prices; the ledger's entries over
+// the month, none exported yet.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return bench_db();
+    QSqlDatabase d = bench::openCompany(kOwner);
+    for (const char* table : {"SLBTRNMAST", "PARTYMST", "FODAILYPRICE", "PARTYTRN", "PARA"}) db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
+    db::execute(d, "INSERT INTO " + t("PARA") + " (NSETRDID, FOCMID, EXCHANGE) VALUES ('TM01', 'CM99', 'NFO')");
+    db::execute(d, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, SHORTNM, BRANCHIND, GROUPCODE) "
+                   "SELECT 'C' || n, 'Client ' || n, CASE WHEN n % 2 = 0 THEN 'S' || n END, 'B' || n % 20, 'Sundry Debtors/Creditors' "
+                   "FROM generate_series(1, ?) n",
+                {clients()});
+    bench::insertNfoDayTrades(d, t("SLBTRNMAST"), kDay, kRecords);
+    db::execute(d, "INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, OPTIONTYPE, STRIKEPRICE, CLOSPRICE, EXCHANGE) "
+                   "SELECT DISTINCT ?::date, SECURITYNAME, OPTIONTYPE, STRIKEPRICE, 100.5, 'NFO' FROM " + t("SLBTRNMAST"),
+                {kDay});
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, BILLNO, DEBIT, CREDIT) "
+                   "SELECT 'C' || (n % ? + 1), DATE '2026-12-01' + n % 28, 'FDLY/' || n, n % 1000, n % 7 * 0.25 FROM generate_series(0, ? - 1) n",
+                {clients(), kRecords});
+    for (const char* table : {"SLBTRNMAST", "PARTYTRN", "FODAILYPRICE", "PARTYMST"}) db::execute(d, QStringLiteral("VACUUM ANALYZE ") + t(table));
+    ready = true;
+    return d;
+}
+
+// The floor of the position file: the trades summed by client and contract, every row read.
+double bareGroupBy() {
+    QElapsedTimer timer;
+    timer.start();
+    db::Query q(bench_db());
+    q.streamRows();
+    q.exec("SELECT CLIENTCODE, SECURITYNAME, STRIKEPRICE, OPTIONTYPE, sum(TRN_QTY) FROM " + t("SLBTRNMAST") +
+           " WHERE EXPIRYDATE >= ? AND TRADE_DATE <= ? GROUP BY 1, 2, 3, 4",
+           {kDay, kDay});
+    qint64 rows = 0;
+    while (q.next()) ++rows;
+    return rows > 0 ? timer.elapsed() : -1;
+}
+
+bool positionFile() {
+    outside::PositionFileRequest r{kDay, kDay, QStringLiteral("NFO"), {}, {}, {}, false, false};
+    return outside::writePositionFile(bench_db(), kOwner, r, file("nse.txt")) > 0;
+}
+
+PGconn* pg(const QSqlDatabase& d) { return *static_cast<PGconn* const*>(d.driver()->handle().constData()); }
+
+// The floor of the journal: the same rows by COPY TO into a file, and one UPDATE flagging them,
+// in one transaction.
+double bareCopyAndUpdate() {
+    QSqlDatabase d = bench_db();
+    db::execute(d, "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL");
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(d);
+    const QByteArray copy = ("COPY (SELECT WDATE, BILLNO, PARTY_CD, coalesce(CREDIT, 0) - coalesce(DEBIT, 0) FROM " + t("PARTYTRN") +
+                             " WHERE WDATE BETWEEN '2026-12-01' AND '2026-12-31' AND coalesce(EXP_FLAG, '') <> 'Y' ORDER BY WDATE, ROWID) TO STDOUT")
+                                .toUtf8();
+    PGresult* res = PQexec(pg(d), copy.constData());
+    const bool started = PQresultStatus(res) == PGRES_COPY_OUT;
+    PQclear(res);
+    if (!started) return -1;
+    QFile out(file("floor.txt"));
+    if (!out.open(QIODevice::WriteOnly)) return -1;
+    char* buffer = nullptr;
+    int n = 0;
+    while ((n = PQgetCopyData(pg(d), &buffer, 0)) > 0) {
+        out.write(buffer, n);
+        PQfreemem(buffer);
+    }
+    while ((res = PQgetResult(pg(d))) != nullptr) PQclear(res);
+    out.close();
+    db::execute(d, "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = 'Y' WHERE WDATE BETWEEN '2026-12-01' AND '2026-12-31' AND coalesce(EXP_FLAG, '') <> 'Y'");
+    tx.commit();
+    return timer.elapsed();
+}
+
+void BM_PositionFile(benchmark::State& state) {
+    conn();
+    bench::runs().clear();
+    bench::runBesideFloor(state, [] {}, positionFile, bareGroupBy);
+    positionRuns = bench::runs();
+}
+
+void BM_JournalExport(benchmark::State& state) {
+    conn();
+    bench::runs().clear();
+    bench::runBesideFloor(
+        state, [] { db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL"); },
+        [] { return outside::writeJournalFile(bench_db(), kOwner, QDate(2026, 12, 1), QDate(2026, 12, 31), file("journal.txt")) == kRecords; },
+        bareCopyAndUpdate);
+    journalRuns = bench::runs();
+}
+
+BENCHMARK(BM_PositionFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_JournalExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::GuiRun run(argc, argv);
+    bench::runs() = positionRuns;
+    bench::printBesideFloor(QStringLiteral("Tessal position file of %L1 trades").arg(kRecords), 2, "GROUP BY");
+    bench::runs() = journalRuns;
+    bench::printBesideFloor(QStringLiteral("journal export of %L1 entries").arg(kRecords), 2, "COPY TO + UPDATE");
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    return 0;
+}
