@@ -58,6 +58,8 @@ TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
     ::umask(mask);
     EXPECT_TRUE(QFileInfo(dir.filePath("new.txt")).permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_THROW(files::writeAnsiText(dir.filePath("no/such/folder.txt"), "x"), files::FileError);
+}
+
 TEST(LineFiles, EncodingsAndTheTargetReplacedOnlyAtCommit) {
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
