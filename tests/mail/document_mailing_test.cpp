@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/refusal.h"
+#include "mail/bounce_check.h"
 #include "mail/document_mailing.h"
 #include "mail/mail_tables.h"
 #include "mail_fixture.h"
@@ -184,6 +185,20 @@ TEST_F(Mailing, DecryptionTestRestoresTheDocument) {
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.readAll(), "<html>A001</html>");
     EXPECT_TRUE(Get_DecFile(enc.path, "00ff").path.isEmpty());
+}
+
+TEST_F(Mailing, TestMailGoesToTheInstallationsRecipientOnly) {
+    QString error;
+    sql("UPDATE " + t("PARA") + " SET TESTMAIL_RECIPIENT = NULL");
+    EXPECT_FALSE(sendTestMail("test mail", "Your A/c Statements", &error));
+    EXPECT_TRUE(error.contains("TESTMAIL_RECIPIENT")) << error.toStdString();
+    sql("UPDATE " + t("PARA") + " SET TESTMAIL_RECIPIENT = 'desk@broker.test'");
+    EXPECT_TRUE(sendTestMail("test mail", "Your A/c Statements", &error)) << error.toStdString();
+    const QStringList inbox = smtp_->received();
+    ASSERT_EQ(inbox.size(), 1);
+    EXPECT_TRUE(inbox[0].contains("To: desk@broker.test"));
+    EXPECT_TRUE(inbox[0].contains("Subject: test mail"));
+    EXPECT_TRUE(inbox[0].contains("Your A/c Statements"));
 }
 
 }  // namespace
