@@ -95,6 +95,12 @@
 #include "masters/settlement/settqq.h"
 #include "masters/taxes/ServiceTaxMaster.h"
 #include "masters/taxes/TaxMaster.h"
+#include "mail/FrmBounceLog.h"
+#include "mail/FrmBouncmail.h"
+#include "mail/FrmMailSetting.h"
+#include "mail/frmcontlog.h"
+#include "mail/frmsendmail.h"
+#include "mail/smtpserver.h"
 #include "notes/html/FrmFoContractNoteHtml.h"
 #include "notes/html/Frmcustcontnote.h"
 #include "notes/text/Contfo_Cust.h"
@@ -653,6 +659,13 @@ void registerOpeners() {
         Contfo_Cust::open(parent);
         return QVariant();
     });
+    // Digital mailing: the windows no menu opens.
+    registerWindow<frmsendmail>(QStringLiteral("frmsendmail"));
+    registerWindow<FrmMailSetting>(QStringLiteral("FrmMailSetting"));
+    registerWindow<smtpserver>(QStringLiteral("smtpserver"));
+    registerWindow<FrmBouncmail>(QStringLiteral("FrmBouncmail"));
+    registerWindow<frmcontlog>(QStringLiteral("frmcontlog"));
+    registerWindow<FrmBounceLog>(QStringLiteral("FrmBounceLog"));
 }
 
 }  // namespace app

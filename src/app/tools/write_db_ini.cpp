@@ -2,39 +2,13 @@
 // password sealed with the key of the operating-system user who runs the program (line 2).
 // Usage: velmora-dbini USERID   (the password is read from the terminal without echo)
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 
 #include "platform/crypto/crypto.h"
 #include "platform/files/text_files.h"
-
-namespace {
-
-QString readPassword(const char* prompt) {
-    QTextStream err(stderr);
-    err << prompt;
-    err.flush();
-    termios old {};
-    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
-    if (tty) {
-        termios quiet = old;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
-        err << "\n";
-    }
-    return line;
-}
-
-}  // namespace
+#include "terminal_password.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -113,10 +113,14 @@ QString sealSecret(const QString& plain, const QString& keyFile) {
     return QString::fromLatin1(out.toBase64());
 }
 
+bool looksSealed(const QString& text) {
+    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && (*decoded).size() >= static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+}
+
 bool openSecret(const QString& sealed, QString& plain, const QString& keyFile) {
     const auto decoded = QByteArray::fromBase64Encoding(sealed.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const bool boxed =
-        decoded && (*decoded).size() >= static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+    const bool boxed = looksSealed(sealed);
     // Text that no key ever sealed is refused as such; a missing key matters only to a sealed box.
     if (!boxed && !QFileInfo::exists(keyFile)) return false;
     const QByteArray key = readKey(keyFile, false);

@@ -26,5 +26,8 @@ QString sealSecret(const QString& plain, const QString& keyFile = defaultKeyFile
 // std::runtime_error, saying why, when the key file is missing while the text is a sealed box
 // (nothing sealed before can be opened then), or as sealSecret on a bad key file.
 bool openSecret(const QString& sealed, QString& plain, const QString& keyFile = defaultKeyFile());
+// True when the text has the form of a sealed box (base64 of a nonce and a box), whichever key
+// sealed it: what tells a sealed value from a clear text stored before sealing.
+bool looksSealed(const QString& text);
 
 }  // namespace crypto

@@ -1,1 +1,1 @@
-set(SOURCES crypto.cpp crypto.h)
+set(SOURCES crypto.cpp crypto.h certificates.cpp certificates.h)

@@ -12,8 +12,6 @@
 
 namespace mail {
 
-namespace {
-
 void initLibraries() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -21,6 +19,8 @@ void initLibraries() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
     });
 }
+
+namespace {
 
 template <typename T>
 struct GObjectPtr {

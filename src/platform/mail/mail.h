@@ -7,6 +7,9 @@
 
 namespace mail {
 
+// Starts the MIME and transfer libraries, once for the process.
+void initLibraries();
+
 struct Settings {
     QString server;    // "host", "host:port", or an smtp:// or smtps:// address
     QString user;      // empty: no login

@@ -1,1 +1,1 @@
-set(SOURCES mail.h mail.cpp)
+set(SOURCES mail.h mail.cpp pop3.h pop3.cpp bounce.h bounce.cpp)

@@ -1,0 +1,61 @@
+#include "mail/signed_file_names.h"
+
+#include "common/text/date_text.h"
+
+namespace mailing {
+
+const QStringList& fileTypes() {
+    static const QStringList types{"CONTRACT_NOTE",     "BILL_FILE", "FIN_LEDGER", "MARGIN_FILE", "Settlement_letter",
+                                   "Financial_cum_SecRegister"};
+    return types;
+}
+
+QString fileNameHint(const QString& fileType) {
+    static const QHash<QString, QString> hints{
+        {"CONTRACT_NOTE", "CN_CODE_DDMMYYYY_SEGMENT_SETTNO.html"},
+        {"BILL_FILE", "BILL_CODE_DDMMYYYY_SEGMENT_SETTNO.txt"},
+        {"FIN_LEDGER", "FINLGR_CODE_DDMMYYYY_SEGMENT_SETTNO.txt"},
+        {"MARGIN_FILE", "MGN_CODE_DDMMYYYY_SEGMENT_SETTNO.txt"},
+        {"Settlement_letter", "CODE_sett_unsett(DD-MM-YYYY).pdf"},
+        {"Financial_cum_SecRegister", "CODE_Statement(DD-MM-YYYY).pdf"},
+    };
+    return hints.value(fileType);
+}
+
+namespace {
+bool codeFirst(const QString& fileType) {
+    return fileType == QLatin1String("Settlement_letter") || fileType == QLatin1String("Financial_cum_SecRegister");
+}
+}  // namespace
+
+QString clientCodeOf(const QString& fileName, const QString& fileType) {
+    const QStringList pieces = fileName.split(QLatin1Char('_'));
+    // Without a "_" the name has no code piece at all, whichever piece the kind reads.
+    if (pieces.size() < 2) return {};
+    return codeFirst(fileType) ? pieces.at(0) : pieces.at(1);
+}
+
+QString expectedBeginning(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
+                          const QString& dateText) {
+    if (segment == kSegmentNse) return "CN_" + code + "_" + folder + "_N";
+    if (segment == kSegmentBse) return "CN_" + code + "_" + folder + "_R";
+    if (segment != kSegmentFo && segment != kSegmentBseFo) return {};
+    if (fileType == QLatin1String("FIN_LEDGER")) return "FinLgr_" + code + "_" + folder;
+    if (fileType == QLatin1String("MARGIN_FILE")) return "MGN_" + code + "_" + folder;
+    if (fileType == QLatin1String("Settlement_letter")) return code + "_setl_unsetl(" + dateText + ")";
+    if (fileType == QLatin1String("Financial_cum_SecRegister")) return code + "_Statement(" + dateText + ")";
+    if (fileType == QLatin1String("CONTRACT_NOTE") || fileType == QLatin1String("BILL_FILE"))
+        return (segment == kSegmentFo ? "FOCN_" : "BSEFOCN_") + code + "_" + folder;
+    return {};
+}
+
+QString dateFolderName(const QDate& date) { return date.toString(QStringLiteral("ddMMyyyy")); }
+
+bool namePasses(const QString& fileName, const QString& segment, const QString& fileType, const QDate& date) {
+    const QString code = clientCodeOf(fileName, fileType);
+    if (code.isEmpty() || !date.isValid()) return false;
+    const QString p = expectedBeginning(segment, fileType, code, dateFolderName(date), common::dateText(date));
+    return !p.isEmpty() && fileName.startsWith(p, Qt::CaseSensitive);
+}
+
+}  // namespace mailing

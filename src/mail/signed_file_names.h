@@ -1,0 +1,40 @@
+#pragma once
+// The names of the clients' documents that the digital mailing accepts: the client code read
+// from the name, and the beginning the segment and the document kind call for.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace mailing {
+
+// The document kinds, in the order the windows offer them.
+const QStringList& fileTypes();
+
+// The segment codes of the mail tables.
+inline const QString kSegmentNse = QStringLiteral("CASH-NSE");
+inline const QString kSegmentBse = QStringLiteral("CASH-BSE");
+inline const QString kSegmentFo = QStringLiteral("FO");
+inline const QString kSegmentBseFo = QStringLiteral("BSEFO");
+
+// The example name shown for a document kind (display only: acceptance follows
+// expectedBeginning); empty for an unknown kind.
+QString fileNameHint(const QString& fileType);
+
+// The client code of a document name: its second "_" piece, or its first for the settlement
+// letters and the statements. Empty when the name has no such piece.
+QString clientCodeOf(const QString& fileName, const QString& fileType);
+
+// The beginning a name must have, character for character: from the segment code first, then the
+// document kind; folder is the dated folder's name (ddmmyyyy), dateText the date as dd-mm-yyyy.
+// Empty for a segment or kind the mailing does not know.
+QString expectedBeginning(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
+                          const QString& dateText);
+
+// True when the name has a client code and begins with the expected beginning.
+bool namePasses(const QString& fileName, const QString& segment, const QString& fileType, const QDate& date);
+
+// The folder name of a date: ddmmyyyy.
+QString dateFolderName(const QDate& date);
+
+}  // namespace mailing

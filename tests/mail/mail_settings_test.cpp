@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "mail/mail_settings.h"
+#include "mail/mail_tables.h"
+#include "mail_fixture.h"
+#include "platform/crypto/crypto.h"
+
+namespace {
+
+using namespace mailing;
+
+class Settings : public mailtest::MailSuite {
+protected:
+    static MsgSetup full() { return {"smtp.b.test", "office", "s3cret", "25", "pop.b.test", "bounces", "p0p", "995"}; }
+};
+
+TEST_F(Settings, SaveRefusesInOrderAndChecksPorts) {
+    struct Case {
+        std::function<void(MsgSetup&)> change;
+        const char* refusal;  // nullptr: passes
+    };
+    const Case cases[] = {
+        {[](MsgSetup& v) { v.smtpPort.clear(); v.pop3Host.clear(); }, "All Field Are Manditory For SMTP Setting"},
+        {[](MsgSetup& v) { v.pop3Password.clear(); }, "All Field Are Manditory For POP3 Setting"},
+        {[](MsgSetup& v) { v.smtpPort = "2a"; v.pop3Port = "x"; }, "Please Specify Valid SMTP Port Number"},
+        {[](MsgSetup& v) { v.pop3Port = "x"; }, "Please Specify Valid POP3 Port Number"},
+        {[](MsgSetup& v) { v.smtpHost = " "; v.smtpPort = "587"; }, nullptr},
+        {[](MsgSetup& v) { v.pop3Port = "123456"; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        MsgSetup v = full();
+        c.change(v);
+        const auto refusal = checkMsgSetup(v);
+        if (c.refusal) {
+            ASSERT_TRUE(refusal.has_value()) << c.refusal;
+            EXPECT_EQ(*refusal, c.refusal);
+        } else {
+            EXPECT_FALSE(refusal.has_value()) << refusal->toStdString();
+        }
+    }
+}
+
+TEST_F(Settings, FirstOpeningCreatesTheTableAndSavesKeepOneSealedRow) {
+    sql("DROP TABLE IF EXISTS " + t("MSGSETUP"));
+    ensureSettingsTable();
+    EXPECT_FALSE(readMsgSetup().found);
+    ensureSettingsTable();
+
+    saveMsgSetup(full());
+    MsgSetup second = full();
+    second.smtpHost = "smtp2.b.test";
+    second.pop3Password = "n3w";
+    saveMsgSetup(second);
+    EXPECT_EQ(rows("SELECT SMTPHOST, SMTPPORT, POP3PORT FROM " + t("MSGSETUP")), QStringList{"smtp2.b.test|25|995"});
+    const QStringList stored = rows("SELECT SMTPPWD, POP3PWD FROM " + t("MSGSETUP"));
+    EXPECT_FALSE(stored[0].contains("s3cret"));
+    EXPECT_FALSE(stored[0].contains("n3w"));
+    const MsgSetupRead r = readMsgSetup();
+    EXPECT_EQ(r.values.smtpPassword, "s3cret");
+    EXPECT_EQ(r.values.pop3Password, "n3w");
+    EXPECT_TRUE(r.notes.isEmpty());
+
+    // A port the column cannot hold: the database refuses and the earlier row stays.
+    MsgSetup wide = full();
+    wide.pop3Port = "123456";
+    EXPECT_THROW(saveMsgSetup(wide), db::DbError);
+    EXPECT_EQ(rows("SELECT SMTPHOST, POP3PORT FROM " + t("MSGSETUP")), QStringList{"smtp2.b.test|995"});
+}
+
+TEST_F(Settings, OlderClearTextIsReadAndAnotherKeysSealIsNot) {
+    ensureSettingsTable();
+    sql("DELETE FROM " + t("MSGSETUP"));
+    const QString otherKey = config_->filePath("other.key");
+    sql("INSERT INTO " + t("MSGSETUP") + " (SMTPHOST, SMTPPWD, POP3PWD) VALUES ('h', 'plain old', ?)",
+        {crypto::sealSecret("elsewhere", otherKey)});
+    crypto::sealSecret("make this workstation's key");
+    const MsgSetupRead r = readMsgSetup();
+    EXPECT_EQ(r.smtpPassword.state, StoredPassword::ClearText);
+    EXPECT_EQ(r.values.smtpPassword, "plain old");
+    EXPECT_EQ(r.pop3Password.state, StoredPassword::OtherKey);
+    EXPECT_EQ(r.values.pop3Password, "");
+    ASSERT_EQ(r.notes.size(), 2);
+    EXPECT_TRUE(r.notes[0].contains("save it again"));
+}
+
+TEST_F(Settings, SmtpServerSealsItsPasswordAndSaysWhenParaHasNoRow) {
+    ASSERT_TRUE(saveSmtpServer({"smtp.b.test", "office", "pw1", "sign@b.test"}));
+    EXPECT_FALSE(rows("SELECT SMTPASSWORD FROM " + t("PARA"))[0].contains("pw1"));
+    const SmtpServerRead r = readSmtpServer();
+    EXPECT_EQ(r.values.server, "smtp.b.test");
+    EXPECT_EQ(r.values.password, "pw1");
+    EXPECT_EQ(r.values.certMailId, "sign@b.test");
+
+    db::Transaction tx(db());
+    sql("DELETE FROM " + t("PARA"));
+    EXPECT_FALSE(saveSmtpServer({"x", "y", "z", "w"}));
+    EXPECT_FALSE(readSmtpServer().found);
+}
+
+}  // namespace
