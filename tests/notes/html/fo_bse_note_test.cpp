@@ -168,6 +168,10 @@ TEST_F(FoBseNote, BothLayoutsWithAndWithoutLogoBreakupAndBylaws) {
     EXPECT_TRUE(has(nov, "Dealing Office Address : - 12 Dalal Street,Fort,Mumbai,400001<br>Ph No: 022-2200 3300&nbsp; Fax: </center>"));
     EXPECT_TRUE(has(old, "Dealing Office Address : - 12 Dalal Street,Fort,Mumbai,400001</center>"));
     EXPECT_TRUE(has(old, "To<br>\r\n &nbsp;&nbsp; Shah &amp; Sons"));
+    // The ledger figure when asked for: the day's BFO entries only.
+    notes::FoMemoNoteOptions ledger = bse(true);
+    ledger.note.financialBalance = true;
+    EXPECT_TRUE(has(note(ledger), net("-120.5")));
 }
 
 // Each firm's note is the plain note with its own lines changed, and nothing else, in both layouts.
