@@ -1,6 +1,7 @@
 // A day of 1,000,000 NFO trades of 10,000 clients, with contract numbers, bills, ledger and STT
 // rows: the custodian contract-note window's All run (normal form), one HTML note per client, and
-// the confirmation memo window's NSE notes of the same day,
+// the confirmation memo window's NSE notes of the same day and, the day moved to BFO, its BSE
+// notes in the layout of 1 November 2013,
 // beside a bare ordered scan of the same trades (the note's trade columns, by client and security,
 // read to the program) in the same run, and the time of writing the same bytes to the same number
 // of files. Needs PG* pointing at a running server (scripts/local-db start); works in a company
@@ -142,13 +143,14 @@ void BM_HtmlNotes(benchmark::State& state) {
 
 BENCHMARK(BM_HtmlNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The confirmation memo window's NSE note of the same day, every numbered client.
-void BM_MemoNseNotes(benchmark::State& state) {
-    conn();
+// The confirmation memo window's notes of the exchange for every numbered client of the day,
+// their time beside the scan's under the names `key` and "<key> / scan", their count under `count`.
+void memoRuns(benchmark::State& state, const QString& exchange, bool bseNov2013, const QString& key, const QString& count) {
     for (auto _ : state) {
         QTemporaryDir root;
         notes::FoMemoNoteOptions o;
-        o.exchange = QStringLiteral("NFO");
+        o.exchange = exchange;
+        o.bseNov2013 = bseNov2013;
         o.root = root.path();
         o.note.taxBreakup = true;
         o.note.companyName = QStringLiteral("Bench Broker");
@@ -156,13 +158,47 @@ void BM_MemoNseNotes(benchmark::State& state) {
         notes::CustNoteTally tally;
         const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
         const double scan = bareScan();
-        runs()["memo run"].push_back(run);
-        runs()["memo run / scan"].push_back(run / scan);
-        runs()["memo notes"].push_back(tally.generated);
+        runs()[key].push_back(run);
+        runs()[key + QStringLiteral(" / scan")].push_back(run / scan);
+        runs()[count].push_back(tally.generated);
     }
 }
 
+// The confirmation memo window's NSE note of the same day, every numbered client.
+void BM_MemoNseNotes(benchmark::State& state) {
+    conn();
+    memoRuns(state, QStringLiteral("NFO"), false, QStringLiteral("memo run"), QStringLiteral("memo notes"));
+}
+
 BENCHMARK(BM_MemoNseNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The day's rows moved to BFO with the exchange's company and station rows; runs after the NFO
+// benchmarks, which then find no trades.
+void moveDayToBfo() {
+    static bool moved = false;
+    if (moved) return;
+    const QSqlDatabase d = conn();
+    for (const char* table : {"SLBTRNMAST", "FOPARTYCONT", "STTFILEFO", "FOBILL"})
+        db::execute(d, QStringLiteral("UPDATE %1 SET EXCHANGE = 'BFO'").arg(t(table)));
+    // The service-tax, stamp and control entries under the exchange's ledger letter.
+    db::execute(d, "UPDATE " + t("PARTYTRN") + " SET SEGMENT = 'BFO', SETTNO = CASE WHEN PARTY_CD IN ('STX', 'STAMP') "
+                   "OR SCRIPCD = 'F&OSTM' THEN 'X' ELSE SETTNO END");
+    db::execute(d, "DELETE FROM " + t("PARA_FIXES") + " WHERE coalesce(EXCHANGE, 'BFO') = 'BFO'");
+    db::execute(d, "INSERT INTO " + t("PARA_FIXES") + " (EXCHANGE, COMPANY, CONTADD1, PLACE, BFOSEBIREGNO, STAMPDUTYCONTROL, "
+                   "EXCH_WEBSITE) VALUES ('BFO', 'Bench Broker', '1 Street', 'Mumbai', 'INB011111111', 'STAMP', 'www.bseindia.com')");
+    db::execute(d, "INSERT INTO " + t("STNMAST") + " (STN_CODE, STN_NAME, MEMBERID, STAXREGNO) VALUES ('B', 'BSE', '3210', 'ST001')");
+    for (const char* table : {"SLBTRNMAST", "FOPARTYCONT", "PARTYTRN", "STTFILEFO", "FOBILL"}) db::execute(d, "ANALYZE " + t(table));
+    moved = true;
+}
+
+// The memo window's BSE notes of the same day in the layout of 1 November 2013, every numbered client.
+void BM_MemoBseNotes(benchmark::State& state) {
+    conn();
+    moveDayToBfo();
+    memoRuns(state, QStringLiteral("BFO"), true, QStringLiteral("bse run"), QStringLiteral("bse notes"));
+}
+
+BENCHMARK(BM_MemoBseNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -181,6 +217,12 @@ int main(int argc, char** argv) {
             bench::printRatioGoal(what.constData(), median(runs()["memo run / scan"]), 3, "the scan");
             std::printf("      %-44s %.1f s for %.0f notes (median)\n", "the memo run", median(runs()["memo run"]) / 1000,
                         median(runs()["memo notes"]));
+        }
+        if (!runs()["bse run"].empty()) {
+            const QByteArray what = QStringLiteral("BSE 2013 notes of the memo window, %L1 trades").arg(trades).toLatin1();
+            bench::printRatioGoal(what.constData(), median(runs()["bse run / scan"]), 3, "the scan");
+            std::printf("      %-44s %.1f s for %.0f notes (median)\n", "the BSE run", median(runs()["bse run"]) / 1000,
+                        median(runs()["bse notes"]));
         }
         bench::printPeak("HTML contract notes", peakKb());
         db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

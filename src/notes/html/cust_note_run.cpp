@@ -92,7 +92,8 @@ QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
 
 }  // namespace
 
-QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile,
+                          const FoNoteExtras* extras) {
     const auto it = run.day.clients.constFind(client);
     if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !safeFileName(client)) {
         reject(client, run);
@@ -103,9 +104,11 @@ QString WriteFoClientNote(const QString& client, QString& folder, const QDate& d
                                             day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
     FoNoteOptions o = run.options.note;
     o.selective = false;
-    // The BSE note shows its transaction charges on a row of their own, whatever the option.
-    if (&profile == &bseCustodianProfile()) o.tranxInOther = false;
-    return writeNote(path, writeFoNote(inputOf(client, day, *it, it->trades, run), profile, o), run);
+    // The BSE notes show their transaction charges on a row of their own, whatever the option.
+    if (profile.exchange == kBfo) o.tranxInOther = false;
+    FoNoteInput input = inputOf(client, day, *it, it->trades, run);
+    input.extras = extras;
+    return writeNote(path, writeFoNote(input, profile, o), run);
 }
 
 const FoNoteProfile* profileOf(const QString& exchange) {
@@ -117,8 +120,8 @@ const FoNoteProfile* profileOf(const QString& exchange) {
 void checkFoInstallationRows(const FoNoteProfile& profile) {
     const QString& exchange = profile.exchange;
     const auto missing = [](const QString& sql, const QVariantList& args = {}) { return !db::exists(con(), sql, args); };
-    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ?").arg(common::session().table(profile.companyTable)),
-                {exchange}))
+    if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, ?) = ?").arg(common::session().table(profile.companyTable)),
+                {profile.companyKeyDefault, exchange}))
         throw refusal(QStringLiteral("The company parameters (%1) have no row of the exchange %2.").arg(profile.companyTable, exchange));
     if (profile.parameterTable == QLatin1String("PARAMETERS")) {
         if (missing(QStringLiteral("SELECT 1 FROM %1").arg(table("PARAMETERS"))))

@@ -54,7 +54,8 @@ void checkFoInstallationRows(const FoNoteProfile& profile);
 // The note of the profile for one client and day from the run's day data; a client without trade
 // rows, or whose code is no safe file name, is rejected (log line, counter). Returns the file
 // written, or empty; a note that fails half-way leaves no file. folder becomes the day's.
-QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile);
+QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile,
+                          const FoNoteExtras* extras = nullptr);
 
 // The trade rows of a client and day in the form the options ask (custodian or normal).
 QList<Row> Query(const CustNoteOptions& options, const QString& client, const QDate& day);

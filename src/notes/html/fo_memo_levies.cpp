@@ -5,7 +5,7 @@
 namespace notes {
 
 QList<FoLevyRow> memoLevyRows(const FoNoteInput& data, const FoNoteProfile& p, const FoNoteOptions& o, const FoTradeTotals& totals,
-                              const db::Decimal& stamp, const QString& narration) {
+                              const db::Decimal& stamp, const QString& narration, const QString& stampText) {
     using db::Decimal;
     const FoClientDay& c = *data.client;
     const FoInstallation& in = *data.installation;
@@ -26,7 +26,7 @@ QList<FoLevyRow> memoLevyRows(const FoNoteInput& data, const FoNoteProfile& p, c
     QVariant stax;
     if (o.custodian) stax = c.custDay.stax;
     else if (firm(p.billServiceTaxFirms)) stax = c.bills.value(QStringLiteral("STAX"));
-    else stax = db::decimalToText(c.staxLedger);
+    else stax = db::decimalToText(data.extras ? data.extras->serviceTax : c.staxLedger);
     rows << FoLevyRow{QStringLiteral("Service Tax"), rightWide, o.mergeServiceTax,
                       stax.isNull() ? QStringLiteral(" ") : plainNumber(numberOf(stax)), numberOf(stax)};
 
@@ -38,12 +38,12 @@ QList<FoLevyRow> memoLevyRows(const FoNoteInput& data, const FoNoteProfile& p, c
     // Stamp duty: none where the tax module moved it to the control stamp; held for the TAX2 row
     // where the installation says so; else its row, with the held transaction charges.
     const bool controlStamp = bill(QStringLiteral("CONTROL_STAMP")) != 0;
-    const bool stampInTax2 = in.stampDutyInTax2 && !controlStamp;
+    const bool stampInTax2 = p.tax2Stamp && in.stampDutyInTax2 && !controlStamp;
     if (controlStamp || stampInTax2) {
         if (o.tranxInOther) add(tranxLabel, rightWide, true, heldTranx, 0);
         if (stampInTax2) add(narration, rightWide, false, 0, stamp);
     } else {
-        add(narration, rightWide, true, stamp + heldTranx, stamp);
+        rows << FoLevyRow{narration, rightWide, true, o.tranxInOther ? plainNumber(stamp + heldTranx) : stampText, stamp};
     }
 
     const Decimal stt = firm(p.billSttFirms) ? bill(QStringLiteral("STTAMT")) : c.sttDay;

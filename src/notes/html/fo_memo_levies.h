@@ -10,9 +10,11 @@
 namespace notes {
 
 // The rows in the order written. `stamp` is the client's stamp duty of the day by the note's
-// source rules, `narration` its label. Every amount the net deducts is shown on a row: charges
-// held for a row that is not written get a row of their own where that row would stand.
+// source rules, `narration` its label, `stampText` its text where no charge is held with it. Every
+// amount the net deducts is shown on a row: charges held for a row that is not written get a row
+// of their own where that row would stand.
 QList<FoLevyRow> memoLevyRows(const FoNoteInput& data, const FoNoteProfile& profile, const FoNoteOptions& options,
-                              const FoTradeTotals& totals, const db::Decimal& stamp, const QString& narration);
+                              const FoTradeTotals& totals, const db::Decimal& stamp, const QString& narration,
+                              const QString& stampText);
 
 }  // namespace notes

@@ -6,6 +6,7 @@
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
+#include "notes/html/fo_bse_rows.h"
 #include "notes/html/slb_memo_run.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -17,19 +18,34 @@ namespace {
 QSqlDatabase con() { return common::session().Con1; }
 QString table(const char* name) { return common::session().table(QLatin1String(name)); }
 
-const FoNoteProfile* memoProfileOf(const QString& exchange) {
+const FoNoteProfile* memoProfileOf(const QString& exchange, bool bseNov2013) {
     if (exchange == nseMemoProfile().exchange) return &nseMemoProfile();
     if (exchange == mcxMemoProfile().exchange) return &mcxMemoProfile();
+    if (exchange == bseOldProfile().exchange) return bseNov2013 ? &bse2013Profile() : &bseOldProfile();
     return nullptr;
 }
 
 common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Critical); }
 
-QString writeMemoNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+// A writer runs for its own exchange only.
+void checkExchange(const CustNoteRun& run, const FoNoteProfile& profile) {
     if (run.options.exchange != profile.exchange)
         throw refusal(QStringLiteral("The %1 contract note is written for the exchange %2 only, not for \"%3\".")
                           .arg(profile.name, profile.exchange, run.options.exchange));
+}
+
+QString writeMemoNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    checkExchange(run, profile);
     return WriteFoClientNote(client, folder, day, run, profile);
+}
+
+// The BSE notes read their own ledger, stamp, branch and STT rows, for a client with trades only.
+QString writeBseNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    checkExchange(run, profile);
+    const auto it = run.day.clients.constFind(client);
+    if (it == run.day.clients.constEnd() || it->trades.isEmpty()) return WriteFoClientNote(client, folder, day, run, profile);
+    const FoNoteExtras extras = loadBseNoteRows(con(), common::session().user, profile.exchange, client, day);
+    return WriteFoClientNote(client, folder, day, run, profile, &extras);
 }
 
 // The clients holding a contract number of the day on the exchange.
@@ -69,12 +85,21 @@ QString WriteMcxFoContractNoteHtml(const QString& client, QString& folder, const
     return writeMemoNote(client, folder, day, run, mcxMemoProfile());
 }
 
+QString WriteBseFoNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeBseNote(client, folder, day, run, bseOldProfile());
+}
+
+QString WriteBseFoNoteNov2013(const QString& client, QString& folder, const QDate& day, CustNoteRun& run) {
+    return writeBseNote(client, folder, day, run, bse2013Profile());
+}
+
 int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, const QDate& to, QString& folder,
                           CustNoteTally& tally, const CustRunHooks& hooks) {
-    const FoNoteProfile* profile = memoProfileOf(options.exchange);
+    const FoNoteProfile* profile = memoProfileOf(options.exchange, options.bseNov2013);
     if (!profile)
-        throw refusal(QStringLiteral("The derivatives contract notes are written for the exchanges NFO and MFO only, not for \"%1\".")
+        throw refusal(QStringLiteral("The derivatives contract notes are written for the exchanges NFO, MFO and BFO only, not for \"%1\".")
                           .arg(options.exchange));
+    if (profile->exchange == bseOldProfile().exchange) checkBseNoteRows();
     checkFoInstallationRows(*profile);
     if (!QFileInfo(options.root).isDir() && (options.root.isEmpty() || !QDir().mkdir(options.root)))
         throw common::Refusal(QStringLiteral("Error"), QStringLiteral("The folder \"%1\" cannot be created.").arg(options.root),
@@ -87,7 +112,10 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
     run.tally = tally;
     run.log = files::programFile(QStringLiteral("focont.log"));
     files::writeAnsiText(run.log, QString());
-    const auto write = profile == &nseMemoProfile() ? WriteNseFoContractNoteHtml : WriteMcxFoContractNoteHtml;
+    const auto write = profile == &nseMemoProfile()  ? WriteNseFoContractNoteHtml
+                       : profile == &mcxMemoProfile() ? WriteMcxFoContractNoteHtml
+                       : options.bseNov2013           ? WriteBseFoNoteNov2013
+                                                      : WriteBseFoNote;
     // The NSE note shows the closing rates of the typed settlement; the MCX note none.
     const QString settlement = profile == &nseMemoProfile() ? options.settlement : QString();
     int written = 0;

@@ -133,8 +133,8 @@ FoInstallation loadFoInstallation(const QSqlDatabase& db, const QString& owner, 
     FoInstallation in;
     // The exchange's own company row only: PARA for NFO, PARA_FIXES for another exchange.
     in.company = firstRow(db,
-                          QStringLiteral("SELECT * FROM %1%2 WHERE coalesce(EXCHANGE, 'NFO') = ? LIMIT 1").arg(o, profile.companyTable),
-                          {profile.exchange});
+                          QStringLiteral("SELECT * FROM %1%2 WHERE coalesce(EXCHANGE, ?) = ? LIMIT 1").arg(o, profile.companyTable),
+                          {profile.companyKeyDefault, profile.exchange});
     // PARAMETERS (its NFO row first), or the exchange's row of PARAMETERS_FIXES (an empty key is BFO's).
     in.parameters = profile.parameterTable == QLatin1String("PARAMETERS")
                         ? firstRow(db, QStringLiteral("SELECT * FROM %1PARAMETERS ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = "

@@ -45,7 +45,7 @@ public:
     QStringList lines() {
         head();
         FoTradeTableSpec spec{o_.selective ? FoColumns::ContractRow : FoColumns::AllRows, o_.taxBreakup,
-                              db::decimalFromText(QStringLiteral("0.017")), std::nullopt, in_.serviceTaxRate, &c_};
+                              db::decimalFromText(QStringLiteral("0.017")), std::nullopt, in_.serviceTaxRate, &c_, p_.tradeColumns};
         if (p_.sttRule == FoSttRule::Dated && d_.day >= QDate(2013, 6, 1)) spec.futuresSttPercent = db::decimalFromText(QStringLiteral("0.01"));
         totals_ = FoTradeTable(w_, d_.rows, spec);
         levies();
@@ -73,7 +73,10 @@ private:
                     QStringLiteral("<br> &nbsp;&nbsp; ") + v(party_, "PAR_ADD3") + QStringLiteral(",") + v(party_, "PAR_ADD4") +
                     QStringLiteral("<br> &nbsp;&nbsp; ") + city + QStringLiteral("  ") + state + QStringLiteral(" <br>"));
             w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;") + v(party_, "PHNOS") + QStringLiteral("<br> &nbsp;&nbsp; Pan/Gir No.:&nbsp;") +
-                    v(party_, "ITAXNO") + QStringLiteral("<br> &nbsp;&nbsp; Unique Client Code:&nbsp;") + ucc + QStringLiteral("<br>"));
+                    v(party_, "ITAXNO") + QStringLiteral("<br> &nbsp;&nbsp; Unique Client Code:&nbsp;") + ucc +
+                    (p_.logoTradingCode ? QStringLiteral("<br> &nbsp;&nbsp; Trading Code No. of the Constituent :&nbsp;") + ucc
+                                        : QString()) +
+                    QStringLiteral("<br>"));
             w_.line(QStringLiteral("&nbsp;&nbsp;&nbsp;</span></td></TR></TABLE></td>"));
             return;
         }
@@ -108,7 +111,7 @@ private:
         w_.line(QStringLiteral("</TR>"));
         w_.line(QStringLiteral("<TR> <TD><center>Dealing Office Address : - ") + b(party_, "BR_ADD1") + QStringLiteral(",") +
                 b(party_, "BR_ADD2") + QStringLiteral(",") + b(party_, "BR_ADD3") + QStringLiteral(",") + b(party_, "BR_ADD4") +
-                QStringLiteral("</center></tr> </TABLE>"));
+                branchPhones() + QStringLiteral("</center></tr> </TABLE>"));
         w_.line(QStringLiteral(" <span style=\"font-size:12px;\">") +
                 (has(pm, "CORPORATE_OFFICE") ? QStringLiteral("Corporate Office Address : - ") + v(pm, "CORPORATE_OFFICE") : QString()) +
                 QStringLiteral("</SPAN>"));
@@ -117,6 +120,14 @@ private:
                     signatories(company_) + QStringLiteral("</SPAN>"));
     }
     static QString escOrBlankNull(const QVariant& x) { return x.isNull() ? QStringLiteral(" ") : esc(x); }
+
+    // The dealing office's phones and fax where the layout shows them; one blank for each missing.
+    QString branchPhones() const {
+        if (!p_.branchPhones) return {};
+        const FoNoteExtras none;
+        const FoNoteExtras& x = d_.extras ? *d_.extras : none;
+        return QStringLiteral("<br>Ph No: ") + escOrBlank(x.branchPhones) + QStringLiteral("&nbsp; Fax:") + escOrBlank(x.branchFax);
+    }
 
     void head() {
         const Row& pm = in_.parameters;
@@ -158,7 +169,8 @@ private:
         w_.line(QStringLiteral("&nbsp;") + b(first(), "CONTNO") + QStringLiteral("&nbsp;&nbsp;<br> Trade Date:&nbsp;") +
                 dateText(d_.day) + QStringLiteral("<br>Compliance Officer Name : ") + v(pm, "COMP_OFF_NAME") +
                 QStringLiteral("<br>Contact No : ") + v(pm, "COMP_OFF_CONT_NO") + QStringLiteral(" <br>Email : ") +
-                v(pm, "COMP_OFF_EMAIL") + QStringLiteral("<br>"));
+                v(pm, "COMP_OFF_EMAIL") + QStringLiteral("<br>") +
+                (p_.cinLine ? QStringLiteral("CIN No. : ") + v(pm, "CIN_NO") + QStringLiteral("<br>") : QString()));
         w_.line(QStringLiteral("</td> </tr> </table> </td> </tr> </table>"));
         w_.line(QStringLiteral("<table border=0 style=\"border-collapse: collapse\" width=100%>"));
         w_.line(QStringLiteral("<tr>"));
@@ -205,7 +217,9 @@ private:
         const FoCharges ch = charges();
         const Decimal nsetx = num(c_.bills, "NSETX");
         const Decimal held = all && o_.tranxInOther ? nsetx : Decimal(0);
-        const Decimal stamp = stampDuty();
+        const std::pair<Decimal, QString> stampShown = stampDuty();
+        const Decimal stamp = stampShown.first;
+        const QString& stampText = stampShown.second;
         const QString narration = has(party_, "STATE_STAMPNARR") ? v(party_, "STATE_STAMPNARR")
                                   : has(company_, "STAMPDUTYNARR") ? v(company_, "STAMPDUTYNARR")
                                                                    : QStringLiteral("Stampduty");
@@ -214,7 +228,7 @@ private:
         else if (all) stt = c_.custSttDay;
         else stt = c_.custStt30.value(contractText(first()));
         QList<FoLevyRow> rows;
-        if (p_.levies == FoLevyRules::Memo) rows = memoLevyRows(d_, p_, o_, totals_, stamp, narration);
+        if (p_.levies == FoLevyRules::Memo) rows = memoLevyRows(d_, p_, o_, totals_, stamp, narration, stampText);
         const auto always = [] { return true; };
         const auto none = [] { return Decimal(0); };
 
@@ -268,8 +282,8 @@ private:
             net -= l.deducted;
         }
         const Decimal shown = o_.includeBfCf || o_.financialBalance ? c_.ledgerNet : net;
-        w_.line(QStringLiteral("<tr><td width=40%><B>Net Amount </B></td><TD><b>Rs.</b></TD><td align=right width=10%><B>") +
-                plainNumber(shown) + QStringLiteral("<B></td></tr>"));
+        w_.line(QStringLiteral("<tr><td width=40%><B>") + p_.netLabel +
+                QStringLiteral("</B></td><TD><b>Rs.</b></TD><td align=right width=10%><B>") + plainNumber(shown) + p_.netEnd);
         w_.line(QStringLiteral("</Table>"));
     }
 
@@ -296,11 +310,18 @@ private:
         w_.line(QStringLiteral("</table><br>"));
     }
 
-    Decimal stampDuty() const {
+    // The stamp duty by its source, and its text: where the note reads the entries itself, "-" for
+    // no posted entry and one blank for no control-account entry.
+    std::pair<Decimal, QString> stampDuty() const {
+        const auto shown = [](const Decimal& d) { return std::pair{d, plainNumber(d)}; };
+        const auto entry = [](const QVariant& x, const char* missing) {
+            return std::pair{numberOf(x), x.isNull() ? QString::fromLatin1(missing) : plain(x)};
+        };
         const QVariant from = company_.value(QStringLiteral("FOSTAMPONBILLEFFECTDATE"));
-        if (from.isNull() || d_.day < from.toDate()) return c_.ownStamp;
-        if (firm(p_.billStampFirms)) return num(c_.bills, "STAMP");
-        return c_.controlStamp;
+        const FoNoteExtras* x = d_.extras;
+        if (from.isNull() || d_.day < from.toDate()) return x ? entry(x->postedStamp, "-") : shown(c_.ownStamp);
+        if (firm(p_.billStampFirms)) return shown(num(c_.bills, "STAMP"));
+        return x ? entry(x->controlStamp, " ") : shown(c_.controlStamp);
     }
 
     void closing() {
@@ -308,13 +329,15 @@ private:
         w_.line(QStringLiteral("<br><table width=100% border=0 cellspacing=0 cellpadding=0>"));
         w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b></b></td></tr>"));
         w_.line(QStringLiteral("<tr style=\"font-size:10px;COLOR:BLACK;\"><td colspan=2><b> </b></td></tr>"));
-        const QString clauses = !t.clauses.isEmpty() ? t.clauses
+        const QString clauses = !t.terms.isEmpty() ? QString(t.terms).replace(kFoExchangeSite, v(company_, "EXCH_WEBSITE"))
+                                : !t.clauses.isEmpty() ? t.clauses
                                 : QStringLiteral("Brokerage has been charged as stated and has been at rates not exceeding the "
                                                  "official scale of brokerage and indicated separately.<br>This contract is subject "
                                                  "to the Rules, Bye-Laws and Regulations and usages of ") +
                                       p_.exchangeName + QStringLiteral("<br>") + t.jurisdiction + t.agreement;
         w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=145% colspan=2>") + clauses +
-                QStringLiteral("<b>The Provisions printed overleaf form a part of the contract.</b></td> </tr>"));
+                (t.terms.isEmpty() ? QStringLiteral("<b>The Provisions printed overleaf form a part of the contract.</b>") : QString()) +
+                QStringLiteral("</td> </tr>"));
         w_.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\"><td width=60%>Place:&nbsp;<b>") + v(company_, "PLACE") +
                 QStringLiteral("</b><br> Date&nbsp;:&nbsp;") + dateText(d_.day) +
                 QStringLiteral("</td> <td width=40% align=center>Yours Faithfully,<br> For <b>") + v(company_, "COMPANY") +
@@ -322,7 +345,9 @@ private:
         if (p_.memberOfLine) w_.line(QStringLiteral("Member of ") + p_.exchangeName);
         w_.line(QStringLiteral("<table border=0 height=17> <tr> <td style=\"font-size:12px;COLOR:BLACK;\" height=13><br>") +
                 signatories(company_) + QStringLiteral("</td> </tr> </table>"));
-        w_.line(QStringLiteral("Authorised Signatory/Director<BR>PAN No.") + b(company_, "PANNO") + QStringLiteral("</td>"));
+        w_.line(p_.signatoryLabel + QStringLiteral("<BR>PAN No.") + b(company_, "PANNO") +
+                (p_.serviceTaxNo ? QStringLiteral("<br> Service Tax No. ") + v(in_.station, "STAXREGNO") : QString()) +
+                QStringLiteral("</td>"));
         w_.line(QStringLiteral("</tr></table>"));
         // The company's period for claims where the wording asks for it, six months when it has none.
         const QString period = has(company_, "CON_MONTHS") ? v(company_, "CON_MONTHS") : QStringLiteral("six months");
@@ -392,7 +417,7 @@ private:
                               "    <td align=\"center\" width=14% ><b>STT</b></td>", "    <td align=\"center\" width=14% ><b>STT</b></td>",
                               "</tr>"})
             w_.line(QLatin1String(l));
-        const QList<Row> rows = o_.selective ? c_.custSttRows.value(contractText(first())) : c_.sttRows;
+        const QList<Row> rows = o_.selective ? c_.custSttRows.value(contractText(first())) : d_.extras ? d_.extras->sttRows : c_.sttRows;
         Decimal running = 0;
         int serial = 1;
         // Text as stored, numbers in their shortest form; a NULL as one blank.
@@ -415,7 +440,9 @@ private:
             running += num(r, "TOTALSTT");
             ++serial;
         }
-        const QString total = c_.sttTotal.isNull() ? plainNumber(Round(running, 0)) : plain(c_.sttTotal);
+        const QString total = p_.annexureRowsTotal   ? pointTwo(running)
+                              : c_.sttTotal.isNull() ? plainNumber(Round(running, 0))
+                                                     : plain(c_.sttTotal);
         w_.line(QStringLiteral("<tr>"));
         w_.line(QStringLiteral("<td colspan=7 align=\"right\" ><b>Total STT</b></td>"));
         w_.line(QStringLiteral("<td align=\"right\" width=14% ><b>") + total + QStringLiteral("</b></td>"));
@@ -461,14 +488,34 @@ private:
 }  // namespace
 
 FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeTableSpec& spec) {
-    for (const char* l : {"<td width=7% align=\"center\">Order No.</td>", "<td width=7% align=\"center\">Order Time</td>",
-                          "<td width=6% align=\"center\">Trade No.</td>", "<td width=6% align=\"center\">Trade Time</td>",
-                          "<td width=20% align=\"center\">Security <br>(Contract Description)</td>",
-                          "<td width=5% align=\"center\">Buy/Sell</td>", "<td width=5% align=\"center\">Qty</td>",
-                          "<td width=7% align=\"center\">Gross Rate Per Security(Rs.)</td>",
-                          "<td width=10% align=\"center\">Total(Rs.)</td>", "<td width=6% align=\"center\">Brokerage (Total)(Rs.)</td>",
-                          "<td width=5% align=\"center\">Service Tax(Rs.)</td>", "<td width=4% align=\"center\">STT(Rs.)</td>", "</tr>"})
-        w.line(QLatin1String(l));
+    const bool thirteen = spec.set == FoTradeColumns::Thirteen;
+    struct Heading {
+        const char* width;
+        const char* twelve;
+        const char* thirteen;  // nullptr: the same
+    };
+    static const Heading headings[] = {
+        {"7%", "Order No.", nullptr},
+        {"7%", "Order Time", nullptr},
+        {"6%", "Trade No.", nullptr},
+        {"6%", "Trade Time", nullptr},
+        {"20%", "Security <br>(Contract Description)", "Contract Description"},
+        {"5%", "Buy/Sell", "Quantity Bought for you"},
+        {"5%", "Qty", "Quantity Sold for you"},
+        {"7%", "Gross Rate Per Security(Rs.)", "Gross Rate Per Unit(Rs.)"},
+        {"10%", "Total(Rs.)", "Gross Total(Rs.)"},
+        {"6%", "Brokerage (Total)(Rs.)", "Brokerage* (Total)(Rs.)"},
+        {"5%", "Service Tax(Rs.)", "Service Tax* (Total)(Rs.)"},
+        {"4%", "STT(Rs.)", "STT* (Total)(Rs.)"},
+        {"4%", nullptr, "Net Total(Rs.)"},
+    };
+    for (const Heading& h : headings) {
+        const char* text = thirteen && h.thirteen ? h.thirteen : h.twelve;
+        if (text)
+            w.line(QStringLiteral("<td width=") + QLatin1String(h.width) + QStringLiteral(" align=\"center\">") + QLatin1String(text) +
+                   QStringLiteral("</td>"));
+    }
+    w.line(QStringLiteral("</tr>"));
 
     FoTradeTotals t;
     Decimal buyQty = 0, sellQty = 0, buyValue = 0, sellValue = 0;
@@ -491,6 +538,7 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
                     : n5 + QStringLiteral("<td rowspan = \"2\" align=\"left\" > </td>"));
         w.line(n5 + QStringLiteral("<td rowspan = \"2\"  align=\"left\" > </td>"));
         w.line(n5 + QStringLiteral("<td rowspan = \"2\" align=\"left\" > </td>"));
+        if (thirteen) w.line(n5 + QStringLiteral("<td rowspan = \"2\" align=\"left\" > </td>"));
         w.line(QStringLiteral("</tr>"));
         w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
         w.line(n5 + QStringLiteral("<td COLSPAN = \"2\" align=\"left\" >Sell Qty.  ") + plainNumber(sellQty) +
@@ -528,8 +576,14 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
         w.line(L + cellText(r, "TRADENO") + E);
         w.line(R + cellText(r, "TRADE_TIME") + E);
         w.line(S + cellText(r, "SECNAME") + E);
-        w.line(R + cellText(r, "BUYSALE") + E);
-        w.line(R + (has(r, "TRN_QTY") ? plainNumber(qty) : QStringLiteral(" ")) + E);
+        if (thirteen) {
+            // Bought and sold apart; an empty quantity counts as 0 in both.
+            w.line(R + plainNumber(qty > 0 ? qty : Decimal(0)) + E);
+            w.line(R + plainNumber(qty > 0 ? Decimal(0) : qty) + E);
+        } else {
+            w.line(R + cellText(r, "BUYSALE") + E);
+            w.line(R + (has(r, "TRN_QTY") ? plainNumber(qty) : QStringLiteral(" ")) + E);
+        }
         w.line(R + pointTwo(num(r, "TRADEPRICE")) + E);
         w.line(R + pointTwo(total) + E);
         if (contractRow) {
@@ -545,10 +599,11 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             }
             t.totalBrokerage += cbrok;
         } else {
+            const Decimal stax = Round(spec.serviceTaxRate * brok, 2);
             w.line(R + pointTwo(brok) + E);
-            w.line(spec.breakup ? R + plainNumber(Round(spec.serviceTaxRate * brok, 2)) + E
-                                : QStringLiteral("      <td align=\"left\" ></td>"));
+            w.line(spec.breakup ? R + plainNumber(stax) + E : QStringLiteral("      <td align=\"left\" ></td>"));
             w.line(spec.breakup ? R + plainNumber(stt) + E : QStringLiteral("      <td align=\"right\" ></td>"));
+            if (thirteen) w.line(R + pointTwo(total - brok - (spec.breakup ? stax + stt : Decimal(0))) + E);
             t.totalBrokerage += brok;
         }
         w.line(QStringLiteral("</tr>"));

@@ -29,6 +29,17 @@ struct FoNoteOptions {
     QString companyName;            // the session's company name: the firm switches
 };
 
+// What a note reads of its own beyond the day's data: the client's branch phones and fax, the
+// service-tax account's entries, the stamp entries (NULL where there is none) and the STT
+// statement's rows.
+struct FoNoteExtras {
+    QVariant branchPhones, branchFax;
+    db::Decimal serviceTax = 0;
+    QVariant postedStamp;   // the client's first 'F&OSTM' debit; NULL: no entry
+    QVariant controlStamp;  // the stamp control account's credits for the client; NULL: no entry
+    QList<Row> sttRows;     // by symbol and expiry
+};
+
 // One note: the client's day and the rows it lists (all of the day's, or the one row of a
 // Selective note).
 struct FoNoteInput {
@@ -37,6 +48,7 @@ struct FoNoteInput {
     QString clientCode;
     QDate day;
     QList<Row> rows;
+    const FoNoteExtras* extras = nullptr;
 };
 
 // The running totals the trade table leaves for the levies.
@@ -57,6 +69,7 @@ struct FoTradeTableSpec {
     std::optional<db::Decimal> futuresSttPercent;  // where set, the rate of futures and SLB sales
     db::Decimal serviceTaxRate;        // a fraction
     const FoClientDay* client = nullptr;  // the contract charges of a ContractRow note
+    FoTradeColumns set = FoTradeColumns::Twelve;
 };
 
 // One row of the levies table: its label, the amount cell's opening, whether it is written, the

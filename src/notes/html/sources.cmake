@@ -14,6 +14,8 @@ set(SOURCES
   fo_memo_profiles.cpp
   fo_memo_levies.h fo_memo_levies.cpp
   fo_memo_run.h fo_memo_run.cpp
+  fo_bse_profiles.cpp
+  fo_bse_rows.h fo_bse_rows.cpp
   root_folder_picker.h root_folder_picker.cpp
   Frmcustcontnote.h Frmcustcontnote.cpp Frmcustcontnote.ui
   FrmFoContractNoteHtml.h FrmFoContractNoteHtml.cpp FrmFoContractNoteHtml.ui

@@ -53,21 +53,12 @@ protected:
     // The note compared with a golden file (NOTES_HTML_UPDATE=1 rewrites it instead).
     QByteArray golden(const notes::FoMemoNoteOptions& o, const QString& file, const QString& name) {
         const QByteArray actual = note(o, file);
-        if (qEnvironmentVariableIsSet("NOTES_HTML_UPDATE")) {
-            QFile g(fotest::golden(name));
-            g.open(QIODevice::WriteOnly);
-            g.write(actual);
-        }
-        EXPECT_EQ(actual, fotest::readBytes(fotest::golden(name))) << name.toStdString();
+        fotest::expectGolden(actual, name);
         return actual;
     }
 
     static bool has(const QByteArray& html, const QString& text) { return html.contains(text.toLatin1()); }
-    static QString row(const QString& label, const QString& amount, bool wide = true) {
-        return QStringLiteral("<tr><td width=40%>") + label + QStringLiteral("</td><TD>Rs.</TD>") +
-               (wide ? QStringLiteral("<td align=right width=10%>") : QStringLiteral("<td width=10% align=right>")) + amount +
-               QStringLiteral("</td></tr>");
-    }
+    static QString row(const QString& label, const QString& amount, bool wide = true) { return fotest::levyRow(label, amount, wide); }
     static QString net(const QString& amount) { return QStringLiteral("<B>") + amount + QStringLiteral("<B></td></tr>"); }
 
     // Full contract names (instrument type, symbol, expiry); orders a second apart by trade number.
@@ -358,8 +349,8 @@ TEST_F(FoMemoNote, RefusalsChangeNothing) {
         const char* names;
     };
     const Case cases[] = {
-        {"BFO", nullptr, "NFO and MFO only"},
-        {"SLB", nullptr, "NFO and MFO only"},
+        {"CDS", nullptr, "NFO, MFO and BFO only"},
+        {"SLB", nullptr, "NFO, MFO and BFO only"},
         {"MFO", "DELETE FROM %1.STNMAST WHERE STN_CODE = 'M'", "station 'M'"},
         {"MFO", "DELETE FROM %1.PARAMETERS_FIXES WHERE EXCHANGE = 'MFO'", "PARAMETERS_FIXES"},
         {"MFO", "DELETE FROM %1.PARA_FIXES WHERE EXCHANGE = 'MFO'", "PARA_FIXES"},

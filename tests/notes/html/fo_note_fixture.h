@@ -4,6 +4,8 @@
 // helpers for clients, normal and custodian trades with their numbers, bills, ledger entries and
 // STT statements. Notes go to a temporary root; focont.log to a temporary program folder.
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,23 @@ inline QString golden(const QString& name) { return QStringLiteral(NOTES_HTML_GO
 inline QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A note compared with its golden file (NOTES_HTML_UPDATE=1 rewrites the file instead).
+inline void expectGolden(const QByteArray& actual, const QString& name) {
+    if (qEnvironmentVariableIsSet("NOTES_HTML_UPDATE")) {
+        QFile g(golden(name));
+        g.open(QIODevice::WriteOnly);
+        g.write(actual);
+    }
+    EXPECT_EQ(actual, readBytes(golden(name))) << name.toStdString();
+}
+
+// One row of a note's levies table, its amount cell in either attribute order.
+inline QString levyRow(const QString& label, const QString& amount, bool wide = true) {
+    return QStringLiteral("<tr><td width=40%>") + label + QStringLiteral("</td><TD>Rs.</TD>") +
+           (wide ? QStringLiteral("<td align=right width=10%>") : QStringLiteral("<td width=10% align=right>")) + amount +
+           QStringLiteral("</td></tr>");
 }
 
 class FoSuite : public testsupport::DbSuite {

@@ -16,13 +16,7 @@ protected:
         notes::generateContractNotes(o, kDay, kDay, folder, tally);
         const QByteArray actual = fotest::readBytes(notePath(file));
         EXPECT_FALSE(actual.isEmpty()) << file.toStdString();
-        if (goldenName.isEmpty()) return actual;
-        if (qEnvironmentVariableIsSet("NOTES_HTML_UPDATE")) {
-            QFile g(fotest::golden(goldenName));
-            g.open(QIODevice::WriteOnly);
-            g.write(actual);
-        }
-        EXPECT_EQ(actual, fotest::readBytes(fotest::golden(goldenName))) << goldenName.toStdString();
+        if (!goldenName.isEmpty()) fotest::expectGolden(actual, goldenName);
         return actual;
     }
     static bool has(const QByteArray& html, const char* text) { return html.contains(QByteArray(text)); }

@@ -1,0 +1,73 @@
+#include "notes/html/fo_bse_rows.h"
+
+#include "common/exchange_params.h"
+#include "common/refusal.h"
+#include "common/session.h"
+#include "notes/html/html_numbers.h"
+#include "platform/db/db.h"
+
+namespace notes {
+
+namespace {
+
+const QString kBfo = QStringLiteral("BFO");
+
+// The first row of each "first row" statement is taken in a fixed order, so two runs agree.
+QString extrasSql(const QString& o) {
+    return QStringLiteral(
+               "SELECT b.PHNOS AS BR_PHNOS, b.FAX AS BR_FAX, "
+               "(SELECT coalesce(sum(coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0)), 0) FROM %1PARTYTRN t "
+               "WHERE t.ETAX_CLIENT = p.PAR_CODE AND t.PARTY_CD = (SELECT STAXCD FROM %1PARA WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' "
+               "ORDER BY STAXCD NULLS LAST LIMIT 1) AND t.TR_DATE = ? AND t.TRN_TYPE = 'F' AND t.SETTNO = ?) AS STAX, "
+               "(SELECT coalesce(t.DEBIT, 0) FROM %1PARTYTRN t WHERE t.TRN_FLAG = 'F' AND t.SCRIPCD = 'F&OSTM' "
+               "AND t.VALUE_DATE = ? AND t.PARTY_CD = p.PAR_CODE AND t.SETTNO = ? "
+               "ORDER BY t.TR_DATE, t.DEBIT DESC NULLS LAST LIMIT 1) AS POSTED_STAMP, "
+               "(SELECT sum(coalesce(t.CREDIT, 0)) FROM %1PARTYTRN t WHERE t.PARTY_CD = "
+               "(SELECT STAMPDUTYCONTROL FROM %1PARA_FIXES WHERE coalesce(EXCHANGE, 'BFO') = ?) "
+               "AND t.VALUE_DATE = ? AND t.ETAX_CLIENT = p.PAR_CODE AND t.TRN_TYPE = 'F' AND t.SETTNO = ?) AS CONTROL_STAMP "
+               "FROM %1PARTYMST p LEFT JOIN LATERAL (SELECT PHNOS, FAX FROM %1BRANCHMST WHERE CODE = coalesce(p.BRANCHIND, 'HO') "
+               "ORDER BY PHNOS NULLS LAST, FAX NULLS LAST LIMIT 1) b ON true WHERE p.PAR_CODE = ?")
+        .arg(o);
+}
+
+}  // namespace
+
+FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& client,
+                             const QDate& day) {
+    const QString o = owner + QLatin1Char('.');
+    const QString letter = common::GetExchangeLetter(exchange);
+    FoNoteExtras x;
+    const Row r = firstRow(db, extrasSql(o), {day, letter, day, letter, exchange, day, letter, client});
+    x.branchPhones = r.value(QStringLiteral("BR_PHNOS"));
+    x.branchFax = r.value(QStringLiteral("BR_FAX"));
+    x.serviceTax = numberOf(r.value(QStringLiteral("STAX")));
+    x.postedStamp = r.value(QStringLiteral("POSTED_STAMP"));
+    x.controlStamp = r.value(QStringLiteral("CONTROL_STAMP"));
+    db::Query q(db);
+    q.exec(QStringLiteral("SELECT SYMBOL, to_char(EXPIRYDATE, 'DD-MM-YYYY') AS DT, sum(coalesce(SELL_VALUE, 0)) AS SELL_VALUE, "
+                          "sum(coalesce(STT_FUTURES, 0)) AS STT_FUTURES, sum(coalesce(OPTION_SELL, 0)) AS OPTION_SELL, "
+                          "sum(coalesce(STT_OPTION, 0)) AS STT_OPTION, sum(coalesce(TOTALSTT, 0)) AS TOTALSTT FROM %1STTFILEFO "
+                          "WHERE RECORDTYPE = '30' AND CLIENTCODE = ? AND STTDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
+                          "GROUP BY SYMBOL, EXPIRYDATE ORDER BY SYMBOL, EXPIRYDATE")
+               .arg(o),
+           {client, day, exchange});
+    x.sttRows = readRows(q);
+    return x;
+}
+
+void checkBseNoteRows() {
+    const auto refuse = [](const QString& text) { return common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Critical); };
+    const common::Session& s = common::session();
+    const int companies =
+        db::scalar(s.Con1, QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(EXCHANGE, 'BFO') = ?").arg(s.table(QStringLiteral("PARA_FIXES"))),
+                   {kBfo})
+            .toInt();
+    if (companies != 1)
+        throw refuse(QStringLiteral("The company parameters (PARA_FIXES) hold %1 rows of the exchange BFO; the BSE contract notes need "
+                                    "exactly one.")
+                         .arg(companies));
+    if (!db::exists(s.Con1, QStringLiteral("SELECT 1 FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'NFO'").arg(s.table(QStringLiteral("PARA")))))
+        throw refuse(QStringLiteral("The company parameters (PARA) have no row of the exchange NFO, which names the service-tax account."));
+}
+
+}  // namespace notes
