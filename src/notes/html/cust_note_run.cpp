@@ -196,7 +196,7 @@ void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read) {
     }
 }
 
-int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream& trades,
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted,
                       const std::function<QString(const QString&)>& write) {
     folder = checkPath(run.options.root, day);
@@ -206,7 +206,7 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
     int written = 0;
     int done = 0;
     for (const QString& client : clients) {
-        run.day.clients[client].trades = trades.take(client);
+        if (trades) run.day.clients[client].trades = trades->take(client);
         if (!write(client).isEmpty()) ++written;
         run.day.clients.remove(client);  // done with: the run holds one client's rows
         ++done;
@@ -261,7 +261,7 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
         const FoDayRequest request = requestOf(options, day, QString());
         run.day = loadFoClientsOfDay(con(), owner(), *run.profile, request, run.installation, clients);
         FoTradeStream trades(con(), owner(), request, clients);
-        written += writeClientsOfDay(clients, folder, day, run, trades, hooks, counted, [&](const QString& client) {
+        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted, [&](const QString& client) {
             return nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
         });
     }

@@ -83,9 +83,9 @@ void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
 
 // One day of a run over every client: the dated folder, the counters from 0, one note per client
 // through `write` (the file written, or empty), the hooks and `counted` between. Each client's
-// trades are taken from `trades` before its note and its day data dropped after it. Returns the
-// number of notes written.
-int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream& trades,
+// trades are taken from `trades` (when given; else the day holds them) before its note, and its
+// day data dropped after it. Returns the number of notes written.
+int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted,
                       const std::function<QString(const QString&)>& write);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "common/exchange_params.h"
 #include "common/refusal.h"
@@ -137,10 +138,16 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
             counted();
             continue;
         }
-        run.day = loadFoClientsOfDay(con(), owner, *profile, request, run.installation, clients);
+        // The BSE notes read rows of their own per client, which a statement still being read on
+        // the same connection would not allow: their day is read whole.
+        const bool wholeDay = profile == &bseOldProfile() || profile == &bse2013Profile();
+        run.day = wholeDay ? loadFoNoteDay(con(), owner, *profile, request, run.installation)
+                           : loadFoClientsOfDay(con(), owner, *profile, request, run.installation, clients);
         if (options.note.custodian) readCustodianServiceTax(run.day, client);
-        FoTradeStream trades(con(), owner, request, clients);
-        written += writeClientsOfDay(clients, folder, day, run, trades, hooks, counted,
+        // Opened last: while it is read, the connection runs no other statement.
+        std::optional<FoTradeStream> trades;
+        if (!wholeDay) trades.emplace(con(), owner, request, clients);
+        written += writeClientsOfDay(clients, folder, day, run, trades ? &*trades : nullptr, hooks, counted,
                                      [&](const QString& code) { return write(code, folder, day, run); });
     }
     return written;
