@@ -38,12 +38,16 @@ QString FindProgramFile(const QString& name) {
     return {};
 }
 
-QString CheckedFileName(const QString& name) {
+bool IsSafeFileName(const QString& name) {
     static const QString bad = QStringLiteral("/\\:*?\"<>|");
     bool ok = !name.trimmed().isEmpty() && name != "." && name != "..";
     for (QChar c : name)
         if (bad.contains(c) || c.unicode() < 0x20) ok = false;
-    if (!ok) throw std::invalid_argument("not a usable file name: \"" + name.toStdString() + "\"");
+    return ok;
+}
+
+QString CheckedFileName(const QString& name) {
+    if (!IsSafeFileName(name)) throw std::invalid_argument("not a usable file name: \"" + name.toStdString() + "\"");
     return name;
 }
 

@@ -75,6 +75,8 @@ QString ExportReportToDatedFolder(const ReportRequest& request, const QString& e
 // A name part made from data (a client code, a base name): refused (std::invalid_argument) when
 // it could leave its folder or is no file name at all.
 QString CheckedFileName(const QString& name);
+// The same test as a yes or no, for runs that skip and name what they cannot write.
+bool IsSafeFileName(const QString& name);
 
 // A file of the program folder, found without regard to letter case; empty when there is none.
 QString FindProgramFile(const QString& name);

@@ -208,15 +208,6 @@ report::Definition layoutOf(const Report& r, int charsPerInch) {
     return def;
 }
 
-bool usableName(const QString& code) {
-    try {
-        common::CheckedFileName(code);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
-}
-
 void makeFolder(const QString& path) {
     if (!QDir().mkpath(path)) throw files::FileError("cannot create the folder " + path.toStdString());
 }
@@ -350,7 +341,7 @@ void clientBlock(const Step& step, const TextRun& run, TextRunResult& result) {
                     more = q.next();
                 }
                 where = QStringLiteral("Client %1, %2").arg(code, QLatin1String(step.caption));
-                if (!usableName(code)) {
+                if (!common::IsSafeFileName(code)) {
                     if (!result.skipped.contains(code)) result.skipped << code;
                     continue;
                 }
@@ -393,7 +384,7 @@ TextRunResult runPerBranch(const TextRun& run) {
     });
     const QDir root(run.exportFolder);
     for (const QString& branch : branches) {
-        if (!usableName(branch)) {
+        if (!common::IsSafeFileName(branch)) {
             result.skipped << branch;
             continue;
         }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/exchange_params.h"
+#include "common/output/report_output.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "notes/html/html_numbers.h"
@@ -95,7 +96,7 @@ QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
 QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile,
                           const FoNoteExtras* extras) {
     const auto it = run.day.clients.constFind(client);
-    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !safeFileName(client)) {
+    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !common::IsSafeFileName(client)) {
         reject(client, run);
         return {};
     }
@@ -175,7 +176,7 @@ QString WriteNseContractNoteSelective(const QString& client, QString& folder, co
     const QString strike = strikeValue.isNull() ? QString() : plainNumber(numberOf(strikeValue));
     const QString stem = nseCustodianProfile().filePrefix + client.toUpper() + QLatin1Char('_') + symbol + QLatin1Char('_') + strike +
                          QLatin1Char('_') + day.toString(QStringLiteral("ddMMyyyy"));
-    if (!safeFileName(stem + QStringLiteral(".html")))
+    if (!common::IsSafeFileName(stem + QStringLiteral(".html")))
         throw std::runtime_error(QStringLiteral("The contract note name \"%1\" is no safe file name.").arg(stem).toStdString());
     const QString dir = noteFolder(client, folder, day, run);
     // Two rows of one symbol and strike (both sides, call and put, two expiries) get their own

@@ -48,15 +48,6 @@ void makeFolder(const QString& path) {
     if (path.isEmpty() || !QDir().mkdir(path)) throw files::FileError("cannot create the folder " + path.toStdString());
 }
 
-bool safeFileName(const QString& name) {
-    try {
-        common::CheckedFileName(name);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
-}
-
 QString memoLogoSource() {
     const QVariant url = db::scalar(con(), QStringLiteral("SELECT COMP_LOGO_URL FROM %1 ORDER BY CASE WHEN coalesce(EXCHANGE, "
                                                           "'NFO') = 'NFO' THEN 0 ELSE 1 END LIMIT 1")
@@ -104,7 +95,7 @@ QString slbSettlementOf(const QDate& day) {
 
 QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& date, const MemoOptions& options,
                      MemoTally& tally, const QString& rejectionLog) {
-    if (!safeFileName(client)) {
+    if (!common::IsSafeFileName(client)) {
         reject(client, tally, rejectionLog);
         return {};
     }

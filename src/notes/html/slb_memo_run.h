@@ -39,8 +39,6 @@ QString memoLogoSource();
 
 // Creates the folder (this level only) when missing. Throws files::FileError.
 void makeFolder(const QString& path);
-// True when the name is a plain file name (no folder part, no reserved character).
-bool safeFileName(const QString& name);
 
 // <root>/<ddmmyyyy>, created (this level only) when missing. Throws files::FileError.
 QString checkPath(const QString& root, const QDate& date);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/output/mail_output.h"
+#include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "platform/db/db.h"
@@ -28,15 +29,6 @@ common::PreparedReport withLedgerPages(common::PreparedReport p) {
 QString nameOf(const common::ClientPart& part) {
     const int at = part.rows.indexOf(QStringLiteral("PAR_NAME"));
     return at < 0 || part.rows.rows.isEmpty() ? QString() : part.rows.rows.first().value(at).toString();
-}
-
-bool usableFileName(const QString& code) {
-    try {
-        common::CheckedFileName(code);
-        return true;
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -172,7 +164,7 @@ ExportResult exportLedgers(const common::PreparedReport& ledger, const QDate& to
     const QStringList done = common::runClientFiles(
         parts,
         [&](const common::ClientPart& part) -> QString {
-            if (!usableFileName(part.client)) {
+            if (!common::IsSafeFileName(part.client)) {
                 r.unnamed << part.client;
                 return {};
             }
@@ -199,7 +191,7 @@ MailResult mailLedgers(const common::PreparedReport& ledger, const QDate& to, co
     QList<common::ClientPart> parts;
     for (const common::ClientPart& part : all) {
         // A client without an address is passed over by the run; one whose file cannot be named is told.
-        if (addresses.contains(part.client) && !usableFileName(part.client)) r.unnamed << part.client;
+        if (addresses.contains(part.client) && !common::IsSafeFileName(part.client)) r.unnamed << part.client;
         else parts << part;
     }
     const QString log = files::programFile(QStringLiteral("emaillog.csv"));
