@@ -61,8 +61,10 @@ void copySection(const QSqlDatabase& con, const Section& s, const QString& group
         copyRows(con, s.source, s.exportTable(), QStringLiteral("%1 >= %2").arg(s.dateColumn, since), {s.exportTable()});
         return;
     case Section::Financial:
+        // Most entries have no tax client: the guard spares them a second look-up of the group.
         copyRows(con, s.source, s.exportTable(),
-                 QStringLiteral("%1 >= %2 AND (PARTY_CD IN (%3) OR ETAX_CLIENT IN (%3))").arg(s.dateColumn, since, clients),
+                 QStringLiteral("%1 >= %2 AND (PARTY_CD IN (%3) OR (ETAX_CLIENT IS NOT NULL AND ETAX_CLIENT IN (%3)))")
+                     .arg(s.dateColumn, since, clients),
                  {s.exportTable(), group, group});
         return;
     case Section::OwnTrades:
