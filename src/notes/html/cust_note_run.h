@@ -4,9 +4,11 @@
 // and clients with its rejection log, counters and progress.
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "notes/html/fo_note_layout.h"
 
@@ -38,6 +40,8 @@ struct CustNoteRun {
     QString log;             // focont.log, or empty for none
     CustNoteTally tally;
     QSet<QString> names;     // the files written this run, so a Selective name is never reused
+    // The BSE notes' own rows of every client of the day, when the run read them at once.
+    std::optional<QHash<QString, FoNoteExtras>> extrasOfDay;
 };
 
 // The profile of the exchange: NseCustodian for NFO, BseCustodian for BFO; none for another.

@@ -30,6 +30,41 @@ QString extrasSql(const QString& o) {
         .arg(o);
 }
 
+// The same values for every numbered client of the day: each correlated look-up becomes one
+// grouping of the day's entries, joined to the clients.
+QString extrasOfDaySql(const QString& o) {
+    return QStringLiteral(
+               "WITH cl AS (SELECT DISTINCT PARTY_CD FROM %1FOPARTYCONT WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?), "
+               "stx AS (SELECT t.ETAX_CLIENT AS C, sum(coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0)) AS V FROM %1PARTYTRN t "
+               "WHERE t.PARTY_CD = (SELECT STAXCD FROM %1PARA WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' ORDER BY STAXCD NULLS LAST LIMIT 1) "
+               "AND t.TR_DATE = ? AND t.TRN_TYPE = 'F' AND t.SETTNO = ? GROUP BY t.ETAX_CLIENT), "
+               "stm AS (SELECT DISTINCT ON (t.PARTY_CD) t.PARTY_CD AS C, coalesce(t.DEBIT, 0) AS V FROM %1PARTYTRN t "
+               "WHERE t.TRN_FLAG = 'F' AND t.SCRIPCD = 'F&OSTM' AND t.VALUE_DATE = ? AND t.SETTNO = ? "
+               "ORDER BY t.PARTY_CD, t.TR_DATE, t.DEBIT DESC NULLS LAST), "
+               "ctl AS (SELECT t.ETAX_CLIENT AS C, sum(coalesce(t.CREDIT, 0)) AS V FROM %1PARTYTRN t WHERE t.PARTY_CD = "
+               "(SELECT STAMPDUTYCONTROL FROM %1PARA_FIXES WHERE coalesce(EXCHANGE, 'BFO') = ?) "
+               "AND t.VALUE_DATE = ? AND t.TRN_TYPE = 'F' AND t.SETTNO = ? GROUP BY t.ETAX_CLIENT) "
+               "SELECT p.PAR_CODE, b.PHNOS AS BR_PHNOS, b.FAX AS BR_FAX, coalesce(stx.V, 0) AS STAX, stm.V AS POSTED_STAMP, "
+               "ctl.V AS CONTROL_STAMP FROM %1PARTYMST p JOIN cl ON cl.PARTY_CD = p.PAR_CODE "
+               "LEFT JOIN LATERAL (SELECT PHNOS, FAX FROM %1BRANCHMST WHERE CODE = coalesce(p.BRANCHIND, 'HO') "
+               "ORDER BY PHNOS NULLS LAST, FAX NULLS LAST LIMIT 1) b ON true "
+               "LEFT JOIN stx ON stx.C = p.PAR_CODE LEFT JOIN stm ON stm.C = p.PAR_CODE LEFT JOIN ctl ON ctl.C = p.PAR_CODE")
+        .arg(o);
+}
+
+const QString kSttSums = QStringLiteral(
+    "to_char(EXPIRYDATE, 'DD-MM-YYYY') AS DT, sum(coalesce(SELL_VALUE, 0)) AS SELL_VALUE, "
+    "sum(coalesce(STT_FUTURES, 0)) AS STT_FUTURES, sum(coalesce(OPTION_SELL, 0)) AS OPTION_SELL, "
+    "sum(coalesce(STT_OPTION, 0)) AS STT_OPTION, sum(coalesce(TOTALSTT, 0)) AS TOTALSTT");
+
+void readExtras(const Row& r, FoNoteExtras& x) {
+    x.branchPhones = r.value(QStringLiteral("BR_PHNOS"));
+    x.branchFax = r.value(QStringLiteral("BR_FAX"));
+    x.serviceTax = numberOf(r.value(QStringLiteral("STAX")));
+    x.postedStamp = r.value(QStringLiteral("POSTED_STAMP"));
+    x.controlStamp = r.value(QStringLiteral("CONTROL_STAMP"));
+}
+
 }  // namespace
 
 FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& client,
@@ -37,22 +72,46 @@ FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const
     const QString o = owner + QLatin1Char('.');
     const QString letter = common::GetExchangeLetter(exchange);
     FoNoteExtras x;
-    const Row r = firstRow(db, extrasSql(o), {day, letter, day, letter, exchange, day, letter, client});
-    x.branchPhones = r.value(QStringLiteral("BR_PHNOS"));
-    x.branchFax = r.value(QStringLiteral("BR_FAX"));
-    x.serviceTax = numberOf(r.value(QStringLiteral("STAX")));
-    x.postedStamp = r.value(QStringLiteral("POSTED_STAMP"));
-    x.controlStamp = r.value(QStringLiteral("CONTROL_STAMP"));
+    readExtras(firstRow(db, extrasSql(o), {day, letter, day, letter, exchange, day, letter, client}), x);
     db::Query q(db);
-    q.exec(QStringLiteral("SELECT SYMBOL, to_char(EXPIRYDATE, 'DD-MM-YYYY') AS DT, sum(coalesce(SELL_VALUE, 0)) AS SELL_VALUE, "
-                          "sum(coalesce(STT_FUTURES, 0)) AS STT_FUTURES, sum(coalesce(OPTION_SELL, 0)) AS OPTION_SELL, "
-                          "sum(coalesce(STT_OPTION, 0)) AS STT_OPTION, sum(coalesce(TOTALSTT, 0)) AS TOTALSTT FROM %1STTFILEFO "
+    q.exec(QStringLiteral("SELECT SYMBOL, %2 FROM %1STTFILEFO "
                           "WHERE RECORDTYPE = '30' AND CLIENTCODE = ? AND STTDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
                           "GROUP BY SYMBOL, EXPIRYDATE ORDER BY SYMBOL, EXPIRYDATE")
-               .arg(o),
+               .arg(o, kSttSums),
            {client, day, exchange});
     x.sttRows = readRows(q);
     return x;
+}
+
+QHash<QString, FoNoteExtras> loadBseNoteRowsOfDay(const QSqlDatabase& db, const QString& owner, const QString& exchange,
+                                                  const QDate& day) {
+    const QString o = owner + QLatin1Char('.');
+    const QString letter = common::GetExchangeLetter(exchange);
+    QHash<QString, FoNoteExtras> out;
+    {
+        db::Query q(db, extrasOfDaySql(o), {day, exchange, day, letter, day, letter, exchange, day, letter});
+        const RowReader reader(q);
+        while (q.next()) {
+            const QString client = q.text(0);
+            if (out.contains(client)) continue;  // the first row, as for one client
+            readExtras(reader.read(), out[client]);
+        }
+    }
+    db::Query q(db,
+                QStringLiteral("SELECT CLIENTCODE, SYMBOL, %2 FROM %1STTFILEFO WHERE RECORDTYPE = '30' AND STTDATE = ? "
+                               "AND coalesce(EXCHANGE, 'NFO') = ? AND CLIENTCODE IN "
+                               "(SELECT PARTY_CD FROM %1FOPARTYCONT WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?) "
+                               "GROUP BY CLIENTCODE, SYMBOL, EXPIRYDATE ORDER BY CLIENTCODE, SYMBOL, EXPIRYDATE")
+                    .arg(o, kSttSums),
+                {day, exchange, day, exchange});
+    const RowReader reader(q);
+    const QString code = QStringLiteral("CLIENTCODE");
+    while (q.next()) {
+        Row r = reader.read();
+        const QString client = r.take(code).toString();
+        out[client].sttRows << r;
+    }
+    return out;
 }
 
 void checkBseNoteRows() {

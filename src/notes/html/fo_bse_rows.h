@@ -3,6 +3,7 @@
 // the installation rows they cannot do without.
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,6 +16,11 @@ namespace notes {
 // the STT statement's '30' rows by symbol and expiry.
 FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& client,
                              const QDate& day);
+
+// The same rows for every client numbered on the day on the exchange, by client code, read with
+// one statement per kind rather than per client; a client missing here has none of them.
+QHash<QString, FoNoteExtras> loadBseNoteRowsOfDay(const QSqlDatabase& db, const QString& owner, const QString& exchange,
+                                                  const QDate& day);
 
 // Refuses (common::Refusal, naming the row) a BSE run without exactly one BFO row of PARA_FIXES
 // or without PARA's NFO row; both feed statements that need exactly one.

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
 
 #include "common/exchange_params.h"
 #include "common/refusal.h"
@@ -45,6 +44,10 @@ QString writeBseNote(const QString& client, QString& folder, const QDate& day, C
     checkExchange(run, profile);
     const auto it = run.day.clients.constFind(client);
     if (it == run.day.clients.constEnd() || it->trades.isEmpty()) return WriteFoClientNote(client, folder, day, run, profile);
+    if (run.extrasOfDay) {
+        const FoNoteExtras extras = run.extrasOfDay->value(client);
+        return WriteFoClientNote(client, folder, day, run, profile, &extras);
+    }
     const FoNoteExtras extras = loadBseNoteRows(con(), common::session().user, profile.exchange, client, day);
     return WriteFoClientNote(client, folder, day, run, profile, &extras);
 }
@@ -132,22 +135,21 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
         const FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
         const QString owner = common::session().user;
         if (!client.isEmpty()) {
+            run.extrasOfDay.reset();
             run.day = loadFoNoteDay(con(), owner, *profile, request, run.installation);
             if (options.note.custodian) readCustodianServiceTax(run.day, client);
             if (!write(client, folder, day, run).isEmpty()) ++written;
             counted();
             continue;
         }
-        // The BSE notes read rows of their own per client, which a statement still being read on
-        // the same connection would not allow: their day is read whole.
-        const bool wholeDay = profile == &bseOldProfile() || profile == &bse2013Profile();
-        run.day = wholeDay ? loadFoNoteDay(con(), owner, *profile, request, run.installation)
-                           : loadFoClientsOfDay(con(), owner, *profile, request, run.installation, clients);
+        run.day = loadFoClientsOfDay(con(), owner, *profile, request, run.installation, clients);
         if (options.note.custodian) readCustodianServiceTax(run.day, client);
+        // The BSE notes' own rows are read before the trades: no statement runs beside the stream.
+        if (profile == &bseOldProfile() || profile == &bse2013Profile())
+            run.extrasOfDay = loadBseNoteRowsOfDay(con(), owner, profile->exchange, day);
         // Opened last: while it is read, the connection runs no other statement.
-        std::optional<FoTradeStream> trades;
-        if (!wholeDay) trades.emplace(con(), owner, request, clients);
-        written += writeClientsOfDay(clients, folder, day, run, trades ? &*trades : nullptr, hooks, counted,
+        FoTradeStream trades(con(), owner, request, clients);
+        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted,
                                      [&](const QString& code) { return write(code, folder, day, run); });
     }
     return written;

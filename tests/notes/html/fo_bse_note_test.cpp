@@ -290,6 +290,30 @@ TEST_F(FoBseNote, WorkedValues) {
     }
 }
 
+// The day's run reads every client's ledger, stamp, branch and STT rows at once; one client's run
+// reads them for that client. Both give the same note, beside a client with other rows.
+TEST_F(FoBseNote, OneClientAndTheWholeDayGiveTheSameNote) {
+    bseExample();
+    client("C2", QStringLiteral("Two"));
+    number("FOPARTYCONT", "C2", "BF000102", 102, "BFO");
+    bfoTrade("C2", "FUTSTK", "TCS", {}, "FX", 2, "100", "1", 2001);
+    ledger("STAX", "C2", "X", "BFO", "N", {}, "7", "0");
+    ledger("C2", {}, "X", "BFO", "F", "F&OSTM", "0", "3");
+    sttRow("C2", "30", "TCS", "1.5");
+    for (const bool nov : {false, true}) {
+        notes::FoMemoNoteOptions o = bse(nov);
+        run(o);
+        const QByteArray one = fotest::readBytes(notePath(kFile));
+        const QByteArray two = fotest::readBytes(notePath(QStringLiteral("BSEFOCN_C2_05032014.html")));
+        EXPECT_FALSE(one.isEmpty());
+        EXPECT_FALSE(two.isEmpty());
+        o.client = QStringLiteral("C1");
+        EXPECT_EQ(note(o), one);
+        o.client = QStringLiteral("C2");
+        EXPECT_EQ(note(o, QStringLiteral("BSEFOCN_C2_05032014.html")), two);
+    }
+}
+
 TEST_F(FoBseNote, AClientWithoutTradesIsRejectedAndMissingRowsAreRefused) {
     bseExample();
     client("C9", QStringLiteral("No Trades"));
