@@ -6,12 +6,27 @@ namespace notes {
 
 QString esc(const QVariant& value) {
     if (value.isNull()) return {};
-    QString s = value.toString();
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return s;
+    const QString s = value.toString();
+    // One pass; most values hold nothing to escape and come back as they are.
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const QChar* d = s.constData();
+    const auto special = [](QChar c) { return c == u'&' || c == u'<' || c == u'>' || c == u'"'; };
+    while (i < n && !special(d[i])) ++i;
+    if (i == n) return s;
+    QString out;
+    out.reserve(n + 16);
+    out.append(d, i);
+    for (; i < n; ++i) {
+        switch (d[i].unicode()) {
+        case u'&': out += QLatin1String("&amp;"); break;
+        case u'<': out += QLatin1String("&lt;"); break;
+        case u'>': out += QLatin1String("&gt;"); break;
+        case u'"': out += QLatin1String("&quot;"); break;
+        default: out += d[i];
+        }
+    }
+    return out;
 }
 
 QString escOrBlank(const QVariant& value) {

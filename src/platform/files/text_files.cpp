@@ -31,18 +31,38 @@ QString fromWindows1252(const QByteArray& bytes) {
     return out;
 }
 
-QByteArray toWindows1252(const QString& text) {
+namespace {
+// Writes text as Windows-1252 at p, one byte a character; returns the end.
+char* encodeWindows1252(QStringView text, char* p) {
     static const QHash<char16_t, char> reverse = [] {
         QHash<char16_t, char> h;
         for (int i = 0; i < 32; ++i) h.insert(kHigh[i], static_cast<char>(0x80 + i));
         return h;
     }();
-    QByteArray out(text.size(), Qt::Uninitialized);  // one byte a character
-    char* p = out.data();
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         *p++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u) : reverse.value(u, '?');
     }
+    return p;
+}
+
+void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append) {
+    if (append) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
+            throw FileError("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
+        return;
+    }
+    // A new file appears whole or not at all.
+    AtomicFile f(path);
+    f.write(bytes);
+    f.commit();
+}
+}  // namespace
+
+QByteArray toWindows1252(const QString& text) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    encodeWindows1252(text, out.data());
     return out;
 }
 
@@ -60,19 +80,7 @@ QStringList readAnsiLines(const QString& path) {
     return lines;
 }
 
-void writeAnsiText(const QString& path, const QString& text, bool append) {
-    const QByteArray bytes = toWindows1252(text);
-    if (append) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
-            throw FileError("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
-        return;
-    }
-    // A new file appears whole or not at all.
-    AtomicFile f(path);
-    f.write(bytes);
-    f.commit();
-}
+void writeAnsiText(const QString& path, const QString& text, bool append) { writeAnsiBytes(path, toWindows1252(text), append); }
 
 AtomicFile::AtomicFile(const QString& path) : path_(path) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
@@ -147,9 +155,16 @@ bool DeferredFlush::note(const QString& folder) {
 }
 
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append) {
-    QString text;
-    for (const QString& l : lines) text += l + QLatin1String("\r\n");
-    writeAnsiText(path, text, append);
+    qsizetype size = 0;
+    for (const QString& l : lines) size += l.size() + 2;
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* p = bytes.data();
+    for (const QString& l : lines) {
+        p = encodeWindows1252(l, p);
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    writeAnsiBytes(path, bytes, append);
 }
 
 LineFile::LineFile(const QString& path, Encoding encoding) : encoding_(encoding), file_(path) {
