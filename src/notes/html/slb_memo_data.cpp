@@ -61,8 +61,8 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
         "AND (? = 'Y' OR coalesce(f.TRADE_TIME, 'XX') NOT IN ('BF', 'CF'))))) A "
         "LEFT JOIN LATERAL (SELECT r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? AND r.RATE_SETTNO = ? "
         "AND r.RATE_SYMBOL = A.SYMBOL AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.CLOS DESC NULLS LAST LIMIT 1) R ON true "
-        "LEFT JOIN LATERAL (SELECT n.CONTNO FROM %1FOPARTYCONT n WHERE n.PARTY_CD = A.CLIENTCODE AND n.PDATE = ? "
-        "AND coalesce(n.EXCHANGE, 'NFO') = ? ORDER BY n.CONTSLNO NULLS LAST, n.CONTNO LIMIT 1) C ON true "
+        "LEFT JOIN (SELECT DISTINCT ON (n.PARTY_CD) n.PARTY_CD, n.CONTNO FROM %1FOPARTYCONT n WHERE n.PDATE = ? "
+        "AND coalesce(n.EXCHANGE, 'NFO') = ? ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
         "ORDER BY %3")
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
                                  oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"));

@@ -85,6 +85,9 @@ TEST_F(FoNoteData, TwoNumberRowsOfADayListEachTradeOnceUnderTheLowestSerial) {
     number("FOPARTYCONT", "C1", "NF000099", 99);
     const notes::FoNoteDay day = load({kDay, "NFO", false, false, {}});
     EXPECT_EQ(column(day.clients["C1"].trades, "CONTNO"), QStringList(4, "NF000099"));
+    // The memo window's trade statement alike.
+    const notes::FoNoteDay memo = load({kDay, "NFO", false, false, {}, true});
+    EXPECT_EQ(column(memo.clients["C1"].trades, "CONTNO"), QStringList(4, "NF000099"));
 }
 
 TEST_F(FoNoteData, BroughtAndCarriedForwardLegsFollowTheOption) {
