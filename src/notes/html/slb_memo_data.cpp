@@ -8,18 +8,71 @@
 
 namespace notes {
 
+namespace {
+bool before(QAnyStringView a, QAnyStringView b) { return QAnyStringView::compare(a, b) < 0; }
+}  // namespace
+
+int Row::find(QAnyStringView name) const {
+    if (!names_) return -1;
+    const auto it = std::lower_bound(names_->cbegin(), names_->cend(), name,
+                                     [](const QString& n, QAnyStringView key) { return before(n, key); });
+    return it != names_->cend() && QAnyStringView::compare(*it, name) == 0 ? static_cast<int>(it - names_->cbegin()) : -1;
+}
+
+bool operator==(const Row& a, const Row& b) {
+    if (a.values_ != b.values_) return false;
+    return a.names_ == b.names_ || (a.names_ ? *a.names_ : Row::Names()) == (b.names_ ? *b.names_ : Row::Names());
+}
+
+QVariant Row::value(QAnyStringView name) const {
+    const int i = find(name);
+    return i < 0 ? QVariant() : values_.at(i);
+}
+
+QVariant& Row::operator[](const QString& name) {
+    int i = find(name);
+    if (i < 0) {
+        // A name of this row alone: the row gets names of its own.
+        auto names = std::make_shared<Names>(names_ ? *names_ : Names());
+        const auto at = std::lower_bound(names->begin(), names->end(), name, [](const QString& n, const QString& key) { return before(n, key); });
+        i = static_cast<int>(at - names->begin());
+        names->insert(at, name);
+        values_.insert(i, QVariant());
+        names_ = std::move(names);
+    }
+    return values_[i];
+}
+
+QVariant Row::take(QAnyStringView name) {
+    const int i = find(name);
+    if (i < 0) return {};
+    auto names = std::make_shared<Names>(*names_);
+    names->removeAt(i);
+    names_ = std::move(names);
+    return values_.takeAt(i);
+}
+
 RowReader::RowReader(db::Query& q) : q_(q) {
     const QSqlRecord rec = q.raw().record();
-    for (int i = 0; i < rec.count(); ++i) columns_.append({rec.fieldName(i).toUpper(), i});
-    std::stable_sort(columns_.begin(), columns_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QPair<QString, int>> columns;
+    for (int i = 0; i < rec.count(); ++i) columns.append({rec.fieldName(i).toUpper(), i});
+    std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return before(a.first, b.first); });
     // A name given twice keeps its last column, as inserting column by column would.
-    for (int i = static_cast<int>(columns_.size()) - 1; i > 0; --i)
-        if (columns_[i].first == columns_[i - 1].first) columns_.removeAt(i - 1);
+    for (int i = static_cast<int>(columns.size()) - 1; i > 0; --i)
+        if (columns[i].first == columns[i - 1].first) columns.removeAt(i - 1);
+    auto names = std::make_shared<Row::Names>();
+    for (const auto& [name, column] : columns) {
+        names->append(name);
+        columns_.append(column);
+    }
+    names_ = std::move(names);
 }
 
 Row RowReader::read() const {
     Row r;
-    for (const auto& [name, col] : columns_) r.insert(r.cend(), name, q_.value(col));
+    r.names_ = names_;
+    r.values_.reserve(columns_.size());
+    for (int column : columns_) r.values_.append(q_.value(column));
     return r;
 }
 

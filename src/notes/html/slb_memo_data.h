@@ -7,7 +7,11 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariantMap>
+#include <QAnyStringView>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "platform/db/decimal.h"
 
@@ -17,8 +21,35 @@ class Query;
 
 namespace notes {
 
-// One row by upper-case column name; a missing row is an empty map (every value NULL).
-using Row = QVariantMap;
+// One row by upper-case column name; a missing row is empty (every value NULL). The rows of one
+// statement share their names, so a row is its values alone and a look-up allocates nothing.
+class Row {
+public:
+    Row() = default;
+    Row(std::initializer_list<std::pair<QString, QVariant>> values) {
+        for (const auto& [name, value] : values) insert(name, value);
+    }
+    // The same names with equal values.
+    friend bool operator==(const Row& a, const Row& b);
+    bool isEmpty() const { return values_.isEmpty(); }
+    bool contains(QAnyStringView name) const { return find(name) >= 0; }
+    // The value under the name; NULL when the row has no such column.
+    QVariant value(QAnyStringView name) const;
+    // The value under the name, added (NULL) when missing.
+    QVariant& operator[](const QString& name);
+    void insert(const QString& name, const QVariant& value) { (*this)[name] = value; }
+    // The value under the name, which the row then no longer has.
+    QVariant take(QAnyStringView name);
+    void remove(QAnyStringView name) { take(name); }
+
+private:
+    friend class RowReader;
+    using Names = QList<QString>;  // in order, as QAnyStringView::compare orders them
+    int find(QAnyStringView name) const;
+
+    std::shared_ptr<const Names> names_;
+    QList<QVariant> values_;  // one a name
+};
 
 // Turns the current row of an executed query into a Row; the column names are read once.
 class RowReader {
@@ -28,7 +59,8 @@ public:
 
 private:
     db::Query& q_;
-    QList<QPair<QString, int>> columns_;  // upper-case name and column, by name
+    std::shared_ptr<const Row::Names> names_;
+    QList<int> columns_;  // the query column of each name
 };
 
 // The rows of a query, each by upper-case column name.
