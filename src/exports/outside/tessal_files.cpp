@@ -30,23 +30,30 @@ bool closingRatesExist(const QSqlDatabase& db, const QString& owner, const QDate
 }
 
 qint64 writePositionFile(const QSqlDatabase& db, const QString& owner, const PositionFileRequest& r, const QString& path) {
-    // A position without a price row is written with price 0, whatever its exchange.
+    // The trades are summed per position first, so the client and price joins, the filters on them
+    // and the sort see one row per position instead of one per trade; every trade column read
+    // later is a key of that sum, so summing the sums gives the same totals. The order names all
+    // the keys so that positions alike in the leading ones always come out the same way. A
+    // position without a price row is written with price 0, whatever its exchange.
     const QString org = r.withOrgClientId ? QStringLiteral(", t.ORGCLIENTID") : QString();
     const QString sql =
         QStringLiteral(
-            "WITH para AS (SELECT NSETRDID, FOCMID FROM %1 LIMIT 1) "
+            "WITH para AS (SELECT NSETRDID, FOCMID FROM %1 LIMIT 1), "
+            "t AS (SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE%6, "
+            " sum(TRN_QTY) AS TRN_QTY FROM %2 "
+            " WHERE EXPIRYDATE >= ? AND TRADE_DATE <= ? AND coalesce(TRADESTATUS, '') NOT IN ('BF', 'CF') "
+            " AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ? "
+            " AND (NOT CAST(? AS boolean) OR ORGCLIENTID = (SELECT NSETRDID FROM para)) "
+            " GROUP BY CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE%6) "
             "SELECT coalesce(nullif(p.SHORTNM, ''), t.CLIENTCODE), t.INSTRUMENT_TYPE, t.SYMBOL, t.SECURITYNAME, t.EXPIRYDATE, "
             "t.OPTIONTYPE, t.STRIKEPRICE, coalesce(d.CLOSPRICE, 0), sum(t.TRN_QTY), "
             "CASE WHEN coalesce(p.BRANCHIND, '') = coalesce(CAST(? AS varchar), '') THEN para.NSETRDID ELSE t.CLIENTCODE END%5 "
-            "FROM %2 t CROSS JOIN para JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE "
+            "FROM t CROSS JOIN para JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE "
             "LEFT JOIN %4 d ON d.WDATE = ? AND d.CONTNAME = t.SECURITYNAME "
             " AND coalesce(d.STRIKEPRICE, 0) = coalesce(t.STRIKEPRICE, 0) "
             " AND coalesce(nullif(d.OPTIONTYPE, ''), 'FX') = coalesce(nullif(t.OPTIONTYPE, ''), 'FX') "
-            " AND coalesce(nullif(d.EXCHANGE, ''), 'NFO') = coalesce(nullif(t.EXCHANGE, ''), 'NFO') "
-            "WHERE t.EXPIRYDATE >= ? AND t.TRADE_DATE <= ? AND coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF') "
-            " AND t.CLIENTCODE IS DISTINCT FROM para.FOCMID "
-            " AND coalesce(nullif(t.EXCHANGE, ''), 'NFO') = ? "
-            " AND (NOT CAST(? AS boolean) OR t.ORGCLIENTID = para.NSETRDID) "
+            " AND coalesce(nullif(d.EXCHANGE, ''), 'NFO') = ? "
+            "WHERE t.CLIENTCODE IS DISTINCT FROM para.FOCMID "
             " AND NOT coalesce(t.CLIENTCODE = ANY (string_to_array(CAST(? AS varchar), ',')), false) "
             " AND NOT coalesce(coalesce(nullif(p.BRANCHIND, ''), 'HO') = ANY (string_to_array(CAST(? AS varchar), chr(31))), false) "
             " AND NOT coalesce(p.GROUPCLIENT = ANY (string_to_array(CAST(? AS varchar), chr(31))), false) "
@@ -54,13 +61,14 @@ qint64 writePositionFile(const QSqlDatabase& db, const QString& owner, const Pos
             "GROUP BY t.CLIENTCODE, p.SHORTNM, t.INSTRUMENT_TYPE, t.SYMBOL, t.SECURITYNAME, t.EXPIRYDATE, t.OPTIONTYPE, "
             " t.STRIKEPRICE, d.CLOSPRICE, 10%5 "
             "HAVING sum(t.TRN_QTY) <> 0 "
-            "ORDER BY t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE%5")
+            "ORDER BY t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE%5, "
+            " p.SHORTNM, t.SECURITYNAME, d.CLOSPRICE, 10")
             .arg(db::qualified(owner, "PARA"), db::qualified(owner, "SLBTRNMAST"), db::qualified(owner, "PARTYMST"),
-                 db::qualified(owner, "FODAILYPRICE"), org);
+                 db::qualified(owner, "FODAILYPRICE"), org, r.withOrgClientId ? QStringLiteral(", ORGCLIENTID") : QString());
     const QString exchange = r.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : r.exchange.trimmed();
     db::Query q(db);
     q.streamRows();
-    q.exec(sql, {r.proBranch.trimmed(), r.closingDate, r.asOn, r.asOn, exchange, r.onlyPro, r.ignoreClients,
+    q.exec(sql, {r.asOn, r.asOn, exchange, r.onlyPro, r.proBranch.trimmed(), r.closingDate, exchange, r.ignoreClients,
                  codesOf(r.exclusions, "BRANCH"), codesOf(r.exclusions, "GROUPCLIENT"), codesOf(r.exclusions, "CLIENT")});
     files::LineFile out(path, files::LineFile::Encoding::Ansi);
     while (q.next()) {

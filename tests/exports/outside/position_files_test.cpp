@@ -50,6 +50,7 @@ TEST_F(PositionFiles, TessalPositionsOfOneExchangeWithTheirExclusions) {
     trade("H1", "FUTSTK", "INFY", fut, {}, {}, 9);   // no branch: the grid's BRANCH HO
     trade("G1", "FUTSTK", "INFY", fut, {}, {}, 3);   // the grid's GROUPCLIENT GRP
     trade("CM99", "FUTSTK", "INFY", fut, {}, {}, 4);  // the member's own clearing code
+    trade("L1", "FUTIDX", "SENSEX", "SENSEXFUT31DEC2026", {}, {}, 2, {}, "BFO");  // the same contract by another name
     trade("L1", "FUTIDX", "SENSEX", "FUTIDXSENSEX31DEC2026", {}, {}, 3, {}, "BFO");  // no price anywhere
     price(kDay, fut, {}, {}, "1500.50");
     price(kDay, opt, "CE", 1500, "0.5");
@@ -62,10 +63,12 @@ TEST_F(PositionFiles, TessalPositionsOfOneExchangeWithTheirExclusions) {
     EXPECT_EQ(positionFilePath(), file("nse.txt"));
     EXPECT_EQ(bytes(file("nse.txt")), golden("nse.txt"));
 
-    // Another exchange: a position without a price row is written with price 0.
+    // Another exchange: a position without a price row is written with price 0; positions alike
+    // but for the contract's name follow that name.
     r.exchange = "BFO";
     writePositionFile(db(), owner(), r, file("bfo.txt"));
-    EXPECT_EQ(bytes(file("bfo.txt")), ansi({"L1,FUTIDX,SENSEX,FUTIDXSENSEX31DEC2026,31-DEC-26,,,0,3,L1"}));
+    EXPECT_EQ(bytes(file("bfo.txt")), ansi({"L1,FUTIDX,SENSEX,FUTIDXSENSEX31DEC2026,31-DEC-26,,,0,3,L1",
+                                             "L1,FUTIDX,SENSEX,SENSEXFUT31DEC2026,31-DEC-26,,,0,2,L1"}));
 
     // The member's own trades with their exchange client id; the PRO branch gives the trading id.
     r = {kDay, kDay, "NFO", "PB", "", {}, true, true};
