@@ -113,31 +113,53 @@ double groupByClient() {
     });
 }
 
-void measure(const char* name, const std::function<void()>& f) {
+// The floor of a layout's run: its own trade statement (the trade lines' columns joined to the
+// day's contracts and charges, in the notes' order) with its rows fetched to the end, no value
+// read and nothing written.
+double statementAlone(const notes::TextLayout& layout) {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    const notes::SqlStatement s = layout.statements(d, kOwner, day()).trades;
+    return timed([&] {
+        db::Transaction tx(d);
+        db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+        db::Query q(d);
+        q.streamRows();
+        q.exec(s.sql, s.args);
+        while (q.next()) {
+        }
+        tx.commit();
+    });
+}
+
+void measure(const char* name, const std::function<void()>& f, const notes::TextLayout* layout = nullptr) {
     const double run = timed(f);
     const double scan = bareScan();
     const double group = groupByClient();
     runs()[QString::fromLatin1(name)].push_back(run);
     runs()[QString::fromLatin1(name) + " / scan"].push_back(run / scan);
     runs()[QString::fromLatin1(name) + " / group"].push_back(run / group);
+    if (layout) runs()[QString::fromLatin1(name) + " statement / scan"].push_back(statementAlone(*layout) / scan);
+}
+
+void measureLayout(const char* name, const notes::TextLayout& layout) {
+    const QString path = QDir(files::programFolder()).filePath(QStringLiteral("report.txt"));
+    measure(name, [&] { notes::runTextLayout(layout, conn(), kOwner, day(), path, {}); }, &layout);
 }
 
 void BM_ContractNotes(benchmark::State& state) {
     QSqlDatabase d = conn();
     bench::resetPeak();
-    const QString path = QDir(files::programFolder()).filePath(QStringLiteral("report.txt"));
     for (auto _ : state) {
         db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
         measure("numbering", [&] { notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker")); });
-        measure("reference note", [&] { notes::runTextLayout(notes::brunaLayout(), d, kOwner, day(), path, {}); });
-        measure("scrip-wise note", [&] { notes::runTextLayout(notes::scripWiseLayout(), d, kOwner, day(), path, {}); });
-        measure("KEZ note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("KEZ")), d, kOwner, day(), path, {}); });
+        measureLayout("reference note", notes::brunaLayout());
+        measureLayout("scrip-wise note", notes::scripWiseLayout());
+        measureLayout("KEZ note", *notes::findLayout(QStringLiteral("KEZ")));
         // The most look-ups: five bill kinds and the day's posted net.
-        measure("LUMBO note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("LUMBO")), d, kOwner, day(), path, {}); });
+        measureLayout("LUMBO note", *notes::findLayout(QStringLiteral("LUMBO")));
         // No stamp-duty effect date: the stamp duty of every note comes from the ledger.
-        measure("PRAVEL_NEW note",
-                [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("PRAVEL_NEW")), d, kOwner, day(), path, {}); });
-        measure("MERIDO note", [&] { notes::runTextLayout(*notes::findLayout(QStringLiteral("MERIDO")), d, kOwner, day(), path, {}); });
+        measureLayout("PRAVEL_NEW note", *notes::findLayout(QStringLiteral("PRAVEL_NEW")));
+        measureLayout("MERIDO note", *notes::findLayout(QStringLiteral("MERIDO")));
     }
     peakKb() = bench::peakRss();
 }
@@ -163,6 +185,9 @@ int main(int argc, char** argv) {
         bench::printRatioGoal(what.constData(), ratio, 3, "the scan");
         std::printf("      %-44s %.1f s; %.2fx the GROUP BY client (medians)\n", "the run", median(runs()[n]) / 1000,
                     median(runs()[n + " / group"]));
+        if (!runs()[n + " statement / scan"].empty())
+            std::printf("      %-44s %.2fx the scan (median)\n", "floor: its trade statement, rows fetched",
+                        median(runs()[n + " statement / scan"]));
     }
     bench::printPeak("contract notes", peakKb());
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

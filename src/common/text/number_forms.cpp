@@ -1,6 +1,51 @@
 #include "common/text/number_forms.h"
 
+#include "platform/db/decimal_text.h"
+
 namespace common {
+
+namespace {
+
+long long tenTo(int n) {
+    long long p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+}  // namespace
+
+QString plainNumberText(QStringView number) {
+    long long n;
+    int places;
+    if (!db::plainWhole(number.trimmed(), n, places)) return plainNumber(db::decimalFromText(number.toString()));
+    if (n == 0) return QStringLiteral("0");
+    while (places > 0 && n % 10 == 0) {
+        n /= 10;
+        --places;
+    }
+    int significant = 0;
+    for (long long m = n; m != 0; m /= 10) ++significant;
+    if (significant > 15) return plainNumber(db::decimalFromText(number.toString()));
+    return db::fixedText(n, places);
+}
+
+QString fixedTwoText(QStringView number) {
+    long long n;
+    int places;
+    if (!db::plainWhole(number.trimmed(), n, places) || (places < 2 && (n >= tenTo(16) || n <= -tenTo(16))))
+        return fixedTwo(db::decimalFromText(number.toString()));
+    const bool neg = n < 0;
+    long long u = neg ? -n : n;
+    if (places <= 2) {
+        u *= tenTo(2 - places);
+    } else {
+        // A half away from zero.
+        const long long unit = tenTo(places - 2);
+        const long long rest = u % unit;
+        u = u / unit + (rest * 2 >= unit ? 1 : 0);
+    }
+    return db::fixedText(neg ? -u : u, 2);
+}
 
 QString plainNumber(const db::Decimal& v) {
     if (v == 0) return QStringLiteral("0");

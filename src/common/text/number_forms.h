@@ -13,4 +13,9 @@ QString plainNumber(const db::Decimal& v);
 // Two decimals, a half away from zero, with the leading 0 (0 as "0.00", -0.25 as "-0.25").
 QString fixedTwo(const db::Decimal& v);
 
+// The same forms of a number's text as the database sends it ("-1234.50"; empty as 0): plain
+// texts of up to 18 digits are worked as whole numbers, others through the decimal type.
+QString plainNumberText(QStringView number);
+QString fixedTwoText(QStringView number);
+
 }  // namespace common

@@ -35,10 +35,13 @@ struct Scope {
 Scope scopeOf(const RunScope* run, const QString& exchangeExpr) {
     Scope s;
     if (!run) return s;
-    s.join = QStringLiteral(" JOIN (%1) l ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = %2")
-                 .arg(run->list.sql, exchangeExpr);
+    // The list's place of each contract as one whole number: a day's trades are then sorted on it
+    // and the trade number, not on the list's four columns.
+    s.join = QStringLiteral(" JOIN (SELECT r.*, row_number() OVER (ORDER BY %1) AS RUN_ORD FROM (%2) r) l "
+                            "ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = %3")
+                 .arg(contractListOrder(QStringLiteral("r")), run->list.sql, exchangeExpr);
     s.key = QStringLiteral(", l.RUN_KEY");
-    s.order = contractListOrder() + QStringLiteral(", ");
+    s.order = QStringLiteral("l.RUN_ORD, ");
     s.args = run->list.args;
     return s;
 }

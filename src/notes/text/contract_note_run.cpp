@@ -1,19 +1,70 @@
 #include "notes/text/contract_note_run.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "platform/db/db.h"
 #include "platform/report/report.h"
 
 namespace notes {
 
+struct LiveRow {
+    const db::Query* query = nullptr;
+    quint64 row = 1;                // the statement's row, counted from 1
+    QVariantList values;            // read so far
+    std::vector<quint64> readAt;    // the row each value was read at
+};
+
+NoteColumns::NoteColumns(const QStringList& names) {
+    for (int i = 0; i < names.size(); ++i) byName_.insert(names[i].toUpper(), i);
+    count_ = static_cast<int>(byName_.size());
+    for (auto it = byName_.cbegin(); it != byName_.cend(); ++it) sorted_.emplace_back(it.key(), it.value());
+    std::sort(sorted_.begin(), sorted_.end());
+}
+
+int NoteColumns::find(const QString& name) const { return byName_.value(name, -1); }
+
+int NoteColumns::find(QLatin1String name) const {
+    const auto it = std::lower_bound(sorted_.cbegin(), sorted_.cend(), name,
+                                     [](const std::pair<QString, int>& c, QLatin1String n) { return c.first.compare(n) < 0; });
+    return it != sorted_.cend() && it->first == name ? it->second : -1;
+}
+
+NoteRow::NoteRow(const NoteRow& other) : columns_(other.columns_), values_(other.values_) {
+    if (!other.live_) return;
+    values_.reserve(columns_->count());
+    for (int i = 0; i < columns_->count(); ++i) values_ << other.at(i);
+}
+
+NoteRow& NoteRow::operator=(const NoteRow& other) {
+    if (this != &other) {
+        NoteRow copy(other);
+        columns_ = std::move(copy.columns_);
+        values_ = std::move(copy.values_);
+        live_.reset();
+    }
+    return *this;
+}
+
+QVariant NoteRow::at(int column) const {
+    // A column past the row's values (a name given twice shifts them) reads as NULL, as stored rows do.
+    if (column < 0 || !columns_ || column >= columns_->count()) return {};
+    if (!live_) return values_.value(column);
+    LiveRow& l = *live_;
+    if (l.readAt[column] != l.row) {
+        l.values[column] = l.query->value(column);
+        l.readAt[column] = l.row;
+    }
+    return l.values[column];
+}
+
 namespace {
 
-std::shared_ptr<const QHash<QString, int>> indexOf(db::Query& q) {
-    auto index = std::make_shared<QHash<QString, int>>();
+std::shared_ptr<const NoteColumns> columnsOf(db::Query& q) {
+    QStringList names;
     const QSqlRecord rec = q.raw().record();
-    for (int i = 0; i < rec.count(); ++i) index->insert(rec.fieldName(i).toUpper(), i);
-    return index;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    return std::make_shared<const NoteColumns>(names);
 }
 
 QVariantList valuesOf(db::Query& q, int count) {
@@ -26,9 +77,9 @@ QVariantList valuesOf(db::Query& q, int count) {
 QList<NoteRow> readAll(const QSqlDatabase& db, const SqlStatement& s) {
     db::Query q(db);
     q.exec(s.sql, s.args);
-    const auto index = indexOf(q);
+    const auto columns = columnsOf(q);
     QList<NoteRow> rows;
-    while (q.next()) rows << NoteRow(index, valuesOf(q, static_cast<int>(index->size())));
+    while (q.next()) rows << NoteRow(columns, valuesOf(q, columns->count()));
     return rows;
 }
 
@@ -64,19 +115,25 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
     db::Query trades(db);
     trades.streamRows();
     trades.exec(st.trades.sql, st.trades.args);
-    const auto index = indexOf(trades);
-    const int keyAt = index->value(QStringLiteral("RUN_KEY"), -1);
-    const int width = static_cast<int>(index->size());
+    const auto columns = columnsOf(trades);
+    const int keyAt = columns->find(QLatin1String("RUN_KEY"));
+    // One row object over the statement: each trade's values are read as the layout asks for them.
+    auto live = std::make_shared<LiveRow>();
+    live->query = &trades;
+    live->values.resize(columns->count());
+    live->readAt.assign(columns->count(), 0);
+    const NoteRow trade(columns, live);
     bool pending = trades.next();
     for (const NoteRow& contract : contracts) {
         ContractContext c;
         c.contract = contract;
-        const QString key = contract[QStringLiteral("RUN_KEY")].toString();
+        const QString key = contract[QLatin1String("RUN_KEY")].toString();
         for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) c.lookups.insert(it.key(), it.value().value(key));
         layout->beginContract(out, c);
         while (pending && trades.value(keyAt).toString() == key) {
-            layout->trade(out, c, NoteRow(index, valuesOf(trades, width)));
+            layout->trade(out, c, trade);
             pending = trades.next();
+            ++live->row;
         }
         layout->endContract(out, c);
     }

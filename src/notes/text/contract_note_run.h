@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "notes/text/contract_note_filter.h"
 #include "notes/text/contract_note_queries.h"
@@ -20,22 +22,50 @@
 
 namespace notes {
 
+// The columns of a statement's rows by name (upper case): a name given twice is its last column.
+class NoteColumns {
+public:
+    explicit NoteColumns(const QStringList& names);
+    // The column of a name, or -1.
+    int find(const QString& name) const;
+    int find(QLatin1String name) const;
+    // The values a row holds: one per distinct name.
+    int count() const { return count_; }
+
+private:
+    QHash<QString, int> byName_;
+    std::vector<std::pair<QString, int>> sorted_;  // the same by name, for names written as literals
+    int count_ = 0;
+};
+
+// The current row of a streamed statement, each value read once when it is first asked for.
+struct LiveRow;
+
 // One row by column name (upper case); a missing column reads as NULL.
 class NoteRow {
 public:
     NoteRow() = default;
-    NoteRow(std::shared_ptr<const QHash<QString, int>> index, QVariantList values)
-        : index_(std::move(index)), values_(std::move(values)) {}
-    QVariant operator[](const QString& column) const {
-        if (!index_) return {};
-        const auto it = index_->constFind(column);
-        return it == index_->cend() ? QVariant() : values_.value(*it);
-    }
-    bool isEmpty() const { return values_.isEmpty(); }
+    NoteRow(std::shared_ptr<const NoteColumns> columns, QVariantList values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
+    // The live row of a streamed statement: valid while the statement stays on that row. A copy
+    // holds every value of the row, so a layout may keep one.
+    NoteRow(std::shared_ptr<const NoteColumns> columns, std::shared_ptr<LiveRow> live)
+        : columns_(std::move(columns)), live_(std::move(live)) {}
+    NoteRow(const NoteRow& other);
+    NoteRow& operator=(const NoteRow& other);
+    ~NoteRow() = default;
+
+    QVariant operator[](const QString& column) const { return at(columns_ ? columns_->find(column) : -1); }
+    QVariant operator[](QLatin1String column) const { return at(columns_ ? columns_->find(column) : -1); }
+    QVariant operator[](const char* column) const { return (*this)[QLatin1String(column)]; }
+    bool isEmpty() const { return values_.isEmpty() && !live_; }
 
 private:
-    std::shared_ptr<const QHash<QString, int>> index_;
+    QVariant at(int column) const;
+
+    std::shared_ptr<const NoteColumns> columns_;
     QVariantList values_;
+    std::shared_ptr<LiveRow> live_;
 };
 
 // The rows of a per-contract look-up by the contract's RUN_KEY.

@@ -32,11 +32,12 @@ db::Decimal valueOf(const QVariant& v) {
     return db::decimalFromText(v.toString());
 }
 
-QString amountText(const QVariant& v) { return common::fixedTwo(valueOf(v)); }
+QString amountText(const QVariant& v) { return v.isNull() ? QStringLiteral("0.00") : common::fixedTwoText(v.toString()); }
 
 QString plainText(const QVariant& v) {
-    if (v.isNull() || v.toString().trimmed().isEmpty()) return QString();
-    return common::plainNumber(valueOf(v));
+    if (v.isNull()) return QString();
+    const QString text = v.toString();
+    return text.trimmed().isEmpty() ? QString() : common::plainNumberText(text);
 }
 
 QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }

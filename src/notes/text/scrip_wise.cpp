@@ -58,7 +58,8 @@ public:
         const QString order = QStringLiteral("PARTY_CD, PDATE, CONTNO, RUN_EXCH");
         st.list.sql += QStringLiteral(" ORDER BY c.") + QString(order).replace(QStringLiteral(", "), QStringLiteral(", c."));
 
-        // The normal and modified trades of each note, by security and time.
+        // The normal and modified trades of each note, by security and time; the note's place in
+        // the list is one whole number to sort on.
         QString restrict;
         QVariantList restrictArgs;
         const common::Session& s = common::session();
@@ -77,10 +78,11 @@ public:
                 "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS BUYQTY, CASE WHEN t.TRN_QTY > 0 THEN 0 ELSE t.TRN_QTY END AS SELLQTY, "
                 "t.TRADEPRICE, -(t.TRN_QTY * t.TRADEPRICE) AS TOTAL, t.TRN_BROK, -(t.TRN_QTY * t.NETPRICE) AS NET, l.RUN_KEY "
                 "FROM %1.SLBTRNMAST t JOIN %1.PARTYMST p ON p.PAR_CODE = t.CLIENTCODE "
-                "JOIN (%2) l ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = coalesce(t.EXCHANGE, 'NFO') "
+                "JOIN (SELECT r.*, row_number() OVER (ORDER BY r.%4) AS RUN_ORD FROM (%2) r) l "
+                "ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = coalesce(t.EXCHANGE, 'NFO') "
                 "WHERE t.TRADESTATUS IN ('11', '12')%3 "
-                "ORDER BY l.%4, t.SECURITYNAME, t.TRADE_TIME, t.TRADENO, t.ROWID")
-                .arg(owner, st.list.sql, restrict, QString(order).replace(QStringLiteral(", "), QStringLiteral(", l.")));
+                "ORDER BY l.RUN_ORD, t.SECURITYNAME, t.TRADE_TIME, t.TRADENO, t.ROWID")
+                .arg(owner, st.list.sql, restrict, QString(order).replace(QStringLiteral(", "), QStringLiteral(", r.")));
         st.trades.args = st.list.args + restrictArgs;
 
         // The four charges of the note's client, day and exchange.

@@ -1,5 +1,7 @@
 #include "platform/db/decimal.h"
 
+#include "platform/db/decimal_text.h"
+
 #include <QRegularExpression>
 #include <array>
 #include <stdexcept>
@@ -39,7 +41,8 @@ bool scaledWhole(const Decimal& d, int places, long long& out) {
     return true;
 }
 
-// n / 10^places in fixed notation with exactly `places` decimals (no sign for zero).
+}  // namespace
+
 QString fixedText(long long n, int places) {
     const bool neg = n < 0;
     unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
@@ -58,11 +61,8 @@ QString fixedText(long long n, int places) {
     return QString::fromLatin1(p, static_cast<qsizetype>(buf + sizeof buf - p));
 }
 
-}  // namespace
-
-// Plain "[-]digits[.digits]" of at most 18 digits as a whole number and its places; most texts
-// the server sends are so, and reading them needs no pattern and no string copy.
-static bool plainWhole(QStringView t, long long& n, int& places) {
+// Most texts the server sends are plain, and reading them needs no pattern and no string copy.
+bool plainWhole(QStringView t, long long& n, int& places) {
     qsizetype i = 0;
     const bool neg = !t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'));
     if (neg) ++i;

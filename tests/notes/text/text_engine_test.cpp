@@ -70,7 +70,27 @@ TEST(NumberForms, FixedTwoRoundsHalfAwayAndPlainDropsZeros) {
         EXPECT_EQ(common::plainNumber(d), QLatin1String(plain)) << value;
     }
     EXPECT_EQ(notes::amountText(QVariant()), "0.00") << "a null amount prints 0.00";
+    EXPECT_EQ(notes::amountText(QVariant(QStringLiteral("-0.004"))), "0.00") << "no sign once rounded to zero";
     EXPECT_EQ(notes::plainText(QVariant()), "") << "a null quantity is blank";
+}
+
+// The forms worked on a number's text as whole numbers give what the decimal type gives, also
+// where the text is too long for them.
+TEST(NumberForms, TextFormsAgreeWithTheDecimalForms) {
+    QStringList texts{QStringLiteral("0"),        QStringLiteral("-0.004"),   QStringLiteral("0.0000000000001"),
+                      QStringLiteral(" 12.5 "),  QStringLiteral("+3"),       QStringLiteral(".5"),
+                      QStringLiteral("5."),      QStringLiteral(""),         QStringLiteral("-99999999999999999"),
+                      QStringLiteral("123456789012345678"), QStringLiteral("1234567890123456.78"), QStringLiteral("12345678901234567890.125"),
+                      QStringLiteral("-0.995"),  QStringLiteral("1e3"),      QStringLiteral("1234567.005")};
+    for (int i = 0; i < 4000; ++i) {
+        const long long n = (i % 2 ? -1 : 1) * (static_cast<long long>(i) * 7919 * (1 + i % 13) * (i % 5 ? 1 : 100003));
+        texts << db::decimalToText(db::Decimal(n) / db::Decimal(1LL << (i % 7)), 1 + i % 6);
+    }
+    for (const QString& t : texts) {
+        const db::Decimal d = db::decimalFromText(t);
+        EXPECT_EQ(common::fixedTwoText(t), common::fixedTwo(d)) << qPrintable(t);
+        EXPECT_EQ(common::plainNumberText(t), common::plainNumber(d)) << qPrintable(t);
+    }
 }
 
 TEST(ContractNumbers, FirstLetterOfTheExchangeAndTheSerial) {
