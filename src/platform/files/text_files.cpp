@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 
@@ -23,14 +24,16 @@ const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 }  // namespace
 
-QString fromWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
+QString fromWindows1252(QByteArrayView bytes) {
+    // Latin-1 (converted in bulk) agrees with it everywhere but 0x80-0x9F.
+    QString out = QString::fromLatin1(bytes);
     QChar* p = out.data();
-    for (unsigned char c : bytes) *p++ = (c >= 0x80 && c < 0xA0) ? QChar(kHigh[c - 0x80]) : QChar(c);
+    const qsizetype n = bytes.size();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i)
+        if (b[i] >= 0x80 && b[i] < 0xA0) p[i] = QChar(kHigh[b[i] - 0x80]);
     return out;
 }
-
 QByteArray toWindows1252(const QString& text) {
     static const QHash<char16_t, char> reverse = [] {
         QHash<char16_t, char> h;
@@ -46,17 +49,32 @@ QByteArray toWindows1252(const QString& text) {
     return out;
 }
 
-QString readAnsiText(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw FileError("cannot read " + path.toStdString() + ": " + f.errorString().toStdString());
-    return fromWindows1252(f.readAll());
+    return f.readAll();
+}
+
+QString readAnsiText(const QString& path) { return fromWindows1252(readBytes(path)); }
+
+std::vector<std::pair<qsizetype, qsizetype>> cutLines(QByteArrayView text) {
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype from = 0;;) {
+        const qsizetype nl = text.indexOf('\n', from);
+        if (nl < 0) {
+            if (from < text.size()) lines.emplace_back(from, text.size() - from);
+            return lines;
+        }
+        const qsizetype end = nl > from && text.at(nl - 1) == '\r' ? nl - 1 : nl;
+        lines.emplace_back(from, end - from);
+        from = nl + 1;
+    }
 }
 
 QStringList readAnsiLines(const QString& path) {
-    QString text = readAnsiText(path);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QByteArray bytes = readBytes(path);
+    QStringList lines;
+    for (const auto& [from, size] : cutLines(bytes)) lines.append(fromWindows1252(QByteArrayView(bytes).sliced(from, size)));
     return lines;
 }
 
