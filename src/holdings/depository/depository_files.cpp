@@ -18,13 +18,21 @@ QString installerColumns(const QString& table) {
 }
 
 namespace {
-QStringList readLines(const QString& path) {
+QByteArray readFile(const QString& path) {
     if (path.trimmed().isEmpty()) throw files::FileError("No file name given");
-    return files::readAnsiLines(path);
+    return files::readBytes(path);
 }
 }  // namespace
 
-LineReader::LineReader(const QString& path) : path_(path), lines_(readLines(path)) {}
+LineReader::LineReader(const QString& path) : path_(path), bytes_(readFile(path)), lines_(files::cutLines(bytes_)) {}
+
+bool LineReader::next() {
+    if (++at_ >= count()) return false;
+    text_ = line(at_);
+    return true;
+}
+
+QString LineReader::line(qsizetype i) const { return files::fromWindows1252(bytes(i)); }
 
 void LineReader::refuse(const QString& why) const {
     if (onRefuse) onRefuse(number(), why);
