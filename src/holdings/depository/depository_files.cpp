@@ -6,6 +6,7 @@
 #include "common/text/date_text.h"
 #include "common/text/number_text.h"
 #include "platform/db/decimal.h"
+#include "platform/files/file_lines.h"
 #include "platform/files/text_files.h"
 #include "schema/installer/steps.h"
 
@@ -32,7 +33,10 @@ bool LineReader::next() {
     return true;
 }
 
-QString LineReader::line(qsizetype i) const { return files::fromWindows1252(bytes(i)); }
+QString LineReader::line(qsizetype i) const {
+    const QByteArrayView b = bytes(i);
+    return files::fromWindows1252(QByteArray::fromRawData(b.data(), b.size()));
+}
 
 void LineReader::refuse(const QString& why) const {
     if (onRefuse) onRefuse(number(), why);

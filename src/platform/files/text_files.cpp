@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/files/file_lines.h"
+
 namespace files {
 
 namespace {
@@ -24,12 +26,12 @@ const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 }  // namespace
 
-QString fromWindows1252(QByteArrayView bytes) {
+QString fromWindows1252(const QByteArray& bytes) {
     // Latin-1 (converted in bulk) agrees with it everywhere but 0x80-0x9F.
     QString out = QString::fromLatin1(bytes);
     QChar* p = out.data();
     const qsizetype n = bytes.size();
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     for (qsizetype i = 0; i < n; ++i)
         if (b[i] >= 0x80 && b[i] < 0xA0) p[i] = QChar(kHigh[b[i] - 0x80]);
     return out;
@@ -74,7 +76,7 @@ std::vector<std::pair<qsizetype, qsizetype>> cutLines(QByteArrayView text) {
 QStringList readAnsiLines(const QString& path) {
     const QByteArray bytes = readBytes(path);
     QStringList lines;
-    for (const auto& [from, size] : cutLines(bytes)) lines.append(fromWindows1252(QByteArrayView(bytes).sliced(from, size)));
+    for (const auto& [from, size] : cutLines(bytes)) lines.append(fromWindows1252(QByteArray::fromRawData(bytes.constData() + from, size)));
     return lines;
 }
 

@@ -2,12 +2,9 @@
 // Text files in the system's ANSI code page (Windows-1252), and the program folder.
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace files {
 
@@ -15,17 +12,14 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QString fromWindows1252(QByteArrayView bytes);
+QString fromWindows1252(const QByteArray& bytes);
 // Characters outside the code page become "?".
 QByteArray toWindows1252(const QString& text);
 
 // Whole file; throws FileError when it cannot be read.
-QByteArray readBytes(const QString& path);
 QString readAnsiText(const QString& path);
 // Lines without their CR LF / LF ends.
 QStringList readAnsiLines(const QString& path);
-// Where those lines lie in the text: (start, length) of each; an empty last line is none.
-std::vector<std::pair<qsizetype, qsizetype>> cutLines(QByteArrayView text);
 // Writes (or appends) the text as it stands; throws FileError on failure.
 void writeAnsiText(const QString& path, const QString& text, bool append = false);
 // Writes the lines, each ended with CR LF (the peers read them on Windows).
