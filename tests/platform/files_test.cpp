@@ -34,6 +34,31 @@ TEST(AnsiText, FilesAreWrittenWithCrLfAndReadBack) {
     EXPECT_THROW(files::readAnsiText(dir.filePath("missing.txt")), files::FileError);
 }
 
+// Lines end at a line feed with or without a carriage return before it; a carriage return alone
+// stays in its line, and only an empty last line is dropped.
+TEST(AnsiText, LinesAreCutAtEachLineFeed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.txt");
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\nc\r\n", {"a", "b", "c"}},
+        {"a\r\r\n\r\n\nb\r", {"a\r", "", "", "b\r"}},
+        {"\n\n", {"", ""}},
+        {"x\x80\x9F\xE9\r\n", {QString::fromUtf16(u"x\u20AC\u0178\u00E9")}},
+    };
+    for (const auto& c : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(files::readAnsiLines(path), c.lines) << c.bytes.toStdString();
+    }
+}
+
 // A file replaces its target whole at commit, or not at all, with or without the flush deferred.
 TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
     QTemporaryDir dir;

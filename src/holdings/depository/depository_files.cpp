@@ -6,6 +6,7 @@
 #include "common/text/date_text.h"
 #include "common/text/number_text.h"
 #include "platform/db/decimal.h"
+#include "platform/files/file_lines.h"
 #include "platform/files/text_files.h"
 #include "schema/installer/steps.h"
 
@@ -18,13 +19,24 @@ QString installerColumns(const QString& table) {
 }
 
 namespace {
-QStringList readLines(const QString& path) {
+QByteArray readFile(const QString& path) {
     if (path.trimmed().isEmpty()) throw files::FileError("No file name given");
-    return files::readAnsiLines(path);
+    return files::readBytes(path);
 }
 }  // namespace
 
-LineReader::LineReader(const QString& path) : path_(path), lines_(readLines(path)) {}
+LineReader::LineReader(const QString& path) : path_(path), bytes_(readFile(path)), lines_(files::cutLines(bytes_)) {}
+
+bool LineReader::next() {
+    if (++at_ >= count()) return false;
+    text_ = line(at_);
+    return true;
+}
+
+QString LineReader::line(qsizetype i) const {
+    const QByteArrayView b = bytes(i);
+    return files::fromWindows1252(QByteArray::fromRawData(b.data(), b.size()));
+}
 
 void LineReader::refuse(const QString& why) const {
     if (onRefuse) onRefuse(number(), why);

@@ -3,10 +3,14 @@
 // refuse a line which cannot be stored, and the installer's table definitions for the windows'
 // own add-if-missing steps.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace depository {
 
@@ -26,12 +30,14 @@ public:
     explicit LineReader(const QString& path);
 
     void start() { at_ = -1; }
-    bool next() { return ++at_ < lines_.size(); }
-    bool blank() const { return lines_.at(at_).trimmed().isEmpty(); }
-    const QString& text() const { return lines_.at(at_); }
-    const QString& line(qsizetype i) const { return lines_.at(i); }
+    bool next();
+    bool blank() const { return text_.trimmed().isEmpty(); }
+    const QString& text() const { return text_; }
+    QString line(qsizetype i) const;
+    // The line's bytes as the file has them.
+    QByteArrayView bytes(qsizetype i) const { return QByteArrayView(bytes_).sliced(lines_.at(i).first, lines_.at(i).second); }
     qint64 number() const { return at_ + 1; }
-    qsizetype count() const { return lines_.size(); }
+    qsizetype count() const { return static_cast<qsizetype>(lines_.size()); }
 
     // How a refusal reads; by default a common::Refusal "Error" box "<path>, line <n>: <why>".
     std::function<void(qint64 line, const QString& why)> onRefuse;
@@ -51,8 +57,12 @@ public:
 
 private:
     QString path_;
-    QStringList lines_;
+    // The file's bytes and where its lines lie: a line is decoded only when it is reached, so a
+    // large file stays its own size in memory.
+    QByteArray bytes_;
+    std::vector<std::pair<qsizetype, qsizetype>> lines_;
     qsizetype at_ = -1;
+    QString text_;  // the line in hand
     QString lastDateText_;
     QDate lastDate_;
 };

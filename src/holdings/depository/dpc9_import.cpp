@@ -4,6 +4,8 @@
 #include <QHash>
 #include <initializer_list>
 #include <QList>
+#include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "common/refusal.h"
@@ -26,26 +28,18 @@ QString table(const char* name) { return common::session().table(QLatin1String(n
 struct Header {
     QString client;
     QDate from, to;
+    int nextSameClient = -1;  // the next header of the same client, -1 when none
 };
 
-// A row with the header it came under, kept when no later header of its client replaces it; its
-// fields already in COPY text form, so a large file stays small in memory.
-struct Stored {
-    int header;
-    QDate date;  // the transaction's date; invalid for a balance
-    QByteArray copyLine;
-};
-
-QByteArray copyLine(std::initializer_list<QString> fields) {
-    QByteArray out;
+// Appends one COPY text row of the fields.
+void appendRow(QByteArray& out, std::initializer_list<QStringView> fields) {
     bool first = true;
-    for (const QString& f : fields) {
+    for (const QStringView f : fields) {
         if (!first) out += '\t';
         first = false;
         db::appendCopyField(out, f);
     }
     out += '\n';
-    return out;
 }
 
 const QStringList kTrxColumns = {"CLIENTID", "WDATE", "CATG", "ISIN", "AC_TYPE", "DEBIT", "CREDIT", "NARR_TYPE", "BOOK_TYPE",
@@ -56,74 +50,98 @@ const QStringList kHoldingColumns = {"CLIENTID", "ISINCODE", "HOLDING", "HOLDING
 
 QString dbDate(const QDate& d) { return d.toString(Qt::ISODate); }
 
+// The file is read in two passes over its lines: the account headers first, so that each row can
+// be told at once whether a later header of its client replaces it, then every line in order,
+// the transaction rows going straight into the COPY while the server stores the ones before.
 class Reader {
 public:
     explicit Reader(const QString& path) : lines_(path) {}
 
-    void read(const std::function<void(qint64)>& progress) {
-        for (lines_.start(); lines_.next();) {
+    // The account headers in file order. One that cannot be read keeps its place, empty: the
+    // second pass refuses the file at its line.
+    void scanHeaders() {
+        QHash<QString, int> last;
+        for (qsizetype i = 0; i < lines_.count(); ++i) {
+            const QByteArrayView raw = lines_.bytes(i);
+            if (!raw.startsWith("01~") && raw != "01") continue;
+            split(lines_.line(i));
+            Header h;
+            try {
+                h = header();
+            } catch (const common::Refusal&) {
+                headers_.push_back({});
+                continue;
+            }
+            const auto seen = last.constFind(h.client);
+            if (seen != last.constEnd()) headers_[*seen].nextSameClient = static_cast<int>(headers_.size());
+            last.insert(h.client, static_cast<int>(headers_.size()));
+            headers_.push_back(h);
+        }
+    }
+
+    // Reads lines in order until `trx` holds a chunk of transaction rows; false at the end of the
+    // file. Balance rows gather in holdings_.
+    bool readSome(QByteArray& trx, const std::function<void(qint64)>& progress) {
+        while (trx.size() < db::kCopyChunk) {
+            if (!lines_.next()) return false;
             if (lines_.blank()) continue;
-            QString text = lines_.text();
-            text.replace(QLatin1Char('\''), QLatin1Char(' '));
-            f_ = text.split(QLatin1Char('~'));
+            split(lines_.text());
             const QString& type = f_.at(0);
             if (type == QLatin1String("02")) {
                 lines_.need(f_, 2);
                 isin_ = f_.at(1);
             } else if (type == QLatin1String("01")) {
+                account_ = f_.at(2).trimmed();
                 header();
+                ++header_;
             } else if (type == QLatin1String("06")) {
                 pendingDemat();
             } else if (type == QLatin1String("07")) {
                 balance();
             } else if (type == QLatin1String("04")) {
-                transaction();
+                transaction(trx);
             }
             if (progress && lines_.number() % 1000 == 0) progress(lines_.number());
         }
+        return true;
     }
 
-    // The rows that stay, as the lines' order leaves them.
-    std::vector<const Stored*> kept(const std::vector<Stored>& rows, bool transactions) const {
-        std::vector<const Stored*> out;
-        out.reserve(rows.size());
-        for (const Stored& r : rows) {
-            bool replaced = false;
-            for (int j : byClient_.value(headers_.at(r.header).client)) {
-                if (j <= r.header) continue;
-                if (!transactions || (r.date >= headers_.at(j).from && r.date <= headers_.at(j).to)) replaced = true;
-            }
-            if (!replaced) out.push_back(&r);
-        }
-        return out;
-    }
-
-    QList<Header> headers_;
-    std::vector<Stored> trx_, holdings_;
+    std::vector<Header> headers_;
+    QByteArray holdings_;  // COPY text of the balance rows that stay
 
 private:
-    void header() {
+    void split(QString text) {
+        text.replace(QLatin1Char('\''), QLatin1Char(' '));
+        f_ = text.split(QLatin1Char('~'));
+    }
+
+    Header header() {
         lines_.need(f_, 5);
         const QString account = f_.at(2).trimmed();
         if (account.isEmpty()) lines_.refuse(QStringLiteral("no account id"));
-        Header h{account.right(8), lines_.date(f_.at(3), "first date"), lines_.date(f_.at(4), "last date")};
-        account_ = account;
-        byClient_[h.client].append(static_cast<int>(headers_.size()));
-        headers_.append(h);
+        return {account.right(8), lines_.date(f_.at(3), "first date"), lines_.date(f_.at(4), "last date")};
     }
 
     const Header& current(const char* what) {
-        if (headers_.isEmpty()) lines_.refuse(QStringLiteral("%1 before the first account header (\"01\")").arg(QLatin1String(what)));
-        return headers_.constLast();
+        if (header_ < 0) lines_.refuse(QStringLiteral("%1 before the first account header (\"01\")").arg(QLatin1String(what)));
+        return headers_.at(header_);
     }
 
-    void holding(const QString& isin, const QString& quantity, const char* kind, const QString& settno, const QString& mkt) {
+    // Whether a later header of the row's client replaces it: every balance, and transactions of
+    // its range.
+    bool replaced(const QDate* date) const {
+        for (int j = headers_.at(header_).nextSameClient; j >= 0; j = headers_.at(j).nextSameClient)
+            if (!date || (*date >= headers_.at(j).from && *date <= headers_.at(j).to)) return true;
+        return false;
+    }
+
+    void holding(const QString& isin, const QString& quantity, QStringView kind, const QString& settno, const QString& mkt) {
         const Header& h = current("a balance");
         lines_.fit(isin, 12, "ISIN");
         lines_.fit(settno, 13, "settlement");
-        holdings_.push_back({static_cast<int>(headers_.size() - 1), {},
-                             copyLine({h.client, isin, lines_.quantity(quantity, 11, "quantity"), dbDate(h.to), QStringLiteral("11"),
-                              QStringLiteral("02"), QLatin1String(kind), settno, mkt})});
+        const QString qty = lines_.quantity(quantity, 11, "quantity");
+        if (replaced(nullptr)) return;
+        appendRow(holdings_, {h.client, isin, qty, dbDate(h.to), u"11", u"02", kind, settno, mkt});
     }
 
     void pendingDemat() {
@@ -131,7 +149,7 @@ private:
         if (!f_.at(3).trimmed().endsWith(QLatin1String("Demat Pending"))) return;
         lines_.need(f_, 5);
         if (isin_.isEmpty()) lines_.refuse(QStringLiteral("a pending demat before the first ISIN (\"02\")"));
-        holding(isin_, f_.at(4), "D", {}, {});
+        holding(isin_, f_.at(4), u"D", {}, {});
     }
 
     void balance() {
@@ -141,23 +159,31 @@ private:
         const QString& id = f_.at(13);
         const QString settno = id.right(7);
         const QString mkt = id.size() < 5 ? QStringLiteral("00") : id.mid(4, 2);
-        static const std::pair<int, const char*> kinds[] = {{6, "F"}, {5, "P"}, {7, "L"}, {8, "E"}};
+        static const std::pair<int, const char16_t*> kinds[] = {{6, u"F"}, {5, u"P"}, {7, u"L"}, {8, u"E"}};
         for (const auto& [field, kind] : kinds)
             if (db::decimalFromText(common::leadingNumber(f_.at(field))) > 0) holding(f_.at(1), f_.at(field), kind, settno, mkt);
     }
 
-    void transaction() {
+    void transaction(QByteArray& out) {
         lines_.need(f_, 5);
         const Header& h = current("a transaction");
         if (isin_.isEmpty()) lines_.refuse(QStringLiteral("a transaction before the first ISIN (\"02\")"));
         lines_.fit(isin_, 12, "ISIN");
-        const QDate date = lines_.date(f_.at(1), "transaction date");
+        const QString& dateText = f_.at(1);
+        // A statement has few dates: each text is read and written out once.
+        auto known = dates_.constFind(dateText);
+        if (known == dates_.constEnd()) {
+            const QDate d = lines_.date(dateText, "transaction date");
+            known = dates_.insert(dateText, {d, dbDate(d)});
+        }
+        const QDate& date = known->first;
+        const QString& dateIso = known->second;
         const bool debit = f_.at(3) == QLatin1String("D");
         const QString qty = lines_.amount(common::leadingNumber(f_.at(4)), 9, "quantity");
         const NarrationClass c = ClassifyNarration(f_.at(2), f_.at(3));
-        const bool same = f_.at(1) == prevDate_ && h.client == prevClient_ && isin_ == prevIsin_;
+        const bool same = dateText == prevDate_ && h.client == prevClient_ && isin_ == prevIsin_;
         serial_ = same ? serial_ + 1 : 1;
-        prevDate_ = f_.at(1);
+        prevDate_ = dateText;
         prevClient_ = h.client;
         prevIsin_ = isin_;
         if (serial_ > 99999) lines_.refuse(QStringLiteral("more than 99999 transactions of one date, client and ISIN"));
@@ -170,27 +196,31 @@ private:
         lines_.fit(c.corporateAction, 8, "corporate action");
         lines_.fit(other, 16, "account id");
         lines_.fit(f_.at(2), 65, "narration");
-        const QString zero = QStringLiteral("0");
-        trx_.push_back({static_cast<int>(headers_.size() - 1), date,
-                        copyLine({h.client, dbDate(date), QStringLiteral("02"), isin_, QStringLiteral("11"), debit ? qty : zero,
-                         debit ? zero : qty, c.code.isEmpty() ? QStringLiteral("BLK") : c.code, QStringLiteral("11"),
-                         dbDate(date), c.marketType, QStringLiteral("00000000"), c.settlementNo, dpId, c.clientId, c.reference,
-                         QString::number(serial_), c.corporateAction, other, f_.at(2)})});
+        if (replaced(&date)) return;
+        const QStringView zero = u"0";
+        appendRow(out, {h.client, dateIso, u"02", isin_, u"11", debit ? QStringView(qty) : zero, debit ? zero : QStringView(qty),
+                        c.code.isEmpty() ? QStringView(u"BLK") : QStringView(c.code), u"11", dateIso, c.marketType, u"00000000",
+                        c.settlementNo, dpId, c.clientId, c.reference, QString::number(serial_), c.corporateAction, other,
+                        f_.at(2)});
     }
 
     LineReader lines_;
     QStringList f_;
+    int header_ = -1;  // the header the lines come under
     QString account_, isin_;
     QString prevDate_, prevClient_, prevIsin_;
+    QHash<QString, std::pair<QDate, QString>> dates_;  // a date's text: the date and its ISO text
     int serial_ = 0;
-    QHash<QString, QList<int>> byClient_;
 };
 
-qint64 copyRows(const QString& target, const QStringList& columns, const std::vector<const Stored*>& rows) {
-    size_t next = 0;
+// A buffer's COPY text sent in chunks.
+qint64 copyText(const QString& target, const QStringList& columns, const QByteArray& text) {
+    qsizetype next = 0;
     return db::copyInText(con(), target, columns, [&](QByteArray& out) {
-        while (next < rows.size() && out.size() < db::kCopyChunk) out += rows[next++]->copyLine;
-        return next < rows.size();
+        const qsizetype n = std::min<qsizetype>(text.size() - next, db::kCopyChunk);
+        out.append(text.constData() + next, n);
+        next += n;
+        return next < text.size();
     });
 }
 
@@ -213,16 +243,15 @@ Dpc9Result importDpc9(const QString& path, const QDate& holdingDate, bool keepHi
     if (!holdingDate.isValid()) throw common::Refusal(QString(), QStringLiteral("Invalid or blank date."), ui::Icon::None);
     ensureDpc9Tables();
     Reader reader(path);
-    reader.read(progress);
-    const auto trx = reader.kept(reader.trx_, true);
-    const auto holdings = reader.kept(reader.holdings_, false);
+    reader.scanHeaders();
 
     db::Transaction tx(con());
     db::execute(con(), QStringLiteral("CREATE TEMP TABLE dpc9_headers (CLIENTID text, FROMDATE date, TODATE date) ON COMMIT DROP"));
-    qsizetype next = 0;
+    size_t next = 0;
     db::copyIn(con(), QStringLiteral("dpc9_headers"), {"CLIENTID", "FROMDATE", "TODATE"}, [&](QStringList& row) {
+        while (next < reader.headers_.size() && reader.headers_[next].client.isEmpty()) ++next;
         if (next >= reader.headers_.size()) return false;
-        const Header& h = reader.headers_.at(next++);
+        const Header& h = reader.headers_[next++];
         row = {h.client, dbDate(h.from), dbDate(h.to)};
         return true;
     });
@@ -231,8 +260,23 @@ Dpc9Result importDpc9(const QString& path, const QDate& holdingDate, bool keepHi
                                       "AND n.WDATE BETWEEN h.FROMDATE AND h.TODATE")
                            .arg(table("NSDLTRX_CDSL")));
     Dpc9Result result;
-    result.transactions = copyRows(table("NSDLTRX_CDSL"), kTrxColumns, trx);
-    result.holdings = copyRows(table("HOLDINGMST_CDSL"), kHoldingColumns, holdings);
+    // A line refused while the rows stream ends the COPY; the refusal is what the caller sees,
+    // and the transaction is rolled back.
+    std::exception_ptr refusal;
+    try {
+        result.transactions = db::copyInText(con(), table("NSDLTRX_CDSL"), kTrxColumns, [&](QByteArray& out) {
+            try {
+                return reader.readSome(out, progress);
+            } catch (const common::Refusal&) {
+                refusal = std::current_exception();
+                throw;
+            }
+        });
+    } catch (const db::DbError&) {
+        if (refusal) std::rethrow_exception(refusal);
+        throw;
+    }
+    result.holdings = copyText(table("HOLDINGMST_CDSL"), kHoldingColumns, reader.holdings_);
     if (keepHistory) {
         // The name is made of the checked date's digits only.
         const QString history = common::session().table(historyTableName(holdingDate));

@@ -1,7 +1,7 @@
 #pragma once
 // The CDSL statement file (DPC9) into the depository transaction and holding tables, and the
-// dated history copy of the holdings. The file is read and checked whole, then stored in one
-// transaction. Widget-free.
+// dated history copy of the holdings. The file is checked line by line as its rows are stored, all
+// in one transaction. Widget-free.
 
 #include <QDate>
 #include <QString>

@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/files/file_lines.h"
 
 namespace files {
 
@@ -24,10 +27,13 @@ const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
 }  // namespace
 
 QString fromWindows1252(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());
+    // Latin-1 (converted in bulk) agrees with it everywhere but 0x80-0x9F.
+    QString out = QString::fromLatin1(bytes);
     QChar* p = out.data();
-    for (unsigned char c : bytes) *p++ = (c >= 0x80 && c < 0xA0) ? QChar(kHigh[c - 0x80]) : QChar(c);
+    const qsizetype n = bytes.size();
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (b[i] >= 0x80 && b[i] < 0xA0) p[i] = QChar(kHigh[b[i] - 0x80]);
     return out;
 }
 
@@ -66,17 +72,32 @@ QByteArray toWindows1252(const QString& text) {
     return out;
 }
 
-QString readAnsiText(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw FileError("cannot read " + path.toStdString() + ": " + f.errorString().toStdString());
-    return fromWindows1252(f.readAll());
+    return f.readAll();
+}
+
+QString readAnsiText(const QString& path) { return fromWindows1252(readBytes(path)); }
+
+std::vector<std::pair<qsizetype, qsizetype>> cutLines(QByteArrayView text) {
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype from = 0;;) {
+        const qsizetype nl = text.indexOf('\n', from);
+        if (nl < 0) {
+            if (from < text.size()) lines.emplace_back(from, text.size() - from);
+            return lines;
+        }
+        const qsizetype end = nl > from && text.at(nl - 1) == '\r' ? nl - 1 : nl;
+        lines.emplace_back(from, end - from);
+        from = nl + 1;
+    }
 }
 
 QStringList readAnsiLines(const QString& path) {
-    QString text = readAnsiText(path);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    const QByteArray bytes = readBytes(path);
+    QStringList lines;
+    for (const auto& [from, size] : cutLines(bytes)) lines.append(fromWindows1252(QByteArray::fromRawData(bytes.constData() + from, size)));
     return lines;
 }
 

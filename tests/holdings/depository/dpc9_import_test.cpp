@@ -105,6 +105,7 @@ TEST_F(Dpc9Import, ALineThatCannotBeStoredRefusesTheFileAndChangesNothing) {
         {"04~02-01-2027~" + QString(66, 'N') + "~C~1", "longer than 65"},
         {"04~02-01-2027~Huge~C~1234567890", "too large"},
         {"07~INE000A01011~x~5~x~12abc~0~0~0~x~x~x~x~ID", "is not a number"},
+        {"01~x~1201090000099999~01-01-2027~32-01-2027", "is not a date"},
     };
     for (const auto& c : cases) {
         const QString path = write("bad_dpc9.txt", {"01~x~1201090000012345~01-01-2027~05-01-2027", "02~INE000A01011",
