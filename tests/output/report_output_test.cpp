@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -141,6 +142,36 @@ TEST_F(ReportOutput, PaginatedTextWrittenAsRowsAreReadIsTheFileOfTheHeldRows) {
     r.layout.columns[0].field = "NOPE";
     EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true), common::ReportError);
     EXPECT_EQ(text("report.txt"), text("held.txt"));
+}
+
+// Streamed, a row's heading and trailer fields are read only where it opens a group: headings
+// show the group's first row, and the balance running past 128 bits shows as the held lines do.
+TEST_F(ReportOutput, StreamedHeadingsAndBalancesAreThoseOfTheHeldLines) {
+    common::ReportRequest r;
+    r.sql = "SELECT 'B' || n / 12 AS BRANCH, 'C' || n / 5 AS CLIENT, 'row ' || n AS NAME, 'note of row ' || n AS NOTE, "
+            "CASE WHEN n = 17 THEN 123456789012345678901.5 WHEN n % 6 = 0 THEN NULL ELSE n * ?::numeric - 7 END AS AMOUNT "
+            "FROM generate_series(1, 40) n ORDER BY n";
+    r.args = {QString("1.005")};
+    r.layout.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                        {"AMOUNT", "Amount", 26, report::Align::Right, "0.00"},
+                        {"AMOUNT", "Balance", 30, report::Align::Right, "#,##0.00", true}};
+    r.layout.groups = {{"BRANCH", "Branch {value} from {NAME}", "Branch {value}", {"AMOUNT"}, true, {"{NOTE}"}},
+                       {"CLIENT", "Client {value} from {NAME}", "Total {value}", {"AMOUNT"}, false}};
+    common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true);
+    // The held lines keep their cells and values: formatted the long way.
+    common::PreparedReport held = common::PrepareReport(r);
+    held.def.linesPerPage = 14;
+    QList<QStringList> pages;
+    for (const QList<report::Line>& page : report::paginate(held.def, report::layoutBody(held.def, held.data))) {
+        QStringList lines;
+        for (const report::Line& l : page) lines << QString(l.text).remove(QRegularExpression(" +$"));
+        pages << lines;
+    }
+    report::writeTextPages(home_.filePath("held.txt"), pages, 12);
+    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    for (const char* shown : {"Branch B0 from row 1", "Client C1 from row 5", "note of row 12", "123,456,789,012,345,678,9"})
+        EXPECT_TRUE(text("report.txt").contains(shown)) << shown;
+    EXPECT_FALSE(text("report.txt").contains(QRegularExpression("from row 2\\b"))) << "a heading of a row that opens nothing";
 }
 
 TEST_F(ReportOutput, AReportReadsReadOnlyWithoutJitAndPutsTheSettingsBack) {

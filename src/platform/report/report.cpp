@@ -167,12 +167,14 @@ void formatDayMonthYear(const QDate& d, CellText& out) {
         out.append(char16_t(u'0' + n / 10));
         out.append(char16_t(u'0' + n % 10));
     };
-    two(d.day());
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);  // one calendar conversion, not three
+    two(day);
     out.append(u'-');
-    two(d.month());
+    two(month);
     out.append(u'-');
-    two(d.year() / 100);
-    two(d.year() % 100);
+    two(year / 100);
+    two(year % 100);
 }
 
 bool isPlainType(const QVariant& v) { return v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
@@ -294,8 +296,9 @@ Addend addendOf(const QVariant& v) {
     return a;
 }
 
-// The plain text of units / 10^scale, as db::decimalToText writes a decimal.
-QString unitsText(__int128 units, int scale) {
+// The plain text of units / 10^scale, as db::decimalToText writes a decimal, appended to out.
+template <typename Text>
+void appendUnitsText(__int128 units, int scale, Text& out) {
     const bool negative = units < 0;
     unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
     char buf[64];
@@ -306,11 +309,15 @@ QString unitsText(__int128 units, int scale) {
     }
     int low = 0;  // trailing zeros of the fraction
     while (low < scale && buf[low] == '0') ++low;
+    if (negative) out.append(u'-');
+    for (int i = n - 1; i >= scale; --i) out.append(char16_t(buf[i]));
+    if (low < scale) out.append(u'.');
+    for (int i = scale - 1; i >= low; --i) out.append(char16_t(buf[i]));
+}
+
+QString unitsText(__int128 units, int scale) {
     QString out;
-    if (negative) out += QLatin1Char('-');
-    for (int i = n - 1; i >= scale; --i) out += QLatin1Char(buf[i]);
-    if (low < scale) out += QLatin1Char('.');
-    for (int i = scale - 1; i >= low; --i) out += QLatin1Char(buf[i]);
+    appendUnitsText(units, scale, out);
     return out;
 }
 
@@ -333,6 +340,14 @@ public:
     QString text() const {
         if (other_ == 0) return unitsText(units_, scale_);
         return db::decimalToText(other_ + db::decimalFromText(unitsText(units_, scale_)));
+    }
+    // The same text into out without a string of its own; false (out untouched) for a sum that
+    // went past 128 bits, whose text only text() gives.
+    bool textInto(CellText& out) const {
+        if (other_ != 0) return false;
+        out.clear();
+        appendUnitsText(units_, scale_, out);
+        return true;
     }
 
 private:
@@ -509,14 +524,23 @@ public:
         for (int c : total_.columns) summed_[c] = true;
     }
 
-    // The data fields the layout reads.
-    QList<int> fieldsRead() const {
-        QList<int> read = colIndex_ + groupIndex_;
+    // The data fields the layout reads of every row: the columns and the groups' fields.
+    QList<int> fieldsOfEveryRow() const { return colIndex_ + groupIndex_; }
+    // The fields it reads only of a row that opens a group: its headers' and trailers' fields.
+    QList<int> fieldsOfOpeningRows() const {
+        QList<int> read;
         for (const RowText& t : headers_) read += t.fieldAt;
         for (const QList<RowText>& texts : trailers_)
             for (const RowText& t : texts) read += t.fieldAt;
         read.removeAll(RowText::kGroupValue);
         return read;
+    }
+
+    // True when the row opens a group (the first row among them), as addRow finds it.
+    bool opensGroup(const QVariantList& row) const {
+        for (qsizetype g = 0; g < def_.groups.size(); ++g)
+            if (g >= current_.size() || current_[g] != valueAt(row, groupIndex_[g]).toString()) return true;
+        return false;
     }
 
     // Appends the row's lines to out. A page break after a group goes on out's last line: the
@@ -563,11 +587,18 @@ public:
                 if (summed_[i]) addToSums(i, a);
                 if (c.running) {
                     running_[i].add(a);
-                    runningValue = running_[i].text();
-                    v = &runningValue;
+                    // The usual balance is formatted from its digits; a kept line keeps its value.
+                    if (keepCells_ || !formatRunning(running_[i], formats_[i])) {
+                        runningValue = running_[i].text();
+                        v = &runningValue;
+                        formatCell(*v, formats_[i], cell_);
+                    }
+                } else {
+                    formatCell(*v, formats_[i], cell_);
                 }
+            } else {
+                formatCell(*v, formats_[i], cell_);
             }
-            formatCell(*v, formats_[i], cell_);
             const QStringView cell(cell_.data(), cell_.size());
             if (i) d.text += QLatin1Char(' ');
             appendFit(d.text, cell, c.width, c.align, formats_[i].number);
@@ -592,6 +623,17 @@ private:
             out += t.pieces[k + 1];
         }
         return out;
+    }
+
+    // A running sum into cell_ as formatCell shows its text, without the text as a string; false
+    // where formatCell would take another way.
+    bool formatRunning(const Sum& sum, const CellFormat& f) {
+        if (!f.number || f.places > 20 || !sum.textInto(sumText_)) return false;
+        PlainDecimal p;
+        if (!readPlain(QStringView(sumText_.data(), sumText_.size()), p)) return false;
+        cell_.clear();
+        formatPlain(p, f, cell_);
+        return true;
     }
 
     void addToSums(int column, const Addend& a) {
@@ -628,7 +670,7 @@ private:
     QList<Sum> running_;               // per column: the running sum within the innermost group
     Sums total_;
     QList<bool> summed_;
-    CellText cell_;
+    CellText cell_, sumText_;
     QStringList current_;  // the open groups' values
     QList<QVariant> currentRaw_;
 };
@@ -739,9 +781,12 @@ private:
 };
 
 using RowSource = std::function<const QVariantList*()>;
+// Completes the row last given with the fields only a row that opens a group needs.
+using RowCompletion = std::function<void()>;
 
 // Lays out the rows the source gives, until it gives none, and hands out the pages as they fill.
-void layOut(const Definition& def, const QStringList& fields, bool keepCells, const RowSource& next, const Pager::Sink& sink) {
+void layOut(const Definition& def, const QStringList& fields, bool keepCells, const RowSource& next, const Pager::Sink& sink,
+            const RowCompletion& complete = {}) {
     BodyLayout layout(def, fields, keepCells);
     Pager pager(def, sink);
     QList<Line> pending;
@@ -752,6 +797,7 @@ void layOut(const Definition& def, const QStringList& fields, bool keepCells, co
         pending.remove(0, n);
     };
     while (const QVariantList* row = next()) {
+        if (complete && layout.opensGroup(*row)) complete();
         layout.addRow(*row, pending);
         pass(1);
     }
@@ -769,12 +815,16 @@ QStringView withoutTrailingBlanks(QStringView t) {
     return t;
 }
 
-void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path) {
+void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path,
+                  const RowCompletion& complete = {}) {
     TextFile file(path, def.charsPerInch);
-    layOut(def, fields, false, next, [&](const QList<Line>& page) {
-        for (const Line& l : page) file.line(withoutTrailingBlanks(l.text));
-        file.endPage();
-    });
+    layOut(
+        def, fields, false, next,
+        [&](const QList<Line>& page) {
+            for (const Line& l : page) file.line(withoutTrailingBlanks(l.text));
+            file.endPage();
+        },
+        complete);
     file.commit();
 }
 
@@ -872,16 +922,23 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
     QStringList fields;
     const QSqlRecord rec = q.raw().record();
     for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i).toUpper();
-    // Only the fields the layout reads are fetched.
-    const QList<int> read = BodyLayout(def, fields, false).fieldsRead();
+    // Only the fields the layout reads are fetched: those of headings and trailers only of a row
+    // that opens a group (the others keep the last such row's values, which nothing reads).
+    const BodyLayout probe(def, fields, false);
+    const QList<int> everyRow = probe.fieldsOfEveryRow();
+    const QList<int> openingRows = probe.fieldsOfOpeningRows();
     QVariantList row(fields.size());
-    writeLaidOut(def, fields,
-                 [&]() -> const QVariantList* {
-                     if (!q.next()) return nullptr;
-                     for (int i : read) row[i] = q.value(i);  // NULL as a null value: no text, no sum
-                     return &row;
-                 },
-                 path);
+    writeLaidOut(
+        def, fields,
+        [&]() -> const QVariantList* {
+            if (!q.next()) return nullptr;
+            for (int i : everyRow) row[i] = q.value(i);  // NULL as a null value: no text, no sum
+            return &row;
+        },
+        path,
+        [&] {
+            for (int i : openingRows) row[i] = q.value(i);
+        });
 }
 
 namespace {

@@ -16,7 +16,6 @@ namespace ledgers {
 
 namespace {
 
-const QString kOpeningNarration = QStringLiteral("***Opening Balance");
 const QString kExported = QStringLiteral("File Exported Successfully");
 
 // The paginated text of the ledger files: 60 lines a page at 12 characters an inch.
@@ -112,12 +111,11 @@ common::ReportRequest ledgerRequest(const LedgerSelection& s) {
     const common::SqlStatement q = reports::GetLedgerQuery(
         common::dateText(s.from), common::dateText(s.to), s.settlement, s.branch, s.subBranch, s.client,
         s.typeCode.isEmpty() ? reportTypeCode(s.reportType) : s.typeCode, s.group, s.subGroup, s.groupClient, s.activeOnly,
-        s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm);
+        s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm, true);
     common::ReportRequest r;
-    // The statement has no order of its own: the layout's is the account, its opening row, the dates.
-    r.sql = QStringLiteral("SELECT l.*, ?::text AS %1 FROM (%2) l ORDER BY l.party_cd, l.WDATE, "
-                           "CASE WHEN l.NARR = '%3' AND l.BILLNO IS NULL THEN 0 ELSE 1 END, l.BILLNO, l.debit, l.CREDIT")
-                .arg(QLatin1String(kPeriodField), q.sql, kOpeningNarration);
+    // The layout's order: the account, its opening row, the dates.
+    r.sql = QStringLiteral("SELECT l.*, ?::text AS %1 FROM (%2) l ORDER BY %3")
+                .arg(QLatin1String(kPeriodField), q.sql, QLatin1String(reports::kLedgerPrintOrder));
     r.args = QVariantList{periodText(s)} + q.args;
     r.layout = finled(s.pageBreak);
     r.reportFile = QLatin1String(kLedgerLayoutFile);

@@ -73,14 +73,22 @@ const char* const kAddress =
     "concat(m.PAR_ADD1, ' ', m.PAR_ADD2) AS ADD1, concat(m.PAR_ADD3, ' ', m.PAR_ADD4) AS ADD2, m.PHNOS AS PHNOS";
 const char* const kAccountGroup = " GROUP BY m.PAR_ADD1, m.PAR_ADD2, m.PAR_ADD3, m.PAR_ADD4, m.PHNOS, m.PAR_NAME, m.PAR_CODE, m.ITAXNO";
 
-// An opening row per account from the amount expression summed over the group.
-void openingHead(Sql& sql, const QString& footer, const QString& from, const QString& amount) {
-    sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, %2 AS WDATE, '***Opening Balance' AS NARR, NULL::text AS BILLNO, "
-                           "NULL::text AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
+// An opening row per account from the amount expression summed over the group. Its columns have
+// the entries' types, so that the parts of the statement join as one list the server can merge.
+void openingHead(Sql& sql, const QString& footer, const QString& from, const QString& amount, bool printOrder) {
+    sql.add(QStringLiteral("%4SELECT ?::text AS ReportMsg, %1, %2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
+                           "NULL::varchar AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
                            "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total, m.PAR_NAME AS par_name, "
-                           "m.ITAXNO AS itaxno")
-                .arg(QLatin1String(kAddress), QLatin1String(kDate), amount),
+                           "m.ITAXNO AS itaxno%5")
+                .arg(QLatin1String(kAddress), QLatin1String(kDate), amount, printOrder ? QStringLiteral("(") : QString(),
+                     printOrder ? QStringLiteral(", 0 AS ORD") : QString()),
             {footer, from});
+}
+
+// Closes a part of the statement in print order: each part comes sorted, so the server merges
+// the parts instead of sorting all the rows again.
+void partInPrintOrder(Sql& sql, bool printOrder) {
+    if (printOrder) sql.add(QStringLiteral(" ORDER BY %1)").arg(QLatin1String(kLedgerPrintOrder)));
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ void openingHead(Sql& sql, const QString& footer, const QString& from, const QSt
 SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement, const QString& branch,
                             const QString& subBranch, const QString& party, const QString& entryClass, const QString& group,
                             const QString& subGroup, const QString& groupClient, bool activeOnly, bool showMargin,
-                            const QString& openingBalance, bool includeOptionMtm) {
+                            const QString& openingBalance, bool includeOptionMtm, bool printOrder) {
     const QString footer = db::scalar(common::session().Con1,
                                       QStringLiteral("SELECT REPORTFOOTER FROM %1 WHERE REPORTTYPE = 'Financial Ledger' LIMIT 1")
                                           .arg(tab("REPORTMSGFO")))
@@ -105,7 +113,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         // The exchange's entries before the period (no stored opening entries) plus the stored
         // opening balance of the exchange; every account gets its row.
         const bool nfo = entryClass == QLatin1String("NFO");
-        openingHead(sql, footer, fromDate, QStringLiteral("sum(o.AMT)"));
+        openingHead(sql, footer, fromDate, QStringLiteral("sum(o.AMT)"), printOrder);
         sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
                                "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
                                "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
@@ -119,10 +127,11 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         accountFilters(sql, f);
         sql.add(QStringLiteral(") o JOIN %1 m ON m.PAR_CODE = o.PARTY_CD").arg(tab("PARTYMST")));
         sql.add(QLatin1String(kAccountGroup));
+        partInPrintOrder(sql, printOrder);
         sql.add(QStringLiteral(" UNION ALL "));
     } else if (generalOpening) {
         const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
-        openingHead(sql, footer, fromDate, amount);
+        openingHead(sql, footer, fromDate, amount, printOrder);
         sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
                     .arg(tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate)),
                 {fromDate});
@@ -130,20 +139,27 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
         sql.add(QLatin1String(kAccountGroup) + QStringLiteral(" HAVING %1 <> 0").arg(amount));
+        partInPrintOrder(sql, printOrder);
         sql.add(QStringLiteral(" UNION ALL "));
     }
-    sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, e.WDATE AS WDATE, e.NARR AS NARR, "
-                           "coalesce(nullif(nullif(btrim(e.CHQNO), ''), '0'), e.BILLNO) AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
+    const QString billNo = QStringLiteral("coalesce(nullif(nullif(btrim(e.CHQNO), ''), '0'), e.BILLNO)");
+    sql.add(QStringLiteral("%5SELECT ?::text AS ReportMsg, %1, e.WDATE AS WDATE, e.NARR AS NARR, "
+                           "%6 AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
                            "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
-                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno "
+                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno%7 "
                            "FROM %2 e JOIN %3 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE BETWEEN %4 AND %4 "
                            "AND coalesce(e.TRN_FLAG, '') <> 'X'")
-                .arg(QLatin1String(kAddress), tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate)),
+                .arg(QLatin1String(kAddress), tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate),
+                     printOrder ? QStringLiteral("(") : QString(), billNo,
+                     // An entry that reads as an opening row sorts as one, as it always did.
+                     printOrder ? QStringLiteral(", CASE WHEN e.NARR = '***Opening Balance' AND %1 IS NULL THEN 0 ELSE 1 END AS ORD").arg(billNo)
+                                : QString()),
             {footer, fromDate, toDate});
     sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
     entryFilters(sql, f);
     if (!condition.isEmpty()) sql.where(condition);
     accountFilters(sql, f);
+    partInPrintOrder(sql, printOrder);
     return sql.statement();
 }
 

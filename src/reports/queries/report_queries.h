@@ -47,12 +47,17 @@ SqlStatement GetBillSummaryQueryDateWise(const QString& dateFrom, const QString&
                                          const QString& client, const QString& billType, const QString& groupClient,
                                          const QString& exchange, const QString& dateWise,
                                          const QString& separateStt);
-// Financial ledger of a period with opening rows; 14 columns.
+// Financial ledger of a period with opening rows; 14 columns. printOrder adds a 15th, ORD (0 for
+// an opening row, 1 for an entry), and sorts each part of the statement, for a caller that orders
+// the rows by kLedgerPrintOrder: the server then merges the sorted parts.
 SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement,
                             const QString& branch, const QString& subBranch, const QString& party,
                             const QString& entryClass, const QString& group, const QString& subGroup,
                             const QString& groupClient, bool activeOnly, bool showMargin,
-                            const QString& openingBalance, bool includeOptionMtm);
+                            const QString& openingBalance, bool includeOptionMtm, bool printOrder = false);
+// The ledger's print order over the columns of GetLedgerQuery in print order: by account, its
+// opening row first, then date, bill and amounts.
+inline constexpr const char* kLedgerPrintOrder = "party_cd, WDATE, ORD, BILLNO, debit, CREDIT";
 // Trade register and trade confirmation; 36 columns. The option type and strike are the trade
 // confirmation window's boxes, empty from every other caller.
 SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fromDate, const QString& toDate,
