@@ -1,12 +1,15 @@
 // The trade deletion ("trxndlt") of a day of 1,000,000 SLB trades of 10,000 clients, every
 // contract and client, as the window runs it (the count for the operator's question, then the
 // deletion with the rebuild of the day's trade summary), beside one bare DELETE of the same rows in
-// the same run. Each run starts from the same day reloaded from a kept copy. Needs PG* pointing at
-// a running server (scripts/local-db start); works in a company schema of its own.
+// the same run, and beside the bare passes the deletion cannot do without (the count, the look for
+// a posted trade, the DELETE, one read of the day after it). Each run starts from the same day
+// reloaded from a kept copy. Needs PG* pointing at a running server (scripts/local-db start); works
+// in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_support.h"
@@ -69,7 +72,27 @@ double bareDelete() {
     return timer.elapsed();
 }
 
-// The floor starts from the same day reloaded.
+// The passes over the day that the deletion cannot do without, bare, in one transaction rolled
+// back: the count for the operator's question, the look for a posted trade (which refuses the
+// day), the DELETE, and one read of the day's rows after it, as the rebuild of the day's summary
+// reads them.
+double barePasses() {
+    const QSqlDatabase d = bench_db();
+    db::Transaction tx(d);
+    QElapsedTimer timer;
+    timer.start();
+    const QString rows = "FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?";
+    qint64 n = db::scalar(d, "SELECT count(*) " + rows, {kDay}).toLongLong();
+    n += db::exists(d, "SELECT 1 " + rows + " AND POSTINGFLAG IS NOT NULL LIMIT 1", {kDay}) ? 1 : 0;
+    n += db::execute(d, "DELETE " + rows, {kDay});
+    n += db::scalar(d, "SELECT count(*) " + rows, {kDay}).toLongLong();
+    benchmark::DoNotOptimize(n);
+    const double ms = timer.elapsed();
+    tx.rollback();
+    return ms;
+}
+
+// The floor starts from the same day reloaded; the bare passes are measured beside it.
 void BM_TradeDeletion(benchmark::State& state) {
     const QSqlDatabase d = conn();
     bench::runBesideFloor(
@@ -80,6 +103,8 @@ void BM_TradeDeletion(benchmark::State& state) {
             return counted == deleted && deleted == clients() * kTradesPerClient;
         },
         [] {
+            reload();
+            runs()["passes"].push_back(barePasses());
             reload();
             return bareDelete();
         });
@@ -98,6 +123,12 @@ int main(int argc, char** argv) {
     });
     bench::GuiRun run(argc, argv);
     bench::printBesideFloor(QStringLiteral("trade deletion of %L1 SLB trades").arg(clients() * kTradesPerClient), 2, "bare DELETE");
+    // The bare passes alone come near the goal: the run beside them, run by run.
+    std::vector<double> beside;
+    for (size_t i = 0; i < runs()["run"].size() && i < runs()["passes"].size(); ++i) beside.push_back(runs()["run"][i] / runs()["passes"][i]);
+    if (!beside.empty())
+        std::printf("      %-44s %.1f s, %.2fx bare DELETE; the run %.2fx them\n", "bare count, posted, DELETE, read (medians)",
+                    median(runs()["passes"]) / 1000, median(runs()["passes"]) / median(runs()["floor"]), median(beside));
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

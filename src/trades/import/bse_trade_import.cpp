@@ -95,10 +95,21 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     result.stagingTable = stagingTableName(x, day);
     const QString stage = ctx.table(result.stagingTable);
     const StagingLock held(ctx.db, ctx.owner, result.stagingTable);
-    prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
+    // As the core import: a day's first run makes its staging table in its own transaction and
+    // builds the indexes once at the end (staging.h).
+    const bool firstOfDay = !db::tableExists(ctx.db, ctx.owner, result.stagingTable.toUpper());
+    if (!firstOfDay) prepareStagingTable(ctx.db, ctx.owner, result.stagingTable);
 
     db::Transaction tx(ctx.db);
     common::lockDay(ctx.db, ctx.owner, x, day);
+    // The run's own sorts and hashes (a day of trades) and index builds stay in memory.
+    db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
+    if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
+    const auto commit = [&] {
+        if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
+        tx.commit();
+    };
     ctx.setStatus(QStringLiteral("Loading from File.."));
     BseLineCheck lines;
     QString loaded;
@@ -107,47 +118,69 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     } catch (const TradeLineError& e) {
         refuseBseLine(e, f.fileName);
     }
-    // Each line with its dates read once; a line the file repeats is staged once.
-    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_ROWS ON COMMIT DROP AS SELECT DISTINCT CAST(TEMP1 AS numeric) AS TRADENO, TEMP2 AS STATUS, "
+    // Each line with its dates read once; a line the file repeats is staged once (without repeats,
+    // every line is a trade of its own and nothing is sorted out).
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_ROWS ON COMMIT DROP AS SELECT %1CAST(TEMP1 AS numeric) AS TRADENO, TEMP2 AS STATUS, "
                                        "upper(TEMP3) AS SYMBOL, to_date(replace(TEMP5, ' ', ''), 'DDMonYYYY') AS EXPIRY, TEMP6 AS USERID, TEMP7 AS SIDE, "
                                        "CASE WHEN TEMP7 = '1' THEN 1 ELSE -1 END * CAST(TEMP8 AS numeric) AS QTY, CAST(TEMP9 AS numeric) AS PRICE, "
                                        "TEMP10 AS CLIENTID, TEMP11 AS TMID, to_date(replace(substr(TEMP12, 1, 11), ' ', ''), 'DDMonYYYY') AS DAY, "
                                        "trim(substr(TEMP12, 13)) AS TRADETIME, CAST(nullif(TEMP13, '') AS numeric) AS ORDERNO, "
-                                       "trim(substr(TEMP14, 13)) AS ORDERTIME, TEMP15 AS CTCLID FROM %1")
-                            .arg(loaded));
-    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_ROWS WHERE DAY <> ?"), {day}))
-        throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
-    // The return settlement of each expiry: the "LR" settlement starting on it.
+                                       "trim(substr(TEMP14, 13)) AS ORDERTIME, TEMP15 AS CTCLID FROM %2")
+                            .arg(lines.repeated().repeats() > 0 ? QStringLiteral("DISTINCT ") : QString(), loaded));
+    // Each expiry of the file once, in one pass over the lines: whether a line of another day comes
+    // with it, and the return settlement, the "LR" settlement starting on it.
     const QString settfile = ctx.table(QStringLiteral("SETTFILE"));
-    db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(r.EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_ROWS r WHERE NOT EXISTS "
-                                              "(SELECT 1 FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = r.EXPIRY) ORDER BY 1")
-                                   .arg(settfile));
+    db::execute(ctx.db, db::withLiterals(ctx.db,
+                                         QStringLiteral("CREATE TEMP TABLE BSE_EXPIRIES ON COMMIT DROP AS SELECT e.EXPIRY, e.OTHERDAY, "
+                                                        "(SELECT min(t.SETTNO) FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = e.EXPIRY) AS REVSETTNO "
+                                                        "FROM (SELECT EXPIRY, coalesce(bool_or(DAY <> CAST(? AS date)), false) AS OTHERDAY FROM pg_temp.BSE_ROWS "
+                                                        "GROUP BY EXPIRY) e")
+                                             .arg(settfile),
+                                         {day}));
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_EXPIRIES WHERE OTHERDAY")))
+        throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
+    db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_EXPIRIES WHERE REVSETTNO IS NULL ORDER BY 1"));
     QStringList missing;
     while (noReturn.next()) missing << noReturn.text(0);
     if (!missing.isEmpty())
         throw common::Refusal(QStringLiteral("Alert"), QStringLiteral(" Rev SettNo Not Found in Settfile  \nNo \"LR\" settlement starts on %1.").arg(firstOf(missing)));
 
-    ctx.setStatus(QStringLiteral("Importing From File"));
     // Only the admitted user ids and client ids of the exchange, when the terminal map lists any;
-    // trades staged before (same number, order, signed quantity and status) are not staged again.
+    // trades staged before (same number, order, signed quantity and status) are not staged again
+    // (an empty staging table holds none of them).
     const QString branches = ctx.table(QStringLiteral("FOBRANCHFILE"));
     const QString ofType = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = '%2' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?");
+    const QString admitted =
+        QStringLiteral("coalesce(r.USERID, '') <> '' "
+                       "AND (NOT EXISTS (SELECT 1 %1) OR r.USERID IN (SELECT ltrim(a.BRANCHCODE, '0') %1) OR r.USERID IN (SELECT a.BRANCHCODE %1)) "
+                       "AND (NOT EXISTS (SELECT 1 %2) OR r.CLIENTID IN (SELECT a.BRANCHCODE %2))")
+            .arg(ofType.arg(branches, QStringLiteral("A")), ofType.arg(branches, QStringLiteral("V"))) +
+        (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(stage))
+             ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = r.TRADENO AND s.ORDERNO IS NOT DISTINCT FROM r.ORDERNO "
+                              "AND s.TRN_QTY = r.QTY AND s.TRADESTATUS IS NOT DISTINCT FROM r.STATUS)")
+                   .arg(stage)
+             : QString());
+    const QVariantList admittedValues{x, x, x, x, x};
+    // The client mapping of the new trades, once per client key, so that each trade is staged
+    // with the code the validation would give it.
+    const QString keys = mapClientIds(ctx,
+                                      QStringLiteral("SELECT r.USERID, r.CTCLID AS TRN_CTCLID, r.CLIENTID AS ORGCLIENTID, r.TMID "
+                                                     "FROM pg_temp.BSE_ROWS r WHERE ") + admitted,
+                                      admittedValues);
+    ctx.setStatus(QStringLiteral("Importing From File"));
     result.staged = db::execute(
         ctx.db,
         QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
-                       "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, TRADESTATUS, "
-                       "TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
+                       "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
+                       "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
                        "SELECT r.TRADENO, r.DAY, 'FUTSTK', r.SYMBOL, r.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
-                       "'FUTSTK' || r.SYMBOL || upper(to_char(r.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, r.TMID, r.SIDE, 0, "
-                       "r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', "
-                       "(SELECT min(t.SETTNO) FROM %2 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = r.EXPIRY), r.EXPIRY "
-                       "FROM pg_temp.BSE_ROWS r WHERE coalesce(r.USERID, '') <> '' "
-                       "AND (NOT EXISTS (SELECT 1 %3) OR r.USERID IN (SELECT ltrim(a.BRANCHCODE, '0') %3) OR r.USERID IN (SELECT a.BRANCHCODE %3)) "
-                       "AND (NOT EXISTS (SELECT 1 %4) OR r.CLIENTID IN (SELECT a.BRANCHCODE %4)) "
-                       "AND NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = r.TRADENO AND s.ORDERNO IS NOT DISTINCT FROM r.ORDERNO "
-                       "AND s.TRN_QTY = r.QTY AND s.TRADESTATUS IS NOT DISTINCT FROM r.STATUS)")
-            .arg(stage, settfile, ofType.arg(branches, QStringLiteral("A")), ofType.arg(branches, QStringLiteral("V"))),
-        {sett, x, x, x, x, x, x});
+                       "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(r.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
+                       "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, r.EXPIRY "
+                       "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_EXPIRIES e ON e.EXPIRY = r.EXPIRY LEFT JOIN %2 k ON k.MAPKEY = %3 WHERE %4")
+            .arg(stage, keys, mappingKey(QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
+                 admitted),
+        QVariantList{sett, x} + admittedValues);
+    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     if (ctx.imported) ctx.imported(result.staged);
 
     ctx.setStatus(QStringLiteral("Opening New Contracts"));
@@ -159,7 +192,7 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     if (!blank.isEmpty())
         ctx.note(QStringLiteral("Validate"), QStringLiteral("Blank Client Code Or Member ID Exist! Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
     if (v.lotSizesMissing || !blank.isEmpty()) {
-        tx.commit();
+        commit();
         return result;
     }
     ctx.setStatus(QStringLiteral("Transferring to Main"));
@@ -168,7 +201,7 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
         ctx.setStatus(QStringLiteral("Brokerage"));
         result.noBrokerage = kit::openByName(kDayBrokerage, ctx.parent, {{QStringLiteral("exchange"), x}, {QStringLiteral("tradeDate"), day}}).toStringList();
     }
-    tx.commit();
+    commit();
     return result;
 }
 

@@ -36,19 +36,50 @@ QVariantList closeArgs(const DayOfExchange& d) {
     return {d.day, x, x.left(1), kSymbolCloseSource};
 }
 
-// The open positions of the contracts expiring on the day, each with its symbol's close (null when
-// none) and the number of closes found.
+// The rows a position nets: its contract expires on the day, traded on or before it, futures or SLB,
+// not brought or carried forward, and not this run's own closing rows.
+const char* const kNettedRow =
+    "t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%') "
+    "AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') AND t.ROWSOURCE IS DISTINCT FROM a.SRC";
+
+// The open positions of the contracts expiring on the day with their net.
 QString positionsSql(const QString& owner) {
     return QStringLiteral(
                ", pos AS (SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE, t.SECURITYNAME, "
-               "sum(t.TRN_QTY) AS NET FROM a, %1 t WHERE t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D AND coalesce(t.EXCHANGE, 'NFO') = a.X "
-               "AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%') AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') "
-               "AND t.ROWSOURCE IS DISTINCT FROM a.SRC "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING sum(t.TRN_QTY) <> 0), "
-               "px AS (SELECT p.SYMBOL, min(p.CLOSPRICE) AS CLOSE, count(*) AS N FROM a, %2 p WHERE p.WDATE = a.D "
-               "AND coalesce(nullif(p.EXCHANGE, ''), 'N') = a.L GROUP BY p.SYMBOL) ")
-        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), db::qualified(owner, QStringLiteral("FOSYMBOLCLOSPRICE")));
+               "sum(t.TRN_QTY) AS NET FROM a, %1 t WHERE %2 AND coalesce(t.EXCHANGE, 'NFO') = a.X "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING sum(t.TRN_QTY) <> 0) ")
+        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNettedRow));
 }
+
+// Each symbol's close of the day (the least when more than one) and the number of closes found.
+QString closesSql(const QString& owner) {
+    return QStringLiteral(
+               ", px AS (SELECT p.SYMBOL, min(p.CLOSPRICE) AS CLOSE, count(*) AS N FROM a, %1 p WHERE p.WDATE = a.D "
+               "AND coalesce(nullif(p.EXCHANGE, ''), 'N') = a.L GROUP BY p.SYMBOL) ")
+        .arg(db::qualified(owner, QStringLiteral("FOSYMBOLCLOSPRICE")));
+}
+
+// The day's rows of the exchange, in one pass over the book, by position: the net of the rows the
+// close nets (null when none), whether any trade of the day is posted and whether this run's rows
+// of the day are there. The checks, the replacement and the close read this table, not the book.
+// A table made from a query may read in parallel, where an INSERT never does.
+const QString kCloseGroups = QStringLiteral("pg_temp.symbol_close_groups");
+QString closeGroupsSql(const QString& owner) {
+    return QStringLiteral(
+               "CREATE TEMP TABLE symbol_close_groups AS %1SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, "
+               "t.OPTIONTYPE, t.SECURITYNAME, sum(t.TRN_QTY) FILTER (WHERE %2) AS NET, "
+               "coalesce(bool_or(t.TRADE_DATE = a.D AND t.POSTINGFLAG IS NOT NULL), false) AS POSTED, "
+               "coalesce(bool_or(t.TRADE_DATE = a.D AND t.ROWSOURCE = a.SRC), false) AS OWN "
+               "FROM a, %3 t WHERE coalesce(t.EXCHANGE, 'NFO') = a.X AND ((t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D) OR t.TRADE_DATE = a.D) "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7")
+        .arg(QLatin1String(kCloseArgs), QLatin1String(kNettedRow), db::qualified(owner, QStringLiteral("SLBTRNMAST")));
+}
+
+// The day's rows are many and their positions few beside them: the positions are hashed in memory
+// rather than the day sorted on all the keys; compiling the statement would cost more than it saves.
+const QList<std::pair<QString, QString>> kHashedPositions{{QStringLiteral("work_mem"), QStringLiteral("256MB")},
+                                                          {QStringLiteral("enable_sort"), QStringLiteral("off")},
+                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
 
 void refusePosted(const QSqlDatabase& db, const QString& table, const QString& where, const QVariantList& args) {
     if (db::exists(db, QStringLiteral("SELECT 1 FROM %1 t WHERE %2 AND t.POSTINGFLAG IS NOT NULL LIMIT 1").arg(table, where), args))
@@ -97,6 +128,8 @@ QVariantList contractArgs(const ContractDeletion& d) {
 }  // namespace
 
 qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    db::Transaction tx(db);
+    const db::LocalSettings hashed(db, kHashedPositions);
     return db::scalar(db, QLatin1String(kCloseArgs) + positionsSql(owner) + QStringLiteral("SELECT count(*) FROM pos"), closeArgs(d)).toLongLong();
 }
 
@@ -106,10 +139,19 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
     const QString book = db::qualified(owner, QStringLiteral("SLBTRNMAST"));
     db::Transaction tx(db);
     common::lockDay(db, owner, x, d.day);
-    refusePosted(db, book, QStringLiteral("t.TRADE_DATE = ? AND coalesce(t.EXCHANGE, 'NFO') = ?"), {d.day, x});
-    db::execute(db, QStringLiteral("DELETE FROM %1 WHERE ROWSOURCE = ? AND TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ?").arg(book),
-                {kSymbolCloseSource, d.day, x});
-    const QString head = QLatin1String(kCloseArgs) + positionsSql(owner);
+    db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseGroups);
+    {
+        const db::LocalSettings hashed(db, kHashedPositions);
+        db::execute(db, db::withLiterals(db, closeGroupsSql(owner), closeArgs(d)));
+    }
+    db::Query day(db, QStringLiteral("SELECT coalesce(bool_or(POSTED), false), coalesce(bool_or(OWN), false) FROM ") + kCloseGroups);
+    day.next();
+    if (day.value(0).toBool()) throw refusal(kPostedText);
+    // A re-run replaces its own rows of the day; the first close of a day has none to look for.
+    if (day.value(1).toBool())
+        db::execute(db, QStringLiteral("DELETE FROM %1 WHERE ROWSOURCE = ? AND TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ?").arg(book),
+                    {kSymbolCloseSource, d.day, x});
+    const QString head = QLatin1String(kCloseArgs) + closesSql(owner) + QStringLiteral(", pos AS (SELECT * FROM %1 WHERE NET <> 0) ").arg(kCloseGroups);
     db::Query missing(db, head + QStringLiteral("SELECT DISTINCT pos.SYMBOL, coalesce(px.N, 0) FROM pos LEFT JOIN px ON px.SYMBOL = pos.SYMBOL "
                                                 "WHERE coalesce(px.N, 0) <> 1 ORDER BY 1"),
                       closeArgs(d));
@@ -128,6 +170,7 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
                                   "px.CLOSE, nextval('%2'), 0, a.X, a.SRC FROM a, pos JOIN px ON px.SYMBOL = pos.SYMBOL")
                         .arg(book, db::qualified(owner, QStringLiteral("SYSDBSEQUENCE"))),
         closeArgs(d));
+    db::execute(db, QStringLiteral("DROP TABLE ") + kCloseGroups);
     tx.commit();
     return written;
 }

@@ -84,13 +84,31 @@ TEST_F(Maintenance, SymbolCloseRefusesAndWritesNothing) {
     };
     for (const Case& c : {Case{"no close", [] {}, "Closing Rates Not Found For given Date!"},
                           Case{"two closes", [] { close("1"); close("2"); }, "More than one close of INFY on " + kDay.toString("dd-MM-yyyy") + "! Remove them with \"Duplicate Data Delete\"."},
-                          Case{"posted", [] { close("1"); sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y'"); }, kPostedText}}) {
+                          Case{"posted", [] { close("1"); sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y'"); }, kPostedText},
+                          // A posted trade of the day in a contract expiring later refuses the day as well.
+                          Case{"posted other contract",
+                               [] {
+                                   close("1");
+                                   slb("C9", 5, 7, kDay);
+                                   sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y', EXPIRYDATE = ? WHERE CLIENTCODE = 'C9'", {kDay.addDays(30)});
+                               },
+                               kPostedText},
+                          // A re-run's own rows stay when it is refused.
+                          Case{"posted on a re-run",
+                               [] {
+                                   close("1");
+                                   closeSymbolPositions(db(), owner(), day());
+                                   sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y' WHERE ROWSOURCE IS NULL");
+                               },
+                               kPostedText}}) {
         SCOPED_TRACE(c.what);
         SetUp();
         slb("C1", 100, 1, kDay);
         c.setUp();
+        const QString book = "SELECT string_agg(CLIENTCODE || ' ' || TRN_QTY, ', ' ORDER BY CLIENTCODE, TRN_QTY) FROM " + t("SLBTRNMAST");
+        const QString before = value(book).toString();
         EXPECT_EQ(refusalOf([] { closeSymbolPositions(db(), owner(), day()); }), c.shown);
-        EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 1);
+        EXPECT_EQ(value(book).toString(), before);
     }
 }
 
@@ -114,7 +132,11 @@ TEST_F(Maintenance, TradeDeletionKeepsOtherRunsRowsAndRebuildsTheSummary) {
               rows("SELECT CLIENTCODE || ' ' || sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ? GROUP BY CLIENTCODE ORDER BY 1", {kDay}));
     slb("C4", 5, 11, kDay);
     sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y' WHERE CLIENTCODE = 'C4'");
+    slb("C5", 6, 12, kDay);
+    const QString book = "SELECT count(*) FROM " + t("SLBTRNMAST");
+    const qint64 before = value(book).toLongLong();
     EXPECT_EQ(refusalOf([&] { deleteTrades(db(), owner(), d); }), kPostedText);
+    EXPECT_EQ(value(book).toLongLong(), before);  // the unposted trades of the day stay too
 }
 
 TEST_F(Maintenance, ContractDeletionByExchangeOrCustodialOnly) {
