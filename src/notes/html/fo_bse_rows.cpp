@@ -12,29 +12,12 @@ namespace {
 
 const QString kBfo = QStringLiteral("BFO");
 
-// The first row of each "first row" statement is taken in a fixed order, so two runs agree.
-QString extrasSql(const QString& o) {
+// The rows of the clients `clients` (a statement of PARTY_CD) gives: each look-up is one grouping
+// of the day's entries, joined to the clients; the first row of each is taken in a fixed order,
+// so two runs agree.
+QString extrasSql(const QString& o, const QString& clients) {
     return QStringLiteral(
-               "SELECT b.PHNOS AS BR_PHNOS, b.FAX AS BR_FAX, "
-               "(SELECT coalesce(sum(coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0)), 0) FROM %1PARTYTRN t "
-               "WHERE t.ETAX_CLIENT = p.PAR_CODE AND t.PARTY_CD = (SELECT STAXCD FROM %1PARA WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' "
-               "ORDER BY STAXCD NULLS LAST LIMIT 1) AND t.TR_DATE = ? AND t.TRN_TYPE = 'F' AND t.SETTNO = ?) AS STAX, "
-               "(SELECT coalesce(t.DEBIT, 0) FROM %1PARTYTRN t WHERE t.TRN_FLAG = 'F' AND t.SCRIPCD = 'F&OSTM' "
-               "AND t.VALUE_DATE = ? AND t.PARTY_CD = p.PAR_CODE AND t.SETTNO = ? "
-               "ORDER BY t.TR_DATE, t.DEBIT DESC NULLS LAST LIMIT 1) AS POSTED_STAMP, "
-               "(SELECT sum(coalesce(t.CREDIT, 0)) FROM %1PARTYTRN t WHERE t.PARTY_CD = "
-               "(SELECT STAMPDUTYCONTROL FROM %1PARA_FIXES WHERE coalesce(EXCHANGE, 'BFO') = ?) "
-               "AND t.VALUE_DATE = ? AND t.ETAX_CLIENT = p.PAR_CODE AND t.TRN_TYPE = 'F' AND t.SETTNO = ?) AS CONTROL_STAMP "
-               "FROM %1PARTYMST p LEFT JOIN LATERAL (SELECT PHNOS, FAX FROM %1BRANCHMST WHERE CODE = coalesce(p.BRANCHIND, 'HO') "
-               "ORDER BY PHNOS NULLS LAST, FAX NULLS LAST LIMIT 1) b ON true WHERE p.PAR_CODE = ?")
-        .arg(o);
-}
-
-// The same values for every numbered client of the day: each correlated look-up becomes one
-// grouping of the day's entries, joined to the clients.
-QString extrasOfDaySql(const QString& o) {
-    return QStringLiteral(
-               "WITH cl AS (SELECT DISTINCT PARTY_CD FROM %1FOPARTYCONT WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?), "
+               "WITH cl AS (%2), "
                "stx AS (SELECT t.ETAX_CLIENT AS C, sum(coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0)) AS V FROM %1PARTYTRN t "
                "WHERE t.PARTY_CD = (SELECT STAXCD FROM %1PARA WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' ORDER BY STAXCD NULLS LAST LIMIT 1) "
                "AND t.TR_DATE = ? AND t.TRN_TYPE = 'F' AND t.SETTNO = ? GROUP BY t.ETAX_CLIENT), "
@@ -49,7 +32,7 @@ QString extrasOfDaySql(const QString& o) {
                "LEFT JOIN LATERAL (SELECT PHNOS, FAX FROM %1BRANCHMST WHERE CODE = coalesce(p.BRANCHIND, 'HO') "
                "ORDER BY PHNOS NULLS LAST, FAX NULLS LAST LIMIT 1) b ON true "
                "LEFT JOIN stx ON stx.C = p.PAR_CODE LEFT JOIN stm ON stm.C = p.PAR_CODE LEFT JOIN ctl ON ctl.C = p.PAR_CODE")
-        .arg(o);
+        .arg(o, clients);
 }
 
 const QString kSttSums = QStringLiteral(
@@ -65,45 +48,27 @@ void readExtras(const Row& r, FoNoteExtras& x) {
     x.controlStamp = r.value(QStringLiteral("CONTROL_STAMP"));
 }
 
-}  // namespace
-
-FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& client,
-                             const QDate& day) {
-    const QString o = owner + QLatin1Char('.');
-    const QString letter = common::GetExchangeLetter(exchange);
-    FoNoteExtras x;
-    readExtras(firstRow(db, extrasSql(o), {day, letter, day, letter, exchange, day, letter, client}), x);
-    db::Query q(db);
-    q.exec(QStringLiteral("SELECT SYMBOL, %2 FROM %1STTFILEFO "
-                          "WHERE RECORDTYPE = '30' AND CLIENTCODE = ? AND STTDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
-                          "GROUP BY SYMBOL, EXPIRYDATE ORDER BY SYMBOL, EXPIRYDATE")
-               .arg(o, kSttSums),
-           {client, day, exchange});
-    x.sttRows = readRows(q);
-    return x;
-}
-
-QHash<QString, FoNoteExtras> loadBseNoteRowsOfDay(const QSqlDatabase& db, const QString& owner, const QString& exchange,
-                                                  const QDate& day) {
+// The rows of the clients `clients` gives (a statement of PARTY_CD binding `clientArgs`), by client.
+QHash<QString, FoNoteExtras> loadExtras(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
+                                        const QString& clients, const QVariantList& clientArgs) {
     const QString o = owner + QLatin1Char('.');
     const QString letter = common::GetExchangeLetter(exchange);
     QHash<QString, FoNoteExtras> out;
     {
-        db::Query q(db, extrasOfDaySql(o), {day, exchange, day, letter, day, letter, exchange, day, letter});
+        db::Query q(db, extrasSql(o, clients), clientArgs + QVariantList{day, letter, day, letter, exchange, day, letter});
         const RowReader reader(q);
         while (q.next()) {
             const QString client = q.text(0);
-            if (out.contains(client)) continue;  // the first row, as for one client
+            if (out.contains(client)) continue;  // a client's first row
             readExtras(reader.read(), out[client]);
         }
     }
     db::Query q(db,
                 QStringLiteral("SELECT CLIENTCODE, SYMBOL, %2 FROM %1STTFILEFO WHERE RECORDTYPE = '30' AND STTDATE = ? "
-                               "AND coalesce(EXCHANGE, 'NFO') = ? AND CLIENTCODE IN "
-                               "(SELECT PARTY_CD FROM %1FOPARTYCONT WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?) "
+                               "AND coalesce(EXCHANGE, 'NFO') = ? AND CLIENTCODE IN (%3) "
                                "GROUP BY CLIENTCODE, SYMBOL, EXPIRYDATE ORDER BY CLIENTCODE, SYMBOL, EXPIRYDATE")
-                    .arg(o, kSttSums),
-                {day, exchange, day, exchange});
+                    .arg(o, kSttSums, clients),
+                QVariantList{day, exchange} + clientArgs);
     const RowReader reader(q);
     const QString code = QStringLiteral("CLIENTCODE");
     while (q.next()) {
@@ -112,6 +77,21 @@ QHash<QString, FoNoteExtras> loadBseNoteRowsOfDay(const QSqlDatabase& db, const 
         out[client].sttRows << r;
     }
     return out;
+}
+
+}  // namespace
+
+FoNoteExtras loadBseNoteRows(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QString& client,
+                             const QDate& day) {
+    return loadExtras(db, owner, exchange, day, QStringLiteral("SELECT CAST(? AS varchar) AS PARTY_CD"), {client}).value(client);
+}
+
+QHash<QString, FoNoteExtras> loadBseNoteRowsOfDay(const QSqlDatabase& db, const QString& owner, const QString& exchange,
+                                                  const QDate& day) {
+    return loadExtras(db, owner, exchange, day,
+                      QStringLiteral("SELECT DISTINCT PARTY_CD FROM %1.FOPARTYCONT WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?")
+                          .arg(owner),
+                      {day, exchange});
 }
 
 void checkBseNoteRows() {
