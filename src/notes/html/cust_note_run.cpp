@@ -48,8 +48,7 @@ QString noteFolder(const QString& client, QString& folder, const QDate& day, con
 // Writes the lines whole or not at all; on failure no file of that name stays, not even an
 // older one, so nothing stale is signed and mailed.
 QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& run) {
-    HtmlWriter w;
-    for (const QString& l : lines) w.line(l);
+    const HtmlWriter w(lines);
     try {
         w.save(path);
     } catch (...) {

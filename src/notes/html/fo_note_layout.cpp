@@ -32,9 +32,6 @@ QString signatories(const Row& company) {
     return s;
 }
 
-// The cell of a trade row's text column: a NULL (or empty) value as one blank.
-QString cellText(const Row& r, const char* name) { return escOrBlank(col(r, name)); }
-
 QString contractText(const Row& row) { return col(row, "SECNAME").toString().trimmed(); }
 
 class Note {
@@ -485,6 +482,27 @@ private:
     FoTradeTotals totals_;
 };
 
+// A trade row's cells by place: the places are looked up again only when a row of another
+// shape comes, so a statement's rows cost no look-up by name.
+class TradeCells {
+public:
+    enum Cell { SecName, Qty, Total, Brok, BuySale, Instrument, Price, OrderNo, OrderTime, TradeNo, TradeTime, OptionType, Strike, Count };
+    void bind(const Row& r) {
+        row_ = &r;
+        if (shape_ && r.shape() == shape_) return;
+        static const char* const names[Count] = {"SECNAME", "TRN_QTY", "TOTAL", "TRN_BROK", "BUYSALE", "INSTRUMENT_TYPE", "TRADEPRICE",
+                                                  "ORDERNO", "ORDER_TIME", "TRADENO", "TRADE_TIME", "OPTIONTYPE", "STRIKEPRICE"};
+        for (int i = 0; i < Count; ++i) at_[i] = r.indexOf(QLatin1String(names[i]));
+        shape_ = r.shape();
+    }
+    const QVariant& operator[](Cell cell) const { return row_->at(at_[cell]); }
+
+private:
+    const Row* row_ = nullptr;
+    const void* shape_ = nullptr;
+    int at_[Count] = {};
+};
+
 }  // namespace
 
 FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeTableSpec& spec) {
@@ -550,13 +568,15 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
         buyQty = sellQty = buyValue = sellValue = 0;
     };
 
+    TradeCells c;
     for (const Row& r : rows) {
-        const QString key = col(r, "SECNAME").toString().trimmed();
+        c.bind(r);
+        const QString key = c[TradeCells::SecName].toString().trimmed();
         if (!contractRow && !previous.isEmpty() && previous != key) summary(false);
-        const Decimal qty = num(r, "TRN_QTY");
-        const Decimal total = num(r, "TOTAL");
-        const Decimal brok = num(r, "TRN_BROK");
-        if (col(r, "BUYSALE").toString() == QLatin1String("BUY")) {
+        const Decimal qty = numberOf(c[TradeCells::Qty]);
+        const Decimal total = numberOf(c[TradeCells::Total]);
+        const Decimal brok = numberOf(c[TradeCells::Brok]);
+        if (c[TradeCells::BuySale].toString() == QLatin1String("BUY")) {
             buyQty += qty;
             buyValue += total - brok;
         } else {
@@ -564,43 +584,44 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             sellValue += total - brok;
         }
         // STT a fixed per cent of a sale's value; purchases none.
-        const QString instrument = col(r, "INSTRUMENT_TYPE").toString();
+        const QString instrument = c[TradeCells::Instrument].toString();
         const Decimal percent = spec.futuresSttPercent && (instrument.startsWith(QLatin1String("FUT")) ||
                                                            instrument.startsWith(QLatin1String("SLB")))
                                     ? *spec.futuresSttPercent
                                     : spec.sttPercent;
-        const Decimal stt = qty < 0 ? Round(abs(num(r, "TRADEPRICE") * qty * percent / 100), 2) : Decimal(0);
+        // Shown only in the breakup.
+        const Decimal stt = spec.breakup && qty < 0 ? Round(abs(numberOf(c[TradeCells::Price]) * qty * percent / 100), 2) : Decimal(0);
         w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
-        w.line(L + cellText(r, "ORDERNO") + E);
-        w.line(L + cellText(r, "ORDER_TIME") + E);
-        w.line(L + cellText(r, "TRADENO") + E);
-        w.line(R + cellText(r, "TRADE_TIME") + E);
-        w.line(S + cellText(r, "SECNAME") + E);
+        w.line(L + escOrBlank(c[TradeCells::OrderNo]) + E);
+        w.line(L + escOrBlank(c[TradeCells::OrderTime]) + E);
+        w.line(L + escOrBlank(c[TradeCells::TradeNo]) + E);
+        w.line(R + escOrBlank(c[TradeCells::TradeTime]) + E);
+        w.line(S + escOrBlank(c[TradeCells::SecName]) + E);
         if (thirteen) {
             // Bought and sold apart; an empty quantity counts as 0 in both.
             w.line(R + plainNumber(qty > 0 ? qty : Decimal(0)) + E);
             w.line(R + plainNumber(qty > 0 ? Decimal(0) : qty) + E);
         } else {
-            w.line(R + cellText(r, "BUYSALE") + E);
-            w.line(R + (has(r, "TRN_QTY") ? plainNumber(qty) : QStringLiteral(" ")) + E);
+            w.line(R + escOrBlank(c[TradeCells::BuySale]) + E);
+            w.line(R + (!c[TradeCells::Qty].isNull() ? common::plainNumberText(c[TradeCells::Qty].toString()) : QStringLiteral(" ")) + E);
         }
-        w.line(R + pointTwo(num(r, "TRADEPRICE")) + E);
-        w.line(R + pointTwo(total) + E);
+        w.line(R + pointTwoOf(c[TradeCells::Price]) + E);
+        w.line(R + pointTwoOf(c[TradeCells::Total]) + E);
         if (contractRow) {
             const FoCharges ch = spec.client->custByContract.value(
-                custodianKey(col(r, "SECNAME"), col(r, "OPTIONTYPE"), col(r, "STRIKEPRICE"), col(r, "BUYSALE")));
+                custodianKey(c[TradeCells::SecName], c[TradeCells::OptionType], c[TradeCells::Strike], c[TradeCells::BuySale]));
             const Decimal cbrok = numberOf(ch.brok);
             w.line(R + pointTwo(cbrok) + E);
             w.line(R + pointTwo(numberOf(ch.stax)) + E);
-            w.line(R + pointTwo(spec.client->custStt30.value(contractText(r))) + E);
+            w.line(R + pointTwo(spec.client->custStt30.value(key)) + E);
             if (spec.breakup) {
                 w.line(R + plainNumber(Round(spec.serviceTaxRate * cbrok, 2)) + E);
                 w.line(R + plainNumber(stt) + E);
             }
             t.totalBrokerage += cbrok;
         } else {
-            const Decimal stax = Round(spec.serviceTaxRate * brok, 2);
-            w.line(R + pointTwo(brok) + E);
+            const Decimal stax = spec.breakup ? Round(spec.serviceTaxRate * brok, 2) : Decimal(0);
+            w.line(R + pointTwoOf(c[TradeCells::Brok]) + E);
             w.line(spec.breakup ? R + plainNumber(stax) + E : QStringLiteral("      <td align=\"left\" ></td>"));
             w.line(spec.breakup ? R + plainNumber(stt) + E : QStringLiteral("      <td align=\"right\" ></td>"));
             if (thirteen) w.line(R + pointTwo(total - brok - (spec.breakup ? stax + stt : Decimal(0))) + E);

@@ -15,6 +15,8 @@ using common::plainNumber;
 // Two decimals, a half away from zero, no digit before the point when the whole part is 0
 // (0 as ".00", 0.5 as ".50", -0.25 as "-.25").
 QString pointTwo(const db::Decimal& v);
+// The same form of a database value (NULL and empty text as 0), read from its text.
+QString pointTwoOf(const QVariant& v);
 // Rounding inside a calculation: an exact half goes to the even last digit.
 db::Decimal Round(const db::Decimal& v, int places);
 

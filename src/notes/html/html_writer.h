@@ -16,6 +16,9 @@ QString escOrBlank(const QVariant& value);
 
 class HtmlWriter {
 public:
+    HtmlWriter() = default;
+    // A writer of lines already made.
+    explicit HtmlWriter(QStringList lines) : lines_(std::move(lines)) {}
     // One line, written exactly; a line may hold CR LF of its own.
     HtmlWriter& line(const QString& text);
     const QStringList& lines() const { return lines_; }

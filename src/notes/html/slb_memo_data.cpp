@@ -29,6 +29,11 @@ QVariant Row::value(QAnyStringView name) const {
     return i < 0 ? QVariant() : values_.at(i);
 }
 
+const QVariant& Row::at(int index) const {
+    static const QVariant null;
+    return index < 0 ? null : values_.at(index);
+}
+
 QVariant& Row::operator[](const QString& name) {
     int i = find(name);
     if (i < 0) {

@@ -41,6 +41,12 @@ public:
     // The value under the name, which the row then no longer has.
     QVariant take(QAnyStringView name);
     void remove(QAnyStringView name) { take(name); }
+    // The place of a name among the row's columns (-1 when missing) and the value at a place (NULL
+    // at -1). Rows of one shape share their places, so a loop over a statement's rows looks each
+    // name up once.
+    int indexOf(QAnyStringView name) const { return find(name); }
+    const QVariant& at(int index) const;
+    const void* shape() const { return names_.get(); }
 
 private:
     friend class RowReader;
