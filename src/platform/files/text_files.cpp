@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -45,10 +46,25 @@ char* encodeWindows1252(QStringView text, char* p) {
         for (int i = 0; i < 32; ++i) h.insert(kHigh[i], static_cast<char>(0x80 + i));
         return h;
     }();
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        *p++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u) : reverse.value(u, '?');
+    const auto one = [&](char16_t u) { *p++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u) : reverse.value(u, '?'); };
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // Plain ASCII, the bulk of every file, four characters at a time.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, s + i, sizeof four);
+        if (four & 0xFF80FF80FF80FF80ULL) {
+            for (int k = 0; k < 4; ++k) one(s[i + k]);
+            continue;
+        }
+        p[0] = static_cast<char>(s[i]);
+        p[1] = static_cast<char>(s[i + 1]);
+        p[2] = static_cast<char>(s[i + 2]);
+        p[3] = static_cast<char>(s[i + 3]);
+        p += 4;
     }
+    for (; i < n; ++i) one(s[i]);
     return p;
 }
 
