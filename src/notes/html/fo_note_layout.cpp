@@ -591,43 +591,58 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
                                     : spec.sttPercent;
         // Shown only in the breakup.
         const Decimal stt = spec.breakup && qty < 0 ? Round(abs(numberOf(c[TradeCells::Price]) * qty * percent / 100), 2) : Decimal(0);
-        w.line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
-        w.line(L + escOrBlank(c[TradeCells::OrderNo]) + E);
-        w.line(L + escOrBlank(c[TradeCells::OrderTime]) + E);
-        w.line(L + escOrBlank(c[TradeCells::TradeNo]) + E);
-        w.line(R + escOrBlank(c[TradeCells::TradeTime]) + E);
-        w.line(S + escOrBlank(c[TradeCells::SecName]) + E);
+        // The trade's lines go to the writer as one line holding its own line ends.
+        QString tr = QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">");
+        tr.reserve(1024);
+        const auto line = [&tr](const QString& text) {
+            tr += QLatin1String("\r\n");
+            tr += text;
+        };
+        const auto cell = [&](const QString& open, const QString& text) {
+            tr += QLatin1String("\r\n");
+            tr += open;
+            tr += text;
+            tr += E;
+        };
+        cell(L, escOrBlank(c[TradeCells::OrderNo]));
+        cell(L, escOrBlank(c[TradeCells::OrderTime]));
+        cell(L, escOrBlank(c[TradeCells::TradeNo]));
+        cell(R, escOrBlank(c[TradeCells::TradeTime]));
+        cell(S, escOrBlank(c[TradeCells::SecName]));
         if (thirteen) {
             // Bought and sold apart; an empty quantity counts as 0 in both.
-            w.line(R + plainNumber(qty > 0 ? qty : Decimal(0)) + E);
-            w.line(R + plainNumber(qty > 0 ? Decimal(0) : qty) + E);
+            cell(R, plainNumber(qty > 0 ? qty : Decimal(0)));
+            cell(R, plainNumber(qty > 0 ? Decimal(0) : qty));
         } else {
-            w.line(R + escOrBlank(c[TradeCells::BuySale]) + E);
-            w.line(R + (!c[TradeCells::Qty].isNull() ? common::plainNumberText(c[TradeCells::Qty].toString()) : QStringLiteral(" ")) + E);
+            cell(R, escOrBlank(c[TradeCells::BuySale]));
+            cell(R, !c[TradeCells::Qty].isNull() ? common::plainNumberText(c[TradeCells::Qty].toString()) : QStringLiteral(" "));
         }
-        w.line(R + pointTwoOf(c[TradeCells::Price]) + E);
-        w.line(R + pointTwoOf(c[TradeCells::Total]) + E);
+        cell(R, pointTwoOf(c[TradeCells::Price]));
+        cell(R, pointTwoOf(c[TradeCells::Total]));
         if (contractRow) {
             const FoCharges ch = spec.client->custByContract.value(
                 custodianKey(c[TradeCells::SecName], c[TradeCells::OptionType], c[TradeCells::Strike], c[TradeCells::BuySale]));
             const Decimal cbrok = numberOf(ch.brok);
-            w.line(R + pointTwo(cbrok) + E);
-            w.line(R + pointTwo(numberOf(ch.stax)) + E);
-            w.line(R + pointTwo(spec.client->custStt30.value(key)) + E);
+            cell(R, pointTwo(cbrok));
+            cell(R, pointTwo(numberOf(ch.stax)));
+            cell(R, pointTwo(spec.client->custStt30.value(key)));
             if (spec.breakup) {
-                w.line(R + plainNumber(Round(spec.serviceTaxRate * cbrok, 2)) + E);
-                w.line(R + plainNumber(stt) + E);
+                cell(R, plainNumber(Round(spec.serviceTaxRate * cbrok, 2)));
+                cell(R, plainNumber(stt));
             }
             t.totalBrokerage += cbrok;
         } else {
             const Decimal stax = spec.breakup ? Round(spec.serviceTaxRate * brok, 2) : Decimal(0);
-            w.line(R + pointTwoOf(c[TradeCells::Brok]) + E);
-            w.line(spec.breakup ? R + plainNumber(stax) + E : QStringLiteral("      <td align=\"left\" ></td>"));
-            w.line(spec.breakup ? R + plainNumber(stt) + E : QStringLiteral("      <td align=\"right\" ></td>"));
-            if (thirteen) w.line(R + pointTwo(total - brok - (spec.breakup ? stax + stt : Decimal(0))) + E);
+            cell(R, pointTwoOf(c[TradeCells::Brok]));
+            if (spec.breakup) cell(R, plainNumber(stax));
+            else line(QStringLiteral("      <td align=\"left\" ></td>"));
+            if (spec.breakup) cell(R, plainNumber(stt));
+            else line(QStringLiteral("      <td align=\"right\" ></td>"));
+            if (thirteen) cell(R, pointTwo(total - brok - (spec.breakup ? stax + stt : Decimal(0))));
             t.totalBrokerage += brok;
         }
-        w.line(QStringLiteral("</tr>"));
+        line(QStringLiteral("</tr>"));
+        w.line(tr);
         previous = key;
         t.netAmount += total;
     }
