@@ -5,6 +5,7 @@
 #include "notes/html/fo_memo_levies.h"
 #include "notes/html/fo_note_texts.h"
 #include "notes/html/html_numbers.h"
+#include "platform/db/decimal_text.h"
 
 namespace notes {
 
@@ -503,6 +504,14 @@ private:
     int at_[Count] = {};
 };
 
+// A per-trade tax: in hundredths where whole numbers held its product, else on the decimal type.
+struct TaxCell {
+    std::optional<long long> hundredths = 0;
+    Decimal exact = 0;
+    QString text() const { return hundredths ? common::plainNumberText(db::fixedText(*hundredths, 2)) : plainNumber(exact); }
+    Decimal value() const { return hundredths ? db::decimalFromText(db::fixedText(*hundredths, 2)) : exact; }
+};
+
 }  // namespace
 
 FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeTableSpec& spec) {
@@ -568,6 +577,9 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
         buyQty = sellQty = buyValue = sellValue = 0;
     };
 
+    // The rates as whole numbers, for the per-trade taxes' quick path.
+    const std::optional<Whole> staxRate = wholeOf(spec.serviceTaxRate), sttRate = wholeOf(spec.sttPercent),
+                               futuresSttRate = spec.futuresSttPercent ? wholeOf(*spec.futuresSttPercent) : std::nullopt;
     TradeCells c;
     for (const Row& r : rows) {
         c.bind(r);
@@ -585,12 +597,17 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
         }
         // STT a fixed per cent of a sale's value; purchases none.
         const QString instrument = c[TradeCells::Instrument].toString();
-        const Decimal percent = spec.futuresSttPercent && (instrument.startsWith(QLatin1String("FUT")) ||
-                                                           instrument.startsWith(QLatin1String("SLB")))
-                                    ? *spec.futuresSttPercent
-                                    : spec.sttPercent;
+        const bool futuresRate =
+            spec.futuresSttPercent && (instrument.startsWith(QLatin1String("FUT")) || instrument.startsWith(QLatin1String("SLB")));
+        const Decimal& percent = futuresRate ? *spec.futuresSttPercent : spec.sttPercent;
         // Shown only in the breakup.
-        const Decimal stt = spec.breakup && qty < 0 ? Round(abs(numberOf(c[TradeCells::Price]) * qty * percent / 100), 2) : Decimal(0);
+        TaxCell stt;
+        if (spec.breakup && qty < 0) {
+            const std::optional<Whole> price = wholeOf(c[TradeCells::Price]), q = wholeOf(c[TradeCells::Qty]);
+            const std::optional<Whole>& rate = futuresRate ? futuresSttRate : sttRate;
+            const std::optional<long long> h = price && q && rate ? roundedHundredths({*price, *q, *rate}, 2) : std::nullopt;
+            stt = h ? TaxCell{*h < 0 ? -*h : *h} : TaxCell{std::nullopt, Round(abs(numberOf(c[TradeCells::Price]) * qty * percent / 100), 2)};
+        }
         // The trade's lines go to the writer as one line holding its own line ends.
         QString tr = QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">");
         tr.reserve(1024);
@@ -628,17 +645,22 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             cell(R, pointTwo(spec.client->custStt30.value(key)));
             if (spec.breakup) {
                 cell(R, plainNumber(Round(spec.serviceTaxRate * cbrok, 2)));
-                cell(R, plainNumber(stt));
+                cell(R, stt.text());
             }
             t.totalBrokerage += cbrok;
         } else {
-            const Decimal stax = spec.breakup ? Round(spec.serviceTaxRate * brok, 2) : Decimal(0);
+            TaxCell stax;
+            if (spec.breakup) {
+                const std::optional<Whole> b = wholeOf(c[TradeCells::Brok]);
+                const std::optional<long long> h = b && staxRate ? roundedHundredths({*b, *staxRate}, 0) : std::nullopt;
+                stax = h ? TaxCell{*h} : TaxCell{std::nullopt, Round(spec.serviceTaxRate * brok, 2)};
+            }
             cell(R, pointTwoOf(c[TradeCells::Brok]));
-            if (spec.breakup) cell(R, plainNumber(stax));
+            if (spec.breakup) cell(R, stax.text());
             else line(QStringLiteral("      <td align=\"left\" ></td>"));
-            if (spec.breakup) cell(R, plainNumber(stt));
+            if (spec.breakup) cell(R, stt.text());
             else line(QStringLiteral("      <td align=\"right\" ></td>"));
-            if (thirteen) cell(R, pointTwo(total - brok - (spec.breakup ? stax + stt : Decimal(0))));
+            if (thirteen) cell(R, pointTwo(total - brok - (spec.breakup ? stax.value() + stt.value() : Decimal(0))));
             t.totalBrokerage += brok;
         }
         line(QStringLiteral("</tr>"));

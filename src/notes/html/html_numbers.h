@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <optional>
 
 #include "common/text/number_forms.h"
 #include "platform/db/decimal.h"
@@ -22,5 +24,17 @@ db::Decimal Round(const db::Decimal& v, int places);
 
 // A database value as a number: NULL and empty text count as 0.
 db::Decimal numberOf(const QVariant& v);
+
+// A number as a whole count of its last decimal place (12.34 as 1234 at 2 places), where eighteen
+// digits hold it: the quick path of the per-trade taxes.
+struct Whole {
+    long long n = 0;
+    int places = 0;
+};
+std::optional<Whole> wholeOf(const QVariant& v);  // NULL as 0
+std::optional<Whole> wholeOf(const db::Decimal& d);
+// Round(product of the factors / 10^shift, 2) in hundredths, an exact half to the even, where
+// whole numbers hold the product: the value Round gives on the decimal type.
+std::optional<long long> roundedHundredths(std::initializer_list<Whole> factors, int shift);
 
 }  // namespace notes

@@ -6,6 +6,7 @@
 
 #include "notes/html/html_numbers.h"
 #include "notes/html/html_writer.h"
+#include "platform/db/decimal_text.h"
 #include "platform/files/text_files.h"
 
 namespace {
@@ -60,6 +61,35 @@ TEST(HtmlNumbers, RoundSendsAnExactHalfToTheEvenDigit) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::decimalToText(notes::Round(d(c.value), c.places)), QLatin1String(c.rounded)) << c.value;
+}
+
+// The per-trade taxes' whole-number path gives what Round gives on the decimal type, halves and
+// signs included; a product whole numbers cannot hold is left to the decimal type.
+TEST(HtmlNumbers, WholeNumberProductsRoundAsTheDecimalType) {
+    QList<QStringList> cases{{"0.18", "12.3400"}, {"0.18", "0.25"}, {"0.18", "-0.25"}, {"0.18", ""},
+                             {"1234.5678", "-50", "0.017"}, {"0.05", "-10", "0.01"}, {"99999999.9999", "-999999", "0.017"}};
+    for (int i = 1; i < 3000; ++i) {
+        const long long n = (i % 2 ? -1 : 1) * static_cast<long long>(i) * 7919 * (1 + i % 11);
+        cases.append({db::decimalToText(Decimal(n) / Decimal(1LL << (i % 5)), i % 5),
+                      db::decimalToText(Decimal(i % 7 + 1) / 8, 3), QStringLiteral("0.017")});
+    }
+    for (const QStringList& factors : cases) {
+        Decimal exact = 1;
+        std::vector<notes::Whole> wholes;
+        for (const QString& f : factors) {
+            exact *= notes::numberOf(f);
+            wholes.push_back(*notes::wholeOf(QVariant(f.isEmpty() ? QVariant() : QVariant(f))));
+        }
+        const int shift = factors.size() == 3 ? 2 : 0;
+        std::optional<long long> h;
+        if (wholes.size() == 2) h = notes::roundedHundredths({wholes[0], wholes[1]}, shift);
+        else h = notes::roundedHundredths({wholes[0], wholes[1], wholes[2]}, shift);
+        ASSERT_TRUE(h) << factors.join(' ').toStdString();
+        EXPECT_EQ(db::fixedText(*h, 2), db::decimalToText(notes::Round(exact / (shift ? 100 : 1), 2), 2)) << factors.join(' ').toStdString();
+    }
+    EXPECT_FALSE(notes::roundedHundredths({{999999999999999999LL, 0}, {999999999999999999LL, 0}, {10, 0}}, 0)) << "beyond 128 bits";
+    EXPECT_FALSE(notes::roundedHundredths({{999999999999999999LL, 0}, {1000, 0}}, 0)) << "beyond a long long";
+    EXPECT_FALSE(notes::wholeOf(QVariant(QStringLiteral("1e3")))) << "not a plain text";
 }
 
 TEST(HtmlWriter, DatabaseTextIsEscapedOnceAndNullFollowsTheBlankRule) {
