@@ -628,8 +628,9 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
         cell(S, escOrBlank(c[TradeCells::SecName]));
         if (thirteen) {
             // Bought and sold apart; an empty quantity counts as 0 in both.
-            cell(R, plainNumber(qty > 0 ? qty : Decimal(0)));
-            cell(R, plainNumber(qty > 0 ? Decimal(0) : qty));
+            const QString zero = QStringLiteral("0"), shown = c[TradeCells::Qty].isNull() ? zero : common::plainNumberText(c[TradeCells::Qty].toString());
+            cell(R, qty > 0 ? shown : zero);
+            cell(R, qty > 0 ? zero : shown);
         } else {
             cell(R, escOrBlank(c[TradeCells::BuySale]));
             cell(R, !c[TradeCells::Qty].isNull() ? common::plainNumberText(c[TradeCells::Qty].toString()) : QStringLiteral(" "));
@@ -660,7 +661,14 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             else line(QStringLiteral("      <td align=\"left\" ></td>"));
             if (spec.breakup) cell(R, stt.text());
             else line(QStringLiteral("      <td align=\"right\" ></td>"));
-            if (thirteen) cell(R, pointTwo(total - brok - (spec.breakup ? stax.value() + stt.value() : Decimal(0))));
+            if (thirteen) {
+                std::optional<Whole> net = wholeOf(c[TradeCells::Total]);
+                const std::optional<Whole> b = wholeOf(c[TradeCells::Brok]);
+                net = net && b ? difference(*net, *b) : std::nullopt;
+                if (spec.breakup)
+                    for (const TaxCell* tax : {&stax, &stt}) net = net && tax->hundredths ? difference(*net, Whole{*tax->hundredths, 2}) : std::nullopt;
+                cell(R, net ? pointTwoOf(*net) : pointTwo(total - brok - (spec.breakup ? stax.value() + stt.value() : Decimal(0))));
+            }
             t.totalBrokerage += brok;
         }
         line(QStringLiteral("</tr>"));

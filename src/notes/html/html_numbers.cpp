@@ -1,5 +1,6 @@
 #include "notes/html/html_numbers.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/db/decimal_text.h"
@@ -66,5 +67,18 @@ std::optional<long long> roundedHundredths(std::initializer_list<Whole> factors,
     const long long r = static_cast<long long>(u);
     return negative ? -r : r;
 }
+
+std::optional<Whole> difference(const Whole& a, const Whole& b) {
+    const int places = std::max(a.places, b.places);
+    long long x = a.n, y = b.n, d = 0;
+    for (int i = a.places; i < places; ++i)
+        if (__builtin_mul_overflow(x, 10LL, &x)) return std::nullopt;
+    for (int i = b.places; i < places; ++i)
+        if (__builtin_mul_overflow(y, 10LL, &y)) return std::nullopt;
+    if (__builtin_sub_overflow(x, y, &d)) return std::nullopt;
+    return Whole{d, places};
+}
+
+QString pointTwoOf(const Whole& w) { return withoutLeadingZero(common::fixedTwoText(db::fixedText(w.n, w.places))); }
 
 }  // namespace notes

@@ -36,5 +36,9 @@ std::optional<Whole> wholeOf(const db::Decimal& d);
 // Round(product of the factors / 10^shift, 2) in hundredths, an exact half to the even, where
 // whole numbers hold the product: the value Round gives on the decimal type.
 std::optional<long long> roundedHundredths(std::initializer_list<Whole> factors, int shift);
+// a - b exactly, where a long long holds it.
+std::optional<Whole> difference(const Whole& a, const Whole& b);
+// The pointTwo form of a whole.
+QString pointTwoOf(const Whole& w);
 
 }  // namespace notes

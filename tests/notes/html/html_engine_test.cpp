@@ -90,6 +90,14 @@ TEST(HtmlNumbers, WholeNumberProductsRoundAsTheDecimalType) {
     EXPECT_FALSE(notes::roundedHundredths({{999999999999999999LL, 0}, {999999999999999999LL, 0}, {10, 0}}, 0)) << "beyond 128 bits";
     EXPECT_FALSE(notes::roundedHundredths({{999999999999999999LL, 0}, {1000, 0}}, 0)) << "beyond a long long";
     EXPECT_FALSE(notes::wholeOf(QVariant(QStringLiteral("1e3")))) << "not a plain text";
+    // Differences in the pointTwo form, places aligned.
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"1500.25", "0.125"}, {"0", "0.005"}, {"-0.004", "0"}, {"12", "12.0050"}, {"-999.995", "0.0001"}}) {
+        const auto diff = notes::difference(*notes::wholeOf(QVariant(QString::fromLatin1(a))), *notes::wholeOf(QVariant(QString::fromLatin1(b))));
+        ASSERT_TRUE(diff) << a << " - " << b;
+        EXPECT_EQ(notes::pointTwoOf(*diff), notes::pointTwo(d(a) - d(b))) << a << " - " << b;
+    }
+    EXPECT_FALSE(notes::difference({999999999999999999LL, 0}, {1, 2})) << "beyond a long long";
 }
 
 TEST(HtmlWriter, DatabaseTextIsEscapedOnceAndNullFollowsTheBlankRule) {
