@@ -25,6 +25,16 @@ NoteColumns::NoteColumns(const QStringList& names) {
 int NoteColumns::find(const QString& name) const { return byName_.value(name, -1); }
 
 int NoteColumns::find(QLatin1String name) const {
+    Recent& r = recent_[(reinterpret_cast<quintptr>(name.data()) >> 3) % recent_.size()];
+    if (r.at == name.data() && r.name.size() == static_cast<size_t>(name.size()) &&
+        std::equal(r.name.cbegin(), r.name.cend(), name.data()))
+        return r.column;
+    const int column = findSorted(name);
+    r = {name.data(), std::string(name.data(), static_cast<size_t>(name.size())), column};
+    return column;
+}
+
+int NoteColumns::findSorted(QLatin1String name) const {
     const auto it = std::lower_bound(sorted_.cbegin(), sorted_.cend(), name,
                                      [](const std::pair<QString, int>& c, QLatin1String n) { return c.first.compare(n) < 0; });
     return it != sorted_.cend() && it->first == name ? it->second : -1;

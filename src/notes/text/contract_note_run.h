@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,15 @@ private:
     QHash<QString, int> byName_;
     std::vector<std::pair<QString, int>> sorted_;  // the same by name, for names written as literals
     int count_ = 0;
+    int findSorted(QLatin1String name) const;
+    // Layouts ask by literal names, row after row: the last answer for a name's address is kept,
+    // with the name's text to check it against.
+    struct Recent {
+        const char* at = nullptr;
+        std::string name;
+        int column = -1;
+    };
+    mutable std::array<Recent, 64> recent_;
 };
 
 // The current row of a streamed statement, each value read once when it is first asked for.
