@@ -1,5 +1,7 @@
 #include "notes/text/contract_note_text.h"
 
+#include <utility>
+
 #include <QDate>
 
 #include "common/text/date_text.h"
@@ -8,23 +10,29 @@
 namespace notes {
 
 QString LPAD(QString& text, int width) {
-    if (text.size() < width) text += QString(width - text.size(), QLatin1Char(' '));
+    if (text.size() < width) text.resize(width, QLatin1Char(' '));
     return text;
 }
 
 QString RPAD(QString& text, int width) {
-    if (text.size() < width) text.prepend(QString(width - text.size(), QLatin1Char(' ')));
+    if (text.size() < width) text = RPAD(std::as_const(text), width);
     return text;
 }
 
 QString LPAD(const QString& text, int width) {
-    QString t = text;
-    return LPAD(t, width);
+    if (text.size() >= width) return text;
+    QString t;
+    t.reserve(width);
+    t += text;
+    t.resize(width, QLatin1Char(' '));
+    return t;
 }
 
 QString RPAD(const QString& text, int width) {
-    QString t = text;
-    return RPAD(t, width);
+    if (text.size() >= width) return text;
+    QString t(width - text.size(), QLatin1Char(' '));
+    t += text;
+    return t;
 }
 
 db::Decimal valueOf(const QVariant& v) {
