@@ -34,6 +34,14 @@ SqlStatement SettlementPeriodQuery(const QString& settNo) {
 
 namespace {
 
+// The clients (master rows a) the commission counts: the introducer asked for, the user's branch.
+void clientFilters(Sql& s, const IntroducerFilter& f) {
+    if (!f.introducer.isEmpty()) s.where(f.secondOnly ? QStringLiteral("a.INTROBY2 = ?") : QStringLiteral("a.INTROBY = ?"), {f.introducer});
+    const common::Session& se = common::session();
+    if (se.USERFLAG == QLatin1String("BRANCH")) s.where(QStringLiteral("a.BRANCHIND = ?"), {se.BRANCHNAME});
+    if (se.USERFLAG == QLatin1String("SUBBRANCH")) s.where(QStringLiteral("a.SUBBRANCHIND = ?"), {se.subbranchname});
+}
+
 // The trades the introducer commission counts, with their client's terms and lot size.
 void commissionTrades(Sql& s, const IntroducerFilter& f) {
     s.add(QStringLiteral("tr AS (SELECT t.TRADE_DATE, t.TRN_QTY, t.TRADEPRICE, t.STRIKEPRICE, t.TRN_BROK, t.SECURITYNAME, c.LOTSIZE, "
@@ -46,74 +54,106 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
                          "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
               .arg(tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS")),
           {f.dateFrom, f.dateTo});
-    if (!f.introducer.isEmpty()) s.where(f.secondOnly ? QStringLiteral("a.INTROBY2 = ?") : QStringLiteral("a.INTROBY = ?"), {f.introducer});
-    const common::Session& se = common::session();
-    if (se.USERFLAG == QLatin1String("BRANCH")) s.where(QStringLiteral("a.BRANCHIND = ?"), {se.BRANCHNAME});
-    if (se.USERFLAG == QLatin1String("SUBBRANCH")) s.where(QStringLiteral("a.SUBBRANCHIND = ?"), {se.subbranchname});
+    clientFilters(s, f);
     s.add(QStringLiteral(")"));
 }
 
-// The introducer's slab of a kind valid on a day: one row per introducer and day, the latest
-// SLBFROM, so that no trade counts twice.
-QString slabs(const char* name, const char* contract) {
-    return QStringLiteral("%1 AS (SELECT DISTINCT ON (d.INTRO, d.TRADE_DATE) d.INTRO, d.TRADE_DATE, s.FIXEDBROK, s.FIXMIN FROM days d "
-                          "JOIN %2 s ON s.SLB_CLIENTCD = d.INTRO AND s.SLB_CONTRACT = '%3' AND s.SLB_BROKTYPE = 'NN' "
-                          "AND d.TRADE_DATE BETWEEN s.SLBFROM AND s.SLBTO ORDER BY d.INTRO, d.TRADE_DATE, s.SLBFROM DESC)")
-        .arg(QLatin1String(name), tab("FOBROKSLAB"), QLatin1String(contract));
+// The days of the period.
+QString periodDays() {
+    return QStringLiteral("(SELECT CAST(? AS date) + g AS DAY FROM generate_series(0, CAST(? AS date) - CAST(? AS date)) g)");
 }
 
-// A trade's amount on the slabs of one introducer (slab aliases all and opt), after the option
-// cap; empty for contracts that earn nothing.
-QString slabAmount(const QString& all, const QString& opt) {
-    const QString price = QStringLiteral("(coalesce(tr.STRIKEPRICE, 0) + tr.TRADEPRICE)");
-    const QString lot = QStringLiteral("nullif(tr.LOTSIZE, 0)");
-    const QString allMin = QStringLiteral("coalesce(%1.FIXMIN, 0)").arg(all);
-    const QString optMin = QStringLiteral("coalesce(coalesce(%1.FIXMIN, 0) / %2, %3)").arg(opt, lot, allMin);
-    const QString rate = QStringLiteral("round(%1 * (%2 / 100), tr.DEC::int)");
-    const QString allRate = rate.arg(price, all + QStringLiteral(".FIXEDBROK"));
-    const QString optRate = rate.arg(price, QStringLiteral("coalesce(%1.FIXEDBROK, %2.FIXEDBROK)").arg(opt, all));
+// The introducers' slabs of a kind valid on each day of the period, one row per introducer and
+// day: the latest SLBFROM, so that no trade counts twice.
+QString slabDays(const char* contract) {
+    return QStringLiteral("(SELECT DISTINCT ON (s.SLB_CLIENTCD, d.DAY) s.SLB_CLIENTCD AS INTRO, d.DAY, s.FIXEDBROK, s.FIXMIN "
+                          "FROM %1 d JOIN %2 s ON d.DAY BETWEEN s.SLBFROM AND s.SLBTO "
+                          "WHERE s.SLB_CONTRACT = '%3' AND s.SLB_BROKTYPE = 'NN' ORDER BY s.SLB_CLIENTCD, d.DAY, s.SLBFROM DESC)")
+        .arg(periodDays(), tab("FOBROKSLAB"), QLatin1String(contract));
+}
+
+// Per introducer with slabs and day of the period: the "All Type" rate as a fraction and its
+// minimum, the option rate (the "All Type" rate where the option slab has none) and minimum.
+// Inlined where it is joined, so that the planner sees the introducer codes' statistics.
+void introducerSlabs(Sql& s, const IntroducerFilter& f) {
+    const QVariantList days{f.dateFrom, f.dateTo, f.dateFrom};
+    s.add(QStringLiteral("sl AS NOT MATERIALIZED (SELECT i.INTRO, d.DAY, a.FIXEDBROK / 100 AS AR, a.FIXMIN AS AM, "
+                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) / 100 AS OR_, o.FIXMIN AS OM "
+                         "FROM (SELECT DISTINCT SLB_CLIENTCD AS INTRO FROM %1 WHERE SLB_BROKTYPE = 'NN' "
+                         "AND SLB_CONTRACT IN ('All Type', 'OPTIDX') AND SLB_CLIENTCD IN (SELECT INTROBY FROM %2 UNION SELECT INTROBY2 FROM %2)) i "
+                         "CROSS JOIN %3 d")
+              .arg(tab("FOBROKSLAB"), tab("PARTYMST"), periodDays()),
+          days);
+    s.add(QStringLiteral(" LEFT JOIN %1 a ON a.INTRO = i.INTRO AND a.DAY = d.DAY").arg(slabDays("All Type")), days);
+    s.add(QStringLiteral(" LEFT JOIN %1 o ON o.INTRO = i.INTRO AND o.DAY = d.DAY)").arg(slabDays("OPTIDX")), days);
+}
+
+// A trade's amount on one introducer's slab (columns prefixed p: the rate as a fraction and the
+// minimum of "All Type", and of the option slab with "All Type"'s rate where it has none), after
+// the option cap; empty for contracts that earn nothing. The trade's columns: Q its absolute
+// quantity, PR its price with the strike, KIND the first letters of the contract, LOT, DEC.
+QString slabAmount(const QString& p) {
+    const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC::int)");
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
-    const QString amount = QStringLiteral("trunc(abs(tr.TRN_QTY) * CASE WHEN %1 > %2 THEN %1 ELSE %2 END, 2)");
-    const QString brok25 = QStringLiteral("round(tr.TRADEPRICE * 2.5 / 100 * abs(tr.TRN_QTY), 2)");
-    const QString lotBrok = QStringLiteral("(abs(tr.TRN_QTY) / %1 * 100)").arg(lot);
-    const QString higher = QStringLiteral("CASE WHEN %1 < %2 THEN %2 ELSE %1 END").arg(brok25, lotBrok);
+    const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
+    const QString allMin = QStringLiteral("coalesce(x.%1AM, 0)").arg(p);
+    const QString optMin = QStringLiteral("coalesce(coalesce(x.%1OM, 0) / x.LOT, %2)").arg(p, allMin);
+    const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 2.5 / 100 * x.Q, 2), (x.Q / x.LOT * 100))");
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
-    return QStringLiteral("CASE WHEN left(tr.SECURITYNAME, 3) IN ('SLB', 'FUT') THEN %1 "
-                          "WHEN left(tr.SECURITYNAME, 3) = 'OPT' THEN CASE WHEN %2 > %3 THEN %3 ELSE %2 END END")
-        .arg(amount.arg(allRate, allMin), amount.arg(optRate, optMin), higher);
+    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, %3) END")
+        .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))), higher);
 }
 
 }  // namespace
 
-// Both introducers' amounts come from one pass over the trades, summed per client; the client's
-// and introducers' names join the sums, so that each trade is read and grouped once.
+// Both introducers' amounts come from one pass over the trades: each trade is priced once per
+// introducer and summed per client master row; the client's terms then apply to those sums (a
+// client's terms are the same for all its trades, and the sums are exact), and the client's and
+// introducers' names join the client's row.
 SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     Sql s;
     s.add(QStringLiteral("WITH "));
-    commissionTrades(s, f);
-    s.add(QStringLiteral(", days AS (SELECT INTROBY AS INTRO, TRADE_DATE FROM tr WHERE INTROBY IS NOT NULL "
-                         "UNION SELECT INTROBY2, TRADE_DATE FROM tr WHERE INTROBY2 IS NOT NULL), ") +
-          slabs("alls", "All Type") + QStringLiteral(", ") + slabs("opts", "OPTIDX"));
-    // Per trade: turnover, brokerage, each introducer's amount (P1, P2), the first's floor at 0
-    // (B1), the margin and the credit on the sharing basis.
-    s.add(QStringLiteral(", x AS MATERIALIZED (SELECT tr.PAR_CODE, tr.INTROBY, tr.INTROBY2, tr.SHARING, tr.SLABVSSHARING, "
-                         "abs(tr.TRN_QTY) * (tr.TRADEPRICE + coalesce(tr.STRIKEPRICE, 0)) AS TURN, coalesce(tr.TRN_BROK, 0) AS TOTALBROK, "
-                         "%1 AS P1, %2 AS P2 FROM tr "
-                         "LEFT JOIN alls a1 ON a1.INTRO = tr.INTROBY AND a1.TRADE_DATE = tr.TRADE_DATE "
-                         "LEFT JOIN opts o1 ON o1.INTRO = tr.INTROBY AND o1.TRADE_DATE = tr.TRADE_DATE "
-                         "LEFT JOIN alls a2 ON a2.INTRO = tr.INTROBY2 AND a2.TRADE_DATE = tr.TRADE_DATE "
-                         "LEFT JOIN opts o2 ON o2.INTRO = tr.INTROBY2 AND o2.TRADE_DATE = tr.TRADE_DATE), "
-                         "y AS (SELECT x.*, CASE WHEN x.P1 > 0 THEN x.P1 ELSE 0 END AS B1, CASE WHEN x.P2 > 0 THEN x.P2 ELSE 0 END AS B2 "
-                         "FROM x), "
-                         "z AS (SELECT y.*, y.TOTALBROK - y.B1 AS EARN, CASE WHEN y.INTROBY IS NULL THEN 0 ELSE (y.TOTALBROK - y.B1) * "
-                         "CASE WHEN coalesce(nullif(y.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 ELSE y.SHARING / 100 END END AS CREDIT FROM y), "
-                         "c AS (SELECT PAR_CODE, sum(TOTALBROK) AS TOTBROK, "
-                         "CASE WHEN sum(B1) = 0 THEN sum(TOTALBROK - CREDIT) ELSE sum(B1) END AS PAIDBROK, "
-                         "CASE WHEN sum(EARN - TOTALBROK) = 0 THEN 0 ELSE sum(EARN) END AS EARNBROK, sum(CREDIT) AS CREDIT_BROK, "
-                         "coalesce(sum(B2) FILTER (WHERE INTROBY2 IS NOT NULL), 0) AS INTRO2BROK, sum(TURN) AS TURN, "
-                         "CASE WHEN count(P1) + count(P2) FILTER (WHERE INTROBY2 IS NOT NULL) > 0 THEN coalesce(sum(P1), 0) + "
-                         "coalesce(sum(P2) FILTER (WHERE INTROBY2 IS NOT NULL), 0) END AS PAIDBROK2 FROM z GROUP BY PAR_CODE)")
-              .arg(slabAmount(QStringLiteral("a1"), QStringLiteral("o1")), slabAmount(QStringLiteral("a2"), QStringLiteral("o2"))));
+    introducerSlabs(s, f);
+    // The trades with their client's master row (N), lot size and the slabs of both introducers on
+    // the day.
+    s.add(QStringLiteral(", x AS (SELECT a.ctid AS N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, "
+                         "coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, "
+                         "coalesce(a.BROKUPTODEC, 2) AS DEC, nullif(a.INTROBY2, '') AS INTROBY2, s1.AR AS P1AR, s1.AM AS P1AM, "
+                         "s1.OR_ AS P1OR, s1.OM AS P1OM, s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, s2.OM AS P2OM "
+                         "FROM %1 t JOIN %2 a ON a.PAR_CODE = t.CLIENTCODE "
+                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %3 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
+                         "ON c.CONTNAME = t.SECURITYNAME "
+                         "LEFT JOIN sl s1 ON s1.INTRO = nullif(a.INTROBY, '') AND s1.DAY = t.TRADE_DATE "
+                         "LEFT JOIN sl s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.DAY = t.TRADE_DATE "
+                         "WHERE t.TRADE_DATE BETWEEN ? AND ? AND t.TRADEPRICE <> 0 AND (t.TRADESTATUS IN ('11', 'AS', 'EX', '12') "
+                         "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
+              .arg(tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS")),
+          {f.dateFrom, f.dateTo});
+    clientFilters(s, f);
+    s.add(QStringLiteral(" OFFSET 0)"));
+    // Per trade (fenced, so that each amount is computed once): brokerage, turnover and each
+    // introducer's amount (P1, P2; the second only where the client has one).
+    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
+                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x OFFSET 0)")
+              .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
+    // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
+    // none is above it).
+    s.add(QStringLiteral(", n AS (SELECT y.N, sum(y.TB) AS TB, coalesce(sum(y.P1) FILTER (WHERE y.P1 > 0), 0) AS B1, "
+                         "coalesce(sum(y.P2) FILTER (WHERE y.P2 > 0), 0) AS B2, sum(y.P1) AS P1, sum(y.P2) AS P2, sum(y.TURN) AS TURN "
+                         "FROM y GROUP BY y.N)"));
+    // The client's terms: the credit on the sharing basis of what the first introducer leaves.
+    s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
+                         "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "
+                         "ELSE coalesce(a.FOINTROCOMM, 100) / 100 END END AS CREDIT, "
+                         "CASE WHEN nullif(a.INTROBY2, '') IS NOT NULL THEN n.B2 ELSE 0 END AS B2, n.P1, "
+                         "CASE WHEN nullif(a.INTROBY2, '') IS NOT NULL THEN n.P2 END AS P2, "
+                         "n.TURN FROM n JOIN %1 a ON a.ctid = n.N), "
+                         "c AS (SELECT PAR_CODE, sum(TB) AS TOTBROK, CASE WHEN sum(B1) = 0 THEN sum(TB) - sum(CREDIT) ELSE sum(B1) END AS PAIDBROK, "
+                         "CASE WHEN sum(B1) = 0 THEN 0 ELSE sum(EARN) END AS EARNBROK, sum(CREDIT) AS CREDIT_BROK, "
+                         "coalesce(sum(B2), 0) AS INTRO2BROK, sum(TURN) AS TURN, "
+                         "CASE WHEN count(P1) + count(P2) > 0 THEN coalesce(sum(P1), 0) + coalesce(sum(P2), 0) END AS PAIDBROK2 "
+                         "FROM m GROUP BY PAR_CODE)")
+              .arg(tab("PARTYMST")));
     s.add(QStringLiteral(" SELECT CAST(? AS date) AS DFR, CAST(? AS date) AS DTO, 'FO' AS EXCH, CAST(NULL AS varchar) AS TDATE, "
                          "coalesce(a.FOINTROCOMM, 100) AS SHR, a.BRANCHIND AS BRANCH, b.NAME AS BNAME, "
                          "coalesce(nullif(a.INTROBY, ''), '**EMPTY**') AS INTRO, i.PAR_NAME AS INAME, coalesce(i.INTROPER, 0) AS INTPER, "

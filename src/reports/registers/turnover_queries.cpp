@@ -28,11 +28,6 @@ QString priceOf(Basis basis, bool option) {
     return QStringLiteral("CASE WHEN t.TRADESTATUS IN ('EX', 'AS') THEN t.STRIKEPRICE ELSE t.TRADEPRICE END");
 }
 
-// sum(...) of the trades the condition keeps, 0 when none.
-QString sumIf(const QString& condition, const QString& value) {
-    return QStringLiteral("coalesce(sum(CASE WHEN %1 THEN %2 END), 0)").arg(condition, value);
-}
-
 QString tradeType() {
     return QStringLiteral("CASE WHEN %1 AND t.TRADESTATUS = '11' THEN 'FDLY' WHEN %1 AND t.TRADESTATUS = 'CL' THEN 'FUTEXP' "
                           "WHEN %2 AND t.TRADESTATUS = '11' THEN 'OPTDLY' WHEN %2 AND t.TRADESTATUS IN ('EX', 'AS', 'CL') "
@@ -53,74 +48,122 @@ QString turnoverRows(const TurnoverFilter& f) {
     return QStringLiteral("((%1) OR (%2))").arg(t, c);
 }
 
-// The six turnover sums, the brokerage and the lots, summed over the members in one pass.
-QList<Column> sums(const TurnoverFilter& f, bool lots) {
-    const QString zero = QStringLiteral("0");
-    const QString rows = turnoverRows(f) + QStringLiteral(" AND ");
-    const QString q = QStringLiteral("abs(t.TRN_QTY) * ");
-    const QString pf = q + priceOf(f.basis, false), po = q + priceOf(f.basis, true);
-    const QString buy = QStringLiteral(" AND t.TRN_QTY > 0"), sale = QStringLiteral(" AND t.TRN_QTY < 0");
-    const QString unit = QStringLiteral("abs(coalesce(t.FO_UNIT, 0))");
-    return {{"FUT_BUYTURN", sumIf(rows + kFut + buy, pf)},
-            {"FUT_SALETURN", sumIf(rows + kFut + sale, pf)},
-            {"FUT_TURN", sumIf(rows + kFut, pf)},
-            {"OPT_BUYTURN", sumIf(rows + kOpt + buy, po)},
-            {"OPT_SALETURN", sumIf(rows + kOpt + sale, po)},
-            {"OPT_TURN", sumIf(rows + kOpt, po)},
-            {"BROK", QStringLiteral("coalesce(sum(t.TRN_BROK), 0)")},
-            {"FUT_LOT", lots ? sumIf(rows + kFut, unit) : zero},
-            {"OPT_LOT", lots ? sumIf(rows + kOpt, unit) : zero}};
+// A trade's turnover bucket: 1 futures bought, 2 futures sold, 3 futures of no quantity, 4 to 6
+// the same of options; none when the trade counts no turnover (status and price rules of the
+// members). Each trade is tested once, not once per sum.
+QString bucketOf(const TurnoverFilter& f) {
+    return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN 0 WHEN %3 THEN 3 END + CASE WHEN t.TRN_QTY > 0 THEN 1 "
+                          "WHEN t.TRN_QTY < 0 THEN 2 ELSE 3 END END")
+        .arg(turnoverRows(f), kFut, kOpt);
 }
 
-// The filters every member shares: period, exchange and the window's optional fields.
-void commonFilters(Sql& s, const TurnoverFilter& f) {
+// A trade's turnover by the basis: its quantity at the price of its kind.
+QString valueOf(const TurnoverFilter& f) {
+    const QString fut = priceOf(f.basis, false), opt = priceOf(f.basis, true);
+    if (fut == opt) return QStringLiteral("abs(t.TRN_QTY) * ") + fut;
+    return QStringLiteral("abs(t.TRN_QTY) * CASE WHEN %1 THEN %2 ELSE %3 END").arg(kOpt, opt, fut);
+}
+
+// The six turnover sums, the brokerage and the lots of the bucketed trades x.
+QList<Column> sums(bool lots) {
+    auto sumOf = [](const char* value, const char* buckets) {
+        return QStringLiteral("coalesce(sum(%1) FILTER (WHERE x.K %2), 0)").arg(QLatin1String(value), QLatin1String(buckets));
+    };
+    const char* unit = "abs(coalesce(x.FO_UNIT, 0))";
+    const QString zero = QStringLiteral("0");
+    return {{"FUT_BUYTURN", sumOf("x.V", "= 1")},
+            {"FUT_SALETURN", sumOf("x.V", "= 2")},
+            {"FUT_TURN", sumOf("x.V", "BETWEEN 1 AND 3")},
+            {"OPT_BUYTURN", sumOf("x.V", "= 4")},
+            {"OPT_SALETURN", sumOf("x.V", "= 5")},
+            {"OPT_TURN", sumOf("x.V", "BETWEEN 4 AND 6")},
+            {"BROK", QStringLiteral("coalesce(sum(x.TRN_BROK), 0)")},
+            {"FUT_LOT", lots ? sumOf(unit, "BETWEEN 1 AND 3") : zero},
+            {"OPT_LOT", lots ? sumOf(unit, "BETWEEN 4 AND 6") : zero}};
+}
+
+// The filters of the trades themselves: period, exchange, type, client range and user.
+void tradeFilters(Sql& s, const TurnoverFilter& f) {
     s.where(QStringLiteral("t.TRADE_DATE BETWEEN ? AND ?"), {f.dateFrom, f.dateTo});
     s.where(exchangeOf(QStringLiteral("t.EXCHANGE")) + QStringLiteral(" = ?"), {f.exchange});
     if (!f.index.isEmpty() && f.index != QLatin1String("All")) s.where(QStringLiteral("t.INSTRUMENT_TYPE = ?"), {f.index});
+    s.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), f.clientFrom, f.clientTo);
+    s.equalIfGiven(QStringLiteral("t.USERID"), f.userId);
+    if (f.originalClientCode) s.where(QStringLiteral("coalesce(t.ORGCLIENTID, '') <> ''"));
+}
+
+// The filters of a trade's client (g.PARTY, its master row p): the clearing member's own code,
+// branch, sub-branch, group, client group and RM code. They hold for all of a client's trades
+// alike, so they are applied to the client's sums.
+void clientOnlyFilters(Sql& s, const TurnoverFilter& f) {
     if (!f.includeExchCode) {
         // The clearing member's own code of the exchange's parameter row.
         if (f.exchange == QLatin1String("NFO"))
-            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = t.CLIENTCODE AND %2 = 'NFO')")
+            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = g.PARTY AND %2 = 'NFO')")
                         .arg(tab("PARA"), exchangeOf(QStringLiteral("x.EXCHANGE"))));
         else
-            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = t.CLIENTCODE AND %2 = ?)")
+            s.where(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FOCMID = g.PARTY AND %2 = ?)")
                         .arg(tab("PARA_FIXES"), exchangeOf(QStringLiteral("x.EXCHANGE"))),
                     {f.exchange});
     }
     s.equalIfGiven(QStringLiteral("p.BRANCHIND"), f.branch);
     s.equalIfGiven(QStringLiteral("p.SUBBRANCHIND"), f.subBranch);
     s.equalIfGiven(QStringLiteral("p.GROUPCLIENT"), f.group);
-    s.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), f.clientFrom, f.clientTo);
     if (!f.clientGroup.isEmpty())
-        s.where(QStringLiteral("t.CLIENTCODE IN (SELECT CLIENTCD FROM %1 WHERE GROUPID = ?)").arg(tab("ACGROUP")), {f.clientGroup});
-    s.equalIfGiven(QStringLiteral("t.USERID"), f.userId);
+        s.where(QStringLiteral("g.PARTY IN (SELECT CLIENTCD FROM %1 WHERE GROUPID = ?)").arg(tab("ACGROUP")), {f.clientGroup});
     s.equalIfGiven(QStringLiteral("p.RMCODE"), f.rmCode);
-    if (f.originalClientCode) s.where(QStringLiteral("coalesce(t.ORGCLIENTID, '') <> ''"));
 }
+
+// A member's keys: those of the trade (t), then those of its client's master row (p).
+struct MemberKeys {
+    QList<Column> trade;
+    QList<Column> client;
+};
 
 // The turnover, brokerage and closing members of a trade table in one scan: every row that is
 // not brought or carried forward counts its brokerage, the members' own rows their turnover.
-void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const QList<Column>& keys) {
-    s.add(QStringLiteral("SELECT "));
-    selectList(s, keys + sums(f, lots));
-    s.add(QStringLiteral(" FROM %1 t LEFT JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
-              .arg(tab(table), tab("PARTYMST")));
-    commonFilters(s, f);
-    QStringList positions;
-    for (int i = 1; i <= keys.size(); ++i) positions << QString::number(i);
-    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")));
+// The trades are summed per client and trade key first; the client's master row and filters
+// then meet those sums, not each trade.
+void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const MemberKeys& keys) {
+    QStringList out, inner, group{QStringLiteral("x.PARTY")};
+    for (const Column& k : keys.trade) {
+        out << QStringLiteral("g.") + k.name;
+        inner << QStringLiteral("%1 AS %2").arg(k.expr, k.name);
+        group << QStringLiteral("x.") + k.name;
+    }
+    s.add(QStringLiteral("SELECT ") + out.join(QLatin1String(", ")) + (out.isEmpty() ? QString() : QStringLiteral(", ")));
+    QList<Column> client = keys.client;
+    for (const char* c : {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN", "BROK", "FUT_LOT",
+                          "OPT_LOT"})
+        client << Column{c, QStringLiteral("g.") + QLatin1String(c)};
+    selectList(s, client);
+    s.add(QStringLiteral(" FROM (SELECT ") + group.join(QLatin1String(", ")) + QStringLiteral(", "));
+    selectList(s, sums(lots));
+    // OFFSET 0 keeps the bucket and value computed once per trade, however many sums read them.
+    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, %3 AS V, t.TRN_BROK, t.FO_UNIT FROM %4 t "
+                         "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
+              .arg(inner.isEmpty() ? QString() : inner.join(QLatin1String(", ")) + QStringLiteral(", "), bucketOf(f), valueOf(f),
+                   tab(table)));
+    tradeFilters(s, f);
+    s.add(QStringLiteral(" OFFSET 0) x GROUP BY ") + group.join(QLatin1String(", ")) +
+          QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
+    clientOnlyFilters(s, f);
 }
 
-// The members of the report and the main grid, keyed per date, client and trade type. The
-// branch reads "HO" when empty in every member, so that a client stays one row.
-QList<Column> clientKeys(const TurnoverFilter& f) {
-    return {{"TRADE_DATE", QStringLiteral("t.TRADE_DATE")},
-            {"CLIENT", f.originalClientCode ? QStringLiteral("t.ORGCLIENTID") : QStringLiteral("t.CLIENTCODE")},
-            {"NAME", QStringLiteral("p.PAR_NAME")},
-            {"BRANCH", QStringLiteral("coalesce(nullif(p.BRANCHIND, ''), 'HO')")},
-            {"GRP", QStringLiteral("p.GROUPCLIENT")},
-            {"SUBBRANCH", QStringLiteral("p.SUBBRANCHIND")},
-            {"TRADETYPE", tradeType()}};
+// The members of the report and the main grid, keyed per client, and per date and trade type
+// where the report groups by them. The branch reads "HO" when empty in every member, so that a
+// client stays one row.
+MemberKeys clientKeys(const TurnoverFilter& f) {
+    MemberKeys k;
+    if (f.dateWise) k.trade << Column{"TRADE_DATE", QStringLiteral("t.TRADE_DATE")};
+    if (f.tradeTypeBreakUp) k.trade << Column{"TRADETYPE", tradeType()};
+    if (f.originalClientCode)
+        k.trade << Column{"CLIENT", QStringLiteral("t.ORGCLIENTID")};
+    else
+        k.client << Column{"CLIENT", QStringLiteral("g.PARTY")};
+    k.client << Column{"NAME", QStringLiteral("p.PAR_NAME")} << Column{"BRANCH", QStringLiteral("coalesce(nullif(p.BRANCHIND, ''), 'HO')")}
+             << Column{"GRP", QStringLiteral("p.GROUPCLIENT")} << Column{"SUBBRANCH", QStringLiteral("p.SUBBRANCHIND")};
+    return k;
 }
 
 // The report's and the grid's union: own members, then the custodian members when asked for.
@@ -246,34 +289,34 @@ SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
     TurnoverFilter g = f;
     g.includeCustodian = false;
     const QString table = f.custodianTrades ? QStringLiteral("FOCTRNMAST") : QStringLiteral("SLBTRNMAST");
-    QList<Column> keys;
+    MemberKeys keys;
     QList<Column> display;
     QString order;
     const QString none = QStringLiteral("CAST(NULL AS varchar)");
-    const Column client{"CLIENT", QStringLiteral("t.CLIENTCODE")}, name{"NAME", QStringLiteral("p.PAR_NAME")};
+    const QList<Column> client{{"CLIENT", QStringLiteral("g.PARTY")}, {"NAME", QStringLiteral("p.PAR_NAME")}};
     switch (f.gridOption) {
     case Grid::None:
     case Grid::ExpiryDate:
-        keys = {{"EXPIRYDATE", QStringLiteral("t.EXPIRYDATE")}};
+        keys.trade = {{"EXPIRYDATE", QStringLiteral("t.EXPIRYDATE")}};
         display = {{"KEY1", QStringLiteral("m.EXPIRYDATE")}, {"KEY2", none}, {"KEY3", none}};
         break;
     case Grid::ClientSymbol:
-        keys = {{"SYMBOL", QStringLiteral("t.SYMBOL")}, client, name};
+        keys = {{{"SYMBOL", QStringLiteral("t.SYMBOL")}}, client};
         display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")}, {"KEY3", QStringLiteral("m.SYMBOL")}};
         break;
     case Grid::ClientInstrument:
-        keys = {{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}, client, name};
+        keys = {{{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}}, client};
         display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")},
                    {"KEY3", QStringLiteral("m.INSTRUMENT_TYPE")}};
         break;
     case Grid::ClientDate:
-        keys = {{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}, client, name, {"TRADE_DATE", QStringLiteral("t.TRADE_DATE")}};
+        keys = {{{"INSTRUMENT_TYPE", QStringLiteral("t.INSTRUMENT_TYPE")}, {"TRADE_DATE", QStringLiteral("t.TRADE_DATE")}}, client};
         display = {{"KEY1", QStringLiteral("m.CLIENT")}, {"KEY2", QStringLiteral("m.NAME")}, {"KEY3", QStringLiteral("m.TRADE_DATE")}};
         order = QStringLiteral(" ORDER BY m.CLIENT, m.NAME, m.TRADE_DATE");
         break;
     }
     QStringList group;
-    for (const Column& k : keys) group << QStringLiteral("m.") + k.name;
+    for (const Column& k : keys.trade + keys.client) group << QStringLiteral("m.") + k.name;
     QList<Column> cols = display;
     for (const char* c : kTurns) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
     for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
