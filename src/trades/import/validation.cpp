@@ -240,6 +240,8 @@ QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString
         // The passes after it see the keys as it left them.
         if (pass.keysToo) refuseFrom(i + 1);
     }
+    // Counted again as mapped: the rows then join their keys by hashing, not key by key.
+    db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
     return table;
 }
 
