@@ -1,7 +1,9 @@
 #pragma once
 // The company the SLB trade import benchmarks work in, and the raw COPY they are measured beside.
 #include <QDate>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,50 @@ inline double rawCopyMs(const QSqlDatabase& d, const QString& owner, const QStri
                                         QStringLiteral("\\copy %1.RAW_TRADES FROM '%2' WITH (FORMAT csv)").arg(owner, file)});
     psql.waitForFinished(-1);
     return psql.exitCode() == 0 ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+// The floor of a run's writes: the rows the run left in `tables` (owner's tables, as they stand)
+// written again by COPY, each into a table of the same definition with its indexes and triggers:
+// an empty copy made LIKE a table named in `likeTables`, the table itself emptied otherwise, all in
+// one transaction, rolled back. The rows are set aside into files of `folder` beforehand, outside
+// the time. The milliseconds of each COPY, or an empty list when psql failed.
+inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& owner, const QStringList& tables, const QStringList& likeTables,
+                                       const QString& folder) {
+    QStringList script{QStringLiteral("\\set ON_ERROR_STOP on"), QStringLiteral("BEGIN;")};
+    QStringList copies;
+    for (const QString& table : tables) {
+        QStringList columns;
+        db::Query q(d, QStringLiteral("SELECT a.attname FROM pg_catalog.pg_attribute a WHERE a.attrelid = CAST(lower(?) AS regclass) AND a.attnum > 0 "
+                                      "AND NOT a.attisdropped AND a.attgenerated = '' ORDER BY a.attnum"),
+                    {owner + QLatin1Char('.') + table});
+        while (q.next()) columns << q.text(0);
+        const QString file = QDir(folder).filePath(table + QStringLiteral(".copy"));
+        const QString list = columns.join(QStringLiteral(", "));
+        QProcess out;
+        out.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
+                                           QStringLiteral("\\copy (SELECT %1 FROM %2.%3) TO '%4'").arg(list, owner, table, file)});
+        out.waitForFinished(-1);
+        if (out.exitCode() != 0) return {};
+        QString target = owner + QLatin1Char('.') + table;
+        if (likeTables.contains(table)) {
+            target = owner + QStringLiteral(".FLOOR_") + table;
+            script << QStringLiteral("CREATE TABLE %1 (LIKE %2.%3 INCLUDING ALL);").arg(target, owner, table);
+        } else {
+            script << QStringLiteral("TRUNCATE %1;").arg(target);
+        }
+        copies << QStringLiteral("\\copy %1 (%2) FROM '%3'").arg(target, list, file);
+    }
+    script << QStringLiteral("\\timing on") << copies << QStringLiteral("\\timing off") << QStringLiteral("ROLLBACK;");
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-X")});
+    psql.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    if (psql.exitCode() != 0) return {};
+    std::vector<double> ms;
+    const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
+    for (auto m = time.globalMatch(QString::fromUtf8(psql.readAllStandardOutput())); m.hasNext();) ms.push_back(m.next().captured(1).toDouble());
+    return ms.size() == size_t(tables.size()) ? ms : std::vector<double>{};
 }
 
 }  // namespace bench

@@ -1,7 +1,9 @@
 // The SLB trade import of 1,000,000 trades from file to committed trade book (load, checks,
-// staging, new contracts, client mapping, transfer) beside a raw COPY of the same file into a
-// table of 25 text columns. Needs PG* pointing at a running server (scripts/local-db start);
-// works in a company schema of its own.
+// staging, new contracts, client mapping, transfer) beside the floor of its writes: the rows it
+// left (the staged day, both legs in SLBTRNMAST and in SLBCTRNMAST) written again by COPY into
+// tables of the same definitions, indexes and triggers; and beside a raw COPY of the input file
+// into a table of 25 text columns. Needs PG* pointing at a running server (scripts/local-db
+// start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -83,9 +85,15 @@ void BM_SlbTradeImportFileToBook(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         trades::ImportContext ctx = trades::ImportContext::fromSession();
-        // Each step's time, for finding where the run spends it.
+        // Each step's time, for finding where the run spends it: from its caption to the next
+        // caption or to the next thing the run reports (the imported counts, the question).
         bench::StepClock clock;
         ctx.status = [&](const QString& caption) { clock.next(caption); };
+        int counts = 0;
+        ctx.imported = [&](qint64) {
+            clock.next(++counts == 1 ? QStringLiteral("(superseded legs, staging indexes)") : QStringLiteral("(until the question)"));
+        };
+        ctx.beforeQuestion = [&] { clock.next(QStringLiteral("(commit, problem clients)")); };
         const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
         importMs = timer.nsecsElapsed() / 1e6;
         clock.done();
@@ -110,40 +118,32 @@ void BM_RawCopyOfTheSameFile(benchmark::State& state) {
     }
 }
 
-// The floor of the run: the rows it must write, with the indexes they must carry, by plain
-// INSERT ... SELECT from the staged day (a copy of the staging table and its two indexes, both
-// legs into SLBTRNMAST and into SLBCTRNMAST with their serials), rolled back.
+// The floor of the run: the rows it left written again by COPY (bench::copyFloorMs), the staging
+// table's into an empty table like it, the books' into the books emptied, rolled back.
+std::vector<double> floorParts;
 double floorMs = 0;
-void BM_RawWritesOfTheSameRows(benchmark::State& state) {
+void BM_CopyOfTheRowsLeft(benchmark::State& state) {
     QSqlDatabase d = conn();
-    const QString o = kOwner;
-    const QString stage = o + QStringLiteral(".SLBFO16122026");
-    const QString cols = QStringLiteral("TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
-                                        "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, "
-                                        "OPENCLOSFLAG, NETPRICE, TRN_SLNO, TRADESTATUS, TRN_BROK, BROKROUND, TMID, BUYSELLIND, ORDER_TIME, EXCHANGE, "
-                                        "SLBSETTNO, FILETYPE, REVSETTNO, REVDATE");
-    QString values = cols;
-    values.replace(QStringLiteral("TRN_QTY"), QStringLiteral("g * TRN_QTY")).replace(QStringLiteral("TRN_SLNO"), QStringLiteral("nextval('%1.SYSDBSEQUENCE')").arg(o));
-    if (!db::tableExists(d, o, QStringLiteral("SLBFO16122026"))) state.SkipWithError("the import has not staged the day");
+    const QString stage = QStringLiteral("SLBFO16122026");
+    if (!db::tableExists(d, kOwner, stage)) {
+        state.SkipWithError("the import has not staged the day");
+        return;
+    }
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        db::Transaction tx(d);
-        db::execute(d, QStringLiteral("CREATE TABLE %1.FLOOR_STAGE AS SELECT * FROM %2 WITH NO DATA").arg(o, stage));
-        db::execute(d, QStringLiteral("INSERT INTO %1.FLOOR_STAGE SELECT * FROM %2").arg(o, stage));
-        db::execute(d, QStringLiteral("CREATE INDEX ON %1.FLOOR_STAGE (TRADENO, ORDERNO, TRADE_TIME, TRN_QTY)").arg(o));
-        db::execute(d, QStringLiteral("CREATE INDEX ON %1.FLOOR_STAGE (IMP_FLAG)").arg(o));
-        for (const char* book : {"SLBTRNMAST", "SLBCTRNMAST"})
-            db::execute(d, QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM %5 CROSS JOIN (VALUES (1), (-1)) v (g)")
-                               .arg(o, QString::fromLatin1(book), cols, values, stage));
-        floorMs = timer.nsecsElapsed() / 1e6;
-        tx.rollback();
+        floorParts = bench::copyFloorMs(d, kOwner, {stage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")}, {stage}, scratch().path());
+        if (floorParts.empty()) {
+            state.SkipWithError("psql failed");
+            break;
+        }
+        floorMs = 0;
+        for (double ms : floorParts) floorMs += ms;
+        state.SetIterationTime(floorMs / 1000);
     }
 }
 
 BENCHMARK(BM_RawCopyOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SlbTradeImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_RawWritesOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CopyOfTheRowsLeft)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 
 }  // namespace
@@ -155,13 +155,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (importMs > 0 && copyMs > 0) {
-        const double ratio = importMs / copyMs;
-        std::printf("SLB trade import %.0f ms, raw COPY %.0f ms, %lld book rows\n", importMs, copyMs, static_cast<long long>(bookRows));
-        bench::printRatioGoal("SLB trade import vs raw COPY", ratio, 3);
-        // Not a goal: what writing the rows alone costs, the part no statement of the run can save.
-        if (floorMs > 0)
-            std::printf("raw INSERT ... SELECT of the rows the import writes %.0f ms (%.2fx the raw COPY)\n", floorMs, floorMs / copyMs);
+    if (importMs > 0 && floorMs > 0) {
+        std::printf("SLB trade import %.0f ms, %lld book rows; COPY of the rows it left %.0f ms (staging %.0f, SLBTRNMAST %.0f, SLBCTRNMAST %.0f)",
+                    importMs, static_cast<long long>(bookRows), floorMs, floorParts[0], floorParts[1], floorParts[2]);
+        if (copyMs > 0) std::printf("; raw COPY of the input %.0f ms", copyMs);
+        std::printf("\n");
+        bench::printRatioGoal("SLB trade import vs COPY of its rows", importMs / floorMs, 1.3, "its writes");
     }
     if (peakKb >= 0) {
         bench::printPeak("SLB trade import, 1,000,000 trades", peakKb);

@@ -144,7 +144,8 @@ QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QSt
 // The new trades of the lines staged in one statement: a line is rejected when its trade is
 // staged already or an earlier line of the file is the same trade; the others are staged when
 // they pass their guard and the lists. Returns (imported, rejected).
-ReaderCounts stageLines(const ImportContext& ctx, const TradeLayout& layout, const QString& stage, const QString& lines, const QString& listExchange) {
+ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QString& stage, const QString& lines, const QString& listExchange,
+                        bool transferFollows) {
     QString more;
     QString partition = QStringLiteral("TRADENO, ORDERNO, TRN_QTY, TRADESTATUS");
     if (layout.keyTime) {
@@ -167,20 +168,43 @@ ReaderCounts stageLines(const ImportContext& ctx, const TradeLayout& layout, con
                             .arg(lines, partition,
                                  notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"),
                                            QStringLiteral("r.TRADESTATUS"), more)));
+    const QString filter = terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists);
+    QVariantList values;
+    QString code = QStringLiteral("NULL"), join;
+    QString keys;
+    if (layout.handover != Handover::CtclValidateFirst) {
+        // The client mapping of the new trades of the day, once per client key, so that each trade
+        // is staged with the code the validation would give it (the CTCL validation maps by passes
+        // of its own).
+        keys = mapClientIds(ctx,
+                            QStringLiteral("SELECT r.USERID, r.TRN_CTCLID, r.ORGCLIENTID, r.TMID FROM pg_temp.ALT_VERDICTS r "
+                                           "WHERE r.NEW AND r.GUARD AND r.TRADE_DATE = CAST(? AS date)%1")
+                                .arg(filter),
+                            QVariantList{ctx.tradeDate} + terminalValues(listExchange, lists));
+        code = QStringLiteral("CASE WHEN r.TRADE_DATE = CAST(? AS date) THEN k.CLIENTCODE END");
+        values << ctx.tradeDate;
+        join = QStringLiteral(" LEFT JOIN %1 k ON %2")
+                   .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.TRN_CTCLID"), QStringLiteral("r.ORGCLIENTID"),
+                                           QStringLiteral("r.TMID")));
+    }
+    const QString mark = markOnStaging(ctx, transferFollows, QStringLiteral("r.TMID"), values);
     const QString sql =
         QStringLiteral(
             "WITH ins AS (INSERT INTO %1 (%2, TRN_CTCLID) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
-            "r.OPTIONTYPE, r.TRADEPRICE, r.TRADE_TIME, r.TRN_QTY, NULL, r.USERID, r.ORDERNO, r.ORGCLIENTID, NULL, r.SECURITYNAME, 'RL', 'RL', '01', "
-            "'OPEN', r.TRADEPRICE, NULL, NULL, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID "
-            "FROM pg_temp.ALT_VERDICTS r WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
+            "r.OPTIONTYPE, r.TRADEPRICE, r.TRADE_TIME, r.TRN_QTY, NULL, r.USERID, r.ORDERNO, r.ORGCLIENTID, %5, r.SECURITYNAME, 'RL', 'RL', '01', "
+            "'OPEN', r.TRADEPRICE, NULL, %4, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID "
+            "FROM pg_temp.ALT_VERDICTS r%6 WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
             "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM pg_temp.ALT_VERDICTS WHERE NOT NEW)")
-            .arg(stage, kStagedColumns, terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists));
-    db::Query q(ctx.db, sql, terminalValues(listExchange, lists));
+            .arg(stage, kStagedColumns, filter, mark, code, join);
     ReaderCounts out;
-    if (q.next()) {
-        out.imported = q.value(0).toLongLong();
-        out.rejected = q.value(1).toLongLong();
+    {
+        db::Query q(ctx.db, sql, values + terminalValues(listExchange, lists));
+        if (q.next()) {
+            out.imported = q.value(0).toLongLong();
+            out.rejected = q.value(1).toLongLong();
+        }
     }
+    if (!keys.isEmpty()) db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     return out;
 }
 
@@ -261,7 +285,10 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
         [&](const QString& table) {
             const QString stage = ctx.table(table);
             ctx.setStatus(QStringLiteral("Importing From File"));
-            const ReaderCounts counts = stageLines(ctx, layout, stage, loadLines(ctx, layout, f.fileName, p.switches), listExchange);
+            // The validation the layout hands over to transfers the day unless the CTCL validation prices it first.
+            const bool ctclFirst = layout.handover == Handover::CtclValidateFirst;
+            const bool transferFollows = ctclFirst ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx);
+            const ReaderCounts counts = stageLines(ctx, layout, stage, loadLines(ctx, layout, f.fileName, p.switches), listExchange, transferFollows);
             bool priced = false;
             if (layout.handover == Handover::ContractsFirst) {
                 finishReader(ctx, table);

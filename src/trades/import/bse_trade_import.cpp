@@ -106,7 +106,13 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
     db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
     if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
+    ctx.freshStage = firstOfDay;
+    struct FreshStageEnds {
+        ImportContext& ctx;
+        ~FreshStageEnds() { ctx.freshStage = false; }
+    } freshStageEnds{ctx};
     const auto commit = [&] {
+        settleStagedMarks(ctx, result.stagingTable);
         if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         tx.commit();
     };
@@ -168,18 +174,20 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
                                                      "FROM pg_temp.BSE_ROWS r WHERE ") + admitted,
                                       admittedValues);
     ctx.setStatus(QStringLiteral("Importing From File"));
+    QVariantList values{sett, x};
+    const QString mark = markOnStaging(ctx, !f.userIdWise, QStringLiteral("r.TMID"), values);
     result.staged = db::execute(
         ctx.db,
         QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
                        "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
-                       "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
+                       "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG) "
                        "SELECT r.TRADENO, r.DAY, 'FUTSTK', r.SYMBOL, r.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
                        "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(r.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
-                       "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, r.EXPIRY "
-                       "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_EXPIRIES e ON e.EXPIRY = r.EXPIRY LEFT JOIN %2 k ON k.MAPKEY = %3 WHERE %4")
-            .arg(stage, keys, mappingKey(QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
-                 admitted),
-        QVariantList{sett, x} + admittedValues);
+                       "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, r.EXPIRY, %5 "
+                       "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_EXPIRIES e ON e.EXPIRY = r.EXPIRY LEFT JOIN %2 k ON %3 WHERE %4")
+            .arg(stage, keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
+                 admitted, mark),
+        values + admittedValues);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     if (ctx.imported) ctx.imported(result.staged);
 

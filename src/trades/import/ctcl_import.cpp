@@ -148,17 +148,21 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                 filter += QStringLiteral(" AND (NOT EXISTS (SELECT 1 %1) OR left(trim(l.CTCLID), 12) IN (SELECT left(trim(a.CTCLID), 12) %1))").arg(c);
                 values << listExchange << listExchange;
             }
+            // The validation after it transfers the day unless the CTCL validation prices it first.
+            QVariantList markValues;
+            const QString mark =
+                markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), QStringLiteral("trim(l.TMID)"), markValues);
             db::execute(
                 ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
                                "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
                                "trim(l.CLIENTCODE), NULL, concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
-                               "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, NULL, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
+                               "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
                                "FROM %11 l WHERE TRUE%12")
                     .arg(stage, kStagedColumns, tradeNo, dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade)), dateOf(QStringLiteral("trim(l.EXPIRYDATE)")),
                          option, time, orderNo, orderTime)
-                    .arg(ctclId, loaded, filter),
-                values);
+                    .arg(ctclId, loaded, filter, mark),
+                markValues + values);
 
             ReaderCounts out;
             if (r.ctcl) {

@@ -42,6 +42,11 @@ struct ImportContext {
     std::function<void(qint64)> imported;             // the imported-count box
     std::vector<Note> notes;                          // shown by the caller after the run
     std::function<void()> beforeQuestion;             // puts away what would cover a question
+    // The staging table was made by this run, so every row in it is this run's and waits for the
+    // transfer whatever its IMP_FLAG says: a reader may write the rows the transfer will copy
+    // already marked, which the run's one transaction makes the same as marking them after it. The
+    // transfer's mark or settleStagedMarks (transfer.h) makes IMP_FLAG true again and ends this.
+    bool freshStage = false;
 
     // The session's connection, owner and company; everything else empty.
     static ImportContext fromSession();

@@ -45,16 +45,13 @@ void createLoadingStagingTable(const QSqlDatabase& db, const QString& owner, con
     schema::Ddl ddl(db, owner);
     const QString name = table.toUpper();
     db::quoteIdent(name);
-    // Half-full pages: the transfer's mark then rewrites each row beside itself (a small WAL
-    // record, no index yet to follow it) instead of moving every row to a new page.
-    ddl.exec(QStringLiteral("CREATE TABLE {o}.%1 WITH (fillfactor = 50) AS SELECT %2 FROM {o}.SLBTRNMAST WITH NO DATA").arg(name, stagingColumns(ddl)));
+    ddl.exec(QStringLiteral("CREATE TABLE {o}.%1 AS SELECT %2 FROM {o}.SLBTRNMAST WITH NO DATA").arg(name, stagingColumns(ddl)));
 }
 
 void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table) {
     schema::Ddl ddl(db, owner);
     const QString name = table.toUpper();
     db::quoteIdent(name);
-    ddl.exec(QStringLiteral("ALTER TABLE {o}.%1 RESET (fillfactor)").arg(name));
     ensureStagingIndexes(ddl, name);
 }
 

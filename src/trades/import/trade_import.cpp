@@ -150,7 +150,9 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                                       QVariantList{ctx.tradeDate} + terminalValues(ctx));
 
     ctx.setStatus(QStringLiteral("Importing From File"));
-    QVariantList values = {ctx.tradeDate, f.normalSettNo.trimmed(), f.auctionSettNo.trimmed(), ctx.exchangeCode()};
+    QVariantList values = {ctx.tradeDate};
+    const QString mark = markOnStaging(ctx, transferAtOnce(ctx), QStringLiteral("l.TMID"), values);
+    values << f.normalSettNo.trimmed() << f.auctionSettNo.trimmed() << ctx.exchangeCode();
     values << terminalValues(ctx);
     db::execute(ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
@@ -158,16 +160,17 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
                                "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
                                "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
-                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, NULL, l.TRSTATUS, NULL, l.TMID, "
+                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, %8, l.TRSTATUS, NULL, l.TMID, "
                                "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
                                "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
                                "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
                                "ELSE 'NORMAL' END, g.REV, g.REVDATE "
                                "FROM (SELECT l.*, to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') AS DAY FROM %4 l WHERE TRUE%5) l "
                                "JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
-                               "LEFT JOIN %6 k ON k.MAPKEY = %7")
+                               "LEFT JOIN %6 k ON %7")
                     .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
-                         keys, mappingKey(QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID"))),
+                         keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
+                         mark),
                 values);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
@@ -358,7 +361,16 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
         db::execute(ctx.db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
         db::execute(ctx.db, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"));
         if (firstOfDay) createLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
-        const ReaderCounts counts = reader(result.stagingTable);
+        ctx.freshStage = firstOfDay;
+        const ReaderCounts counts = [&] {
+            try {
+                return reader(result.stagingTable);
+            } catch (...) {
+                ctx.freshStage = false;
+                throw;
+            }
+        }();
+        settleStagedMarks(ctx, result.stagingTable);
         if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         result.imported = counts.imported;
         result.rejected = counts.rejected;
@@ -388,9 +400,12 @@ std::vector<ProblemClient> problemClients(const ImportContext& ctx, const QStrin
     std::vector<ProblemClient> out;
     if (!db::tableExists(ctx.db, ctx.owner, stagingTable.toUpper())) return out;
     const QString stage = ctx.table(stagingTable);
-    db::Query q(ctx.db, QStringLiteral("SELECT p.PAR_CODE, max(p.PAR_NAME), NULL, 'Disabled', 0 FROM %1 s JOIN %2 p ON p.PAR_CODE = s.CLIENTCODE "
+    // One pass over the staged rows: their codes, and the client ids of those without one.
+    db::Query q(ctx.db, QStringLiteral("WITH s AS (SELECT DISTINCT CLIENTCODE, CASE WHEN coalesce(CLIENTCODE, '') = '' THEN ORGCLIENTID END AS ORGCLIENTID "
+                                       "FROM %1) "
+                                       "SELECT p.PAR_CODE, max(p.PAR_NAME), NULL, 'Disabled', 0 FROM s JOIN %2 p ON p.PAR_CODE = s.CLIENTCODE "
                                        "WHERE p.ACSTATUS LIKE 'Disabl%' GROUP BY p.PAR_CODE "
-                                       "UNION ALL SELECT NULL, NULL, s.ORGCLIENTID, 'Blank', 1 FROM %1 s WHERE coalesce(s.CLIENTCODE, '') = '' "
+                                       "UNION ALL SELECT NULL, NULL, s.ORGCLIENTID, 'Blank', 1 FROM s WHERE coalesce(s.CLIENTCODE, '') = '' "
                                        "GROUP BY s.ORGCLIENTID ORDER BY 5, 1, 3")
                             .arg(stage, ctx.table(QStringLiteral("PARTYMST"))));
     while (q.next()) out.push_back({q.text(0), q.text(1), q.text(2), q.text(3)});

@@ -9,6 +9,7 @@ namespace trades {
 namespace {
 
 const QString kWaiting = QStringLiteral("coalesce(s.IMP_FLAG, '') = ''");
+const QString kMark = QStringLiteral("'Y'");
 const QString kExchangeOfRow = QStringLiteral("coalesce(nullif(s.EXCHANGE, ''), 'NFO')");
 
 // Columns copied into the trade book, in the order of the insert.
@@ -44,12 +45,14 @@ int insertLegs(const ImportContext& ctx, const QString& stage, const QString& ta
     QStringList values;
     for (const QString& c : columns) {
         if (c == QLatin1String("TRN_SLNO")) values << QStringLiteral("nextval('%1')").arg(ctx.table(QStringLiteral("SYSDBSEQUENCE")));
+        // A row written marked on staging goes into the book as the waiting row it stands for.
+        else if (c == QLatin1String("IMP_FLAG") && ctx.freshStage) values << overrides.value(c, QStringLiteral("nullif(s.IMP_FLAG, %1)").arg(kMark));
         else if (c == QLatin1String("TRN_BROK")) values << overrides.value(c, QStringLiteral("coalesce(s.TRN_BROK, 0)"));
         else values << overrides.value(c, QStringLiteral("s.") + c);
     }
     const QString sql = params() + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s CROSS JOIN p %5 WHERE %6 AND (%7)")
                                        .arg(ctx.table(target), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                                            stage, join, kWaiting, where);
+                                            stage, join, waitingRows(ctx), where);
     return db::execute(ctx.db, sql, paramValues(ctx));
 }
 
@@ -77,7 +80,7 @@ void refuseDoubleLookups(const ImportContext& ctx, const QString& stage, const Q
     const QString sql = QStringLiteral("SELECT s.ORGCLIENTID FROM (SELECT DISTINCT ORGCLIENTID, %1 AS EXCH FROM %2 s WHERE %3) s "
                                        "JOIN %4 r ON r.%5 = s.ORGCLIENTID AND %6 GROUP BY s.ORGCLIENTID, s.EXCH "
                                        "HAVING count(*) > 1 ORDER BY 1 LIMIT 11")
-                            .arg(kExchangeOfRow, stage, kWaiting, ctx.table(table), codeColumn, extra);
+                            .arg(kExchangeOfRow, stage, waitingRows(ctx), ctx.table(table), codeColumn, extra);
     db::Query q(ctx.db, sql);
     QStringList ids;
     while (q.next()) ids << q.text(0);
@@ -99,10 +102,30 @@ void refuseDoubleClientIdRows(const ImportContext& ctx, const QString& stage) {
 TransferResult finish(ImportContext& ctx, const QString& stagingTable, const QString& copied, const QString& why) {
     const QString stage = ctx.table(stagingTable);
     TransferResult r;
-    r.copied = db::execute(ctx.db, params() + QStringLiteral("UPDATE %1 s SET IMP_FLAG = 'Y' FROM p WHERE %2 AND (%3)").arg(stage, kWaiting, copied),
-                           paramValues(ctx));
-    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 ORDER BY 1 LIMIT 11").arg(stage, kWaiting));
-    while (q.next()) r.waitingIds << q.text(0);
+    bool anyLeft = true;
+    if (ctx.freshStage) {
+        // Every row is this run's: the rows copied are marked, the marks written on staging that
+        // the transfer did not follow are taken back, in one pass when the staging marks held.
+        const QString wrong = QStringLiteral("CASE WHEN (%1) THEN s.IMP_FLAG IS DISTINCT FROM %2 ELSE s.IMP_FLAG = %2 END").arg(copied, kMark);
+        db::Query q(ctx.db, params() + QStringLiteral("SELECT count(*) FILTER (WHERE (%1)), count(*) FILTER (WHERE (%1) IS NOT TRUE), "
+                                                      "count(*) FILTER (WHERE %2) FROM %3 s CROSS JOIN p")
+                                           .arg(copied, wrong, stage),
+                    paramValues(ctx));
+        q.next();
+        r.copied = q.value(0).toLongLong();
+        anyLeft = q.value(1).toLongLong() > 0;
+        if (q.value(2).toLongLong() > 0)
+            db::execute(ctx.db, params() + QStringLiteral("UPDATE %1 s SET IMP_FLAG = CASE WHEN (%2) THEN %3 END FROM p WHERE %4").arg(stage, copied, kMark, wrong),
+                        paramValues(ctx));
+        ctx.freshStage = false;
+    } else {
+        r.copied = db::execute(ctx.db, params() + QStringLiteral("UPDATE %1 s SET IMP_FLAG = %2 FROM p WHERE %3 AND (%4)").arg(stage, kMark, kWaiting, copied),
+                               paramValues(ctx));
+    }
+    if (anyLeft) {
+        db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 ORDER BY 1 LIMIT 11").arg(stage, kWaiting));
+        while (q.next()) r.waitingIds << q.text(0);
+    }
     if (!r.waitingIds.isEmpty()) {
         r.waiting = db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1 s WHERE %2").arg(stage, kWaiting)).toLongLong();
         ctx.note(QStringLiteral("Message"), QStringLiteral("%1 staged trade(s) were not transferred (%2) and stay waiting in %3. "
@@ -114,7 +137,33 @@ TransferResult finish(ImportContext& ctx, const QString& stagingTable, const QSt
     return r;
 }
 
+const QString kDayOfRun = QStringLiteral("TRADE_DATE = ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?");
+
+// Whether `table` holds a modified trade ("12") of the run's day and exchange.
+bool holdsModified(const ImportContext& ctx, const QString& table, const QString& more = {}, const QVariantList& moreValues = {}) {
+    return db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 s WHERE %2 AND TRADESTATUS = '12'%3").arg(ctx.table(table), kDayOfRun, more),
+                      QVariantList{ctx.tradeDate, ctx.exchangeCode()} + moreValues);
+}
+
 }  // namespace
+
+QString waitingRows(const ImportContext& ctx, const QString& alias) {
+    return ctx.freshStage ? QStringLiteral("TRUE") : QStringLiteral("coalesce(%1.IMP_FLAG, '') = ''").arg(alias);
+}
+
+QString markOnStaging(const ImportContext& ctx, bool transferFollows, const QString& tmId, QVariantList& values) {
+    // The trade book of the firm's member id: TransferSlbTrades without the custodian split.
+    if (!ctx.freshStage || !transferFollows || ctx.userIdWise || variantsOf(ctx.companyName, ctx.companyPrefix).custodianSplit)
+        return QStringLiteral("NULL");
+    values << ctx.memberId.trimmed();
+    return QStringLiteral("CASE WHEN %1 = CAST(? AS varchar) THEN %2 END").arg(tmId, kMark);
+}
+
+void settleStagedMarks(ImportContext& ctx, const QString& stagingTable) {
+    if (!ctx.freshStage) return;
+    ctx.freshStage = false;
+    db::execute(ctx.db, QStringLiteral("UPDATE %1 SET IMP_FLAG = NULL WHERE IMP_FLAG = %2").arg(ctx.table(stagingTable), kMark));
+}
 
 QString tradeKey(const Variants& v) {
     return v.latestVersion ? QStringLiteral("TRADENO, ORDERNO") : QStringLiteral("TRADENO, ORDERNO, USERID");
@@ -127,10 +176,10 @@ int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables
     if (v.noRemoval) return 0;
     int removed = 0;
     for (const QString& book : bookTables) {
-        const QString day = QStringLiteral("TRADE_DATE = ? AND coalesce(nullif(EXCHANGE, ''), 'NFO') = ?");
+        const QString day = kDayOfRun;
         const QVariantList args = {ctx.tradeDate, ctx.exchangeCode()};
         // Most days bring no modification: finding none costs less than a scan of the day.
-        if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND TRADESTATUS = '12'").arg(ctx.table(book), day), args)) continue;
+        if (!holdsModified(ctx, book)) continue;
         // PARTITION BY groups equal keys null-safely, column by column, in one pass over the day
         // (a sort, whatever the planner believes of a day just written).
         const QString superseded =
@@ -155,7 +204,7 @@ int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo) {
     db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 "
                                        "AND (coalesce(s.CLIENTCODE, '') = ''%3) ORDER BY 1 LIMIT 11")
-                            .arg(ctx.table(stagingTable), kWaiting, memberIdToo ? QStringLiteral(" OR coalesce(s.TMID, '') = ''") : QString()));
+                            .arg(ctx.table(stagingTable), waitingRows(ctx), memberIdToo ? QStringLiteral(" OR coalesce(s.TMID, '') = ''") : QString()));
     QStringList ids;
     while (q.next()) ids << q.text(0);
     return ids;
@@ -173,9 +222,9 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
     if (v.reverseCodes)
         db::execute(ctx.db, QStringLiteral("UPDATE %1 s SET REMARKPRO = m.REVERSE FROM (SELECT w.ctid AS id, r.REVERSE FROM %1 w "
                                            "LEFT JOIN %2 r ON r.CODE = w.ORGCLIENTID AND r.EXCHANGE = coalesce(nullif(w.EXCHANGE, ''), 'NFO') "
-                                           "WHERE coalesce(w.IMP_FLAG, '') = '') m "
+                                           "WHERE %3) m "
                                            "WHERE s.ctid = m.id AND s.REMARKPRO IS DISTINCT FROM m.REVERSE")
-                                .arg(stage, ctx.table(QStringLiteral("FOREVERSE_CODE"))));
+                                .arg(stage, ctx.table(QStringLiteral("FOREVERSE_CODE")), waitingRows(ctx, QStringLiteral("w"))));
 
     const QString member = QStringLiteral("s.TMID = p.M OR s.CMID = p.MNUM");
     auto custodian = [&](const char* flag) {
@@ -186,6 +235,19 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
     const QString main = v.custodianSplit ? custodian("N") : member;
     const QString copy = v.custodianSplit ? custodian("Y") : member;
     const QString toAccount = QStringLiteral("coalesce(nullif(s.REMARKPRO, ''), p.B)");
+
+    // A book can hold a superseded leg of the day afterwards only when it held a modified trade of
+    // the day before or the transfer copies one into it: only such a book is read through after.
+    QStringList modifiedBooks;
+    if (!v.noRemoval) {
+        const bool copiesModified = holdsModified(ctx, stagingTable,
+                                                  QStringLiteral(" AND %1 AND EXISTS (SELECT 1 FROM (SELECT CAST(? AS varchar) AS M, "
+                                                                 "CAST(? AS numeric) AS MNUM) p WHERE (%2) OR (%3))")
+                                                      .arg(waitingRows(ctx), main, copy),
+                                                  paramValues(ctx).mid(1));
+        for (const QString& book : {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")})
+            if (copiesModified || holdsModified(ctx, book)) modifiedBooks << book;
+    }
 
     insertLegs(ctx, stage, QStringLiteral("SLBTRNMAST"), kSlbColumns, main, {});
     ctx.setStatus(QStringLiteral("Importing Exchange Trades"));
@@ -205,7 +267,7 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
                               v.custodianSplit ? QStringLiteral("their clients have no SLB custodian flag row")
                                                : QStringLiteral("neither their TMID nor their CMID is the member id ") + ctx.memberId);
     if (ctx.imported) ctx.imported(db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1").arg(stage)).toLongLong());
-    removeSupersededLegs(ctx, {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});
+    removeSupersededLegs(ctx, modifiedBooks, &v);
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "trades/import/import_context.h"
 
@@ -24,6 +25,17 @@ struct TransferResult {
 TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable);
 // FOTRNMAST for the firm's member id, FOCTRNMAST for other members' trades.
 TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable);
+
+// The rows of the staging table (alias `alias`) that wait for the transfer.
+QString waitingRows(const ImportContext& ctx, const QString& alias = QStringLiteral("s"));
+// What a reader writes into IMP_FLAG of a row it stages with the member id `tmId` (an SQL expression
+// over the row; what it binds goes to `values`): where the run's own staging table lets it
+// (freshStage) and the run goes on to transfer the day (`transferFollows`) into the trade book of
+// the firm's member id, the transfer's mark of such a row already; else NULL.
+QString markOnStaging(const ImportContext& ctx, bool transferFollows, const QString& tmId, QVariantList& values);
+// A run that does not transfer after all takes back the marks written on staging: IMP_FLAG is then
+// what it would be had nothing been marked before the transfer. Ends freshStage.
+void settleStagedMarks(ImportContext& ctx, const QString& stagingTable);
 
 // Client ids of the rows a transfer would take that lack a client code or (memberIdToo) a member id.
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo = true);

@@ -43,7 +43,9 @@ QVariantList withValues(const ImportContext& ctx) { return {ctx.tradeDate, ctx.e
 
 // Written with IS NULL so that the planner counts the waiting rows from the column statistics: a
 // coalesce() here is estimated at a few rows, and a nested loop over a million staged rows follows.
-const QString kDayWaiting = QStringLiteral("s.TRADE_DATE = p.D AND (s.IMP_FLAG IS NULL OR s.IMP_FLAG = '')");
+QString dayWaiting(const ImportContext& ctx) {
+    return ctx.freshStage ? QStringLiteral("s.TRADE_DATE = p.D") : QStringLiteral("s.TRADE_DATE = p.D AND (s.IMP_FLAG IS NULL OR s.IMP_FLAG = '')");
+}
 const QString kUnmapped = QStringLiteral(" AND (s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
 
 std::vector<Pass> passes(const ImportContext& ctx, const Variants& v) {
@@ -188,12 +190,20 @@ void refuseAmbiguousLookup(const ImportContext& ctx, const Pass& pass, const QSt
 
 }  // namespace
 
-QString mappingKey(const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId) {
-    return QStringLiteral("CAST(ROW(CAST(%1 AS text), CAST(%2 AS text), CAST(%3 AS text), CAST(%4 AS text)) AS text)").arg(userId, ctclId, orgClientId, tmId);
+QString mappingMatch(const QString& keys, const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId) {
+    // Column by column, null apart from empty, in equalities a hash join can use.
+    QStringList out;
+    const std::pair<const char*, QString> columns[] = {{"K_USERID", userId}, {"K_CTCLID", ctclId}, {"K_ORGCLIENTID", orgClientId}, {"K_TMID", tmId}};
+    for (const auto& [key, row] : columns) {
+        const QString k = keys + QLatin1Char('.') + QLatin1String(key);
+        const QString r = QStringLiteral("CAST(%1 AS text)").arg(row);
+        out << QStringLiteral("coalesce(%1, '') = coalesce(%2, '') AND (%1 IS NULL) = (%2 IS NULL)").arg(k, r);
+    }
+    return out.join(QStringLiteral(" AND "));
 }
-QString mappingKey(const QString& alias) {
-    return mappingKey(alias + QStringLiteral(".USERID"), alias + QStringLiteral(".TRN_CTCLID"), alias + QStringLiteral(".ORGCLIENTID"),
-                      alias + QStringLiteral(".TMID"));
+QString mappingMatch(const QString& keys, const QString& alias) {
+    return mappingMatch(keys, alias + QStringLiteral(".USERID"), alias + QStringLiteral(".TRN_CTCLID"), alias + QStringLiteral(".ORGCLIENTID"),
+                        alias + QStringLiteral(".TMID"));
 }
 
 namespace {
@@ -205,11 +215,12 @@ QString matchOf(const Pass& pass) { return pass.match.isEmpty() ? QString() : QS
 QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString& keys, const QVariantList& keyValues) {
     const QString table = QStringLiteral("pg_temp.CLIENT_KEYS");
     db::execute(ctx.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
-    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE CLIENT_KEYS (MAPKEY text, USERID text, TRN_CTCLID text, ORGCLIENTID text, TMID text, "
-                                       "CLIENTCODE text)"));
-    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 SELECT %2, k.*, NULL FROM (SELECT DISTINCT CAST(USERID AS text), CAST(TRN_CTCLID AS text), "
-                                       "CAST(ORGCLIENTID AS text), CAST(TMID AS text) FROM (%3) r) k (USERID, TRN_CTCLID, ORGCLIENTID, TMID)")
-                            .arg(table, mappingKey(QStringLiteral("k")), keys),
+    // The key as read (K_...) beside the columns the passes see, which a pass may change.
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE CLIENT_KEYS (K_USERID text, K_CTCLID text, K_ORGCLIENTID text, K_TMID text, USERID text, "
+                                       "TRN_CTCLID text, ORGCLIENTID text, TMID text, CLIENTCODE text)"));
+    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 SELECT k.*, k.*, NULL FROM (SELECT DISTINCT CAST(USERID AS text), CAST(TRN_CTCLID AS text), "
+                                       "CAST(ORGCLIENTID AS text), CAST(TMID AS text) FROM (%2) r) k (USERID, TRN_CTCLID, ORGCLIENTID, TMID)")
+                            .arg(table, keys),
                 keyValues);
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
     const QString unmapped = QStringLiteral("(s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
@@ -229,6 +240,8 @@ QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString
         // The passes after it see the keys as it left them.
         if (pass.keysToo) refuseFrom(i + 1);
     }
+    // Counted again as mapped: the rows then join their keys by hashing, not key by key.
+    db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
     return table;
 }
 
@@ -262,6 +275,8 @@ QStringList contractsWithoutLotSize(const ImportContext& ctx, bool anyExchange =
     return names;
 }
 
+}  // namespace
+
 bool transferAtOnce(const ImportContext& ctx) {
     const QString x = ctx.exchangeCode();
     const QString table = ctx.table(x == QLatin1String("NFO") ? QStringLiteral("PARA") : QStringLiteral("PARA_FIXES"));
@@ -272,6 +287,15 @@ bool transferAtOnce(const ImportContext& ctx) {
                       {x})
                .toString() == QLatin1String("Y");
 }
+
+bool ctclTransfers(const ImportContext& ctx) {
+    // The company row's flag, whatever the exchange; none is not "Y".
+    return db::scalar(ctx.db, QStringLiteral("SELECT trim(TRFMAIN) FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO' LIMIT 1")
+                                  .arg(ctx.table(QStringLiteral("PARA"))))
+               .toString() == QLatin1String("Y");
+}
+
+namespace {
 
 // The books whose superseded legs the validation removes.
 QStringList slbBooks(const ImportContext& ctx) {
@@ -293,27 +317,27 @@ void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>
     // take their key's code in one statement.
     const QString waiting = QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, (SELECT CAST(? AS date) AS D) p "
                                            "WHERE %2%3")
-                                .arg(stage, kDayWaiting, kUnmapped);
+                                .arg(stage, dayWaiting(ctx), kUnmapped);
     const QString keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
     // The column passes rewrite the day's waiting rows, mapped or not.
     for (const Pass& pass : list)
         if (!pass.column.isEmpty())
             refuseAmbiguousLookup(ctx, pass, QStringLiteral("(SELECT DISTINCT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, p WHERE %2)")
-                                                 .arg(stage, kDayWaiting),
+                                                 .arg(stage, dayWaiting(ctx)),
                                   QStringLiteral("TRUE"));
 
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(stage));
     if (removal) removal();
     if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
         db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
-                                                              "AND k.CLIENTCODE IS NOT NULL AND k.MAPKEY = %5")
-                                                   .arg(stage, keys, kDayWaiting, kUnmapped, mappingKey(QStringLiteral("s"))),
+                                                              "AND k.CLIENTCODE IS NOT NULL AND %5")
+                                                   .arg(stage, keys, dayWaiting(ctx), kUnmapped, mappingMatch(QStringLiteral("k"), QStringLiteral("s"))),
                     withValues(ctx));
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     for (const Pass& pass : list) {
         if (pass.column.isEmpty()) continue;
         db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")
-                                                   .arg(stage, pass.column, pass.value, fromOf(pass), kDayWaiting, pass.eligible, matchOf(pass)),
+                                                   .arg(stage, pass.column, pass.value, fromOf(pass), dayWaiting(ctx), pass.eligible, matchOf(pass)),
                     withValues(ctx));
     }
 }
@@ -356,11 +380,13 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
             out.lotSizesMissing = true;
             ctx.note(QStringLiteral("Validate"), QStringLiteral("Lot Size not Defined for the Contracts %1. The trades were not transferred.")
                                                      .arg(firstOf(contractsWithoutLotSize(ctx))));
+            if (allowTransfer) settleStagedMarks(ctx, stagingTable);
             return out;
         }
     }
 
     if (allowTransfer && transferAtOnce(ctx)) transferWaiting(ctx, stagingTable, true, out);
+    if (allowTransfer) settleStagedMarks(ctx, stagingTable);
     return out;
 }
 
@@ -380,6 +406,8 @@ ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagi
     });
 
     if (brokerage) {
+        // The engine prices the rows that read as waiting.
+        settleStagedMarks(ctx, stagingTable);
         bool price = true;
         if (!contractsWithoutLotSize(ctx, true).isEmpty()) {
             price = ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
@@ -405,9 +433,8 @@ ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagi
     }
 
     if (!allowTransfer) return out;
-    // The company row's flag, whatever the exchange; none is not "Y".
-    if (db::scalar(ctx.db, QStringLiteral("SELECT trim(TRFMAIN) ") + company).toString() != QLatin1String("Y")) return out;
-    transferWaiting(ctx, stagingTable, false, out);
+    if (ctclTransfers(ctx)) transferWaiting(ctx, stagingTable, false, out);
+    settleStagedMarks(ctx, stagingTable);
     return out;
 }
 

@@ -27,6 +27,11 @@ struct ValidateOutcome {
 // id, two matching prefix rows, two client-id rows of one CTCL id.
 ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool allowTransfer = true);
 
+// Whether DoValidate (the exchange's "Direct Transfer To MAIN") and DoValidate_ConnectTONse (the
+// company row's) go on to transfer the day.
+bool transferAtOnce(const ImportContext& ctx);
+bool ctclTransfers(const ImportContext& ctx);
+
 // The validation of the CTCL trade files, on the same machinery with its own passes: superseded
 // first versions removed (the staging table's, then the trade book's of the day and exchange);
 // pro accounts and client codes from the terminal rows of FOBRANCHFILE of any exchange, by CTCL
@@ -40,11 +45,11 @@ ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagi
 // The client mapping of the passes for the distinct (USERID, TRN_CTCLID, ORGCLIENTID, TMID) rows
 // of the query `keys` (its values bound from keyValues), as if they were waiting unmapped rows of
 // the context's day: refuses ambiguous lookups first (nothing changed), then fills the session
-// table it returns (MAPKEY, the four columns, CLIENTCODE; empty where no pass maps). A row finds its
-// code by MAPKEY = mappingKey(...) of its own columns.
+// table it returns (the four columns as read, as the passes left them, CLIENTCODE; empty where no
+// pass maps). A row finds its code where mappingMatch(table alias, its own columns) holds.
 QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues);
-QString mappingKey(const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId);
-QString mappingKey(const QString& alias);
+QString mappingMatch(const QString& keys, const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId);
+QString mappingMatch(const QString& keys, const QString& alias);
 
 // The opener of the lot-size window of the brokerage engine.
 inline const QString kLotSizeEntry = QStringLiteral("LotSizeEntry");
