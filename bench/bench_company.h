@@ -100,8 +100,7 @@ inline void runBesideFloor(benchmark::State& state, const std::function<void()>&
 inline void printBesideFloor(const QString& what, double limit, const char* floor) {
     if (median(runs()["floor"]) <= 0) return;
     const QByteArray name = what.toLatin1();
-    printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor);
-    std::printf("      %-44s %.1f s, %s %.1f s (medians)\n", "the run", median(runs()["run"]) / 1000, floor, median(runs()["floor"]) / 1000);
+    printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor, median(runs()["run"]), median(runs()["floor"]));
     printPeak(name.constData(), static_cast<long>(median(runs()["peak"])));
 }
 

@@ -57,21 +57,29 @@ inline double median(std::vector<double> v) {
 }
 
 // The line scripts/bench gathers from every benchmark: what was compared, the measure, the goal
-// and whether it is met.
+// and whether it is met. Two spaces at least part what from the measure, so the table can split them.
 inline void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
-    std::printf("goal: %-44s %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
+    std::printf("goal: %-44s  %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
+}
+
+// The times behind a goal of the same `what`, which scripts/bench tables beside it: the measure's
+// and its floor's, in milliseconds.
+inline void printTimes(const char* what, double runMs, double floorMs) {
+    std::printf("times: %-44s  %8.2f s  %8.2f s\n", what, runMs / 1000, floorMs / 1000);
 }
 
 // The goal line of a ratio against its floor: "<ratio>x" beside "<= <limit>x" and what the floor
-// is, when named.
-inline void printRatioGoal(const char* what, double ratio, double limit, const char* floor = nullptr) {
+// is, when named; with the times of the measure and the floor, when given.
+inline void printRatioGoal(const char* what, double ratio, double limit, const char* floor = nullptr, double runMs = -1,
+                           double floorMs = -1) {
     const QByteArray goal = QStringLiteral("<= %1x%2").arg(limit).arg(floor ? QLatin1Char(' ') + QLatin1String(floor) : QString()).toLatin1();
     printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), goal.constData(), ratio <= limit);
+    if (runMs >= 0 && floorMs >= 0) printTimes(what, runMs, floorMs);
 }
 
 // The peak-memory line scripts/bench gathers; nothing when the peak could not be read (kB < 0).
 inline void printPeak(const char* what, long kb) {
-    if (kb >= 0) std::printf("peak RSS: %-40s %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));
+    if (kb >= 0) std::printf("peak RSS: %-40s  %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));
 }
 
 // Runs the binary's benchmarks as the program runs its windows' work: under an offscreen

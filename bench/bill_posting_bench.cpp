@@ -1,5 +1,6 @@
 // The bill posting of one day of 1,000,000 SLB trades of 10,000 clients (bills, ledger, summary,
-// legs), beside the SQL aggregation of the same bills (one grouped insert per client) in the same
+// legs): the day's first posting (lot counts and posting flags not yet written) and its re-posting,
+// each beside the SQL aggregation of the same bills (one grouped insert per client) in the same
 // run. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
 // of its own.
 #include <benchmark/benchmark.h>
@@ -30,6 +31,18 @@ const QDate kDay(2026, 12, 16);
 
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
 
+// The day's trades as an import leaves them, without lot counts or posting flags: pairs of trades
+// n and n + 1 of one contract and price, lent and borrowed, so the day balances.
+void insertTrades(const QSqlDatabase& d) {
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, "
+                   "SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, BROKROUND, BROKRECAL, "
+                   "SLBSETTNO, USERID, BOOKTYPE) "
+                   "SELECT n, 'C' || (n % ?) + 1, ?, 'SLB', '11', 'FUTSTK', 'S' || (n / 2 % 50 + 1), 'FUTSTKS' || (n / 2 % 50 + 1) || '30DEC2026', "
+                   "DATE '2026-12-30', 'FX', 0, CASE WHEN n % 2 = 0 THEN -100 ELSE 100 END * (1 + n / 2 % 4), 100 + (n / 2 % 97) * 0.35, "
+                   "100 + (n / 2 % 97) * 0.35, 1.25, 0.01, 'Y', 'S00001', 'U' || n % 20, '01' FROM generate_series(0, ? - 1) n",
+                {clients(), kDay, clients() * kTradesPerClient});
+}
+
 // A company with the day's trades, priced and balanced (every lending matched by a borrowing), 50
 // symbols with their closing rates, a clearing member and the exchange's accounts.
 QSqlDatabase conn() {
@@ -56,14 +69,7 @@ QSqlDatabase conn() {
     db::execute(d, "INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, FOBROKFLAG, FOSTAX, FONSETAX, FOSTT, STAMPDUTYAPPLIED, EXCHANGE) "
                    "SELECT 'C' || c, 'C', 'Y', 'Y', 'Y', 'Y', 'SLB' FROM generate_series(1, ?) c",
                 {clients()});
-    // Pairs of trades n and n + 1 of one contract and price, lent and borrowed: the day balances.
-    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " (TRN_SLNO, CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, "
-                   "SECURITYNAME, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, BROKROUND, BROKRECAL, "
-                   "SLBSETTNO, USERID, BOOKTYPE) "
-                   "SELECT n, 'C' || (n % ?) + 1, ?, 'SLB', '11', 'FUTSTK', 'S' || (n / 2 % 50 + 1), 'FUTSTKS' || (n / 2 % 50 + 1) || '30DEC2026', "
-                   "DATE '2026-12-30', 'FX', 0, CASE WHEN n % 2 = 0 THEN -100 ELSE 100 END * (1 + n / 2 % 4), 100 + (n / 2 % 97) * 0.35, "
-                   "100 + (n / 2 % 97) * 0.35, 1.25, 0.01, 'Y', 'S00001', 'U' || n % 20, '01' FROM generate_series(0, ? - 1) n",
-                {clients(), kDay, clients() * kTradesPerClient});
+    insertTrades(d);
     for (const char* table : {"SLBTRNMAST", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS"}) db::execute(d, "ANALYZE " + t(table));
     ready = true;
     return d;
@@ -74,60 +80,116 @@ void vacuum() {
         db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("VACUUM ANALYZE ") + t(table));
 }
 
-void BM_BillPosting(benchmark::State& state) {
-    conn();
+bills::PostingRequest request(bool deleteOnly = false) {
     bills::PostingRequest r;
     r.exchange = QStringLiteral("SLB");
     r.day = kDay;
     r.postingDate = r.carryForward = kDay.addDays(1);
     r.ignoreBrokerageCheck = true;
+    r.deleteOnly = deleteOnly;
+    return r;
+}
+
+// One posting of the day: the milliseconds, or -1 when it did not post.
+double post() {
     bills::PostingQuestions q;
     q.repost = [] { return true; };
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const bills::DayResult result = bills::postDay(r, q);
-        runs()["posting"].push_back(timer.elapsed());
-        if (result.kind != bills::DayResult::Posted) state.SkipWithError(result.refusal ? qPrintable(result.refusal->text()) : "not posted");
-        state.PauseTiming();
-        vacuum();
-        state.ResumeTiming();
-    }
+    QElapsedTimer timer;
+    timer.start();
+    const bills::DayResult result = bills::postDay(request(), q);
+    const double ms = timer.elapsed();
+    if (result.kind != bills::DayResult::Posted) return -1;
+    vacuum();
+    return ms;
 }
 
 // The floor: the day's bills as one grouped insert per client of the same trades.
-void BM_GroupedBills(benchmark::State& state) {
+double groupedBills() {
     QSqlDatabase d = conn();
+    db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
+    QElapsedTimer timer;
+    timer.start();
+    db::execute(d, "INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, BILLDATE, EXCHANGE, GROSSAMT, BROK, STAX_BROK, TURNOVER, NETAMT) "
+                   "SELECT TRADE_DATE, CLIENTCODE, 'AGG/' || CLIENTCODE, TRADE_DATE + 1, 'SLB', sum(-TRN_QTY * TRADEPRICE), sum(TRN_BROK), "
+                   "round(sum(abs(TRN_BROK)) * 0.18, 2), sum(abs(TRN_QTY) * TRADEPRICE), "
+                   "sum(-TRN_QTY * TRADEPRICE) - sum(TRN_BROK) - round(sum(abs(TRN_BROK)) * 0.18, 2) FROM " + t("SLBTRNMAST") +
+                   " WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB' AND INSTRUMENT_TYPE LIKE 'FUT%' GROUP BY TRADE_DATE, CLIENTCODE",
+                {kDay});
+    const double ms = timer.elapsed();
+    db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
+    vacuum();
+    return ms;
+}
+
+// The day as an import leaves it: the earlier posting cancelled and the trades written afresh,
+// packed, without lot counts or posting flags.
+void freshDay() {
+    QSqlDatabase d = conn();
+    bills::postDay(request(true), bills::PostingQuestions{});
+    db::execute(d, "TRUNCATE " + t("SLBTRNMAST"));
+    insertTrades(d);
+    db::execute(d, "ANALYZE " + t("SLBTRNMAST"));
+}
+
+// Not a goal: one bare UPDATE writing the lot counts and posting flags of the day's trades, the
+// part of a first posting no statement of it can save (the trades written afresh after).
+double bareMarking() {
+    QSqlDatabase d = conn();
+    freshDay();
+    QElapsedTimer timer;
+    timer.start();
+    db::execute(d, "UPDATE " + t("SLBTRNMAST") + " SET FO_UNIT = TRN_QTY / 100, POSTINGFLAG = 'Y' WHERE TRADE_DATE = ?", {kDay});
+    const double ms = timer.elapsed();
+    freshDay();
+    return ms;
+}
+
+// Each iteration: the day's first posting and a re-posting of it, each paired with the grouped
+// insert right after it, so that both meet the same load of a shared machine.
+void BM_BillPosting(benchmark::State& state) {
+    conn();
     for (auto _ : state) {
-        db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
-        QElapsedTimer timer;
-        timer.start();
-        db::execute(d, "INSERT INTO " + t("FOBILL") + " (BDATE, CLIENTID, BILLNO, BILLDATE, EXCHANGE, GROSSAMT, BROK, STAX_BROK, TURNOVER, NETAMT) "
-                       "SELECT TRADE_DATE, CLIENTCODE, 'AGG/' || CLIENTCODE, TRADE_DATE + 1, 'SLB', sum(-TRN_QTY * TRADEPRICE), sum(TRN_BROK), "
-                       "round(sum(abs(TRN_BROK)) * 0.18, 2), sum(abs(TRN_QTY) * TRADEPRICE), "
-                       "sum(-TRN_QTY * TRADEPRICE) - sum(TRN_BROK) - round(sum(abs(TRN_BROK)) * 0.18, 2) FROM " + t("SLBTRNMAST") +
-                       " WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB' AND INSTRUMENT_TYPE LIKE 'FUT%' GROUP BY TRADE_DATE, CLIENTCODE",
-                    {kDay});
-        runs()["grouped"].push_back(timer.elapsed());
         state.PauseTiming();
-        vacuum();
+        freshDay();
+        state.ResumeTiming();
+        const double first = post();
+        const double re = post();
+        state.PauseTiming();
+        if (first < 0 || re < 0) {
+            state.SkipWithError("not posted");
+            break;
+        }
+        const double firstFloor = groupedBills();
+        runs()["first"].push_back(first);
+        runs()["first floor"].push_back(firstFloor);
+        runs()["first ratio"].push_back(first / firstFloor);
+        const double reFloor = groupedBills();
+        runs()["re"].push_back(re);
+        runs()["re floor"].push_back(reFloor);
+        runs()["re ratio"].push_back(re / reFloor);
+        runs()["marking"].push_back(bareMarking());
         state.ResumeTiming();
     }
 }
 
 BENCHMARK(BM_BillPosting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_GroupedBills)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
-    const double grouped = median(runs()["grouped"]);
-    if (grouped > 0 && !runs()["posting"].empty()) {
-        const double ratio = median(runs()["posting"]) / grouped;
-        const QByteArray what = QStringLiteral("bill posting of %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 3);
+    if (!runs()["first"].empty()) {
+        const QString trades = QStringLiteral("%L1 SLB trades").arg(clients() * kTradesPerClient);
+        for (const char* way : {"first", "re"}) {
+            const QString key = QLatin1String(way);
+            const QByteArray what =
+                ((key == QLatin1String("first") ? QStringLiteral("first bill posting of ") : QStringLiteral("bill re-posting of ")) + trades).toLatin1();
+            bench::printRatioGoal(what.constData(), median(runs()[key + QLatin1String(" ratio")]), 3, "grouped insert",
+                                  median(runs()[key]), median(runs()[key + QLatin1String(" floor")]));
+        }
+        std::printf("      %-44s %.1f s (median)\n", "one bare UPDATE marking the day's trades", median(runs()["marking"]) / 1000);
     }
+    db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;
 }

@@ -1,0 +1,235 @@
+// A day's cost against the size of the book: the SLB trade import of a day's file, the normal
+// brokerage recalculation, the bill posting and the net position of the day, first on an empty
+// book (day 1) and again after 20 earlier days of the same size, each with its bills and ledger
+// rows (day 21). Prints day-21 time / day-1 time of each. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own.
+// VELMORA_BENCH_TRADES (250,000 a day) and VELMORA_BENCH_DAYS (20 earlier days) scale it down.
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "slb_import_company.h"
+#include "slb_trade_file.h"
+#include "common/output/report_output.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "posting/bills/bill_posting.h"
+#include "reports/positions/net_position.h"
+#include "trades/brokerage/recalculation.h"
+#include "trades/import/trade_import.h"
+
+namespace {
+
+using bench::median;
+using bench::runs;
+
+int envOr(const char* name, int fallback) {
+    const int n = qEnvironmentVariableIntValue(name);
+    return n > 0 ? n : fallback;
+}
+const int kTrades = envOr("VELMORA_BENCH_TRADES", 250000);
+const int kEarlierDays = envOr("VELMORA_BENCH_DAYS", 20);
+constexpr int kClients = 10000;
+const QString kOwner = QStringLiteral("BENCH_GROWTH");
+const QDate kFirstDay(2026, 10, 5);  // a Monday
+
+const char* const kSteps[] = {"import", "recalculation", "bill posting", "net position"};
+
+QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+tradefile::SlbFile fileOf(const QDate& day) {
+    tradefile::SlbFile spec;
+    spec.day = day;
+    spec.trades = kTrades;
+    spec.clients = kClients;
+    return spec;
+}
+
+// The trading days: weekdays from kFirstDay.
+QDate dayNo(int n) {
+    QDate d = kFirstDay;
+    for (int i = 0; i < n;) {
+        d = d.addDays(1);
+        if (d.dayOfWeek() <= 5) ++i;
+    }
+    return d;
+}
+QDate nextWeekday(const QDate& day) {
+    QDate d = day.addDays(1);
+    while (d.dayOfWeek() > 5) d = d.addDays(1);
+    return d;
+}
+
+QString settlementOf(const QDate& day) { return QStringLiteral("SL") + day.toString(QStringLiteral("MMdd")); }
+
+// The import company, with what the recalculation and the posting need besides: every client
+// priced from the common slabs with its taxes on, the posting accounts, the symbols' shares.
+QSqlDatabase conn() {
+    static bool ready = false;
+    if (ready) return QSqlDatabase::database(QStringLiteral("bench"));
+    QSqlDatabase d = bench::slbImportCompany(kOwner, fileOf(kFirstDay), 25);
+    // Again, as at every start of the program: the steps for the client book made after the first.
+    QString errors;
+    QTextStream err(&errors);
+    schema::runInstallerNonInteractive(d, kOwner, err);
+    common::session().CompanyName = QStringLiteral("Bench Broker");
+    db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, FOCMID = 'C1', FOCLGBANK = 'BANK', STAXCD = 'STAX', "
+                   "NSETAXCD = 'NSETAX', STAMPDUTYCONTROL = 'STAMP', FOSTTCONTROLACCOUNT = 'STT', STAXFORCEDATE = DATE '2026-01-01', "
+                   "STAXPER = 18 WHERE EXCHANGE = 'SLB'");
+    db::execute(d, "INSERT INTO " + t("PARAMETERS_FIXES") + " (EXCHANGE, FO_NETRATERND) SELECT 'SLB', 'N' WHERE NOT EXISTS "
+                   "(SELECT 1 FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'SLB')");
+    db::execute(d, "INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, FOBROKFLAG, BROKUPTODEC, FOSTAX, FONSETAX, FOSTT, STAMPDUTYAPPLIED, "
+                   "EXCHANGE) SELECT PAR_CODE, 'C', 2, 'Y', 'Y', 'Y', 'Y', 'SLB' FROM " + t("PARTYMST"));
+    db::execute(d, "INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, FIXEDBROK, FIXMIN, BROKTYPE, SLB_BROKTYPE, EXCHANGE, "
+                   "SLBFROM, SLBTO) VALUES ('ZZZZZZ', 'All Type', 0.05, 0, 'Value', 'NN', 'SLB', DATE '2026-01-01', DATE '2027-12-31')");
+    db::execute(d, "INSERT INTO " + t("SHAREMST") + " (SH_CODE, SH_SYMBOL, SH_SERIES, ISINCODE) "
+                   "SELECT 'SC' || s, 'S' || lpad(s::text, 3, '0'), 'EQ', 'INE' || lpad(s::text, 9, '0') FROM generate_series(0, 299) s");
+    // Each day its own SLB settlement.
+    for (int n = 0; n <= kEarlierDays; ++n)
+        db::execute(d, "INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)", {settlementOf(dayNo(n)), dayNo(n), dayNo(n)});
+    for (const char* table : {"PARTYMST", "PARTYMST_FIXES", "FOBROKSLAB", "SHAREMST"}) db::execute(d, QStringLiteral("ANALYZE ") + t(table));
+    ready = true;
+    return d;
+}
+
+double importDay(const QDate& day) {
+    const QString file = scratch().filePath(day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("_12345.txt"));
+    tradefile::writeSlbFile(fileOf(day), file);
+    ui::Recorder answers;
+    trades::TradeImportFields f;
+    f.tradeDate = day.toString(QStringLiteral("dd-MM-yyyy"));
+    f.exchange = QStringLiteral("SLB");
+    f.normalSettNo = settlementOf(day);
+    f.fileName = file;
+    f.proAccount = QStringLiteral("PRO1");
+    f.brokerCode = QStringLiteral("BRK");
+    f.memberId = QStringLiteral("12345");
+    QElapsedTimer timer;
+    timer.start();
+    trades::ImportContext ctx = trades::ImportContext::fromSession();
+    const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
+    const double ms = timer.elapsed();
+    QFile::remove(file);
+    return r.committed ? ms : -1;
+}
+
+// What an operator does between the import and the recalculation: the new contracts' lot sizes
+// and the day's closing rates; and what the server's autovacuum does within a minute of a day's
+// import: the statistics of the tables it filled.
+void priceDay(const QDate& day) {
+    QSqlDatabase d = conn();
+    for (const char* table : {"SLBTRNMAST", "SLBCTRNMAST", "CONTRACTS"}) db::execute(d, QStringLiteral("ANALYZE ") + t(table));
+    db::execute(d, "UPDATE " + t("CONTRACTS") + " SET LOTSIZE = 1 WHERE coalesce(LOTSIZE, 0) = 0");
+    db::execute(d, "INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, STRIKEPRICE, OPTIONTYPE, CLOSPRICE, EXPIRYDATE, EXCHANGE) "
+                   "SELECT DISTINCT CAST(? AS date), SECURITYNAME, 0, 'FX', 150, EXPIRYDATE, 'SLB' FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
+                {day, day});
+}
+
+double recalculate(const QDate& day) {
+    QElapsedTimer timer;
+    timer.start();
+    brokerage::RecalcRequest r;
+    r.from = r.to = day;
+    r.exchange = QStringLiteral("SLB");
+    benchmark::DoNotOptimize(brokerage::recalculateBrokerage(r, {}).checkRows.size());
+    return timer.elapsed();
+}
+
+double post(const QDate& day) {
+    bills::PostingRequest r;
+    r.exchange = QStringLiteral("SLB");
+    r.day = day;
+    r.postingDate = r.carryForward = nextWeekday(day);
+    r.ignoreBrokerageCheck = true;
+    bills::PostingQuestions q;
+    q.repost = [] { return true; };
+    QElapsedTimer timer;
+    timer.start();
+    const bills::DayResult result = bills::postDay(r, q);
+    if (result.kind != bills::DayResult::Posted && result.refusal)
+        std::fprintf(stderr, "posting of %s: %s\n", qPrintable(day.toString()), qPrintable(result.refusal->text()));
+    return result.kind == bills::DayResult::Posted ? timer.elapsed() : -1;
+}
+
+// The net position of the day ("Date Range" of the one day), exported as the window's Export does.
+double netPosition(const QDate& day) {
+    positions::NetPositionFilter f;
+    f.asOn = false;
+    f.dateFrom = f.dateTo = f.priceDate = day.toString(QStringLiteral("dd-MM-yyyy"));
+    f.exchange = QStringLiteral("SLB");
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(common::ExportReport(positions::netPositionRequest(f), common::ExportFormat::PaginatedText,
+                                                  positions::netPositionLinesPerPage(), 15, true));
+    return timer.elapsed();
+}
+
+// One operator's day, each step timed under `label` ("day 1", "day 21") when given; false when a
+// step failed.
+bool runDay(const QDate& day, const QString& label) {
+    const double import = importDay(day);
+    if (import < 0) return false;
+    priceDay(day);
+    const double recalc = recalculate(day);
+    const double posting = post(day);
+    if (posting < 0) return false;
+    const double position = netPosition(day);
+    if (!label.isEmpty()) {
+        const double ms[] = {import, recalc, posting, position};
+        for (int i = 0; i < 4; ++i) runs()[label + QLatin1Char(' ') + QLatin1String(kSteps[i])].push_back(ms[i]);
+    }
+    for (const char* table : {"SLBTRNMAST", "SLBCTRNMAST", "FOBILL", "PARTYTRN", "SLBTRNMAST_SUMM", "DEMATLGR"})
+        db::execute(conn(), QStringLiteral("VACUUM ANALYZE ") + t(table));
+    return true;
+}
+
+void BM_DayOnGrowingBook(benchmark::State& state) {
+    conn();
+    for (auto _ : state) {
+        if (!runDay(dayNo(0), QStringLiteral("day 1"))) {
+            state.SkipWithError("day 1 did not run through");
+            break;
+        }
+        for (int n = 1; n < kEarlierDays; ++n)
+            if (!runDay(dayNo(n), QString())) {
+                state.SkipWithError("an earlier day did not run through");
+                return;
+            }
+        std::fprintf(stderr, "book: %s trade rows\n",
+                     qPrintable(db::scalar(conn(), "SELECT count(*) FROM " + t("SLBTRNMAST")).toString()));
+        if (!runDay(dayNo(kEarlierDays), QStringLiteral("day %1").arg(kEarlierDays + 1))) state.SkipWithError("the last day did not run through");
+    }
+}
+
+BENCHMARK(BM_DayOnGrowingBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bench::GuiRun run(argc, argv);
+    const QString last = QStringLiteral("day %1 ").arg(kEarlierDays + 1);
+    for (const char* step : kSteps) {
+        const std::vector<double>& first = runs()[QStringLiteral("day 1 ") + QLatin1String(step)];
+        const std::vector<double>& later = runs()[last + QLatin1String(step)];
+        if (first.empty() || later.empty()) continue;
+        const QByteArray what = QStringLiteral("%1 of a day of %L2 trades, book of %3 days").arg(QLatin1String(step)).arg(kTrades).arg(kEarlierDays + 1).toLatin1();
+        bench::printRatioGoal(what.constData(), median(later) / median(first), 1.2, "day 1", median(later), median(first));
+    }
+    bench::printPeak("a day on a growing book", bench::peakRss());
+    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) {
+        db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
+        db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    }
+    return 0;
+}
