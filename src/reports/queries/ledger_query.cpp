@@ -143,23 +143,36 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         sql.add(QStringLiteral(" UNION ALL "));
     }
     const QString billNo = QStringLiteral("coalesce(nullif(nullif(btrim(e.CHQNO), ''), '0'), e.BILLNO)");
-    sql.add(QStringLiteral("%5SELECT ?::text AS ReportMsg, %1, e.WDATE AS WDATE, e.NARR AS NARR, "
-                           "%6 AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
-                           "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
-                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno%7 "
-                           "FROM %2 e JOIN %3 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE BETWEEN %4 AND %4 "
-                           "AND coalesce(e.TRN_FLAG, '') <> 'X'")
-                .arg(QLatin1String(kAddress), tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate),
-                     printOrder ? QStringLiteral("(") : QString(), billNo,
-                     // An entry that reads as an opening row sorts as one, as it always did.
-                     printOrder ? QStringLiteral(", CASE WHEN e.NARR = '***Opening Balance' AND %1 IS NULL THEN 0 ELSE 1 END AS ORD").arg(billNo)
-                                : QString()),
+    const QString entries = QStringLiteral("e.WDATE AS WDATE, e.NARR AS NARR, %1 AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
+                                           "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
+                                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total")
+                                .arg(billNo);
+    const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(QLatin1String(kDate));
+    if (printOrder) {
+        // The entries are sorted on their own, narrow, and joined with their accounts only then,
+        // so that the wide rows are made once, in order, and not carried through the sort.
+        sql.add(QStringLiteral("(SELECT ?::text AS ReportMsg, %1, e.WDATE, e.NARR, e.BILLNO, e.TRN_FLAG, e.party_cd, e.debit, "
+                               "e.CREDIT, e.Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno, e.ORD FROM (SELECT %2, "
+                               // An entry that reads as an opening row sorts as one, as it always did.
+                               "CASE WHEN e.NARR = '***Opening Balance' AND %3 IS NULL THEN 0 ELSE 1 END AS ORD FROM %4 e%5")
+                    .arg(QLatin1String(kAddress), entries, billNo, tab("PARTYTRN"), period),
+                {footer, fromDate, toDate});
+        sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
+        entryFilters(sql, f);
+        if (!condition.isEmpty()) sql.where(condition);
+        sql.add(QStringLiteral(" ORDER BY %1) e JOIN %2 m ON m.PAR_CODE = e.party_cd").arg(QLatin1String(kLedgerPrintOrder), tab("PARTYMST")));
+        accountFilters(sql, f);
+        partInPrintOrder(sql, printOrder);
+        return sql.statement();
+    }
+    sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, %2, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno FROM %3 e JOIN %4 m ON "
+                           "m.PAR_CODE = e.PARTY_CD%5")
+                .arg(QLatin1String(kAddress), entries, tab("PARTYTRN"), tab("PARTYMST"), period),
             {footer, fromDate, toDate});
     sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
     entryFilters(sql, f);
     if (!condition.isEmpty()) sql.where(condition);
     accountFilters(sql, f);
-    partInPrintOrder(sql, printOrder);
     return sql.statement();
 }
 
