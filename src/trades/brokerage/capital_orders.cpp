@@ -20,7 +20,8 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     db::LocalSettings::untilTransactionEnds(
         con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
     // Per order its rows and the row that carries its charge: the first of the rows a run may
-    // write (empty or marked by an earlier run), else its first row.
+    // write (empty or marked by an earlier run), else its first row. The orders' charges are
+    // computed once, so the write is one join of the day's rows with them.
     db::execute(
         con(),
         sqlText(QStringLiteral(
@@ -33,13 +34,13 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
                     "rates AS (SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
                     "          FROM {FIXBROKMAST} f JOIN (SELECT DISTINCT oc.day FROM oc) d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
                     "          WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
-                    "sc AS (\n"
+                    "sc AS MATERIALIZED (\n"
                     "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt FROM oc\n"
                     "  LEFT JOIN rates own ON own.client = oc.client AND own.day = oc.day\n"
                     "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day\n"
                     "  WHERE EXISTS (SELECT 1 FROM {SCHEMEMST} s WHERE s.CLIENTCD = oc.client AND s.SCHEME = 'OB'\n"
                     "                AND s.DATEFR <= oc.day AND s.DATETO >= oc.day)),\n"
-                    "ob AS (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
+                    "ob AS MATERIALIZED (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
                     "       FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client)\n"
                     "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN x.ctid = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
                     "FROM ob WHERE %1 AND x.TRN_DATE = ob.day AND x.TRN_CLIENTCD = ob.client AND x.TRN_ORDNO = ob.ordno\n"
