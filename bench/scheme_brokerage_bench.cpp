@@ -83,11 +83,22 @@ QSqlDatabase conn() {
                 {clients()});
     for (const char* table : {"SLBTRNMAST", "TRNMAST", "PARTYMST", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
         db::execute(d, "ANALYZE " + t(table));
+    // The day as imported, so that every run meets it uncut.
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_UNCUT_DAY"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_UNCUT_DAY") + " AS SELECT * FROM " + t("SLBTRNMAST"));
     ready = true;
     return d;
 }
 
 void vacuum(const char* table) { db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t(table)); }
+
+// The trade book back to the day as imported (no row cut, no flag, no brokerage), without dead rows.
+void uncutDay() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, "TRUNCATE " + t("SLBTRNMAST"));
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t("BENCH_UNCUT_DAY"));
+    db::execute(d, "VACUUM ANALYZE " + t("SLBTRNMAST"));
+}
 
 double timed(const std::function<void()>& f) {
     QElapsedTimer timer;
@@ -113,11 +124,14 @@ double capitalBookUpdate() {
 }
 
 // Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
-// machine; the goal is the median of the pairs' ratios. The first run cuts the day's crossing
-// trades; the later ones find them cut.
+// machine; the goal is the median of the pairs' ratios. Every run meets the day uncut, as a real
+// day's first run does: it cuts the crossing trades.
 void BM_SchemeDay(benchmark::State& state) {
     conn();
     for (auto _ : state) {
+        state.PauseTiming();
+        uncutDay();
+        state.ResumeTiming();
         const double run = timed([] {
             const auto result = brokerage::runSchemeBrokerage({kDay, kDay, QString(), QStringLiteral("NFO")});
             benchmark::DoNotOptimize(result.checkRows.size());

@@ -7,40 +7,46 @@ namespace brokerage {
 
 void chargeCapitalOrders(const CapitalOrderRequest& r) {
     if (!r.from.isValid() || !r.to.isValid()) return;
-    QVariantList args{r.from, r.to};
-    QString client;
+    // The rows of the range (both reads of the day: the orders' counts and the write).
+    QString rows = QStringLiteral("x.TRN_DATE BETWEEN CAST(? AS date) AND CAST(? AS date) AND coalesce(x.TRN_ORDNO, '') <> ''");
+    QVariantList rowArgs{r.from, r.to};
     if (!r.client.isEmpty()) {
-        client = QStringLiteral(" AND x.TRN_CLIENTCD = CAST(? AS varchar)");
-        args << r.client;
+        rows += QStringLiteral(" AND x.TRN_CLIENTCD = CAST(? AS varchar)");
+        rowArgs << r.client;
     }
     db::Transaction tx(con());
+    // The orders meet their clients' rates and their rows by hashing (the planner, multiplying the
+    // keys' selectivities, would otherwise expect a handful of rows and loop over them).
+    db::LocalSettings::untilTransactionEnds(
+        con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
+    // Per order its rows and the row that carries its charge: the first of the rows a run may
+    // write (empty or marked by an earlier run), else its first row. The orders' charges are
+    // computed once, so the write is one join of the day's rows with them.
     db::execute(
         con(),
         sqlText(QStringLiteral(
-                    "WITH t AS MATERIALIZED (\n"
-                    "  SELECT x.ctid AS rid, x.TRN_DATE AS day, x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno,\n"
-                    "         x.TRN_BROK IS NULL OR coalesce(x.BROKRECAL = 'Y', false) AS ours\n"
-                    "  FROM {TRNMAST} x WHERE x.TRN_DATE BETWEEN CAST(? AS date) AND CAST(? AS date)\n"
-                    "    AND coalesce(x.TRN_ORDNO, '') <> ''%1),\n"
-                    "o AS (SELECT t.day, t.client, t.ordno, count(*) AS n FROM t GROUP BY 1, 2, 3),\n"
-                    "oc AS (SELECT DISTINCT o.day, o.client FROM o),\n"
-                    "sc AS (\n"
-                    "  SELECT oc.day, oc.client, CASE WHEN own.found THEN own.amt ELSE com.amt END AS amt FROM oc\n"
-                    "  LEFT JOIN LATERAL (SELECT true AS found, f.FIXAMT AS amt FROM {FIXBROKMAST} f WHERE f.CLIENTCD = oc.client\n"
-                    "                     AND f.BROKTYPE = 'OB' AND f.DATEFR <= oc.day AND f.DATETO >= oc.day ORDER BY f.DATEFR DESC LIMIT 1) own ON true\n"
-                    "  LEFT JOIN LATERAL (SELECT f.FIXAMT AS amt FROM {FIXBROKMAST} f WHERE f.CLIENTCD = 'ZZZZZZ'\n"
-                    "                     AND f.BROKTYPE = 'OB' AND f.DATEFR <= oc.day AND f.DATETO >= oc.day ORDER BY f.DATEFR DESC LIMIT 1) com ON true\n"
+                    "WITH o AS MATERIALIZED (\n"
+                    "  SELECT x.TRN_DATE AS day, x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n,\n"
+                    "         coalesce(min(x.ctid) FILTER (WHERE %2), min(x.ctid)) AS first\n"
+                    "  FROM {TRNMAST} x WHERE %1 GROUP BY 1, 2, 3),\n"
+                    "oc AS MATERIALIZED (SELECT DISTINCT o.day, o.client FROM o),\n"
+                    // The latest rate row of each client (and of the common code) per day.
+                    "rates AS (SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
+                    "          FROM {FIXBROKMAST} f JOIN (SELECT DISTINCT oc.day FROM oc) d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
+                    "          WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
+                    "sc AS MATERIALIZED (\n"
+                    "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt FROM oc\n"
+                    "  LEFT JOIN rates own ON own.client = oc.client AND own.day = oc.day\n"
+                    "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day\n"
                     "  WHERE EXISTS (SELECT 1 FROM {SCHEMEMST} s WHERE s.CLIENTCD = oc.client AND s.SCHEME = 'OB'\n"
                     "                AND s.DATEFR <= oc.day AND s.DATETO >= oc.day)),\n"
-                    "ob AS (SELECT o.day, o.client, o.ordno, coalesce(sc.amt, 0) * o.n AS b FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client),\n"
-                    "w AS (\n"
-                    "  SELECT t.rid, t.ours, ob.b,\n"
-                    "         row_number() OVER (PARTITION BY t.day, t.client, t.ordno ORDER BY t.ours DESC, t.rid) AS k\n"
-                    "  FROM t JOIN ob ON ob.day = t.day AND ob.client = t.client AND ob.ordno = t.ordno)\n"
-                    "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN w.k = 1 THEN w.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                    "FROM w WHERE x.ctid = w.rid AND (w.ours OR w.k = 1)")
-                    .arg(client)),
-        args);
+                    "ob AS MATERIALIZED (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
+                    "       FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client)\n"
+                    "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN x.ctid = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                    "FROM ob WHERE %1 AND x.TRN_DATE = ob.day AND x.TRN_CLIENTCD = ob.client AND x.TRN_ORDNO = ob.ordno\n"
+                    "  AND (%2 OR x.ctid = ob.first)")
+                    .arg(rows, QStringLiteral("x.TRN_BROK IS NULL OR coalesce(x.BROKRECAL = 'Y', false)"))),
+        rowArgs + rowArgs);
     tx.commit();
 }
 

@@ -13,10 +13,11 @@ namespace {
 const char* const kMatch =
     "r AS MATERIALIZED (\n"
     "  SELECT x.ROWID AS rid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
+    "         x.BROKFLAG AS cur, {MATCHED} AS inmatch{CARRY},\n"
     "         sum(greatest(x.TRN_QTY, 0)) OVER w AS bought, sum(greatest(-x.TRN_QTY, 0)) OVER w AS sold,\n"
     "         sum(greatest(x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy,\n"
     "         sum(greatest(-x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell\n"
-    "  FROM {SLBTRNMAST} x\n"
+    "  FROM {SLBTRNMAST} x{JOINS}\n"
     "  WHERE x.TRADE_DATE = CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar) AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
     "    {ROWS}\n"
     "  WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)),\n"
@@ -25,25 +26,26 @@ const char* const kMatch =
     "         r.grouped AND r.bought <> r.sold AND r.bought <> 0 AND r.sold <> 0 AND r.q <> 0 AS matching,\n"
     "         (r.q > 0) = (r.bought > r.sold) AS larger FROM r),\n"
     "m AS MATERIALIZED (\n"
-    "  SELECT s.rid, CASE WHEN s.grouped AND s.bought = s.sold THEN 'SD'\n"
+    "  SELECT s.rid, CASE WHEN NOT s.inmatch THEN s.cur\n"
+    "                     WHEN s.grouped AND s.bought = s.sold THEN 'SD'\n"
     "                     WHEN NOT s.matching THEN s.base\n"
     "                     WHEN NOT s.larger OR s.run - abs(s.q) < s.other THEN 'SD'\n"
     "                     ELSE coalesce(s.base, 'NN') END AS flag,\n"
-    "         CASE WHEN s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
-    "              THEN sign(s.q) * (s.run - s.other) END AS rest\n"
+    "         CASE WHEN s.inmatch AND s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
+    "              THEN sign(s.q) * (s.run - s.other) END AS rest{MCARRY}\n"
     "  FROM s),\n"
     "ins AS (\n"
-    "  INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
-    "  SELECT {XCOPIED}, m.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM m JOIN {SLBTRNMAST} x ON x.ROWID = m.rid\n"
+    "  INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
+    "  SELECT {XCOPIED}, {RESTBROK}, m.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM m JOIN {SLBTRNMAST} x ON x.ROWID = m.rid\n"
     "  WHERE m.rest IS NOT NULL)\n"
-    "UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0)\n"
-    "FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL)";
+    "UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0){SETS}\n"
+    "FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})";
 
 // The columns a cut row's rest copies.
 const char* const kCopied =
     "TRADE_DATE, TRADENO, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, MKT_TYPE, "
     "USERID, BRANCHID, BUYSELLIND, TRADEPRICE, NETPRICE, CLIENTCODE, OPENCLOSFLAG, TRADE_TIME, ORDERNO, POSTINGFLAG, "
-    "ORGCLIENTID, TMID, TRN_BROK, BROKROUND, EXCHANGE";
+    "ORGCLIENTID, TMID, BROKROUND, EXCHANGE";
 
 }  // namespace
 
@@ -53,6 +55,31 @@ void matchSameDay(const SameDayScope& scope) {
                                                 ? QStringLiteral("CAST('NN' AS varchar)")
                                                 : QStringLiteral("CASE WHEN x.POSTINGFLAG IS NULL THEN NULL ELSE x.BROKFLAG END"));
     text.replace(QStringLiteral("{ROWS}"), scope.rows);
+    text.replace(QStringLiteral("{JOINS}"), scope.joins);
+    text.replace(QStringLiteral("{MATCHED}"), scope.matched);
+    QString carry, mcarry;
+    for (const auto& [name, expression] : scope.carried) {
+        carry += QStringLiteral(", ") + expression + QStringLiteral(" AS ") + name;
+        mcarry += QStringLiteral(", s.") + name;
+    }
+    text.replace(QStringLiteral("{CARRY}"), carry);
+    text.replace(QStringLiteral("{MCARRY}"), mcarry);
+    if (scope.amount.isEmpty()) {
+        text.replace(QStringLiteral("{RESTBROK}"), QStringLiteral("x.TRN_BROK"));
+        text.replace(QStringLiteral("{SETS}"), QString());
+        text.replace(QStringLiteral("{WRITTEN}"), QString());
+    } else {
+        auto amount = [&](const QString& qty, const QString& flag) {
+            return QString(scope.amount).replace(QStringLiteral("{QTY}"), qty).replace(QStringLiteral("{FLAG}"), flag);
+        };
+        text.replace(QStringLiteral("{RESTBROK}"),
+                     QStringLiteral("CASE WHEN m.priced THEN %1 ELSE x.TRN_BROK END").arg(amount(QStringLiteral("m.rest"), QStringLiteral("'NN'"))));
+        text.replace(QStringLiteral("{SETS}"),
+                     QStringLiteral(",\n  TRN_BROK = CASE WHEN m.priced THEN %1 ELSE x.TRN_BROK END,\n"
+                                    "  BROKRECAL = CASE WHEN m.priced THEN 'Y' ELSE x.BROKRECAL END")
+                         .arg(amount(QStringLiteral("(x.TRN_QTY - coalesce(m.rest, 0))"), QStringLiteral("m.flag"))));
+        text.replace(QStringLiteral("{WRITTEN}"), QStringLiteral(" OR m.priced"));
+    }
     text.replace(QStringLiteral("{COPIED}"), QLatin1String(kCopied));
     QString xcopied = QLatin1String(kCopied);
     xcopied.replace(QStringLiteral(", "), QStringLiteral(", x.")).prepend(QStringLiteral("x."));

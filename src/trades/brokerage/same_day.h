@@ -5,7 +5,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QVariantList>
+#include <utility>
 
 namespace brokerage {
 
@@ -28,6 +30,16 @@ struct SameDayScope {
     QVariantList cteArgs;
     QString rows;
     QVariantList rowArgs;
+    // The scheme run prices its lot rows in the same statement, so each row is written once: joins
+    // of row x to the ctes (every client of the joins is read, the matching only where `matched`
+    // holds; the others keep their flag and quantity), columns carried per row (name, expression),
+    // a row is priced where carried column `priced` holds, with `amount` over the carried columns
+    // of m, {QTY} and {FLAG} (the row's quantity and flag after the matching). A cut row's rest is
+    // priced as its row with its own quantity and "NN".
+    QString joins;
+    QString matched = QStringLiteral("true");
+    QList<std::pair<QString, QString>> carried;
+    QString amount;  // empty: nothing priced
 };
 void matchSameDay(const SameDayScope& scope);
 

@@ -28,10 +28,17 @@ Narrow forClient(const QString& client) {
 const char* const kCounted =
     "x.TRADESTATUS NOT IN ('BF', 'CF') AND x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL";
 
-QString clientFilter(const Narrow& n, QVariantList& args) {
+QString clientFilter(const Narrow& n, QVariantList& args, const QString& column = QStringLiteral("x.CLIENTCODE")) {
     if (n.client.isEmpty()) return {};
     args << n.client;
-    return QStringLiteral(" AND x.CLIENTCODE = CAST(? AS varchar)");
+    return QStringLiteral(" AND %1 = CAST(? AS varchar)").arg(column);
+}
+
+// The clients of the master on the scheme p.scheme (cte sx, column client), narrowed; the day's
+// trades are read only for these.
+QString schemeClients(const Narrow& n, QVariantList& args) {
+    return QStringLiteral("sx AS (SELECT DISTINCT sc.CLIENTCD AS client FROM {SCHEMEMST} sc CROSS JOIN p WHERE sc.SCHEME = p.scheme%1)")
+        .arg(clientFilter(n, args, QStringLiteral("sc.CLIENTCD")));
 }
 
 // The clients of cte `from` (column client) on the scheme p.scheme on p.day.
@@ -43,13 +50,14 @@ QString onScheme(const QString& from) {
 }
 
 // The rate row of p.rtype per client of cl: the client's own row before the common one, the latest
-// first day first. rated: either exists; sd: the own row's same-day amount alone.
+// first day first. rated: either exists; sd: the own row's same-day amount alone. Computed once
+// each, so that the common row is not looked up again for every trade.
 const char* const kRates =
     "own AS (SELECT DISTINCT ON (f.CLIENTCD) f.CLIENTCD AS client, f.FIXAMT AS amt, f.FIXAMTSD AS sd, f.FIXPER AS per, f.CATG AS catg\n"
     "        FROM {FIXBROKMAST} f CROSS JOIN p WHERE f.BROKTYPE = p.rtype AND f.DATEFR <= p.day AND f.DATETO >= p.day\n"
     "        ORDER BY f.CLIENTCD, f.DATEFR DESC),\n"
-    "com AS (SELECT true AS present, own.amt, own.per, own.catg FROM own WHERE own.client = 'ZZZZZZ'),\n"
-    "rt AS (\n"
+    "com AS MATERIALIZED (SELECT true AS present, own.amt, own.per, own.catg FROM own WHERE own.client = 'ZZZZZZ'),\n"
+    "rt AS MATERIALIZED (\n"
     "  SELECT cl.client, o.client IS NOT NULL OR c.present IS NOT NULL AS rated, o.sd,\n"
     "         CASE WHEN o.client IS NOT NULL THEN o.amt ELSE c.amt END AS amt,\n"
     "         CASE WHEN o.client IS NOT NULL THEN o.per ELSE c.per END AS per,\n"
@@ -65,49 +73,51 @@ QString dayTrades(const QDate& day, const QString& exchange, QVariantList& args)
 const char* const kDayValues =
     "p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, CAST(? AS varchar) AS scheme, CAST(? AS varchar) AS rtype)";
 
-// The lot clients of the day with their rates (ctes p, tc, cl, rt).
+// The lot clients with their rates (ctes p, sx, cl, rt).
 QString lotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n, QVariantList& args) {
     args << day << exchange << k.lotScheme << k.lotRate;
-    const QString trades = dayTrades(day, exchange, args);
-    const QString client = clientFilter(n, args);
-    return QLatin1String(kDayValues) +
-           QStringLiteral(",\ntc AS (SELECT DISTINCT x.CLIENTCODE AS client FROM {SLBTRNMAST} x\n"
-                          "  WHERE %1 AND %2%3),\n"
-                          "cl AS (%4),\n")
-               .arg(trades, QLatin1String(kCounted), client, onScheme(QStringLiteral("tc"))) +
-           QLatin1String(kRates);
+    return QLatin1String(kDayValues) + QStringLiteral(",\n") + schemeClients(n, args) +
+           QStringLiteral(",\ncl AS (%1),\n").arg(onScheme(QStringLiteral("sx"))) + QLatin1String(kRates);
 }
+
+// A lot client's day is matched only when it has a counted trade that day (row x among the rows
+// of its day).
+const char* const kLive =
+    "coalesce(bool_or(x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL) OVER (PARTITION BY x.CLIENTCODE), false)";
 
 // The matching of the day's lot clients whose own row has a same-day amount: their day reset to
 // "NN", then matched.
-void matchLotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+SameDayScope lotMatching(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     SameDayScope s;
     s.day = day;
     s.exchange = exchange;
     s.start = SameDayScope::Start::ResetToNormal;
     s.ctes = lotClients(day, exchange, k, n, s.cteArgs);
+    s.matched = QLatin1String(kLive);
+    return s;
+}
+
+void matchLotClients(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+    SameDayScope s = lotMatching(day, exchange, k, n);
     s.rows = QStringLiteral("AND x.CLIENTCODE IN (SELECT rt.client FROM rt WHERE rt.sd IS NOT NULL)");
     matchSameDay(s);
 }
 
-// The lot pass of a day: per lot of each trade the amount, the same-day amount on "SD" rows when
-// the own row has one. A client without a rate row, or a contract of lot size 0, stays unmarked.
+// The lot pass of a day, with the matching in the same statement: per lot of each trade the
+// amount, the same-day amount on "SD" rows when the own row has one. A client without a rate row,
+// or a contract of lot size 0, stays unmarked.
 void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
-    matchLotClients(day, exchange, k, n);
-    QVariantList args;
-    const QString ctes = lotClients(day, exchange, k, n, args);
-    const QString trades = dayTrades(day, exchange, args);
-    db::execute(con(),
-                sqlText(QStringLiteral("WITH %1,\n"
-                                       "lt AS (SELECT DISTINCT ON (k.CONTNAME) k.CONTNAME AS cont, coalesce(k.LOTSIZE, 1) AS lot\n"
-                                       "       FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch ORDER BY k.CONTNAME, k.ROWID)\n"
-                                       "UPDATE {SLBTRNMAST} x SET BROKRECAL = 'Y', TRN_BROK = abs(x.TRN_QTY) / lt.lot *\n"
-                                       "  CASE WHEN x.BROKFLAG = 'SD' AND rt.sd IS NOT NULL THEN rt.sd ELSE coalesce(rt.amt, 0) END\n"
-                                       "FROM p, rt, lt\n"
-                                       "WHERE rt.rated AND x.CLIENTCODE = rt.client AND x.SECURITYNAME = lt.cont AND lt.lot <> 0\n"
-                                       "  AND %2 AND %3")
-                            .arg(ctes, trades, QLatin1String(kCounted))),
-                args);
+    SameDayScope s = lotMatching(day, exchange, k, n);
+    s.ctes += QStringLiteral(",\nlt AS (SELECT DISTINCT ON (k.CONTNAME) k.CONTNAME AS cont, coalesce(k.LOTSIZE, 1) AS lot\n"
+                             "       FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch ORDER BY k.CONTNAME, k.ROWID)");
+    s.joins = QStringLiteral(" JOIN rt ON rt.client = x.CLIENTCODE AND rt.rated LEFT JOIN lt ON lt.cont = x.SECURITYNAME");
+    s.matched = QStringLiteral("rt.sd IS NOT NULL AND ") + s.matched;
+    s.carried = {{QStringLiteral("priced"), QStringLiteral("coalesce(lt.lot <> 0 AND x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL, false)")},
+                 {QStringLiteral("lot"), QStringLiteral("lt.lot")},
+                 {QStringLiteral("sd"), QStringLiteral("rt.sd")},
+                 {QStringLiteral("amt"), QStringLiteral("rt.amt")}};
+    s.amount = QStringLiteral("abs({QTY}) / m.lot * CASE WHEN {FLAG} = 'SD' AND m.sd IS NOT NULL THEN m.sd ELSE coalesce(m.amt, 0) END");
+    matchSameDay(s);
 }
 
 // The order pass of a day: per order of a rated order client its brokerage on its lowest serial,
@@ -115,8 +125,8 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
 // is not charged.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
+    const QString clients = schemeClients(n, args);
     const QString trades = dayTrades(day, exchange, args);
-    const QString client = clientFilter(n, args);
     QString order;
     if (n.oneOrder) {
         order = QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
@@ -124,17 +134,17 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
     }
     const QString text =
         QStringLiteral("WITH %1,\n"
+                       "%2,\n"
+                       "cl AS (%4),\n"
+                       "%5,\n"
                        "tr AS MATERIALIZED (\n"
                        "  SELECT x.ROWID AS rid, x.TRN_SLNO AS slno, x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
                        "         abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0)) AS val,\n"
                        "         x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0 AS open\n"
                        "  FROM {SLBTRNMAST} x\n"
                        "  WHERE %6 AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
-                       "    AND length(CAST(x.ORDERNO AS text)) >= 9%2%3),\n"
+                       "    AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)%3),\n"
                        "ord AS (SELECT tr.client, tr.okey, sum(tr.val) AS v FROM tr GROUP BY 1, 2 HAVING bool_or(tr.open)),\n"
-                       "oc AS (SELECT DISTINCT ord.client FROM ord),\n"
-                       "cl AS (%4),\n"
-                       "%5,\n"
                        "ob AS (\n"
                        "  SELECT ord.client, ord.okey, CASE\n"
                        "      WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
@@ -147,7 +157,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                        "      FROM tr JOIN ob ON ob.client = tr.client AND ob.okey = tr.okey WHERE tr.open)\n"
                        "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN w.n = 1 THEN w.b ELSE 0 END, BROKRECAL = 'Y'\n"
                        "FROM w WHERE x.ROWID = w.rid")
-            .arg(QLatin1String(kDayValues), client, order, onScheme(QStringLiteral("oc")), QLatin1String(kRates), trades);
+            .arg(QLatin1String(kDayValues), clients, order, onScheme(QStringLiteral("sx")), QLatin1String(kRates), trades);
     db::execute(con(), sqlText(text), args);
 }
 
