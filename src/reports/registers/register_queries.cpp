@@ -42,19 +42,28 @@ void clientFilters(Sql& s, const IntroducerFilter& f) {
     if (se.USERFLAG == QLatin1String("SUBBRANCH")) s.where(QStringLiteral("a.SUBBRANCHIND = ?"), {se.subbranchname});
 }
 
-// The trades the introducer commission counts, with their client's terms and lot size.
-void commissionTrades(Sql& s, const IntroducerFilter& f) {
-    s.add(QStringLiteral("tr AS (SELECT t.TRADE_DATE, t.TRN_QTY, t.TRADEPRICE, t.STRIKEPRICE, t.TRN_BROK, t.SECURITYNAME, c.LOTSIZE, "
-                         "a.PAR_CODE, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
-                         "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC "
-                         "FROM %1 t JOIN %2 a ON a.PAR_CODE = t.CLIENTCODE "
-                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %3 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
-                         "ON c.CONTNAME = t.SECURITYNAME "
+// The trades the introducer commission counts, with their client's master row (a) and the
+// contract's lot size (c), under the report's client filters: the select list and any further
+// joins are the caller's.
+void countedTrades(Sql& s, const QString& columns, const QString& joins, const IntroducerFilter& f) {
+    s.add(QStringLiteral("SELECT %1 FROM %2 t JOIN %3 a ON a.PAR_CODE = t.CLIENTCODE "
+                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %4 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
+                         "ON c.CONTNAME = t.SECURITYNAME%5 "
                          "WHERE t.TRADE_DATE BETWEEN ? AND ? AND t.TRADEPRICE <> 0 AND (t.TRADESTATUS IN ('11', 'AS', 'EX', '12') "
                          "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
-              .arg(tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS")),
+              .arg(columns, tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS"), joins),
           {f.dateFrom, f.dateTo});
     clientFilters(s, f);
+}
+
+// The counted trades with their client's terms and lot size.
+void commissionTrades(Sql& s, const IntroducerFilter& f) {
+    s.add(QStringLiteral("tr AS ("));
+    countedTrades(s,
+                  QStringLiteral("t.TRADE_DATE, t.TRN_QTY, t.TRADEPRICE, t.STRIKEPRICE, t.TRN_BROK, t.SECURITYNAME, c.LOTSIZE, "
+                                 "a.PAR_CODE, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
+                                 "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC"),
+                  QString(), f);
     s.add(QStringLiteral(")"));
 }
 
@@ -116,20 +125,15 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     introducerSlabs(s, f);
     // The trades with their client's master row (N), lot size and the slabs of both introducers on
     // the day.
-    s.add(QStringLiteral(", x AS (SELECT a.ctid AS N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, "
-                         "coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, "
-                         "coalesce(a.BROKUPTODEC, 2) AS DEC, nullif(a.INTROBY2, '') AS INTROBY2, s1.AR AS P1AR, s1.AM AS P1AM, "
-                         "s1.OR_ AS P1OR, s1.OM AS P1OM, s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, s2.OM AS P2OM "
-                         "FROM %1 t JOIN %2 a ON a.PAR_CODE = t.CLIENTCODE "
-                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %3 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
-                         "ON c.CONTNAME = t.SECURITYNAME "
-                         "LEFT JOIN sl s1 ON s1.INTRO = nullif(a.INTROBY, '') AND s1.DAY = t.TRADE_DATE "
-                         "LEFT JOIN sl s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.DAY = t.TRADE_DATE "
-                         "WHERE t.TRADE_DATE BETWEEN ? AND ? AND t.TRADEPRICE <> 0 AND (t.TRADESTATUS IN ('11', 'AS', 'EX', '12') "
-                         "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
-              .arg(tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS")),
-          {f.dateFrom, f.dateTo});
-    clientFilters(s, f);
+    s.add(QStringLiteral(", x AS ("));
+    countedTrades(s,
+                  QStringLiteral("a.ctid AS N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
+                                 "left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, coalesce(a.BROKUPTODEC, 2) AS DEC, "
+                                 "nullif(a.INTROBY2, '') AS INTROBY2, s1.AR AS P1AR, s1.AM AS P1AM, s1.OR_ AS P1OR, s1.OM AS P1OM, "
+                                 "s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, s2.OM AS P2OM"),
+                  QStringLiteral(" LEFT JOIN sl s1 ON s1.INTRO = nullif(a.INTROBY, '') AND s1.DAY = t.TRADE_DATE "
+                                 "LEFT JOIN sl s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.DAY = t.TRADE_DATE"),
+                  f);
     s.add(QStringLiteral(" OFFSET 0)"));
     // Per trade (fenced, so that each amount is computed once): brokerage, turnover and each
     // introducer's amount (P1, P2; the second only where the client has one).
