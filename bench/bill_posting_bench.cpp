@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "bench_company.h"
@@ -159,14 +160,13 @@ void BM_BillPosting(benchmark::State& state) {
             state.SkipWithError("not posted");
             break;
         }
-        const double firstFloor = groupedBills();
-        runs()["first"].push_back(first);
-        runs()["first floor"].push_back(firstFloor);
-        runs()["first ratio"].push_back(first / firstFloor);
-        const double reFloor = groupedBills();
-        runs()["re"].push_back(re);
-        runs()["re floor"].push_back(reFloor);
-        runs()["re ratio"].push_back(re / reFloor);
+        for (const auto& [key, ms] : {std::pair{"first", first}, std::pair{"re", re}}) {
+            const double floorMs = groupedBills();
+            const QString k = QLatin1String(key);
+            runs()[k].push_back(ms);
+            runs()[k + QLatin1String(" floor")].push_back(floorMs);
+            runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
+        }
         runs()["marking"].push_back(bareMarking());
         state.ResumeTiming();
     }
