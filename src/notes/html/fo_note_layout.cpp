@@ -650,9 +650,9 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             }
             t.totalBrokerage += cbrok;
         } else {
+            const std::optional<Whole> b = spec.breakup || thirteen ? wholeOf(c[TradeCells::Brok]) : std::nullopt;
             TaxCell stax;
             if (spec.breakup) {
-                const std::optional<Whole> b = wholeOf(c[TradeCells::Brok]);
                 const std::optional<long long> h = b && staxRate ? roundedHundredths({*b, *staxRate}, 0) : std::nullopt;
                 stax = h ? TaxCell{*h} : TaxCell{std::nullopt, Round(spec.serviceTaxRate * brok, 2)};
             }
@@ -663,7 +663,6 @@ FoTradeTotals FoTradeTable(HtmlWriter& w, const QList<Row>& rows, const FoTradeT
             else line(QStringLiteral("      <td align=\"right\" ></td>"));
             if (thirteen) {
                 std::optional<Whole> net = wholeOf(c[TradeCells::Total]);
-                const std::optional<Whole> b = wholeOf(c[TradeCells::Brok]);
                 net = net && b ? difference(*net, *b) : std::nullopt;
                 if (spec.breakup)
                     for (const TaxCell* tax : {&stax, &stt}) net = net && tax->hundredths ? difference(*net, Whole{*tax->hundredths, 2}) : std::nullopt;
