@@ -83,13 +83,14 @@ QString slabDays(const char* contract) {
 
 // Per introducer with slabs and day of the period: the "All Type" rate as a fraction and its
 // minimum, the option rate (the "All Type" rate where the option slab has none) and minimum.
-// Inlined where it is joined, so that the planner sees the introducer codes' statistics.
+// Inlined where it is joined, so that the planner sees the introducer codes' statistics; UNION ALL
+// (the IN ignores repeats) keeps the whole statement open to a parallel plan, which UNION is not.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
     const QVariantList days{f.dateFrom, f.dateTo, f.dateFrom};
     s.add(QStringLiteral("sl AS NOT MATERIALIZED (SELECT i.INTRO, d.DAY, a.FIXEDBROK / 100 AS AR, a.FIXMIN AS AM, "
                          "coalesce(o.FIXEDBROK, a.FIXEDBROK) / 100 AS OR_, o.FIXMIN AS OM "
                          "FROM (SELECT DISTINCT SLB_CLIENTCD AS INTRO FROM %1 WHERE SLB_BROKTYPE = 'NN' "
-                         "AND SLB_CONTRACT IN ('All Type', 'OPTIDX') AND SLB_CLIENTCD IN (SELECT INTROBY FROM %2 UNION SELECT INTROBY2 FROM %2)) i "
+                         "AND SLB_CONTRACT IN ('All Type', 'OPTIDX') AND SLB_CLIENTCD IN (SELECT INTROBY FROM %2 UNION ALL SELECT INTROBY2 FROM %2)) i "
                          "CROSS JOIN %3 d")
               .arg(tab("FOBROKSLAB"), tab("PARTYMST"), periodDays()),
           days);
@@ -134,11 +135,13 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                   QStringLiteral(" LEFT JOIN sl s1 ON s1.INTRO = nullif(a.INTROBY, '') AND s1.DAY = t.TRADE_DATE "
                                  "LEFT JOIN sl s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.DAY = t.TRADE_DATE"),
                   f);
-    s.add(QStringLiteral(" OFFSET 0)"));
-    // Per trade (fenced, so that each amount is computed once): brokerage, turnover and each
-    // introducer's amount (P1, P2; the second only where the client has one).
-    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
-                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x OFFSET 0)")
+    s.add(QStringLiteral(")"));
+    // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
+    // client has one). The amounts come from a one-row VALUES beside the trade, so that each is
+    // computed once however often the sums below name it; a fence (OFFSET 0) would do the same but
+    // keeps the statement off parallel plans.
+    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, v.P1, v.P2 FROM x "
+                         "CROSS JOIN LATERAL (VALUES (%1, CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END)) v(P1, P2))")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it).
