@@ -173,7 +173,9 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                          "c.TURN / 100000 AS TURNJ, c.TURN / 100000 AS TURN, 0 AS TURND, "
                          "c.TURN * coalesce((SELECT FONSETAX FROM %1 LIMIT 1), 0) AS NTAX_DUMMY, c.TURN * 0.00002 AS OTHCHRG_DUMMY, "
                          "a.SLABVSSHARING AS SLBVSSHR, a.FONSETAX AS TOC, 0 AS CL_SLAB, 0 AS PAIDBROK1, c.PAIDBROK2 "
-                         "FROM c JOIN %2 a ON a.PAR_CODE = c.PAR_CODE %3 JOIN %2 i ON i.PAR_CODE = a.INTROBY LEFT JOIN %4 b ON b.CODE = a.BRANCHIND")
+                         "FROM c JOIN %2 a ON a.PAR_CODE = c.PAR_CODE %3 JOIN %2 i ON i.PAR_CODE = a.INTROBY LEFT JOIN %4 b ON b.CODE = a.BRANCHIND "
+                         // The layouts group by introducer as the rows come: each introducer's clients together.
+                         "ORDER BY INTRO, CODE")
               .arg(tab("PARA"), tab("PARTYMST"), f.ignoreUndefined ? QString() : QStringLiteral("LEFT"), tab("BRANCHMST")),
           {f.dateFrom, f.dateTo});
     return s.statement();

@@ -155,6 +155,23 @@ TEST_F(Introducer, SharingSecondIntroducerAndTurnover) {
     EXPECT_EQ(cell(r, 0, "INTRO") + "|" + cell(r, 0, "CREDIT_BROK") + "|" + cell(r, 0, "PAIDBROK"), "**EMPTY**|0|1000");
 }
 
+TEST_F(Introducer, RowsComeTogetherByIntroducer) {
+    // Client codes and introducers interleave: B and D are I1's, A and C are I2's.
+    client("I2");
+    for (const char* code : {"B", "C", "D"}) client(code);
+    sql("UPDATE " + t("PARTYMST") + " SET INTROBY = CASE WHEN PAR_CODE IN ('B', 'D') THEN 'I1' ELSE 'I2' END WHERE PAR_CODE IN ('A', 'B', 'C', 'D')");
+    for (const char* code : {"A", "B", "C", "D"}) {
+        Deal d;
+        d.client = code;
+        deal(d);
+    }
+    reports::IntroducerFilter f;
+    f.dateFrom = f.dateTo = regtest::kDate;
+    const report::Data r = run(reports::IntroducerCommissionQuery(f));
+    EXPECT_EQ(cells(r, "INTRO"), (QStringList{"I1", "I1", "I2", "I2"}));
+    EXPECT_EQ(cells(r, "CODE"), (QStringList{"B", "D", "A", "C"}));
+}
+
 TEST_F(Registers, CustodianChargesSumTheStatementRowsOfAContract) {
     client("A");
     sql("INSERT INTO " + t("CUST_FOCHARGES") + " (TRADE_DATE, CLIENTCD, CONTNAME, OPTIONTYPE, STRIKEPRICE, DEBIT) "
