@@ -137,16 +137,15 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                   f);
     s.add(QStringLiteral(")"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
-    // client has one). The amounts come from a one-row VALUES beside the trade, so that each is
-    // computed once however often the sums below name it; a fence (OFFSET 0) would do the same but
-    // keeps the statement off parallel plans.
-    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, v.P1, v.P2 FROM x "
-                         "CROSS JOIN LATERAL (VALUES (%1, CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END)) v(P1, P2))")
+    // client has one). No fence (OFFSET 0, which keeps a statement off parallel plans here): the
+    // grouping below takes these in, and names each amount twice, not three times.
+    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
+                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x)")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it).
-    s.add(QStringLiteral(", n AS (SELECT y.N, sum(y.TB) AS TB, coalesce(sum(y.P1) FILTER (WHERE y.P1 > 0), 0) AS B1, "
-                         "coalesce(sum(y.P2) FILTER (WHERE y.P2 > 0), 0) AS B2, sum(y.P1) AS P1, sum(y.P2) AS P2, sum(y.TURN) AS TURN "
+    s.add(QStringLiteral(", n AS (SELECT y.N, sum(y.TB) AS TB, coalesce(sum(greatest(y.P1, 0)), 0) AS B1, "
+                         "coalesce(sum(greatest(y.P2, 0)), 0) AS B2, sum(y.P1) AS P1, sum(y.P2) AS P2, sum(y.TURN) AS TURN "
                          "FROM y GROUP BY y.N)"));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
