@@ -51,7 +51,7 @@ QString CheckedFileName(const QString& name) {
     return name;
 }
 
-void readReport(const QSqlDatabase& db, const std::function<void()>& read) {
+void readReport(const QSqlDatabase& db, const std::function<void()>& read, const QList<std::pair<QString, QString>>& settings) {
     std::optional<db::Transaction> own;
     if (!db::inTransaction(db)) {
         own.emplace(db);
@@ -61,7 +61,9 @@ void readReport(const QSqlDatabase& db, const std::function<void()>& read) {
                                                           "pg_size_bytes('64MB') THEN '64MB' ELSE current_setting('work_mem') END"))
                                 .toString();
     {
-        const db::LocalSettings settings(db, {{QStringLiteral("jit"), QStringLiteral("off")}, {QStringLiteral("work_mem"), workMem}});
+        const db::LocalSettings own(db, QList<std::pair<QString, QString>>{{QStringLiteral("jit"), QStringLiteral("off")},
+                                                                           {QStringLiteral("work_mem"), workMem}} +
+                                            settings);
         read();
     }
     if (own) own->commit();
@@ -93,7 +95,7 @@ PreparedReport PrepareReport(const ReportRequest& request) {
     PreparedReport p;
     try {
         p = prepareLayout(request);
-        readReport(session().Con1, [&] { p.data = report::query(session().Con1, request.sql, request.args); });
+        readReport(session().Con1, [&] { p.data = report::query(session().Con1, request.sql, request.args); }, request.settings);
         report::layoutBody(p.def, p.data);  // a layout that does not fit the rows fails here, not in the viewer
     } catch (const report::ReportError& e) {
         throw ReportError(e.what());
@@ -138,7 +140,7 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
                 q.streamRows();
                 q.exec(request.sql, request.args);
                 report::queryTextFile(p.def, q, path);
-            });
+            }, request.settings);
             return path;
         } catch (const report::ReportError& e) {
             throw ReportError(e.what());

@@ -24,8 +24,10 @@ QString PickPreferredPrinter(const QStringList& installed, const QStringList& pr
 // JIT (compiling its expressions costs more than it saves on a single run) and with work memory
 // enough for its groups to be hashed and sorted in memory (a larger session value stays). In a
 // read-only transaction of its own; inside the caller's transaction, with the caller's settings
-// put back after. `read` must have read its last row when it returns.
-void readReport(const QSqlDatabase& db, const std::function<void()>& read);
+// put back after. `read` must have read its last row when it returns. `settings` are planner
+// settings a statement needs, held for the read only.
+void readReport(const QSqlDatabase& db, const std::function<void()>& read,
+                const QList<std::pair<QString, QString>>& settings = {});
 
 // What a report window hands to PrepareReport.
 struct ReportRequest {
@@ -39,6 +41,8 @@ struct ReportRequest {
     int paperSecond = 0;
     // Applied to the layout chosen (built-in or the file's), as the window's options set it.
     std::function<void(report::Definition&)> adjustLayout;
+    // Planner settings the statement needs while it runs (see readReport).
+    QList<std::pair<QString, QString>> settings;
 };
 
 struct PreparedReport {

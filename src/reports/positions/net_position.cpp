@@ -469,6 +469,10 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
     r.pickPrinter = true;
     r.paperFirst = 2400;
     r.paperSecond = 4000;
+    // The planner cannot estimate the print-tag and exchange filters (expressions of columns) and,
+    // expecting a few clients and trades, would read the day's trades once per client in nested
+    // loops: minutes instead of seconds once the book holds a few weeks. It joins by hash or merge.
+    r.settings = {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}};
     return r;
 }
 
