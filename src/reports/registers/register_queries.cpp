@@ -82,13 +82,15 @@ QString slabDays(const char* contract) {
 }
 
 // Per introducer with slabs and day of the period: the "All Type" rate as a fraction and its
-// minimum, the option rate (the "All Type" rate where the option slab has none) and minimum.
+// minimum, the option rate (the "All Type" rate where the option slab has none) and minimum. The
+// fractions are taken by multiplying: the same values as dividing by 100, with fewer digits to
+// carry into every trade's product.
 // Inlined where it is joined, so that the planner sees the introducer codes' statistics; UNION ALL
 // (the IN ignores repeats) keeps the whole statement open to a parallel plan, which UNION is not.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
     const QVariantList days{f.dateFrom, f.dateTo, f.dateFrom};
-    s.add(QStringLiteral("sl AS NOT MATERIALIZED (SELECT i.INTRO, d.DAY, a.FIXEDBROK / 100 AS AR, a.FIXMIN AS AM, "
-                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) / 100 AS OR_, o.FIXMIN AS OM "
+    s.add(QStringLiteral("sl AS NOT MATERIALIZED (SELECT i.INTRO, d.DAY, a.FIXEDBROK * 0.01 AS AR, a.FIXMIN AS AM, "
+                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) * 0.01 AS OR_, o.FIXMIN AS OM "
                          "FROM (SELECT DISTINCT SLB_CLIENTCD AS INTRO FROM %1 WHERE SLB_BROKTYPE = 'NN' "
                          "AND SLB_CONTRACT IN ('All Type', 'OPTIDX') AND SLB_CLIENTCD IN (SELECT INTROBY FROM %2 UNION ALL SELECT INTROBY2 FROM %2)) i "
                          "CROSS JOIN %3 d")
@@ -108,7 +110,7 @@ QString slabAmount(const QString& p) {
     const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
     const QString allMin = QStringLiteral("coalesce(x.%1AM, 0)").arg(p);
     const QString optMin = QStringLiteral("coalesce(coalesce(x.%1OM, 0) / x.LOT, %2)").arg(p, allMin);
-    const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 2.5 / 100 * x.Q, 2), (x.Q / x.LOT * 100))");
+    const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 0.025 * x.Q, 2), (x.Q / x.LOT * 100))");
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
     return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, %3) END")
         .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))), higher);
