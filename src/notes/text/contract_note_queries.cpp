@@ -25,25 +25,99 @@ QString stampDutyControl(const QSqlDatabase& db, const QString& owner) {
     return q.text(0);
 }
 
-// The run's join and key, or nothing.
-struct Scope {
-    QString join;
-    QString key;
-    QString order;
+// A statement's text with its bound values in the order of their places.
+struct Text {
+    QString sql;
     QVariantList args;
+    Text& add(const QString& text, const QVariantList& values = {}) {
+        sql += text;
+        args << values;
+        return *this;
+    }
 };
-Scope scopeOf(const RunScope* run, const QString& exchangeExpr) {
-    Scope s;
-    if (!run) return s;
-    // The list's place of each contract as one whole number: a day's trades are then sorted on it
-    // and the trade number, not on the list's four columns.
-    s.join = QStringLiteral(" JOIN (SELECT r.*, row_number() OVER (ORDER BY %1) AS RUN_ORD FROM (%2) r) l "
-                            "ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = %3")
-                 .arg(contractListOrder(QStringLiteral("r")), run->list.sql, exchangeExpr);
-    s.key = QStringLiteral(", l.RUN_KEY");
-    s.order = QStringLiteral("l.RUN_ORD, ");
-    s.args = run->list.args;
-    return s;
+
+// The values of a note's contract (its client, day and exchange), the same on each of its trades,
+// by name; each value is over the client's PARTYMST row p and the contract's joined rows.
+using ContractValues = QList<std::pair<QLatin1String, QString>>;
+
+// Where a statement reads its contract values: in place, on each trade row, or (in a run) from
+// the contract's row c, which holds each value once under its name.
+class ContractColumns {
+public:
+    ContractColumns(ContractValues values, bool fromRow) : values_(std::move(values)), fromRow_(fromRow) {}
+    QString value(QLatin1String name) const {
+        if (fromRow_) return QStringLiteral("c.") + name;
+        for (const auto& [n, v] : values_)
+            if (n == name) return v;
+        throw common::Refusal(QStringLiteral("Contract notes"), QStringLiteral("No contract value %1.").arg(name));
+    }
+    QString columns(std::initializer_list<const char*> names) const {
+        QStringList out;
+        for (const char* n : names) {
+            const QLatin1String name(n);
+            out << (fromRow_ ? value(name) : value(name) + QStringLiteral(" AS ") + name);
+        }
+        return out.join(QStringLiteral(", "));
+    }
+    // The select list of the contract's row: every value under its name.
+    QString rowColumns() const {
+        QStringList out;
+        for (const auto& [n, v] : values_) out << v + QStringLiteral(" AS ") + n;
+        return out.join(QStringLiteral(", "));
+    }
+
+private:
+    ContractValues values_;
+    bool fromRow_;
+};
+
+// The keys a contract's rows join on: the trade's own, or the run's list l.
+struct ContractKey {
+    QString client, day, exchange;
+};
+const ContractKey kTradeKey{QStringLiteral("t.CLIENTCODE"), QStringLiteral("t.TRADE_DATE"), QStringLiteral("coalesce(t.EXCHANGE, 'NFO')")};
+const ContractKey kListKey{QStringLiteral("l.PARTY_CD"), QStringLiteral("l.PDATE"), QStringLiteral("l.RUN_EXCH")};
+
+// What a run's trade statement is made of. Its columns read the trade's own columns from t and
+// the contract's values from c.
+struct RunParts {
+    QString columns;
+    QVariantList columnArgs;
+    QString tradeColumns;  // the trade's own columns the statement reads, but TRADENO and ROWID
+    Text tradeWhere;       // over t
+    QString contractColumns;  // or none
+    Text contractJoins;       // on kListKey
+    Text contractWhere;       // over l and p
+    QString filter;           // over t and c, or nothing
+};
+
+// A run's trade statement. The trades are sorted narrow, on their own columns, by their
+// contract's place in the run's list (one whole number, RUN_ORD), their number and row; only then
+// are they joined with their contract's row c, one per contract with its names and sums and
+// RUN_KEY, so the wide values are made once per contract and not carried through the sort. The
+// contract rows come in the same order, so the server merges the two and the outer ORDER BY
+// costs no second sort.
+SqlStatement runStatement(const QString& owner, const RunScope& run, const RunParts& parts) {
+    // The list with each contract's place in it.
+    const QString placed = QStringLiteral("(SELECT r.*, row_number() OVER (ORDER BY %1) AS RUN_ORD FROM (%2) r)")
+                               .arg(contractListOrder(QStringLiteral("r")), run.list.sql);
+    Text s;
+    s.add(QStringLiteral("SELECT %1 FROM (SELECT %2, t.TRADENO, t.ROWID, l.RUN_ORD FROM %3 t JOIN %4 l ON l.PARTY_CD = t.CLIENTCODE "
+                         "AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = coalesce(t.EXCHANGE, 'NFO') WHERE ")
+              .arg(parts.columns, parts.tradeColumns, t(owner, "SLBTRNMAST"), placed),
+          parts.columnArgs + run.list.args);
+    s.add(parts.tradeWhere.sql, parts.tradeWhere.args);
+    s.add(QStringLiteral(" ORDER BY l.RUN_ORD, t.TRADENO, t.ROWID) t JOIN (SELECT l.RUN_ORD, l.RUN_KEY%1 FROM %2 l JOIN %3 p "
+                         "ON p.PAR_CODE = l.PARTY_CD")
+              .arg(parts.contractColumns.isEmpty() ? QString() : QStringLiteral(", ") + parts.contractColumns, placed,
+                   t(owner, "PARTYMST")),
+          run.list.args);
+    s.add(parts.contractJoins.sql, parts.contractJoins.args);
+    s.add(QStringLiteral(" WHERE ")).add(parts.contractWhere.sql, parts.contractWhere.args);
+    s.add(QStringLiteral(" ORDER BY l.RUN_ORD) c ON c.RUN_ORD = t.RUN_ORD"));
+    if (!parts.filter.isEmpty()) s.add(QStringLiteral(" WHERE ") + parts.filter);
+    s.add(QStringLiteral(" ORDER BY t.RUN_ORD, t.TRADENO, t.ROWID"));
+    return {s.sql, s.args};
 }
 
 // The contract rows of the range, one per client, day and exchange: the lowest serial.
@@ -96,13 +170,20 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
         where += QStringLiteral(" AND p.SUBBRANCHIND = ?");
         args << filter.subBranch;
     }
+    QString columns;
+    for (const QString& c : QStringList{"PARTY_CD", "PAR_NAME", "PAR_ADD1", "PAR_ADD2", "PAR_ADD3", "PAR_ADD4", "PDATE", "CONTNO", "ITAXNO"} +
+                                extraColumns + QStringList{"RUN_EXCH", "RUN_KEY"})
+        columns += (columns.isEmpty() ? QStringLiteral("c.") : QStringLiteral(", c.")) + c;
+    // The lowest serial of each client, day and exchange by its place among them rather than by
+    // DISTINCT ON, so the planner still sees the list's client and day as FOPARTYCONT's columns
+    // when a run's trades join it.
     const QString sql =
-        QStringLiteral("SELECT c.* FROM (SELECT DISTINCT ON (f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) f.PARTY_CD, p.PAR_NAME, "
-                       "p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, "
-                       "concat_ws('|', f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) AS RUN_KEY "
-                       "FROM %2 f JOIN %3 p ON p.PAR_CODE = f.PARTY_CD WHERE %4 "
-                       "ORDER BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO'), f.CONTSLNO NULLS LAST, f.CONTNO) c ORDER BY %5")
-            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")));
+        QStringLiteral("SELECT %6 FROM (SELECT f.PARTY_CD, p.PAR_NAME, p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, "
+                       "p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, concat_ws('|', f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) "
+                       "AS RUN_KEY, row_number() OVER (PARTITION BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO') "
+                       "ORDER BY f.CONTSLNO NULLS LAST, f.CONTNO) AS SERIAL_PLACE "
+                       "FROM %2 f JOIN %3 p ON p.PAR_CODE = f.PARTY_CD WHERE %4) c WHERE c.SERIAL_PLACE = 1 ORDER BY %5")
+            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")), columns);
     return {sql, args};
 }
 
@@ -110,18 +191,7 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
     const QVariant from = filter.from(), to = filter.to();
     const QString rate = rateOf(db, filter);
     const QString stamp = stampDutyControl(db, owner);
-    const Scope scope = scopeOf(run, QStringLiteral("coalesce(t.EXCHANGE, 'NFO')"));
 
-    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND %1 AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') "
-                                   "AND (left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR (left(t.INSTRUMENT_TYPE, 3) IN ('SLB', 'FUT') "
-                                   "AND k.CONTNO IS NOT NULL))")
-                        .arg(QLatin1String(kPrintFlag));
-    QVariantList whereArgs{from, to};
-    if (filter.excludeExAs) where += QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('EX', 'AS', 'CL')");
-    if (!filter.clientFrom.isEmpty()) {
-        where += QStringLiteral(" AND p.PAR_CODE BETWEEN ? AND ?");
-        whereArgs << filter.clientFrom << db::bindValue(filter.clientTo);
-    }
     // The day's ledger amounts of a client and exchange: own rows by their transaction date, the rows
     // posted for the client on the ETAX and stamp-duty accounts, and the other charges by value date.
     const QString ledger = QStringLiteral(
@@ -143,55 +213,87 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
     const QString other = QStringLiteral(
         "(SELECT PARTY_CD AS CL, VALUE_DATE AS DAY, coalesce(SEGMENT, 'NFO') AS EXCH, sum(DEBIT) AS OTH FROM %1 "
         " WHERE VALUE_DATE BETWEEN ? AND ? AND NARR LIKE 'OTH%' GROUP BY 1, 2, 3)").arg(t(owner, "PARTYTRN"));
+    // The contract's rows k, s, g and o, joined on its key.
+    const auto contractJoins = [&](const ContractKey& key) {
+        return Text{QStringLiteral(" LEFT JOIN %1 k ON k.PARTY_CD = %5 AND k.PDATE = %6 AND k.EXCH = %7"
+                                   " LEFT JOIN %2 s ON s.CLIENTCODE = %5 AND s.STTDATE = %6 AND s.EXCH = %7"
+                                   " LEFT JOIN %3 g ON g.CL = %5 AND g.DAY = %6 AND g.EXCH = %7"
+                                   " LEFT JOIN %4 o ON o.CL = %5 AND o.DAY = %6 AND o.EXCH = %7")
+                        .arg(notesOfRange(owner), sttOfRange(owner, true), ledger, other, key.client, key.day, key.exchange),
+                    {from, to, from, to, filter.sttType, db::bindValue(stamp), db::bindValue(stamp), from, to, from, to}};
+    };
+    const auto charge = [](const char* column) {
+        return QStringLiteral("CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.%1, 0) END").arg(QLatin1String(column));
+    };
+    const ContractColumns contract(
+        {{QLatin1String("PAR_CODE"), QStringLiteral("p.PAR_CODE")}, {QLatin1String("PAR_NAME"), QStringLiteral("p.PAR_NAME")},
+         {QLatin1String("PAR_ADD1"), QStringLiteral("p.PAR_ADD1")}, {QLatin1String("PAR_ADD2"), QStringLiteral("p.PAR_ADD2")},
+         {QLatin1String("PAR_ADD3"), QStringLiteral("p.PAR_ADD3")}, {QLatin1String("PAR_ADD4"), QStringLiteral("p.PAR_ADD4")},
+         {QLatin1String("CONTNO"), QStringLiteral("k.CONTNO")}, {QLatin1String("PDATE"), QStringLiteral("k.PDATE")},
+         {QLatin1String("TOTALSTT"), QStringLiteral("coalesce(s.TOTALSTT, 0)")}, {QLatin1String("FSTAX"), charge("FSTAX")},
+         {QLatin1String("OPSTAX"), charge("OPSTAX")}, {QLatin1String("STAX"), QStringLiteral("0")},
+         {QLatin1String("OPT_NSETAX"), QStringLiteral("coalesce(g.OPT_NSETAX, 0)")},
+         {QLatin1String("DEBIT"), QStringLiteral("CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(o.OTH, 0) + coalesce(g.STAMP, 0) END")},
+         {QLatin1String("FDLY_NSETAX"), QStringLiteral("coalesce(g.FDLY_NSETAX, 0)")}, {QLatin1String("STAX2"), charge("STAX2")},
+         {QLatin1String("WNSETAX2"), charge("WNSETAX2")}, {QLatin1String("DEBIT3"), QStringLiteral("0")},
+         {QLatin1String("STAX3"), charge("STAX3")}, {QLatin1String("WNSETAX3"), charge("WNSETAX3")},
+         {QLatin1String("ITAXNO"), QStringLiteral("p.ITAXNO")}},
+        run != nullptr);
+    const QString columns =
+        contract.columns({"PAR_CODE", "PAR_NAME", "PAR_ADD1", "PAR_ADD2", "PAR_ADD3", "PAR_ADD4", "CONTNO", "PDATE"}) +
+        QStringLiteral(
+            ", t.ORDERNO, t.ORDER_TIME, t.TRADENO, CASE WHEN t.TRADESTATUS IN ('11', '12') THEN t.TRADE_TIME ELSE t.TRADESTATUS END "
+            "AS TRADE_TIME, "
+            "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS PURQTY, "
+            "CASE WHEN t.TRN_QTY > 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS PURPRICE, "
+            "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS PUR_BROK, "
+            "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS PURSTAX, "
+            "CASE WHEN t.TRN_QTY > 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE + t.TRN_BROK, 0) ELSE 0 END AS PURVALUE, "
+            "CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN concat(t.SECURITYNAME, ' ', t.OPTIONTYPE, ' ', trim_scale(t.STRIKEPRICE)) "
+            "  ELSE t.SECURITYNAME END AS SECURITYNAME, "
+            "CASE WHEN t.TRN_QTY < 0 THEN t.TRN_QTY ELSE 0 END AS SALEQTY, "
+            "CASE WHEN t.TRN_QTY < 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS SALEPRICE, "
+            "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS SALE_BROK, "
+            "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS SALESTAX, "
+            "CASE WHEN t.TRN_QTY < 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE - t.TRN_BROK, 0) ELSE 0 END AS SALEVALUE, "
+            "coalesce(t.NETPRICE, 0) AS NETPRICE, left(t.INSTRUMENT_TYPE, 3) AS INS_TYP, t.SYMBOL, t.EXPIRYDATE, t.TRADE_DATE, "
+            "coalesce(t.TRADESTATUS, ' ') AS TRADESTATUS, t.STRIKEPRICE AS STRK, ") +
+        contract.columns({"TOTALSTT", "FSTAX", "OPSTAX", "STAX"}) +
+        QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN %1 ELSE 0 END AS OP_NSETAX, ")
+            .arg(contract.value(QLatin1String("OPT_NSETAX"))) +
+        contract.columns({"DEBIT"}) +
+        QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE %1 END AS FUT_NSETAX, ")
+            .arg(contract.value(QLatin1String("FDLY_NSETAX"))) +
+        contract.columns({"STAX2", "WNSETAX2", "DEBIT3", "STAX3", "WNSETAX3", "ITAXNO"});
 
-    const QString sql = QStringLiteral(
-        "SELECT p.PAR_CODE, p.PAR_NAME, p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, k.CONTNO, k.PDATE, t.ORDERNO, t.ORDER_TIME, "
-        "t.TRADENO, CASE WHEN t.TRADESTATUS IN ('11', '12') THEN t.TRADE_TIME ELSE t.TRADESTATUS END AS TRADE_TIME, "
-        "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS PURQTY, "
-        "CASE WHEN t.TRN_QTY > 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS PURPRICE, "
-        "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS PUR_BROK, "
-        "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(?1 AS numeric) ELSE 0 END AS PURSTAX, "
-        "CASE WHEN t.TRN_QTY > 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE + t.TRN_BROK, 0) ELSE 0 END AS PURVALUE, "
-        "CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN concat(t.SECURITYNAME, ' ', t.OPTIONTYPE, ' ', trim_scale(t.STRIKEPRICE)) "
-        "  ELSE t.SECURITYNAME END AS SECURITYNAME, "
-        "CASE WHEN t.TRN_QTY < 0 THEN t.TRN_QTY ELSE 0 END AS SALEQTY, "
-        "CASE WHEN t.TRN_QTY < 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS SALEPRICE, "
-        "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS SALE_BROK, "
-        "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(?1 AS numeric) ELSE 0 END AS SALESTAX, "
-        "CASE WHEN t.TRN_QTY < 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE - t.TRN_BROK, 0) ELSE 0 END AS SALEVALUE, "
-        "coalesce(t.NETPRICE, 0) AS NETPRICE, left(t.INSTRUMENT_TYPE, 3) AS INS_TYP, t.SYMBOL, t.EXPIRYDATE, t.TRADE_DATE, "
-        "coalesce(t.TRADESTATUS, ' ') AS TRADESTATUS, t.STRIKEPRICE AS STRK, coalesce(s.TOTALSTT, 0) AS TOTALSTT, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.FSTAX, 0) END AS FSTAX, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.OPSTAX, 0) END AS OPSTAX, 0 AS STAX, "
-        "CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN coalesce(g.OPT_NSETAX, 0) ELSE 0 END AS OP_NSETAX, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(o.OTH, 0) + coalesce(g.STAMP, 0) END AS DEBIT, "
-        "CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE coalesce(g.FDLY_NSETAX, 0) END AS FUT_NSETAX, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.STAX2, 0) END AS STAX2, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.WNSETAX2, 0) END AS WNSETAX2, 0 AS DEBIT3, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.STAX3, 0) END AS STAX3, "
-        "CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.WNSETAX3, 0) END AS WNSETAX3, p.ITAXNO%7 "
-        "FROM %1 t JOIN %2 p ON p.PAR_CODE = t.CLIENTCODE "
-        "LEFT JOIN %3 k ON k.PARTY_CD = t.CLIENTCODE AND k.PDATE = t.TRADE_DATE AND k.EXCH = coalesce(t.EXCHANGE, 'NFO') "
-        "LEFT JOIN %4 s ON s.CLIENTCODE = t.CLIENTCODE AND s.STTDATE = t.TRADE_DATE AND s.EXCH = coalesce(t.EXCHANGE, 'NFO') "
-        "LEFT JOIN %5 g ON g.CL = t.CLIENTCODE AND g.DAY = t.TRADE_DATE AND g.EXCH = coalesce(t.EXCHANGE, 'NFO') "
-        "LEFT JOIN %6 o ON o.CL = t.CLIENTCODE AND o.DAY = t.TRADE_DATE AND o.EXCH = coalesce(t.EXCHANGE, 'NFO')%8 "
-        "WHERE %9 ORDER BY %10t.TRADENO, t.ROWID")
-        .arg(t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"), notesOfRange(owner), sttOfRange(owner, true), ledger, other, scope.key,
-             scope.join, where)
-        .arg(scope.order);
-    // "?1" marks the rate; the values are bound in the order their places stand in the text:
-    // the select list's two rates, the joins k, s, g, o and the run's list, then the conditions.
-    QString text = sql;
-    QVariantList ordered;
-    ordered << rate << rate;
-    ordered << from << to;                                   // k
-    ordered << from << to << filter.sttType;                 // s
-    ordered << db::bindValue(stamp) << db::bindValue(stamp) << from << to;  // g
-    ordered << from << to;                                   // o
-    ordered << scope.args;                                   // l
-    ordered << whereArgs;
-    text.replace(QStringLiteral("?1"), QStringLiteral("?"));
-    return {text, ordered};
+    Text trades{QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')"), {from, to}};
+    if (filter.excludeExAs) trades.add(QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('EX', 'AS', 'CL')"));
+    Text clients{QLatin1String(kPrintFlag), {}};
+    if (!filter.clientFrom.isEmpty())
+        clients.add(QStringLiteral(" AND p.PAR_CODE BETWEEN ? AND ?"), {filter.clientFrom, db::bindValue(filter.clientTo)});
+    if (run) {
+        RunParts parts;
+        parts.columns = columns + QStringLiteral(", c.RUN_KEY");
+        parts.columnArgs = {rate, rate};
+        parts.tradeColumns = QStringLiteral("t.ORDERNO, t.ORDER_TIME, t.TRADE_TIME, t.TRADESTATUS, t.TRN_QTY, t.TRADEPRICE, t.TRN_BROK, "
+                                            "t.NETPRICE, t.INSTRUMENT_TYPE, t.SECURITYNAME, t.OPTIONTYPE, t.STRIKEPRICE, t.SYMBOL, "
+                                            "t.EXPIRYDATE, t.TRADE_DATE");
+        parts.tradeWhere = trades.add(QStringLiteral(" AND left(t.INSTRUMENT_TYPE, 3) IN ('OPT', 'SLB', 'FUT')"));
+        parts.contractColumns = contract.rowColumns();
+        parts.contractJoins = contractJoins(kListKey);
+        parts.contractWhere = clients;
+        // Option trades, and the SLB and futures trades of numbered client-days.
+        parts.filter = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR c.CONTNO IS NOT NULL");
+        return runStatement(owner, *run, parts);
+    }
+    Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),
+           {rate, rate}};
+    const Text joins = contractJoins(kTradeKey);
+    s.add(joins.sql, joins.args).add(QStringLiteral(" WHERE ")).add(trades.sql, trades.args);
+    s.add(QStringLiteral(" AND ")).add(clients.sql, clients.args);
+    s.add(QStringLiteral(" AND (left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR (left(t.INSTRUMENT_TYPE, 3) IN ('SLB', 'FUT') AND k.CONTNO IS NOT NULL))"
+                         " ORDER BY t.TRADENO, t.ROWID"));
+    return {s.sql, s.args};
 }
 
 namespace {
@@ -202,10 +304,10 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
                        const RunScope* run) {
     const QVariant from = filter.from(), to = filter.to();
     const QString rate = rateOf(db, filter);
-    const Scope scope = scopeOf(run, QStringLiteral("coalesce(t.EXCHANGE, 'NFO')"));
     const bool bySign = kind == ListKind::NoStt;
     const QString buy = bySign ? QStringLiteral("t.TRN_QTY > 0") : QStringLiteral("t.BUYSELLIND = '1'");
     const QString sale = bySign ? QStringLiteral("t.TRN_QTY < 0") : QStringLiteral("t.BUYSELLIND = '2'");
+    const ContractColumns contract({{QLatin1String("TOTALSTT"), QStringLiteral("coalesce(s.TOTALSTT, 0)")}}, run != nullptr);
 
     QString cols = QStringLiteral(
         "%1 AS ORDERNO, t.ORDER_TIME, t.TRADENO, t.TRADE_TIME, "
@@ -220,43 +322,50 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
         "CASE WHEN %3 THEN t.NETPRICE ELSE 0 END AS SALENETPRICE, CASE WHEN %3 THEN coalesce(t.TRN_BROK, 0) ELSE 0 END AS SALE_BROK, "
         "CASE WHEN %3 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS SALESTAX")
                        .arg(bySign ? QStringLiteral("t.ORDERNO") : QStringLiteral("coalesce(t.ORDERNO, 0)"), buy, sale);
-    QVariantList args{rate, rate};
     if (bySign) cols += QStringLiteral(", t.BROKROUND");
     else
-        cols += QStringLiteral(", coalesce(s.TOTALSTT, 0) AS TOTALSTT, t.BROKROUND, 0 - t.TRN_QTY * t.TRADEPRICE AS TOTAL, "
-                               "coalesce(t.TRN_BROK, 0) AS TRN_BROK");
+        cols += QStringLiteral(", %1, t.BROKROUND, 0 - t.TRN_QTY * t.TRADEPRICE AS TOTAL, coalesce(t.TRN_BROK, 0) AS TRN_BROK")
+                    .arg(contract.columns({"TOTALSTT"}));
 
-    QString joins;
-    if (!bySign) {
-        const QString stt = QStringLiteral("(SELECT CLIENTCODE, STTDATE, %1 AS EXCH, sum(TOTALSTT) AS TOTALSTT FROM %2 "
-                                           "WHERE RECORDTYPE = '20' AND STTDATE BETWEEN ? AND ? AND TYPE = ? GROUP BY 1, 2, 3)")
-                                .arg(kind == ListKind::ByExchange ? QStringLiteral("coalesce(EXCHANGE, 'NFO')") : QStringLiteral("''"),
-                                     t(owner, "STTFILEFO"));
-        joins = QStringLiteral(" LEFT JOIN %1 s ON s.CLIENTCODE = t.CLIENTCODE AND s.STTDATE = t.TRADE_DATE%2")
-                    .arg(stt, kind == ListKind::ByExchange ? QStringLiteral(" AND s.EXCH = coalesce(t.EXCHANGE, 'NFO')") : QString());
-        args << from << to << filter.sttType;
-    }
-    joins += scope.join;
-    args << scope.args;
+    // The contract's STT row s, joined on its key.
+    const auto stt = [&](const ContractKey& key) {
+        if (bySign) return Text{};
+        const bool byExchange = kind == ListKind::ByExchange;
+        return Text{QStringLiteral(" LEFT JOIN (SELECT CLIENTCODE, STTDATE, %1 AS EXCH, sum(TOTALSTT) AS TOTALSTT FROM %2 "
+                                   "WHERE RECORDTYPE = '20' AND STTDATE BETWEEN ? AND ? AND TYPE = ? GROUP BY 1, 2, 3) s "
+                                   "ON s.CLIENTCODE = %3 AND s.STTDATE = %4%5")
+                        .arg(byExchange ? QStringLiteral("coalesce(EXCHANGE, 'NFO')") : QStringLiteral("''"), t(owner, "STTFILEFO"),
+                             key.client, key.day, byExchange ? QStringLiteral(" AND s.EXCH = ") + key.exchange : QString()),
+                    {from, to, filter.sttType}};
+    };
 
-    QString where = QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND %1").arg(QLatin1String(kPrintFlag));
-    args << from << to;
+    Text trades{QStringLiteral("t.TRADE_DATE BETWEEN ? AND ?"), {from, to}};
     // A run's contract list already holds the client range; empty boxes there mean every client.
-    if (!run || !filter.clientFrom.isEmpty()) {
-        where += QStringLiteral(" AND t.CLIENTCODE BETWEEN ? AND ?");
-        args << db::bindValue(filter.clientFrom) << db::bindValue(filter.clientTo);
-    }
-    if (bySign || !filter.includeBfCf) where += QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')");
+    if (!run || !filter.clientFrom.isEmpty())
+        trades.add(QStringLiteral(" AND t.CLIENTCODE BETWEEN ? AND ?"), {db::bindValue(filter.clientFrom), db::bindValue(filter.clientTo)});
+    if (bySign || !filter.includeBfCf) trades.add(QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')"));
     // Under a run the contract list's own exchange narrows the trades, so a client numbered on two
     // exchanges gets each exchange's trades on its note.
-    if (kind == ListKind::ByExchange && !run) {
-        where += QStringLiteral(" AND coalesce(t.EXCHANGE, 'NFO') = ?");
-        args << filter.exchangeCode();
+    if (kind == ListKind::ByExchange && !run) trades.add(QStringLiteral(" AND coalesce(t.EXCHANGE, 'NFO') = ?"), {filter.exchangeCode()});
+
+    if (run) {
+        RunParts parts;
+        parts.columns = cols + QStringLiteral(", c.RUN_KEY");
+        parts.columnArgs = {rate, rate};
+        parts.tradeColumns = QStringLiteral("t.ORDERNO, t.ORDER_TIME, t.TRADE_TIME, t.OPTIONTYPE, t.SECURITYNAME, t.STRIKEPRICE, "
+                                            "t.TRN_QTY, t.TRADEPRICE, t.TRN_BROK, t.NETPRICE, t.BROKROUND") +
+                             (bySign ? QString() : QStringLiteral(", t.BUYSELLIND"));
+        parts.tradeWhere = trades;
+        if (!bySign) parts.contractColumns = contract.rowColumns();
+        parts.contractJoins = stt(kListKey);
+        parts.contractWhere = Text{QLatin1String(kPrintFlag), {}};
+        return runStatement(owner, *run, parts);
     }
-    QString sql = QStringLiteral("SELECT %1%2 FROM %3 t JOIN %4 p ON p.PAR_CODE = t.CLIENTCODE%5 WHERE %6")
-                      .arg(cols, scope.key, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"), joins, where);
-    if (run) sql += QStringLiteral(" ORDER BY ") + scope.order + QStringLiteral("t.TRADENO, t.ROWID");
-    return {sql, args};
+    Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(cols, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),
+           {rate, rate}};
+    const Text joins = stt(kTradeKey);
+    s.add(joins.sql, joins.args).add(QStringLiteral(" WHERE %1 AND ").arg(QLatin1String(kPrintFlag))).add(trades.sql, trades.args);
+    return {s.sql, s.args};
 }
 
 }  // namespace

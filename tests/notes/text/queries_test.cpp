@@ -100,6 +100,72 @@ TEST_F(Queries, OneRowPerTradeWhateverTheContractAndLedgerRows) {
         << "each trade once, under its own exchange's note (the lowest serial), the day's amounts summed";
 }
 
+// A run's statements sort the trades apart from their contract's values and join these after;
+// the rows must be those of the range, the client's print flag and range still applied, each
+// trade with its own contract's values, in the list's order and then by trade number.
+TEST_F(Queries, ARunsTradesAreTheRangesInTheListsOrder) {
+    client("C1", "Alpha");
+    client("C2", "Beta");
+    client("C3", "Gamma");
+    client("C4", "Delta");
+    sql("UPDATE " + t("PARTYMST") + " SET PRINTTAGS = 'NY' WHERE PAR_CODE = 'C3'");
+    contract("C2", kDay, "NSE/FO1", 1);
+    contract("C1", kDay, "NSE/FO2", 2);
+    contract("C1", kDay, "SSE/FO3", 3, "SLB");
+    contract("C3", kDay, "NSE/FO4", 4);
+    contract("C4", kDay, "NSE/FO5", 5);
+    trade({.client = "C1", .tradeNo = 6});
+    trade({.client = "C1", .tradeNo = 2, .qty = -40, .instrument = "FUTSTK", .exchange = "SLB"});
+    trade({.client = "C2", .tradeNo = 5, .qty = -10});
+    trade({.client = "C2", .tradeNo = 1});
+    trade({.client = "C1", .tradeNo = 3, .qty = -5});
+    trade({.client = "C3", .tradeNo = 4});
+    trade({.client = "C4", .tradeNo = 7});
+    ledger("C1", {}, "OPTDLY/1", "WNSETAX", "1.25");
+    ledger("C1", {}, "FDLY/1", "WNSETAX", "5", "SLB");
+    ledger("STAMP", "C1", "OPTDLY/1", "CREDIT", "3");
+    ledger("ETAX", "C2", "OPTDLY/2", "STAX", "0.40");
+    stt("C1", "6");
+    stt("C1", "99", "SLB");
+    stt("C2", "4");
+    const notes::ContractNoteFilter f = range("C1", "C3");
+    const notes::RunScope run{notes::contractListStatement(owner(), f)};
+    // Every column but the run's key, and the trade numbers in the order the run reads them.
+    const auto rows = [&](const notes::SqlStatement& s) {
+        db::Query q(db(), s.sql, s.args);
+        const QSqlRecord rec = q.raw().record();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < rec.count(); ++i)
+                if (rec.fieldName(i).toUpper() != "RUN_KEY") row << (q.isNull(i) ? "<null>" : q.text(i));
+            out << row.join('|');
+        }
+        return out;
+    };
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    const auto tradeNumbers = [&](const notes::SqlStatement& s) { return values(s, {"TRADENO", "RUN_KEY"}); };
+    const QStringList order{"1|C2|2013-06-03|NFO", "5|C2|2013-06-03|NFO", "3|C1|2013-06-03|NFO", "6|C1|2013-06-03|NFO",
+                            "2|C1|2013-06-03|SLB"};
+    EXPECT_EQ(tradeNumbers(notes::BuildContractNoteQuery(db(), owner(), f, &run)), order);
+    EXPECT_EQ(sorted(rows(notes::BuildContractNoteQuery(db(), owner(), f, &run))), sorted(rows(notes::BuildContractNoteQuery(db(), owner(), f))));
+    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQuery(db(), owner(), f, &run)), order);
+    EXPECT_EQ(sorted(rows(notes::BuildTradeListQuery(db(), owner(), f, &run))), sorted(rows(notes::BuildTradeListQuery(db(), owner(), f))));
+    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQueryNoStt(db(), owner(), f, &run)), order);
+    EXPECT_EQ(sorted(rows(notes::BuildTradeListQueryNoStt(db(), owner(), f, &run))),
+              sorted(rows(notes::BuildTradeListQueryNoStt(db(), owner(), f))));
+    // By exchange: each contract's own exchange's STT; outside a run, the window's exchange's.
+    notes::ContractNoteFilter slb = f;
+    slb.exchange = "SLB";
+    QStringList byExchange = rows(notes::BuildTradeListQueryByExchange(db(), owner(), f)) +
+                             rows(notes::BuildTradeListQueryByExchange(db(), owner(), slb));
+    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQueryByExchange(db(), owner(), f, &run)), order);
+    EXPECT_EQ(sorted(rows(notes::BuildTradeListQueryByExchange(db(), owner(), f, &run))), sorted(byExchange));
+}
+
 TEST_F(Queries, ARunsStatementsDoNotGrowWithItsContracts) {
     auto statementsFor = [&](int contracts) {
         SetUp();
