@@ -117,6 +117,7 @@ void BM_AltTxtImportFileToBook(benchmark::State& state) {
         importMs = timer.nsecsElapsed() / 1e6;
         clock.done();
         importPeakKb = bench::peakRss();
+        bench::dumpRows(d, kOwner, QStringLiteral("txt"), {kStage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});
         if (!r.committed || r.imported != kTrades || count(QStringLiteral("SLBTRNMAST")) == 0) {
             state.SkipWithError(qPrintable(QStringLiteral("the import did not book the file (%1 staged, %2 book rows)")
                                                .arg(r.imported)

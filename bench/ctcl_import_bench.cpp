@@ -141,6 +141,8 @@ void run(benchmark::State& state, bool loader, double* ms, double* floor, long* 
         const trades::TradeImportResult r = loader ? trades::FOImport_New(ctx, fields()) : trades::runAltTradeImport(ctx, fields());
         *ms = timer.nsecsElapsed() / 1e6;
         *peak = bench::peakRss();
+        bench::dumpRows(conn(), kOwner, loader ? QStringLiteral("loader") : QStringLiteral("rows"),
+                        {kStage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});
         if (!r.committed || bookRows() != 2LL * kTrades) {
             state.SkipWithError(qPrintable(QStringLiteral("the import did not book every trade (%1 rows)").arg(bookRows())));
             break;

@@ -113,4 +113,14 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
     return ms.size() == size_t(tables.size()) ? ms : std::vector<double>{};
 }
 
+// For proving a change of the import writes the same rows: with VELMORA_BENCH_DUMP naming a folder,
+// the server writes every row of `tables` there as `<tag>_<table>.txt` (COPY text), to be
+// compared sorted between two builds.
+inline void dumpRows(const QSqlDatabase& d, const QString& owner, const QString& tag, const QStringList& tables) {
+    const QString folder = qEnvironmentVariable("VELMORA_BENCH_DUMP");
+    if (folder.isEmpty()) return;
+    for (const QString& table : tables)
+        db::execute(d, QStringLiteral("COPY %1.%2 TO '%3'").arg(owner, table, QDir(folder).filePath(tag + QLatin1Char('_') + table + QStringLiteral(".txt"))));
+}
+
 }  // namespace bench

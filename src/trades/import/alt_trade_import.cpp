@@ -123,7 +123,8 @@ const QStringList kLineColumns = {
     QStringLiteral("BUYSELLIND"), QStringLiteral("TRADE_DATE"), QStringLiteral("TRADE_TIME"), QStringLiteral("ORDER_TIME"), QStringLiteral("TRN_CTCLID"),
     QStringLiteral("AVALUE"), QStringLiteral("GUARD")};
 
-QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QString& path, const LayoutSwitches& switches) {
+// `repeats` learns each line's duplicate key (stageLines).
+QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QString& path, const LayoutSwitches& switches, PossibleRepeats& repeats) {
     db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE ALT_LINES (LINENO bigint, TRADENO numeric, ORDERNO numeric, TRADESTATUS text, "
                                        "INSTRUMENT_TYPE text, SYMBOL text, EXPIRYDATE date, STRIKEPRICE numeric, OPTIONTYPE text, TRADEPRICE numeric, "
                                        "TRN_QTY numeric, USERID text, ORGCLIENTID text, TMID text, SECURITYNAME text, BUYSELLIND text, TRADE_DATE date, "
@@ -133,6 +134,11 @@ QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QSt
     copyReadLines(ctx, QStringLiteral("pg_temp.ALT_LINES"), kLineColumns, lines, [&](qint64 n, const QString& text, QStringList& row) {
         const StagedLine r = readTradeLine(layout, splitTradeLine(layout, text), n, switches);
         if (!r.guard && r.tradeNo.isEmpty()) return false;
+        for (const QString* number : {&r.tradeNo, &r.orderNo, &r.qty}) repeats.addNumber(*number);
+        repeats.addText(r.status);
+        if (layout.keyTime) repeats.addText(r.tradeTime);
+        if (layout.keyPrice) repeats.addNumber(r.price);
+        repeats.endLine();
         row = {QString::number(n), r.tradeNo, r.orderNo, r.status, r.instrument, r.symbol, r.expiry.toString(iso), r.strike, r.optionType, r.price,
                r.qty, r.userId, r.client, r.member, r.securityName, r.buySell, r.tradeDate.toString(iso), r.tradeTime, r.orderTime, r.ctclId, r.aValue,
                QString::fromLatin1(r.guard ? "t" : "f")};
@@ -144,8 +150,8 @@ QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QSt
 // The new trades of the lines staged in one statement: a line is rejected when its trade is
 // staged already or an earlier line of the file is the same trade; the others are staged when
 // they pass their guard and the lists. Returns (imported, rejected).
-ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QString& stage, const QString& lines, const QString& listExchange,
-                        bool transferFollows) {
+ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QString& stage, const QString& lines, PossibleRepeats& repeats,
+                        const QString& listExchange, bool transferFollows) {
     QString more;
     QString partition = QStringLiteral("TRADENO, ORDERNO, TRN_QTY, TRADESTATUS");
     if (layout.keyTime) {
@@ -163,39 +169,44 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
     lists.userIdRequired = false;
     // Each line's verdict is settled before anything is staged: tested inside the insert, the
     // staged-already probe would scan the rows that statement had written so far, line after line.
-    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE ALT_VERDICTS ON COMMIT DROP AS SELECT r.*, "
-                                       "(row_number() OVER (PARTITION BY %2 ORDER BY r.LINENO) = 1 AND %3) AS NEW FROM %1 r")
-                            .arg(lines, partition,
-                                 notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"),
-                                           QStringLiteral("r.TRADESTATUS"), more)));
+    // The day's first run stages into an empty table: when no two lines can be one trade, every
+    // line is new, staged in the order the verdicts would have left them.
+    QString verdicts = QStringLiteral("pg_temp.ALT_VERDICTS"), inOrder = verdicts;
+    if (ctx.freshStage && !repeats.maybe()) {
+        verdicts = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r)").arg(lines);
+        inOrder = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r ORDER BY %2, r.LINENO)").arg(lines, partition);
+    } else {
+        db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE ALT_VERDICTS ON COMMIT DROP AS SELECT r.*, "
+                                           "(row_number() OVER (PARTITION BY %2 ORDER BY r.LINENO) = 1 AND %3) AS NEW FROM %1 r")
+                                .arg(lines, partition,
+                                     notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"),
+                                               QStringLiteral("r.TRADESTATUS"), more)));
+    }
     const QString filter = terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists);
     QVariantList values;
-    QString code = QStringLiteral("NULL"), join;
-    QString keys;
-    if (layout.handover != Handover::CtclValidateFirst) {
-        // The client mapping of the new trades of the day, once per client key, so that each trade
-        // is staged with the code the validation would give it (the CTCL validation maps by passes
-        // of its own).
-        keys = mapClientIds(ctx,
-                            QStringLiteral("SELECT r.USERID, r.TRN_CTCLID, r.ORGCLIENTID, r.TMID FROM pg_temp.ALT_VERDICTS r "
-                                           "WHERE r.NEW AND r.GUARD AND r.TRADE_DATE = CAST(? AS date)%1")
-                                .arg(filter),
-                            QVariantList{ctx.tradeDate} + terminalValues(listExchange, lists));
-        code = QStringLiteral("CASE WHEN r.TRADE_DATE = CAST(? AS date) THEN k.CLIENTCODE END");
-        values << ctx.tradeDate;
-        join = QStringLiteral(" LEFT JOIN %1 k ON %2")
-                   .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.TRN_CTCLID"), QStringLiteral("r.ORGCLIENTID"),
-                                           QStringLiteral("r.TMID")));
-    }
+    QString code, join;
+    // The client mapping of the new trades of the day, once per client key, by the passes of the
+    // validation the layout hands over to, so that each trade is staged with the code that
+    // validation would give it.
+    const QString keys = mapClientIds(ctx,
+                                      QStringLiteral("SELECT r.USERID, r.TRN_CTCLID, r.ORGCLIENTID, r.TMID FROM %1 r "
+                                                     "WHERE r.NEW AND r.GUARD AND r.TRADE_DATE = CAST(? AS date)%2")
+                                          .arg(verdicts, filter),
+                                      QVariantList{ctx.tradeDate} + terminalValues(listExchange, lists), layout.handover == Handover::CtclValidateFirst);
+    code = QStringLiteral("CASE WHEN r.TRADE_DATE = CAST(? AS date) THEN k.CLIENTCODE END");
+    values << ctx.tradeDate;
+    join = QStringLiteral(" LEFT JOIN %1 k ON %2")
+               .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.TRN_CTCLID"), QStringLiteral("r.ORGCLIENTID"),
+                                       QStringLiteral("r.TMID")));
     const QString mark = markOnStaging(ctx, transferFollows, QStringLiteral("r.TMID"), values);
     const QString sql =
         QStringLiteral(
             "WITH ins AS (INSERT INTO %1 (%2, TRN_CTCLID) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
             "r.OPTIONTYPE, r.TRADEPRICE, r.TRADE_TIME, r.TRN_QTY, NULL, r.USERID, r.ORDERNO, r.ORGCLIENTID, %5, r.SECURITYNAME, 'RL', 'RL', '01', "
             "'OPEN', r.TRADEPRICE, NULL, %4, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID "
-            "FROM pg_temp.ALT_VERDICTS r%6 WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
-            "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM pg_temp.ALT_VERDICTS WHERE NOT NEW)")
-            .arg(stage, kStagedColumns, filter, mark, code, join);
+            "FROM %7 r%6 WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
+            "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM %8 r WHERE NOT r.NEW)")
+            .arg(stage, kStagedColumns, filter, mark, code, join, inOrder, verdicts);
     ReaderCounts out;
     {
         db::Query q(ctx.db, sql, values + terminalValues(listExchange, lists));
@@ -204,7 +215,7 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
             out.rejected = q.value(1).toLongLong();
         }
     }
-    if (!keys.isEmpty()) db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     return out;
 }
 
@@ -275,8 +286,7 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
         p.switches.shortDateFormat =
             db::scalar(ctx.db, QStringLiteral("SELECT SHORTDATEFORMAT FROM %1 LIMIT 1").arg(ctx.table(QStringLiteral("PARA")))).toString();
     const bool brokerage = layout.brokerage && f.brokerage.value_or(bseImportSettings(ctx, f.exchange).brokerageOnImport);
-    if (brokerage && !kit::hasOpener(kImportBrokerage))
-        throw validate(QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
+    requireBrokerageEngine(brokerage);
     const QString listExchange = f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper();
     p.switches.aListByCtcl = layout.handover == Handover::CtclValidateFirst && variantsOf(ctx.companyName, ctx.companyPrefix).aListByCtcl;
 
@@ -288,7 +298,9 @@ TradeImportResult runAltTradeImport(ImportContext& ctx, const AltImportFields& f
             // The validation the layout hands over to transfers the day unless the CTCL validation prices it first.
             const bool ctclFirst = layout.handover == Handover::CtclValidateFirst;
             const bool transferFollows = ctclFirst ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx);
-            const ReaderCounts counts = stageLines(ctx, layout, stage, loadLines(ctx, layout, f.fileName, p.switches), listExchange, transferFollows);
+            PossibleRepeats repeats;
+            const QString lines = loadLines(ctx, layout, f.fileName, p.switches, repeats);
+            const ReaderCounts counts = stageLines(ctx, layout, stage, lines, repeats, listExchange, transferFollows);
             bool priced = false;
             if (layout.handover == Handover::ContractsFirst) {
                 finishReader(ctx, table);

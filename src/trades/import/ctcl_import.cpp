@@ -66,13 +66,35 @@ QString loadColumn(const LoaderReader& r, int field) {
     return QString::fromLatin1(r.ctcl ? cton[field - 1] : trfo[field - 1]);
 }
 
+int fieldOf(const LoaderReader& r, const char* column) {
+    for (int n = 1;; ++n)
+        if (loadColumn(r, n) == QLatin1String(column)) return n;
+}
+
+// What the reading of the lines tells the staging: whether a status "16" line is there, and
+// whether two lines may be one trade (the key of the staging's duplicate test).
+struct LineSurvey {
+    bool status16 = false;
+    PossibleRepeats repeats;
+};
+
 // Every line that could be staged is read before it is loaded: its trade and order numbers must
 // be numbers and its dates must read, or the line refuses the file.
-loader::Options lineChecks(const LoaderReader& r) {
+loader::Options lineChecks(const LoaderReader& r, LineSurvey& survey) {
     loader::Options o;
-    o.onRecord = [r](qint64 record, QList<QStringView>& fields) {
+    const int qty = fieldOf(r, "QTY");
+    o.onRecord = [r, qty, &survey](qint64 record, QList<QStringView>& fields) {
         auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].toString().trimmed() : QString(); };
         const int status = 2, userId = r.ctcl ? 12 : 11, expiry = 5;
+        // The staging's duplicate test reads every line's numbers as numbers.
+        for (const int n : {1, r.orderNoField}) {
+            survey.repeats.addNumber(at(n));
+            if (!at(n).isEmpty() && !common::readNumber(at(n))) survey.repeats.unsure();
+        }
+        survey.repeats.addNumber(at(qty));
+        survey.repeats.addText(at(status));
+        survey.repeats.endLine();
+        if (at(status) == QLatin1String("16")) survey.status16 = true;
         if (at(status) == QLatin1String("16") || at(userId).isEmpty()) return QString();
         for (const int n : {1, r.orderNoField})
             if (!at(n).isEmpty() && !common::readNumber(at(n)))
@@ -91,7 +113,7 @@ loader::Options lineChecks(const LoaderReader& r) {
 
 // A date of the file as the server reads it: day, month abbreviation and year, with blanks, dashes
 // or nothing between.
-QString dateOf(const QString& text) { return QStringLiteral("to_date(regexp_replace(%1, '[ -]', '', 'g'), 'DDMonYYYY')").arg(text); }
+QString dateOf(const QString& text) { return QStringLiteral("to_date(replace(replace(%1, ' ', ''), '-', ''), 'DDMonYYYY')").arg(text); }
 
 TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, const LoaderReader& r) {
     const QDate day = prepareAltRun(ctx, f);
@@ -113,21 +135,27 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             const QString stage = ctx.table(table);
             if (!r.ctcl) ctx.setStatus(QStringLiteral("Loading from File.."));
             QString loaded;
+            LineSurvey survey;
             try {
-                loaded = loadIntoSessionTable(ctx, control, lineChecks(r), [&](int n) { return loadColumn(r, n).toLower(); }, r.stem);
+                loaded = loadIntoSessionTable(ctx, control, lineChecks(r, survey), [&](int n) { return loadColumn(r, n).toLower(); }, r.stem);
             } catch (const TradeLineError& e) {
                 refuseTradeLine(e, f.fileName);
             }
 
             // Status "16", trades already staged and a trade the file repeats go in one statement;
-            // the status is part of the key, so a modification ("12") is staged.
+            // the status is part of the key, so a modification ("12") is staged. The day's first
+            // run stages into an empty table: when no two lines can be one trade, only the "16"
+            // lines go.
             if (!r.ctcl) ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
             const QString qty = QStringLiteral("(CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END)");
             const QString tradeNo = QStringLiteral("CAST(nullif(trim(l.TRADENO), '') AS numeric)");
             const QString orderNo = QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)");
-            db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE l.TRSTATUS = '16' OR NOT %2 OR l.ctid IN (SELECT id FROM (SELECT l.ctid AS id, "
-                                               "row_number() OVER (PARTITION BY %3, %4, %5, l.TRSTATUS ORDER BY l.ctid) AS N FROM %1 l) x WHERE N > 1)")
-                                    .arg(loaded, notStaged(stage, tradeNo, orderNo, qty, QStringLiteral("l.TRSTATUS")), tradeNo, orderNo, qty));
+            if (!ctx.freshStage || survey.repeats.maybe())
+                db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE l.TRSTATUS = '16' OR NOT %2 OR l.ctid IN (SELECT id FROM (SELECT l.ctid AS id, "
+                                                   "row_number() OVER (PARTITION BY %3, %4, %5, l.TRSTATUS ORDER BY l.ctid) AS N FROM %1 l) x WHERE N > 1)")
+                                        .arg(loaded, notStaged(stage, tradeNo, orderNo, qty, QStringLiteral("l.TRSTATUS")), tradeNo, orderNo, qty));
+            else if (survey.status16)
+                db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE l.TRSTATUS = '16'").arg(loaded));
 
             if (!r.ctcl) ctx.setStatus(QStringLiteral("Importing From File"));
             const QString trade = QStringLiteral("l.") + loadColumn(r, r.tradeDateField);
@@ -148,21 +176,37 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                 filter += QStringLiteral(" AND (NOT EXISTS (SELECT 1 %1) OR left(trim(l.CTCLID), 12) IN (SELECT left(trim(a.CTCLID), 12) %1))").arg(c);
                 values << listExchange << listExchange;
             }
+            // The CTCL validation's own first refusal, before the mapping that is its first step.
+            requireBrokerageEngine(brokerage);
+            // The client mapping of the day's trades to stage, once per client key, by the passes of
+            // the validation that follows, so that each trade is staged with the code it would give.
+            const QString tradeDay = dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade));
+            const QString keys = mapClientIds(
+                ctx,
+                QStringLiteral("SELECT USERID, TRN_CTCLID, ORGCLIENTID, TMID FROM (SELECT DISTINCT trim(l.USERID) AS USERID, %1 AS TRN_CTCLID, "
+                               "trim(l.CLIENTCODE) AS ORGCLIENTID, trim(l.TMID) AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4) l "
+                               "WHERE %5 = CAST(? AS date)")
+                    .arg(ctclId, trade, loaded, filter, dateOf(QStringLiteral("l.DAYTEXT"))),
+                values + QVariantList{day}, r.ctcl);
+            const QString join = QStringLiteral(" LEFT JOIN %1 k ON %2")
+                                     .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("trim(l.USERID)"), ctclId, QStringLiteral("trim(l.CLIENTCODE)"),
+                                                             QStringLiteral("trim(l.TMID)")));
             // The validation after it transfers the day unless the CTCL validation prices it first.
-            QVariantList markValues;
+            QVariantList markValues{day};
             const QString mark =
                 markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), QStringLiteral("trim(l.TMID)"), markValues);
             db::execute(
                 ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
                                "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
-                               "trim(l.CLIENTCODE), NULL, concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
+                               "trim(l.CLIENTCODE), CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
+                               "concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
                                "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
-                               "FROM %11 l WHERE TRUE%12")
-                    .arg(stage, kStagedColumns, tradeNo, dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade)), dateOf(QStringLiteral("trim(l.EXPIRYDATE)")),
-                         option, time, orderNo, orderTime)
-                    .arg(ctclId, loaded, filter, mark),
+                               "FROM %11 l%14 WHERE TRUE%12")
+                    .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(QStringLiteral("trim(l.EXPIRYDATE)")), option, time, orderNo, orderTime)
+                    .arg(ctclId, loaded, filter, mark, join),
                 markValues + values);
+            db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
             ReaderCounts out;
             if (r.ctcl) {

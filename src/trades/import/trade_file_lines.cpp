@@ -2,11 +2,41 @@
 
 #include <QDate>
 #include <QHash>
+#include <QHashFunctions>
+#include <algorithm>
+#include <cmath>
 
 #include "masters/contracts/imports/text_lines.h"
 #include "platform/loader/line_scan.h"
 
 namespace trades {
+
+void PossibleRepeats::addNumber(QStringView text) {
+    const QStringView t = text.trimmed();
+    double value = 0;
+    if (!t.isEmpty()) {
+        bool ok = false;
+        value = t.toDouble(&ok);
+        if (!ok || value != value) unsure_ = true;
+        // Equal numbers give equal doubles; the sign is dropped (a side read one way or the other
+        // then still collides), and -0 is 0.
+        value = std::abs(value) + 0.0;
+    }
+    line_ = qHashMulti(line_, t.isEmpty(), value);
+}
+
+void PossibleRepeats::addText(QStringView text) { line_ = qHashMulti(line_, text.trimmed()); }
+
+void PossibleRepeats::endLine() {
+    keys_.push_back(line_);
+    line_ = 0;
+}
+
+bool PossibleRepeats::maybe() {
+    if (unsure_) return true;
+    std::sort(keys_.begin(), keys_.end());
+    return std::adjacent_find(keys_.begin(), keys_.end()) != keys_.end();
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "common/refusal.h"
 
@@ -36,6 +37,26 @@ QString shownValue(QStringView value);
 // The date a trade file writes ("16 DEC 2026", "16Dec2026": day, month abbreviation in any case,
 // four-digit year, blanks between them or none); invalid when the text is none.
 QDate tradeFileDate(QStringView text);
+
+// Whether two lines of a file may carry the same key as the server compares it (numbers by value,
+// texts as written, NULL beside NULL): each line's key is kept as a hash of its parts read
+// coarser than the server reads them (numbers as doubles, texts trimmed, empty as none), so that
+// keys the server finds equal always collide. A collision, or a number that does not read, only
+// says "maybe": the caller then takes its exact way.
+class PossibleRepeats {
+public:
+    void addNumber(QStringView text);
+    void addText(QStringView text);
+    void endLine();
+    // A line whose key the caller cannot read this way.
+    void unsure() { unsure_ = true; }
+    bool maybe();
+
+private:
+    size_t line_ = 0;
+    bool unsure_ = false;
+    std::vector<size_t> keys_;
+};
 
 // Trades a file holds more than once. A trade is its number, status and direction (a member on
 // both sides of one trade has a buy and a sell line with the same number). A later line that

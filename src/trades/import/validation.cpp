@@ -247,8 +247,26 @@ QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString
 
 }  // namespace
 
-QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues) {
-    return mapKeys(ctx, passes(ctx, variantsOf(ctx.companyName, ctx.companyPrefix)), keys, keyValues);
+namespace {
+
+// The passes of the CTCL validation of the context's run: the Member ID is the firm's own
+// trading-member code (PARA.OWNTMCODE) or not.
+std::vector<Pass> ctclPassesOfRun(const ImportContext& ctx) {
+    const QString own = db::scalar(ctx.db, QStringLiteral("SELECT trim(OWNTMCODE) FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO' LIMIT 1")
+                                               .arg(ctx.table(QStringLiteral("PARA"))))
+                            .toString();
+    return ctclPasses(ctx, variantsOf(ctx.companyName, ctx.companyPrefix), !own.isEmpty() && own == ctx.memberId.trimmed());
+}
+
+}  // namespace
+
+QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues, bool ctcl) {
+    return mapKeys(ctx, ctcl ? ctclPassesOfRun(ctx) : passes(ctx, variantsOf(ctx.companyName, ctx.companyPrefix)), keys, keyValues);
+}
+
+void requireBrokerageEngine(bool brokerage) {
+    if (brokerage && !kit::hasOpener(kImportBrokerage))
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
 }
 
 namespace {
@@ -391,16 +409,12 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
 }
 
 ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagingTable, bool allowTransfer, bool brokerage) {
-    if (brokerage && !kit::hasOpener(kImportBrokerage))
-        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));
+    requireBrokerageEngine(brokerage);
     ValidateOutcome out;
     const QString stage = ctx.table(stagingTable);
-    const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
-    const QString company = QStringLiteral("FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO' LIMIT 1").arg(ctx.table(QStringLiteral("PARA")));
-    const QString own = db::scalar(ctx.db, QStringLiteral("SELECT trim(OWNTMCODE) ") + company).toString();
     // The superseded first versions go without installation variants.
     const Variants plain;
-    runPasses(ctx, stage, ctclPasses(ctx, v, !own.isEmpty() && own == ctx.memberId.trimmed()), [&] {
+    runPasses(ctx, stage, ctclPassesOfRun(ctx), [&] {
         removeModifiedFromStaging(ctx, stage, plain);
         removeSupersededLegs(ctx, {QStringLiteral("SLBTRNMAST")}, &plain);
     });

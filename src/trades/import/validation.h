@@ -47,9 +47,13 @@ ValidateOutcome DoValidate_ConnectTONse(ImportContext& ctx, const QString& stagi
 // the context's day: refuses ambiguous lookups first (nothing changed), then fills the session
 // table it returns (the four columns as read, as the passes left them, CLIENTCODE; empty where no
 // pass maps). A row finds its code where mappingMatch(table alias, its own columns) holds.
-QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues);
+// `ctcl`: by the passes of the CTCL validation (DoValidate_ConnectTONse) instead.
+QString mapClientIds(ImportContext& ctx, const QString& keys, const QVariantList& keyValues, bool ctcl = false);
 QString mappingMatch(const QString& keys, const QString& userId, const QString& ctclId, const QString& orgClientId, const QString& tmId);
 QString mappingMatch(const QString& keys, const QString& alias);
+
+// The CTCL validation's refusal when it is to price the trades and the brokerage engine is not there.
+void requireBrokerageEngine(bool brokerage);
 
 // The opener of the lot-size window of the brokerage engine.
 inline const QString kLotSizeEntry = QStringLiteral("LotSizeEntry");

@@ -211,6 +211,31 @@ TEST_F(CtclImport, ARejectedLineAbortsWithNothingStaged) {
     }
 }
 
+// A day's first run of a file that repeats a trade (its number written with a leading zero) stages
+// it once, as a run of the file without the repeat does.
+TEST_F(CtclImport, AFirstRunStagesARepeatedTradeOnce) {
+    struct Case {
+        Reader reader;
+        const char* number;
+        const char* written;
+    } cases[] = {{Reader::RowByRow, "7002,", "07002,"}, {Reader::FoImport, "7002,", "07002,"}, {Reader::ConnectToNse, "\"8002\"", "\"08002\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        SetUp();
+        ui::Recorder boxes;
+        run(c.reader);
+        const QStringList once = staged();
+        SetUp();
+        const trades::TradeImportResult r = run(c.reader, [&](QString s) {
+            const QString second = s.split(QLatin1Char('\n'))[1];
+            return s + QString(second).replace(QString::fromLatin1(c.number), QString::fromLatin1(c.written)) + QLatin1Char('\n');
+        });
+        EXPECT_TRUE(r.committed);
+        EXPECT_EQ(staged(), once);
+        if (c.reader == Reader::RowByRow) EXPECT_EQ(r.rejected, 1);
+    }
+}
+
 // The lists: "A" by user id without its zeros, or by CTCL id under ZQV; "C" by the first 12
 // characters of the CTCL id (the loader); twelve-character CTCL ids under MOXBEL.
 TEST_F(CtclImport, ListsAndVariants) {
