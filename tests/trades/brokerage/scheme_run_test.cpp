@@ -129,6 +129,21 @@ TEST_F(SchemeRun, AnOrderPaysItsChargeOnItsFirstTrade) {
     }
 }
 
+// A posted trade keeps its brokerage but its value counts: the charge goes on the order's first
+// unposted trade, each order of the client on its own.
+TEST_F(SchemeRun, AnOrderWithAPostedFirstTradeChargesItsFirstUnpostedOne) {
+    contract(kFuture, 50);
+    onScheme(QStringLiteral("C1"), QStringLiteral("NFOOB"));
+    rate({.type = "NFOOB", .amount = "100", .percent = "0.05", .category = "Higher"});
+    order({.qty = 100, .price = "5000", .serial = 3, .posting = QStringLiteral("Y")}, QStringLiteral("1100000012345"));
+    order({.qty = -50, .price = "5000", .serial = 4}, QStringLiteral("1100000099999"));
+    order({.qty = 50, .price = "5000", .serial = 5}, QStringLiteral("1100000012345"));
+    order({.qty = 50, .price = "5000", .serial = 6}, QStringLiteral("1100000099999"));
+    run();
+    // 0.05% of 750,000 (the posted 500,000 with it) and of 500,000.
+    EXPECT_EQ(book(), QStringLiteral("3:100::0 4:-50::250:Y 5:50::375:Y 6:50::0:Y"));
+}
+
 TEST_F(SchemeRun, EveryUnpostedTradeIsPricedOnceBySlabsOrByTheScheme) {
     struct Exchange {
         const char* code;
