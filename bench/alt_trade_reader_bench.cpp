@@ -127,32 +127,15 @@ void BM_AltTxtImportFileToBook(benchmark::State& state) {
     }
 }
 
-// The floor: exactly the rows the import left, written by plain INSERT ... SELECT into a staging
-// table of the same definition (its indexes included) and into both books emptied in the same
-// transaction, rolled back. The rows are set aside beforehand, outside the time.
+// The floor: exactly the rows the import left, written by plain INSERT ... SELECT
+// (bench::insertFloorMs).
 void BM_FloorOfTheSameWrites(benchmark::State& state) {
     QSqlDatabase d = conn();
     if (!db::tableExists(d, kOwner, kStage)) {
         state.SkipWithError("the import has not staged the day");
         return;
     }
-    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3").arg(t(QStringLiteral("KEEP_STAGE")), t(QStringLiteral("KEEP_SLBTRNMAST")), t(QStringLiteral("KEEP_SLBCTRNMAST"))));
-    db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(kStage)));
-    for (const char* book : kBooks)
-        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + QLatin1String(book)), t(QLatin1String(book))));
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        db::Transaction tx(d);
-        db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(kStage)));
-        db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
-        for (const char* book : kBooks) {
-            db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(QLatin1String(book))));
-            db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QLatin1String(book)), t(QStringLiteral("KEEP_") + QLatin1String(book))));
-        }
-        floorMs = timer.nsecsElapsed() / 1e6;
-        tx.rollback();
-    }
+    for (auto _ : state) floorMs = bench::insertFloorMs(d, kOwner, kStage);
 }
 
 BENCHMARK(BM_AltTxtImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

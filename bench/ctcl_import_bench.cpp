@@ -83,8 +83,6 @@ QSqlDatabase conn() {
                             .arg(t("FOBRANCHFILE"))
                             .arg(kClients - 1));
         db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t("PARA")));
-        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(t("FLOOR_BOOK"), t("SLBTRNMAST")));
-        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(t("FLOOR_CBOOK"), t("SLBCTRNMAST")));
         writeCtclFile();
         opened = true;
     }
@@ -98,21 +96,9 @@ void emptyBooks() {
 
 qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t("SLBTRNMAST"))).toLongLong(); }
 
-// The floor: the rows the run wrote, written again by plain INSERT ... SELECT into empty copies.
-double floorMs() {
-    for (const char* copy : {"FLOOR_BOOK", "FLOOR_CBOOK"}) db::execute(conn(), QStringLiteral("TRUNCATE %1").arg(t(copy)));
-    // The staging table's columns are the trade book's without its row key.
-    db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(t("FLOOR_STAGE")));
-    db::execute(conn(), QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2.%3 WITH NO DATA").arg(t("FLOOR_STAGE"), kOwner, kStage));
-    QElapsedTimer timer;
-    timer.start();
-    db::Transaction tx(conn());
-    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3").arg(t("FLOOR_STAGE"), kOwner, kStage));
-    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t("FLOOR_BOOK"), t("SLBTRNMAST")));
-    db::execute(conn(), QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t("FLOOR_CBOOK"), t("SLBCTRNMAST")));
-    tx.commit();
-    return timer.nsecsElapsed() / 1e6;
-}
+// The floor: the rows the run wrote, written again by plain INSERT ... SELECT into a staging table
+// of the same definition and into the books themselves (bench::insertFloorMs).
+double floorMs() { return bench::insertFloorMs(conn(), kOwner, kStage); }
 
 trades::AltImportFields fields() {
     trades::AltImportFields f;

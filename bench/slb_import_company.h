@@ -2,6 +2,7 @@
 // The company the SLB trade import benchmarks work in, and the raw COPY they are measured beside.
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "bench_company.h"
+#include "platform/db/db.h"
 #include "slb_trade_file.h"
 
 namespace bench {
@@ -111,6 +113,32 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
     const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
     for (auto m = time.globalMatch(QString::fromUtf8(psql.readAllStandardOutput())); m.hasNext();) ms.push_back(m.next().captured(1).toDouble());
     return ms.size() == size_t(tables.size()) ? ms : std::vector<double>{};
+}
+
+// The floor of an import's writes by INSERT ... SELECT: the rows the run left (the day's staging
+// table `stage` and both books) set aside outside the time, then written again into a staging table
+// of the same definition (its indexes included) and into both books emptied in the same
+// transaction, rolled back. The milliseconds of the writes.
+inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage) {
+    const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
+    auto t = [&owner](const QString& table) { return owner + QLatin1Char('.') + table; };
+    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3")
+                       .arg(t(QStringLiteral("KEEP_STAGE")), t(QStringLiteral("KEEP_SLBTRNMAST")), t(QStringLiteral("KEEP_SLBCTRNMAST"))));
+    db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(stage)));
+    for (const QString& book : books)
+        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + book), t(book)));
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(d);
+    db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
+    db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
+    for (const QString& book : books) {
+        db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(book)));
+        db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(book), t(QStringLiteral("KEEP_") + book)));
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    tx.rollback();
+    return ms;
 }
 
 // For proving a change of the import writes the same rows: with VELMORA_BENCH_DUMP naming a folder,
