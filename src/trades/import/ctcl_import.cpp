@@ -86,20 +86,27 @@ loader::Options lineChecks(const LoaderReader& r, LineSurvey& survey) {
     o.onRecord = [r, qty, &survey](qint64 record, QList<QStringView>& fields) {
         auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].toString().trimmed() : QString(); };
         const int status = 2, userId = r.ctcl ? 12 : 11, expiry = 5;
-        // The staging's duplicate test reads every line's numbers as numbers.
-        for (const int n : {1, r.orderNoField}) {
-            survey.repeats.addNumber(at(n));
-            if (!at(n).isEmpty() && !common::readNumber(at(n))) survey.repeats.unsure();
+        // The trade and order numbers, each read once: the staging's duplicate test reads every
+        // line's numbers as numbers, and a line that could be staged must hold numbers there.
+        const int numberFields[] = {1, r.orderNoField};
+        QString numbers[2];
+        bool readable[2];
+        for (int i = 0; i < 2; ++i) {
+            numbers[i] = at(numberFields[i]);
+            readable[i] = numbers[i].isEmpty() || common::readNumber(numbers[i]);
+            survey.repeats.addNumber(numbers[i]);
+            if (!readable[i]) survey.repeats.unsure();
         }
+        const QString lineStatus = at(status);
         survey.repeats.addNumber(at(qty));
-        survey.repeats.addText(at(status));
+        survey.repeats.addText(lineStatus);
         survey.repeats.endLine();
-        if (at(status) == QLatin1String("16")) survey.status16 = true;
-        if (at(status) == QLatin1String("16") || at(userId).isEmpty()) return QString();
-        for (const int n : {1, r.orderNoField})
-            if (!at(n).isEmpty() && !common::readNumber(at(n)))
-                throw TradeLineError(record, n, n == 1 ? QStringLiteral("trade number") : QStringLiteral("order number"),
-                                     QStringLiteral("\"%1\" is not a number").arg(shownValue(at(n))));
+        if (lineStatus == QLatin1String("16")) survey.status16 = true;
+        if (lineStatus == QLatin1String("16") || at(userId).isEmpty()) return QString();
+        for (int i = 0; i < 2; ++i)
+            if (!readable[i])
+                throw TradeLineError(record, numberFields[i], i == 0 ? QStringLiteral("trade number") : QStringLiteral("order number"),
+                                     QStringLiteral("\"%1\" is not a number").arg(shownValue(numbers[i])));
         if (!readLayoutDate(at(r.tradeDateField).left(11), DateForm::DayMonYear).isValid())
             throw TradeLineError(record, r.tradeDateField, QStringLiteral("trade date"),
                                  QStringLiteral("\"%1\" does not begin with a date (DD MON YYYY)").arg(shownValue(at(r.tradeDateField))));
