@@ -183,8 +183,6 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
                                                QStringLiteral("r.TRADESTATUS"), more)));
     }
     const QString filter = terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists);
-    QVariantList values;
-    QString code, join;
     // The client mapping of the new trades of the day, once per client key, by the passes of the
     // validation the layout hands over to, so that each trade is staged with the code that
     // validation would give it.
@@ -193,9 +191,9 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
                                                      "WHERE r.NEW AND r.GUARD AND r.TRADE_DATE = CAST(? AS date)%2")
                                           .arg(verdicts, filter),
                                       QVariantList{ctx.tradeDate} + terminalValues(listExchange, lists), layout.handover == Handover::CtclValidateFirst);
-    code = QStringLiteral("CASE WHEN r.TRADE_DATE = CAST(? AS date) THEN k.CLIENTCODE END");
-    values << ctx.tradeDate;
-    join = QStringLiteral(" LEFT JOIN %1 k ON %2")
+    const QString code = QStringLiteral("CASE WHEN r.TRADE_DATE = CAST(? AS date) THEN k.CLIENTCODE END");
+    QVariantList values{ctx.tradeDate};
+    const QString join = QStringLiteral(" LEFT JOIN %1 k ON %2")
                .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.TRN_CTCLID"), QStringLiteral("r.ORGCLIENTID"),
                                        QStringLiteral("r.TMID")));
     const QString mark = markOnStaging(ctx, transferFollows, QStringLiteral("r.TMID"), values);
