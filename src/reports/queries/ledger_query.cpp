@@ -150,18 +150,23 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
     const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(QLatin1String(kDate));
     if (printOrder) {
         // The entries are sorted on their own, narrow, and joined with their accounts only then,
-        // so that the wide rows are made once, in order, and not carried through the sort.
-        sql.add(QStringLiteral("(SELECT ?::text AS ReportMsg, %1, e.WDATE, e.NARR, e.BILLNO, e.TRN_FLAG, e.party_cd, e.debit, "
-                               "e.CREDIT, e.Total, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno, e.ORD FROM (SELECT %2, "
+        // so that the wide rows are made once, in order, and not carried through the sort. The
+        // account's columns are made once per account: OFFSET 0 keeps the planner from working
+        // the address texts out again for every entry.
+        sql.add(QStringLiteral("(SELECT ?::text AS ReportMsg, m.ADD1, m.ADD2, m.PHNOS, e.WDATE, e.NARR, e.BILLNO, e.TRN_FLAG, e.party_cd, "
+                               "e.debit, e.CREDIT, e.Total, m.par_name, m.itaxno, e.ORD FROM (SELECT %1, "
                                // An entry that reads as an opening row sorts as one, as it always did.
-                               "CASE WHEN e.NARR = '***Opening Balance' AND %3 IS NULL THEN 0 ELSE 1 END AS ORD FROM %4 e%5")
-                    .arg(QLatin1String(kAddress), entries, billNo, tab("PARTYTRN"), period),
+                               "CASE WHEN e.NARR = '***Opening Balance' AND %2 IS NULL THEN 0 ELSE 1 END AS ORD FROM %3 e%4")
+                    .arg(entries, billNo, tab("PARTYTRN"), period),
                 {footer, fromDate, toDate});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
-        sql.add(QStringLiteral(" ORDER BY %1) e JOIN %2 m ON m.PAR_CODE = e.party_cd").arg(QLatin1String(kLedgerPrintOrder), tab("PARTYMST")));
+        sql.add(QStringLiteral(" ORDER BY %1) e JOIN (SELECT m.PAR_CODE, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno, %2 FROM %3 m "
+                               "WHERE m.PAR_CODE IS NOT NULL")
+                    .arg(QLatin1String(kLedgerPrintOrder), QLatin1String(kAddress), tab("PARTYMST")));
         accountFilters(sql, f);
+        sql.add(QStringLiteral(" OFFSET 0) m ON m.PAR_CODE = e.party_cd"));
         partInPrintOrder(sql, printOrder);
         return sql.statement();
     }
