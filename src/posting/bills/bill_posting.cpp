@@ -4,6 +4,7 @@
 
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
+#include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/trn_brok.h"
 #include "masters/settlement/working_days.h"
@@ -246,9 +247,12 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
 // and the posting flag of the run's futures trades, in one write of each row that changes. Runs
 // before the bills: the day's groups read for them carry the lot counts into the summary. An
 // UPDATE scans the day in one process, so whether anything is left to mark (nothing, when the day
-// is posted again) is asked first of a read that runs in parallel.
+// is posted again) is asked first of a read that runs in parallel. The planner expects few of the
+// day's trades to need marking and prices reading them through the index as if they lay on every
+// page of the book: on a book of a few weeks it would read the whole book. Both go by the index.
 void markTrades(const PostingRun& run) {
     const QString trades = run.t(run.tradeTable);
+    const db::LocalSettings byDay(run.db, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
     if (!db::exists(run.db,
                     QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
                                    "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
@@ -467,7 +471,9 @@ bool completion(const PostingRun& run, const QString& groups) {
 // What the checks before a posting ask of the day's trades, read in one pass over them: trades of
 // the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
 // The exchange test is written so that the planner sees how many trades the day has: it then
-// groups them by hash, in parallel, instead of sorting the whole day.
+// groups them by hash, in parallel, instead of sorting the whole day. The planner prices reading the
+// day through its index as if the day's trades lay on every page of the book and would read the
+// whole book, which grows every day; they lie on a few pages of it, so the read goes by the index.
 struct DayFacts {
     bool expiryTrades = false;    // a trade of the day expires on it
     bool blankCodes = false;      // a futures trade of the run has no client code
@@ -476,27 +482,30 @@ struct DayFacts {
 };
 
 DayFacts readDayFacts(const PostingRun& run) {
-    db::Query r(run.db,
-                QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
-                               "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
-                               "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
-                               "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
-                               "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
-                               "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
-                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
-                               "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
-                               "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
-                               "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
-                               "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
-                               "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
-                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
-                {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
     DayFacts f;
-    if (!r.next()) return f;
-    f.expiryTrades = r.value(0).toBool();
-    f.blankCodes = r.value(1).toBool();
-    f.positions = db::decimalFromText(r.text(2));
-    f.unrated = r.value(3).toBool();
+    const auto read = [&] {
+        db::Query r(run.db,
+                    QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
+                                   "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
+                                   "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
+                                   "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
+                                   "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
+                                   "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
+                                   "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
+                                   "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
+                                   "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
+                                   "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
+                                   "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
+                                   "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
+                        .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
+                    {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
+        if (!r.next()) return;
+        f.expiryTrades = r.value(0).toBool();
+        f.blankCodes = r.value(1).toBool();
+        f.positions = db::decimalFromText(r.text(2));
+        f.unrated = r.value(3).toBool();
+    };
+    common::readReport(run.db, read, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
     return f;
 }
 
