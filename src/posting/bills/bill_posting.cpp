@@ -113,25 +113,23 @@ QString markerExchange(const PostingRun& run) {
 }
 
 // The legs this run wrote for the day's summary rows of the exchange (of the client when one is
-// given), the scrolled ones left alone. Runs before those summary rows go.
+// given), the scrolled ones left alone. Runs before those summary rows go. First legs go by their
+// settlement, return legs by theirs and the trade date: two equality joins, in one statement that
+// reads the day's summary once. The day has many summary rows per client and settlement: the
+// holder is worked out once per client and settlement, from one lookup of the pool codes.
 void removeLegs(const PostingRun& run, const QString& client) {
-    const QString rows = QStringLiteral(
-        "SELECT s.SLBSETTNO AS firstSett, s.REV_SETTNO AS returnSett, "
-        "CASE WHEN EXISTS (SELECT 1 FROM %1 f WHERE f.FOCMID = s.CLIENTCODE) THEN 'MKT' ELSE s.CLIENTCODE END AS holder "
-        "FROM %2 s WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
-        "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)")
-                             .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")));
-    // First legs by their settlement, return legs by theirs and the trade date: two equality joins.
     db::execute(run.db,
-                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT firstSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
-                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE IS NULL AND d.SETTNO = r.firstSett")
-                    .arg(run.t(QStringLiteral("DEMATLGR")), rows),
-                {run.day, run.exchange, client, client, kLegs});
-    db::execute(run.db,
-                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT returnSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
-                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE = ? AND d.SETTNO = r.returnSett")
-                    .arg(run.t(QStringLiteral("DEMATLGR")), rows),
-                {run.day, run.exchange, client, client, kLegs, run.day});
+                QStringLiteral("WITH r AS MATERIALIZED (SELECT p.firstSett, p.returnSett, "
+                               "CASE WHEN p.CLIENTCODE IN (SELECT f.FOCMID FROM %1 f) THEN 'MKT' ELSE p.CLIENTCODE END AS holder "
+                               "FROM (SELECT DISTINCT s.SLBSETTNO AS firstSett, s.REV_SETTNO AS returnSett, s.CLIENTCODE FROM %2 s "
+                               "WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
+                               "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)) p), "
+                               "firstLegs AS (DELETE FROM %3 d USING (SELECT DISTINCT firstSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE IS NULL AND d.SETTNO = q.firstSett) "
+                               "DELETE FROM %3 d USING (SELECT DISTINCT returnSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE = ? AND d.SETTNO = q.returnSett")
+                    .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")), run.t(QStringLiteral("DEMATLGR"))),
+                {run.day, run.exchange, client, client, kLegs, kLegs, run.day});
 }
 
 void deleteSummary(const PostingRun& run) {
