@@ -4,6 +4,7 @@
 
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
+#include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/trn_brok.h"
 #include "masters/settlement/working_days.h"
@@ -112,25 +113,23 @@ QString markerExchange(const PostingRun& run) {
 }
 
 // The legs this run wrote for the day's summary rows of the exchange (of the client when one is
-// given), the scrolled ones left alone. Runs before those summary rows go.
+// given), the scrolled ones left alone. Runs before those summary rows go. First legs go by their
+// settlement, return legs by theirs and the trade date: two equality joins, in one statement that
+// reads the day's summary once. The day has many summary rows per client and settlement: the
+// holder is worked out once per client and settlement, from one lookup of the pool codes.
 void removeLegs(const PostingRun& run, const QString& client) {
-    const QString rows = QStringLiteral(
-        "SELECT s.SLBSETTNO AS firstSett, s.REV_SETTNO AS returnSett, "
-        "CASE WHEN EXISTS (SELECT 1 FROM %1 f WHERE f.FOCMID = s.CLIENTCODE) THEN 'MKT' ELSE s.CLIENTCODE END AS holder "
-        "FROM %2 s WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
-        "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)")
-                             .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")));
-    // First legs by their settlement, return legs by theirs and the trade date: two equality joins.
     db::execute(run.db,
-                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT firstSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
-                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE IS NULL AND d.SETTNO = r.firstSett")
-                    .arg(run.t(QStringLiteral("DEMATLGR")), rows),
-                {run.day, run.exchange, client, client, kLegs});
-    db::execute(run.db,
-                QStringLiteral("DELETE FROM %1 d USING (SELECT DISTINCT returnSett, holder FROM (%2) q) r WHERE d.ROWSOURCE = ? "
-                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = r.holder AND d.TRDATE = ? AND d.SETTNO = r.returnSett")
-                    .arg(run.t(QStringLiteral("DEMATLGR")), rows),
-                {run.day, run.exchange, client, client, kLegs, run.day});
+                QStringLiteral("WITH r AS MATERIALIZED (SELECT p.firstSett, p.returnSett, "
+                               "CASE WHEN p.CLIENTCODE IN (SELECT f.FOCMID FROM %1 f) THEN 'MKT' ELSE p.CLIENTCODE END AS holder "
+                               "FROM (SELECT DISTINCT s.SLBSETTNO AS firstSett, s.REV_SETTNO AS returnSett, s.CLIENTCODE FROM %2 s "
+                               "WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
+                               "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)) p), "
+                               "firstLegs AS (DELETE FROM %3 d USING (SELECT DISTINCT firstSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE IS NULL AND d.SETTNO = q.firstSett) "
+                               "DELETE FROM %3 d USING (SELECT DISTINCT returnSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
+                               "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE = ? AND d.SETTNO = q.returnSett")
+                    .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")), run.t(QStringLiteral("DEMATLGR"))),
+                {run.day, run.exchange, client, client, kLegs, kLegs, run.day});
 }
 
 void deleteSummary(const PostingRun& run) {
@@ -246,9 +245,12 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
 // and the posting flag of the run's futures trades, in one write of each row that changes. Runs
 // before the bills: the day's groups read for them carry the lot counts into the summary. An
 // UPDATE scans the day in one process, so whether anything is left to mark (nothing, when the day
-// is posted again) is asked first of a read that runs in parallel.
+// is posted again) is asked first of a read that runs in parallel. The planner expects few of the
+// day's trades to need marking and prices reading them through the index as if they lay on every
+// page of the book: on a book of a few weeks it would read the whole book. Both go by the index.
 void markTrades(const PostingRun& run) {
     const QString trades = run.t(run.tradeTable);
+    const db::LocalSettings byDay(run.db, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
     if (!db::exists(run.db,
                     QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
                                    "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
@@ -467,7 +469,9 @@ bool completion(const PostingRun& run, const QString& groups) {
 // What the checks before a posting ask of the day's trades, read in one pass over them: trades of
 // the day's contracts are grouped by contract, so the closing-rate lookup runs once per contract.
 // The exchange test is written so that the planner sees how many trades the day has: it then
-// groups them by hash, in parallel, instead of sorting the whole day.
+// groups them by hash, in parallel, instead of sorting the whole day. The planner prices reading the
+// day through its index as if the day's trades lay on every page of the book and would read the
+// whole book, which grows every day; they lie on a few pages of it, so the read goes by the index.
 struct DayFacts {
     bool expiryTrades = false;    // a trade of the day expires on it
     bool blankCodes = false;      // a futures trade of the run has no client code
@@ -476,27 +480,30 @@ struct DayFacts {
 };
 
 DayFacts readDayFacts(const PostingRun& run) {
-    db::Query r(run.db,
-                QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
-                               "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
-                               "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
-                               "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
-                               "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
-                               "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
-                               "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
-                               "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
-                               "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
-                               "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
-                               "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
-                               "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
-                    .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
-                {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
     DayFacts f;
-    if (!r.next()) return f;
-    f.expiryTrades = r.value(0).toBool();
-    f.blankCodes = r.value(1).toBool();
-    f.positions = db::decimalFromText(r.text(2));
-    f.unrated = r.value(3).toBool();
+    const auto read = [&] {
+        db::Query r(run.db,
+                    QStringLiteral("SELECT coalesce(bool_or(g.expiring), false), coalesce(bool_or(g.blank), false), "
+                                   "coalesce(sum(g.value), 0)::text, coalesce(bool_or(g.SECURITYNAME LIKE 'FUT%' AND NOT EXISTS ("
+                                   "SELECT 1 FROM %2 p WHERE p.WDATE = ? AND coalesce(p.EXCHANGE, 'NFO') = ? AND p.CONTNAME = g.SECURITYNAME "
+                                   "AND CASE WHEN p.CONTNAME LIKE 'FUT%' THEN 'FX' ELSE p.OPTIONTYPE END IS NOT DISTINCT FROM g.OPTIONTYPE "
+                                   "AND p.STRIKEPRICE IS NOT DISTINCT FROM g.STRIKEPRICE)), false) "
+                                   "FROM (SELECT x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, bool_or(x.EXPIRYDATE = x.TRADE_DATE) AS expiring, "
+                                   "bool_or(x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.CLIENTCODE IS NULL "
+                                   "AND coalesce(CAST(? AS varchar), '') = '') AS blank, "
+                                   "sum(x.TRN_QTY * x.TRADEPRICE) FILTER (WHERE x.INSTRUMENT_TYPE LIKE 'FUT%' "
+                                   "AND coalesce(x.TRADESTATUS, ' ') NOT IN ('BF', 'CF', 'CL')) AS value "
+                                   "FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
+                                   "GROUP BY x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE) g")
+                        .arg(run.t(run.tradeTable), run.t(QStringLiteral("FODAILYPRICE"))),
+                    {run.day, run.exchange, run.client, run.day, run.exchange, run.exchange});
+        if (!r.next()) return;
+        f.expiryTrades = r.value(0).toBool();
+        f.blankCodes = r.value(1).toBool();
+        f.positions = db::decimalFromText(r.text(2));
+        f.unrated = r.value(3).toBool();
+    };
+    common::readReport(run.db, read, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
     return f;
 }
 
