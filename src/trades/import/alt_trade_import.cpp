@@ -171,8 +171,9 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
     // staged-already probe would scan the rows that statement had written so far, line after line.
     // The day's first run stages into an empty table: when no two lines can be one trade, every
     // line is new, staged in the order the verdicts would have left them.
-    QString verdicts = QStringLiteral("pg_temp.ALT_VERDICTS"), inOrder = verdicts;
+    QString verdicts = QStringLiteral("pg_temp.ALT_VERDICTS"), inOrder = verdicts, read = verdicts;
     if (ctx.freshStage && !repeats.maybe()) {
+        read = lines;
         verdicts = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r)").arg(lines);
         inOrder = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r ORDER BY %2, r.LINENO)").arg(lines, partition);
     } else {
@@ -182,6 +183,8 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
                                      notStaged(stage, QStringLiteral("r.TRADENO"), QStringLiteral("r.ORDERNO"), QStringLiteral("r.TRN_QTY"),
                                                QStringLiteral("r.TRADESTATUS"), more)));
     }
+    // Counted as read, so that their client keys are gathered by hashing.
+    db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(read));
     const QString filter = terminalFilter(ctx, QStringLiteral("r.AVALUE"), QStringLiteral("r.ORGCLIENTID"), lists);
     // The client mapping of the new trades of the day, once per client key, by the passes of the
     // validation the layout hands over to, so that each trade is staged with the code that
@@ -207,6 +210,8 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
             .arg(stage, kStagedColumns, filter, mark, code, join, inOrder, verdicts);
     ReaderCounts out;
     {
+        // In the order given here.
+        const db::LocalSettings hashed(ctx.db, kKeysHashed);
         db::Query q(ctx.db, sql, values + terminalValues(listExchange, lists));
         if (q.next()) {
             out.imported = q.value(0).toLongLong();

@@ -202,17 +202,21 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             QVariantList markValues{day};
             const QString mark =
                 markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), QStringLiteral("trim(l.TMID)"), markValues);
-            db::execute(
-                ctx.db,
-                QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
-                               "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
-                               "trim(l.CLIENTCODE), CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
-                               "concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
-                               "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
-                               "FROM %11 l%14 WHERE TRUE%12")
-                    .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(QStringLiteral("trim(l.EXPIRYDATE)")), option, time, orderNo, orderTime)
-                    .arg(ctclId, loaded, filter, mark, join),
-                markValues + values);
+            {
+                // In the file's order.
+                const db::LocalSettings hashed(ctx.db, kKeysHashed);
+                db::execute(
+                    ctx.db,
+                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
+                                   "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
+                                   "trim(l.CLIENTCODE), CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
+                                   "concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
+                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
+                                   "FROM %11 l%14 WHERE TRUE%12")
+                        .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(QStringLiteral("trim(l.EXPIRYDATE)")), option, time, orderNo, orderTime)
+                        .arg(ctclId, loaded, filter, mark, join),
+                    markValues + values);
+            }
             db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
             ReaderCounts out;

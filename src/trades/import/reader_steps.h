@@ -13,6 +13,12 @@ namespace trades {
 // The columns a reader writes into the day's staging table, in the order of its select.
 extern const QString kStagedColumns;
 
+// The planner settings of the statement that stages a day's lines with their client keys joined:
+// by hashing, in the lines' order, uncompiled. Blind to how few keys there are, the planner would
+// sort the lines on disk to merge them, and its cost of the hashing would have the statement
+// compiled for longer than it runs.
+extern const QList<std::pair<QString, QString>> kKeysHashed;
+
 // Already staged: same trade number, order number, signed quantity and status (a modification
 // with the quantity unchanged is a new row: it replaces its first version in the validation).
 // `more` adds members of the key ("AND s.TRADE_TIME = r.TRADE_TIME").
