@@ -165,19 +165,24 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
 // missing from the contract master (or expired by their day), and contracts of the exchange
 // expiring after From, or traded, without a lot size.
 QList<SchemeNotice> lotChecks(const SchemeRunRequest& r, const QString& exchange, const SchemeKinds& k) {
-    QVariantList args{r.from, r.to, exchange, k.lotScheme};
+    // The range, exchange and scheme are bound in the trades' filter itself, so that the planner
+    // estimates the day's rows from the columns' statistics and reads them in one pass.
+    QVariantList args{r.from, r.to, exchange, r.from, r.to, exchange};
     const QString client = clientFilter(forClient(r.client), args);
-    QString covers = schemeCovers(QStringLiteral("p.scheme"), QStringLiteral("tk.day"));
+    args << k.lotScheme;
+    const QString covers = schemeCovers(QStringLiteral("CAST(? AS varchar)"), QStringLiteral("x.TRADE_DATE"));
+    // The day's contracts are few: hashed, not the day's rows sorted.
+    db::Transaction tx(con());
+    const db::LocalSettings hashed(con(), {{"enable_sort", "off"}});
     db::Query q(con(),
                 sqlText(QStringLiteral(
-                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch,\n"
-                            "                  CAST(? AS varchar) AS scheme),\n"
-                            "tk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.CLIENTCODE AS client, x.SECURITYNAME AS cont\n"
-                            "       FROM {SLBTRNMAST} x CROSS JOIN p\n"
-                            "       WHERE x.TRADE_DATE BETWEEN p.dfrom AND p.dto AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND %1%2),\n"
-                            "lk AS (SELECT tk.* FROM tk CROSS JOIN p WHERE EXISTS (\n"
+                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch),\n"
+                            "lk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.SECURITYNAME AS cont\n"
+                            "       FROM {SLBTRNMAST} x\n"
+                            "       WHERE x.TRADE_DATE BETWEEN CAST(? AS date) AND CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar)\n"
+                            "         AND %1%2 AND EXISTS (\n"
                             "       SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
-                            "       WHERE sc.CLIENTCD = tk.client AND %3))\n"
+                            "       WHERE sc.CLIENTCD = x.CLIENTCODE AND %3))\n"
                             "SELECT EXISTS (SELECT 1 FROM lk CROSS JOIN p WHERE lk.cont IS NULL OR NOT EXISTS (\n"
                             "         SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = lk.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
                             "           AND k.EXPIRYDATE >= lk.day)),\n"
