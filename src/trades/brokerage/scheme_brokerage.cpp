@@ -122,62 +122,70 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
 
 // The order pass of a day: per order of a rated order client its brokerage on its lowest serial,
 // 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
-// is not charged.
+// is not charged. Each order's sum and first open row come from one grouping, so the write joins
+// the day's rows to the orders without sorting them.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
     const QString clients = schemeClients(n, args);
-    const QString trades = dayTrades(day, exchange, args);
-    QString order;
+    QVariantList rowArgs;
+    QString rows = dayTrades(day, exchange, rowArgs) +
+                   QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF') AND length(CAST(x.ORDERNO AS text)) >= 9");
     if (n.oneOrder) {
-        order = QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
-        args << n.orderKey;
+        rows += QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
+        rowArgs << n.orderKey;
     }
+    // The first open row: the lowest serial, then the lowest row id (arrays order a missing
+    // serial last, as the serial order does).
     const QString text =
         QStringLiteral("WITH %1,\n"
                        "%2,\n"
-                       "cl AS (%4),\n"
-                       "%5,\n"
-                       "tr AS MATERIALIZED (\n"
-                       "  SELECT x.ROWID AS rid, x.TRN_SLNO AS slno, x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
-                       "         abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0)) AS val,\n"
-                       "         x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0 AS open\n"
+                       "cl AS (%3),\n"
+                       "%4,\n"
+                       "ord AS (\n"
+                       "  SELECT x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
+                       "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
+                       "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %6) AS first\n"
                        "  FROM {SLBTRNMAST} x\n"
-                       "  WHERE %6 AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
-                       "    AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)%3),\n"
-                       "ord AS (SELECT tr.client, tr.okey, sum(tr.val) AS v FROM tr GROUP BY 1, 2 HAVING bool_or(tr.open)),\n"
+                       "  WHERE %5 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)\n"
+                       "  GROUP BY 1, 2 HAVING bool_or(%6)),\n"
                        "ob AS (\n"
-                       "  SELECT ord.client, ord.okey, CASE\n"
+                       "  SELECT ord.client, ord.okey, ord.first[2] AS first, CASE\n"
                        "      WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
                        "      WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
                        "      WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
                        "      ELSE 0 END AS b\n"
                        "  FROM ord JOIN rt ON rt.client = ord.client AND rt.rated\n"
-                       "  CROSS JOIN LATERAL (SELECT round(rt.per * ord.v / 100, 2) AS pct, coalesce(rt.catg, 'Lower') AS catg) z),\n"
-                       "w AS (SELECT tr.rid, ob.b, row_number() OVER (PARTITION BY tr.client, tr.okey ORDER BY tr.slno, tr.rid) AS n\n"
-                       "      FROM tr JOIN ob ON ob.client = tr.client AND ob.okey = tr.okey WHERE tr.open)\n"
-                       "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN w.n = 1 THEN w.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                       "FROM w WHERE x.ROWID = w.rid")
-            .arg(QLatin1String(kDayValues), clients, order, onScheme(QStringLiteral("sx")), QLatin1String(kRates), trades);
-    db::execute(con(), sqlText(text), args);
+                       "  CROSS JOIN LATERAL (SELECT round(rt.per * ord.v / 100, 2) AS pct, coalesce(rt.catg, 'Lower') AS catg) z)\n"
+                       "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                       "FROM ob WHERE %5 AND %6\n"
+                       "  AND x.CLIENTCODE = ob.client AND substr(CAST(x.ORDERNO AS text), 9, 50) = ob.okey")
+            .arg(QLatin1String(kDayValues), clients, onScheme(QStringLiteral("sx")), QLatin1String(kRates), rows,
+                 QStringLiteral("x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0"));
+    db::execute(con(), sqlText(text), args + rowArgs + rowArgs);
 }
 
 // Refusals of the lot pass, checked once over the range: contracts of the lot clients' trades
 // missing from the contract master (or expired by their day), and contracts of the exchange
 // expiring after From, or traded, without a lot size.
 QList<SchemeNotice> lotChecks(const SchemeRunRequest& r, const QString& exchange, const SchemeKinds& k) {
-    QVariantList args{r.from, r.to, exchange, k.lotScheme};
+    // The range, exchange and scheme are bound in the trades' filter itself, so that the planner
+    // estimates the day's rows from the columns' statistics and reads them in one pass.
+    QVariantList args{r.from, r.to, exchange, r.from, r.to, exchange};
     const QString client = clientFilter(forClient(r.client), args);
-    QString covers = schemeCovers(QStringLiteral("p.scheme"), QStringLiteral("tk.day"));
+    args << k.lotScheme;
+    const QString covers = schemeCovers(QStringLiteral("CAST(? AS varchar)"), QStringLiteral("x.TRADE_DATE"));
+    // The day's contracts are few: hashed, not the day's rows sorted.
+    db::Transaction tx(con());
+    const db::LocalSettings hashed(con(), {{"enable_sort", "off"}});
     db::Query q(con(),
                 sqlText(QStringLiteral(
-                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch,\n"
-                            "                  CAST(? AS varchar) AS scheme),\n"
-                            "tk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.CLIENTCODE AS client, x.SECURITYNAME AS cont\n"
-                            "       FROM {SLBTRNMAST} x CROSS JOIN p\n"
-                            "       WHERE x.TRADE_DATE BETWEEN p.dfrom AND p.dto AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND %1%2),\n"
-                            "lk AS (SELECT tk.* FROM tk CROSS JOIN p WHERE EXISTS (\n"
+                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch),\n"
+                            "lk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.SECURITYNAME AS cont\n"
+                            "       FROM {SLBTRNMAST} x\n"
+                            "       WHERE x.TRADE_DATE BETWEEN CAST(? AS date) AND CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar)\n"
+                            "         AND %1%2 AND EXISTS (\n"
                             "       SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
-                            "       WHERE sc.CLIENTCD = tk.client AND %3))\n"
+                            "       WHERE sc.CLIENTCD = x.CLIENTCODE AND %3))\n"
                             "SELECT EXISTS (SELECT 1 FROM lk CROSS JOIN p WHERE lk.cont IS NULL OR NOT EXISTS (\n"
                             "         SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = lk.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
                             "           AND k.EXPIRYDATE >= lk.day)),\n"

@@ -144,6 +144,22 @@ TEST_F(SchemeRun, AnOrderWithAPostedFirstTradeChargesItsFirstUnpostedOne) {
     EXPECT_EQ(book(), QStringLiteral("3:100::0 4:-50::250:Y 5:50::375:Y 6:50::0:Y"));
 }
 
+// Serial order decides the charged trade; a trade without a serial comes after the numbered ones
+// and equal serials go by the order the trades were entered.
+TEST_F(SchemeRun, AnOrderWithoutDistinctSerialsChargesItsFirstNumberedTradeEntered) {
+    contract(kFuture, 50);
+    onScheme(QStringLiteral("C1"), QStringLiteral("NFOOB"));
+    rate({.type = "NFOOB", .amount = "100"});
+    const qint64 unnumbered = order({.qty = 10, .serial = 8}, QStringLiteral("1100000012345"));
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_SLNO = NULL WHERE ROWID = ?", {unnumbered});
+    order({.qty = 20, .serial = 9}, QStringLiteral("1100000012345"));
+    order({.qty = 30, .serial = 4}, QStringLiteral("1100000099999"));
+    order({.qty = 40, .serial = 4}, QStringLiteral("1100000099999"));
+    run();
+    EXPECT_EQ(value("SELECT string_agg(concat_ws(':', TRN_QTY, trim_scale(TRN_BROK)), ' ' ORDER BY ROWID) FROM " + t("SLBTRNMAST")).toString(),
+              QStringLiteral("10:0 20:100 30:100 40:0"));
+}
+
 TEST_F(SchemeRun, EveryUnpostedTradeIsPricedOnceBySlabsOrByTheScheme) {
     struct Exchange {
         const char* code;
