@@ -1,6 +1,7 @@
 #include "trades/brokerage/scheme_brokerage.h"
 
 #include "common/day_lock.h"
+#include "common/output/report_output.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "common/trn_brok.h"
@@ -174,30 +175,33 @@ QList<SchemeNotice> lotChecks(const SchemeRunRequest& r, const QString& exchange
     const QString client = clientFilter(forClient(r.client), args);
     args << k.lotScheme;
     const QString covers = schemeCovers(QStringLiteral("CAST(? AS varchar)"), QStringLiteral("x.TRADE_DATE"));
+    QList<SchemeNotice> notices;
     // The day's contracts are few: hashed, not the day's rows sorted.
-    db::Transaction tx(con());
-    const db::LocalSettings hashed(con(), {{"enable_sort", "off"}});
-    db::Query q(con(),
-                sqlText(QStringLiteral(
-                            "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch),\n"
-                            "lk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.SECURITYNAME AS cont\n"
-                            "       FROM {SLBTRNMAST} x\n"
-                            "       WHERE x.TRADE_DATE BETWEEN CAST(? AS date) AND CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar)\n"
-                            "         AND %1%2 AND EXISTS (\n"
-                            "       SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
-                            "       WHERE sc.CLIENTCD = x.CLIENTCODE AND %3))\n"
-                            "SELECT EXISTS (SELECT 1 FROM lk CROSS JOIN p WHERE lk.cont IS NULL OR NOT EXISTS (\n"
-                            "         SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = lk.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
-                            "           AND k.EXPIRYDATE >= lk.day)),\n"
-                            "       EXISTS (SELECT 1 FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
-                            "         AND coalesce(k.LOTSIZE, 0) = 0 AND (k.EXPIRYDATE > p.dfrom OR k.CONTNAME IN (SELECT lk.cont FROM lk)))")
-                            .arg(QLatin1String(kCounted), client, covers)),
-                args);
-    q.next();
-    if (q.value(0).toBool())
-        return {{QStringLiteral("Validate"), QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master")}};
-    if (q.value(1).toBool()) return {{QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!")}};
-    return {};
+    const auto read = [&] {
+        db::Query q(con(),
+                    sqlText(QStringLiteral(
+                                "WITH p AS (SELECT CAST(? AS date) AS dfrom, CAST(? AS date) AS dto, CAST(? AS varchar) AS exch),\n"
+                                "lk AS (SELECT DISTINCT x.TRADE_DATE AS day, x.SECURITYNAME AS cont\n"
+                                "       FROM {SLBTRNMAST} x\n"
+                                "       WHERE x.TRADE_DATE BETWEEN CAST(? AS date) AND CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar)\n"
+                                "         AND %1%2 AND EXISTS (\n"
+                                "       SELECT 1 FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD\n"
+                                "       WHERE sc.CLIENTCD = x.CLIENTCODE AND %3))\n"
+                                "SELECT EXISTS (SELECT 1 FROM lk CROSS JOIN p WHERE lk.cont IS NULL OR NOT EXISTS (\n"
+                                "         SELECT 1 FROM {CONTRACTS} k WHERE k.CONTNAME = lk.cont AND coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
+                                "           AND k.EXPIRYDATE >= lk.day)),\n"
+                                "       EXISTS (SELECT 1 FROM {CONTRACTS} k CROSS JOIN p WHERE coalesce(k.EXCHANGE, 'NFO') = p.exch\n"
+                                "         AND coalesce(k.LOTSIZE, 0) = 0 AND (k.EXPIRYDATE > p.dfrom OR k.CONTNAME IN (SELECT lk.cont FROM lk)))")
+                                .arg(QLatin1String(kCounted), client, covers)),
+                    args);
+        q.next();
+        if (q.value(0).toBool())
+            notices = {{QStringLiteral("Validate"), QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master")}};
+        else if (q.value(1).toBool())
+            notices = {{QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!")}};
+    };
+    common::readReport(con(), read, {{QStringLiteral("enable_sort"), QStringLiteral("off")}});
+    return notices;
 }
 
 // Clients of the range with priced trades still unmarked, but the clearing member's own; none when
