@@ -61,9 +61,9 @@ void readReport(const QSqlDatabase& db, const std::function<void()>& read, const
                                                           "pg_size_bytes('64MB') THEN '64MB' ELSE current_setting('work_mem') END"))
                                 .toString();
     {
-        const db::LocalSettings own(db, QList<std::pair<QString, QString>>{{QStringLiteral("jit"), QStringLiteral("off")},
-                                                                           {QStringLiteral("work_mem"), workMem}} +
-                                            settings);
+        const db::LocalSettings held(db, QList<std::pair<QString, QString>>{{QStringLiteral("jit"), QStringLiteral("off")},
+                                                                            {QStringLiteral("work_mem"), workMem}} +
+                                             settings);
         read();
     }
     if (own) own->commit();
