@@ -139,10 +139,12 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                   f);
     s.add(QStringLiteral(")"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
-    // client has one). No fence (OFFSET 0, which keeps a statement off parallel plans here): the
-    // grouping below takes these in, and names each amount twice, not three times.
+    // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
+    // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
+    // leaves the sums to the parallel workers; OFFSET 0 (an integer cast) would bring every trade
+    // to the session's process first.
     s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
-                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x)")
+                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it).
