@@ -180,24 +180,30 @@ QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDa
     return rowsOf(db, sql, args);
 }
 
-FoTradeStream::FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients)
-    : q_(db) {
-    for (int i = 0; i < clients.size(); ++i) position_.insert(clients.at(i), i);
+namespace {
+
+db::CopyRows tradesOfEveryClient(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request) {
     FoDayRequest every = request;
     every.client.clear();
     const auto [sql, args] = tradeStatement(owner, every);
-    q_.streamRows();
-    q_.exec(sql, args);
+    return db::CopyRows(db, sql, args);
+}
+
+}  // namespace
+
+// Read through COPY: the statement keeps its parallel plan and a row costs no result of its own.
+FoTradeStream::FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients)
+    : rows_(tradesOfEveryClient(db, owner, request)), reader_(rows_) {
+    for (int i = 0; i < clients.size(); ++i) position_.insert(clients.at(i), i);
     advance();
 }
 
 void FoTradeStream::advance() {
-    if (!q_.next()) {
+    if (!rows_.next()) {
         ended_ = true;
         return;
     }
-    if (!reader_) reader_ = std::make_unique<RowReader>(q_);
-    pending_ = reader_->read();
+    pending_ = reader_.read();
     pendingClient_ = text(pending_, "CLIENTCODE");
 }
 

@@ -57,10 +57,22 @@ QVariant Row::take(QAnyStringView name) {
     return values_.takeAt(i);
 }
 
-RowReader::RowReader(db::Query& q) : q_(q) {
+RowReader::RowReader(db::Query& q) : q_(&q) {
     const QSqlRecord rec = q.raw().record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    name(names);
+}
+
+RowReader::RowReader(const db::CopyRows& rows) : rows_(&rows) {
+    QStringList names;
+    for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
+    name(names);
+}
+
+void RowReader::name(const QStringList& columnNames) {
     QList<QPair<QString, int>> columns;
-    for (int i = 0; i < rec.count(); ++i) columns.append({rec.fieldName(i).toUpper(), i});
+    for (int i = 0; i < columnNames.size(); ++i) columns.append({columnNames.at(i).toUpper(), i});
     std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return before(a.first, b.first); });
     // A name given twice keeps its last column, as inserting column by column would.
     for (int i = static_cast<int>(columns.size()) - 1; i > 0; --i)
@@ -77,7 +89,10 @@ Row RowReader::read() const {
     Row r;
     r.names_ = names_;
     r.values_.reserve(columns_.size());
-    for (int column : columns_) r.values_.append(q_.value(column));
+    if (rows_)
+        for (int column : columns_) r.values_.append(rows_->value(column));
+    else
+        for (int column : columns_) r.values_.append(q_->value(column));
     return r;
 }
 

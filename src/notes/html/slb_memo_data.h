@@ -17,6 +17,7 @@
 
 namespace db {
 class Query;
+class CopyRows;
 }
 
 namespace notes {
@@ -57,14 +58,19 @@ private:
     QList<QVariant> values_;  // one a name
 };
 
-// Turns the current row of an executed query into a Row; the column names are read once.
+// Turns the current row of an executed query, or of rows read through COPY, into a Row; the
+// column names are read once.
 class RowReader {
 public:
     explicit RowReader(db::Query& q);
+    explicit RowReader(const db::CopyRows& rows);
     Row read() const;
 
 private:
-    db::Query& q_;
+    void name(const QStringList& columnNames);
+
+    db::Query* q_ = nullptr;
+    const db::CopyRows* rows_ = nullptr;
     std::shared_ptr<const Row::Names> names_;
     QList<int> columns_;  // the query column of each name
 };
