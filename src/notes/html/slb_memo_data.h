@@ -104,6 +104,10 @@ struct SlbMemoData {
     db::Decimal serviceTaxRate = 0;  // a fraction
 };
 
+// coalesce(<alias>EXCHANGE, 'NFO') = ? written so that the planner counts its rows from the
+// column's statistics, which it cannot see through coalesce(); takes the exchange twice.
+QString onExchange(const QString& alias);
+
 // The trade statement of the memo: the client's trades of the date on the exchange, each with at
 // most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL) and the
 // client's contract number of the day. An empty client reads every client's, client by client.
