@@ -45,8 +45,11 @@ QList<Row> rowsOf(const QSqlDatabase& db, const QString& sql, const QVariantList
 }
 
 // The normal trade book: the legs of the day on the exchange, each with the client's one number
-// of the day (the lowest serial, so two number rows never double a trade).
-QString normalTradeSql(const QString& o, bool oneClient) {
+// of the day (the lowest serial, so two number rows never double a trade). Without "Including
+// BF/CF" a brought- or carried-forward leg stays out, and so does a leg whose trade time says BF
+// or CF. The filters are written so that the planner can count their rows from the columns'
+// statistics: it then joins the day's clients once, not each trade.
+QString normalTradeSql(const QString& o, bool oneClient, bool includeBfCf) {
     return QStringLiteral(
                "SELECT f.CLIENTCODE, f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
                "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, c.CONTNO, "
@@ -56,14 +59,15 @@ QString normalTradeSql(const QString& o, bool oneClient) {
                "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL "
                "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON p.PAR_CODE = f.CLIENTCODE "
                "JOIN (SELECT DISTINCT ON (PARTY_CD) PARTY_CD, CONTNO FROM %1FOPARTYCONT "
-               "WHERE PDATE = ? AND coalesce(EXCHANGE, 'NFO') = ? ORDER BY PARTY_CD, CONTSLNO NULLS LAST, CONTNO) c "
+               "WHERE PDATE = ? AND %4 ORDER BY PARTY_CD, CONTSLNO NULLS LAST, CONTNO) c "
                "ON c.PARTY_CD = f.CLIENTCODE "
-               "WHERE f.TRADE_DATE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? %2"
-               "AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') OR f.TRADESTATUS IN ('BF', 'CF')) "
-               "AND (? = 'Y' OR coalesce(CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END, "
-               "'XX') NOT IN ('BF', 'CF')) "
+               "WHERE f.TRADE_DATE = ? AND %5 %2AND %3 "
                "ORDER BY f.CLIENTCODE, 7 NULLS LAST, f.TRADENO, f.ORDERNO, f.TRADE_TIME, f.TRN_QTY")
-        .arg(o, oneClient ? QStringLiteral("AND f.CLIENTCODE = ? ") : QString());
+        .arg(o, oneClient ? QStringLiteral("AND f.CLIENTCODE = ? ") : QString(),
+             includeBfCf ? QStringLiteral("f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX', 'BF', 'CF')")
+                         : QStringLiteral("f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') "
+                                          "AND (f.TRADE_TIME IS NULL OR f.TRADE_TIME NOT IN ('BF', 'CF'))"),
+             onExchange(QString()), onExchange(QStringLiteral("f.")));
 }
 
 // The custodian trade book: like trades of a contract and side in one row. Charges and STT are
@@ -167,10 +171,9 @@ QPair<QString, QVariantList> tradeStatement(const QString& owner, const FoDayReq
         args << r.day << r.day << r.day;
         return {custodianTradeSql(o, one), args};
     }
-    QVariantList args{r.day, r.exchange, r.day, r.exchange};
+    QVariantList args{r.day, r.exchange, r.exchange, r.day, r.exchange, r.exchange};
     if (one) args << r.client;
-    args << (r.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N"));
-    return {normalTradeSql(o, one), args};
+    return {normalTradeSql(o, one, r.includeBfCf), args};
 }
 
 }  // namespace
@@ -180,24 +183,30 @@ QList<Row> loadFoTrades(const QSqlDatabase& db, const QString& owner, const FoDa
     return rowsOf(db, sql, args);
 }
 
-FoTradeStream::FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients)
-    : q_(db) {
-    for (int i = 0; i < clients.size(); ++i) position_.insert(clients.at(i), i);
+namespace {
+
+db::CopyRows tradesOfEveryClient(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request) {
     FoDayRequest every = request;
     every.client.clear();
     const auto [sql, args] = tradeStatement(owner, every);
-    q_.streamRows();
-    q_.exec(sql, args);
+    return db::CopyRows(db, sql, args);
+}
+
+}  // namespace
+
+// Read through COPY: the statement keeps its parallel plan and a row costs no result of its own.
+FoTradeStream::FoTradeStream(const QSqlDatabase& db, const QString& owner, const FoDayRequest& request, const QStringList& clients)
+    : rows_(tradesOfEveryClient(db, owner, request)), reader_(rows_) {
+    for (int i = 0; i < clients.size(); ++i) position_.insert(clients.at(i), i);
     advance();
 }
 
 void FoTradeStream::advance() {
-    if (!q_.next()) {
+    if (!rows_.next()) {
         ended_ = true;
         return;
     }
-    if (!reader_) reader_ = std::make_unique<RowReader>(q_);
-    pending_ = reader_->read();
+    pending_ = reader_.read();
     pendingClient_ = text(pending_, "CLIENTCODE");
 }
 

@@ -105,8 +105,8 @@ public:
 private:
     void advance();
 
-    db::Query q_;
-    std::unique_ptr<RowReader> reader_;
+    db::CopyRows rows_;
+    RowReader reader_;
     QHash<QString, int> position_;
     int asked_ = -1;
     Row pending_;

@@ -57,10 +57,22 @@ QVariant Row::take(QAnyStringView name) {
     return values_.takeAt(i);
 }
 
-RowReader::RowReader(db::Query& q) : q_(q) {
+RowReader::RowReader(db::Query& q) : q_(&q) {
     const QSqlRecord rec = q.raw().record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    name(names);
+}
+
+RowReader::RowReader(const db::CopyRows& rows) : rows_(&rows) {
+    QStringList names;
+    for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
+    name(names);
+}
+
+void RowReader::name(const QStringList& columnNames) {
     QList<QPair<QString, int>> columns;
-    for (int i = 0; i < rec.count(); ++i) columns.append({rec.fieldName(i).toUpper(), i});
+    for (int i = 0; i < columnNames.size(); ++i) columns.append({columnNames.at(i).toUpper(), i});
     std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return before(a.first, b.first); });
     // A name given twice keeps its last column, as inserting column by column would.
     for (int i = static_cast<int>(columns.size()) - 1; i > 0; --i)
@@ -77,7 +89,10 @@ Row RowReader::read() const {
     Row r;
     r.names_ = names_;
     r.values_.reserve(columns_.size());
-    for (int column : columns_) r.values_.append(q_.value(column));
+    if (rows_)
+        for (int column : columns_) r.values_.append(rows_->value(column));
+    else
+        for (int column : columns_) r.values_.append(q_->value(column));
     return r;
 }
 
@@ -96,12 +111,15 @@ Row firstRow(const QSqlDatabase& db, const QString& sql, const QVariantList& arg
     return rows.isEmpty() ? Row() : rows.first();
 }
 
+QString onExchange(const QString& alias) { return QStringLiteral("(%1EXCHANGE = ? OR %1EXCHANGE IS NULL AND ? = 'NFO')").arg(alias); }
+
 QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');
     const bool oneClient = !q.client.isEmpty();
     // Brought- and carried-forward rows show their status as the trade time; without "Including
     // BF/CF" those whose trade time is itself BF or CF stay out. Each row carries the client's one
-    // contract number of the day and exchange (the lowest serial), blank when it has none.
+    // contract number of the day and exchange (the lowest serial), blank when it has none, and the
+    // highest EQ closing rate of its symbol, read once a symbol.
     const QString sql = QStringLiteral(
         "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
         "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
@@ -114,20 +132,23 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
         "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
         "f.INSTRUMENT_TYPE "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
-        "WHERE f.TRADE_DATE = ? %2AND coalesce(f.EXCHANGE, 'NFO') = ? "
-        "AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') OR (f.TRADESTATUS IN ('BF', 'CF') "
-        "AND (? = 'Y' OR coalesce(f.TRADE_TIME, 'XX') NOT IN ('BF', 'CF'))))) A "
-        "LEFT JOIN LATERAL (SELECT r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? AND r.RATE_SETTNO = ? "
-        "AND r.RATE_SYMBOL = A.SYMBOL AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.CLOS DESC NULLS LAST LIMIT 1) R ON true "
+        "WHERE f.TRADE_DATE = ? %2AND %4 AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX')%5)) A "
+        "LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? "
+        "AND r.RATE_SETTNO = ? AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.RATE_SYMBOL, r.CLOS DESC NULLS LAST) R "
+        "ON R.RATE_SYMBOL = A.SYMBOL "
         "LEFT JOIN (SELECT DISTINCT ON (n.PARTY_CD) n.PARTY_CD, n.CONTNO FROM %1FOPARTYCONT n WHERE n.PDATE = ? "
-        "AND coalesce(n.EXCHANGE, 'NFO') = ? ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
+        "AND %6 ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
         "ORDER BY %3")
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
-                                 oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"));
+                                 oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"),
+                                 onExchange(QStringLiteral("f.")),
+                                 q.includeBfCf ? QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF')")
+                                               : QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF') AND "
+                                                                "(f.TRADE_TIME IS NULL OR f.TRADE_TIME NOT IN ('BF', 'CF'))"),
+                                 onExchange(QStringLiteral("n.")));
     QVariantList args{q.date};
     if (oneClient) args << q.client;
-    args << q.exchange << (q.includeBfCf ? QStringLiteral("Y") : QStringLiteral("N")) << q.date << db::bindValue(q.rateSettlement)
-         << q.date << q.exchange;
+    args << q.exchange << q.exchange << q.date << db::bindValue(q.rateSettlement) << q.date << q.exchange << q.exchange;
     return {sql, args};
 }
 

@@ -17,6 +17,7 @@
 
 namespace db {
 class Query;
+class CopyRows;
 }
 
 namespace notes {
@@ -57,14 +58,19 @@ private:
     QList<QVariant> values_;  // one a name
 };
 
-// Turns the current row of an executed query into a Row; the column names are read once.
+// Turns the current row of an executed query, or of rows read through COPY, into a Row; the
+// column names are read once.
 class RowReader {
 public:
     explicit RowReader(db::Query& q);
+    explicit RowReader(const db::CopyRows& rows);
     Row read() const;
 
 private:
-    db::Query& q_;
+    void name(const QStringList& columnNames);
+
+    db::Query* q_ = nullptr;
+    const db::CopyRows* rows_ = nullptr;
     std::shared_ptr<const Row::Names> names_;
     QList<int> columns_;  // the query column of each name
 };
@@ -97,6 +103,10 @@ struct SlbMemoData {
     db::Decimal ledgerNet = 0;
     db::Decimal serviceTaxRate = 0;  // a fraction
 };
+
+// coalesce(<alias>EXCHANGE, 'NFO') = ? written so that the planner counts its rows from the
+// column's statistics, which it cannot see through coalesce(); takes the exchange twice.
+QString onExchange(const QString& alias);
 
 // The trade statement of the memo: the client's trades of the date on the exchange, each with at
 // most one EQ closing rate of the rate settlement (a trade without one stays, rate NULL) and the
