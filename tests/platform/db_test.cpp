@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -336,6 +337,120 @@ TEST_F(DbLayer, FailedCopyLoadsNothingAndLeavesTheConnectionUsable) {
                             }),
                  db::DbError);
     EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+}
+
+// Every field read through COPY as db::Query reads it: the same NULLs, texts, exact numbers,
+// dates and value types, whatever the field holds.
+TEST_F(DbLayer, CopyRowsReadWhatQueryReads) {
+    const QString sql =
+        "SELECT v.name, v.amt, v.d, v.n, v.i, v.f, v.b FROM (VALUES "
+        "(1, NULL::varchar, NULL::numeric, NULL::date, NULL::bigint, NULL::int, NULL::float8, NULL::bool), "
+        "(2, '', 0::numeric, DATE '2026-12-16', 0::bigint, 0, 0::float8, false), "
+        "(3, E'tab\\there\\nline\\r\\\\back\\\\', 123456789012345678.123456789::numeric, DATE '1999-01-31', -9000000000, -7, 0.5, true), "
+        "(4, '\\N', -0.0500::numeric, DATE '2100-02-28', 9000000000, 2147483647, -1.25e10, NULL), "
+        "(5, E'\u20b9 \u0928\u092e\u0938\u094d\u0924\u0947 \u00e9', 1e-20::numeric, NULL, 1, 1, 3, NULL), "
+        "(6, E'a\\bb\\fc\\vd\\x01e', 99999999999999.99::numeric(16,2), NULL, NULL, NULL, NULL, NULL), "
+        "(7, ?, ?, ?, NULL, NULL, NULL, NULL)) "
+        "AS v(k, name, amt, d, n, i, f, b) ORDER BY v.k";
+    const QVariantList args{QString("x'); DROP TABLE dbl.t1; --"), QString("-12.340"), QDate(2026, 3, 31)};
+    db::Query q(db(), sql, args);
+    db::CopyRows c(db(), sql, args);
+    ASSERT_EQ(c.columnCount(), 7);
+    for (int col = 0; col < c.columnCount(); ++col) EXPECT_EQ(c.columnName(col), q.raw().record().fieldName(col));
+    int row = 0;
+    while (q.next()) {
+        ++row;
+        ASSERT_TRUE(c.next()) << row;
+        for (int col = 0; col < 7; ++col) {
+            const QVariant a = q.value(col), b = c.value(col);
+            EXPECT_EQ(a.typeId(), b.typeId()) << row << "," << col;
+            EXPECT_EQ(a.isNull(), b.isNull()) << row << "," << col;
+            EXPECT_EQ(a, b) << row << "," << col << " " << a.toString().toStdString() << " / " << b.toString().toStdString();
+            EXPECT_EQ(q.isNull(col), c.isNull(col)) << row << "," << col;
+            EXPECT_EQ(q.text(col), c.text(col)) << row << "," << col;
+            EXPECT_EQ(q.text(col).isNull(), c.text(col).isNull()) << row << "," << col;
+            if (col < 5) EXPECT_EQ(QString::fromUtf8(c.field(col).toByteArray()), c.text(col)) << row << "," << col;
+        }
+        EXPECT_EQ(q.dec(1), c.dec(1)) << row;
+        EXPECT_EQ(q.date(2), c.date(2)) << row;
+        EXPECT_EQ(q.integer(3), c.integer(3)) << row;
+        EXPECT_EQ(q.number(5), c.number(5)) << row;
+    }
+    EXPECT_EQ(row, 7);
+    EXPECT_FALSE(c.next());
+    EXPECT_FALSE(c.next());
+    EXPECT_EQ(db::scalar(db(), "SELECT 41 + 1").toInt(), 42);
+}
+
+TEST_F(DbLayer, CopyRowsKeepTheExactNumberAndTheTextAsStored) {
+    db::execute(db(), "INSERT INTO dbl.t1(name, amt, d) VALUES (?, ?, ?), (?, NULL, NULL)",
+                {QString("tab\there"), QString("123456789012.35"), QDate(2026, 12, 16), QString("C:\\notes\\")});
+    db::CopyRows c(db(), "SELECT name, amt, d FROM dbl.t1 WHERE name LIKE ? ORDER BY id", {QString("%e%")});
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.text(0), "tab\there");
+    EXPECT_EQ(c.text(1), "123456789012.35");
+    EXPECT_EQ(db::decimalToText(c.dec(1)), "123456789012.35");
+    EXPECT_EQ(c.date(2), QDate(2026, 12, 16));
+    ASSERT_TRUE(c.next());
+    EXPECT_EQ(c.text(0), "C:\\notes\\");
+    EXPECT_TRUE(c.isNull(1));
+    EXPECT_EQ(c.text(1), "");
+    EXPECT_EQ(c.dec(1), db::Decimal(0));
+    EXPECT_FALSE(c.date(2).isValid());
+    EXPECT_FALSE(c.next());
+}
+
+TEST_F(DbLayer, CopyRowsOfAnEmptyResultEndAtOnce) {
+    db::CopyRows c(db(), "SELECT name, amt FROM dbl.t1 WHERE amt > ?", {QString("1")});
+    EXPECT_EQ(c.columnCount(), 2);
+    EXPECT_FALSE(c.next());
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+}
+
+// An error after rows have come, a statement the server refuses, and rows left unread, inside
+// and outside a transaction: each leaves the connection (and an open transaction) usable.
+TEST_F(DbLayer, CopyRowsStoppedOrLeftLeaveTheConnectionUsable) {
+    const QString failing = "SELECT n, 1 / (n - 5000) FROM generate_series(1, 20000) n WHERE n > ?";
+    {
+        db::CopyRows c(db(), failing, {0});
+        int read = 0;
+        try {
+            while (c.next()) ++read;
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), "22012");
+            EXPECT_EQ(e.sql(), failing);
+            EXPECT_FALSE(e.connectionLost());
+        }
+        EXPECT_EQ(read, 4999);
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT 1").toInt(), 1);
+    try {
+        db::CopyRows c(db(), "SELECT no_such_column FROM dbl.t1 WHERE name = ?", {QString("x")});
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42703");
+        EXPECT_EQ(e.sql(), "SELECT no_such_column FROM dbl.t1 WHERE name = ?");
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT 1").toInt(), 1);
+    const QString many = "SELECT n, repeat('x', 100) FROM generate_series(1, 300000) n";
+    {
+        db::CopyRows c(db(), many);
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.integer(0), 1);
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT 2").toInt(), 2);
+    {
+        db::Transaction t(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('kept')");
+        {
+            db::CopyRows c(db(), many);
+            ASSERT_TRUE(c.next());
+        }
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('also')");
+        t.commit();
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 2);
 }
 
 TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {

@@ -594,6 +594,249 @@ qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringLis
     return rows;
 }
 
+namespace {
+
+// COPY text format's escape for the byte after a backslash.
+char unescaped(char c) {
+    switch (c) {
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        case 'v': return '\v';
+        default: return c;
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Undoes the escapes of one field in place (the text only shrinks); returns its new end.
+char* unescapeField(char* from, const char* end) {
+    char* w = from;
+    for (const char* p = from; p < end;) {
+        if (*p != '\\' || p + 1 == end) {
+            *w++ = *p++;
+            continue;
+        }
+        const char c = p[1];
+        p += 2;
+        if (c >= '0' && c <= '7') {
+            int v = c - '0';
+            for (int n = 0; n < 2 && p < end && *p >= '0' && *p <= '7'; ++n) v = v * 8 + (*p++ - '0');
+            *w++ = static_cast<char>(v);
+        } else if (c == 'x' && p < end && hexDigit(*p) >= 0) {
+            int v = hexDigit(*p++);
+            if (p < end && hexDigit(*p) >= 0) v = v * 16 + hexDigit(*p++);
+            *w++ = static_cast<char>(v);
+        } else {
+            *w++ = unescaped(c);
+        }
+    }
+    return w;
+}
+
+// The server's type oids whose values Query hands over as other than text.
+enum : unsigned int {
+    kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kOidOid = 26, kFloat4Oid = 700, kFloat8Oid = 701,
+    kDateOid = 1082, kNumericOid = 1700,
+    // Query's own forms of these (QByteArray, QTime, QDateTime) are not made here.
+    kByteaOid = 17, kTimeOid = 1083, kTimestampOid = 1114, kTimestampTzOid = 1184, kTimeTzOid = 1266
+};
+
+}  // namespace
+
+CopyRows::CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantList& args) : db_(db), sql_(sql) {
+    const QString literal = withLiterals(db, sql, args);
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection for COPY"), sql);
+    inTransaction_ = transactionOpen(conn);
+    // The columns' names and types: COPY's text gives neither.
+    const QByteArray select = literal.toUtf8();
+    PGresult* res = PQprepare(conn, "", select.constData(), 0, nullptr);
+    if (PQresultStatus(res) == PGRES_COMMAND_OK) {
+        PQclear(res);
+        res = PQdescribePrepared(conn, "");
+    }
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) failWith(res);
+    for (int i = 0; i < PQnfields(res); ++i)
+        columns_.push_back({QString::fromUtf8(PQfname(res, i)), static_cast<unsigned int>(PQftype(res, i))});
+    PQclear(res);
+    fields_.resize(columns_.size());
+
+    ++statementCount;
+    res = PQexec(conn, QByteArray("COPY (" + select + ") TO STDOUT").constData());
+    if (PQresultStatus(res) != PGRES_COPY_OUT) failWith(res);
+    PQclear(res);
+    streaming_ = true;
+}
+
+CopyRows::~CopyRows() {
+    if (line_) PQfreemem(line_);
+    if (!streaming_) return;
+    try {
+        abandon();
+    } catch (...) {
+        // A lost connection: the next statement says so.
+    }
+}
+
+void CopyRows::failWith(PGresult* res) {
+    const QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+    const QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    PQclear(res);
+    fail(state, text);
+}
+
+void CopyRows::fail(const QString& state, const QString& text) {
+    PGconn* conn = pgHandle(db_);
+    QString s = state;
+    if (s.isEmpty() && (!conn || PQstatus(conn) == CONNECTION_BAD)) s = kConnectionFailure;
+    DbError err(s, text.isEmpty() && conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : text, sql_);
+    noteLostConnection(err, conn, inTransaction_);
+    throw err;
+}
+
+bool CopyRows::next() {
+    if (line_) {
+        PQfreemem(line_);
+        line_ = nullptr;
+    }
+    if (!streaming_) return false;
+    PGconn* conn = pgHandle(db_);
+    const int n = PQgetCopyData(conn, &line_, 0);
+    if (n > 0) {
+        split(line_, n);
+        return true;
+    }
+    finish();
+    return false;
+}
+
+// The end of the rows: the statement's own result says whether they all came.
+void CopyRows::finish() {
+    streaming_ = false;
+    PGconn* conn = pgHandle(db_);
+    QString state, text;
+    bool failed = false;
+    while (PGresult* res = PQgetResult(conn)) {
+        if (PQresultStatus(res) != PGRES_COMMAND_OK && !failed) {
+            failed = true;
+            state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+            text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        }
+        PQclear(res);
+    }
+    if (failed || PQstatus(conn) == CONNECTION_BAD) fail(state, text);
+}
+
+void CopyRows::abandon() {
+    PGconn* conn = pgHandle(db_);
+    // A cancelled statement would leave an open transaction failed: there the rest is read.
+    if (!inTransaction_) {
+        if (PGcancel* cancel = PQgetCancel(conn)) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }
+    }
+    char* line = nullptr;
+    while (PQgetCopyData(conn, &line, 0) > 0) PQfreemem(line);
+    streaming_ = false;
+    while (PGresult* res = PQgetResult(conn)) PQclear(res);
+}
+
+void CopyRows::split(char* line, qsizetype size) {
+    char* const end = line + size - (size > 0 && line[size - 1] == '\n' ? 1 : 0);
+    char* p = line;
+    for (Field& f : fields_) {
+        char* start = p;
+        bool escaped = false;
+        while (p < end && *p != '\t') {
+            if (*p == '\\') {
+                escaped = true;
+                if (p + 1 < end) ++p;
+            }
+            ++p;
+        }
+        char* const stop = p;
+        if (p < end) ++p;  // the tab
+        if (stop - start == 2 && start[0] == '\\' && start[1] == 'N') {
+            f = {};
+            continue;
+        }
+        f = {start, (escaped ? unescapeField(start, stop) : stop) - start};
+        // Never null, even when empty.
+        if (f.size == 0) f.data = start;
+    }
+}
+
+QString CopyRows::text(int col) const {
+    const Field& f = fields_.at(col);
+    if (!f.data) return QString();
+    // Query gives these as the text of the value it made ("true", "1.5e+10").
+    switch (columns_.at(col).type) {
+        case kBoolOid:
+        case kFloat4Oid:
+        case kFloat8Oid: return value(col).toString();
+        default: return QString::fromUtf8(f.data, f.size);
+    }
+}
+
+Decimal CopyRows::dec(int col) const { return decimalFromText(text(col)); }
+
+qint64 CopyRows::integer(int col) const {
+    const Field& f = fields_.at(col);
+    return f.data ? QByteArray::fromRawData(f.data, f.size).toLongLong() : 0;
+}
+
+double CopyRows::number(int col) const {
+    const Field& f = fields_.at(col);
+    return f.data ? QByteArray::fromRawData(f.data, f.size).toDouble() : 0;
+}
+
+QDate CopyRows::date(int col) const {
+    const Field& f = fields_.at(col);
+    return f.data ? QDate::fromString(QLatin1StringView(f.data, f.size), Qt::ISODate) : QDate();
+}
+
+QVariant CopyRows::value(int col) const {
+    const Field& f = fields_.at(col);
+    const unsigned int type = columns_.at(col).type;
+    switch (type) {
+        case kBoolOid:
+            return f.data ? QVariant(f.size > 0 && f.data[0] == 't') : QVariant(QMetaType(QMetaType::Bool));
+        case kInt8Oid:  // unsigned unless negative, as Query has it
+            if (!f.data) return QVariant(QMetaType(QMetaType::LongLong));
+            return f.size > 0 && f.data[0] == '-' ? QVariant(integer(col))
+                                                  : QVariant(QByteArray::fromRawData(f.data, f.size).toULongLong());
+        case kInt2Oid:
+        case kInt4Oid:
+        case kOidOid:
+            return f.data ? QVariant(static_cast<int>(integer(col))) : QVariant(QMetaType(QMetaType::Int));
+        case kNumericOid:  // exact text, as the connection's high precision has it
+            return f.data ? QVariant(QString::fromLatin1(f.data, f.size)) : QVariant(QMetaType(QMetaType::Double));
+        case kFloat4Oid:
+        case kFloat8Oid:
+            return f.data ? QVariant(number(col)) : QVariant(QMetaType(QMetaType::Double));
+        case kDateOid:
+            return f.data ? QVariant(date(col)) : QVariant(QMetaType(QMetaType::QDate));
+        case kByteaOid:
+        case kTimeOid:
+        case kTimestampOid:
+        case kTimestampTzOid:
+        case kTimeTzOid:
+            throw std::logic_error("CopyRows reads column " + columns_.at(col).name.toStdString() + " by its text only");
+        default:
+            return f.data ? QVariant(text(col)) : QVariant(QMetaType(QMetaType::QString));
+    }
+}
+
 qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
               const std::function<bool(QStringList& row)>& nextRow) {
     QStringList row;

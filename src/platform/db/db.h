@@ -14,12 +14,15 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
+#include <QByteArrayView>
 #include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/db/decimal.h"
+
+struct pg_result;  // libpq's result
 
 namespace db {
 
@@ -200,6 +203,60 @@ inline constexpr qsizetype kCopyChunk = 1 << 20;
 // One field in COPY text form: backslash, tab, newline and carriage return escaped, UTF-8; an
 // empty field is NULL.
 void appendCopyField(QByteArray& out, QStringView field);
+
+// A large result read once, front to back, through COPY (SELECT ...) TO STDOUT: the server may
+// plan it with parallel workers (a cursor never is) and a row costs no result of its own. The
+// values go into the statement as literals quoted by the server (withLiterals). Reads by column
+// place follow Query's NULL rules, and value() gives the type Query gives. While the rows are
+// read the connection runs no other statement. next() throws DbError when the rows stop on an
+// error; the connection is usable afterwards, and also after rows left unread (outside a
+// transaction the statement is cancelled, inside one the rest is read and dropped so the
+// transaction stays good).
+class CopyRows {
+public:
+    CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+    ~CopyRows();
+    CopyRows(const CopyRows&) = delete;
+    CopyRows& operator=(const CopyRows&) = delete;
+
+    bool next();
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    // As the server names the column (unquoted names in lower case), as Query's record has it.
+    QString columnName(int col) const { return columns_.at(col).name; }
+
+    bool isNull(int col) const { return fields_.at(col).data == nullptr; }
+    // The field's UTF-8 text as the server wrote it, escapes undone; null for NULL. Valid until next().
+    QByteArrayView field(int col) const { return {fields_.at(col).data, fields_.at(col).size}; }
+    QVariant value(int col) const;
+    QString text(int col) const;
+    Decimal dec(int col) const;
+    qint64 integer(int col) const;
+    double number(int col) const;
+    QDate date(int col) const;
+
+private:
+    struct Column {
+        QString name;
+        unsigned int type = 0;  // the server's type oid
+    };
+    struct Field {
+        const char* data = nullptr;
+        qsizetype size = 0;
+    };
+    void split(char* line, qsizetype size);
+    void finish();
+    void abandon();
+    [[noreturn]] void fail(const QString& state, const QString& text);
+    [[noreturn]] void failWith(pg_result* res);
+
+    QSqlDatabase db_;
+    QString sql_;  // as the caller wrote it, for the error
+    bool inTransaction_ = false;
+    bool streaming_ = false;
+    std::vector<Column> columns_;
+    std::vector<Field> fields_;
+    char* line_ = nullptr;  // the current row as libpq handed it, its escapes undone in place
+};
 
 // SQLSTATE of the last error on a connection-less failure (server unreachable).
 inline const QString kConnectionFailure = QStringLiteral("08001");
