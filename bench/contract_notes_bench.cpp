@@ -115,8 +115,9 @@ double groupByClient() {
 }
 
 // The floor of a layout's run: its own trade statement (the trade lines' columns joined to the
-// day's contracts and charges, in the notes' order) with its rows fetched to the end, and the
-// values its rows share with their contract, no value read and nothing written.
+// day's contracts and charges, in the notes' order) with its rows fetched to the end as the run
+// fetches them (through COPY), and the values its rows share with their contract, no value read
+// and nothing written.
 double statementAlone(const notes::TextLayout& layout) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
     const notes::RunStatements st = layout.statements(d, kOwner, day());
@@ -126,10 +127,7 @@ double statementAlone(const notes::TextLayout& layout) {
         if (!st.contractValues.sql.isEmpty())
             for (db::Query v(d, st.contractValues.sql, st.contractValues.args); v.next();) {
             }
-        db::Query q(d);
-        q.streamRows();
-        q.exec(st.trades.sql, st.trades.args);
-        while (q.next()) {
+        for (db::CopyRows rows(d, st.trades.sql, st.trades.args); rows.next();) {
         }
         tx.commit();
     });

@@ -9,7 +9,7 @@
 namespace notes {
 
 struct LiveRow {
-    const db::Query* query = nullptr;
+    const db::CopyRows* query = nullptr;
     quint64 row = 1;                // the statement's row, counted from 1
     QVariantList values;            // read so far
     std::vector<quint64> readAt;    // the row each value was read at
@@ -82,6 +82,12 @@ std::shared_ptr<const NoteColumns> columnsOf(db::Query& q) {
     return std::make_shared<const NoteColumns>(names);
 }
 
+std::shared_ptr<const NoteColumns> columnsOf(const db::CopyRows& rows) {
+    QStringList names;
+    for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
+    return std::make_shared<const NoteColumns>(names);
+}
+
 QVariantList valuesOf(db::Query& q, int count) {
     QVariantList v;
     v.reserve(count);
@@ -136,9 +142,8 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
     ContractNoteText out(file, layout->frame());
     layout->startOfFile(out);
 
-    db::Query trades(db);
-    trades.streamRows();
-    trades.exec(st.trades.sql, st.trades.args);
+    // Through COPY: no result of its own per row, and the server may scan the day in parallel.
+    db::CopyRows trades(db, st.trades.sql, st.trades.args);
     const auto columns = columnsOf(trades);
     const int keyAt = columns->find(QLatin1String("RUN_KEY"));
     // One row object over the statement: each trade's values are read as the layout asks for them.
