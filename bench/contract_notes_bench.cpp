@@ -16,6 +16,7 @@
 #include "bench_company.h"
 #include "bench_support.h"
 #include "common/session.h"
+#include "notes/text/contract_note_run.h"
 #include "notes/text/contract_numbering.h"
 #include "notes/text/layouts.h"
 #include "platform/db/db.h"
@@ -114,18 +115,19 @@ double groupByClient() {
 }
 
 // The floor of a layout's run: its own trade statement (the trade lines' columns joined to the
-// day's contracts and charges, in the notes' order) with its rows fetched to the end, no value
-// read and nothing written.
+// day's contracts and charges, in the notes' order) with its rows fetched to the end as the run
+// fetches them (through COPY), and the values its rows share with their contract, no value read
+// and nothing written.
 double statementAlone(const notes::TextLayout& layout) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    const notes::SqlStatement s = layout.statements(d, kOwner, day()).trades;
+    const notes::RunStatements st = layout.statements(d, kOwner, day());
     return timed([&] {
         db::Transaction tx(d);
-        db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
-        db::Query q(d);
-        q.streamRows();
-        q.exec(s.sql, s.args);
-        while (q.next()) {
+        db::LocalSettings::untilTransactionEnds(d, notes::tradeStatementSettings());
+        if (!st.contractValues.sql.isEmpty())
+            for (db::Query v(d, st.contractValues.sql, st.contractValues.args); v.next();) {
+            }
+        for (db::CopyRows rows(d, st.trades.sql, st.trades.args); rows.next();) {
         }
         tx.commit();
     });

@@ -51,24 +51,32 @@ public:
             if (n == name) return v;
         throw common::Refusal(QStringLiteral("Contract notes"), QStringLiteral("No contract value %1.").arg(name));
     }
-    QString columns(std::initializer_list<const char*> names) const {
-        QStringList out;
+    // The values as trade columns, ", "-led; none in a run, whose rows take them from the
+    // contract's values (rowColumns of the names shared()).
+    QString columns(std::initializer_list<const char*> names) {
+        QString out;
         for (const char* n : names) {
             const QLatin1String name(n);
-            out << (fromRow_ ? value(name) : value(name) + QStringLiteral(" AS ") + name);
+            shared_ << name;
+            if (!fromRow_) out += QStringLiteral(", ") + value(name) + QStringLiteral(" AS ") + name;
         }
-        return out.join(QStringLiteral(", "));
+        return out;
     }
-    // The select list of the contract's row: every value under its name.
-    QString rowColumns() const {
+    // The names columns() was asked for, in its order.
+    const QList<QLatin1String>& shared() const { return shared_; }
+    // The select list of the contract's row: the values of the names under their names.
+    QString rowColumns(const QList<QLatin1String>& names) const {
         QStringList out;
-        for (const auto& [n, v] : values_) out << v + QStringLiteral(" AS ") + n;
+        for (const QLatin1String& n : names)
+            for (const auto& [name, v] : values_)
+                if (name == n) out << v + QStringLiteral(" AS ") + n;
         return out.join(QStringLiteral(", "));
     }
 
 private:
     ContractValues values_;
     bool fromRow_;
+    QList<QLatin1String> shared_;
 };
 
 // The keys a contract's rows join on: the trade's own, or the run's list l.
@@ -89,6 +97,10 @@ struct RunParts {
     Text contractJoins;       // on kListKey
     Text contractWhere;       // over l and p
     QString filter;           // over t and c, or nothing
+    // The values the rows share with their contract, over l, p and sharedJoins (on kListKey), for
+    // the run's contract values; or none.
+    QString sharedColumns;
+    Text sharedJoins;
 };
 
 // A run's trade statement. The trades are sorted narrow, on their own columns, by their
@@ -117,6 +129,18 @@ SqlStatement runStatement(const QString& owner, const RunScope& run, const RunPa
     s.add(QStringLiteral(" ORDER BY l.RUN_ORD) c ON c.RUN_ORD = t.RUN_ORD"));
     if (!parts.filter.isEmpty()) s.add(QStringLiteral(" WHERE ") + parts.filter);
     s.add(QStringLiteral(" ORDER BY t.RUN_ORD, t.TRADENO, t.ROWID"));
+
+    // Each contract's shared values once, for the contracts the statement's rows can belong to.
+    run.contractValues = {};
+    if (!parts.sharedColumns.isEmpty()) {
+        Text v;
+        v.add(QStringLiteral("SELECT l.RUN_KEY, %1 FROM (%2) l JOIN %3 p ON p.PAR_CODE = l.PARTY_CD")
+                  .arg(parts.sharedColumns, run.list.sql, t(owner, "PARTYMST")),
+              run.list.args);
+        v.add(parts.sharedJoins.sql, parts.sharedJoins.args);
+        v.add(QStringLiteral(" WHERE ")).add(parts.contractWhere.sql, parts.contractWhere.args);
+        run.contractValues = {v.sql, v.args};
+    }
     return {s.sql, s.args};
 }
 
@@ -225,7 +249,7 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
     const auto charge = [](const char* column) {
         return QStringLiteral("CASE WHEN k.PDATE IS NULL THEN 0 ELSE coalesce(g.%1, 0) END").arg(QLatin1String(column));
     };
-    const ContractColumns contract(
+    ContractColumns contract(
         {{QLatin1String("PAR_CODE"), QStringLiteral("p.PAR_CODE")}, {QLatin1String("PAR_NAME"), QStringLiteral("p.PAR_NAME")},
          {QLatin1String("PAR_ADD1"), QStringLiteral("p.PAR_ADD1")}, {QLatin1String("PAR_ADD2"), QStringLiteral("p.PAR_ADD2")},
          {QLatin1String("PAR_ADD3"), QStringLiteral("p.PAR_ADD3")}, {QLatin1String("PAR_ADD4"), QStringLiteral("p.PAR_ADD4")},
@@ -239,9 +263,9 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
          {QLatin1String("STAX3"), charge("STAX3")}, {QLatin1String("WNSETAX3"), charge("WNSETAX3")},
          {QLatin1String("ITAXNO"), QStringLiteral("p.ITAXNO")}},
         run != nullptr);
-    const QString columns =
-        contract.columns({"PAR_CODE", "PAR_NAME", "PAR_ADD1", "PAR_ADD2", "PAR_ADD3", "PAR_ADD4", "CONTNO", "PDATE"}) +
-        QStringLiteral(
+    // In this order, so the columns keep theirs; one statement each, so the shared names do too.
+    QString columns = contract.columns({"PAR_CODE", "PAR_NAME", "PAR_ADD1", "PAR_ADD2", "PAR_ADD3", "PAR_ADD4", "CONTNO", "PDATE"});
+    columns += QStringLiteral(
             ", t.ORDERNO, t.ORDER_TIME, t.TRADENO, CASE WHEN t.TRADESTATUS IN ('11', '12') THEN t.TRADE_TIME ELSE t.TRADESTATUS END "
             "AS TRADE_TIME, "
             "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS PURQTY, "
@@ -257,14 +281,15 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
             "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS SALESTAX, "
             "CASE WHEN t.TRN_QTY < 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE - t.TRN_BROK, 0) ELSE 0 END AS SALEVALUE, "
             "coalesce(t.NETPRICE, 0) AS NETPRICE, left(t.INSTRUMENT_TYPE, 3) AS INS_TYP, t.SYMBOL, t.EXPIRYDATE, t.TRADE_DATE, "
-            "coalesce(t.TRADESTATUS, ' ') AS TRADESTATUS, t.STRIKEPRICE AS STRK, ") +
-        contract.columns({"TOTALSTT", "FSTAX", "OPSTAX", "STAX"}) +
-        QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN %1 ELSE 0 END AS OP_NSETAX, ")
-            .arg(contract.value(QLatin1String("OPT_NSETAX"))) +
-        contract.columns({"DEBIT"}) +
-        QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE %1 END AS FUT_NSETAX, ")
-            .arg(contract.value(QLatin1String("FDLY_NSETAX"))) +
-        contract.columns({"STAX2", "WNSETAX2", "DEBIT3", "STAX3", "WNSETAX3", "ITAXNO"});
+            "coalesce(t.TRADESTATUS, ' ') AS TRADESTATUS, t.STRIKEPRICE AS STRK");
+    columns += contract.columns({"TOTALSTT", "FSTAX", "OPSTAX", "STAX"});
+    columns += QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN %1 ELSE 0 END AS OP_NSETAX")
+                   .arg(contract.value(QLatin1String("OPT_NSETAX")));
+    columns += contract.columns({"DEBIT"});
+    columns += QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE %1 END AS FUT_NSETAX")
+                   .arg(contract.value(QLatin1String("FDLY_NSETAX")));
+    columns += contract.columns({"STAX2", "WNSETAX2", "DEBIT3", "STAX3", "WNSETAX3", "ITAXNO"});
+    columns.remove(0, 2);
 
     Text trades{QStringLiteral("t.TRADE_DATE BETWEEN ? AND ? AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF')"), {from, to}};
     if (filter.excludeExAs) trades.add(QStringLiteral(" AND coalesce(t.TRADESTATUS, ' ') NOT IN ('EX', 'AS', 'CL')"));
@@ -279,11 +304,14 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
                                             "t.NETPRICE, t.INSTRUMENT_TYPE, t.SECURITYNAME, t.OPTIONTYPE, t.STRIKEPRICE, t.SYMBOL, "
                                             "t.EXPIRYDATE, t.TRADE_DATE");
         parts.tradeWhere = trades.add(QStringLiteral(" AND left(t.INSTRUMENT_TYPE, 3) IN ('OPT', 'SLB', 'FUT')"));
-        parts.contractColumns = contract.rowColumns();
+        parts.contractColumns =
+            contract.rowColumns({QLatin1String("CONTNO"), QLatin1String("OPT_NSETAX"), QLatin1String("FDLY_NSETAX")});
         parts.contractJoins = contractJoins(kListKey);
         parts.contractWhere = clients;
         // Option trades, and the SLB and futures trades of numbered client-days.
         parts.filter = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR c.CONTNO IS NOT NULL");
+        parts.sharedColumns = contract.rowColumns(contract.shared());
+        parts.sharedJoins = parts.contractJoins;
         return runStatement(owner, *run, parts);
     }
     Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),
@@ -307,7 +335,7 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
     const bool bySign = kind == ListKind::NoStt;
     const QString buy = bySign ? QStringLiteral("t.TRN_QTY > 0") : QStringLiteral("t.BUYSELLIND = '1'");
     const QString sale = bySign ? QStringLiteral("t.TRN_QTY < 0") : QStringLiteral("t.BUYSELLIND = '2'");
-    const ContractColumns contract({{QLatin1String("TOTALSTT"), QStringLiteral("coalesce(s.TOTALSTT, 0)")}}, run != nullptr);
+    ContractColumns contract({{QLatin1String("TOTALSTT"), QStringLiteral("coalesce(s.TOTALSTT, 0)")}}, run != nullptr);
 
     QString cols = QStringLiteral(
         "%1 AS ORDERNO, t.ORDER_TIME, t.TRADENO, t.TRADE_TIME, "
@@ -324,8 +352,8 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
                        .arg(bySign ? QStringLiteral("t.ORDERNO") : QStringLiteral("coalesce(t.ORDERNO, 0)"), buy, sale);
     if (bySign) cols += QStringLiteral(", t.BROKROUND");
     else
-        cols += QStringLiteral(", %1, t.BROKROUND, 0 - t.TRN_QTY * t.TRADEPRICE AS TOTAL, coalesce(t.TRN_BROK, 0) AS TRN_BROK")
-                    .arg(contract.columns({"TOTALSTT"}));
+        cols += contract.columns({"TOTALSTT"}) +
+                QStringLiteral(", t.BROKROUND, 0 - t.TRN_QTY * t.TRADEPRICE AS TOTAL, coalesce(t.TRN_BROK, 0) AS TRN_BROK");
 
     // The contract's STT row s, joined on its key.
     const auto stt = [&](const ContractKey& key) {
@@ -356,9 +384,9 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
                                             "t.TRN_QTY, t.TRADEPRICE, t.TRN_BROK, t.NETPRICE, t.BROKROUND") +
                              (bySign ? QString() : QStringLiteral(", t.BUYSELLIND"));
         parts.tradeWhere = trades;
-        if (!bySign) parts.contractColumns = contract.rowColumns();
-        parts.contractJoins = stt(kListKey);
         parts.contractWhere = Text{QLatin1String(kPrintFlag), {}};
+        if (!bySign) parts.sharedColumns = contract.rowColumns(contract.shared());
+        parts.sharedJoins = stt(kListKey);
         return runStatement(owner, *run, parts);
     }
     Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(cols, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),

@@ -35,6 +35,10 @@ QString contractListOrder(const QString& alias = QStringLiteral("l"));
 // client, day and exchange, with RUN_KEY as its last column and the list's order first.
 struct RunScope {
     SqlStatement list;
+    // Set by the builder: the values its rows share with their contract, one row per contract of
+    // the list with RUN_KEY, under the names the rows would carry them by. The rows leave them out,
+    // so the day's trades do not carry each contract's names and sums; empty when there are none.
+    mutable SqlStatement contractValues{};
 };
 
 // The generic note's trades (option trades, and SLB/futures trades of numbered client-days),

@@ -9,10 +9,11 @@
 namespace notes {
 
 struct LiveRow {
-    const db::Query* query = nullptr;
+    const db::CopyRows* query = nullptr;
     quint64 row = 1;                // the statement's row, counted from 1
     QVariantList values;            // read so far
     std::vector<quint64> readAt;    // the row each value was read at
+    std::shared_ptr<const NoteRow> shared;  // the current contract's shared values, or none
 };
 
 NoteColumns::NoteColumns(const QStringList& names) {
@@ -40,7 +41,8 @@ int NoteColumns::findSorted(QLatin1String name) const {
     return it != sorted_.cend() && it->first == name ? it->second : -1;
 }
 
-NoteRow::NoteRow(const NoteRow& other) : columns_(other.columns_), values_(other.values_) {
+NoteRow::NoteRow(const NoteRow& other)
+    : columns_(other.columns_), values_(other.values_), shared_(other.live_ ? other.live_->shared : other.shared_) {
     if (!other.live_) return;
     values_.reserve(columns_->count());
     for (int i = 0; i < columns_->count(); ++i) values_ << other.at(i);
@@ -51,10 +53,13 @@ NoteRow& NoteRow::operator=(const NoteRow& other) {
         NoteRow copy(other);
         columns_ = std::move(copy.columns_);
         values_ = std::move(copy.values_);
+        shared_ = std::move(copy.shared_);
         live_.reset();
     }
     return *this;
 }
+
+const NoteRow* NoteRow::shared() const { return live_ ? live_->shared.get() : shared_.get(); }
 
 QVariant NoteRow::at(int column) const {
     // A column past the row's values (a name given twice shifts them) reads as NULL, as stored rows do.
@@ -77,6 +82,12 @@ std::shared_ptr<const NoteColumns> columnsOf(db::Query& q) {
     return std::make_shared<const NoteColumns>(names);
 }
 
+std::shared_ptr<const NoteColumns> columnsOf(const db::CopyRows& rows) {
+    QStringList names;
+    for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
+    return std::make_shared<const NoteColumns>(names);
+}
+
 QVariantList valuesOf(db::Query& q, int count) {
     QVariantList v;
     v.reserve(count);
@@ -94,6 +105,12 @@ QList<NoteRow> readAll(const QSqlDatabase& db, const SqlStatement& s) {
 }
 
 }  // namespace
+
+QList<std::pair<QString, QString>> tradeStatementSettings() {
+    // The client's print flag and the trade filters leave the planner expecting a handful of
+    // trades; nested over the day's charge sums, a day of many clients then runs for minutes.
+    return {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}};
+}
 
 SqlStatement lookupOverList(const SqlStatement& list, const QString& values, const QString& joins, const QVariantList& joinArgs) {
     return {QStringLiteral("SELECT l.RUN_KEY, %1 FROM (%2) l %3 GROUP BY l.RUN_KEY").arg(values, list.sql, joins), list.args + joinArgs};
@@ -114,17 +131,19 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
         LookupRows& rows = lookups[name];
         for (const NoteRow& r : readAll(db, statement)) rows.insert(r[QStringLiteral("RUN_KEY")].toString(), r);
     }
+    // The contract values join the day's charge sums as the trades do, under the same settings.
+    db::LocalSettings::untilTransactionEnds(db, tradeStatementSettings());
+    QHash<QString, std::shared_ptr<const NoteRow>> shared;
+    if (!st.contractValues.sql.isEmpty())
+        for (const NoteRow& r : readAll(db, st.contractValues))
+            shared.insert(r[QStringLiteral("RUN_KEY")].toString(), std::make_shared<const NoteRow>(r));
 
     report::TextFile file(path);
     ContractNoteText out(file, layout->frame());
     layout->startOfFile(out);
 
-    // The client's print flag and the trade filters leave the planner expecting a handful of
-    // trades; nested over the day's charge sums, a day of many clients then runs for minutes.
-    db::LocalSettings::untilTransactionEnds(db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
-    db::Query trades(db);
-    trades.streamRows();
-    trades.exec(st.trades.sql, st.trades.args);
+    // Through COPY: no result of its own per row, and the server may scan the day in parallel.
+    db::CopyRows trades(db, st.trades.sql, st.trades.args);
     const auto columns = columnsOf(trades);
     const int keyAt = columns->find(QLatin1String("RUN_KEY"));
     // One row object over the statement: each trade's values are read as the layout asks for them.
@@ -139,6 +158,7 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
         c.contract = contract;
         const QString key = contract[QLatin1String("RUN_KEY")].toString();
         for (auto it = lookups.cbegin(); it != lookups.cend(); ++it) c.lookups.insert(it.key(), it.value().value(key));
+        live->shared = shared.value(key);
         layout->beginContract(out, c);
         while (pending && trades.value(keyAt).toString() == key) {
             layout->trade(out, c, trade);

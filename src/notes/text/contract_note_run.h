@@ -52,7 +52,8 @@ private:
 // The current row of a streamed statement, each value read once when it is first asked for.
 struct LiveRow;
 
-// One row by column name (upper case); a missing column reads as NULL.
+// One row by column name (upper case). A name the row lacks is read from the values it shares with
+// its contract (a run's trade rows), and reads as NULL when that has none either.
 class NoteRow {
 public:
     NoteRow() = default;
@@ -66,17 +67,27 @@ public:
     NoteRow& operator=(const NoteRow& other);
     ~NoteRow() = default;
 
-    QVariant operator[](const QString& column) const { return at(columns_ ? columns_->find(column) : -1); }
-    QVariant operator[](QLatin1String column) const { return at(columns_ ? columns_->find(column) : -1); }
+    QVariant operator[](const QString& column) const { return byName(column); }
+    QVariant operator[](QLatin1String column) const { return byName(column); }
     QVariant operator[](const char* column) const { return (*this)[QLatin1String(column)]; }
     bool isEmpty() const { return values_.isEmpty() && !live_; }
 
 private:
     QVariant at(int column) const;
+    // The row a name of none of its columns is read from: its contract's values, or none.
+    const NoteRow* shared() const;
+    template <typename Name>
+    QVariant byName(const Name& column) const {
+        const int index = columns_ ? columns_->find(column) : -1;
+        if (index < 0)
+            if (const NoteRow* s = shared()) return (*s)[column];
+        return at(index);
+    }
 
     std::shared_ptr<const NoteColumns> columns_;
     QVariantList values_;
     std::shared_ptr<LiveRow> live_;
+    std::shared_ptr<const NoteRow> shared_;  // a copy's
 };
 
 // The rows of a per-contract look-up by the contract's RUN_KEY.
@@ -88,6 +99,9 @@ enum class PrintStep { None, PrintCont, Print };
 struct RunStatements {
     SqlStatement list;    // the contracts, with RUN_KEY, in the order of the notes
     SqlStatement trades;  // the trade rows with RUN_KEY, ordered like the list
+    // The values the trade rows share with their contract, by RUN_KEY (RunScope::contractValues):
+    // a trade row reads a name it lacks from its contract's row here. Or none.
+    SqlStatement contractValues;
     // Grouped statements over the range, each giving RUN_KEY and its values, by name.
     QList<std::pair<QString, SqlStatement>> lookups;
 };
@@ -134,6 +148,9 @@ struct RunOutcome {
 // Runs the layout into `path` (report.txt of the program folder).
 RunOutcome runTextLayout(const TextLayout& layout, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
                          const QString& path, const TextRunHooks& hooks);
+
+// The planner settings a run reads its trades under, for the rest of its transaction.
+QList<std::pair<QString, QString>> tradeStatementSettings();
 
 // A look-up's statement over the run's contract list (alias l): "SELECT l.RUN_KEY, <values> FROM
 // (<list>) l <joins> GROUP BY l.RUN_KEY".

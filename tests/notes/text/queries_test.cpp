@@ -130,40 +130,69 @@ TEST_F(Queries, ARunsTradesAreTheRangesInTheListsOrder) {
     stt("C2", "4");
     const notes::ContractNoteFilter f = range("C1", "C3");
     const notes::RunScope run{notes::contractListStatement(owner(), f)};
-    // Every column but the run's key, and the trade numbers in the order the run reads them.
-    const auto rows = [&](const notes::SqlStatement& s) {
+    // A statement's rows by column name, the run's key apart.
+    using Row = QMap<QString, QString>;
+    const auto named = [&](const notes::SqlStatement& s) {
+        QList<std::pair<QString, Row>> out;
         db::Query q(db(), s.sql, s.args);
         const QSqlRecord rec = q.raw().record();
-        QStringList out;
         while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < rec.count(); ++i)
-                if (rec.fieldName(i).toUpper() != "RUN_KEY") row << (q.isNull(i) ? "<null>" : q.text(i));
-            out << row.join('|');
+            Row row;
+            for (int i = 0; i < rec.count(); ++i) row[rec.fieldName(i).toUpper()] = q.isNull(i) ? "<null>" : q.text(i);
+            out << std::pair{row.take("RUN_KEY"), row};
         }
         return out;
     };
-    const auto sorted = [](QStringList l) {
-        l.sort();
-        return l;
+    // Every column but the run's key, as a text to compare: outside a run straight; in a run with
+    // the values its rows share with their contract, read once per contract, put back by name.
+    const auto whole = [&](const notes::SqlStatement& s) {
+        QStringList out;
+        for (const auto& [key, row] : named(s)) out << QStringList(row.keyBegin(), row.keyEnd()).join(',') + '=' + row.values().join('|');
+        out.sort();
+        return out;
+    };
+    const auto ran = [&](const notes::SqlStatement& s) {
+        QHash<QString, Row> shared;
+        if (!run.contractValues.sql.isEmpty())
+            for (const auto& [key, row] : named(run.contractValues)) {
+                EXPECT_FALSE(shared.contains(key)) << "one row of shared values per contract";
+                shared[key] = row;
+            }
+        QStringList out;
+        for (auto [key, row] : named(s)) {
+            EXPECT_TRUE(run.contractValues.sql.isEmpty() || shared.contains(key)) << qPrintable(key);
+            for (auto it = shared[key].cbegin(); it != shared[key].cend(); ++it) {
+                EXPECT_FALSE(row.contains(it.key())) << "a shared value is not on the trade rows: " << qPrintable(it.key());
+                row[it.key()] = it.value();
+            }
+            out << QStringList(row.keyBegin(), row.keyEnd()).join(',') + '=' + row.values().join('|');
+        }
+        out.sort();
+        return out;
     };
     const auto tradeNumbers = [&](const notes::SqlStatement& s) { return values(s, {"TRADENO", "RUN_KEY"}); };
     const QStringList order{"1|C2|2013-06-03|NFO", "5|C2|2013-06-03|NFO", "3|C1|2013-06-03|NFO", "6|C1|2013-06-03|NFO",
                             "2|C1|2013-06-03|SLB"};
-    EXPECT_EQ(tradeNumbers(notes::BuildContractNoteQuery(db(), owner(), f, &run)), order);
-    EXPECT_EQ(sorted(rows(notes::BuildContractNoteQuery(db(), owner(), f, &run))), sorted(rows(notes::BuildContractNoteQuery(db(), owner(), f))));
-    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQuery(db(), owner(), f, &run)), order);
-    EXPECT_EQ(sorted(rows(notes::BuildTradeListQuery(db(), owner(), f, &run))), sorted(rows(notes::BuildTradeListQuery(db(), owner(), f))));
-    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQueryNoStt(db(), owner(), f, &run)), order);
-    EXPECT_EQ(sorted(rows(notes::BuildTradeListQueryNoStt(db(), owner(), f, &run))),
-              sorted(rows(notes::BuildTradeListQueryNoStt(db(), owner(), f))));
+    const notes::SqlStatement contractNotes = notes::BuildContractNoteQuery(db(), owner(), f, &run);
+    EXPECT_FALSE(run.contractValues.sql.isEmpty());
+    EXPECT_EQ(tradeNumbers(contractNotes), order);
+    EXPECT_EQ(ran(contractNotes), whole(notes::BuildContractNoteQuery(db(), owner(), f)));
+    const notes::SqlStatement tradeList = notes::BuildTradeListQuery(db(), owner(), f, &run);
+    EXPECT_FALSE(run.contractValues.sql.isEmpty());
+    EXPECT_EQ(tradeNumbers(tradeList), order);
+    EXPECT_EQ(ran(tradeList), whole(notes::BuildTradeListQuery(db(), owner(), f)));
+    const notes::SqlStatement noStt = notes::BuildTradeListQueryNoStt(db(), owner(), f, &run);
+    EXPECT_EQ(tradeNumbers(noStt), order);
+    EXPECT_EQ(ran(noStt), whole(notes::BuildTradeListQueryNoStt(db(), owner(), f)));
     // By exchange: each contract's own exchange's STT; outside a run, the window's exchange's.
     notes::ContractNoteFilter slb = f;
     slb.exchange = "SLB";
-    QStringList byExchange = rows(notes::BuildTradeListQueryByExchange(db(), owner(), f)) +
-                             rows(notes::BuildTradeListQueryByExchange(db(), owner(), slb));
-    EXPECT_EQ(tradeNumbers(notes::BuildTradeListQueryByExchange(db(), owner(), f, &run)), order);
-    EXPECT_EQ(sorted(rows(notes::BuildTradeListQueryByExchange(db(), owner(), f, &run))), sorted(byExchange));
+    QStringList byExchange = whole(notes::BuildTradeListQueryByExchange(db(), owner(), f)) +
+                             whole(notes::BuildTradeListQueryByExchange(db(), owner(), slb));
+    byExchange.sort();
+    const notes::SqlStatement exchangeList = notes::BuildTradeListQueryByExchange(db(), owner(), f, &run);
+    EXPECT_EQ(tradeNumbers(exchangeList), order);
+    EXPECT_EQ(ran(exchangeList), byExchange);
 }
 
 TEST_F(Queries, ARunsStatementsDoNotGrowWithItsContracts) {

@@ -68,6 +68,7 @@ RunStatements WriteFile::statements(const QSqlDatabase& db, const QString& owner
     st.list = contractListStatement(owner, filter, {QStringLiteral("CITY"), QStringLiteral("STATE")});
     const RunScope scope{st.list};
     st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)} << std::pair{kFirm, firmValues(st.list, owner)};
     return st;
 }

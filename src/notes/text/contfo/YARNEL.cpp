@@ -68,6 +68,7 @@ RunStatements YARNEL::statements(const QSqlDatabase& db, const QString& owner, c
     st.list = contractListStatement(owner, filter, {QStringLiteral("PINCODE")}, true, true);
     const RunScope scope{st.list};
     st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kBranch, branchOf(st.list, owner)} << std::pair{kCompliance, complianceValues(st.list, owner)}
                << std::pair{kFirm, firmValues(st.list, owner)};
     return st;

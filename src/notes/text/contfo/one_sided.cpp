@@ -32,6 +32,7 @@ RunStatements OneSidedNote::statements(const QSqlDatabase& db, const QString& ow
     const RunScope scope{st.list};
     st.trades = m_.trades == TradeSource::NoStt ? BuildTradeListQueryNoStt(db, owner, filter, &scope)
                                                 : BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     if (!m_.billColumns.isEmpty()) st.lookups << std::pair{kBills, billSums(st.list, owner, m_.billKinds, m_.billColumns)};
     for (const TotalsPart* p : {&m_.purchaseMiddle, &m_.purchaseRight, &m_.saleMiddle, &m_.saleRight})
         if (p->amount == Amount::Charges) {

@@ -11,6 +11,7 @@ RunStatements RuleTotalsNote::statements(const QSqlDatabase& db, const QString& 
     st.list = contractListStatement(owner, filter);
     const RunScope scope{st.list};
     st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY"), QStringLiteral("OPTEXAS")},
                                              {QStringLiteral("STAX")})};
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};

@@ -31,6 +31,7 @@ RunStatements SignatoryNote::statements(const QSqlDatabase& db, const QString& o
     const RunScope scope{st.list};
     st.trades = m_.trades == SignatoryTrades::ByExchange ? BuildTradeListQueryByExchange(db, owner, filter, &scope)
                                                           : BuildTradeListQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")},
                                              {QStringLiteral("STAX"), QStringLiteral("STAMP"), QStringLiteral("NSETAX"),
                                               QStringLiteral("TAX1")})};

@@ -37,6 +37,7 @@ RunStatements TwoSidedNote::statements(const QSqlDatabase& db, const QString& ow
     st.list = contractListStatement(owner, filter, {}, m_.byContractType);
     const RunScope scope{st.list};
     st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")}, m_.billColumns)};
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};
     if (m_.levyLines) st.lookups << std::pair{kCaptions, levyCaptions(st.list, owner)};

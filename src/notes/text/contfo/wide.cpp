@@ -37,6 +37,7 @@ RunStatements WideNote::statements(const QSqlDatabase& db, const QString& owner,
     st.list = contractListStatement(owner, filter, m_.listColumns, m_.byContractType);
     const RunScope scope{st.list};
     st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")}, m_.billColumns)};
     if (!m_.chargesFromBills) st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};
     st.lookups << std::pair{kNet, netOfDay(st.list, owner)};
