@@ -28,13 +28,15 @@ struct Pass {
 };
 
 // The values every statement binds (trade date, exchange, pro account) and the row sets the
-// passes read.
+// passes read. The terminal rows are written with IS NULL so that the planner counts them from the
+// column statistics: a coalesce() is estimated at a few rows, and the keys are then matched
+// against them one key at a time.
 QString withClauses(const ImportContext& ctx) {
     const QString branches = ctx.table(QStringLiteral("FOBRANCHFILE"));
     return QStringLiteral(
                "WITH p AS (SELECT CAST(? AS date) AS D, CAST(? AS varchar) AS X, CAST(? AS varchar) AS PRO, CAST(? AS varchar) AS M), "
-               "term AS (SELECT f.* FROM %1 f, p WHERE coalesce(f.RECORDTYPE, '') = '' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X), "
-               "termany AS (SELECT f.* FROM %1 f WHERE coalesce(f.RECORDTYPE, '') = ''), "
+               "term AS (SELECT f.* FROM %1 f, p WHERE (f.RECORDTYPE IS NULL OR f.RECORDTYPE = '') AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X), "
+               "termany AS (SELECT f.* FROM %1 f WHERE f.RECORDTYPE IS NULL OR f.RECORDTYPE = ''), "
                "pref AS (SELECT f.* FROM %1 f, p WHERE f.RECORDTYPE = 'P' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X "
                "AND coalesce(f.CLIENTID, '') <> '') ")
         .arg(branches);
