@@ -1,9 +1,14 @@
 #include "trades/import/alt_trade_import.h"
 
 #include <QFile>
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <future>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
@@ -61,26 +66,84 @@ private:
     qint64 lineNo_ = 0;
 };
 
+// A batch of the file's lines cut into rows by a worker thread: the rows in COPY text of the lines
+// before the first that threw, what it threw, and the rows' duplicate keys.
+struct LineBatch {
+    std::vector<std::pair<qint64, QString>> lines;
+    QByteArray rows;
+    qsizetype failed = -1;
+    std::exception_ptr error;
+    PossibleRepeats repeats;
+};
+
 // COPYs into the session table the rows `read` makes of the file's lines (false: the line gives
-// no row). A line it refuses (TradeLineError) refuses the run, showing the line.
+// no row), `repeats` learning each row's duplicate key from `key`. A line it refuses
+// (TradeLineError) refuses the run, showing the line. Cutting lines is most of a run's own work:
+// it is done on worker threads, a batch of lines each, while this thread reads the next lines and
+// sends the rows in the file's order.
 void copyReadLines(const ImportContext& ctx, const QString& table, const QStringList& columns, LayoutLines& lines,
-                   const std::function<bool(qint64, const QString&, QStringList&)>& read) {
+                   const std::function<bool(qint64, const QString&, QStringList&)>& read,
+                   const std::function<void(const QStringList&, PossibleRepeats&)>& key = {}, PossibleRepeats* repeats = nullptr) {
+    constexpr size_t kBatchLines = 4096;
+    const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4);
+    std::deque<std::future<LineBatch>> pending;
+    bool atEnd = false;
+    auto launch = [&] {
+        LineBatch b;
+        qint64 n = 0;
+        QString text;
+        while (b.lines.size() < kBatchLines) {
+            if (!lines.next(&n, &text)) {
+                atEnd = true;
+                break;
+            }
+            b.lines.emplace_back(n, std::move(text));
+        }
+        if (b.lines.empty()) return;
+        pending.push_back(std::async(std::launch::async, [&read, &key, b = std::move(b)]() mutable {
+            QStringList row;
+            for (size_t i = 0; i < b.lines.size(); ++i) {
+                try {
+                    row.clear();
+                    if (!read(b.lines[i].first, b.lines[i].second, row)) continue;
+                } catch (...) {
+                    b.failed = qsizetype(i);
+                    b.error = std::current_exception();
+                    break;
+                }
+                if (key) key(row, b.repeats);
+                for (qsizetype f = 0; f < row.size(); ++f) {
+                    if (f) b.rows += '\t';
+                    db::appendCopyField(b.rows, row[f]);
+                }
+                b.rows += '\n';
+            }
+            return std::move(b);
+        }));
+    };
+
     std::optional<TradeLineError> refused;
     QString refusedLine;
     try {
-        db::copyIn(ctx.db, table, columns, [&](QStringList& row) {
-            qint64 n = 0;
-            QString text;
-            while (lines.next(&n, &text)) {
-                try {
-                    if (read(n, text, row)) return true;
-                } catch (const TradeLineError& e) {
-                    refused = e;
-                    refusedLine = text;
-                    throw;
+        db::copyInText(ctx.db, table, columns, [&](QByteArray& buf) {
+            while (buf.size() < db::kCopyChunk) {
+                while (!atEnd && pending.size() < inFlight) launch();
+                if (pending.empty()) return false;
+                LineBatch b = pending.front().get();
+                pending.pop_front();
+                buf += b.rows;
+                if (repeats) repeats->take(b.repeats);
+                if (b.error) {
+                    try {
+                        std::rethrow_exception(b.error);
+                    } catch (const TradeLineError& e) {
+                        refused = e;
+                        refusedLine = b.lines[size_t(b.failed)].second;
+                        throw;
+                    }
                 }
             }
-            return false;
+            return true;
         });
     } catch (const db::DbError&) {
         if (!refused) throw;
@@ -131,19 +194,25 @@ QString loadLines(const ImportContext& ctx, const TradeLayout& layout, const QSt
                                        "TRADE_TIME text, ORDER_TIME text, TRN_CTCLID text, AVALUE text, GUARD boolean) ON COMMIT DROP"));
     LayoutLines lines(path, layout.header);
     const QString iso = QStringLiteral("yyyy-MM-dd");
-    copyReadLines(ctx, QStringLiteral("pg_temp.ALT_LINES"), kLineColumns, lines, [&](qint64 n, const QString& text, QStringList& row) {
-        const StagedLine r = readTradeLine(layout, splitTradeLine(layout, text), n, switches);
-        if (!r.guard && r.tradeNo.isEmpty()) return false;
-        for (const QString* number : {&r.tradeNo, &r.orderNo, &r.qty}) repeats.addNumber(*number);
-        repeats.addText(r.status);
-        if (layout.keyTime) repeats.addText(r.tradeTime);
-        if (layout.keyPrice) repeats.addNumber(r.price);
-        repeats.endLine();
-        row = {QString::number(n), r.tradeNo, r.orderNo, r.status, r.instrument, r.symbol, r.expiry.toString(iso), r.strike, r.optionType, r.price,
-               r.qty, r.userId, r.client, r.member, r.securityName, r.buySell, r.tradeDate.toString(iso), r.tradeTime, r.orderTime, r.ctclId, r.aValue,
-               QString::fromLatin1(r.guard ? "t" : "f")};
-        return true;
-    });
+    copyReadLines(
+        ctx, QStringLiteral("pg_temp.ALT_LINES"), kLineColumns, lines,
+        [&](qint64 n, const QString& text, QStringList& row) {
+            const StagedLine r = readTradeLine(layout, splitTradeLine(layout, text), n, switches);
+            if (!r.guard && r.tradeNo.isEmpty()) return false;
+            row = {QString::number(n), r.tradeNo, r.orderNo, r.status, r.instrument, r.symbol, r.expiry.toString(iso), r.strike, r.optionType,
+                   r.price, r.qty, r.userId, r.client, r.member, r.securityName, r.buySell, r.tradeDate.toString(iso), r.tradeTime, r.orderTime,
+                   r.ctclId, r.aValue, QString::fromLatin1(r.guard ? "t" : "f")};
+            return true;
+        },
+        [&](const QStringList& row, PossibleRepeats& keys) {
+            // The duplicate key: trade and order numbers, quantity, status (kLineColumns).
+            for (const int number : {1, 2, 10}) keys.addNumber(row[number]);
+            keys.addText(row[3]);
+            if (layout.keyTime) keys.addText(row[17]);
+            if (layout.keyPrice) keys.addNumber(row[9]);
+            keys.endLine();
+        },
+        &repeats);
     return QStringLiteral("pg_temp.ALT_LINES");
 }
 

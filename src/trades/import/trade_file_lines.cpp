@@ -32,6 +32,11 @@ void PossibleRepeats::endLine() {
     line_ = 0;
 }
 
+void PossibleRepeats::take(const PossibleRepeats& other) {
+    unsure_ = unsure_ || other.unsure_;
+    keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+}
+
 bool PossibleRepeats::maybe() {
     if (unsure_) return true;
     std::sort(keys_.begin(), keys_.end());

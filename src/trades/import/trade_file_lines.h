@@ -50,6 +50,8 @@ public:
     void endLine();
     // A line whose key the caller cannot read this way.
     void unsure() { unsure_ = true; }
+    // The lines of `other` (read apart, on another thread) as if read here.
+    void take(const PossibleRepeats& other);
     bool maybe();
 
 private:

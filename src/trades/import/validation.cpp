@@ -28,13 +28,15 @@ struct Pass {
 };
 
 // The values every statement binds (trade date, exchange, pro account) and the row sets the
-// passes read.
+// passes read. The terminal rows are written with IS NULL so that the planner counts them from the
+// column statistics: a coalesce() is estimated at a few rows, and the keys are then matched
+// against them one key at a time.
 QString withClauses(const ImportContext& ctx) {
     const QString branches = ctx.table(QStringLiteral("FOBRANCHFILE"));
     return QStringLiteral(
                "WITH p AS (SELECT CAST(? AS date) AS D, CAST(? AS varchar) AS X, CAST(? AS varchar) AS PRO, CAST(? AS varchar) AS M), "
-               "term AS (SELECT f.* FROM %1 f, p WHERE coalesce(f.RECORDTYPE, '') = '' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X), "
-               "termany AS (SELECT f.* FROM %1 f WHERE coalesce(f.RECORDTYPE, '') = ''), "
+               "term AS (SELECT f.* FROM %1 f, p WHERE (f.RECORDTYPE IS NULL OR f.RECORDTYPE = '') AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X), "
+               "termany AS (SELECT f.* FROM %1 f WHERE f.RECORDTYPE IS NULL OR f.RECORDTYPE = ''), "
                "pref AS (SELECT f.* FROM %1 f, p WHERE f.RECORDTYPE = 'P' AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = p.X "
                "AND coalesce(f.CLIENTID, '') <> '') ")
         .arg(branches);
@@ -208,6 +210,10 @@ QString mappingMatch(const QString& keys, const QString& alias) {
 
 namespace {
 
+// Hashing instead of sorting, uncompiled: a sort left in the plan would count as costly enough to compile.
+const QList<std::pair<QString, QString>> kKeysGathered = {{QStringLiteral("enable_sort"), QStringLiteral("off")},
+                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
+
 QString fromOf(const Pass& pass) { return pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup; }
 QString matchOf(const Pass& pass) { return pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match; }
 
@@ -218,10 +224,14 @@ QString mapKeys(ImportContext& ctx, const std::vector<Pass>& list, const QString
     // The key as read (K_...) beside the columns the passes see, which a pass may change.
     db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE CLIENT_KEYS (K_USERID text, K_CTCLID text, K_ORGCLIENTID text, K_TMID text, USERID text, "
                                        "TRN_CTCLID text, ORGCLIENTID text, TMID text, CLIENTCODE text)"));
-    db::execute(ctx.db, QStringLiteral("INSERT INTO %1 SELECT k.*, k.*, NULL FROM (SELECT DISTINCT CAST(USERID AS text), CAST(TRN_CTCLID AS text), "
-                                       "CAST(ORGCLIENTID AS text), CAST(TMID AS text) FROM (%2) r) k (USERID, TRN_CTCLID, ORGCLIENTID, TMID)")
-                            .arg(table, keys),
-                keyValues);
+    {
+        // A day's lines hold few keys: gathered in a hash table, not by sorting the lines on disk.
+        const db::LocalSettings hashed(ctx.db, kKeysGathered);
+        db::execute(ctx.db, QStringLiteral("INSERT INTO %1 SELECT k.*, k.*, NULL FROM (SELECT DISTINCT CAST(USERID AS text), CAST(TRN_CTCLID AS text), "
+                                           "CAST(ORGCLIENTID AS text), CAST(TMID AS text) FROM (%2) r) k (USERID, TRN_CTCLID, ORGCLIENTID, TMID)")
+                                .arg(table, keys),
+                    keyValues);
+    }
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(table));
     const QString unmapped = QStringLiteral("(s.CLIENTCODE IS NULL OR s.CLIENTCODE = '')");
     auto refuseFrom = [&](size_t first) {

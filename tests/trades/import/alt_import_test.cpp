@@ -203,6 +203,41 @@ TEST_F(AltImport, ListsOfTheWindowsExchange) {
     EXPECT_EQ(runAlt(kLayouts[9]).imported, 1);
 }
 
+// A file of many lines is read in batches side by side: every line is staged, and of two bad lines
+// far apart the refusal names the first, whichever batch was read first.
+TEST_F(AltImport, TxtOfManyLinesStagesEveryLineAndRefusesAtTheFirstBadLine) {
+    ui::Recorder boxes;
+    auto many = [](const std::function<QString(int)>& badLine) {
+        return [badLine](const QString&) {
+            QString text;
+            for (int i = 1; i <= 9000; ++i) {
+                const QString bad = badLine(i);
+                text += bad.isEmpty() ? QStringLiteral("%1,11,FUTIDX,NIFTY,30DEC2026,0,XX,,,,,7,,1,75,24000.5,,C1,12345678,,,,16 DEC 2026 10:00:01,%2,,"
+                                                       "16 DEC 2026 09:59:01\r\n")
+                                            .arg(100000 + i)
+                                            .arg(900000 + i)
+                                      : bad;
+            }
+            return text;
+        };
+    };
+    const trades::TradeImportResult r = runAlt(kLayouts[0], many([](int) { return QString(); }));
+    EXPECT_EQ(r.imported, 9000);
+    EXPECT_EQ(value("SELECT count(DISTINCT TRADENO) FROM " + t("FO16122026") + " WHERE TRADENO BETWEEN 100001 AND 109000").toInt(), 9000);
+
+    SetUp();
+    try {
+        runAlt(kLayouts[0], many([](int i) {
+                   return i == 3001 ? QStringLiteral("X3001,11,FUTIDX,NIFTY\r\n") : i == 8001 ? QStringLiteral("8001,11,X\r\n") : QString();
+               }));
+        ADD_FAILURE() << "bad lines";
+    } catch (const common::Refusal& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Line 3001,"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("X3001,11,FUTIDX,NIFTY"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db::tableExists(db(), owner(), QStringLiteral("FO16122026")));
+}
+
 TEST_F(AltImport, TxtSkipsStatus17AndEmptyUserIds) {
     ui::Recorder boxes;
     const trades::TradeImportResult r = runAlt(kLayouts[0], [](QString s) {
