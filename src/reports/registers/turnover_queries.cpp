@@ -140,6 +140,8 @@ void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, c
     s.add(QStringLiteral(" FROM (SELECT ") + group.join(QLatin1String(", ")) + QStringLiteral(", "));
     selectList(s, sums(lots));
     // OFFSET 0 keeps the bucket and value computed once per trade, however many sums read them.
+    // Not OFFSET '0', which the planner drops: the workers then sort the trades for the sums
+    // instead of the session hashing them, and the grid and the report both came out slower.
     s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, %3 AS V, t.TRN_BROK, t.FO_UNIT FROM %4 t "
                          "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
               .arg(inner.isEmpty() ? QString() : inner.join(QLatin1String(", ")) + QStringLiteral(", "), bucketOf(f), valueOf(f),
