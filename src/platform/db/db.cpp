@@ -536,6 +536,14 @@ void appendCopyField(QByteArray& out, QStringView field) {
     }
 }
 
+void appendCopyRow(QByteArray& out, const QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i) out += '\t';
+        appendCopyField(out, fields[i]);
+    }
+    out += '\n';
+}
+
 qint64 copyInText(const QSqlDatabase& db, const QString& table, const QStringList& columns,
                   const std::function<bool(QByteArray& rows)>& fill) {
     PGconn* conn = pgHandle(db);
@@ -844,11 +852,7 @@ qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& c
         while (buf.size() < kCopyChunk) {
             row.clear();
             if (!nextRow(row)) return false;
-            for (int i = 0; i < row.size(); ++i) {
-                if (i) buf += '\t';
-                appendCopyField(buf, row[i]);
-            }
-            buf += '\n';
+            appendCopyRow(buf, row);
         }
         return true;
     });

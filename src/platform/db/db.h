@@ -203,6 +203,9 @@ inline constexpr qsizetype kCopyChunk = 1 << 20;
 // One field in COPY text form: backslash, tab, newline and carriage return escaped, UTF-8; an
 // empty field is NULL.
 void appendCopyField(QByteArray& out, QStringView field);
+// One row in COPY text form: its fields as appendCopyField writes them, tab separated, ended by a
+// newline.
+void appendCopyRow(QByteArray& out, const QStringList& fields);
 
 // A large result read once, front to back, through COPY (SELECT ...) TO STDOUT: the server may
 // plan it with parallel workers (a cursor never is) and a row costs no result of its own. The

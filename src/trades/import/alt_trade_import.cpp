@@ -112,11 +112,7 @@ void copyReadLines(const ImportContext& ctx, const QString& table, const QString
                     break;
                 }
                 if (key) key(row, b.repeats);
-                for (qsizetype f = 0; f < row.size(); ++f) {
-                    if (f) b.rows += '\t';
-                    db::appendCopyField(b.rows, row[f]);
-                }
-                b.rows += '\n';
+                db::appendCopyRow(b.rows, row);
             }
             return std::move(b);
         }));
