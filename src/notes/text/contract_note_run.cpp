@@ -112,6 +112,12 @@ QList<std::pair<QString, QString>> tradeStatementSettings() {
     return {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}};
 }
 
+void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) {
+    const RunScope scope{st.list};
+    st.trades = build(db, owner, filter, &scope);
+    st.contractValues = scope.contractValues;
+}
+
 SqlStatement lookupOverList(const SqlStatement& list, const QString& values, const QString& joins, const QVariantList& joinArgs) {
     return {QStringLiteral("SELECT l.RUN_KEY, %1 FROM (%2) l %3 GROUP BY l.RUN_KEY").arg(values, list.sql, joins), list.args + joinArgs};
 }

@@ -106,6 +106,11 @@ struct RunStatements {
     QList<std::pair<QString, SqlStatement>> lookups;
 };
 
+// A builder of a run's trade rows (BuildContractNoteQuery, BuildTradeListQuery, ...).
+using RunTradeBuilder = SqlStatement (*)(const QSqlDatabase&, const QString&, const ContractNoteFilter&, const RunScope*);
+// Sets st.trades over st.list by `build`, with st.contractValues, which its rows leave out.
+void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter);
+
 // The per-contract values a layout reads at its summary.
 struct ContractContext {
     NoteRow contract;

@@ -66,9 +66,7 @@ TextFrame WriteFile::frame() const {
 RunStatements WriteFile::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, {QStringLiteral("CITY"), QStringLiteral("STATE")});
-    const RunScope scope{st.list};
-    st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)} << std::pair{kFirm, firmValues(st.list, owner)};
     return st;
 }

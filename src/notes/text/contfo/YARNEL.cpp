@@ -66,9 +66,7 @@ TextFrame YARNEL::frame() const {
 RunStatements YARNEL::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, {QStringLiteral("PINCODE")}, true, true);
-    const RunScope scope{st.list};
-    st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
     st.lookups << std::pair{kBranch, branchOf(st.list, owner)} << std::pair{kCompliance, complianceValues(st.list, owner)}
                << std::pair{kFirm, firmValues(st.list, owner)};
     return st;

@@ -29,10 +29,7 @@ db::Decimal netAmount(const NoteRow& t) {
 RunStatements OneSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, m_.listColumns);
-    const RunScope scope{st.list};
-    st.trades = m_.trades == TradeSource::NoStt ? BuildTradeListQueryNoStt(db, owner, filter, &scope)
-                                                : BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, m_.trades == TradeSource::NoStt ? BuildTradeListQueryNoStt : BuildContractNoteQuery, db, owner, filter);
     if (!m_.billColumns.isEmpty()) st.lookups << std::pair{kBills, billSums(st.list, owner, m_.billKinds, m_.billColumns)};
     for (const TotalsPart* p : {&m_.purchaseMiddle, &m_.purchaseRight, &m_.saleMiddle, &m_.saleRight})
         if (p->amount == Amount::Charges) {

@@ -9,9 +9,7 @@ namespace notes::contfo {
 RunStatements RuleTotalsNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter);
-    const RunScope scope{st.list};
-    st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY"), QStringLiteral("OPTEXAS")},
                                              {QStringLiteral("STAX")})};
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};

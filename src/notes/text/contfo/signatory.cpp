@@ -28,10 +28,7 @@ RunStatements SignatoryNote::statements(const QSqlDatabase& db, const QString& o
     withoutTaxes_ = m_.withoutTaxes && filter.withoutTaxes;
     RunStatements st;
     st.list = contractListStatement(owner, filter, {QStringLiteral("SHORTNM")});
-    const RunScope scope{st.list};
-    st.trades = m_.trades == SignatoryTrades::ByExchange ? BuildTradeListQueryByExchange(db, owner, filter, &scope)
-                                                          : BuildTradeListQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, m_.trades == SignatoryTrades::ByExchange ? BuildTradeListQueryByExchange : BuildTradeListQuery, db, owner, filter);
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")},
                                              {QStringLiteral("STAX"), QStringLiteral("STAMP"), QStringLiteral("NSETAX"),
                                               QStringLiteral("TAX1")})};

@@ -31,9 +31,7 @@ RunStatements StampDutyNote::statements(const QSqlDatabase& db, const QString& o
     contracts.group.clear();
     RunStatements st;
     st.list = contractListStatement(owner, contracts, {}, false, true);
-    const RunScope scope{st.list};
-    st.trades = BuildTradeListQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildTradeListQuery, db, owner, filter);
     st.lookups << std::pair{kBills, billSums(st.list, owner,
                                              {QStringLiteral("FDLY"), QStringLiteral("OPTDLY"), QStringLiteral("OPEXP"),
                                               QStringLiteral("FEXP"), QStringLiteral("OPTEXAS")},

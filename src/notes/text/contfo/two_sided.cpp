@@ -35,9 +35,7 @@ QString fieldText(const NoteRow& row, const Field& f) {
 RunStatements TwoSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, {}, m_.byContractType);
-    const RunScope scope{st.list};
-    st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")}, m_.billColumns)};
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};
     if (m_.levyLines) st.lookups << std::pair{kCaptions, levyCaptions(st.list, owner)};

@@ -35,9 +35,7 @@ QStringList referenceHeader(const NoteRow& r, const ReferenceHeader& h) {
 RunStatements WideNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, m_.listColumns, m_.byContractType);
-    const RunScope scope{st.list};
-    st.trades = BuildContractNoteQuery(db, owner, filter, &scope);
-    st.contractValues = scope.contractValues;
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")}, m_.billColumns)};
     if (!m_.chargesFromBills) st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};
     st.lookups << std::pair{kNet, netOfDay(st.list, owner)};
