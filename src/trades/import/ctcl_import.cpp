@@ -198,11 +198,13 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             requireBrokerageEngine(brokerage);
             // The client mapping of the day's trades to stage, once per client key, by the passes of
             // the validation that follows, so that each trade is staged with the code it would give.
+            // The day is read from each distinct key's text (OFFSET 0 keeps the test above the
+            // DISTINCT), not from every line.
             const QString tradeDay = dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade));
             const QString keys = mapClientIds(
                 ctx,
                 QStringLiteral("SELECT USERID, TRN_CTCLID, ORGCLIENTID, TMID FROM (SELECT DISTINCT %6 AS USERID, %1 AS TRN_CTCLID, "
-                               "%7 AS ORGCLIENTID, %8 AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4) l "
+                               "%7 AS ORGCLIENTID, %8 AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4 OFFSET 0) l "
                                "WHERE %5 = CAST(? AS date)")
                     .arg(ctclId, trade, loaded, filter, dateOf(QStringLiteral("l.DAYTEXT")), userId, clientId, tmId),
                 values + QVariantList{day}, r.ctcl);
