@@ -82,6 +82,9 @@ QSqlDatabase conn() {
                                       "lpad((1000000 + g)::text, 12, '0'), 'CL' || lpad(g::text, 5, '0') FROM generate_series(0, %2) g")
                             .arg(t("FOBRANCHFILE"))
                             .arg(kClients - 1));
+        // Counted, as a broker's terminal master long since is: written just before the first run,
+        // its plans would otherwise depend on whether autovacuum has reached it yet.
+        db::execute(d, QStringLiteral("ANALYZE %1").arg(t("FOBRANCHFILE")));
         db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t("PARA")));
         writeCtclFile();
         opened = true;

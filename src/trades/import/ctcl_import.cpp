@@ -128,6 +128,16 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
     const bool brokerage = r.ctcl && f.brokerage.value_or(bseImportSettings(ctx, f.exchange).brokerageOnImport);
     const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
     const QStringList control = r.ctcl ? SqlFile_FoTrade(f.fileName, ctx.owner) : trfoControlText(f.fileName, ctx.owner);
+    // A field of the load table without its blanks. The loader has taken them off the fields its
+    // control file trims (every blank the server's trim() takes, and more), so only the others go
+    // through trim(): each is one call a line fewer on a million lines.
+    QStringList loaderTrimmed;
+    for (const loader::Field& field : loader::parseControl(control).fields)
+        if (field.trimmed) loaderTrimmed << field.column.toUpper();
+    auto trimmed = [&loaderTrimmed](const char* column) {
+        const QString c = QString::fromLatin1(column);
+        return loaderTrimmed.contains(c) ? QStringLiteral("l.") + c : QStringLiteral("trim(l.%1)").arg(c);
+    };
 
     return runImportFrame(
         ctx, stagingTableName(QStringLiteral("NFO"), day),
@@ -154,9 +164,10 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             // run stages into an empty table: when no two lines can be one trade, only the "16"
             // lines go.
             if (!r.ctcl) ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
-            const QString qty = QStringLiteral("(CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END)");
-            const QString tradeNo = QStringLiteral("CAST(nullif(trim(l.TRADENO), '') AS numeric)");
-            const QString orderNo = QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)");
+            const QString userId = trimmed("USERID"), clientId = trimmed("CLIENTCODE"), tmId = trimmed("TMID"), buySell = trimmed("BUYSELLIND");
+            const QString qty = QStringLiteral("(CASE WHEN %1 = '2' THEN -l.QTY ELSE l.QTY END)").arg(buySell);
+            const QString tradeNo = QStringLiteral("CAST(nullif(%1, '') AS numeric)").arg(trimmed("TRADENO"));
+            const QString orderNo = QStringLiteral("CAST(nullif(%1, '') AS numeric)").arg(trimmed("ORDERNO"));
             if (!ctx.freshStage || survey.repeats.maybe())
                 db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE l.TRSTATUS = '16' OR NOT %2 OR l.ctid IN (SELECT id FROM (SELECT l.ctid AS id, "
                                                    "row_number() OVER (PARTITION BY %3, %4, %5, l.TRSTATUS ORDER BY l.ctid) AS N FROM %1 l) x WHERE N > 1)")
@@ -168,53 +179,55 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             const QString trade = QStringLiteral("l.") + loadColumn(r, r.tradeDateField);
             const QString time = QStringLiteral("nullif(trim(substr(l.%1, 13)), '')").arg(loadColumn(r, r.tradeTimeField));
             const QString orderTime = QStringLiteral("nullif(trim(substr(l.%1, 13)), '')").arg(loadColumn(r, r.orderTimeField));
-            const QString option = QStringLiteral("CASE WHEN coalesce(trim(l.OPTIONTYPE), '') IN ('', 'XX'%1) THEN 'FX' ELSE trim(l.OPTIONTYPE) END")
-                                       .arg(r.ctcl ? QString() : QStringLiteral(", 'NA'"));
+            const QString option = QStringLiteral("CASE WHEN coalesce(%1, '') IN ('', 'XX'%2) THEN 'FX' ELSE %1 END")
+                                       .arg(trimmed("OPTIONTYPE"), r.ctcl ? QString() : QStringLiteral(", 'NA'"));
             QString ctclId = QStringLiteral("NULL");
             ListTests lists;
-            QString filter = terminalFilter(ctx, QStringLiteral("trim(l.USERID)"), QStringLiteral("trim(l.CLIENTCODE)"), lists);
+            QString filter = terminalFilter(ctx, userId, clientId, lists);
             QVariantList values = terminalValues(listExchange, lists);
             if (r.ctcl) {
-                ctclId = QStringLiteral("nullif(nullif(%1, ''), '0')")
-                             .arg(v.ctclTwelve ? QStringLiteral("left(trim(l.CTCLID), 12)") : QStringLiteral("trim(l.CTCLID)"));
+                const QString ctcl = trimmed("CTCLID");
+                ctclId = QStringLiteral("nullif(nullif(%1, ''), '0')").arg(v.ctclTwelve ? QStringLiteral("left(%1, 12)").arg(ctcl) : ctcl);
                 // The "C" list: the CTCL ids admitted, by their first 12 characters.
                 const QString c = QStringLiteral("FROM %1 a WHERE a.RECORDTYPE = 'C' AND coalesce(nullif(a.EXCHANGE, ''), 'NFO') = ?")
                                       .arg(ctx.table(QStringLiteral("FOBRANCHFILE")));
-                filter += QStringLiteral(" AND (NOT EXISTS (SELECT 1 %1) OR left(trim(l.CTCLID), 12) IN (SELECT left(trim(a.CTCLID), 12) %1))").arg(c);
+                filter += QStringLiteral(" AND (NOT EXISTS (SELECT 1 %1) OR left(%2, 12) IN (SELECT left(trim(a.CTCLID), 12) %1))").arg(c, ctcl);
                 values << listExchange << listExchange;
             }
             // The CTCL validation's own first refusal, before the mapping that is its first step.
             requireBrokerageEngine(brokerage);
             // The client mapping of the day's trades to stage, once per client key, by the passes of
             // the validation that follows, so that each trade is staged with the code it would give.
+            // The day is read from each distinct key's text (OFFSET 0 keeps the test above the
+            // DISTINCT), not from every line.
             const QString tradeDay = dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade));
             const QString keys = mapClientIds(
                 ctx,
-                QStringLiteral("SELECT USERID, TRN_CTCLID, ORGCLIENTID, TMID FROM (SELECT DISTINCT trim(l.USERID) AS USERID, %1 AS TRN_CTCLID, "
-                               "trim(l.CLIENTCODE) AS ORGCLIENTID, trim(l.TMID) AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4) l "
+                QStringLiteral("SELECT USERID, TRN_CTCLID, ORGCLIENTID, TMID FROM (SELECT DISTINCT %6 AS USERID, %1 AS TRN_CTCLID, "
+                               "%7 AS ORGCLIENTID, %8 AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4 OFFSET 0) l "
                                "WHERE %5 = CAST(? AS date)")
-                    .arg(ctclId, trade, loaded, filter, dateOf(QStringLiteral("l.DAYTEXT"))),
+                    .arg(ctclId, trade, loaded, filter, dateOf(QStringLiteral("l.DAYTEXT")), userId, clientId, tmId),
                 values + QVariantList{day}, r.ctcl);
             const QString join = QStringLiteral(" LEFT JOIN %1 k ON %2")
-                                     .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("trim(l.USERID)"), ctclId, QStringLiteral("trim(l.CLIENTCODE)"),
-                                                             QStringLiteral("trim(l.TMID)")));
+                                     .arg(keys, mappingMatch(QStringLiteral("k"), userId, ctclId, clientId, tmId));
             // The validation after it transfers the day unless the CTCL validation prices it first.
             QVariantList markValues{day};
             const QString mark =
-                markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), QStringLiteral("trim(l.TMID)"), markValues);
+                markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), tmId, markValues);
             {
                 // In the file's order.
                 const db::LocalSettings hashed(ctx.db, kKeysHashed);
                 db::execute(
                     ctx.db,
-                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), %5, coalesce(l.STRIKEPRICE, 0), "
-                                   "%6, l.TRADEPRICE, %7, CASE WHEN trim(l.BUYSELLIND) = '2' THEN -l.QTY ELSE l.QTY END, NULL, trim(l.USERID), %8, "
-                                   "trim(l.CLIENTCODE), CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
-                                   "concat(trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), replace(l.EXPIRYDATE, ' ', '')), "
-                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, trim(l.TMID), trim(l.BUYSELLIND), 0, %9, %10 "
+                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, %15, %16, %5, coalesce(l.STRIKEPRICE, 0), "
+                                   "%6, l.TRADEPRICE, %7, %17, NULL, %18, %8, "
+                                   "%19, CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
+                                   "concat(%15, %16, replace(l.EXPIRYDATE, ' ', '')), "
+                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, %20, %21, 0, %9, %10 "
                                    "FROM %11 l%14 WHERE TRUE%12")
-                        .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(QStringLiteral("trim(l.EXPIRYDATE)")), option, time, orderNo, orderTime)
-                        .arg(ctclId, loaded, filter, mark, join),
+                        .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(trimmed("EXPIRYDATE")), option, time, orderNo, orderTime)
+                        .arg(ctclId, loaded, filter, mark, join, trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), qty, userId)
+                        .arg(clientId, tmId, buySell),
                     markValues + values);
             }
             db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));

@@ -171,6 +171,34 @@ TEST_F(CtclImport, ConnectToNseStagesThroughTheLoadTable) {
     EXPECT_EQ(rows("FO16122026"), 2);
 }
 
+// Blanks around the fields the control files trim: the loader takes them off, and the trade is
+// staged and mapped as if the line had none.
+TEST_F(CtclImport, LoaderReadersStageTrimmedFields) {
+    struct Case {
+        Reader reader;
+        QString line;
+        QString row;
+    };
+    const Case cases[] = {
+        {Reader::FoImport,
+         QStringLiteral(" 7006 ,11, FUTSTK , INFY , 30 DEC 2026 , 0 , XX ,,,,, 7 ,, 2 ,10,1500,, C1 , 12345 ,,,16 DEC 2026 10:00:07,"
+                        "16 DEC 2026 09:59:07,9006,,16 DEC 2026 09:59:07,0\r\n"),
+         QStringLiteral("7006 11 FUTSTK INFY 30-12-2026 0 FX 1500 -10 [2] 7 C1 12345 9006 FUTSTKINFY30DEC2026 16-12-2026 10:00:07 10:00:07 - CL1")},
+        {Reader::ConnectToNse,
+         QStringLiteral(" 8005 ,11, NIFTY , FUTIDX , 30 DEC 2026 ,, XX ,,,, 7 ,, 2 ,10,24000,, C1 , 12345 ,,16 DEC 2026 10:00:07,"
+                        "16 DEC 2026 10:00:07,9005,,16 DEC 2026 09:59:07\r\n"),
+         QStringLiteral("8005 11 FUTIDX NIFTY 30-12-2026 0 FX 24000 -10 [2] 7 C1 12345 9005 FUTIDXNIFTY30DEC2026 16-12-2026 10:00:07 09:59:07 - CL1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        ui::Recorder boxes;
+        sql("DROP TABLE IF EXISTS " + t("FO16122026"));
+        EXPECT_TRUE(run(c.reader, [&](QString s) { return s + c.line; }).committed);
+        EXPECT_EQ(column("SELECT concat_ws(' ', " + kColumns + ") FROM " + t("FO16122026") + " WHERE TRADENO = " + c.row.section(QLatin1Char(' '), 0, 0)),
+                  QStringList{c.row});
+    }
+}
+
 // A line that does not fit its column, or whose number or date does not read, refuses the whole
 // file with nothing staged; so does a file of another day.
 TEST_F(CtclImport, ARejectedLineAbortsWithNothingStaged) {
