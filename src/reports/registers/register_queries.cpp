@@ -136,14 +136,16 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                          "AND s2.E >= coalesce(s1.B, CAST(? AS date)))")
               .arg(tab("PARTYMST")),
           {f.dateFrom, f.dateTo, f.dateTo, f.dateFrom});
-    // The trades with their client's master row, lot size and slabs.
+    // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
+    // apart too, so that its columns (the quantity, the price with the strike, the kind) are
+    // computed once per trade, not at every mention in the amounts.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
                   QStringLiteral("a.N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
                                  "left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, coalesce(a.BROKUPTODEC, 2) AS DEC, "
                                  "nullif(a.INTROBY2, '') AS INTROBY2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
                   QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
-    s.add(QStringLiteral(")"));
+    s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
     // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
     // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
