@@ -91,8 +91,8 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
                          "FROM bp b LEFT JOIN bp n ON n.INTRO = b.INTRO AND n.B > b.B GROUP BY b.INTRO, b.B), "),
           {f.dateTo});
     const QString latest = QStringLiteral(
-        "(SELECT DISTINCT ON (ib.INTRO, ib.B) ib.INTRO, ib.B, sb.FIXEDBROK, sb.FIXMIN FROM ib JOIN sb ON sb.INTRO = ib.INTRO "
-        "AND ib.B BETWEEN sb.SLBFROM AND sb.SLBTO WHERE sb.KIND = '%1' ORDER BY ib.INTRO, ib.B, sb.SLBFROM DESC)");
+        "(SELECT DISTINCT ON (bp.INTRO, bp.B) bp.INTRO, bp.B, sb.FIXEDBROK, sb.FIXMIN FROM bp JOIN sb ON sb.INTRO = bp.INTRO "
+        "AND bp.B BETWEEN sb.SLBFROM AND sb.SLBTO WHERE sb.KIND = '%1' ORDER BY bp.INTRO, bp.B, sb.SLBFROM DESC)");
     s.add(QStringLiteral("si AS NOT MATERIALIZED (SELECT ib.INTRO, ib.B, ib.E, a.FIXEDBROK * 0.01 AS AR, a.FIXMIN AS AM, "
                          "coalesce(o.FIXEDBROK, a.FIXEDBROK) * 0.01 AS OR_, o.FIXMIN AS OM FROM ib "
                          "LEFT JOIN %1 a ON a.INTRO = ib.INTRO AND a.B = ib.B LEFT JOIN %2 o ON o.INTRO = ib.INTRO AND o.B = ib.B)")
