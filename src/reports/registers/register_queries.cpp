@@ -42,16 +42,16 @@ void clientFilters(Sql& s, const IntroducerFilter& f) {
     if (se.USERFLAG == QLatin1String("SUBBRANCH")) s.where(QStringLiteral("a.SUBBRANCHIND = ?"), {se.subbranchname});
 }
 
-// The trades the introducer commission counts, with their client's master row (a) and the
-// contract's lot size (c), under the report's client filters: the select list and any further
-// joins are the caller's.
-void countedTrades(Sql& s, const QString& columns, const QString& joins, const IntroducerFilter& f) {
-    s.add(QStringLiteral("SELECT %1 FROM %2 t JOIN %3 a ON a.PAR_CODE = t.CLIENTCODE "
+// The trades the introducer commission counts, with their client (a: the master row, or rows
+// carrying its columns, joined by `clientJoin`) and the contract's lot size (c), under the
+// report's client filters: the select list is the caller's.
+void countedTrades(Sql& s, const QString& columns, const QString& clientJoin, const IntroducerFilter& f) {
+    s.add(QStringLiteral("SELECT %1 FROM %2 t %3 "
                          "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %4 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
-                         "ON c.CONTNAME = t.SECURITYNAME%5 "
+                         "ON c.CONTNAME = t.SECURITYNAME "
                          "WHERE t.TRADE_DATE BETWEEN ? AND ? AND t.TRADEPRICE <> 0 AND (t.TRADESTATUS IN ('11', 'AS', 'EX', '12') "
                          "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
-              .arg(columns, tab("SLBTRNMAST"), tab("PARTYMST"), tab("CONTRACTS"), joins),
+              .arg(columns, tab("SLBTRNMAST"), clientJoin, tab("CONTRACTS")),
           {f.dateFrom, f.dateTo});
     clientFilters(s, f);
 }
@@ -63,41 +63,40 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
                   QStringLiteral("t.TRADE_DATE, t.TRN_QTY, t.TRADEPRICE, t.STRIKEPRICE, t.TRN_BROK, t.SECURITYNAME, c.LOTSIZE, "
                                  "a.PAR_CODE, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
                                  "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC"),
-                  QString(), f);
+                  QStringLiteral("JOIN %1 a ON a.PAR_CODE = t.CLIENTCODE").arg(tab("PARTYMST")), f);
     s.add(QStringLiteral(")"));
 }
 
-// The days of the period.
-QString periodDays() {
-    return QStringLiteral("(SELECT CAST(? AS date) + g AS DAY FROM generate_series(0, CAST(? AS date) - CAST(? AS date)) g)");
-}
-
-// The introducers' slabs of a kind valid on each day of the period, one row per introducer and
-// day: the latest SLBFROM, so that no trade counts twice.
-QString slabDays(const char* contract) {
-    return QStringLiteral("(SELECT DISTINCT ON (s.SLB_CLIENTCD, d.DAY) s.SLB_CLIENTCD AS INTRO, d.DAY, s.FIXEDBROK, s.FIXMIN "
-                          "FROM %1 d JOIN %2 s ON d.DAY BETWEEN s.SLBFROM AND s.SLBTO "
-                          "WHERE s.SLB_CONTRACT = '%3' AND s.SLB_BROKTYPE = 'NN' ORDER BY s.SLB_CLIENTCD, d.DAY, s.SLBFROM DESC)")
-        .arg(periodDays(), tab("FOBROKSLAB"), QLatin1String(contract));
-}
-
-// Per introducer with slabs and day of the period: the "All Type" rate as a fraction and its
-// minimum, the option rate (the "All Type" rate where the option slab has none) and minimum. The
-// fractions are taken by multiplying: the same values as dividing by 100, with fewer digits to
-// carry into every trade's product.
-// Inlined where it is joined, so that the planner sees the introducer codes' statistics; UNION ALL
-// (the IN ignores repeats) keeps the whole statement open to a parallel plan, which UNION is not.
+// The introducers' slabs over the period as spans of days on which the same slab rows are valid
+// (si: per introducer with slabs, its spans B to E, which cover the period): the "All Type" rate
+// as a fraction and its minimum, the option rate (the "All Type" rate where the option slab has
+// none) and minimum, each of a kind the row with the latest SLBFROM, so that no trade counts
+// twice. A span starts at the period's first day and wherever one of the introducer's slabs starts
+// or ends, so its rows are those of every day in it, and the work follows the slab rows, not the
+// period's length. The fractions are taken by multiplying: the same values as dividing by 100,
+// with fewer digits to carry into every trade's product.
+// Each step is inlined where it is used and a span's end is found by a join, not a window, so that
+// the whole statement stays open to a parallel plan.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
-    const QVariantList days{f.dateFrom, f.dateTo, f.dateFrom};
-    s.add(QStringLiteral("sl AS NOT MATERIALIZED (SELECT i.INTRO, d.DAY, a.FIXEDBROK * 0.01 AS AR, a.FIXMIN AS AM, "
-                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) * 0.01 AS OR_, o.FIXMIN AS OM "
-                         "FROM (SELECT DISTINCT SLB_CLIENTCD AS INTRO FROM %1 WHERE SLB_BROKTYPE = 'NN' "
-                         "AND SLB_CONTRACT IN ('All Type', 'OPTIDX') AND SLB_CLIENTCD IN (SELECT INTROBY FROM %2 UNION ALL SELECT INTROBY2 FROM %2)) i "
-                         "CROSS JOIN %3 d")
-              .arg(tab("FOBROKSLAB"), tab("PARTYMST"), periodDays()),
-          days);
-    s.add(QStringLiteral(" LEFT JOIN %1 a ON a.INTRO = i.INTRO AND a.DAY = d.DAY").arg(slabDays("All Type")), days);
-    s.add(QStringLiteral(" LEFT JOIN %1 o ON o.INTRO = i.INTRO AND o.DAY = d.DAY)").arg(slabDays("OPTIDX")), days);
+    s.add(QStringLiteral("sb AS NOT MATERIALIZED (SELECT SLB_CLIENTCD AS INTRO, SLB_CONTRACT AS KIND, SLBFROM, SLBTO, FIXEDBROK, FIXMIN "
+                         "FROM %1 WHERE SLB_BROKTYPE = 'NN' AND SLB_CONTRACT IN ('All Type', 'OPTIDX') "
+                         "AND SLBFROM <= CAST(? AS date) AND SLBTO >= CAST(? AS date)), ")
+              .arg(tab("FOBROKSLAB")),
+          {f.dateTo, f.dateFrom});
+    s.add(QStringLiteral("bp AS NOT MATERIALIZED (SELECT DISTINCT sb.INTRO, v.B FROM sb "
+                         "CROSS JOIN LATERAL (VALUES (CAST(? AS date)), (sb.SLBFROM), (sb.SLBTO + 1)) v(B) "
+                         "WHERE v.B BETWEEN CAST(? AS date) AND CAST(? AS date)), "),
+          {f.dateFrom, f.dateFrom, f.dateTo});
+    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, coalesce(min(n.B) - 1, CAST(? AS date)) AS E "
+                         "FROM bp b LEFT JOIN bp n ON n.INTRO = b.INTRO AND n.B > b.B GROUP BY b.INTRO, b.B), "),
+          {f.dateTo});
+    const QString latest = QStringLiteral(
+        "(SELECT DISTINCT ON (bp.INTRO, bp.B) bp.INTRO, bp.B, sb.FIXEDBROK, sb.FIXMIN FROM bp JOIN sb ON sb.INTRO = bp.INTRO "
+        "AND bp.B BETWEEN sb.SLBFROM AND sb.SLBTO WHERE sb.KIND = '%1' ORDER BY bp.INTRO, bp.B, sb.SLBFROM DESC)");
+    s.add(QStringLiteral("si AS NOT MATERIALIZED (SELECT ib.INTRO, ib.B, ib.E, a.FIXEDBROK * 0.01 AS AR, a.FIXMIN AS AM, "
+                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) * 0.01 AS OR_, o.FIXMIN AS OM FROM ib "
+                         "LEFT JOIN %1 a ON a.INTRO = ib.INTRO AND a.B = ib.B LEFT JOIN %2 o ON o.INTRO = ib.INTRO AND o.B = ib.B)")
+              .arg(latest.arg(QLatin1String("All Type")), latest.arg(QLatin1String("OPTIDX"))));
 }
 
 // A trade's amount on one introducer's slab (columns prefixed p: the rate as a fraction and the
@@ -126,18 +125,27 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     Sql s;
     s.add(QStringLiteral("WITH "));
     introducerSlabs(s, f);
-    // The trades with their client's master row (N), lot size and the slabs of both introducers on
-    // the day.
+    // Per client master row (N): the columns the trades need and both introducers' slabs, over
+    // spans B to E that cover the period, cut where either introducer's slabs change; each trade
+    // joins the one span of its day.
+    s.add(QStringLiteral(", cd AS NOT MATERIALIZED (SELECT a.ctid AS N, a.PAR_CODE, greatest(s1.B, s2.B, CAST(? AS date)) AS B, "
+                         "least(s1.E, s2.E, CAST(? AS date)) AS E, a.INTROBY, a.INTROBY2, a.BRANCHIND, a.SUBBRANCHIND, a.BROKUPTODEC, "
+                         "s1.AR AS P1AR, s1.AM AS P1AM, s1.OR_ AS P1OR, s1.OM AS P1OM, s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, "
+                         "s2.OM AS P2OM FROM %1 a LEFT JOIN si s1 ON s1.INTRO = nullif(a.INTROBY, '') "
+                         "LEFT JOIN si s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.B <= coalesce(s1.E, CAST(? AS date)) "
+                         "AND s2.E >= coalesce(s1.B, CAST(? AS date)))")
+              .arg(tab("PARTYMST")),
+          {f.dateFrom, f.dateTo, f.dateTo, f.dateFrom});
+    // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
+    // apart too, so that its columns (the quantity, the price with the strike, the kind) are
+    // computed once per trade, not at every mention in the amounts.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
-                  QStringLiteral("a.ctid AS N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
+                  QStringLiteral("a.N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
                                  "left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, coalesce(a.BROKUPTODEC, 2) AS DEC, "
-                                 "nullif(a.INTROBY2, '') AS INTROBY2, s1.AR AS P1AR, s1.AM AS P1AM, s1.OR_ AS P1OR, s1.OM AS P1OM, "
-                                 "s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, s2.OM AS P2OM"),
-                  QStringLiteral(" LEFT JOIN sl s1 ON s1.INTRO = nullif(a.INTROBY, '') AND s1.DAY = t.TRADE_DATE "
-                                 "LEFT JOIN sl s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.DAY = t.TRADE_DATE"),
-                  f);
-    s.add(QStringLiteral(")"));
+                                 "nullif(a.INTROBY2, '') AS INTROBY2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
+                  QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
+    s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
     // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
     // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
@@ -147,10 +155,15 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                          "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
-    // none is above it).
-    s.add(QStringLiteral(", n AS (SELECT y.N, sum(y.TB) AS TB, coalesce(sum(greatest(y.P1, 0)), 0) AS B1, "
-                         "coalesce(sum(greatest(y.P2, 0)), 0) AS B2, sum(y.P1) AS P1, sum(y.P2) AS P2, sum(y.TURN) AS TURN "
-                         "FROM y GROUP BY y.N)"));
+    // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
+    // the plain sums (P1, P2) made of the two parts: the same values and scales (the larger of the
+    // parts') as summing the amounts whole, with one sum of each amount rather than two.
+    const QString parts = QStringLiteral("coalesce(sum(y.P%1) FILTER (WHERE y.P%1 >= 0), 0) AS B%1, "
+                                         "sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1, count(y.P%1) AS C%1");
+    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, z.B1, z.B2, CASE WHEN z.C1 > 0 THEN z.B1 + coalesce(z.M1, 0) END AS P1, "
+                         "CASE WHEN z.C2 > 0 THEN z.B2 + coalesce(z.M2, 0) END AS P2, z.TURN "
+                         "FROM (SELECT y.N, sum(y.TB) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+              .arg(parts.arg(1), parts.arg(2)));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
                          "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "

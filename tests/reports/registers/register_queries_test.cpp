@@ -155,6 +155,36 @@ TEST_F(Introducer, SharingSecondIntroducerAndTurnover) {
     EXPECT_EQ(cell(r, 0, "INTRO") + "|" + cell(r, 0, "CREDIT_BROK") + "|" + cell(r, 0, "PAIDBROK"), "**EMPTY**|0|1000");
 }
 
+TEST_F(Introducer, SlabsThatChangeWithinThePeriod) {
+    // Over three days: I1's slab of 10% gives way on the middle day to a later one of 30%, and the
+    // second introducer I2 has a slab of 20% on the last day only. A trade of 1000 units at 1 a day.
+    client("I2");
+    sql("UPDATE " + t("PARTYMST") + " SET INTROBY2 = 'I2' WHERE PAR_CODE = 'A'");
+    const QDate d0 = regtest::kDate;
+    for (const auto& [who, from, to, pct] : {std::tuple{"I1", d0.addDays(-30), regtest::kLater, "10"},
+                                             std::tuple{"I1", d0.addDays(1), d0.addDays(1), "30"},
+                                             std::tuple{"I2", d0.addDays(2), d0.addDays(2), "20"}})
+        sql("INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, SLB_BROKTYPE, SLBFROM, SLBTO, FIXEDBROK, FIXMIN) "
+                                              "VALUES (?, 'All Type', 'NN', ?, ?, ?::numeric, 0)",
+            {QString(who), from, to, QString(pct)});
+    for (int day = 0; day < 3; ++day) {
+        Deal d;
+        d.qty = "1000";
+        d.price = "1";
+        d.date = d0.addDays(day);
+        deal(d);
+    }
+    reports::IntroducerFilter f;
+    f.dateTo = d0.addDays(2);
+    // PAIDBROK: I1's 100 + 300 + 100 from the first day; PAIDBROK2 adds I2's 200.
+    for (const auto& [from, expected] : {std::pair{d0, "500|700"}, std::pair{d0.addDays(1), "400|600"}, std::pair{d0.addDays(2), "100|300"}}) {
+        f.dateFrom = from;
+        const report::Data r = run(reports::IntroducerCommissionQuery(f));
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(cell(r, 0, "PAIDBROK") + "|" + cell(r, 0, "PAIDBROK2"), expected) << from.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(Introducer, RowsComeTogetherByIntroducer) {
     // Client codes and introducers interleave: B and D are I1's, A and C are I2's.
     client("I2");
