@@ -84,20 +84,20 @@ loader::Options lineChecks(const LoaderReader& r, LineSurvey& survey) {
     loader::Options o;
     const int qty = fieldOf(r, "QTY");
     o.onRecord = [r, qty, &survey](qint64 record, QList<QStringView>& fields) {
-        auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].toString().trimmed() : QString(); };
+        auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].trimmed() : QStringView(); };
         const int status = 2, userId = r.ctcl ? 12 : 11, expiry = 5;
         // The trade and order numbers, each read once: the staging's duplicate test reads every
         // line's numbers as numbers, and a line that could be staged must hold numbers there.
         const int numberFields[] = {1, r.orderNoField};
-        QString numbers[2];
+        QStringView numbers[2];
         bool readable[2];
         for (int i = 0; i < 2; ++i) {
             numbers[i] = at(numberFields[i]);
-            readable[i] = numbers[i].isEmpty() || common::readNumber(numbers[i]);
+            readable[i] = numbers[i].isEmpty() || allDigits(numbers[i]) || common::readNumber(numbers[i].toString());
             survey.repeats.addNumber(numbers[i]);
             if (!readable[i]) survey.repeats.unsure();
         }
-        const QString lineStatus = at(status);
+        const QStringView lineStatus = at(status);
         survey.repeats.addNumber(at(qty));
         survey.repeats.addText(lineStatus);
         survey.repeats.endLine();

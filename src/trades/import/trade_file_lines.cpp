@@ -14,7 +14,10 @@ namespace trades {
 void PossibleRepeats::addNumber(QStringView text) {
     const QStringView t = text.trimmed();
     double value = 0;
-    if (!t.isEmpty()) {
+    if (allDigits(t) && t.size() <= 15) {
+        // Exact in a double, as toDouble() reads it, without its locale's way.
+        for (QChar c : t) value = value * 10 + (c.unicode() - u'0');
+    } else if (!t.isEmpty()) {
         bool ok = false;
         value = t.toDouble(&ok);
         if (!ok || value != value) unsure_ = true;
@@ -48,12 +51,6 @@ namespace {
 constexpr int kExcerpt = 200;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-bool allDigits(QStringView v) {
-    for (QChar c : v)
-        if (!isDigit(c)) return false;
-    return !v.isEmpty();
-}
 
 // What an exchange symbol is written with: letters, digits and & - _ . (M&M, BAJAJ-AUTO).
 bool symbolCharacters(QStringView v) {
@@ -166,6 +163,12 @@ void checkQuantity(const Layout& l, qint64 line, QStringView text, bool numberRe
 }
 
 }  // namespace
+
+bool allDigits(QStringView v) {
+    for (QChar c : v)
+        if (!isDigit(c)) return false;
+    return !v.isEmpty();
+}
 
 TradeLineError::TradeLineError(qint64 l, int f, QString n, QString r)
     : std::runtime_error(r.toStdString()), line(l), field(f), name(std::move(n)), reason(std::move(r)) {}

@@ -31,6 +31,8 @@ struct TradeLineError : std::runtime_error {
 QString lineExcerpt(QStringView line);
 // The refusal of the line (title "Validate"): where and why, then the line's beginning.
 common::Refusal lineRefusal(const TradeLineError& e, QStringView line);
+// Nothing but the ASCII digits, and at least one.
+bool allDigits(QStringView v);
 // A value quoted in a refusal, cut to a few dozen characters.
 QString shownValue(QStringView value);
 

@@ -282,15 +282,45 @@ TradeLayout customLayout(const std::vector<std::pair<QString, int>>& positions) 
     return l;
 }
 
-QDate readLayoutDate(const QString& text, DateForm form, const QString& shortDateFormat) {
-    const QString t = text.trimmed();
-    switch (form) {
-    case DateForm::DayMonYear: {
-        static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[ -]*([A-Za-z]{3})[ -]*(\\d{4})$"));
-        const QRegularExpressionMatch m = re.match(t);
-        if (!m.hasMatch()) return {};
-        return QDate(m.captured(3).toInt(), monthOf(m.captured(2)), m.captured(1).toInt());
+namespace {
+
+// ^(\d{1,2})[ -]*([A-Za-z]{3})[ -]*(\d{4})$ read by hand: every line of a trade file carries
+// such dates, and the expression's match and captures cost more than the rest of the line's checks.
+QDate dayMonYear(QStringView t) {
+    qsizetype i = 0;
+    auto digits = [&](int most, int& value) {
+        const qsizetype from = i;
+        value = 0;
+        while (i < t.size() && i - from < most && t[i] >= u'0' && t[i] <= u'9') value = value * 10 + (t[i++].unicode() - u'0');
+        return static_cast<int>(i - from);
+    };
+    auto gap = [&] {
+        while (i < t.size() && (t[i] == u' ' || t[i] == u'-')) ++i;
+    };
+    int day = 0, year = 0;
+    if (digits(2, day) == 0) return {};
+    gap();
+    char month[4] = {};
+    for (int n = 0; n < 3; ++n, ++i) {
+        const char16_t c = i < t.size() ? t[i].unicode() : u'\0';
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return {};
+        month[n] = static_cast<char>(c >= u'a' ? c - (u'a' - u'A') : c);
     }
+    gap();
+    if (digits(4, year) != 4 || i != t.size()) return {};
+    int m = 0;
+    for (int n = 0; n < 12 && m == 0; ++n)
+        if (kMonths[n] == QLatin1String(month, 3)) m = n + 1;
+    return QDate(year, m, day);
+}
+
+}  // namespace
+
+QDate readLayoutDate(QStringView text, DateForm form, const QString& shortDateFormat) {
+    if (form == DateForm::DayMonYear) return dayMonYear(text.trimmed());
+    const QString t = text.trimmed().toString();
+    switch (form) {
+    case DateForm::DayMonYear: break;
     case DateForm::DayMonYY: {
         static const QRegularExpression re(QStringLiteral("^(\\d{1,2})-([A-Za-z]{3})-(\\d{2})$"));
         const QRegularExpressionMatch m = re.match(t);

@@ -122,6 +122,6 @@ StagedLine readTradeLine(const TradeLayout& layout, const QStringList& fields, q
 QDate fileDateOf(const TradeLayout& layout, const QStringList& fields, qint64 line, const LayoutSwitches& switches);
 
 // A date in one of the forms; invalid when the text does not read.
-QDate readLayoutDate(const QString& text, DateForm form, const QString& shortDateFormat = {});
+QDate readLayoutDate(QStringView text, DateForm form, const QString& shortDateFormat = {});
 
 }  // namespace trades
