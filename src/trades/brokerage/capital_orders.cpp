@@ -20,33 +20,35 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     db::LocalSettings::untilTransactionEnds(
         con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
     // Per order its rows and the row that carries its charge: the first of the rows a run may
-    // write (empty or marked by an earlier run), else its first row. The orders' charges are
-    // computed once, so the write is one join of the day's rows with them.
+    // write (empty or marked by an earlier run), else its first row. The rates are per day of the
+    // range and client on the scheme, so the orders are read once; the orders meet them before the
+    // day's rows meet the orders (the fence keeps the planner, which expects a handful of joined
+    // rows, from hashing the whole day to meet the rates after).
     db::execute(
         con(),
         sqlText(QStringLiteral(
-                    "WITH o AS MATERIALIZED (\n"
-                    "  SELECT x.TRN_DATE AS day, x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n,\n"
-                    "         coalesce(min(x.ctid) FILTER (WHERE %2), min(x.ctid)) AS first\n"
-                    "  FROM {TRNMAST} x WHERE %1 GROUP BY 1, 2, 3),\n"
-                    "oc AS MATERIALIZED (SELECT DISTINCT o.day, o.client FROM o),\n"
+                    "WITH d AS (SELECT CAST(? AS date) + g AS day FROM generate_series(0, CAST(? AS date) - CAST(? AS date)) g),\n"
                     // The latest rate row of each client (and of the common code) per day.
                     "rates AS (SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
-                    "          FROM {FIXBROKMAST} f JOIN (SELECT DISTINCT oc.day FROM oc) d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
+                    "          FROM {FIXBROKMAST} f JOIN d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
                     "          WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
-                    "sc AS MATERIALIZED (\n"
-                    "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt FROM oc\n"
+                    "sc AS (\n"
+                    "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt\n"
+                    "  FROM (SELECT DISTINCT d.day, s.CLIENTCD AS client FROM d JOIN {SCHEMEMST} s\n"
+                    "        ON s.SCHEME = 'OB' AND s.DATEFR <= d.day AND s.DATETO >= d.day) oc\n"
                     "  LEFT JOIN rates own ON own.client = oc.client AND own.day = oc.day\n"
-                    "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day\n"
-                    "  WHERE EXISTS (SELECT 1 FROM {SCHEMEMST} s WHERE s.CLIENTCD = oc.client AND s.SCHEME = 'OB'\n"
-                    "                AND s.DATEFR <= oc.day AND s.DATETO >= oc.day)),\n"
-                    "ob AS MATERIALIZED (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
-                    "       FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client)\n"
+                    "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day),\n"
+                    "o AS (\n"
+                    "  SELECT x.TRN_DATE AS day, x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n,\n"
+                    "         coalesce(min(x.ctid) FILTER (WHERE %2), min(x.ctid)) AS first\n"
+                    "  FROM {TRNMAST} x WHERE %1 GROUP BY 1, 2, 3)\n"
                     "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN x.ctid = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                    "FROM ob WHERE %1 AND x.TRN_DATE = ob.day AND x.TRN_CLIENTCD = ob.client AND x.TRN_ORDNO = ob.ordno\n"
+                    "FROM (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
+                    "      FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client OFFSET 0) ob\n"
+                    "WHERE %1 AND x.TRN_DATE = ob.day AND x.TRN_CLIENTCD = ob.client AND x.TRN_ORDNO = ob.ordno\n"
                     "  AND (%2 OR x.ctid = ob.first)")
                     .arg(rows, QStringLiteral("x.TRN_BROK IS NULL OR coalesce(x.BROKRECAL = 'Y', false)"))),
-        rowArgs + rowArgs);
+        QVariantList{r.from, r.to, r.from} + rowArgs + rowArgs);
     tx.commit();
 }
 
