@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "common/exchange_params.h"
 #include "common/output/report_output.h"
@@ -45,12 +50,11 @@ QString noteFolder(const QString& client, QString& folder, const QDate& day, con
     return own;
 }
 
-// Writes the lines whole or not at all; on failure no file of that name stays, not even an
+// Writes the note's bytes whole or not at all; on failure no file of that name stays, not even an
 // older one, so nothing stale is signed and mailed.
-QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& run) {
-    const HtmlWriter w(lines);
+QString writeNote(const QString& path, const QByteArray& bytes, CustNoteRun& run) {
     try {
-        w.save(path);
+        HtmlWriter::save(path, bytes);
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -58,6 +62,29 @@ QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& ru
     run.names.insert(path);
     ++run.tally.generated;
     return path;
+}
+
+QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& run) {
+    return writeNote(path, HtmlWriter(lines).bytes(), run);
+}
+
+// Whether a client's note of the day is written: it has trade rows and its code makes a safe file name.
+bool writable(const QString& client, const FoClientDay* c) { return c && !c->trades.isEmpty() && common::IsSafeFileName(client); }
+
+// The file of a client's note of the profile (its folder made when missing).
+QString notePath(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run, const FoNoteProfile& profile) {
+    const QString dir = noteFolder(client, folder, day, run);
+    return QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") + day.toString(QStringLiteral("ddMMyyyy")) +
+                              QStringLiteral(".html"));
+}
+
+// The options of a client's note of the profile: never Selective, and the BSE notes show their
+// transaction charges on a row of their own, whatever the option.
+FoNoteOptions clientNoteOptions(const CustNoteRun& run, const FoNoteProfile& profile) {
+    FoNoteOptions o = run.options.note;
+    o.selective = false;
+    if (profile.exchange == kBfo) o.tranxInOther = false;
+    return o;
 }
 
 FoNoteInput inputOf(const QString& client, const QDate& day, const FoClientDay& c, const QList<Row>& rows,
@@ -95,20 +122,14 @@ QStringList dayClients(const CustNoteOptions& o, const QDate& day) {
 QString WriteFoClientNote(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile,
                           const FoNoteExtras* extras) {
     const auto it = run.day.clients.constFind(client);
-    if (it == run.day.clients.constEnd() || it->trades.isEmpty() || !common::IsSafeFileName(client)) {
+    if (!writable(client, it == run.day.clients.constEnd() ? nullptr : &*it)) {
         reject(client, run);
         return {};
     }
-    const QString dir = noteFolder(client, folder, day, run);
-    const QString path = QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") +
-                                            day.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
-    FoNoteOptions o = run.options.note;
-    o.selective = false;
-    // The BSE notes show their transaction charges on a row of their own, whatever the option.
-    if (profile.exchange == kBfo) o.tranxInOther = false;
+    const QString path = notePath(client, folder, day, run, profile);
     FoNoteInput input = inputOf(client, day, *it, it->trades, run);
     input.extras = extras;
-    return writeNote(path, writeFoNote(input, profile, o), run);
+    return writeNote(path, writeFoNote(input, profile, clientNoteOptions(run, profile)), run);
 }
 
 const FoNoteProfile* profileOf(const QString& exchange) {
@@ -196,22 +217,93 @@ void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read) {
     }
 }
 
+namespace {
+
+// A client's note of an every-client day: its day data, taken out of the run's, and the note's
+// bytes, made on a worker thread. What the reading of its trades threw is kept for the moment its
+// note comes, so the notes before it are written as they are without the read-ahead.
+struct ClientNote {
+    QString client;
+    bool written = false;  // else rejected
+    FoClientDay day;
+    std::optional<FoNoteExtras> extras;
+    std::exception_ptr failed;
+    QByteArray bytes;
+};
+
+using NoteBatch = std::vector<ClientNote>;
+
+}  // namespace
+
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
-                      const CustRunHooks& hooks, const std::function<void()>& counted,
-                      const std::function<QString(const QString&)>& write) {
+                      const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile) {
     folder = checkPath(run.options.root, day);
     run.tally = CustNoteTally();
     if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
     counted();
+    // Making a note's lines is most of a run's own work: it is done on worker threads, a batch of
+    // clients each, while this thread reads the next clients' trades and writes the notes made, in
+    // the clients' order.
+    constexpr size_t kBatchClients = 8;
+    const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4);
+    const FoNoteOptions options = clientNoteOptions(run, profile);
+    const FoInstallation* installation = &run.installation;
+    std::deque<std::future<NoteBatch>> pending;
+    qsizetype next = 0;
+    bool streamFailed = false;
+    const auto launch = [&] {
+        NoteBatch batch;
+        for (; next < clients.size() && batch.size() < kBatchClients && !streamFailed; ++next) {
+            ClientNote n;
+            n.client = clients.at(next);
+            const bool known = trades || run.day.clients.contains(n.client);
+            n.day = run.day.clients.take(n.client);  // done with: the run holds a few clients' rows
+            if (trades) {
+                try {
+                    n.day.trades = trades->take(n.client);
+                } catch (...) {
+                    n.failed = std::current_exception();
+                    streamFailed = true;
+                }
+            }
+            n.written = known && writable(n.client, &n.day);
+            if (n.written && run.extrasOfDay) n.extras = run.extrasOfDay->value(n.client);
+            batch.push_back(std::move(n));
+        }
+        pending.push_back(std::async(std::launch::async, [installation, &profile, &options, &day, batch = std::move(batch)]() mutable {
+            for (ClientNote& n : batch) {
+                if (n.written && !n.failed) {
+                    try {
+                        const FoNoteInput input{installation, &n.day, n.client, day, n.day.trades, n.extras ? &*n.extras : nullptr};
+                        n.bytes = HtmlWriter(writeFoNote(input, profile, options)).bytes();
+                    } catch (...) {
+                        n.failed = std::current_exception();
+                    }
+                }
+            }
+            return std::move(batch);
+        }));
+    };
     int written = 0;
     int done = 0;
-    for (const QString& client : clients) {
-        if (trades) run.day.clients[client].trades = trades->take(client);
-        if (!write(client).isEmpty()) ++written;
-        run.day.clients.remove(client);  // done with: the run holds one client's rows
-        ++done;
-        counted();
-        if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
+    while (true) {
+        while (next < clients.size() && pending.size() < inFlight && !streamFailed) launch();
+        if (pending.empty()) break;
+        NoteBatch batch = pending.front().get();
+        pending.pop_front();
+        for (ClientNote& n : batch) {
+            if (n.failed) std::rethrow_exception(n.failed);
+            if (!n.written) {
+                reject(n.client, run);
+            } else {
+                writeNote(notePath(n.client, folder, day, run, profile), n.bytes, run);
+                ++written;
+            }
+            n.day = FoClientDay();  // freed by the thread that made its rows, which is quicker
+            ++done;
+            counted();
+            if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
+        }
     }
     if (hooks.dayEnded) hooks.dayEnded();
     return written;
@@ -261,9 +353,8 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
         const FoDayRequest request = requestOf(options, day, QString());
         run.day = loadFoClientsOfDay(con(), owner(), *run.profile, request, run.installation, clients);
         FoTradeStream trades(con(), owner(), request, clients);
-        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted, [&](const QString& client) {
-            return nse ? WriteNseContractNote(client, folder, day, run) : WriteBseContractNoteHtml(client, folder, day, run);
-        });
+        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted,
+                                     nse ? nseCustodianProfile() : bseCustodianProfile());
     }
     return written;
 }

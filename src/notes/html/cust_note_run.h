@@ -85,13 +85,13 @@ struct CustRunHooks {
 // (`read` false, then set), later days only take their own service-tax rate.
 void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
 
-// One day of a run over every client: the dated folder, the counters from 0, one note per client
-// through `write` (the file written, or empty), the hooks and `counted` between. Each client's
-// trades are taken from `trades` (when given; else the day holds them) before its note, and its
-// day data dropped after it. Returns the number of notes written.
+// One day of a run over every client: the dated folder, the counters from 0, one note of the
+// profile per client, as WriteFoClientNote writes it (with the client's rows of run.extrasOfDay
+// when the run read them), the hooks and `counted` between. Each client's trades are taken from
+// `trades` (when given; else the day holds them) and its day data dropped with its note. Returns
+// the number of notes written.
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
-                      const CustRunHooks& hooks, const std::function<void()>& counted,
-                      const std::function<QString(const QString&)>& write);
+                      const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile);
 
 // The "Generate HTML" run from `from` to `to`. focont.log in the program folder is replaced and
 // gets the rejected codes. Returns the number of notes written.

@@ -149,8 +149,7 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
             run.extrasOfDay = loadBseNoteRowsOfDay(con(), owner, profile->exchange, day);
         // Opened last: while it is read, the connection runs no other statement.
         FoTradeStream trades(con(), owner, request, clients);
-        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted,
-                                     [&](const QString& code) { return write(code, folder, day, run); });
+        written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted, *profile);
     }
     return written;
 }

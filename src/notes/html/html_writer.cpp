@@ -39,6 +39,14 @@ HtmlWriter& HtmlWriter::line(const QString& text) {
     return *this;
 }
 
-void HtmlWriter::save(const QString& path) const { files::writeAnsiLines(path, lines_); }
+QByteArray HtmlWriter::bytes() const { return files::ansiLines(lines_); }
+
+void HtmlWriter::save(const QString& path) const { save(path, bytes()); }
+
+void HtmlWriter::save(const QString& path, const QByteArray& bytes) {
+    files::AtomicFile f(path);
+    f.write(bytes);
+    f.commit();
+}
 
 }  // namespace notes

@@ -22,9 +22,13 @@ public:
     // One line, written exactly; a line may hold CR LF of its own.
     HtmlWriter& line(const QString& text);
     const QStringList& lines() const { return lines_; }
+    // The file's bytes.
+    QByteArray bytes() const;
     // Writes the lines to a temporary file beside the target and renames it over the target, so a
     // failure leaves no partial file. Throws files::FileError.
     void save(const QString& path) const;
+    // The same for a file's bytes made before.
+    static void save(const QString& path, const QByteArray& bytes);
 
 private:
     QStringList lines_;

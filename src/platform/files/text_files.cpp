@@ -191,7 +191,7 @@ bool DeferredFlush::note(const QString& folder) {
     return true;
 }
 
-void writeAnsiLines(const QString& path, const QStringList& lines, bool append) {
+QByteArray ansiLines(const QStringList& lines) {
     qsizetype size = 0;
     for (const QString& l : lines) size += l.size() + 2;
     QByteArray bytes(size, Qt::Uninitialized);
@@ -201,8 +201,10 @@ void writeAnsiLines(const QString& path, const QStringList& lines, bool append) 
         *p++ = '\r';
         *p++ = '\n';
     }
-    writeAnsiBytes(path, bytes, append);
+    return bytes;
 }
+
+void writeAnsiLines(const QString& path, const QStringList& lines, bool append) { writeAnsiBytes(path, ansiLines(lines), append); }
 
 LineFile::LineFile(const QString& path, Encoding encoding) : encoding_(encoding), file_(path) {
     if (encoding_ == Encoding::Utf16) buffer_.append("\xFF\xFE", 2);

@@ -24,6 +24,8 @@ QStringList readAnsiLines(const QString& path);
 void writeAnsiText(const QString& path, const QString& text, bool append = false);
 // Writes the lines, each ended with CR LF (the peers read them on Windows).
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append = false);
+// The bytes writeAnsiLines writes for the lines.
+QByteArray ansiLines(const QStringList& lines);
 
 // A file written beside its target and renamed over it at commit(), so a reader never meets it
 // half written; flushed to disk before the rename unless a DeferredFlush lives. The new file gets

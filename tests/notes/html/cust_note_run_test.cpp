@@ -142,6 +142,36 @@ TEST_F(CustNoteRun, AFailingWriteLeavesNoFileAndEndsTheRun) {
     EXPECT_EQ(filesIn(dayFolder()).size(), 2);
 }
 
+// More clients than the run makes at once: the notes, the rejections and a failing note come in
+// the clients' order, and nothing after the failure is written or logged.
+TEST_F(CustNoteRun, ADayOfManyClientsKeepsTheirOrderUpToAFailingNote) {
+    const auto code = [](int i) { return QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')); };
+    const auto name = [&](int i) { return QStringLiteral("FOCN_%1_05032014.html").arg(code(i)); };
+    const QList<int> withoutTrades{7, 33, 45};
+    for (int i = 1; i <= 60; ++i) {
+        client(code(i), QStringLiteral("Client %1").arg(i));
+        number("FOPARTYCONT", code(i), QStringLiteral("NF%1").arg(i, 6, 10, QLatin1Char('0')), i);
+        if (!withoutTrades.contains(i)) trade(code(i), "NIFTY", "FUTIDX", {}, "FX", i, "12.5", "1", 1000 + i);
+    }
+    notes::CustNoteTally tally;
+    EXPECT_EQ(run(options(), &tally), 57);
+    EXPECT_EQ(tally.generated, 57);
+    EXPECT_EQ(tally.rejected, 3);
+    EXPECT_EQ(fotest::readBytes(focontLog()), "K07\r\nK33\r\nK45\r\n");
+    EXPECT_EQ(filesIn(dayFolder()).size(), 57);
+    // Each note holds its own client's trade.
+    EXPECT_TRUE(fotest::readBytes(notePath(name(52))).contains("9001052"));
+    EXPECT_FALSE(fotest::readBytes(notePath(name(52))).contains("9001051"));
+
+    // K40's note cannot be written: its name is taken by a folder.
+    for (int i = 1; i <= 60; ++i) QFile::remove(notePath(name(i)));
+    QDir(dayFolder()).mkdir(name(40));
+    EXPECT_ANY_THROW(run(options(), &tally));
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_EQ(QFileInfo(notePath(name(i))).isFile(), i < 40 && !withoutTrades.contains(i)) << name(i).toStdString();
+    EXPECT_EQ(fotest::readBytes(focontLog()), "K07\r\nK33\r\n");
+}
+
 TEST_F(CustNoteRun, TheLastContractNoteOfTheExchange) {
     sql("UPDATE " + t("PARA") + " SET FOCONTINITDATE = ?", {kDay.addDays(-10)});
     number("FOPARTYCONT", "C1", "NF000101", 101);
