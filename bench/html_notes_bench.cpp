@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -117,9 +120,16 @@ double sameBytes(const QString& written) {
     });
 }
 
+// The runs' own peak, each counted from what the process holds before it (the floor of the files
+// holds every note's bytes at once, and the heap keeps them unless given back) to right after it.
+void startPeak() {
+    malloc_trim(0);
+    bench::resetPeak();
+}
+void runPeak() { peakKb() = std::max(peakKb(), bench::peakRss()); }
+
 void BM_HtmlNotes(benchmark::State& state) {
     conn();
-    bench::resetPeak();
     for (auto _ : state) {
         QTemporaryDir root;
         notes::CustNoteOptions o;
@@ -130,7 +140,9 @@ void BM_HtmlNotes(benchmark::State& state) {
         o.note.companyName = QStringLiteral("Bench Broker");
         QString folder;
         notes::CustNoteTally tally;
+        startPeak();
         const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
+        runPeak();
         const double scan = bareScan();
         const double files = sameBytes(root.path());
         runs()["run"].push_back(run);
@@ -138,7 +150,6 @@ void BM_HtmlNotes(benchmark::State& state) {
         runs()["files"].push_back(files);
         runs()["notes"].push_back(tally.generated);
     }
-    peakKb() = bench::peakRss();
 }
 
 BENCHMARK(BM_HtmlNotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -156,7 +167,9 @@ void memoRuns(benchmark::State& state, const QString& exchange, bool bseNov2013,
         o.note.companyName = QStringLiteral("Bench Broker");
         QString folder;
         notes::CustNoteTally tally;
+        startPeak();
         const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
+        runPeak();
         const double scan = bareScan();
         runs()[key].push_back(run);
         runs()[key + QStringLiteral(" / scan")].push_back(run / scan);
