@@ -199,10 +199,10 @@ const QString kMonths[] = {QStringLiteral("JAN"), QStringLiteral("FEB"), QString
                            QStringLiteral("MAY"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AUG"),
                            QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
 
-int monthOf(const QString& name) {
-    const QString m = name.toUpper();
+// The month of its three letters (ASCII, either case), or 0.
+int monthOf(QStringView name) {
     for (int i = 0; i < 12; ++i)
-        if (kMonths[i] == m) return i + 1;
+        if (name.compare(kMonths[i], Qt::CaseInsensitive) == 0) return i + 1;
     return 0;
 }
 
@@ -300,18 +300,14 @@ QDate dayMonYear(QStringView t) {
     int day = 0, year = 0;
     if (digits(2, day) == 0) return {};
     gap();
-    char month[4] = {};
+    const qsizetype month = i;
     for (int n = 0; n < 3; ++n, ++i) {
         const char16_t c = i < t.size() ? t[i].unicode() : u'\0';
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return {};
-        month[n] = static_cast<char>(c >= u'a' ? c - (u'a' - u'A') : c);
     }
     gap();
     if (digits(4, year) != 4 || i != t.size()) return {};
-    int m = 0;
-    for (int n = 0; n < 12 && m == 0; ++n)
-        if (kMonths[n] == QLatin1String(month, 3)) m = n + 1;
-    return QDate(year, m, day);
+    return QDate(year, monthOf(t.mid(month, 3)), day);
 }
 
 }  // namespace
