@@ -29,8 +29,9 @@ void BM_IntroducerCommission(benchmark::State& state) {
     for (auto _ : state) {
         const reports::SqlStatement s = reports::IntroducerCommissionQuery(f);
         double run = 0;
-        // As the window reads it: the report's settings (no JIT).
-        common::readReport(common::session().Con1, [&] { run = bench::readAllRows(s.sql, s.args); });
+        // As the window reads it: the report's settings (no JIT) and the statement's.
+        common::readReport(common::session().Con1, [&] { run = bench::readAllRows(s.sql, s.args); },
+                           reports::IntroducerCommissionSettings());
         state.PauseTiming();
         const double bare = bench::bareClientGroupBy(kOwner);
         runs()["bare"].push_back(bare);

@@ -75,6 +75,7 @@ bool intercommfo::showintcomm() {
     common::ReportRequest r;
     r.sql = s.sql;
     r.args = s.args;
+    r.settings = reports::IntroducerCommissionSettings();
     const int kind = layoutKind();
     r.layout = reports::intcommLayout(kind, f.dateFrom, f.dateTo);
     static const char* const files[] = {"intcommfo.json", "intcommfo_summ.json", "intcomm3_fo.json"};

@@ -43,20 +43,20 @@ void clientFilters(Sql& s, const IntroducerFilter& f) {
 }
 
 // The trades the introducer commission counts, with their client (a: the master row, or rows
-// carrying its columns, joined by `clientJoin`) and the contract's lot size (c), under the
-// report's client filters: the select list is the caller's.
+// carrying its columns, joined by `clientJoin`) and the contract's lot size (c: LOTSIZE, and LOT,
+// empty where it is 0): the select list and the client filters are the caller's.
 void countedTrades(Sql& s, const QString& columns, const QString& clientJoin, const IntroducerFilter& f) {
     s.add(QStringLiteral("SELECT %1 FROM %2 t %3 "
-                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE FROM %4 ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
+                         "LEFT JOIN (SELECT DISTINCT ON (CONTNAME) CONTNAME, LOTSIZE, nullif(LOTSIZE, 0) AS LOT FROM %4 "
+                         "ORDER BY CONTNAME, LOTSIZE DESC NULLS LAST) c "
                          "ON c.CONTNAME = t.SECURITYNAME "
                          "WHERE t.TRADE_DATE BETWEEN ? AND ? AND t.TRADEPRICE <> 0 AND (t.TRADESTATUS IN ('11', 'AS', 'EX', '12') "
                          "OR (t.TRADESTATUS = 'CL' AND t.TRADE_DATE = t.EXPIRYDATE))")
               .arg(columns, tab("SLBTRNMAST"), clientJoin, tab("CONTRACTS")),
           {f.dateFrom, f.dateTo});
-    clientFilters(s, f);
 }
 
-// The counted trades with their client's terms and lot size.
+// The counted trades with their client's terms and lot size, under the report's client filters.
 void commissionTrades(Sql& s, const IntroducerFilter& f) {
     s.add(QStringLiteral("tr AS ("));
     countedTrades(s,
@@ -64,6 +64,7 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
                                  "a.PAR_CODE, nullif(a.INTROBY, '') AS INTROBY, nullif(a.INTROBY2, '') AS INTROBY2, "
                                  "coalesce(a.FOINTROCOMM, 100) AS SHARING, a.SLABVSSHARING, coalesce(a.BROKUPTODEC, 2) AS DEC"),
                   QStringLiteral("JOIN %1 a ON a.PAR_CODE = t.CLIENTCODE").arg(tab("PARTYMST")), f);
+    clientFilters(s, f);
     s.add(QStringLiteral(")"));
 }
 
@@ -101,14 +102,15 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
 
 // A trade's amount on one introducer's slab (columns prefixed p: the rate as a fraction and the
 // minimum of "All Type", and of the option slab with "All Type"'s rate where it has none), after
-// the option cap; empty for contracts that earn nothing. The trade's columns: Q its absolute
-// quantity, PR its price with the strike, KIND the first letters of the contract, LOT, DEC.
+// the option cap; empty for contracts that earn nothing. The minima are 0 where the slab has none.
+// The trade's columns: Q its absolute quantity, PR its price with the strike, KIND the first
+// letters of the contract, LOT, DEC (an int).
 QString slabAmount(const QString& p) {
-    const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC::int)");
+    const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC)");
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
     const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
-    const QString allMin = QStringLiteral("coalesce(x.%1AM, 0)").arg(p);
-    const QString optMin = QStringLiteral("coalesce(coalesce(x.%1OM, 0) / x.LOT, %2)").arg(p, allMin);
+    const QString allMin = QStringLiteral("x.%1AM").arg(p);
+    const QString optMin = QStringLiteral("coalesce(x.%1OM / x.LOT, %2)").arg(p, allMin);
     const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 0.025 * x.Q, 2), (x.Q / x.LOT * 100))");
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
     return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, %3) END")
@@ -125,25 +127,30 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     Sql s;
     s.add(QStringLiteral("WITH "));
     introducerSlabs(s, f);
-    // Per client master row (N): the columns the trades need and both introducers' slabs, over
-    // spans B to E that cover the period, cut where either introducer's slabs change; each trade
-    // joins the one span of its day.
+    // Per client master row (N) the report's client filters pass: the terms the trades need (DEC,
+    // HAS2: a second introducer) and both introducers' slabs with their minima 0 where missing,
+    // over spans B to E that cover the period, cut where either introducer's slabs change; each
+    // trade joins the one span of its day. OFFSET '0' (see y) keeps cd apart, so that these values
+    // are computed once per row while each process builds its hash, not at every trade joined.
     s.add(QStringLiteral(", cd AS NOT MATERIALIZED (SELECT a.ctid AS N, a.PAR_CODE, greatest(s1.B, s2.B, CAST(? AS date)) AS B, "
-                         "least(s1.E, s2.E, CAST(? AS date)) AS E, a.INTROBY, a.INTROBY2, a.BRANCHIND, a.SUBBRANCHIND, a.BROKUPTODEC, "
-                         "s1.AR AS P1AR, s1.AM AS P1AM, s1.OR_ AS P1OR, s1.OM AS P1OM, s2.AR AS P2AR, s2.AM AS P2AM, s2.OR_ AS P2OR, "
-                         "s2.OM AS P2OM FROM %1 a LEFT JOIN si s1 ON s1.INTRO = nullif(a.INTROBY, '') "
+                         "least(s1.E, s2.E, CAST(? AS date)) AS E, coalesce(a.BROKUPTODEC, 2)::int AS DEC, "
+                         "nullif(a.INTROBY2, '') IS NOT NULL AS HAS2, s1.AR AS P1AR, coalesce(s1.AM, 0) AS P1AM, s1.OR_ AS P1OR, "
+                         "coalesce(s1.OM, 0) AS P1OM, s2.AR AS P2AR, coalesce(s2.AM, 0) AS P2AM, s2.OR_ AS P2OR, coalesce(s2.OM, 0) AS P2OM "
+                         "FROM %1 a LEFT JOIN si s1 ON s1.INTRO = nullif(a.INTROBY, '') "
                          "LEFT JOIN si s2 ON s2.INTRO = nullif(a.INTROBY2, '') AND s2.B <= coalesce(s1.E, CAST(? AS date)) "
-                         "AND s2.E >= coalesce(s1.B, CAST(? AS date)))")
+                         "AND s2.E >= coalesce(s1.B, CAST(? AS date)) WHERE TRUE")
               .arg(tab("PARTYMST")),
           {f.dateFrom, f.dateTo, f.dateTo, f.dateFrom});
+    clientFilters(s, f);
+    s.add(QStringLiteral(" OFFSET '0')"));
     // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
     // apart too, so that its columns (the quantity, the price with the strike, the kind) are
     // computed once per trade, not at every mention in the amounts.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
                   QStringLiteral("a.N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
-                                 "left(t.SECURITYNAME, 3) AS KIND, nullif(c.LOTSIZE, 0) AS LOT, coalesce(a.BROKUPTODEC, 2) AS DEC, "
-                                 "nullif(a.INTROBY2, '') AS INTROBY2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
+                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, "
+                                 "a.P2OR, a.P2OM"),
                   QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
@@ -152,7 +159,7 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // leaves the sums to the parallel workers; OFFSET 0 (an integer cast) would bring every trade
     // to the session's process first.
     s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
-                         "CASE WHEN x.INTROBY2 IS NOT NULL THEN %2 END AS P2 FROM x OFFSET '0')")
+                         "CASE WHEN x.HAS2 THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
@@ -195,6 +202,12 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
               .arg(tab("PARA"), tab("PARTYMST"), f.ignoreUndefined ? QString() : QStringLiteral("LEFT"), tab("BRANCHMST")),
           {f.dateFrom, f.dateTo});
     return s.statement();
+}
+
+// Its time goes to the numeric arithmetic on every trade, which the parallel workers share: a
+// third worker beside the two the server plans by default takes about a sixth off a run.
+QList<std::pair<QString, QString>> IntroducerCommissionSettings() {
+    return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
 }
 
 SqlStatement ZeroLotContractsQuery(const IntroducerFilter& f) {
