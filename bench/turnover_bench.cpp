@@ -36,7 +36,8 @@ double grid() {
     const reports::TurnoverFilter f = filter();
     const reports::SqlStatement s = reports::foturnbrokQuery(f);
     report::Data d;
-    common::readReport(common::session().Con1, [&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); });
+    common::readReport(common::session().Con1, [&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); },
+                       reports::TurnoverSettings());
     for (int r = 0; r < d.rows.size(); ++r) benchmark::DoNotOptimize(reports::turnoverGridRow(d, r, 1, false));
     return timer.elapsed();
 }
@@ -51,6 +52,7 @@ double report() {
     r.sql = QStringLiteral("SELECT * FROM (") + s.sql + QStringLiteral(") r ORDER BY ") + reports::TRBrokFOOrder(f);
     r.args = s.args;
     r.layout = reports::TRBrokFO(f);
+    r.settings = reports::TurnoverSettings();
     common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
     return timer.elapsed();
 }

@@ -254,6 +254,7 @@ common::ReportRequest turnbrokco::showfoturnbrok() const {
     r.args = s.args;
     r.layout = reports::TRBrokFO(f);
     r.reportFile = QStringLiteral("TRBrokFO.json");
+    r.settings = reports::TurnoverSettings();
     r.pickPrinter = true;
     r.paperFirst = 3778;  // 14 7/8 by 11 inches, in tenths of a millimetre
     r.paperSecond = 2794;
@@ -272,13 +273,14 @@ report::Data turnbrokco::runWithCopy(const reports::SqlStatement& s) {
         common::FillSpreadFromRecordset(q, ui_->Grid3);
         q.raw().seek(QSql::BeforeFirstRow);
         d = report::fromQuery(q);
-    });
+    }, reports::TurnoverSettings());
     return d;
 }
 
 report::Data turnbrokco::run(const reports::SqlStatement& s) {
     report::Data d;
-    common::readReport(common::session().Con1, [&] { d = report::query(common::session().Con1, s.sql, s.args); });
+    common::readReport(common::session().Con1, [&] { d = report::query(common::session().Con1, s.sql, s.args); },
+                       reports::TurnoverSettings());
     return d;
 }
 

@@ -64,12 +64,12 @@ QString valueOf(const TurnoverFilter& f) {
     return QStringLiteral("abs(t.TRN_QTY) * CASE WHEN %1 THEN %2 ELSE %3 END").arg(kOpt, opt, fut);
 }
 
-// The six turnover sums, the brokerage and the lots of the bucketed trades x.
+// The six turnover sums, the brokerage and the lots of the bucket sums x.
 QList<Column> sums(bool lots) {
     auto sumOf = [](const char* value, const char* buckets) {
         return QStringLiteral("coalesce(sum(%1) FILTER (WHERE x.K %2), 0)").arg(QLatin1String(value), QLatin1String(buckets));
     };
-    const char* unit = "abs(coalesce(x.FO_UNIT, 0))";
+    const char* unit = "x.U";
     const QString zero = QStringLiteral("0");
     return {{"FUT_BUYTURN", sumOf("x.V", "= 1")},
             {"FUT_SALETURN", sumOf("x.V", "= 2")},
@@ -85,7 +85,11 @@ QList<Column> sums(bool lots) {
 // The filters of the trades themselves: period, exchange, type, client range and user.
 void tradeFilters(Sql& s, const TurnoverFilter& f) {
     s.where(QStringLiteral("t.TRADE_DATE BETWEEN ? AND ?"), {f.dateFrom, f.dateTo});
-    s.where(exchangeOf(QStringLiteral("t.EXCHANGE")) + QStringLiteral(" = ?"), {f.exchange});
+    // The exchange, a missing one read as NFO, on the column itself: the planner then counts the
+    // period's trades by the column's statistics rather than guessing a few for an expression,
+    // and sums them in the parallel workers.
+    s.where(QStringLiteral("(t.EXCHANGE = ? AND t.EXCHANGE <> '' OR coalesce(t.EXCHANGE, '') = '' AND CAST(? AS varchar) = 'NFO')"),
+            {f.exchange, f.exchange});
     if (!f.index.isEmpty() && f.index != QLatin1String("All")) s.where(QStringLiteral("t.INSTRUMENT_TYPE = ?"), {f.index});
     s.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), f.clientFrom, f.clientTo);
     s.equalIfGiven(QStringLiteral("t.USERID"), f.userId);
@@ -139,16 +143,18 @@ void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, c
     selectList(s, client);
     s.add(QStringLiteral(" FROM (SELECT ") + group.join(QLatin1String(", ")) + QStringLiteral(", "));
     selectList(s, sums(lots));
-    // OFFSET 0 keeps the bucket and value computed once per trade, however many sums read them.
-    // Not OFFSET '0', which the planner drops: the workers then sort the trades for the sums
-    // instead of the session hashing them, and the grid and the report both came out slower.
-    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, %3 AS V, t.TRN_BROK, t.FO_UNIT FROM %4 t "
-                         "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
+    // The trades are summed per client, key and bucket first: each trade's bucket is worked once
+    // (a grouping key), the parallel workers share the sums, and the FILTERs then read a few rows
+    // per client. Numeric sums are exact, so summing the bucket sums changes no total.
+    QStringList positions{QStringLiteral("1")};
+    for (int i = 0; i <= inner.size(); ++i) positions << QString::number(i + 2);
+    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, sum(%3) AS V, sum(t.TRN_BROK) AS TRN_BROK, "
+                         "sum(abs(coalesce(t.FO_UNIT, 0))) AS U FROM %4 t WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
               .arg(inner.isEmpty() ? QString() : inner.join(QLatin1String(", ")) + QStringLiteral(", "), bucketOf(f), valueOf(f),
                    tab(table)));
     tradeFilters(s, f);
-    s.add(QStringLiteral(" OFFSET 0) x GROUP BY ") + group.join(QLatin1String(", ")) +
-          QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
+    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")) + QStringLiteral(") x GROUP BY ") +
+          group.join(QLatin1String(", ")) + QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
     clientOnlyFilters(s, f);
 }
 
@@ -286,6 +292,12 @@ SqlStatement foturnbrok_CUST(const TurnoverFilter& f, bool /*forGrid*/) {
 SqlStatement showfoturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, false); }
 
 SqlStatement foturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, true); }
+
+// The time goes to the numeric sums of every trade, which the parallel workers share: a third
+// worker beside the two the server plans by default takes about a fifth off the grid.
+QList<std::pair<QString, QString>> TurnoverSettings() {
+    return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
+}
 
 SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
     TurnoverFilter g = f;
