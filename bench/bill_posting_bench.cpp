@@ -133,7 +133,8 @@ void freshDay() {
 }
 
 // Not a goal: one bare UPDATE writing the lot counts and posting flags of the day's trades, the
-// part of a first posting no statement of it can save (the trades written afresh after).
+// part of a first posting no statement of it can save (the trades written afresh after). With the
+// grouped insert it is the first posting's floor.
 double bareMarking() {
     QSqlDatabase d = conn();
     freshDay();
@@ -167,7 +168,10 @@ void BM_BillPosting(benchmark::State& state) {
             runs()[k + QLatin1String(" floor")].push_back(floorMs);
             runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
         }
-        runs()["marking"].push_back(bareMarking());
+        const double marking = bareMarking();
+        runs()["marking"].push_back(marking);
+        runs()["marking ratio"].push_back(marking / runs()["first floor"].back());
+        runs()["first over both"].push_back(first / (runs()["first floor"].back() + marking));
         state.ResumeTiming();
     }
 }
@@ -187,7 +191,11 @@ int main(int argc, char** argv) {
             bench::printRatioGoal(what.constData(), median(runs()[key + QLatin1String(" ratio")]), 3, "grouped insert",
                                   median(runs()[key]), median(runs()[key + QLatin1String(" floor")]));
         }
-        std::printf("      %-44s %.1f s (median)\n", "one bare UPDATE marking the day's trades", median(runs()["marking"]) / 1000);
+        // A first posting writes the bills and marks the trades: it cannot beat the grouped insert
+        // and the bare UPDATE together, and the UPDATE alone takes more than the goal allows.
+        std::printf("      %-44s %.1f s (median), %.2fx the grouped insert\n", "one bare UPDATE marking the day's trades",
+                    median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
+        std::printf("      %-44s %.2fx (median)\n", "first posting / (grouped insert + bare UPDATE)", median(runs()["first over both"]));
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

@@ -154,7 +154,7 @@ QString fillDaySums(const Schema& s, const BillInput& in, const QString& exchang
                                  .arg(daySums(trades, QStringLiteral(" WHERE t.TRADE_DATE = ? AND (t.EXCHANGE = ? OR (? = 'NFO' AND "
                                                                      "nullif(t.EXCHANGE, '') IS NULL))"),
                                               extra));
-        db::execute(s.db, db::withLiterals(s.db, make, {in.billDate, exchangeCode, exchangeCode}));
+        db::execute(s.db, db::withLiterals(s.db, make, extra.args + QVariantList{in.billDate, exchangeCode, exchangeCode}));
     }
     // A few rows per client: the statements over them join and group by hash once the planner knows.
     db::execute(s.db, QStringLiteral("ANALYZE %1").arg(table));

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "masters/taxes/tax_parameters.h"
 
@@ -39,10 +40,12 @@ struct BillContext {
 
 // Further columns for the day's sums table to group on and sums for it to take, for a caller that
 // groups the day again from the same table: keys are trade-table columns or "expression AS name"
-// (those the table groups on anyway are left out), sums "aggregate AS name".
+// (those the table groups on anyway are left out), sums "aggregate AS name", with the values their
+// placeholders bind, in order.
 struct DaySumsExtra {
     QStringList keys;
     QStringList sums;
+    QVariantList args = {};
 };
 
 // Fills a temporary table with the sums of the bill's trade table for its date and exchange, read

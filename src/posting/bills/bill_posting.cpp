@@ -241,13 +241,38 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
         .toString();
 }
 
+// The lot sizes of the exchange's contracts as one jsonb object by contract name (the first row of
+// a name by ROWID; an empty or zero size counts as 1); binds the exchange.
+QString lotSizes(const PostingRun& run) {
+    return QStringLiteral("SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
+                          "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                          "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c")
+        .arg(run.t(QStringLiteral("CONTRACTS")));
+}
+
+// The lot count of trade `x` by the lot sizes `lots` (NULL when its contract has none).
+QString lotCount(const QString& x, const QString& lots) {
+    return QStringLiteral("%1.TRN_QTY / CAST(%2 ->> %1.SECURITYNAME AS numeric)").arg(x, lots);
+}
+
+// The sum of the lot counts of the day's trades on alias t as markTrades leaves them, for the day's
+// groups read before it: the trades of the run's exchange keep theirs or take the one it writes,
+// rounded as the book's FO_UNIT (numeric(14,2)) stores it. Binds the exchange twice.
+QString markedLotCountSum(const PostingRun& run) {
+    return QStringLiteral("sum(CASE WHEN coalesce(t.EXCHANGE, 'NFO') = ? THEN coalesce(t.FO_UNIT, CAST(%1 AS numeric(14,2))) "
+                          "ELSE t.FO_UNIT END)")
+        .arg(lotCount(QStringLiteral("t"), QLatin1Char('(') + lotSizes(run) + QLatin1Char(')')));
+}
+
 // The lot counts of the day's trades (of the client when one is given) whose contract is known,
 // and the posting flag of the run's futures trades, in one write of each row that changes. Runs
-// before the bills: the day's groups read for them carry the lot counts into the summary. An
-// UPDATE scans the day in one process, so whether anything is left to mark (nothing, when the day
-// is posted again) is asked first of a read that runs in parallel. The planner expects few of the
-// day's trades to need marking and prices reading them through the index as if they lay on every
-// page of the book: on a book of a few weeks it would read the whole book. Both go by the index.
+// after the bills: the day's groups read for them take the lot counts this writes
+// (markedLotCountSum), so they read the trades as the import packed them, before this UPDATE
+// writes every row's new version elsewhere in the book. An UPDATE scans the day in one process, so
+// whether anything is left to mark (nothing, when the day is posted again) is asked first of a
+// read that runs in parallel. The planner expects few of the day's trades to need marking and
+// prices reading them through the index as if they lay on every page of the book: on a book of a
+// few weeks it would read the whole book. Both go by the index.
 void markTrades(const PostingRun& run) {
     const QString trades = run.t(run.tradeTable);
     const db::LocalSettings byDay(run.db, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
@@ -259,15 +284,13 @@ void markTrades(const PostingRun& run) {
                     {run.day, run.exchange, run.exchange, run.client, run.client}))
         return;
     db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / CAST(k.lots ->> x.SECURITYNAME AS numeric)), "
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, %2), "
                                "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
-                               "FROM (SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
-                               "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %2 WHERE coalesce(EXCHANGE, 'NFO') = ? "
-                               "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c) k "
+                               "FROM (%3) k "
                                "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
                                "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
                                "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                    .arg(trades, run.t(QStringLiteral("CONTRACTS"))),
+                    .arg(trades, lotCount(QStringLiteral("x"), QStringLiteral("k.lots")), lotSizes(run)),
                 {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 
@@ -336,7 +359,8 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
         if (run.tradeTable == QLatin1String("SLBTRNMAST"))
             groups = taxes::fillDaySums(schema, in, exchange,
                                         {brokerage::tradeSummaryGroupKeys(brokerage::SummaryOf::BillPosting),
-                                         brokerage::tradeSummaryGroupSums()});
+                                         brokerage::tradeSummaryGroupSums(markedLotCountSum(run)),
+                                         {run.exchange, run.exchange}});
         taxes::MakeClientBills(schema, in, exchange, company, groups);
     } else {
         const taxes::BillContext c{schema, in, p};
@@ -659,8 +683,8 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         }
         if (req.sttCalculation) buildStt(run, req, params);
         PCF(run);
-        markTrades(run);
         const QString groups = makeBills(run, params, expiryDay);
+        markTrades(run);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
         result.brokerageAccountMissing = !completion(run, groups);
         if (!req.inRange) moveAutomaticLock(run.exchange, run.day);

@@ -53,8 +53,8 @@ QStringList tradeSummaryGroupKeys(SummaryOf kind) {
     return keys;
 }
 
-QStringList tradeSummaryGroupSums() {
-    return {QStringLiteral("sum(FO_UNIT) AS SUMMARY_FO_UNIT"), QStringLiteral("sum(TRN_QTY) AS SUMMARY_QTY"),
+QStringList tradeSummaryGroupSums(const QString& lotCountSum) {
+    return {lotCountSum + QStringLiteral(" AS SUMMARY_FO_UNIT"), QStringLiteral("sum(TRN_QTY) AS SUMMARY_QTY"),
             QStringLiteral("sum(TRADEPRICE * TRN_QTY) AS SUMMARY_VALUE"), QStringLiteral("sum(NETPRICE * TRN_QTY) AS SUMMARY_NET_VALUE"),
             QStringLiteral("sum(TRN_BROK) AS SUMMARY_BROK")};
 }

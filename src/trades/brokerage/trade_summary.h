@@ -22,9 +22,10 @@ void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchan
 // For a run that groups the day's trades finer first (by the summary's columns and more): the
 // columns and key expressions "expression AS name" those groups must keep, the sums they must take
 // ("aggregate AS name"), and the rebuild of a day of the exchange from a table of such groups,
-// equal to rebuildTradeSummary of every client.
+// equal to rebuildTradeSummary of every client. `lotCountSum` is the sum of the groups' lot counts,
+// for a run that writes them after reading the groups.
 QStringList tradeSummaryGroupKeys(SummaryOf kind);
-QStringList tradeSummaryGroupSums();
+QStringList tradeSummaryGroupSums(const QString& lotCountSum = QStringLiteral("sum(FO_UNIT)"));
 void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups);
 
 // The two halves of a rebuild, for a run that inserts from rows it has in hand: the delete, and the

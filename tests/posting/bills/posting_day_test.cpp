@@ -103,6 +103,36 @@ TEST_F(PostingDay, SummaryRowsAreThoseOfTheTradeSummaryRebuild) {
     EXPECT_EQ(summary(), posted);
 }
 
+TEST_F(PostingDay, SummaryLotCountsAreTheSumsOfTheLotCountsWritten) {
+    // Lot counts that round (a lot of 3), two of them in one summary row, a zero lot size (counts
+    // as 1), a contract without a lot size and a trade counted before.
+    sql("UPDATE " + t("CONTRACTS") + " SET LOTSIZE = 3");
+    trade({"C1", -100, "10.00", "20"});
+    const QDate zeroLot{2027, 1, 27}, noLot{2027, 2, 24};
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
+                                          "VALUES ('FUTSTKINFY27JAN2027', 'FUTSTK', 'INFY', ?, 0, 'SLB')",
+        {zeroLot});
+    for (const QDate& expiry : {zeroLot, noLot}) {
+        trade({"C2", 5, "10.00", "1", kDay, {}, expiry});
+        price(kDay, "10.50", "FUTSTKINFY" + expiry.toString("ddMMMyyyy").toUpper());
+    }
+    sql("UPDATE " + t("SLBTRNMAST") + " SET FO_UNIT = 7 WHERE CLIENTCODE = 'C2' AND TRN_QTY = -40");
+    bills::PostingRequest r = request();
+    r.checkPositions = false;
+    ASSERT_EQ(post(r).kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT CLIENTCODE, TRN_QTY::text, coalesce(FO_UNIT::text, '-') FROM " + t("SLBTRNMAST") + " ORDER BY 1, 2, 3"),
+              QStringList({"C1|-100|-33.33", "C1|-100|-33.33", "C2|-40|7.00", "C2|100|33.33", "C2|5|-", "C2|5|5.00", "M1|40|13.33"}));
+    const auto summary = [] {
+        return rows("SELECT (to_jsonb(s) - '{rowid,rev_settno,scrip,isin}'::text[])::text FROM " + t("SLBTRNMAST_SUMM") +
+                    " s ORDER BY 1");
+    };
+    const QStringList posted = summary();
+    EXPECT_EQ(rows("SELECT FO_UNIT::text FROM " + t("SLBTRNMAST_SUMM") + " WHERE CLIENTCODE = 'C1'"), QStringList{"-66.66"});
+    db::Transaction tx(db());
+    brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, kDay, kSlb);
+    EXPECT_EQ(summary(), posted);
+}
+
 TEST_F(PostingDay, PostingAgainMarksTradesAddedSince) {
     ASSERT_EQ(post().kind, DayResult::Posted);
     trade({"C1", -20, "10.00", "2"});
