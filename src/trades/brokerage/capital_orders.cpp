@@ -21,9 +21,10 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
         con(), {{"work_mem", "160MB"}, {"enable_nestloop", "off"}, {"enable_mergejoin", "off"}, {"jit", "off"}});
     // Per order its rows and the row that carries its charge: the first of the rows a run may
     // write (empty or marked by an earlier run), else its first row. The rates are per day of the
-    // range and client on the scheme, so the orders are read once; the orders meet them before the
-    // day's rows meet the orders (the fence keeps the planner, which expects a handful of joined
-    // rows, from hashing the whole day to meet the rates after).
+    // range and client on the scheme, computed once (rather than joined to every order in turn),
+    // so the orders are read once; the orders meet them before the day's rows meet the orders (the
+    // fence keeps the planner, which expects a handful of joined rows, from hashing the whole day
+    // to meet the rates after).
     db::execute(
         con(),
         sqlText(QStringLiteral(
@@ -32,7 +33,7 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
                     "rates AS (SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
                     "          FROM {FIXBROKMAST} f JOIN d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
                     "          WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
-                    "sc AS (\n"
+                    "sc AS MATERIALIZED (\n"
                     "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt\n"
                     "  FROM (SELECT DISTINCT d.day, s.CLIENTCD AS client FROM d JOIN {SCHEMEMST} s\n"
                     "        ON s.SCHEME = 'OB' AND s.DATEFR <= d.day AND s.DATETO >= d.day) oc\n"

@@ -34,12 +34,12 @@ const char* const kMatch =
     "         CASE WHEN s.inmatch AND s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
     "              THEN sign(s.q) * (s.run - s.other) END AS rest{MCARRY}\n"
     "  FROM s),\n"
-    "ins AS (\n"
-    "  INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
-    "  SELECT {XCOPIED}, {RESTBROK}, m.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM m JOIN {SLBTRNMAST} x ON x.ROWID = m.rid\n"
-    "  WHERE m.rest IS NOT NULL)\n"
-    "UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0){SETS}\n"
-    "FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})";
+    "u AS (\n"
+    "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0){SETS}\n"
+    "  FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})\n"
+    "  RETURNING m.rest, {RETURNED}, CASE WHEN m.rest IS NOT NULL THEN {RESTBROK} END AS restbrok)\n"
+    "INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
+    "SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u WHERE u.rest IS NOT NULL";
 
 // The columns a cut row's rest copies.
 const char* const kCopied =
@@ -80,10 +80,13 @@ void matchSameDay(const SameDayScope& scope) {
                          .arg(amount(QStringLiteral("(x.TRN_QTY - coalesce(m.rest, 0))"), QStringLiteral("m.flag"))));
         text.replace(QStringLiteral("{WRITTEN}"), QStringLiteral(" OR m.priced"));
     }
+    // The rows written hand back what their rests copy (the copied columns are not written), so
+    // the rests need no second read of the day; the other rows hand back nulls.
+    QString returned;
+    for (const QString& column : QString::fromLatin1(kCopied).split(QStringLiteral(", ")))
+        returned += QStringLiteral("%1CASE WHEN m.rest IS NOT NULL THEN x.%2 END AS %2").arg(returned.isEmpty() ? QString() : QStringLiteral(", "), column);
+    text.replace(QStringLiteral("{RETURNED}"), returned);
     text.replace(QStringLiteral("{COPIED}"), QLatin1String(kCopied));
-    QString xcopied = QLatin1String(kCopied);
-    xcopied.replace(QStringLiteral(", "), QStringLiteral(", x.")).prepend(QStringLiteral("x."));
-    text.replace(QStringLiteral("{XCOPIED}"), xcopied);
     text = (scope.ctes.isEmpty() ? QStringLiteral("WITH ") : QStringLiteral("WITH ") + scope.ctes + QStringLiteral(",\n")) + text;
     db::execute(con(), sqlText(text), scope.cteArgs + QVariantList{scope.day, exchangeOf(scope.exchange)} + scope.rowArgs);
 }
