@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "trades/import/alt_trade_import.h"
+#include "trades/import/reader_steps.h"
 
 namespace trades {
 
@@ -209,10 +210,6 @@ QString mappingMatch(const QString& keys, const QString& alias) {
 }
 
 namespace {
-
-// Hashing instead of sorting, uncompiled: a sort left in the plan would count as costly enough to compile.
-const QList<std::pair<QString, QString>> kKeysGathered = {{QStringLiteral("enable_sort"), QStringLiteral("off")},
-                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
 
 QString fromOf(const Pass& pass) { return pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup; }
 QString matchOf(const Pass& pass) { return pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match; }
