@@ -262,6 +262,7 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                     markValues + values);
             }
             db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));
+            ctx.stagedMapped = ctx.freshStage;
 
             ReaderCounts out;
             if (r.ctcl) {

@@ -343,7 +343,16 @@ void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>
     const QString waiting = QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, (SELECT CAST(? AS date) AS D) p "
                                            "WHERE %2%3")
                                 .arg(stage, dayWaiting(ctx), kUnmapped);
-    const QString keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
+    // Rows staged with their keys' codes by these same passes: a key they left unmapped maps to
+    // nothing again, and the refusals were tested over every key of the day when they were staged.
+    QString keys;
+    if (ctx.freshStage && ctx.stagedMapped) {
+        for (const Pass& pass : list)
+            if (!pass.caption.isEmpty() && (pass.column.isEmpty() || pass.keysToo)) ctx.setStatus(pass.caption);
+    } else {
+        keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
+    }
+    ctx.stagedMapped = false;
     // The column passes rewrite the day's waiting rows, mapped or not.
     for (const Pass& pass : list)
         if (!pass.column.isEmpty())
@@ -353,12 +362,14 @@ void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>
 
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(stage));
     if (removal) removal();
-    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
-        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
-                                                              "AND k.CLIENTCODE IS NOT NULL AND %5")
-                                                   .arg(stage, keys, dayWaiting(ctx), kUnmapped, mappingMatch(QStringLiteral("k"), QStringLiteral("s"))),
-                    withValues(ctx));
-    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    if (!keys.isEmpty()) {
+        if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
+            db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
+                                                                  "AND k.CLIENTCODE IS NOT NULL AND %5")
+                                                       .arg(stage, keys, dayWaiting(ctx), kUnmapped, mappingMatch(QStringLiteral("k"), QStringLiteral("s"))),
+                        withValues(ctx));
+        db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    }
     for (const Pass& pass : list) {
         if (pass.column.isEmpty()) continue;
         db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")
