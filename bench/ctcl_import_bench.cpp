@@ -127,8 +127,12 @@ void run(benchmark::State& state, bool loader, double* ms, double* floor, long* 
         QElapsedTimer timer;
         timer.start();
         trades::ImportContext ctx = trades::ImportContext::fromSession();
+        // Each step's time, for finding where the run spends it.
+        bench::StepClock clock;
+        ctx.status = [&](const QString& caption) { clock.next(caption); };
         const trades::TradeImportResult r = loader ? trades::FOImport_New(ctx, fields()) : trades::runAltTradeImport(ctx, fields());
         *ms = timer.nsecsElapsed() / 1e6;
+        clock.done();
         *peak = bench::peakRss();
         bench::dumpRows(conn(), kOwner, loader ? QStringLiteral("loader") : QStringLiteral("rows"),
                         {kStage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});

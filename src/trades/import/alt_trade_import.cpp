@@ -284,6 +284,7 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
         }
     }
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    ctx.stagedMapped = ctx.freshStage;
     return out;
 }
 

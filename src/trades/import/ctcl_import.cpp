@@ -196,22 +196,56 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             }
             // The CTCL validation's own first refusal, before the mapping that is its first step.
             requireBrokerageEngine(brokerage);
+            // What the staging derives from a line's texts other than its own numbers (the client
+            // key, the trade day, the expiry date) is derived once per distinct text: the lines'
+            // shapes are gathered in one pass (hashed, not sorted), the client key with its day
+            // (KEY_SHAPES), the expiry apart (EXPIRY_TEXTS), and every line then meets its shape by
+            // the texts themselves.
+            QStringList keyTexts{QStringLiteral("USERID"), QStringLiteral("CLIENTCODE"), QStringLiteral("TMID")};
+            if (r.ctcl) keyTexts << QStringLiteral("CTCLID");
+            const QString keyList = keyTexts.join(QStringLiteral(", "));
+            const QString shapeOfLine = QStringLiteral("l.%1, substr(%2, 1, 11) AS DAYTEXT, l.EXPIRYDATE FROM %3 l")
+                                            .arg(keyTexts.join(QStringLiteral(", l.")), trade, loaded);
+            db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE LINE_SHAPES ON COMMIT DROP AS SELECT %1 WITH NO DATA").arg(shapeOfLine));
+            {
+                const db::LocalSettings hashed(ctx.db, kKeysGathered);
+                db::execute(ctx.db, QStringLiteral("INSERT INTO pg_temp.LINE_SHAPES SELECT DISTINCT %1 WHERE TRUE%2").arg(shapeOfLine, filter), values);
+            }
+            // A day, key and expiry as the lines' own texts give them, over the shapes (aliased l).
+            const QString tradeDay = dateOf(QStringLiteral("l.DAYTEXT"));
+            db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE KEY_SHAPES ON COMMIT DROP AS SELECT l.*, %1 AS K_USERID, %2 AS K_CTCLID, "
+                                               "%3 AS K_ORGCLIENTID, %4 AS K_TMID, %5 AS TRADE_DAY, CAST(NULL AS text) AS MAPPEDCODE "
+                                               "FROM (SELECT DISTINCT %6, DAYTEXT FROM pg_temp.LINE_SHAPES) l")
+                                    .arg(userId, ctclId, clientId, tmId, tradeDay, keyList));
+            db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE EXPIRY_TEXTS ON COMMIT DROP AS SELECT l.EXPIRYDATE, %1 AS EXPIRY "
+                                               "FROM (SELECT DISTINCT EXPIRYDATE FROM pg_temp.LINE_SHAPES WHERE EXPIRYDATE IS NOT NULL) l")
+                                    .arg(dateOf(trimmed("EXPIRYDATE"))));
+            db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.LINE_SHAPES"));
             // The client mapping of the day's trades to stage, once per client key, by the passes of
             // the validation that follows, so that each trade is staged with the code it would give.
-            // The day is read from each distinct key's text (OFFSET 0 keeps the test above the
-            // DISTINCT), not from every line.
-            const QString tradeDay = dateOf(QStringLiteral("substr(%1, 1, 11)").arg(trade));
-            const QString keys = mapClientIds(
-                ctx,
-                QStringLiteral("SELECT USERID, TRN_CTCLID, ORGCLIENTID, TMID FROM (SELECT DISTINCT %6 AS USERID, %1 AS TRN_CTCLID, "
-                               "%7 AS ORGCLIENTID, %8 AS TMID, substr(%2, 1, 11) AS DAYTEXT FROM %3 l WHERE TRUE%4 OFFSET 0) l "
-                               "WHERE %5 = CAST(? AS date)")
-                    .arg(ctclId, trade, loaded, filter, dateOf(QStringLiteral("l.DAYTEXT")), userId, clientId, tmId),
-                values + QVariantList{day}, r.ctcl);
-            const QString join = QStringLiteral(" LEFT JOIN %1 k ON %2")
-                                     .arg(keys, mappingMatch(QStringLiteral("k"), userId, ctclId, clientId, tmId));
+            const QString keys = mapClientIds(ctx,
+                                              QStringLiteral("SELECT K_USERID AS USERID, K_CTCLID AS TRN_CTCLID, K_ORGCLIENTID AS ORGCLIENTID, "
+                                                             "K_TMID AS TMID FROM pg_temp.KEY_SHAPES WHERE TRADE_DAY = CAST(? AS date)"),
+                                              {day}, r.ctcl);
+            db::execute(ctx.db, QStringLiteral("UPDATE pg_temp.KEY_SHAPES h SET MAPPEDCODE = k.CLIENTCODE FROM %1 k WHERE h.TRADE_DAY = CAST(? AS date) "
+                                               "AND k.CLIENTCODE IS NOT NULL AND %2")
+                                    .arg(keys, mappingMatch(QStringLiteral("k"), QStringLiteral("h.K_USERID"), QStringLiteral("h.K_CTCLID"),
+                                                            QStringLiteral("h.K_ORGCLIENTID"), QStringLiteral("h.K_TMID"))),
+                        {day});
+            db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+            // Counted, so that the lines meet them by hashing them.
+            db::execute(ctx.db, QStringLiteral("ANALYZE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));
+            // The same texts, null apart from empty, in equalities a hash join can use.
+            QStringList sameShape;
+            auto same = [&sameShape](const QString& shape, const QString& line) {
+                sameShape << QStringLiteral("coalesce(%1, '') = coalesce(%2, '') AND (%1 IS NULL) = (%2 IS NULL)").arg(shape, line);
+            };
+            for (const QString& c : keyTexts) same(QStringLiteral("h.") + c, QStringLiteral("l.") + c);
+            same(QStringLiteral("h.DAYTEXT"), QStringLiteral("substr(%1, 1, 11)").arg(trade));
+            const QString join = QStringLiteral(" LEFT JOIN pg_temp.KEY_SHAPES h ON %1 LEFT JOIN pg_temp.EXPIRY_TEXTS e ON e.EXPIRYDATE = l.EXPIRYDATE")
+                                     .arg(sameShape.join(QStringLiteral(" AND ")));
             // The validation after it transfers the day unless the CTCL validation prices it first.
-            QVariantList markValues{day};
+            QVariantList markValues;
             const QString mark =
                 markOnStaging(ctx, r.ctcl ? !brokerage && ctclTransfers(ctx) : transferAtOnce(ctx), tmId, markValues);
             {
@@ -219,18 +253,16 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                 const db::LocalSettings hashed(ctx.db, kKeysHashed);
                 db::execute(
                     ctx.db,
-                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, %4, %15, %16, %5, coalesce(l.STRIKEPRICE, 0), "
-                                   "%6, l.TRADEPRICE, %7, %17, NULL, %18, %8, "
-                                   "%19, CASE WHEN %4 = CAST(? AS date) THEN k.CLIENTCODE END, "
-                                   "concat(%15, %16, replace(l.EXPIRYDATE, ' ', '')), "
-                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %13, l.TRSTATUS, NULL, %20, %21, 0, %9, %10 "
-                                   "FROM %11 l%14 WHERE TRUE%12")
-                        .arg(stage, kStagedColumns, tradeNo, tradeDay, dateOf(trimmed("EXPIRYDATE")), option, time, orderNo, orderTime)
-                        .arg(ctclId, loaded, filter, mark, join, trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), qty, userId)
-                        .arg(clientId, tmId, buySell),
+                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, h.TRADE_DAY, %4, %5, e.EXPIRY, coalesce(l.STRIKEPRICE, 0), "
+                                   "%6, l.TRADEPRICE, %7, %8, NULL, %9, %10, %11, h.MAPPEDCODE, concat(%4, %5, replace(l.EXPIRYDATE, ' ', '')), "
+                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %12, l.TRSTATUS, NULL, %13, %14, 0, %15, h.K_CTCLID "
+                                   "FROM %16 l%17 WHERE TRUE%18")
+                        .arg(stage, kStagedColumns, tradeNo, trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), option, time, qty, userId)
+                        .arg(orderNo, clientId, mark, tmId, buySell, orderTime, loaded, join, filter),
                     markValues + values);
             }
-            db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+            db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));
+            ctx.stagedMapped = ctx.freshStage;
 
             ReaderCounts out;
             if (r.ctcl) {

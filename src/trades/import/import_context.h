@@ -47,6 +47,9 @@ struct ImportContext {
     // already marked, which the run's one transaction makes the same as marking them after it. The
     // transfer's mark or settleStagedMarks (transfer.h) makes IMP_FLAG true again and ends this.
     bool freshStage = false;
+    // Set by a reader that staged a fresh stage's rows with the codes the validation's own client
+    // mapping gives their keys (mapClientIds): the validation then finds nothing more to map.
+    bool stagedMapped = false;
 
     // The session's connection, owner and company; everything else empty.
     static ImportContext fromSession();

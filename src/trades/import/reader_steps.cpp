@@ -13,6 +13,9 @@ const QString kStagedColumns = QStringLiteral(
 const QList<std::pair<QString, QString>> kKeysHashed = {{QStringLiteral("enable_mergejoin"), QStringLiteral("off")},
                                                         {QStringLiteral("jit"), QStringLiteral("off")}};
 
+const QList<std::pair<QString, QString>> kKeysGathered = {{QStringLiteral("enable_sort"), QStringLiteral("off")},
+                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
+
 QString notStaged(const QString& stage, const QString& tradeNo, const QString& orderNo, const QString& qty, const QString& status,
                   const QString& more) {
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = %2 AND s.ORDERNO = %3 AND s.TRN_QTY = %4 "

@@ -19,6 +19,11 @@ extern const QString kStagedColumns;
 // compiled for longer than it runs.
 extern const QList<std::pair<QString, QString>> kKeysHashed;
 
+// The planner settings of a statement that gathers the distinct client keys (or other texts) of a
+// day's lines: by hashing instead of sorting, uncompiled. A sort left in the plan would count as
+// costly enough to compile.
+extern const QList<std::pair<QString, QString>> kKeysGathered;
+
 // Already staged: same trade number, order number, signed quantity and status (a modification
 // with the quantity unchanged is a new row: it replaces its first version in the validation).
 // `more` adds members of the key ("AND s.TRADE_TIME = r.TRADE_TIME").

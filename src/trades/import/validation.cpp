@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "trades/import/alt_trade_import.h"
+#include "trades/import/reader_steps.h"
 
 namespace trades {
 
@@ -210,10 +211,6 @@ QString mappingMatch(const QString& keys, const QString& alias) {
 
 namespace {
 
-// Hashing instead of sorting, uncompiled: a sort left in the plan would count as costly enough to compile.
-const QList<std::pair<QString, QString>> kKeysGathered = {{QStringLiteral("enable_sort"), QStringLiteral("off")},
-                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
-
 QString fromOf(const Pass& pass) { return pass.lookup.isEmpty() ? QStringLiteral("p") : QStringLiteral("p, ") + pass.lookup; }
 QString matchOf(const Pass& pass) { return pass.match.isEmpty() ? QString() : QStringLiteral(" AND ") + pass.match; }
 
@@ -346,7 +343,16 @@ void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>
     const QString waiting = QStringLiteral("SELECT s.USERID, s.TRN_CTCLID, s.ORGCLIENTID, s.TMID FROM %1 s, (SELECT CAST(? AS date) AS D) p "
                                            "WHERE %2%3")
                                 .arg(stage, dayWaiting(ctx), kUnmapped);
-    const QString keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
+    // Rows staged with their keys' codes by these same passes: a key they left unmapped maps to
+    // nothing again, and the refusals were tested over every key of the day when they were staged.
+    QString keys;
+    if (ctx.freshStage && ctx.stagedMapped) {
+        for (const Pass& pass : list)
+            if (!pass.caption.isEmpty() && (pass.column.isEmpty() || pass.keysToo)) ctx.setStatus(pass.caption);
+    } else {
+        keys = mapKeys(ctx, list, waiting, {ctx.tradeDate});
+    }
+    ctx.stagedMapped = false;
     // The column passes rewrite the day's waiting rows, mapped or not.
     for (const Pass& pass : list)
         if (!pass.column.isEmpty())
@@ -356,12 +362,14 @@ void runPasses(ImportContext& ctx, const QString& stage, const std::vector<Pass>
 
     db::execute(ctx.db, QStringLiteral("ANALYZE %1").arg(stage));
     if (removal) removal();
-    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
-        db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
-                                                              "AND k.CLIENTCODE IS NOT NULL AND %5")
-                                                   .arg(stage, keys, dayWaiting(ctx), kUnmapped, mappingMatch(QStringLiteral("k"), QStringLiteral("s"))),
-                    withValues(ctx));
-    db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    if (!keys.isEmpty()) {
+        if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE CLIENTCODE IS NOT NULL").arg(keys)))
+            db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET CLIENTCODE = k.CLIENTCODE FROM p, %2 k WHERE %3%4 "
+                                                                  "AND k.CLIENTCODE IS NOT NULL AND %5")
+                                                       .arg(stage, keys, dayWaiting(ctx), kUnmapped, mappingMatch(QStringLiteral("k"), QStringLiteral("s"))),
+                        withValues(ctx));
+        db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
+    }
     for (const Pass& pass : list) {
         if (pass.column.isEmpty()) continue;
         db::execute(ctx.db, withClauses(ctx) + QStringLiteral("UPDATE %1 s SET %2 = %3 FROM %4 WHERE %5 AND %6%7")

@@ -199,6 +199,35 @@ TEST_F(CtclImport, LoaderReadersStageTrimmedFields) {
     }
 }
 
+// A line is staged with what its own texts give, whatever the other lines of its client key say:
+// a line of another day keeps that day and no client code, the day written with dashes is the
+// run's day, and a line without an expiry has none.
+TEST_F(CtclImport, FoImportStagesEachLineWithItsOwnDayAndExpiry) {
+    struct Case {
+        QString line;
+        QString row;
+    };
+    const Case cases[] = {
+        {QStringLiteral("7007,11,FUTSTK,INFY,30 DEC 2026,0,XX,,,,,7,,1,10,1500,,C1,12345,,,17 DEC 2026 10:00:08,17 DEC 2026 09:59:08,9007,,"
+                        "17 DEC 2026 09:59:08,0\r\n"),
+         QStringLiteral("7007 11 FUTSTK INFY 30-12-2026 0 FX 1500 10 [1] 7 C1 12345 9007 FUTSTKINFY30DEC2026 17-12-2026 10:00:08 10:00:08 - -")},
+        {QStringLiteral("7008,11,FUTSTK,INFY,30-DEC-2026,0,XX,,,,,7,,1,10,1500,,C1,12345,,,16-DEC-2026 10:00:09,16-DEC-2026 09:59:09,9008,,"
+                        "16-DEC-2026 09:59:09,0\r\n"),
+         QStringLiteral("7008 11 FUTSTK INFY 30-12-2026 0 FX 1500 10 [1] 7 C1 12345 9008 FUTSTKINFY30-DEC-2026 16-12-2026 10:00:09 10:00:09 - CL1")},
+        {QStringLiteral("7009,11,FUTSTK,INFY,,0,XX,,,,,7,,1,10,1500,,C1,12345,,,16 DEC 2026 10:00:10,16 DEC 2026 09:59:10,9009,,"
+                        "16 DEC 2026 09:59:10,0\r\n"),
+         QStringLiteral("7009 11 FUTSTK INFY 0 FX 1500 10 [1] 7 C1 12345 9009 FUTSTKINFY 16-12-2026 10:00:10 10:00:10 - CL1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        ui::Recorder boxes;
+        sql("DROP TABLE IF EXISTS " + t("FO16122026"));
+        EXPECT_TRUE(run(Reader::FoImport, [&](QString s) { return s + c.line; }).committed);
+        EXPECT_EQ(column("SELECT concat_ws(' ', " + kColumns + ") FROM " + t("FO16122026") + " WHERE TRADENO = " + c.row.section(QLatin1Char(' '), 0, 0)),
+                  QStringList{c.row});
+    }
+}
+
 // A line that does not fit its column, or whose number or date does not read, refuses the whole
 // file with nothing staged; so does a file of another day.
 TEST_F(CtclImport, ARejectedLineAbortsWithNothingStaged) {
