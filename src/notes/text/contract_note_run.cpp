@@ -126,9 +126,9 @@ QList<NoteRow> readAll(const QSqlDatabase& db, const SqlStatement& s) {
 }
 
 // Contracts of a run laid out together, and what came of them.
-constexpr int kPartRows = 8192;
+constexpr int kPartRows = 4096;
 constexpr int kPartContracts = 256;
-constexpr int kPartsAhead = 8;  // parts read and not yet written, at most
+constexpr int kPartsAhead = 6;  // parts read and not yet written, at most
 constexpr int kWorkers = 3;
 
 struct NotePart {
@@ -306,10 +306,16 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
             NotePart& p = *parts.front();
             workers.wait(p);
             if (p.error) std::rethrow_exception(p.error);
-            if (at.formFeedOwed && p.firstLineAt >= 0) p.text.insert(p.firstLineAt, QLatin1Char('\f'));
+            const QStringView text(p.text);
+            if (at.formFeedOwed && p.firstLineAt >= 0) {
+                file.text(text.left(p.firstLineAt));
+                file.text(u"\f");
+                file.text(text.mid(p.firstLineAt));
+            } else {
+                file.text(text);
+            }
             at.formFeedOwed = p.firstLineAt >= 0 ? p.end.formFeedOwed : at.formFeedOwed || p.end.formFeedOwed;
             at.firstPageOfFile = p.end.firstPageOfFile;
-            file.text(p.text);
             parts.pop_front();
             wait = false;
         }
