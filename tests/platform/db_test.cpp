@@ -382,6 +382,44 @@ TEST_F(DbLayer, CopyRowsReadWhatQueryReads) {
     EXPECT_EQ(db::scalar(db(), "SELECT 41 + 1").toInt(), 42);
 }
 
+// Rows kept from COPY and read after the statement has ended, on another thread, give what
+// CopyRows gave on each row.
+TEST_F(DbLayer, KeptRowsReadLaterWhatCopyRowsRead) {
+    const QString sql =
+        "SELECT v.name, v.amt, v.d, v.n, v.i FROM (VALUES "
+        "(1, NULL::varchar, NULL::numeric, NULL::date, NULL::bigint, NULL::int), "
+        "(2, '', -0.0500::numeric, DATE '2026-12-16', -9000000000, 0), "
+        "(3, E'tab\\there\\nline\\\\', 1e-20::numeric, NULL, 9000000000, -7), "
+        "(4, E'\u20b9 \u00e9', 12.30::numeric(16,2), DATE '1999-01-31', 1, 2147483647)) "
+        "AS v(k, name, amt, d, n, i) ORDER BY v.k";
+    db::CopyRows c(db(), sql);
+    db::KeptRows kept = c.keptRows();
+    QList<QVariantList> seen;
+    QList<QByteArray> names;
+    while (c.next()) {
+        c.keep(kept);
+        QVariantList row;
+        for (int col = 0; col < c.columnCount(); ++col) row << c.value(col);
+        seen << row;
+        names << c.field(0).toByteArray();
+    }
+    ASSERT_EQ(kept.size(), 4);
+    std::thread([&] {
+        for (int r = 0; r < kept.size(); ++r) {
+            for (int col = 0; col < 5; ++col) {
+                const QVariant v = kept.value(r, col);
+                EXPECT_EQ(v.typeId(), seen[r][col].typeId()) << r << "," << col;
+                EXPECT_EQ(v.isNull(), seen[r][col].isNull()) << r << "," << col;
+                EXPECT_EQ(v, seen[r][col]) << r << "," << col;
+                EXPECT_EQ(kept.isNull(r, col), seen[r][col].isNull()) << r << "," << col;
+            }
+            EXPECT_EQ(kept.field(r, 0).toByteArray(), names[r]) << r;
+            EXPECT_EQ(kept.field(r, 0).isNull(), r == 0) << r;
+        }
+    }).join();
+    EXPECT_EQ(seen[2][0].toString(), "tab\there\nline\\");
+}
+
 TEST_F(DbLayer, CopyRowsKeepTheExactNumberAndTheTextAsStored) {
     db::execute(db(), "INSERT INTO dbl.t1(name, amt, d) VALUES (?, ?, ?), (?, NULL, NULL)",
                 {QString("tab\there"), QString("123456789012.35"), QDate(2026, 12, 16), QString("C:\\notes\\")});

@@ -39,14 +39,9 @@ private:
     std::vector<std::pair<QString, int>> sorted_;  // the same by name, for names written as literals
     int count_ = 0;
     int findSorted(QLatin1String name) const;
-    // Layouts ask by literal names, row after row: the last answer for a name's address is kept,
-    // with the name's text to check it against.
-    struct Recent {
-        const char* at = nullptr;
-        std::string name;
-        int column = -1;
-    };
-    mutable std::array<Recent, 64> recent_;
+    // Layouts ask by literal names, row after row: each thread keeps the last answer for a name's
+    // address by these columns' number, with the name's text to check it against.
+    quint64 id_ = 0;
 };
 
 // The current row of a streamed statement, each value read once when it is first asked for.
@@ -125,7 +120,8 @@ public:
     virtual TextFrame frame() const = 0;
     virtual RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const = 0;
     virtual PrintStep printStep() const { return PrintStep::PrintCont; }
-    // A fresh state for a run; the calls below go to it.
+    // A fresh state for a run, with what statements() took from the filter; the calls below go to
+    // it (the run's notes are laid out on several such states, on threads of their own).
     virtual std::unique_ptr<TextLayout> fresh() const = 0;
 
     virtual void startOfFile(ContractNoteText&) {}

@@ -57,15 +57,28 @@ QString dayText(const QVariant& v) {
 
 QString ruleText(int blanks, int dashes) { return QString(blanks, QLatin1Char(' ')) + QString(dashes, QLatin1Char('-')); }
 
-ContractNoteText::ContractNoteText(report::TextFile& file, const TextFrame& frame) : file_(file), frame_(frame) {}
+ContractNoteText::ContractNoteText(report::TextFile& file, const TextFrame& frame) : file_(&file), frame_(frame) {}
+
+ContractNoteText::ContractNoteText(QString& text, const TextFrame& frame, bool firstPageOfFile)
+    : text_(&text), frame_(frame), firstPageOfFile_(firstPageOfFile) {}
 
 void ContractNoteText::write(const QString& text) {
-    if (leadingFormFeed_) {
-        leadingFormFeed_ = false;
-        file_.line(QLatin1Char('\f') + text);
-        return;
+    if (text_) {
+        if (firstLineAt_ < 0) firstLineAt_ = text_->size();
+        if (leadingFormFeed_) *text_ += QLatin1Char('\f');
+        *text_ += text;
+        *text_ += QLatin1String("\r\n");
+    } else if (leadingFormFeed_) {
+        file_->line(QLatin1Char('\f') + text);
+    } else {
+        file_->line(text);
     }
-    file_.line(text);
+    leadingFormFeed_ = false;
+}
+
+void ContractNoteText::raw(const QString& text) {
+    if (text_) *text_ += text;
+    else file_->text(text);
 }
 
 void ContractNoteText::uncounted(const QString& line) { write(line); }

@@ -60,11 +60,28 @@ struct TextFrame {
 class ContractNoteText {
 public:
     ContractNoteText(report::TextFile& file, const TextFrame& frame);
+    // A part of the file made apart, into `text` (CR LF line ends, as the file has them), to be
+    // written after the parts before it; `firstPageOfFile`: it holds the file's first page top.
+    ContractNoteText(QString& text, const TextFrame& frame, bool firstPageOfFile);
+
+    // Where the text stands between notes, to go on from in another writer.
+    struct Position {
+        bool firstPageOfFile = true;
+        bool formFeedOwed = false;  // the next line opens with the form feed
+    };
+    Position position() const { return {firstPageOfFile_, leadingFormFeed_}; }
+    void resume(const Position& p) {
+        firstPageOfFile_ = p.firstPageOfFile;
+        leadingFormFeed_ = p.formFeedOwed;
+    }
+    // In a part: where its first line starts (-1: none written), the place of a form feed owed by
+    // the part before it.
+    qsizetype firstLineAt() const { return firstLineAt_; }
 
     // Lines outside any page (a layout's start of file).
     void uncounted(const QString& line);
     // Characters outside any page without a line end (a printer's control code).
-    void raw(const QString& text) { file_.text(text); }
+    void raw(const QString& text);
     // Opens a note with its first page top. header(true) gives the first page's header lines,
     // header(false) those of its further pages; footer() the page foot's lines.
     void beginNote(std::function<QStringList(bool firstPage)> header, std::function<QStringList()> footer = {});
@@ -82,7 +99,6 @@ public:
     int counter() const { return counter_; }
     // The page of the note being written, from 1 (a header may print it).
     int page() const { return page_; }
-    report::TextFile& file() { return file_; }
 
 private:
     void write(const QString& text);
@@ -90,7 +106,9 @@ private:
     void closePage(bool noteEnd = false);
     void test();
 
-    report::TextFile& file_;
+    report::TextFile* file_ = nullptr;
+    QString* text_ = nullptr;  // a part's, or none
+    qsizetype firstLineAt_ = -1;
     TextFrame frame_;
     std::function<QStringList(bool)> header_;
     std::function<QStringList()> footer_;

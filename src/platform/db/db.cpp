@@ -813,36 +813,76 @@ QDate CopyRows::date(int col) const {
     return f.data ? QDate::fromString(QLatin1StringView(f.data, f.size), Qt::ISODate) : QDate();
 }
 
-QVariant CopyRows::value(int col) const {
-    const Field& f = fields_.at(col);
-    const unsigned int type = columns_.at(col).type;
+namespace {
+
+// A COPY field as Query gives its value: data null for NULL.
+QVariant copyValue(unsigned int type, const QString& name, const char* data, qsizetype size) {
     switch (type) {
         case kBoolOid:
-            return f.data ? QVariant(f.size > 0 && f.data[0] == 't') : QVariant(QMetaType(QMetaType::Bool));
+            return data ? QVariant(size > 0 && data[0] == 't') : QVariant(QMetaType(QMetaType::Bool));
         case kInt8Oid:  // unsigned unless negative, as Query has it
-            if (!f.data) return QVariant(QMetaType(QMetaType::LongLong));
-            return f.size > 0 && f.data[0] == '-' ? QVariant(integer(col))
-                                                  : QVariant(QByteArray::fromRawData(f.data, f.size).toULongLong());
+            if (!data) return QVariant(QMetaType(QMetaType::LongLong));
+            return size > 0 && data[0] == '-' ? QVariant(QByteArray::fromRawData(data, size).toLongLong())
+                                              : QVariant(QByteArray::fromRawData(data, size).toULongLong());
         case kInt2Oid:
         case kInt4Oid:
         case kOidOid:
-            return f.data ? QVariant(static_cast<int>(integer(col))) : QVariant(QMetaType(QMetaType::Int));
+            return data ? QVariant(static_cast<int>(QByteArray::fromRawData(data, size).toLongLong())) : QVariant(QMetaType(QMetaType::Int));
         case kNumericOid:  // exact text, as the connection's high precision has it
-            return f.data ? QVariant(QString::fromLatin1(f.data, f.size)) : QVariant(QMetaType(QMetaType::Double));
+            return data ? QVariant(QString::fromLatin1(data, size)) : QVariant(QMetaType(QMetaType::Double));
         case kFloat4Oid:
         case kFloat8Oid:
-            return f.data ? QVariant(number(col)) : QVariant(QMetaType(QMetaType::Double));
+            return data ? QVariant(QByteArray::fromRawData(data, size).toDouble()) : QVariant(QMetaType(QMetaType::Double));
         case kDateOid:
-            return f.data ? QVariant(date(col)) : QVariant(QMetaType(QMetaType::QDate));
+            return data ? QVariant(QDate::fromString(QLatin1StringView(data, size), Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
         case kByteaOid:
         case kTimeOid:
         case kTimestampOid:
         case kTimestampTzOid:
         case kTimeTzOid:
-            throw std::logic_error("CopyRows reads column " + columns_.at(col).name.toStdString() + " by its text only");
+            throw std::logic_error("CopyRows reads column " + name.toStdString() + " by its text only");
         default:
-            return f.data ? QVariant(text(col)) : QVariant(QMetaType(QMetaType::QString));
+            return data ? QVariant(QString::fromUtf8(data, size)) : QVariant(QMetaType(QMetaType::QString));
     }
+}
+
+}  // namespace
+
+QVariant CopyRows::value(int col) const {
+    const Field& f = fields_.at(col);
+    return copyValue(columns_.at(col).type, columns_.at(col).name, f.data, f.size);
+}
+
+KeptRows CopyRows::keptRows() const {
+    KeptRows rows;
+    for (const Column& c : columns_) {
+        rows.types_.push_back(c.type);
+        rows.names_.push_back(c.name);
+    }
+    return rows;
+}
+
+void CopyRows::keep(KeptRows& rows) const {
+    for (const Field& f : fields_) {
+        if (!f.data) {
+            rows.fields_.push_back({});
+            continue;
+        }
+        rows.fields_.push_back({rows.bytes_.size(), f.size});
+        rows.bytes_.append(f.data, f.size);
+    }
+}
+
+QVariant KeptRows::value(int row, int col) const {
+    const Field& f = at(row, col);
+    return copyValue(types_.at(col), names_.at(col), f.size < 0 ? nullptr : bytes_.constData() + f.from, f.size);
+}
+
+QByteArrayView KeptRows::field(int row, int col) const {
+    const Field& f = at(row, col);
+    if (f.size < 0) return {};
+    // Never null, even when empty.
+    return f.size == 0 ? QByteArrayView("", 0) : QByteArrayView(bytes_.constData() + f.from, f.size);
 }
 
 qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,

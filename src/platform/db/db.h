@@ -215,6 +215,8 @@ void appendCopyRow(QByteArray& out, const QStringList& fields);
 // error; the connection is usable afterwards, and also after rows left unread (outside a
 // transaction the statement is cancelled, inside one the rest is read and dropped so the
 // transaction stays good).
+class KeptRows;
+
 class CopyRows {
 public:
     CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
@@ -236,6 +238,11 @@ public:
     qint64 integer(int col) const;
     double number(int col) const;
     QDate date(int col) const;
+
+    // Appends the current row to `rows`, which must be this statement's (keptRows()).
+    void keep(KeptRows& rows) const;
+    // An empty store for this statement's rows.
+    KeptRows keptRows() const;
 
 private:
     struct Column {
@@ -259,6 +266,34 @@ private:
     std::vector<Column> columns_;
     std::vector<Field> fields_;
     char* line_ = nullptr;  // the current row as libpq handed it, its escapes undone in place
+};
+
+// Rows of a CopyRows kept past its next(), read later by row and column place with CopyRows's
+// values, on any thread (one at a time, or many only reading). All rows' fields go end to end in
+// one buffer, so keeping a row costs no allocation of its own.
+class KeptRows {
+public:
+    int size() const { return static_cast<int>(fields_.size() / (types_.empty() ? 1 : types_.size())); }
+    bool isNull(int row, int col) const { return at(row, col).size < 0; }
+    QVariant value(int row, int col) const;
+    // The field's UTF-8 text as the server wrote it, escapes undone; null for NULL.
+    QByteArrayView field(int row, int col) const;
+    void clear() {
+        bytes_.clear();
+        fields_.clear();
+    }
+
+private:
+    friend class CopyRows;
+    struct Field {
+        qsizetype from = 0;
+        qsizetype size = -1;  // -1: NULL
+    };
+    const Field& at(int row, int col) const { return fields_.at(static_cast<size_t>(row) * types_.size() + col); }
+    std::vector<unsigned int> types_;
+    std::vector<QString> names_;
+    QByteArray bytes_;
+    std::vector<Field> fields_;
 };
 
 // SQLSTATE of the last error on a connection-less failure (server unreachable).

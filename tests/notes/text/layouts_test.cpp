@@ -71,6 +71,37 @@ TEST_F(Layouts, ReferenceNoteOfSeventeenTradesAndOfNone) {
     EXPECT_TRUE(lines[body2 + 4].endsWith("(-)Service Tax" + QString(23, ' ') + "3.21"));
 }
 
+// A run of many contracts is laid out in parts on several threads: its file is the files of the
+// two halves of its client range end to end, whose parts fall elsewhere.
+TEST_F(Layouts, ManyContractsComeInTheirOrderWhereverThePartsFall) {
+    sql("INSERT INTO " + t("PARTYMST") +
+            " (PAR_CODE, PAR_NAME, PAR_ADD1, PAR_ADD2, PAR_ADD4, CITY, PINCODE, ITAXNO, BRANCHIND, FOCONTGEN, CONTGEN) "
+            "SELECT 'C' || lpad(c::text, 3, '0'), 'Client ' || c, c || ' Hill Road', 'Bandra', 'West', 'Mumbai', '400050', "
+            "'ABCPS1234K', 'HO', 'Y', 'N' FROM generate_series(1, 700) c");
+    sql("INSERT INTO " + t("FOPARTYCONT") + " (PARTY_CD, PDATE, CONTNO, CONTSLNO, EXCHANGE) "
+            "SELECT 'C' || lpad(c::text, 3, '0'), ?, 'NSE/FO' || lpad(c::text, 4, '0'), c, 'NFO' FROM generate_series(1, 700) c",
+        {kDay});
+    // None to four trades a contract, numbered against the client order.
+    sql("INSERT INTO " + t("SLBTRNMAST") +
+            " (TRADE_DATE, EXCHANGE, CLIENTCODE, TRADESTATUS, TRADE_TIME, ORDERNO, ORDER_TIME, TRADENO, SECURITYNAME, SYMBOL, "
+            "EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRN_QTY, TRADEPRICE, TRN_BROK, NETPRICE, INSTRUMENT_TYPE, BUYSELLIND) "
+            "SELECT ?, 'NFO', 'C' || lpad(c::text, 3, '0'), '11', '10:15:00', 9000 + c * 10 + k, '10:15:00', 10000 - c * 10 + k, "
+            "'OPTSTKINFY27JUN2013', 'INFY', DATE '2013-06-27', 1500, 'CE', CASE WHEN k % 2 = 0 THEN 50 ELSE -25 END, 12.5 + k, "
+            "1.5, 12.5, 'OPTSTK', CASE WHEN k % 2 = 0 THEN '1' ELSE '2' END "
+            "FROM generate_series(1, 700) c CROSS JOIN generate_series(1, 4) k WHERE k <= c % 5",
+        {kDay});
+    const auto file = [&](const QString& from, const QString& to) {
+        notes::ContractNoteFilter f = range();
+        f.clientFrom = from;
+        f.clientTo = to;
+        EXPECT_EQ(run(notes::brunaLayout(), f).notes, from == "C001" && to == "C700" ? 700 : 350);
+        return readFile(reportPath());
+    };
+    const QByteArray whole = file("C001", "C700");
+    EXPECT_EQ(whole.count('\f'), 700);
+    EXPECT_EQ(whole, file("C001", "C350") + file("C351", "C700"));
+}
+
 TEST_F(Layouts, ScripWiseNoteCrossesPagesAndClosesWithCharges) {
     client("C1", "Alpha Traders");
     client("C2", "Beta & Co");

@@ -39,7 +39,11 @@ public:
     explicit SignatoryNote(SignatoryMember member) : m_(std::move(member)) {}
     QString name() const override { return m_.name; }
     TextFrame frame() const override { return m_.frame; }
-    std::unique_ptr<TextLayout> fresh() const override { return std::make_unique<SignatoryNote>(m_); }
+    std::unique_ptr<TextLayout> fresh() const override {
+        auto l = std::make_unique<SignatoryNote>(m_);
+        l->withoutTaxes_ = withoutTaxes_;
+        return l;
+    }
     RunStatements statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const override;
     void beginContract(ContractNoteText& out, const ContractContext& c) override;
     void trade(ContractNoteText& out, const ContractContext& c, const NoteRow& t) override;
