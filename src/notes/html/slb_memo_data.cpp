@@ -119,7 +119,8 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
     // Brought- and carried-forward rows show their status as the trade time; without "Including
     // BF/CF" those whose trade time is itself BF or CF stay out. Each row carries the client's one
     // contract number of the day and exchange (the lowest serial), blank when it has none, and the
-    // highest EQ closing rate of its symbol, read once a symbol.
+    // highest EQ closing rate of its symbol, read once a symbol. Trades of one security and order
+    // time follow their trade numbers, legs of one trade their entry, so two runs list them alike.
     const QString sql = QStringLiteral(
         "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
         "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
@@ -130,7 +131,7 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
         "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
         "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
         "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
-        "f.INSTRUMENT_TYPE "
+        "f.INSTRUMENT_TYPE, f.ROWID "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
         "WHERE f.TRADE_DATE = ? %2AND %4 AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX')%5)) A "
         "LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? "
@@ -140,7 +141,7 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
         "AND %6 ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
         "ORDER BY %3")
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
-                                 oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"),
+                                 oneClient ? QStringLiteral("6, 2, A.TRADENO, A.ROWID") : QStringLiteral("A.CLIENTCODE, 6, 2, A.TRADENO, A.ROWID"),
                                  onExchange(QStringLiteral("f.")),
                                  q.includeBfCf ? QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF')")
                                                : QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF') AND "

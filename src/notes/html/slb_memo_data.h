@@ -91,7 +91,7 @@ struct SlbMemoQuery {
 struct SlbMemoData {
     QString client;
     QDate date;
-    QList<Row> trades;  // by security name, then order time; SECNAME from the symbol on, SECURITYNAME whole
+    QList<Row> trades;  // by security name, order time, trade number; SECNAME from the symbol on, SECURITYNAME whole
     Row branch;         // the dealing office of the client's branch (or HO)
     Row company;        // PARA
     Row station;        // STNMAST 'S'
