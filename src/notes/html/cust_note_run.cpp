@@ -38,7 +38,7 @@ void reject(const QString& client, CustNoteRun& run) {
 }
 
 FoDayRequest requestOf(const CustNoteOptions& o, const QDate& day, const QString& client) {
-    return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client};
+    return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client, false, o.note.companyName};
 }
 
 // The folder a client's notes go to: the day's, or (TRAVANT) the client's own under it, named by

@@ -116,16 +116,16 @@ QString onExchange(const QString& alias) { return QStringLiteral("(%1EXCHANGE = 
 QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');
     const bool oneClient = !q.client.isEmpty();
+    const bool memo = !q.tradeColumnsOnly;
     // Brought- and carried-forward rows show their status as the trade time; without "Including
     // BF/CF" those whose trade time is itself BF or CF stay out. Each row carries the client's one
-    // contract number of the day and exchange (the lowest serial), blank when it has none, and the
-    // highest EQ closing rate of its symbol, read once a symbol. Trades of one security and order
-    // time follow their trade numbers, legs of one trade their entry, so two runs list them alike.
+    // contract number of the day and exchange (the lowest serial), blank when it has none, and (in
+    // the memo's columns) the highest EQ closing rate of its symbol, read once a symbol. Trades of
+    // one security and order time follow their trade numbers, legs of one trade their entry, so
+    // two runs list them alike.
     const QString sql = QStringLiteral(
-        "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
-        "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
-        "(A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, A.REVDATE, A.SECNAME AS SECURITYNAME, A.CLIENTCODE, C.CONTNO, "
-        "A.INSTRUMENT_TYPE "
+        "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, %7substr(A.SECNAME, 7, 50) AS SECNAME, "
+        "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, %8A.CLIENTCODE, C.CONTNO, A.INSTRUMENT_TYPE "
         "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
         "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
         "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
@@ -134,22 +134,29 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
         "f.INSTRUMENT_TYPE, f.ROWID "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
         "WHERE f.TRADE_DATE = ? %2AND %4 AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX')%5)) A "
-        "LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? "
-        "AND r.RATE_SETTNO = ? AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.RATE_SYMBOL, r.CLOS DESC NULLS LAST) R "
-        "ON R.RATE_SYMBOL = A.SYMBOL "
+        "%9"
         "LEFT JOIN (SELECT DISTINCT ON (n.PARTY_CD) n.PARTY_CD, n.CONTNO FROM %1FOPARTYCONT n WHERE n.PDATE = ? "
         "AND %6 ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
-        "ORDER BY %3")
+        "ORDER BY %3substr(A.SECNAME, 7, 50), A.ORDER_TIME, A.TRADENO, A.ROWID")
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
-                                 oneClient ? QStringLiteral("6, 2, A.TRADENO, A.ROWID") : QStringLiteral("A.CLIENTCODE, 6, 2, A.TRADENO, A.ROWID"),
-                                 onExchange(QStringLiteral("f.")),
+                                 oneClient ? QString() : QStringLiteral("A.CLIENTCODE, "), onExchange(QStringLiteral("f.")),
                                  q.includeBfCf ? QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF')")
                                                : QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF') AND "
                                                                 "(f.TRADE_TIME IS NULL OR f.TRADE_TIME NOT IN ('BF', 'CF'))"),
-                                 onExchange(QStringLiteral("n.")));
+                                 onExchange(QStringLiteral("n.")), memo ? QStringLiteral("A.SLBSETTNO, ") : QString(),
+                                 memo ? QStringLiteral("R.CLOS AS CLOSPRICE, A.NETPRICE, (A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, "
+                                                       "A.REVDATE, A.SECNAME AS SECURITYNAME, ")
+                                      : QString(),
+                                 memo ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r "
+                                                       "WHERE r.RDATE = ? AND r.RATE_SETTNO = ? AND coalesce(r.SERIES, 'EQ') = 'EQ' "
+                                                       "ORDER BY r.RATE_SYMBOL, r.CLOS DESC NULLS LAST) R ON R.RATE_SYMBOL = A.SYMBOL ")
+                                            .arg(o)
+                                      : QString());
     QVariantList args{q.date};
     if (oneClient) args << q.client;
-    args << q.exchange << q.exchange << q.date << db::bindValue(q.rateSettlement) << q.date << q.exchange << q.exchange;
+    args << q.exchange << q.exchange;
+    if (memo) args << q.date << db::bindValue(q.rateSettlement);
+    args << q.date << q.exchange << q.exchange;
     return {sql, args};
 }
 

@@ -86,6 +86,8 @@ struct SlbMemoQuery {
     QString exchange;        // the window's exchange
     QString rateSettlement;  // the NSE settlement whose closing rates are shown
     bool includeBfCf = false;
+    // The columns the derivatives notes read only: no settlements, closing rate or net price.
+    bool tradeColumnsOnly = false;
 };
 
 struct SlbMemoData {
