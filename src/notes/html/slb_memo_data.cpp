@@ -68,6 +68,7 @@ RowReader::RowReader(const db::CopyRows& rows) : rows_(&rows) {
     QStringList names;
     for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
     name(names);
+    recent_.resize(columns_.size());
 }
 
 void RowReader::name(const QStringList& columnNames) {
@@ -85,12 +86,28 @@ void RowReader::name(const QStringList& columnNames) {
     names_ = std::move(names);
 }
 
+// The value of a column is a function of its text alone, so an equal text gives back the value
+// made from it before.
+QVariant RowReader::copyValue(int index) const {
+    const int column = columns_.at(index);
+    if (rows_->isNull(column)) return rows_->value(column);
+    const QByteArrayView text = rows_->field(column);
+    Recent& c = recent_[index];
+    for (int i = 0; i < c.held; ++i)
+        if (QByteArrayView(c.text[i]) == text) return c.value[i];
+    const int slot = c.held < 2 ? c.held++ : (c.older = 1 - c.older, 1 - c.older);
+    c.text[slot].resize(text.size());  // keeps its room: no allocation once the longest text came
+    std::copy(text.begin(), text.end(), c.text[slot].data());
+    c.value[slot] = rows_->value(column);
+    return c.value[slot];
+}
+
 Row RowReader::read() const {
     Row r;
     r.names_ = names_;
     r.values_.reserve(columns_.size());
     if (rows_)
-        for (int column : columns_) r.values_.append(rows_->value(column));
+        for (int i = 0; i < columns_.size(); ++i) r.values_.append(copyValue(i));
     else
         for (int column : columns_) r.values_.append(q_->value(column));
     return r;

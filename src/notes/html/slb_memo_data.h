@@ -59,7 +59,9 @@ private:
 };
 
 // Turns the current row of an executed query, or of rows read through COPY, into a Row; the
-// column names are read once.
+// column names are read once. Read through COPY, a value whose text a column gave just before
+// (a client's code on each of its trades, the side, the security) is shared with the earlier
+// rows rather than made again.
 class RowReader {
 public:
     explicit RowReader(db::Query& q);
@@ -68,11 +70,21 @@ public:
 
 private:
     void name(const QStringList& columnNames);
+    QVariant copyValue(int index) const;
+
+    // A column's last two values read through COPY, with the text each came from.
+    struct Recent {
+        QByteArray text[2];
+        QVariant value[2];
+        int held = 0;  // how many of the two are set
+        int older = 0;
+    };
 
     db::Query* q_ = nullptr;
     const db::CopyRows* rows_ = nullptr;
     std::shared_ptr<const Row::Names> names_;
     QList<int> columns_;  // the query column of each name
+    mutable QList<Recent> recent_;  // by name, as columns_
 };
 
 // The rows of a query, each by upper-case column name.
