@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,7 @@ void reject(const QString& client, CustNoteRun& run) {
 }
 
 FoDayRequest requestOf(const CustNoteOptions& o, const QDate& day, const QString& client) {
-    return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client};
+    return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client, false, o.note.companyName};
 }
 
 // The folder a client's notes go to: the day's, or (TRAVANT) the client's own under it, named by
@@ -50,11 +51,12 @@ QString noteFolder(const QString& client, QString& folder, const QDate& day, con
     return own;
 }
 
-// Writes the note's bytes whole or not at all; on failure no file of that name stays, not even an
-// older one, so nothing stale is signed and mailed.
-QString writeNote(const QString& path, const QByteArray& bytes, CustNoteRun& run) {
+// Puts a note's file in place through `write`, whole or not at all; on failure no file of that
+// name stays, not even an older one, so nothing stale is signed and mailed.
+template <class Write>
+QString placeNote(const QString& path, CustNoteRun& run, Write&& write) {
     try {
-        HtmlWriter::save(path, bytes);
+        write();
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -62,6 +64,10 @@ QString writeNote(const QString& path, const QByteArray& bytes, CustNoteRun& run
     run.names.insert(path);
     ++run.tally.generated;
     return path;
+}
+
+QString writeNote(const QString& path, const QByteArray& bytes, CustNoteRun& run) {
+    return placeNote(path, run, [&] { HtmlWriter::save(path, bytes); });
 }
 
 QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& run) {
@@ -220,15 +226,19 @@ void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read) {
 namespace {
 
 // A client's note of an every-client day: its day data, taken out of the run's, and the note's
-// bytes, made on a worker thread. What the reading of its trades threw is kept for the moment its
-// note comes, so the notes before it are written as they are without the read-ahead.
+// file, made and written beside its target on a worker thread and put in place by the run's
+// thread. What the reading of its trades or the making of its note threw is kept for the moment
+// its note comes, so the notes before it are written as they are without the read-ahead; what
+// the writing of its file threw (`file` then empty), likewise.
 struct ClientNote {
     QString client;
     bool written = false;  // else rejected
     FoClientDay day;
     std::optional<FoNoteExtras> extras;
     std::exception_ptr failed;
-    QByteArray bytes;
+    QString path;
+    std::unique_ptr<files::AtomicFile> file;
+    std::exception_ptr fileFailed;
 };
 
 using NoteBatch = std::vector<ClientNote>;
@@ -241,9 +251,9 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
     run.tally = CustNoteTally();
     if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
     counted();
-    // Making a note's lines is most of a run's own work: it is done on worker threads, a batch of
-    // clients each, while this thread reads the next clients' trades and writes the notes made, in
-    // the clients' order.
+    // Making a note's lines and writing its file is most of a run's own work: it is done on worker
+    // threads, a batch of clients each, while this thread reads the next clients' trades and puts
+    // the files written in place, in the clients' order.
     constexpr size_t kBatchClients = 8;
     const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4);
     const FoNoteOptions options = clientNoteOptions(run, profile);
@@ -267,18 +277,33 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
                 }
             }
             n.written = known && writable(n.client, &n.day);
-            if (n.written && run.extrasOfDay) n.extras = run.extrasOfDay->value(n.client);
+            if (n.written && !n.failed) {
+                if (run.extrasOfDay) n.extras = run.extrasOfDay->value(n.client);
+                try {
+                    n.path = notePath(n.client, folder, day, run, profile);
+                } catch (...) {
+                    n.failed = std::current_exception();
+                }
+            }
             batch.push_back(std::move(n));
         }
         pending.push_back(std::async(std::launch::async, [installation, &profile, &options, &day, batch = std::move(batch)]() mutable {
             for (ClientNote& n : batch) {
-                if (n.written && !n.failed) {
-                    try {
-                        const FoNoteInput input{installation, &n.day, n.client, day, n.day.trades, n.extras ? &*n.extras : nullptr};
-                        n.bytes = HtmlWriter(writeFoNote(input, profile, options)).bytes();
-                    } catch (...) {
-                        n.failed = std::current_exception();
-                    }
+                if (!n.written || n.failed) continue;
+                QByteArray bytes;
+                try {
+                    const FoNoteInput input{installation, &n.day, n.client, day, n.day.trades, n.extras ? &*n.extras : nullptr};
+                    bytes = HtmlWriter(writeFoNote(input, profile, options)).bytes();
+                } catch (...) {
+                    n.failed = std::current_exception();
+                    continue;
+                }
+                try {
+                    n.file = std::make_unique<files::AtomicFile>(n.path);
+                    n.file->write(bytes);
+                } catch (...) {
+                    n.file.reset();
+                    n.fileFailed = std::current_exception();
                 }
             }
             return std::move(batch);
@@ -296,7 +321,11 @@ int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& 
             if (!n.written) {
                 reject(n.client, run);
             } else {
-                writeNote(notePath(n.client, folder, day, run, profile), n.bytes, run);
+                placeNote(n.path, run, [&n] {
+                    if (n.fileFailed) std::rethrow_exception(n.fileFailed);
+                    n.file->commit();
+                });
+                n.file.reset();
                 ++written;
             }
             n.day = FoClientDay();  // freed by the thread that made its rows, which is quicker

@@ -120,8 +120,6 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
                        : profile == &mcxMemoProfile() ? WriteMcxFoContractNoteHtml
                        : options.bseNov2013           ? WriteBseFoNoteNov2013
                                                       : WriteBseFoNote;
-    // The NSE note shows the closing rates of the typed settlement; the MCX note none.
-    const QString settlement = profile == &nseMemoProfile() ? options.settlement : QString();
     int written = 0;
     auto counted = [&] {
         tally = run.tally;
@@ -132,7 +130,7 @@ int generateContractNotes(const FoMemoNoteOptions& options, const QDate& from, c
         const QStringList clients = client.isEmpty() ? numberedClients(options.exchange, day) : QStringList{client};
         if (clients.isEmpty()) continue;
         readInstallationForDay(run, day, installationRead);
-        const FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, settlement};
+        const FoDayRequest request{day, options.exchange, false, options.note.includeBfCf, client, true, options.note.companyName};
         const QString owner = common::session().user;
         if (!client.isEmpty()) {
             run.extrasOfDay.reset();

@@ -12,7 +12,7 @@ namespace notes {
 // What the memo window's controls hand to the notes.
 struct FoMemoNoteOptions {
     QString exchange;              // Combo2
-    QString settlement;            // Text1: the closing rates of the NSE note
+    QString settlement;            // Text1 (the notes list no closing rates)
     QString root;                  // Text4
     QString client;                // one client, as typed; empty: every client numbered on the day
     bool perClientFolder = false;  // Option4 "TRAVANT"

@@ -164,7 +164,7 @@ namespace {
 QPair<QString, QVariantList> tradeStatement(const QString& owner, const FoDayRequest& r) {
     const QString o = owner + QLatin1Char('.');
     const bool one = !r.client.isEmpty();
-    if (r.memo) return slbTradeStatement(owner, {r.client, r.day, r.exchange, r.rateSettlement, r.includeBfCf});
+    if (r.memo) return slbTradeStatement(owner, {r.client, r.day, r.exchange, QString(), r.includeBfCf, true});
     if (r.custodian) {
         QVariantList args{r.day};
         if (one) args << r.client;
@@ -247,7 +247,9 @@ void loadClientSources(const QSqlDatabase& db, const QString& owner, const FoNot
         }
     };
 
-    each(QStringLiteral("SELECT p.*, s.STAMPDUTY_NARR AS STATE_STAMPNARR, b.ADD1 AS BR_ADD1, b.ADD2 AS BR_ADD2, "
+    // The client's columns the notes print, not the whole master row.
+    each(QStringLiteral("SELECT p.PAR_CODE, p.PAR_NAME, p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, p.CITY, p.STATE, p.PHNOS, "
+                        "p.ITAXNO, p.SHORTNM, p.MAPIN, s.STAMPDUTY_NARR AS STATE_STAMPNARR, b.ADD1 AS BR_ADD1, b.ADD2 AS BR_ADD2, "
                         "b.ADD3 AS BR_ADD3, b.ADD4 AS BR_ADD4 FROM %1PARTYMST p "
                         "LEFT JOIN LATERAL (SELECT STAMPDUTY_NARR FROM %1STATEMST WHERE CODE = p.STATECODE "
                         "ORDER BY STAMPDUTY_NARR NULLS LAST LIMIT 1) s ON true "
@@ -309,7 +311,8 @@ void loadClientSources(const QSqlDatabase& db, const QString& owner, const FoNot
              }
          });
 
-    if (profile.intraday) {
+    // Read for the firms whose notes show them only.
+    if (profile.intraday && firmMatches(r.companyName, profile.intradayFirms)) {
         each(QStringLiteral("SELECT CLIENTCODE, sum(CASE WHEN TRN_QTY > 0 THEN TRN_QTY * TRADEPRICE END) AS BUYV, "
                             "sum(CASE WHEN TRN_QTY < 0 THEN abs(TRN_QTY) * TRADEPRICE END) AS SELLV FROM %1SLBTRNMAST "
                             "WHERE EXCHANGE = ? AND TRADE_DATE = ? AND TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX') "

@@ -27,8 +27,8 @@ struct FoDayRequest {
     bool custodian = false;  // the custodian trade book and its numbering
     bool includeBfCf = false;
     QString client;          // empty: every client of the day; else this client only, as typed
-    bool memo = false;       // the memo window's trade statement (symbol and expiry, closing rates)
-    QString rateSettlement = QString();  // its closing rates' settlement
+    bool memo = false;       // the memo window's trade statement
+    QString companyName = QString();  // the session's company name: the firm switches of what is read
 };
 
 // The rows of the installation the notes read, whatever the client.
@@ -52,7 +52,7 @@ QString custodianKey(const QVariant& contract, const QVariant& optionType, const
 
 struct FoClientDay {
     QList<Row> trades;     // in the note's fixed order
-    Row party;             // PARTYMST, with STATE_STAMPNARR and the branch's BR_ADD1..BR_ADD4
+    Row party;             // the PARTYMST columns a note prints, STATE_STAMPNARR and the branch's BR_ADD1..BR_ADD4
     Row bills;             // sums of the client's bills of the day on the exchange
     bool hasBills = false;
     db::Decimal staxLedger = 0;     // the service-tax account's entries for the client

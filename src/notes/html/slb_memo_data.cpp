@@ -68,6 +68,7 @@ RowReader::RowReader(const db::CopyRows& rows) : rows_(&rows) {
     QStringList names;
     for (int i = 0; i < rows.columnCount(); ++i) names << rows.columnName(i);
     name(names);
+    recent_.resize(columns_.size());
 }
 
 void RowReader::name(const QStringList& columnNames) {
@@ -85,12 +86,28 @@ void RowReader::name(const QStringList& columnNames) {
     names_ = std::move(names);
 }
 
+// The value of a column is a function of its text alone, so an equal text gives back the value
+// made from it before.
+QVariant RowReader::copyValue(int index) const {
+    const int column = columns_.at(index);
+    if (rows_->isNull(column)) return rows_->value(column);
+    const QByteArrayView text = rows_->field(column);
+    Recent& c = recent_[index];
+    for (int i = 0; i < c.held; ++i)
+        if (QByteArrayView(c.text[i]) == text) return c.value[i];
+    const int slot = c.held < 2 ? c.held++ : (c.older = 1 - c.older, 1 - c.older);
+    c.text[slot].resize(text.size());  // keeps its room: no allocation once the longest text came
+    std::copy(text.begin(), text.end(), c.text[slot].data());
+    c.value[slot] = rows_->value(column);
+    return c.value[slot];
+}
+
 Row RowReader::read() const {
     Row r;
     r.names_ = names_;
     r.values_.reserve(columns_.size());
     if (rows_)
-        for (int column : columns_) r.values_.append(rows_->value(column));
+        for (int i = 0; i < columns_.size(); ++i) r.values_.append(copyValue(i));
     else
         for (int column : columns_) r.values_.append(q_->value(column));
     return r;
@@ -116,39 +133,47 @@ QString onExchange(const QString& alias) { return QStringLiteral("(%1EXCHANGE = 
 QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMemoQuery& q) {
     const QString o = owner + QLatin1Char('.');
     const bool oneClient = !q.client.isEmpty();
+    const bool memo = !q.tradeColumnsOnly;
     // Brought- and carried-forward rows show their status as the trade time; without "Including
     // BF/CF" those whose trade time is itself BF or CF stay out. Each row carries the client's one
-    // contract number of the day and exchange (the lowest serial), blank when it has none, and the
-    // highest EQ closing rate of its symbol, read once a symbol.
+    // contract number of the day and exchange (the lowest serial), blank when it has none, and (in
+    // the memo's columns) the highest EQ closing rate of its symbol, read once a symbol. Trades of
+    // one security and order time follow their trade numbers, legs of one trade their entry, so
+    // two runs list them alike.
     const QString sql = QStringLiteral(
-        "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, A.SLBSETTNO, substr(A.SECNAME, 7, 50) AS SECNAME, "
-        "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, R.CLOS AS CLOSPRICE, A.NETPRICE, "
-        "(A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, A.REVDATE, A.SECNAME AS SECURITYNAME, A.CLIENTCODE, C.CONTNO, "
-        "A.INSTRUMENT_TYPE "
+        "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, %7substr(A.SECNAME, 7, 50) AS SECNAME, "
+        "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, %8A.CLIENTCODE, C.CONTNO, A.INSTRUMENT_TYPE "
         "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
         "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
         "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
         "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
         "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
-        "f.INSTRUMENT_TYPE "
+        "f.INSTRUMENT_TYPE, f.ROWID "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
         "WHERE f.TRADE_DATE = ? %2AND %4 AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX')%5)) A "
-        "LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r WHERE r.RDATE = ? "
-        "AND r.RATE_SETTNO = ? AND coalesce(r.SERIES, 'EQ') = 'EQ' ORDER BY r.RATE_SYMBOL, r.CLOS DESC NULLS LAST) R "
-        "ON R.RATE_SYMBOL = A.SYMBOL "
+        "%9"
         "LEFT JOIN (SELECT DISTINCT ON (n.PARTY_CD) n.PARTY_CD, n.CONTNO FROM %1FOPARTYCONT n WHERE n.PDATE = ? "
         "AND %6 ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
-        "ORDER BY %3")
+        "ORDER BY %3substr(A.SECNAME, 7, 50), A.ORDER_TIME, A.TRADENO, A.ROWID")
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
-                                 oneClient ? QStringLiteral("6, 2") : QStringLiteral("A.CLIENTCODE, 6, 2"),
-                                 onExchange(QStringLiteral("f.")),
+                                 oneClient ? QString() : QStringLiteral("A.CLIENTCODE, "), onExchange(QStringLiteral("f.")),
                                  q.includeBfCf ? QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF')")
                                                : QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF') AND "
                                                                 "(f.TRADE_TIME IS NULL OR f.TRADE_TIME NOT IN ('BF', 'CF'))"),
-                                 onExchange(QStringLiteral("n.")));
+                                 onExchange(QStringLiteral("n.")), memo ? QStringLiteral("A.SLBSETTNO, ") : QString(),
+                                 memo ? QStringLiteral("R.CLOS AS CLOSPRICE, A.NETPRICE, (A.TRN_QTY * R.CLOS) AS NETVAL, A.REVSETTNO, "
+                                                       "A.REVDATE, A.SECNAME AS SECURITYNAME, ")
+                                      : QString(),
+                                 memo ? QStringLiteral("LEFT JOIN (SELECT DISTINCT ON (r.RATE_SYMBOL) r.RATE_SYMBOL, r.CLOS FROM %1RATEFILE r "
+                                                       "WHERE r.RDATE = ? AND r.RATE_SETTNO = ? AND coalesce(r.SERIES, 'EQ') = 'EQ' "
+                                                       "ORDER BY r.RATE_SYMBOL, r.CLOS DESC NULLS LAST) R ON R.RATE_SYMBOL = A.SYMBOL ")
+                                            .arg(o)
+                                      : QString());
     QVariantList args{q.date};
     if (oneClient) args << q.client;
-    args << q.exchange << q.exchange << q.date << db::bindValue(q.rateSettlement) << q.date << q.exchange << q.exchange;
+    args << q.exchange << q.exchange;
+    if (memo) args << q.date << db::bindValue(q.rateSettlement);
+    args << q.date << q.exchange << q.exchange;
     return {sql, args};
 }
 

@@ -59,7 +59,9 @@ private:
 };
 
 // Turns the current row of an executed query, or of rows read through COPY, into a Row; the
-// column names are read once.
+// column names are read once. Read through COPY, a value whose text a column gave just before
+// (a client's code on each of its trades, the side, the security) is shared with the earlier
+// rows rather than made again.
 class RowReader {
 public:
     explicit RowReader(db::Query& q);
@@ -68,11 +70,21 @@ public:
 
 private:
     void name(const QStringList& columnNames);
+    QVariant copyValue(int index) const;
+
+    // A column's last two values read through COPY, with the text each came from.
+    struct Recent {
+        QByteArray text[2];
+        QVariant value[2];
+        int held = 0;  // how many of the two are set
+        int older = 0;
+    };
 
     db::Query* q_ = nullptr;
     const db::CopyRows* rows_ = nullptr;
     std::shared_ptr<const Row::Names> names_;
     QList<int> columns_;  // the query column of each name
+    mutable QList<Recent> recent_;  // by name, as columns_
 };
 
 // The rows of a query, each by upper-case column name.
@@ -86,12 +98,14 @@ struct SlbMemoQuery {
     QString exchange;        // the window's exchange
     QString rateSettlement;  // the NSE settlement whose closing rates are shown
     bool includeBfCf = false;
+    // The columns the derivatives notes read only: no settlements, closing rate or net price.
+    bool tradeColumnsOnly = false;
 };
 
 struct SlbMemoData {
     QString client;
     QDate date;
-    QList<Row> trades;  // by security name, then order time; SECNAME from the symbol on, SECURITYNAME whole
+    QList<Row> trades;  // by security name, order time, trade number; SECNAME from the symbol on, SECURITYNAME whole
     Row branch;         // the dealing office of the client's branch (or HO)
     Row company;        // PARA
     Row station;        // STNMAST 'S'

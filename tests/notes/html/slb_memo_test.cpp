@@ -111,6 +111,22 @@ TEST_F(SlbMemo, OneEqRateAtMostAndTradesWithoutOneStay) {
     EXPECT_TRUE(trades[1].value("CLOSPRICE").isNull()) << "a symbol with BE rates only keeps its trade";
 }
 
+// Trades of one security and order time, entered out of their order (the two legs of order 1003
+// share a trade number): one client's read and every client's list them alike, run after run.
+TEST_F(SlbMemo, TradesOfOneOrderTimeFollowTheirTradeNumbersThenTheirEntry) {
+    client("C1", QStringLiteral("Shah & Sons"));
+    for (const auto& [order, qty] : {std::pair{1003, 50}, {1001, 20}, {1003, -50}, {1002, 30}})
+        trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", qty, "15", "0", "15", order, "09:15:00");
+    // The legs' identities reversed, the table's own order kept.
+    sql("UPDATE " + t("SLBTRNMAST") + " SET ROWID = -ROWID");
+    for (const QString& client : {QStringLiteral("C1"), QString()}) {
+        QStringList seen;
+        for (const notes::Row& r : notes::loadSlbTrades(db(), owner(), {client, kDay, "SLB", "NN1305", false}))
+            seen << r.value("TRADENO").toString() + "/" + r.value("TRN_QTY").toString();
+        EXPECT_EQ(seen, (QStringList{"5001/20", "5002/30", "5003/-50", "5003/50"})) << client.toStdString();
+    }
+}
+
 TEST_F(SlbMemo, BroughtAndCarriedForwardRowsFollowIncludingBfCf) {
     workedExample();
     trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 50, "15", "0", "15", 1003, "BF", "BF");
