@@ -11,6 +11,7 @@
 #include "common/output/report_output.h"
 #include "common/session.h"
 #include "register_bench_data.h"
+#include "reports/queries/query_clauses.h"
 #include "reports/registers/register_queries.h"
 
 namespace {
@@ -31,7 +32,7 @@ void BM_IntroducerCommission(benchmark::State& state) {
         double run = 0;
         // As the window reads it: the report's settings (no JIT) and the statement's.
         common::readReport(common::session().Con1, [&] { run = bench::readAllRows(s.sql, s.args); },
-                           reports::IntroducerCommissionSettings());
+                           reports::parallelSumSettings());
         state.PauseTiming();
         const double bare = bench::bareClientGroupBy(kOwner);
         runs()["bare"].push_back(bare);

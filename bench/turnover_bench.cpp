@@ -11,6 +11,7 @@
 #include "common/output/report_output.h"
 #include "common/session.h"
 #include "register_bench_data.h"
+#include "reports/queries/query_clauses.h"
 #include "reports/registers/register_outputs.h"
 #include "reports/registers/register_queries.h"
 #include "reports/registers/turnover_queries.h"
@@ -37,7 +38,7 @@ double grid() {
     const reports::SqlStatement s = reports::foturnbrokQuery(f);
     report::Data d;
     common::readReport(common::session().Con1, [&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); },
-                       reports::TurnoverSettings());
+                       reports::parallelSumSettings());
     for (int r = 0; r < d.rows.size(); ++r) benchmark::DoNotOptimize(reports::turnoverGridRow(d, r, 1, false));
     return timer.elapsed();
 }
@@ -52,7 +53,7 @@ double report() {
     r.sql = QStringLiteral("SELECT * FROM (") + s.sql + QStringLiteral(") r ORDER BY ") + reports::TRBrokFOOrder(f);
     r.args = s.args;
     r.layout = reports::TRBrokFO(f);
-    r.settings = reports::TurnoverSettings();
+    r.settings = reports::parallelSumSettings();
     common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
     return timer.elapsed();
 }

@@ -62,6 +62,10 @@ QString tab(const QString& name) { return common::session().table(name); }
 
 QString exchangeOf(const QString& column) { return QStringLiteral("coalesce(nullif(%1, ''), 'NFO')").arg(column); }
 
+QList<std::pair<QString, QString>> parallelSumSettings() {
+    return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
+}
+
 QString letterCondition(const QString& settnoColumn) {
     return QStringLiteral("left(coalesce(nullif(%1, ''), 'F'), 1) = ?").arg(settnoColumn);
 }

@@ -3,9 +3,11 @@
 // filters, the picked clients, the print flags, the exchange and settlement-letter rules, the
 // own clearing member, the contract name and the names that may come from arguments.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <utility>
 
 #include "common/accounting.h"
 
@@ -46,6 +48,9 @@ QString tab(const QString& name);
 inline constexpr const char* kDate = "to_date(?, 'dd-mm-yyyy')";
 // An exchange column with a missing value read as NFO.
 QString exchangeOf(const QString& column);
+// The planner settings of a report whose time goes to numeric sums over every trade, which the
+// parallel workers share: a third worker beside the two the server plans by default.
+QList<std::pair<QString, QString>> parallelSumSettings();
 // The exchange's settlement letter compared with the first character of a SETTNO column (a
 // missing SETTNO reads "F"); binds the letter, so an exchange without one matches nothing.
 QString letterCondition(const QString& settnoColumn);

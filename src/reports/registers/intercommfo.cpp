@@ -12,6 +12,7 @@
 #include "common/window/openers.h"
 #include "platform/files/text_files.h"
 #include "platform/report/viewer.h"
+#include "reports/queries/query_clauses.h"
 #include "reports/registers/register_boxes.h"
 #include "reports/registers/register_outputs.h"
 #include "ui_intercommfo.h"
@@ -75,7 +76,7 @@ bool intercommfo::showintcomm() {
     common::ReportRequest r;
     r.sql = s.sql;
     r.args = s.args;
-    r.settings = reports::IntroducerCommissionSettings();
+    r.settings = reports::parallelSumSettings();
     const int kind = layoutKind();
     r.layout = reports::intcommLayout(kind, f.dateFrom, f.dateTo);
     static const char* const files[] = {"intcommfo.json", "intcommfo_summ.json", "intcomm3_fo.json"};

@@ -204,12 +204,6 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     return s.statement();
 }
 
-// Its time goes to the numeric arithmetic on every trade, which the parallel workers share: a
-// third worker beside the two the server plans by default takes about a sixth off a run.
-QList<std::pair<QString, QString>> IntroducerCommissionSettings() {
-    return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
-}
-
 SqlStatement ZeroLotContractsQuery(const IntroducerFilter& f) {
     Sql s;
     s.add(QStringLiteral("WITH "));

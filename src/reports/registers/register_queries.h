@@ -39,8 +39,6 @@ struct IntroducerFilter {
 // TOTBROK, TOT_SHR, TOT_INTRO, PAIDBROK, EARNBROK, CREDIT_BROK, INTRO2BROK, NTAX, OTHCHRG, TURNJ,
 // TURN, TURND, NTAX_DUMMY, OTHCHRG_DUMMY, SLBVSSHR, TOC, CL_SLAB, PAIDBROK1, PAIDBROK2.
 SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f);
-// The planner settings it runs under (see common::readReport).
-QList<std::pair<QString, QString>> IntroducerCommissionSettings();
 // The contracts of the selected trades whose lot size is 0 (the commission divides by it).
 SqlStatement ZeroLotContractsQuery(const IntroducerFilter& f);
 

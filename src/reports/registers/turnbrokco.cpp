@@ -24,6 +24,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/widgets.h"
+#include "reports/queries/query_clauses.h"
 #include "reports/registers/register_boxes.h"
 #include "ui_turnbrokco.h"
 
@@ -254,7 +255,7 @@ common::ReportRequest turnbrokco::showfoturnbrok() const {
     r.args = s.args;
     r.layout = reports::TRBrokFO(f);
     r.reportFile = QStringLiteral("TRBrokFO.json");
-    r.settings = reports::TurnoverSettings();
+    r.settings = reports::parallelSumSettings();
     r.pickPrinter = true;
     r.paperFirst = 3778;  // 14 7/8 by 11 inches, in tenths of a millimetre
     r.paperSecond = 2794;
@@ -273,14 +274,14 @@ report::Data turnbrokco::runWithCopy(const reports::SqlStatement& s) {
         common::FillSpreadFromRecordset(q, ui_->Grid3);
         q.raw().seek(QSql::BeforeFirstRow);
         d = report::fromQuery(q);
-    }, reports::TurnoverSettings());
+    }, reports::parallelSumSettings());
     return d;
 }
 
 report::Data turnbrokco::run(const reports::SqlStatement& s) {
     report::Data d;
     common::readReport(common::session().Con1, [&] { d = report::query(common::session().Con1, s.sql, s.args); },
-                       reports::TurnoverSettings());
+                       reports::parallelSumSettings());
     return d;
 }
 

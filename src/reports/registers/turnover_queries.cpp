@@ -293,11 +293,6 @@ SqlStatement showfoturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, 
 
 SqlStatement foturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, true); }
 
-// The time goes to the numeric sums of every trade, which the parallel workers share: a third
-// worker beside the two the server plans by default takes about a fifth off the grid.
-QList<std::pair<QString, QString>> TurnoverSettings() {
-    return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
-}
 
 SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
     TurnoverFilter g = f;

@@ -5,9 +5,7 @@
 // filter it is given and returns one statement with its bound values.
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <utility>
 
 #include "common/accounting.h"
 
@@ -61,8 +59,6 @@ SqlStatement showfoturnbrokQuery(const TurnoverFilter& f);
 SqlStatement foturnbrok_CUST(const TurnoverFilter& f, bool forGrid);
 // The main grid's rows: the report's columns undivided, then FUT_LOT and OPT_LOT.
 SqlStatement foturnbrokQuery(const TurnoverFilter& f);
-// The planner settings of the window's statements.
-QList<std::pair<QString, QString>> TurnoverSettings();
 // The grid of the first ticked grid option: KEY1, KEY2, KEY3 (expiry date and two empty texts, or
 // client, name and symbol / instrument type / trade date), the six turnover sums, BROK, FUT_LOT,
 // OPT_LOT, undivided.
