@@ -798,19 +798,28 @@ QString CopyRows::text(int col) const {
 
 Decimal CopyRows::dec(int col) const { return decimalFromText(text(col)); }
 
+namespace {
+
+// A COPY field's text read as a number or a date (data not null).
+qint64 fieldInteger(const char* data, qsizetype size) { return QByteArray::fromRawData(data, size).toLongLong(); }
+double fieldNumber(const char* data, qsizetype size) { return QByteArray::fromRawData(data, size).toDouble(); }
+QDate fieldDate(const char* data, qsizetype size) { return QDate::fromString(QLatin1StringView(data, size), Qt::ISODate); }
+
+}  // namespace
+
 qint64 CopyRows::integer(int col) const {
     const Field& f = fields_.at(col);
-    return f.data ? QByteArray::fromRawData(f.data, f.size).toLongLong() : 0;
+    return f.data ? fieldInteger(f.data, f.size) : 0;
 }
 
 double CopyRows::number(int col) const {
     const Field& f = fields_.at(col);
-    return f.data ? QByteArray::fromRawData(f.data, f.size).toDouble() : 0;
+    return f.data ? fieldNumber(f.data, f.size) : 0;
 }
 
 QDate CopyRows::date(int col) const {
     const Field& f = fields_.at(col);
-    return f.data ? QDate::fromString(QLatin1StringView(f.data, f.size), Qt::ISODate) : QDate();
+    return f.data ? fieldDate(f.data, f.size) : QDate();
 }
 
 namespace {
@@ -822,19 +831,19 @@ QVariant copyValue(unsigned int type, const QString& name, const char* data, qsi
             return data ? QVariant(size > 0 && data[0] == 't') : QVariant(QMetaType(QMetaType::Bool));
         case kInt8Oid:  // unsigned unless negative, as Query has it
             if (!data) return QVariant(QMetaType(QMetaType::LongLong));
-            return size > 0 && data[0] == '-' ? QVariant(QByteArray::fromRawData(data, size).toLongLong())
+            return size > 0 && data[0] == '-' ? QVariant(fieldInteger(data, size))
                                               : QVariant(QByteArray::fromRawData(data, size).toULongLong());
         case kInt2Oid:
         case kInt4Oid:
         case kOidOid:
-            return data ? QVariant(static_cast<int>(QByteArray::fromRawData(data, size).toLongLong())) : QVariant(QMetaType(QMetaType::Int));
+            return data ? QVariant(static_cast<int>(fieldInteger(data, size))) : QVariant(QMetaType(QMetaType::Int));
         case kNumericOid:  // exact text, as the connection's high precision has it
             return data ? QVariant(QString::fromLatin1(data, size)) : QVariant(QMetaType(QMetaType::Double));
         case kFloat4Oid:
         case kFloat8Oid:
-            return data ? QVariant(QByteArray::fromRawData(data, size).toDouble()) : QVariant(QMetaType(QMetaType::Double));
+            return data ? QVariant(fieldNumber(data, size)) : QVariant(QMetaType(QMetaType::Double));
         case kDateOid:
-            return data ? QVariant(QDate::fromString(QLatin1StringView(data, size), Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
+            return data ? QVariant(fieldDate(data, size)) : QVariant(QMetaType(QMetaType::QDate));
         case kByteaOid:
         case kTimeOid:
         case kTimestampOid:

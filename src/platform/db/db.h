@@ -278,10 +278,6 @@ public:
     QVariant value(int row, int col) const;
     // The field's UTF-8 text as the server wrote it, escapes undone; null for NULL.
     QByteArrayView field(int row, int col) const;
-    void clear() {
-        bytes_.clear();
-        fields_.clear();
-    }
 
 private:
     friend class CopyRows;
