@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
                     median(runs()["floor ratio"]), median(runs()["bare"]) / 1000);
         std::printf("      %-44s %.2fx  the GROUP BY's median (%.1f s)\n", "the pricing floor: those sums, trades priced",
                     median(runs()["priced ratio"]), median(runs()["priced"]) / 1000);
-        std::printf("      %-44s %.2fx  the pricing floor (median of each run's ratio)\n", "the run", median(runs()["run over priced"]));
+        bench::printRatioGoal(("introducer commission vs its priced sums, " + trades + " trades").constData(),
+                              median(runs()["run over priced"]), 1.3, "pricing floor");
     }
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
