@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "bench_company.h"
 #include "bench_support.h"
@@ -83,21 +84,23 @@ QSqlDatabase conn() {
                 {clients()});
     for (const char* table : {"SLBTRNMAST", "TRNMAST", "PARTYMST", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
         db::execute(d, "ANALYZE " + t(table));
-    // The day as imported, so that every run meets it uncut.
-    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_UNCUT_DAY"));
-    db::execute(d, "CREATE TABLE " + t("BENCH_UNCUT_DAY") + " AS SELECT * FROM " + t("SLBTRNMAST"));
+    // The days as imported, so that every run meets them uncut and uncharged.
+    for (const auto& [table, copy] : {std::pair{"SLBTRNMAST", "BENCH_UNCUT_DAY"}, std::pair{"TRNMAST", "BENCH_UNCHARGED_DAY"}}) {
+        db::execute(d, "DROP TABLE IF EXISTS " + t(copy));
+        db::execute(d, "CREATE TABLE " + t(copy) + " AS SELECT * FROM " + t(table));
+    }
     ready = true;
     return d;
 }
 
 void vacuum(const char* table) { db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t(table)); }
 
-// The trade book back to the day as imported (no row cut, no flag, no brokerage), without dead rows.
-void uncutDay() {
+// A book back to its day as imported (no row cut, no flag, no brokerage), without dead rows.
+void asImported(const char* table, const char* copy) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    db::execute(d, "TRUNCATE " + t("SLBTRNMAST"));
-    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t("BENCH_UNCUT_DAY"));
-    db::execute(d, "VACUUM ANALYZE " + t("SLBTRNMAST"));
+    db::execute(d, "TRUNCATE " + t(table));
+    db::execute(d, "INSERT INTO " + t(table) + " SELECT * FROM " + t(copy));
+    db::execute(d, "VACUUM ANALYZE " + t(table));
 }
 
 double timed(const std::function<void()>& f) {
@@ -124,13 +127,14 @@ double capitalBookUpdate() {
 }
 
 // Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
-// machine; the goal is the median of the pairs' ratios. Every run meets the day uncut, as a real
-// day's first run does: it cuts the crossing trades.
+// machine; the goal is the median of the pairs' ratios. Every run meets the day uncut and
+// uncharged, as a real day's first run does: it cuts the crossing trades, and charges rows that
+// lie in the order they were imported (a run before would have moved them).
 void BM_SchemeDay(benchmark::State& state) {
     conn();
     for (auto _ : state) {
         state.PauseTiming();
-        uncutDay();
+        asImported("SLBTRNMAST", "BENCH_UNCUT_DAY");
         state.ResumeTiming();
         const double run = timed([] {
             const auto result = brokerage::runSchemeBrokerage({kDay, kDay, QString(), QStringLiteral("NFO")});
@@ -150,6 +154,9 @@ void BM_SchemeDay(benchmark::State& state) {
 void BM_CapitalOrders(benchmark::State& state) {
     conn();
     for (auto _ : state) {
+        state.PauseTiming();
+        asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+        state.ResumeTiming();
         const double run = timed([] { brokerage::chargeCapitalOrders({kDay, kDay, QString()}); });
         state.PauseTiming();
         vacuum("TRNMAST");

@@ -24,7 +24,10 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     // range and client on the scheme, computed once (rather than joined to every order in turn),
     // so the orders are read once; the orders meet them before the day's rows meet the orders (the
     // fence keeps the planner, which expects a handful of joined rows, from hashing the whole day
-    // to meet the rates after).
+    // to meet the rates after). The day's keys are compared as expressions, which hide their
+    // columns' statistics: the planner, which has none for the orders, would otherwise hash the
+    // whole day and write its rows in the orders' order, all over the table; so the orders are
+    // hashed and the rows written in the order they lie.
     db::execute(
         con(),
         sqlText(QStringLiteral(
@@ -46,7 +49,8 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
                     "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN x.ctid = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
                     "FROM (SELECT o.day, o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
                     "      FROM o JOIN sc ON sc.day = o.day AND sc.client = o.client OFFSET 0) ob\n"
-                    "WHERE %1 AND x.TRN_DATE = ob.day AND x.TRN_CLIENTCD = ob.client AND x.TRN_ORDNO = ob.ordno\n"
+                    "WHERE %1 AND x.TRN_DATE + 0 = ob.day AND CAST(x.TRN_CLIENTCD AS text) || '' = ob.client\n"
+                    "  AND CAST(x.TRN_ORDNO AS text) || '' = ob.ordno\n"
                     "  AND (%2 OR x.ctid = ob.first)")
                     .arg(rows, QStringLiteral("x.TRN_BROK IS NULL OR coalesce(x.BROKRECAL = 'Y', false)"))),
         QVariantList{r.from, r.to, r.from} + rowArgs + rowArgs);
