@@ -240,7 +240,8 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
     if (ctx.freshStage && !repeats.maybe()) {
         read = lines;
         verdicts = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r)").arg(lines);
-        inOrder = QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r ORDER BY %2, r.LINENO)").arg(lines, partition);
+        // Lines read in that order already are staged as they lie, without a sort of the file.
+        inOrder = repeats.inKeyOrder() ? verdicts : QStringLiteral("(SELECT r.*, TRUE AS NEW FROM %1 r ORDER BY %2, r.LINENO)").arg(lines, partition);
     } else {
         db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE ALT_VERDICTS ON COMMIT DROP AS SELECT r.*, "
                                            "(row_number() OVER (PARTITION BY %2 ORDER BY r.LINENO) = 1 AND %3) AS NEW FROM %1 r")

@@ -235,13 +235,17 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
             // Counted, so that the lines meet them by hashing them.
             db::execute(ctx.db, QStringLiteral("ANALYZE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));
-            // The same texts, null apart from empty, in equalities a hash join can use.
-            QStringList sameShape;
-            auto same = [&sameShape](const QString& shape, const QString& line) {
-                sameShape << QStringLiteral("coalesce(%1, '') = coalesce(%2, '') AND (%1 IS NULL) = (%2 IS NULL)").arg(shape, line);
+            // The same texts, null apart from empty: the key texts in equalities a hash join can
+            // use, and every text, the day too (one or a few a file), compared null-safe on the
+            // shapes a line's hash finds: a line hashes its key texts alone, not their nulls too.
+            QStringList hashed, sameShape;
+            auto same = [&](const QString& shape, const QString& line, bool hash) {
+                if (hash) hashed << QStringLiteral("coalesce(%1, '') = coalesce(%2, '')").arg(shape, line);
+                sameShape << QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(shape, line);
             };
-            for (const QString& c : keyTexts) same(QStringLiteral("h.") + c, QStringLiteral("l.") + c);
-            same(QStringLiteral("h.DAYTEXT"), QStringLiteral("substr(%1, 1, 11)").arg(trade));
+            for (const QString& c : keyTexts) same(QStringLiteral("h.") + c, QStringLiteral("l.") + c, true);
+            same(QStringLiteral("h.DAYTEXT"), QStringLiteral("substr(%1, 1, 11)").arg(trade), false);
+            sameShape = hashed + sameShape;
             const QString join = QStringLiteral(" LEFT JOIN pg_temp.KEY_SHAPES h ON %1 LEFT JOIN pg_temp.EXPIRY_TEXTS e ON e.EXPIRYDATE = l.EXPIRYDATE")
                                      .arg(sameShape.join(QStringLiteral(" AND ")));
             // The validation after it transfers the day unless the CTCL validation prices it first.

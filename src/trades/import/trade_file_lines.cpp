@@ -14,30 +14,85 @@ namespace trades {
 void PossibleRepeats::addNumber(QStringView text) {
     const QStringView t = text.trimmed();
     double value = 0;
+    Part part;
     if (allDigits(t) && t.size() <= 15) {
         // Exact in a double, as toDouble() reads it, without its locale's way.
         for (QChar c : t) value = value * 10 + (c.unicode() - u'0');
+        part = {Part::Number, value, true, {}};
     } else if (!t.isEmpty()) {
         bool ok = false;
         value = t.toDouble(&ok);
         if (!ok || value != value) unsure_ = true;
+        // Correctly rounded, a larger number never reads as a smaller double.
+        part = ok && std::isfinite(value) ? Part{Part::Number, value, false, {}} : Part{Part::Unknown, 0, false, {}};
         // Equal numbers give equal doubles; the sign is dropped (a side read one way or the other
         // then still collides), and -0 is 0.
         value = std::abs(value) + 0.0;
     }
     line_ = qHashMulti(line_, t.isEmpty(), value);
+    addPart(std::move(part));
 }
 
-void PossibleRepeats::addText(QStringView text) { line_ = qHashMulti(line_, text.trimmed()); }
+void PossibleRepeats::addText(QStringView text) {
+    line_ = qHashMulti(line_, text.trimmed());
+    Part part;
+    if (!text.isEmpty()) {
+        // Below the surrogates, UTF-16 units sort as the UTF-8 bytes the server compares.
+        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0xD800; });
+        part = plain ? Part{Part::Text, 0, false, text.toString()} : Part{Part::Unknown, 0, false, {}};
+    }
+    addPart(std::move(part));
+}
+
+void PossibleRepeats::addPart(Part p) {
+    if (ordered_) current_.push_back(std::move(p));
+}
+
+int PossibleRepeats::compare(const std::vector<Part>& a, const std::vector<Part>& b) {
+    if (a.size() != b.size()) return 2;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Part& x = a[i];
+        const Part& y = b[i];
+        if (x.kind == Part::Unknown || y.kind == Part::Unknown) return 2;
+        if (x.kind != y.kind) {
+            if (x.kind == Part::Null) return 1;
+            if (y.kind == Part::Null) return -1;
+            return 2;
+        }
+        if (x.kind == Part::Null) continue;
+        if (x.kind == Part::Number) {
+            if (x.number != y.number) return x.number < y.number ? -1 : 1;
+            if (!x.exact || !y.exact) return 2;
+            continue;
+        }
+        const int c = x.text.compare(y.text, Qt::CaseSensitive);
+        if (c != 0) return c < 0 ? -1 : 1;
+    }
+    return 0;
+}
 
 void PossibleRepeats::endLine() {
     keys_.push_back(line_);
     line_ = 0;
+    if (ordered_) {
+        if (anyLine_ && compare(last_, current_) > 0) ordered_ = false;
+        if (!anyLine_) first_ = current_;
+        last_ = std::move(current_);
+    }
+    current_.clear();
+    anyLine_ = true;
 }
 
 void PossibleRepeats::take(const PossibleRepeats& other) {
     unsure_ = unsure_ || other.unsure_;
     keys_.insert(keys_.end(), other.keys_.begin(), other.keys_.end());
+    if (!other.anyLine_) return;
+    ordered_ = ordered_ && other.ordered_ && (!anyLine_ || compare(last_, other.first_) <= 0);
+    if (ordered_) {
+        if (!anyLine_) first_ = other.first_;
+        last_ = other.last_;
+    }
+    anyLine_ = true;
 }
 
 bool PossibleRepeats::maybe() {

@@ -55,11 +55,30 @@ public:
     // The lines of `other` (read apart, on another thread) as if read here.
     void take(const PossibleRepeats& other);
     bool maybe();
+    // Whether every line's key is known to sort at or after the key of the line before, as the
+    // server sorts them in ascending order: numbers by value, texts by their bytes (the company's
+    // C collation), nulls (empty parts) last. The lines are then in the order of their key and
+    // their reading.
+    bool inKeyOrder() const { return ordered_; }
 
 private:
+    // One part of a line's key as the server holds it; Unknown when it cannot be compared here.
+    struct Part {
+        enum Kind { Null, Number, Text, Unknown } kind = Null;
+        double number = 0;
+        bool exact = false;  // a number of at most 15 digits, its double its very value
+        QString text;
+    };
+    // -1, 0 or 1 as `a` sorts before, beside or after `b`; 2 when that is not known here.
+    static int compare(const std::vector<Part>& a, const std::vector<Part>& b);
+    void addPart(Part p);
+
     size_t line_ = 0;
     bool unsure_ = false;
     std::vector<size_t> keys_;
+    bool ordered_ = true;
+    bool anyLine_ = false;
+    std::vector<Part> current_, first_, last_;
 };
 
 // Trades a file holds more than once. A trade is its number, status and direction (a member on

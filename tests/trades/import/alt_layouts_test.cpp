@@ -135,4 +135,42 @@ TEST(TradeLayouts, SidesQuantitiesAndRefusals) {
     EXPECT_EQ(readTradeLine(c, cf, 1, s).price, QStringLiteral("995"));
 }
 
+// Lines are known to be in their key's order only when the server would sort them so: numbers by
+// value with nulls last, texts by their bytes, the reading's order breaking ties; anything it
+// cannot compare here says no. The lines are fed in two halves, as the reading threads hand them.
+TEST(TradeLayouts, LinesInTheOrderOfTheirKey) {
+    struct Case {
+        std::vector<std::pair<const char*, const char*>> lines;  // (trade number, status)
+        bool ordered;
+    } cases[] = {
+        {{{"9", "11"}, {"10", "11"}, {"10", "12"}, {"10", "12"}}, true},
+        {{{"10", "11"}, {"9", "11"}}, false},
+        {{{"007", "11"}, {"8", "11"}, {"", "11"}, {"", "11"}}, true},
+        {{{"", "11"}, {"8", "11"}}, false},
+        {{{"5", "12"}, {"5", "11"}}, false},
+        {{{"5", "11"}, {"5", ""}, {"6", "11"}}, true},
+        {{{"5", " 11"}, {"5", "11"}}, true},
+        {{{"5", "11"}, {"5", " 11"}}, false},
+        {{{"1.5", "11"}, {"2", "11"}, {"2.5", "11"}}, true},
+        {{{"2.50", "11"}, {"2.5", "12"}}, false},
+        {{{"1e2", "11"}, {"100", "11"}}, false},
+        {{{"x", "11"}, {"y", "11"}}, false},
+        {{{"-3", "11"}, {"2", "11"}}, true},
+        {{{"4", "11"}, {"3", "12"}, {"5", "11"}}, false},
+    };
+    for (const Case& c : cases) {
+        PossibleRepeats whole, half;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            PossibleRepeats& into = i < c.lines.size() / 2 ? whole : half;
+            into.addNumber(QString::fromLatin1(c.lines[i].first));
+            into.addText(QString::fromLatin1(c.lines[i].second));
+            into.endLine();
+        }
+        whole.take(half);
+        QStringList shown;
+        for (const auto& [no, status] : c.lines) shown << QStringLiteral("%1/%2").arg(QLatin1String(no), QLatin1String(status));
+        EXPECT_EQ(whole.inKeyOrder(), c.ordered) << qPrintable(shown.join(' '));
+    }
+}
+
 }  // namespace
