@@ -106,7 +106,8 @@ struct RunParts {
 SqlStatement runStatement(const QString& owner, const RunScope& run, const RunParts& parts) {
     Text s;
     s.add(QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE %4")
-              .arg(parts.columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"), runKeysJoin(run.list.sql, contractListOrder(QStringLiteral("r")))),
+              .arg(parts.columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"),
+                   runKeysJoin(run.list.sql, contractListOrder(QStringLiteral("r")))),
           parts.columnArgs + run.list.args);
     s.add(parts.contractJoins.sql, parts.contractJoins.args);
     s.add(QStringLiteral(" WHERE (")).add(parts.tradeWhere.sql, parts.tradeWhere.args);
@@ -197,7 +198,8 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
     // when a run's trades join it.
     const QString sql =
         QStringLiteral("SELECT %6 FROM (SELECT f.PARTY_CD, p.PAR_NAME, p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, "
-                       "p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, %7 AS RUN_KEY, row_number() OVER (PARTITION BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO') "
+                       "p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, %7 AS RUN_KEY, "
+                       "row_number() OVER (PARTITION BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO') "
                        "ORDER BY f.CONTSLNO NULLS LAST, f.CONTNO) AS SERIAL_PLACE "
                        "FROM %2 f JOIN %3 p ON p.PAR_CODE = f.PARTY_CD WHERE %4) c WHERE c.SERIAL_PLACE = 1 ORDER BY %5")
             .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")), columns,
@@ -298,7 +300,8 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
         parts.contractJoins = contractJoins(kTradeKey);
         parts.contractWhere = clients;
         // Option trades, and the SLB and futures trades of numbered client-days.
-        parts.filter = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR %1 IS NOT NULL").arg(contract.value(QLatin1String("CONTNO")));
+        parts.filter =
+            QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR %1 IS NOT NULL").arg(contract.value(QLatin1String("CONTNO")));
         parts.sharedColumns = contract.rowColumns(contract.shared());
         parts.sharedJoins = contractJoins(kListKey);
         return runStatement(owner, *run, parts);

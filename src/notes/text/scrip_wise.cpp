@@ -81,7 +81,8 @@ public:
                 "FROM %1.SLBTRNMAST t JOIN %1.PARTYMST p ON p.PAR_CODE = t.CLIENTCODE %2 "
                 "WHERE t.TRADESTATUS IN ('11', '12')%3 "
                 "ORDER BY l.RUN_ORD, t.SECURITYNAME, t.TRADE_TIME, t.TRADENO, t.ROWID")
-                .arg(owner, runKeysJoin(st.list.sql, QStringLiteral("r.") + QString(order).replace(QStringLiteral(", "), QStringLiteral(", r."))),
+                .arg(owner,
+                     runKeysJoin(st.list.sql, QStringLiteral("r.") + QString(order).replace(QStringLiteral(", "), QStringLiteral(", r."))),
                      restrict);
         st.trades.args = st.list.args + restrictArgs;
 
