@@ -40,13 +40,12 @@ struct Text {
 // by name; each value is over the client's PARTYMST row p and the contract's joined rows.
 using ContractValues = QList<std::pair<QLatin1String, QString>>;
 
-// Where a statement reads its contract values: in place, on each trade row, or (in a run) from
-// the contract's row c, which holds each value once under its name.
+// Where a statement reads its contract values: in place, on each trade row, or (in a run) once per
+// contract from the run's contract values, so the trade rows leave the shared ones out.
 class ContractColumns {
 public:
     ContractColumns(ContractValues values, bool fromRow) : values_(std::move(values)), fromRow_(fromRow) {}
     QString value(QLatin1String name) const {
-        if (fromRow_) return QStringLiteral("c.") + name;
         for (const auto& [n, v] : values_)
             if (n == name) return v;
         throw common::Refusal(QStringLiteral("Contract notes"), QStringLiteral("No contract value %1.").arg(name));
@@ -86,49 +85,35 @@ struct ContractKey {
 const ContractKey kTradeKey{QStringLiteral("t.CLIENTCODE"), QStringLiteral("t.TRADE_DATE"), QStringLiteral("coalesce(t.EXCHANGE, 'NFO')")};
 const ContractKey kListKey{QStringLiteral("l.PARTY_CD"), QStringLiteral("l.PDATE"), QStringLiteral("l.RUN_EXCH")};
 
-// What a run's trade statement is made of. Its columns read the trade's own columns from t and
-// the contract's values from c.
+// What a run's trade statement is made of. Its columns read the trade t, its client p and the
+// contract's joined rows.
 struct RunParts {
     QString columns;
     QVariantList columnArgs;
-    QString tradeColumns;  // the trade's own columns the statement reads, but TRADENO and ROWID
-    Text tradeWhere;       // over t
-    QString contractColumns;  // or none
-    Text contractJoins;       // on kListKey
-    Text contractWhere;       // over l and p
-    QString filter;           // over t and c, or nothing
+    Text tradeWhere;          // over t
+    Text contractJoins;       // on kTradeKey, or none
+    Text contractWhere;       // over p
+    QString filter;           // over t and contractJoins, or nothing
     // The values the rows share with their contract, over l, p and sharedJoins (on kListKey), for
     // the run's contract values; or none.
     QString sharedColumns;
     Text sharedJoins;
 };
 
-// A run's trade statement. The trades are sorted narrow, on their own columns, by their
-// contract's place in the run's list (one whole number, RUN_ORD), their number and row; only then
-// are they joined with their contract's row c, one per contract with its names and sums and
-// RUN_KEY, so the wide values are made once per contract and not carried through the sort. The
-// contract rows come in the same order, so the server merges the two and the outer ORDER BY
-// costs no second sort.
+// A run's trade statement: the trades of the run's contracts with their contract's joined rows,
+// by the contract's place in the run's list (RUN_ORD), number and row, joined, projected and
+// sorted by the parallel workers (runKeysJoin); the server only merges their sorted rows.
 SqlStatement runStatement(const QString& owner, const RunScope& run, const RunParts& parts) {
-    // The list with each contract's place in it.
-    const QString placed = QStringLiteral("(SELECT r.*, row_number() OVER (ORDER BY %1) AS RUN_ORD FROM (%2) r)")
-                               .arg(contractListOrder(QStringLiteral("r")), run.list.sql);
     Text s;
-    s.add(QStringLiteral("SELECT %1 FROM (SELECT %2, t.TRADENO, t.ROWID, l.RUN_ORD FROM %3 t JOIN %4 l ON l.PARTY_CD = t.CLIENTCODE "
-                         "AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = coalesce(t.EXCHANGE, 'NFO') WHERE ")
-              .arg(parts.columns, parts.tradeColumns, t(owner, "SLBTRNMAST"), placed),
+    s.add(QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE %4")
+              .arg(parts.columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST"),
+                   runKeysJoin(run.list.sql, contractListOrder(QStringLiteral("r")))),
           parts.columnArgs + run.list.args);
-    s.add(parts.tradeWhere.sql, parts.tradeWhere.args);
-    s.add(QStringLiteral(" ORDER BY l.RUN_ORD, t.TRADENO, t.ROWID) t JOIN (SELECT l.RUN_ORD, l.RUN_KEY%1 FROM %2 l JOIN %3 p "
-                         "ON p.PAR_CODE = l.PARTY_CD")
-              .arg(parts.contractColumns.isEmpty() ? QString() : QStringLiteral(", ") + parts.contractColumns, placed,
-                   t(owner, "PARTYMST")),
-          run.list.args);
     s.add(parts.contractJoins.sql, parts.contractJoins.args);
-    s.add(QStringLiteral(" WHERE ")).add(parts.contractWhere.sql, parts.contractWhere.args);
-    s.add(QStringLiteral(" ORDER BY l.RUN_ORD) c ON c.RUN_ORD = t.RUN_ORD"));
-    if (!parts.filter.isEmpty()) s.add(QStringLiteral(" WHERE ") + parts.filter);
-    s.add(QStringLiteral(" ORDER BY t.RUN_ORD, t.TRADENO, t.ROWID"));
+    s.add(QStringLiteral(" WHERE (")).add(parts.tradeWhere.sql, parts.tradeWhere.args);
+    s.add(QStringLiteral(") AND (")).add(parts.contractWhere.sql, parts.contractWhere.args).add(QStringLiteral(")"));
+    if (!parts.filter.isEmpty()) s.add(QStringLiteral(" AND (%1)").arg(parts.filter));
+    s.add(QStringLiteral(" ORDER BY l.RUN_ORD, t.TRADENO, t.ROWID"));
 
     // Each contract's shared values once, for the contracts the statement's rows can belong to.
     run.contractValues = {};
@@ -160,6 +145,16 @@ QString sttOfRange(const QString& owner, bool byType) {
 }
 
 }  // namespace
+
+QString runKey(const QString& client, const QString& day, const QString& exchange) {
+    return QStringLiteral("concat_ws('|', %1, %2, %3)").arg(client, day, exchange);
+}
+
+QString runKeysJoin(const QString& list, const QString& order) {
+    return QStringLiteral("JOIN unnest((SELECT array_agg(r.RUN_KEY ORDER BY %1) FROM (%2) r)) WITH ORDINALITY AS l(RUN_KEY, RUN_ORD) "
+                          "ON l.RUN_KEY = %3")
+        .arg(order, list, runKey(kTradeKey.client, kTradeKey.day, kTradeKey.exchange));
+}
 
 QString contractListOrder(const QString& alias) {
     return QStringLiteral("%1.CONTNO, %1.PDATE, %1.PARTY_CD, %1.RUN_EXCH").arg(alias);
@@ -203,11 +198,12 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
     // when a run's trades join it.
     const QString sql =
         QStringLiteral("SELECT %6 FROM (SELECT f.PARTY_CD, p.PAR_NAME, p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, "
-                       "p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, concat_ws('|', f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) "
-                       "AS RUN_KEY, row_number() OVER (PARTITION BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO') "
+                       "p.ITAXNO%1, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, %7 AS RUN_KEY, "
+                       "row_number() OVER (PARTITION BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO') "
                        "ORDER BY f.CONTSLNO NULLS LAST, f.CONTNO) AS SERIAL_PLACE "
                        "FROM %2 f JOIN %3 p ON p.PAR_CODE = f.PARTY_CD WHERE %4) c WHERE c.SERIAL_PLACE = 1 ORDER BY %5")
-            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")), columns);
+            .arg(extra, t(owner, "FOPARTYCONT"), t(owner, "PARTYMST"), where, contractListOrder(QStringLiteral("c")), columns,
+                 runKey(QStringLiteral("f.PARTY_CD"), QStringLiteral("f.PDATE"), QStringLiteral("coalesce(f.EXCHANGE, 'NFO')")));
     return {sql, args};
 }
 
@@ -298,20 +294,16 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
         clients.add(QStringLiteral(" AND p.PAR_CODE BETWEEN ? AND ?"), {filter.clientFrom, db::bindValue(filter.clientTo)});
     if (run) {
         RunParts parts;
-        parts.columns = columns + QStringLiteral(", c.RUN_KEY");
+        parts.columns = columns + QStringLiteral(", l.RUN_KEY");
         parts.columnArgs = {rate, rate};
-        parts.tradeColumns = QStringLiteral("t.ORDERNO, t.ORDER_TIME, t.TRADE_TIME, t.TRADESTATUS, t.TRN_QTY, t.TRADEPRICE, t.TRN_BROK, "
-                                            "t.NETPRICE, t.INSTRUMENT_TYPE, t.SECURITYNAME, t.OPTIONTYPE, t.STRIKEPRICE, t.SYMBOL, "
-                                            "t.EXPIRYDATE, t.TRADE_DATE");
         parts.tradeWhere = trades.add(QStringLiteral(" AND left(t.INSTRUMENT_TYPE, 3) IN ('OPT', 'SLB', 'FUT')"));
-        parts.contractColumns =
-            contract.rowColumns({QLatin1String("CONTNO"), QLatin1String("OPT_NSETAX"), QLatin1String("FDLY_NSETAX")});
-        parts.contractJoins = contractJoins(kListKey);
+        parts.contractJoins = contractJoins(kTradeKey);
         parts.contractWhere = clients;
         // Option trades, and the SLB and futures trades of numbered client-days.
-        parts.filter = QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR c.CONTNO IS NOT NULL");
+        parts.filter =
+            QStringLiteral("left(t.INSTRUMENT_TYPE, 3) = 'OPT' OR %1 IS NOT NULL").arg(contract.value(QLatin1String("CONTNO")));
         parts.sharedColumns = contract.rowColumns(contract.shared());
-        parts.sharedJoins = parts.contractJoins;
+        parts.sharedJoins = contractJoins(kListKey);
         return runStatement(owner, *run, parts);
     }
     Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),
@@ -378,11 +370,8 @@ SqlStatement tradeList(const QSqlDatabase& db, const QString& owner, const Contr
 
     if (run) {
         RunParts parts;
-        parts.columns = cols + QStringLiteral(", c.RUN_KEY");
+        parts.columns = cols + QStringLiteral(", l.RUN_KEY");
         parts.columnArgs = {rate, rate};
-        parts.tradeColumns = QStringLiteral("t.ORDERNO, t.ORDER_TIME, t.TRADE_TIME, t.OPTIONTYPE, t.SECURITYNAME, t.STRIKEPRICE, "
-                                            "t.TRN_QTY, t.TRADEPRICE, t.TRN_BROK, t.NETPRICE, t.BROKROUND") +
-                             (bySign ? QString() : QStringLiteral(", t.BUYSELLIND"));
         parts.tradeWhere = trades;
         parts.contractWhere = Text{QLatin1String(kPrintFlag), {}};
         if (!bySign) parts.sharedColumns = contract.rowColumns(contract.shared());

@@ -30,9 +30,17 @@ SqlStatement contractListStatement(const QString& owner, const ContractNoteFilte
                                    bool byContractType = false, bool byGroup = false);
 // The ORDER BY of a statement joined to that list under the alias l.
 QString contractListOrder(const QString& alias = QStringLiteral("l"));
+// A contract's RUN_KEY, of its client, day and exchange (the exchange already NFO when empty).
+QString runKey(const QString& client, const QString& day, const QString& exchange);
+// Joins a run's trades t with the keys of its contract list (l.RUN_KEY), each with its place in the
+// list (l.RUN_ORD) by `order` over the list's alias r. The keys come once, as one array the server
+// makes before the scan: nothing the parallel workers run holds the list's own window functions,
+// so they join, project and sort the day's trades between them.
+QString runKeysJoin(const QString& list, const QString& order);
 
-// How a trade statement is narrowed for a run: joined to the run's contract list (alias l) on
-// client, day and exchange, with RUN_KEY as its last column and the list's order first.
+// How a trade statement is narrowed for a run: matched with the run's contract list on the
+// contract's client, day and exchange (RUN_KEY), with RUN_KEY as its last column, in the list's
+// order.
 struct RunScope {
     SqlStatement list;
     // Set by the builder: the values its rows share with their contract, one row per contract of

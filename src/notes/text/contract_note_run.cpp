@@ -251,8 +251,12 @@ private:
 
 QList<std::pair<QString, QString>> tradeStatementSettings() {
     // The client's print flag and the trade filters leave the planner expecting a handful of
-    // trades; nested over the day's charge sums, a day of many clients then runs for minutes.
-    return {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}};
+    // trades; nested over the day's charge sums, a day of many clients then runs for minutes, and
+    // merged it sorts the day's trades once per join. Hashed, the day's trades are joined and
+    // sorted by three workers beside the server's own process.
+    return {{QStringLiteral("enable_nestloop"), QStringLiteral("off")},
+            {QStringLiteral("enable_mergejoin"), QStringLiteral("off")},
+            {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
 }
 
 void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) {

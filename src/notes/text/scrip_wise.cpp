@@ -50,16 +50,17 @@ public:
         st.list.sql = QStringLiteral(
                           "SELECT c.* FROM (SELECT DISTINCT ON (f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) f.PARTY_CD, p.PAR_NAME, "
                           "p.PAR_ADD1, p.PAR_ADD2, p.PAR_ADD3, p.PAR_ADD4, f.PDATE, f.CONTNO, coalesce(f.EXCHANGE, 'NFO') AS RUN_EXCH, "
-                          "concat_ws('|', f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO')) AS RUN_KEY "
+                          "%3 AS RUN_KEY "
                           "FROM %1.FOPARTYCONT f JOIN %1.PARTYMST p ON p.PAR_CODE = f.PARTY_CD WHERE %2 "
                           "ORDER BY f.PARTY_CD, f.PDATE, coalesce(f.EXCHANGE, 'NFO'), f.CONTSLNO NULLS LAST, f.CONTNO) c")
-                          .arg(owner, where);
+                          .arg(owner, where,
+                               runKey(QStringLiteral("f.PARTY_CD"), QStringLiteral("f.PDATE"), QStringLiteral("coalesce(f.EXCHANGE, 'NFO')")));
         st.list.args = args;
         const QString order = QStringLiteral("PARTY_CD, PDATE, CONTNO, RUN_EXCH");
         st.list.sql += QStringLiteral(" ORDER BY c.") + QString(order).replace(QStringLiteral(", "), QStringLiteral(", c."));
 
         // The normal and modified trades of each note, by security and time; the note's place in
-        // the list is one whole number to sort on.
+        // the list is one whole number to sort on (runKeysJoin).
         QString restrict;
         QVariantList restrictArgs;
         const common::Session& s = common::session();
@@ -77,12 +78,12 @@ public:
                 "  ELSE concat(t.SECURITYNAME, '-', trim_scale(t.STRIKEPRICE), '-', t.OPTIONTYPE) END AS SECNAME, "
                 "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS BUYQTY, CASE WHEN t.TRN_QTY > 0 THEN 0 ELSE t.TRN_QTY END AS SELLQTY, "
                 "t.TRADEPRICE, -(t.TRN_QTY * t.TRADEPRICE) AS TOTAL, t.TRN_BROK, -(t.TRN_QTY * t.NETPRICE) AS NET, l.RUN_KEY "
-                "FROM %1.SLBTRNMAST t JOIN %1.PARTYMST p ON p.PAR_CODE = t.CLIENTCODE "
-                "JOIN (SELECT r.*, row_number() OVER (ORDER BY r.%4) AS RUN_ORD FROM (%2) r) l "
-                "ON l.PARTY_CD = t.CLIENTCODE AND l.PDATE = t.TRADE_DATE AND l.RUN_EXCH = coalesce(t.EXCHANGE, 'NFO') "
+                "FROM %1.SLBTRNMAST t JOIN %1.PARTYMST p ON p.PAR_CODE = t.CLIENTCODE %2 "
                 "WHERE t.TRADESTATUS IN ('11', '12')%3 "
                 "ORDER BY l.RUN_ORD, t.SECURITYNAME, t.TRADE_TIME, t.TRADENO, t.ROWID")
-                .arg(owner, st.list.sql, restrict, QString(order).replace(QStringLiteral(", "), QStringLiteral(", r.")));
+                .arg(owner,
+                     runKeysJoin(st.list.sql, QStringLiteral("r.") + QString(order).replace(QStringLiteral(", "), QStringLiteral(", r."))),
+                     restrict);
         st.trades.args = st.list.args + restrictArgs;
 
         // The four charges of the note's client, day and exchange.
