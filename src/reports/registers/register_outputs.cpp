@@ -5,13 +5,17 @@
 
 #include "common/text/number_text.h"
 #include "common/text_helpers.h"
+#include "platform/db/decimal_text.h"
 
 namespace reports {
 
 namespace {
 
 QVariant at(const report::Data& d, int row, const QString& field) {
-    const int i = d.indexOf(field);
+    // The readers upper-case the field names, and the grids ask for them so: an exact match is
+    // found without upper-casing every name on the way, as Data::indexOf does for any spelling.
+    int i = d.fields.indexOf(field);
+    if (i < 0) i = d.indexOf(field);
     return i < 0 ? QVariant() : d.rows[row][i];
 }
 
@@ -32,11 +36,28 @@ report::Column col(const char* field, const char* heading, int width, const char
 
 const char* const kTurns[] = {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN"};
 
-// Columns 4 to 13 of the main grid and of the grid options' grids.
+// An amount's text as exact(numberAt()) writes it. The server's text of a plain number of up to
+// 18 digits (every sum of these grids) is that text with its trailing zeros dropped, so it is
+// read as a whole number rather than through the decimal type.
+QString amountText(const report::Data& d, int row, const QString& field) {
+    const QVariant v = at(d, row, field);
+    long long n = 0;
+    int places = 0;
+    if (v.isNull() || !db::plainWhole(v.toString(), n, places)) return exact(numberAt(d, row, field));
+    while (places > 0 && n % 10 == 0) {
+        n /= 10;
+        --places;
+    }
+    return db::fixedText(n, places);
+}
+
+// Columns 4 to 13 of the main grid and of the grid options' grids. In the grid's own unit (a
+// divisor of 1) the turnovers are shown as read, with no decimal division.
 void turnoverAmounts(GridRow& out, const report::Data& d, int row, qint64 divisor) {
-    for (const char* c : kTurns) out << exact(numberAt(d, row, QLatin1String(c)) / divisor);
+    for (const char* c : kTurns)
+        out << (divisor == 1 ? amountText(d, row, QLatin1String(c)) : exact(numberAt(d, row, QLatin1String(c)) / divisor));
     out << exact((numberAt(d, row, QStringLiteral("FUT_TURN")) + numberAt(d, row, QStringLiteral("OPT_TURN"))) / divisor);
-    for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) out << exact(numberAt(d, row, QLatin1String(c)));
+    for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) out << amountText(d, row, QLatin1String(c));
 }
 
 QString csvValue(const QString& v) {

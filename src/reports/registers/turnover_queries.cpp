@@ -64,22 +64,35 @@ QString valueOf(const TurnoverFilter& f) {
     return QStringLiteral("abs(t.TRN_QTY) * CASE WHEN %1 THEN %2 ELSE %3 END").arg(kOpt, opt, fut);
 }
 
-// The six turnover sums, the brokerage and the lots of the bucket sums x.
-QList<Column> sums(bool lots) {
+const QString kBrokerage = QStringLiteral("coalesce(sum(m.B), 0)");
+
+// The six turnover sums (each divided by `divisor`, empty for none), the brokerage and the lots
+// of a union's bucket rows m (members()).
+QList<Column> sums(const QString& divisor = {}) {
     auto sumOf = [](const char* value, const char* buckets) {
-        return QStringLiteral("coalesce(sum(%1) FILTER (WHERE x.K %2), 0)").arg(QLatin1String(value), QLatin1String(buckets));
+        return QStringLiteral("coalesce(sum(m.%1) FILTER (WHERE m.K %2), 0)").arg(QLatin1String(value), QLatin1String(buckets));
     };
-    const char* unit = "x.U";
-    const QString zero = QStringLiteral("0");
-    return {{"FUT_BUYTURN", sumOf("x.V", "= 1")},
-            {"FUT_SALETURN", sumOf("x.V", "= 2")},
-            {"FUT_TURN", sumOf("x.V", "BETWEEN 1 AND 3")},
-            {"OPT_BUYTURN", sumOf("x.V", "= 4")},
-            {"OPT_SALETURN", sumOf("x.V", "= 5")},
-            {"OPT_TURN", sumOf("x.V", "BETWEEN 4 AND 6")},
-            {"BROK", QStringLiteral("coalesce(sum(x.TRN_BROK), 0)")},
-            {"FUT_LOT", lots ? sumOf(unit, "BETWEEN 1 AND 3") : zero},
-            {"OPT_LOT", lots ? sumOf(unit, "BETWEEN 4 AND 6") : zero}};
+    return {{"FUT_BUYTURN", sumOf("V", "= 1") + divisor},
+            {"FUT_SALETURN", sumOf("V", "= 2") + divisor},
+            {"FUT_TURN", sumOf("V", "BETWEEN 1 AND 3") + divisor},
+            {"OPT_BUYTURN", sumOf("V", "= 4") + divisor},
+            {"OPT_SALETURN", sumOf("V", "= 5") + divisor},
+            {"OPT_TURN", sumOf("V", "BETWEEN 4 AND 6") + divisor},
+            {"BROK", kBrokerage},
+            {"FUT_LOT", sumOf("U", "BETWEEN 1 AND 3")},
+            {"OPT_LOT", sumOf("U", "BETWEEN 4 AND 6")}};
+}
+
+// The brokerage and the lots of a bucket. SLBTRNMAST and FOCTRNMAST fix their scales
+// (numeric(14,4) and numeric(14,2)), so there they are summed as whole bigints, which the parallel
+// workers add and hand over far more cheaply than numeric sums; scaled back, each sum is the
+// numeric sum to the digit and keeps its scale. A bucket of missing lots sums to NULL rather than
+// 0, which the union's sums read alike. The summary table's brokerage has no fixed scale.
+QString brokerageSum(bool fixedScales) {
+    return fixedScales ? QStringLiteral("sum((t.TRN_BROK * 10000)::bigint) * 0.0001") : QStringLiteral("sum(t.TRN_BROK)");
+}
+QString lotSum(bool fixedScales) {
+    return fixedScales ? QStringLiteral("sum((abs(t.FO_UNIT) * 100)::bigint) * 0.01") : QStringLiteral("sum(abs(coalesce(t.FO_UNIT, 0)))");
 }
 
 // The filters of the trades themselves: period, exchange, type, client range and user.
@@ -126,35 +139,31 @@ struct MemberKeys {
 
 // The turnover, brokerage and closing members of a trade table in one scan: every row that is
 // not brought or carried forward counts its brokerage, the members' own rows their turnover.
-// The trades are summed per client and trade key first; the client's master row and filters
-// then meet those sums, not each trade.
+// The trades are summed per client, trade key and bucket (K, V, B, U: bucket, turnover,
+// brokerage, lots): each trade's bucket is worked once, as a grouping key, and the parallel
+// workers share the sums. The client's master row and filters then meet those few rows per
+// client, and the union's sums (sums()) take the columns from them: numeric sums are exact, so
+// summing the bucket sums changes no total.
 void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const MemberKeys& keys) {
-    QStringList out, inner, group{QStringLiteral("x.PARTY")};
+    QStringList out, inner;
     for (const Column& k : keys.trade) {
-        out << QStringLiteral("g.") + k.name;
-        inner << QStringLiteral("%1 AS %2").arg(k.expr, k.name);
-        group << QStringLiteral("x.") + k.name;
+        out << QStringLiteral("g.") + k.name + QStringLiteral(", ");
+        inner << QStringLiteral("%1 AS %2, ").arg(k.expr, k.name);
     }
-    s.add(QStringLiteral("SELECT ") + out.join(QLatin1String(", ")) + (out.isEmpty() ? QString() : QStringLiteral(", ")));
-    QList<Column> client = keys.client;
-    for (const char* c : {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN", "BROK", "FUT_LOT",
-                          "OPT_LOT"})
-        client << Column{c, QStringLiteral("g.") + QLatin1String(c)};
-    selectList(s, client);
-    s.add(QStringLiteral(" FROM (SELECT ") + group.join(QLatin1String(", ")) + QStringLiteral(", "));
-    selectList(s, sums(lots));
-    // The trades are summed per client, key and bucket first: each trade's bucket is worked once
-    // (a grouping key), the parallel workers share the sums, and the FILTERs then read a few rows
-    // per client. Numeric sums are exact, so summing the bucket sums changes no total.
-    QStringList positions{QStringLiteral("1")};
-    for (int i = 0; i <= inner.size(); ++i) positions << QString::number(i + 2);
-    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, sum(%3) AS V, sum(t.TRN_BROK) AS TRN_BROK, "
-                         "sum(abs(coalesce(t.FO_UNIT, 0))) AS U FROM %4 t WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
-              .arg(inner.isEmpty() ? QString() : inner.join(QLatin1String(", ")) + QStringLiteral(", "), bucketOf(f), valueOf(f),
-                   tab(table)));
+    s.add(QStringLiteral("SELECT ") + out.join(QString()));
+    QList<Column> cols = keys.client;
+    for (const char* c : {"K", "V", "B", "U"}) cols << Column{c, QStringLiteral("g.") + QLatin1String(c)};
+    selectList(s, cols);
+    QStringList positions;
+    for (int i = 1; i <= inner.size() + 2; ++i) positions << QString::number(i);
+    const bool fixedScales = table == QLatin1String("SLBTRNMAST") || table == QLatin1String("FOCTRNMAST");
+    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, sum(%3) AS V, %4 AS B, %5 AS U FROM %6 t "
+                         "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
+              .arg(inner.join(QString()), bucketOf(f), valueOf(f), brokerageSum(fixedScales),
+                   lots ? lotSum(fixedScales) : QStringLiteral("CAST(NULL AS numeric)"), tab(table)));
     tradeFilters(s, f);
-    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")) + QStringLiteral(") x GROUP BY ") +
-          group.join(QLatin1String(", ")) + QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
+    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")) +
+          QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
     clientOnlyFilters(s, f);
 }
 
@@ -224,15 +233,14 @@ SqlStatement aggregate(const TurnoverFilter& f, bool forGrid) {
     }
     // The report divides the turnover by the unit; the grid divides it on display.
     const QString divisor = forGrid ? QString() : QStringLiteral(" / %1").arg(unitDivisor(f.unit));
-    for (const char* c : kTurns) cols << Column{c, QStringLiteral("sum(m.%1)%2").arg(QLatin1String(c), divisor)};
-    cols << Column{"BROK", QStringLiteral("sum(m.BROK)")};
-    if (forGrid) cols << Column{"FUT_LOT", QStringLiteral("sum(m.FUT_LOT)")} << Column{"OPT_LOT", QStringLiteral("sum(m.OPT_LOT)")};
+    const QList<Column> turnover = sums(divisor);
+    cols << turnover.mid(0, forGrid ? 9 : 7);
     s.add(QStringLiteral("SELECT "));
     selectList(s, cols);
     s.add(QStringLiteral(" FROM ("));
     turnoverUnion(s, f, forGrid);
     s.add(QStringLiteral(") m GROUP BY ") + group.join(QLatin1String(", ")));
-    if (f.withoutBrokerage) s.add(QStringLiteral(" HAVING sum(m.BROK) = 0"));
+    if (f.withoutBrokerage) s.add(QStringLiteral(" HAVING ") + kBrokerage + QStringLiteral(" = 0"));
     if (!f.consolidated) return s.statement();
 
     // One row per trade type over the range; the turnover is in its unit already.
@@ -327,8 +335,7 @@ SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
     QStringList group;
     for (const Column& k : keys.trade + keys.client) group << QStringLiteral("m.") + k.name;
     QList<Column> cols = display;
-    for (const char* c : kTurns) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
-    for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) cols << Column{c, QStringLiteral("sum(m.%1)").arg(QLatin1String(c))};
+    cols << sums();
     Sql s;
     s.add(QStringLiteral("SELECT "));
     selectList(s, cols);

@@ -64,6 +64,33 @@ TEST_F(Outputs, GridRowsInTheUnitAndTheTotalsRow) {
     EXPECT_EQ(dated.mid(0, 3), (QStringList{"17-12-2026", "", ""}));
 }
 
+TEST(GridAmounts, ShownAsTheDecimalTypeWritesThemInEveryUnit) {
+    // Server texts of every form an amount can take, in fields spelt as the readers give them and
+    // in lower case.
+    const char* const texts[] = {"1000.0000", "-0.5000", "0.0000", "0", "", "123456789012345.6789", "999999999999999999",
+                                 "12345678901234567890.1234", "0.000000000000000001", "-42", "7.10"};
+    for (const bool lower : {false, true}) {
+        report::Data d;
+        for (const char* f : {"CLIENT", "NAME", "BRANCH", "FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN",
+                              "OPT_TURN", "BROK", "FUT_LOT", "OPT_LOT"})
+            d.fields << (lower ? QString::fromLatin1(f).toLower() : QString::fromLatin1(f));
+        for (const char* t : texts) {
+            QVariantList row{"A", "Client A", "HO"};
+            for (int i = 0; i < 9; ++i) row << (i == 4 ? QVariant() : QVariant(QString::fromLatin1(t)));  // OPT_SALETURN missing
+            d.rows << row;
+        }
+        for (const qint64 divisor : {1LL, 100000LL}) {
+            for (int r = 0; r < d.rows.size(); ++r) {
+                const db::Decimal v = QByteArray(texts[r]).isEmpty() ? db::Decimal(0) : db::decimalFromText(texts[r]);
+                const QString unit = db::decimalToText(v / divisor), plain = db::decimalToText(v);
+                SCOPED_TRACE(std::string(texts[r]) + " / " + std::to_string(divisor) + (lower ? " lower" : ""));
+                EXPECT_EQ(reports::turnoverGridRow(d, r, divisor, false).mid(3),
+                          (QStringList{unit, unit, unit, unit, "0", unit, db::decimalToText((v + v) / divisor), plain, plain, plain}));
+            }
+        }
+    }
+}
+
 TEST_F(Outputs, TradeDetailTextFileAndGridRow) {
     client("A");
     sql("UPDATE " + t("PARTYMST") + " SET PAR_NAME = 'Shah, \"Raj\" & Co' WHERE PAR_CODE = 'A'");

@@ -191,6 +191,58 @@ TEST_F(Turnover, GridCarriesLotsAndCustodianMembers) {
     EXPECT_EQ(reports::turnoverSourceTable(f), "FOCTRNMAST");
 }
 
+TEST_F(Turnover, GridSumsKeepEveryDigitAndScaleOfTheirTable) {
+    client("A");
+    Deal a;
+    a.brok = "1.2345";
+    a.unit = "-1.25";
+    deal(a);
+    Deal missing;  // no brokerage, no lots
+    missing.brok = nullptr;
+    deal(missing);
+    Deal o;
+    o.type = "OPTIDX";
+    o.strike = "100";
+    o.brok = "0.0001";
+    deal(o);
+    Deal c;
+    c.table = "FOCTRNMAST";
+    c.brok = "3";
+    c.unit = "2";
+    deal(c);
+    Deal summ;  // the summary table's brokerage has no fixed scale
+    summ.table = "SLBTRNMAST_SUMM";
+    summ.brok = "0.123456";
+    summ.unit = "1.5";
+    deal(summ);
+    struct Case {
+        bool custodian, summary;
+        const char* sums;  // FUT_TURN|OPT_TURN|BROK|FUT_LOT|OPT_LOT as the server writes them
+    };
+    const Case cases[] = {
+        {false, false, "2000.0000|1000.0000|1.2346|1.25|0"},
+        {true, false, "3000.0000|1000.0000|4.2346|3.25|0"},
+        {false, true, "1000.000000000|0|0.123456|1.50|0"},
+    };
+    for (const Case& k : cases) {
+        TurnoverFilter f = filter();
+        f.includeCustodian = k.custodian;
+        f.summaryTable = k.summary;
+        const report::Data r = run(reports::foturnbrokQuery(f));
+        ASSERT_EQ(r.rows.size(), 1);
+        QStringList raw;
+        for (const char* c : {"FUT_TURN", "OPT_TURN", "BROK", "FUT_LOT", "OPT_LOT"}) raw << r.rows[0][r.indexOf(QLatin1String(c))].toString();
+        EXPECT_EQ(raw.join('|'), k.sums) << "custodian " << k.custodian << ", summary " << k.summary;
+    }
+    // The bigint sums of the brokerage and lots rest on these scales.
+    const QVariant scales = db::scalar(db(), "SELECT string_agg(table_name || '.' || column_name || ' ' || numeric_precision || ',' || "
+                                             "numeric_scale, ' ' ORDER BY table_name, column_name) FROM information_schema.columns "
+                                             "WHERE table_schema = lower(?) AND table_name IN ('slbtrnmast', 'foctrnmast') "
+                                             "AND column_name IN ('trn_brok', 'fo_unit')",
+                                       {owner()});
+    EXPECT_EQ(scales.toString(), "foctrnmast.fo_unit 14,2 foctrnmast.trn_brok 14,4 slbtrnmast.fo_unit 14,2 slbtrnmast.trn_brok 14,4");
+}
+
 TEST_F(Turnover, GridOptionsGroupByTheirKeys) {
     client("A");
     Deal a;
