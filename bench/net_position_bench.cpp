@@ -220,9 +220,11 @@ int main(int argc, char** argv) {
                         median(runs()["statement"]) / bare);
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the short as-on statement alone", median(runs()["ason"]) / bare);
         }
-        if (!runs()["floor ratio"].empty())
+        if (!runs()["floor ratio"].empty()) {
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the floor: the report's sums alone",
                         median(runs()["floor ratio"]));
+            bench::printRatioGoal("net position vs its sums", ratio / median(runs()["floor ratio"]), 1.3, "sums floor");
+        }
         bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

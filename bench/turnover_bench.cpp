@@ -106,6 +106,11 @@ int main(int argc, char** argv) {
                               "GROUP BY");
         std::printf("      %-44s %.2fx  the GROUP BY's median (bare %.1f s)\n", "the floor: the report's sums alone",
                     median(runs()["floor ratio"]), median(runs()["bare"]) / 1000);
+        const double floor = median(runs()["floor ratio"]);
+        bench::printRatioGoal(("turnover grid vs its sums, " + trades + " trades").constData(), median(runs()["grid ratio"]) / floor, 1.3,
+                              "sums floor");
+        bench::printRatioGoal(("turnover report vs its sums, " + trades + " trades").constData(), median(runs()["report ratio"]) / floor,
+                              1.3, "sums floor");
     }
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
