@@ -261,29 +261,40 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
         run != nullptr);
     // In this order, so the columns keep theirs; one statement each, so the shared names do too.
     QString columns = contract.columns({"PAR_CODE", "PAR_NAME", "PAR_ADD1", "PAR_ADD2", "PAR_ADD3", "PAR_ADD4", "CONTNO", "PDATE"});
-    columns += QStringLiteral(
-            ", t.ORDERNO, t.ORDER_TIME, t.TRADENO, CASE WHEN t.TRADESTATUS IN ('11', '12') THEN t.TRADE_TIME ELSE t.TRADESTATUS END "
-            "AS TRADE_TIME, "
-            "CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END AS PURQTY, "
-            "CASE WHEN t.TRN_QTY > 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS PURPRICE, "
-            "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS PUR_BROK, "
-            "CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS PURSTAX, "
-            "CASE WHEN t.TRN_QTY > 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE + t.TRN_BROK, 0) ELSE 0 END AS PURVALUE, "
-            "CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN concat(t.SECURITYNAME, ' ', t.OPTIONTYPE, ' ', trim_scale(t.STRIKEPRICE)) "
-            "  ELSE t.SECURITYNAME END AS SECURITYNAME, "
-            "CASE WHEN t.TRN_QTY < 0 THEN t.TRN_QTY ELSE 0 END AS SALEQTY, "
-            "CASE WHEN t.TRN_QTY < 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END AS SALEPRICE, "
-            "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END AS SALE_BROK, "
-            "CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END AS SALESTAX, "
-            "CASE WHEN t.TRN_QTY < 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE - t.TRN_BROK, 0) ELSE 0 END AS SALEVALUE, "
-            "coalesce(t.NETPRICE, 0) AS NETPRICE, left(t.INSTRUMENT_TYPE, 3) AS INS_TYP, t.SYMBOL, t.EXPIRYDATE, t.TRADE_DATE, "
-            "coalesce(t.TRADESTATUS, ' ') AS TRADESTATUS, t.STRIKEPRICE AS STRK");
+    // The trade's own columns, each left out of a run's rows when the layout does not read it.
+    QVariantList columnArgs;
+    const auto own = [&](const char* name, const QString& sql, const QVariantList& args = {}) {
+        if (run && !run->tradeColumns.isEmpty() && !run->tradeColumns.contains(QLatin1String(name))) return;
+        columns += QStringLiteral(", ") + sql + QStringLiteral(" AS ") + QLatin1String(name);
+        columnArgs << args;
+    };
+    own("ORDERNO", QStringLiteral("t.ORDERNO"));
+    own("ORDER_TIME", QStringLiteral("t.ORDER_TIME"));
+    own("TRADENO", QStringLiteral("t.TRADENO"));
+    own("TRADE_TIME", QStringLiteral("CASE WHEN t.TRADESTATUS IN ('11', '12') THEN t.TRADE_TIME ELSE t.TRADESTATUS END"));
+    own("PURQTY", QStringLiteral("CASE WHEN t.TRN_QTY > 0 THEN t.TRN_QTY ELSE 0 END"));
+    own("PURPRICE", QStringLiteral("CASE WHEN t.TRN_QTY > 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END"));
+    own("PUR_BROK", QStringLiteral("CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END"));
+    own("PURSTAX", QStringLiteral("CASE WHEN t.TRN_QTY > 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END"), {rate});
+    own("PURVALUE", QStringLiteral("CASE WHEN t.TRN_QTY > 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE + t.TRN_BROK, 0) ELSE 0 END"));
+    own("SECURITYNAME", QStringLiteral("CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN concat(t.SECURITYNAME, ' ', t.OPTIONTYPE, ' ', "
+                                       "trim_scale(t.STRIKEPRICE)) ELSE t.SECURITYNAME END"));
+    own("SALEQTY", QStringLiteral("CASE WHEN t.TRN_QTY < 0 THEN t.TRN_QTY ELSE 0 END"));
+    own("SALEPRICE", QStringLiteral("CASE WHEN t.TRN_QTY < 0 THEN coalesce(t.TRADEPRICE, 0) ELSE 0 END"));
+    own("SALE_BROK", QStringLiteral("CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) ELSE 0 END"));
+    own("SALESTAX", QStringLiteral("CASE WHEN t.TRN_QTY < 0 THEN abs(coalesce(t.TRN_BROK, 0)) * CAST(? AS numeric) ELSE 0 END"), {rate});
+    own("SALEVALUE", QStringLiteral("CASE WHEN t.TRN_QTY < 0 THEN coalesce(abs(t.TRN_QTY) * t.TRADEPRICE - t.TRN_BROK, 0) ELSE 0 END"));
+    own("NETPRICE", QStringLiteral("coalesce(t.NETPRICE, 0)"));
+    own("INS_TYP", QStringLiteral("left(t.INSTRUMENT_TYPE, 3)"));
+    own("SYMBOL", QStringLiteral("t.SYMBOL"));
+    own("EXPIRYDATE", QStringLiteral("t.EXPIRYDATE"));
+    own("TRADE_DATE", QStringLiteral("t.TRADE_DATE"));
+    own("TRADESTATUS", QStringLiteral("coalesce(t.TRADESTATUS, ' ')"));
+    own("STRK", QStringLiteral("t.STRIKEPRICE"));
     columns += contract.columns({"TOTALSTT", "FSTAX", "OPSTAX", "STAX"});
-    columns += QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN %1 ELSE 0 END AS OP_NSETAX")
-                   .arg(contract.value(QLatin1String("OPT_NSETAX")));
+    own("OP_NSETAX", QStringLiteral("CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN %1 ELSE 0 END").arg(contract.value(QLatin1String("OPT_NSETAX"))));
     columns += contract.columns({"DEBIT"});
-    columns += QStringLiteral(", CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE %1 END AS FUT_NSETAX")
-                   .arg(contract.value(QLatin1String("FDLY_NSETAX")));
+    own("FUT_NSETAX", QStringLiteral("CASE WHEN left(t.INSTRUMENT_TYPE, 3) = 'OPT' THEN 0 ELSE %1 END").arg(contract.value(QLatin1String("FDLY_NSETAX"))));
     columns += contract.columns({"STAX2", "WNSETAX2", "DEBIT3", "STAX3", "WNSETAX3", "ITAXNO"});
     columns.remove(0, 2);
 
@@ -295,7 +306,7 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
     if (run) {
         RunParts parts;
         parts.columns = columns + QStringLiteral(", l.RUN_KEY");
-        parts.columnArgs = {rate, rate};
+        parts.columnArgs = columnArgs;
         parts.tradeWhere = trades.add(QStringLiteral(" AND left(t.INSTRUMENT_TYPE, 3) IN ('OPT', 'SLB', 'FUT')"));
         parts.contractJoins = contractJoins(kTradeKey);
         parts.contractWhere = clients;
@@ -307,7 +318,7 @@ SqlStatement BuildContractNoteQuery(const QSqlDatabase& db, const QString& owner
         return runStatement(owner, *run, parts);
     }
     Text s{QStringLiteral("SELECT %1 FROM %2 t JOIN %3 p ON p.PAR_CODE = t.CLIENTCODE").arg(columns, t(owner, "SLBTRNMAST"), t(owner, "PARTYMST")),
-           {rate, rate}};
+           columnArgs};
     const Text joins = contractJoins(kTradeKey);
     s.add(joins.sql, joins.args).add(QStringLiteral(" WHERE ")).add(trades.sql, trades.args);
     s.add(QStringLiteral(" AND ")).add(clients.sql, clients.args);

@@ -43,6 +43,9 @@ QString runKeysJoin(const QString& list, const QString& order);
 // order.
 struct RunScope {
     SqlStatement list;
+    // The trade's own columns the layout reads (BuildContractNoteQuery); the rows carry only these.
+    // Empty: all of them.
+    QStringList tradeColumns{};
     // Set by the builder: the values its rows share with their contract, one row per contract of
     // the list with RUN_KEY, under the names the rows would carry them by. The rows leave them out,
     // so the day's trades do not carry each contract's names and sums; empty when there are none.

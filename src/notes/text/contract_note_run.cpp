@@ -259,8 +259,9 @@ QList<std::pair<QString, QString>> tradeStatementSettings() {
             {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
 }
 
-void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) {
-    const RunScope scope{st.list};
+void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                  const QStringList& reads) {
+    const RunScope scope{st.list, reads};
     st.trades = build(db, owner, filter, &scope);
     st.contractValues = scope.contractValues;
 }

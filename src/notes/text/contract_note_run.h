@@ -103,8 +103,10 @@ struct RunStatements {
 
 // A builder of a run's trade rows (BuildContractNoteQuery, BuildTradeListQuery, ...).
 using RunTradeBuilder = SqlStatement (*)(const QSqlDatabase&, const QString&, const ContractNoteFilter&, const RunScope*);
-// Sets st.trades over st.list by `build`, with st.contractValues, which its rows leave out.
-void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter);
+// Sets st.trades over st.list by `build`, with st.contractValues, which its rows leave out; with
+// only the trade columns `reads` when given (RunScope::tradeColumns).
+void setRunTrades(RunStatements& st, RunTradeBuilder build, const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter,
+                  const QStringList& reads = {});
 
 // The per-contract values a layout reads at its summary.
 struct ContractContext {

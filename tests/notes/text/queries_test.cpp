@@ -177,6 +177,13 @@ TEST_F(Queries, ARunsTradesAreTheRangesInTheListsOrder) {
     EXPECT_FALSE(run.contractValues.sql.isEmpty());
     EXPECT_EQ(tradeNumbers(contractNotes), order);
     EXPECT_EQ(ran(contractNotes), whole(notes::BuildContractNoteQuery(db(), owner(), f)));
+    // A run that reads a few of the trade's own columns gets only those, with the same values (the
+    // sale's service tax without the purchase's bound rate before it; the ledger's levy).
+    const notes::RunScope lean{run.list, {"SALESTAX", "TRADENO", "FUT_NSETAX"}};
+    const notes::SqlStatement leanNotes = notes::BuildContractNoteQuery(db(), owner(), f, &lean);
+    EXPECT_EQ(columns(leanNotes).join(' '), "TRADENO SALESTAX FUT_NSETAX RUN_KEY");
+    const QStringList leanColumns{"TRADENO", "SALESTAX", "FUT_NSETAX", "RUN_KEY"};
+    EXPECT_EQ(values(leanNotes, leanColumns), values(contractNotes, leanColumns));
     const notes::SqlStatement tradeList = notes::BuildTradeListQuery(db(), owner(), f, &run);
     EXPECT_FALSE(run.contractValues.sql.isEmpty());
     EXPECT_EQ(tradeNumbers(tradeList), order);

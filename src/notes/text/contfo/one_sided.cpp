@@ -18,6 +18,35 @@ db::Decimal saleStt(const NoteRow& t, bool sale) {
     return boost::multiprecision::abs(valueOf(t["SALEQTY"]) * valueOf(t["SALEPRICE"])) * db::Decimal("0.00017");
 }
 
+// The trade columns a line of these cells and the note's sums read.
+QStringList lineReads(const QList<TradeCell>& cells) {
+    QStringList reads{QStringLiteral("PURQTY"), QStringLiteral("SALEQTY"), QStringLiteral("PURVALUE"), QStringLiteral("SALEVALUE")};
+    for (const TradeCell& cell : cells) {
+        switch (cell.piece) {
+            case Piece::Blanks:
+            case Piece::Side:
+            case Piece::Quantity:
+            case Piece::BoughtQty:
+            case Piece::SoldQty:
+            case Piece::Value: break;
+            case Piece::OrderNo: reads << QStringLiteral("ORDERNO"); break;
+            case Piece::OrderTime: reads << QStringLiteral("ORDER_TIME"); break;
+            case Piece::TradeNo: reads << QStringLiteral("TRADENO"); break;
+            case Piece::TradeTime: reads << QStringLiteral("TRADE_TIME"); break;
+            case Piece::Security: reads << QStringLiteral("SECURITYNAME"); break;
+            case Piece::Price:
+            case Piece::GrossValue: reads << QStringLiteral("PURPRICE") << QStringLiteral("SALEPRICE"); break;
+            case Piece::Brokerage: reads << QStringLiteral("PUR_BROK") << QStringLiteral("SALE_BROK"); break;
+            case Piece::ServiceTax:
+            case Piece::NetAmount:
+            case Piece::NetDue: reads << QStringLiteral("PURSTAX") << QStringLiteral("SALESTAX"); break;
+            case Piece::NetPrice: reads << QStringLiteral("NETPRICE"); break;
+            case Piece::SaleStt: reads << QStringLiteral("TRADESTATUS") << QStringLiteral("SALEPRICE"); break;
+        }
+    }
+    return reads;
+}
+
 }  // namespace
 
 bool isSale(const NoteRow& t) { return valueOf(t["PURQTY"]) == 0; }
@@ -29,7 +58,8 @@ db::Decimal netAmount(const NoteRow& t) {
 RunStatements OneSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, m_.listColumns);
-    setRunTrades(st, m_.trades == TradeSource::NoStt ? BuildTradeListQueryNoStt : BuildContractNoteQuery, db, owner, filter);
+    if (m_.trades == TradeSource::NoStt) setRunTrades(st, BuildTradeListQueryNoStt, db, owner, filter);
+    else setRunTrades(st, BuildContractNoteQuery, db, owner, filter, lineReads(m_.line));
     if (!m_.billColumns.isEmpty()) st.lookups << std::pair{kBills, billSums(st.list, owner, m_.billKinds, m_.billColumns)};
     for (const TotalsPart* p : {&m_.purchaseMiddle, &m_.purchaseRight, &m_.saleMiddle, &m_.saleRight})
         if (p->amount == Amount::Charges) {

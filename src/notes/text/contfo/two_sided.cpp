@@ -35,7 +35,11 @@ QString fieldText(const NoteRow& row, const Field& f) {
 RunStatements TwoSidedNote::statements(const QSqlDatabase& db, const QString& owner, const ContractNoteFilter& filter) const {
     RunStatements st;
     st.list = contractListStatement(owner, filter, {}, m_.byContractType);
-    setRunTrades(st, BuildContractNoteQuery, db, owner, filter);
+    // The line's columns and those of the note's sums.
+    QStringList reads{QStringLiteral("PURQTY"), QStringLiteral("SALEQTY"), QStringLiteral("PURVALUE"), QStringLiteral("SALEVALUE")};
+    for (const Field& f : m_.line)
+        if (f.column) reads << QLatin1String(f.column);
+    setRunTrades(st, BuildContractNoteQuery, db, owner, filter, reads);
     st.lookups << std::pair{kBills, billSums(st.list, owner, {QStringLiteral("FDLY"), QStringLiteral("OPTDLY")}, m_.billColumns)};
     st.lookups << std::pair{kCharges, chargesOfDay(st.list, owner)};
     if (m_.levyLines) st.lookups << std::pair{kCaptions, levyCaptions(st.list, owner)};
