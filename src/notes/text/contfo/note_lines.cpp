@@ -42,6 +42,10 @@ void NoteSums::add(const NoteRow& t) {
     traded = true;
 }
 
+QStringList NoteSums::tradeReads() {
+    return {QStringLiteral("PURQTY"), QStringLiteral("SALEQTY"), QStringLiteral("PURVALUE"), QStringLiteral("SALEVALUE")};
+}
+
 QString listLine(const QList<ListField>& fields, const NoteRow& row) {
     QString line;
     for (const ListField& f : fields) {

@@ -47,6 +47,8 @@ struct NoteSums {
     db::Decimal total = 0, brokerage = 0;  // the trade lists' TOTAL (sales less purchases) and TRN_BROK
     bool traded = false;
     void add(const NoteRow& t);
+    // The trade columns add() reads, which a run's trade rows must carry.
+    static QStringList tradeReads();
 };
 
 // A field of the trade-list layouts' lines (rows of the trade-list builders).

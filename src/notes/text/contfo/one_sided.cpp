@@ -20,7 +20,7 @@ db::Decimal saleStt(const NoteRow& t, bool sale) {
 
 // The trade columns a line of these cells and the note's sums read.
 QStringList lineReads(const QList<TradeCell>& cells) {
-    QStringList reads{QStringLiteral("PURQTY"), QStringLiteral("SALEQTY"), QStringLiteral("PURVALUE"), QStringLiteral("SALEVALUE")};
+    QStringList reads = NoteSums::tradeReads();
     for (const TradeCell& cell : cells) {
         switch (cell.piece) {
             case Piece::Blanks:

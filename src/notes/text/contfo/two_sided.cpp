@@ -36,7 +36,7 @@ RunStatements TwoSidedNote::statements(const QSqlDatabase& db, const QString& ow
     RunStatements st;
     st.list = contractListStatement(owner, filter, {}, m_.byContractType);
     // The line's columns and those of the note's sums.
-    QStringList reads{QStringLiteral("PURQTY"), QStringLiteral("SALEQTY"), QStringLiteral("PURVALUE"), QStringLiteral("SALEVALUE")};
+    QStringList reads = NoteSums::tradeReads();
     for (const Field& f : m_.line)
         if (f.column) reads << QLatin1String(f.column);
     setRunTrades(st, BuildContractNoteQuery, db, owner, filter, reads);
