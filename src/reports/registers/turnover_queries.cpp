@@ -301,7 +301,6 @@ SqlStatement showfoturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, 
 
 SqlStatement foturnbrokQuery(const TurnoverFilter& f) { return aggregate(f, true); }
 
-
 SqlStatement foturnbrok_expiryQuery(const TurnoverFilter& f) {
     TurnoverFilter g = f;
     g.includeCustodian = false;
