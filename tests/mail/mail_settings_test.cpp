@@ -53,8 +53,9 @@ TEST_F(Settings, FirstOpeningCreatesTheTableAndSavesKeepOneSealedRow) {
     saveMsgSetup(second);
     EXPECT_EQ(rows("SELECT SMTPHOST, SMTPPORT, POP3PORT FROM " + t("MSGSETUP")), QStringList{"smtp2.b.test|25|995"});
     const QStringList stored = rows("SELECT SMTPPWD, POP3PWD FROM " + t("MSGSETUP"));
-    EXPECT_FALSE(stored[0].contains("s3cret"));
-    EXPECT_FALSE(stored[0].contains("n3w"));
+    // A sealed box is random base64: a short password may turn up in it by chance, so the
+    // test is the form of each column, not the absence of the clear text.
+    for (const QString& column : stored[0].split('|')) EXPECT_TRUE(crypto::looksSealed(column)) << column.toStdString();
     const MsgSetupRead r = readMsgSetup();
     EXPECT_EQ(r.values.smtpPassword, "s3cret");
     EXPECT_EQ(r.values.pop3Password, "n3w");
@@ -85,7 +86,7 @@ TEST_F(Settings, OlderClearTextIsReadAndAnotherKeysSealIsNot) {
 
 TEST_F(Settings, SmtpServerSealsItsPasswordAndSaysWhenParaHasNoRow) {
     ASSERT_TRUE(saveSmtpServer({"smtp.b.test", "office", "pw1", "sign@b.test"}));
-    EXPECT_FALSE(rows("SELECT SMTPASSWORD FROM " + t("PARA"))[0].contains("pw1"));
+    EXPECT_TRUE(crypto::looksSealed(rows("SELECT SMTPASSWORD FROM " + t("PARA"))[0]));
     const SmtpServerRead r = readSmtpServer();
     EXPECT_EQ(r.values.server, "smtp.b.test");
     EXPECT_EQ(r.values.password, "pw1");
