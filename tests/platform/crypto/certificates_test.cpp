@@ -117,7 +117,7 @@ TEST_F(Certificates, EncryptedCopyOpensOnlyWithTheCertificatesKey) {
     ASSERT_TRUE(crypto::encryptFile(store->at(0), doc, enc).ok);
     QFile e(enc);
     ASSERT_TRUE(e.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(e.readAll().contains("note"));
+    EXPECT_FALSE(e.readAll().contains("note \xe2\x82\xb9 100"));  // the whole clear line: a short word could occur by chance
     EXPECT_FALSE(crypto::decryptFile(store->at(1), enc, dec).ok);
     EXPECT_FALSE(QFile::exists(dec));
     ASSERT_TRUE(crypto::decryptFile(store->at(0), enc, dec).ok);
