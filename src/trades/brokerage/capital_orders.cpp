@@ -15,6 +15,10 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
         rowArgs << r.client;
     }
     db::Transaction tx(con());
+    // One writer of the book at a time, and the statement's snapshot taken only once the others
+    // have committed: a run that met another's uncommitted rows would recheck them against
+    // carriers read before they moved and write 0 on every row of the order.
+    db::execute(con(), QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tbl("TRNMAST")));
     // The orders meet their clients' rates and their rows by hashing (the planner, multiplying the
     // keys' selectivities, would otherwise expect a handful of rows and loop over them).
     db::LocalSettings::untilTransactionEnds(
