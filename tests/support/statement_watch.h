@@ -53,7 +53,10 @@ inline QString statementSeenWhileWriting(const QSqlDatabase& db, const QString& 
     std::atomic<bool> actionDone {false};
     QString seen;
     std::thread watch([&] {
-        const QByteArray sql = "SELECT query FROM pg_stat_activity WHERE pid = " + pid + " AND wait_event_type = 'Lock'";
+        // The trigger's wait alone: on a busy server a statement of the action can also wait, on a
+        // table lock held by autovacuum, and its text is not the one asked for.
+        const QByteArray sql =
+            "SELECT query FROM pg_stat_activity WHERE pid = " + pid + " AND wait_event_type = 'Lock' AND wait_event = 'advisory'";
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!actionDone && seen.isEmpty() && std::chrono::steady_clock::now() < giveUp) {
             PGresult* r = PQexec(watcher, sql.constData());
