@@ -303,23 +303,40 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                   : QStringLiteral("pa.FONSETAX");
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
+    // The trade book and the custodian trades fix their scales: quantity numeric(9), price and
+    // brokerage numeric(14,4), strike numeric(14,2). There the quantities are summed as int4 and
+    // the values of scale 4 as bigint ten-thousandths, which the parallel workers add and hand over
+    // far more cheaply than numeric sums; scaled back, each sum is the numeric sum to the digit,
+    // its scale included. The summary table's price and brokerage have no fixed scale, and a strike
+    // alone (turnover on strike) has scale 2 or none, so those stay numeric sums.
+    const bool fixedScales = table != QLatin1String("SLBTRNMAST_SUMM");
+    const QString qty = fixedScales ? QStringLiteral("sum(t.TRN_QTY::int4)") : QStringLiteral("sum(t.TRN_QTY)");
+    const auto amount = [&](const QString& value, const QString& filter, bool scale4) {
+        return fixedScales && scale4 ? QStringLiteral("sum((%1 * 10000)::bigint)%2 * 0.0001").arg(value, filter)
+                                     : QStringLiteral("sum(%1)%2").arg(value, filter);
+    };
+    const auto side = [](const char* condition) { return QStringLiteral(" FILTER (WHERE %1)").arg(QLatin1String(condition)); };
 
     // The trades alone per client and contract as traded: quantities and values by side, brokerage
     // and turnover. Clients, prices and parameters join these groups, far fewer than the trades,
     // afterwards; the sums add up again exactly.
     Sql trades;
     trades.add(QStringLiteral("SELECT t.CLIENTCODE, t.SECURITYNAME, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.OPTIONTYPE, "
-                              "t.STRIKEPRICE, t.EXCHANGE, sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY > 0) AS PQ, "
-                              "sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY < 0) AS SQ, sum(t.TRN_QTY) FILTER (WHERE t.TRN_QTY = 0) AS ZQ, "
-                              "sum(%1) FILTER (WHERE t.TRN_QTY > 0) AS PV, sum(%1) FILTER (WHERE t.TRN_QTY < 0) AS SV, "
-                              "sum(%1) FILTER (WHERE t.TRN_QTY = 0) AS ZV, ")
-                   .arg(v));
-    // The brokerage's absolute sum is its sum less twice its negative part.
-    if (!marketRateBasis) trades.add(QStringLiteral("sum(%1) AS SB, sum(t.TRN_BROK) FILTER (WHERE t.TRN_BROK < 0) AS NB, ").arg(b));
+                              "t.STRIKEPRICE, t.EXCHANGE, %1%2 AS PQ, %1%3 AS SQ, %1%4 AS ZQ, %5 AS PV, %6 AS SV, %7 AS ZV, ")
+                   .arg(qty, side("t.TRN_QTY > 0"), side("t.TRN_QTY < 0"), side("t.TRN_QTY = 0"),
+                        amount(v, side("t.TRN_QTY > 0"), true), amount(v, side("t.TRN_QTY < 0"), true),
+                        amount(v, side("t.TRN_QTY = 0"), true)));
+    // The brokerage's absolute sum is its sum less twice its negative part; a group's sum of
+    // missing brokerage is 0.
+    if (!marketRateBasis)
+        trades.add(QStringLiteral("coalesce(%1, 0) AS SB, %2 AS NB, ")
+                       .arg(amount(QStringLiteral("t.TRN_BROK"), {}, true),
+                            amount(QStringLiteral("t.TRN_BROK"), side("t.TRN_BROK < 0"), true)));
     const Bound asOn = dayOf(asOnDate), expiry = dayOf(expiryDate.isEmpty() ? asOnDate : expiryDate);
-    trades.add(QStringLiteral("sum(abs(t.TRN_QTY) * %1) FILTER (WHERE t.TRADESTATUS IN ('11', '12')) AS TV FROM %2 t "
-                              "WHERE t.TRADE_DATE <= %3")
-                   .arg(turnoverRate, tab(table), asOn.sql),
+    trades.add(QStringLiteral("%1 AS TV FROM %2 t WHERE t.TRADE_DATE <= %3")
+                   .arg(amount(QStringLiteral("abs(t.TRN_QTY) * ") + turnoverRate, side("t.TRADESTATUS IN ('11', '12')"),
+                               turnoverBasis != QLatin1String("S")),
+                        tab(table), asOn.sql),
                {asOn.value});
     if (exchange != QLatin1String("All")) trades.where(exchangeIs(QStringLiteral("t.EXCHANGE"), exchange), {exchange});
     const QString onExpiry = expiryDate.isEmpty() ? QStringLiteral(">=") : QStringLiteral("=");

@@ -136,6 +136,52 @@ TEST_F(Positions, NetPositionTurnoverBasesAndBalanceAsOnTheDate) {
     EXPECT_THROW(netPosition("SLBTRNMAST", false, {}, false, "N", "N", {}, "X"), std::invalid_argument);
 }
 
+// The sums come as the server gives numeric sums of the columns: a value's scale is its columns'
+// (quantity 0, price and brokerage 4, strike 2), and a sum of missing values only is 0 without one.
+TEST_F(Positions, NetPositionSumsKeepTheScalesOfTheirColumns) {
+    client("A");
+    client("B");
+    trade({.client = "A", .qty = "10", .price = "100", .brok = nullptr});
+    trade({.client = "A", .qty = "-4", .price = "-110.5", .brok = nullptr});
+    trade({.client = "B", .type = "OPTSTK", .option = "CE", .strike = "100", .qty = "2", .price = "5", .brok = "1"});
+    trade({.client = "B", .type = "OPTSTK", .option = "CE", .qty = "0", .price = "3", .brok = "-0.25"});
+    const QStringList fields = {"CODE", "strikeprice", "purqty", "pur_value", "saleqty", "sale_value", "net_qty", "net_value", "brok",
+                                "turnover"};
+    const auto raw = [&](const report::Data& d) {
+        QStringList out;
+        for (const auto& row : d.rows) {
+            QStringList parts;
+            for (const QString& f : fields) parts << (row[d.indexOf(f)].isNull() ? QStringLiteral("<null>") : row[d.indexOf(f)].toString());
+            out << parts.join(' ');
+        }
+        return out;
+    };
+    const struct {
+        const char* table;
+        const char* basis;
+        QStringList rows;
+    } cases[] = {
+        {"SLBTRNMAST", "SP",
+         {"A <null> 10 1000.0000 4 442.0000 6 -1442.0000 0 558.0000", "B 100.00 2 11.0000 0 0 2 -11.0000 1.0000 210.0000",
+          "B <null> 0 0 0 0 0 0.2500 0.2500 0.0000"}},
+        {"SLBTRNMAST", "S",
+         {"A <null> 10 1000.0000 4 442.0000 6 -1442.0000 0 0", "B 100.00 2 11.0000 0 0 2 -11.0000 1.0000 200.00",
+          "B <null> 0 0 0 0 0 0.2500 0.2500 0"}},
+        {"FOCTRNMAST", "P",
+         {"A <null> 10 1000.0000 4 442.0000 6 -1442.0000 0 558.0000", "B 100.00 2 11.0000 0 0 2 -11.0000 1.0000 10.0000",
+          "B <null> 0 0 0 0 0 0.2500 0.2500 0.0000"}},
+    };
+    sql("INSERT INTO " + t("FOCTRNMAST") + " (CLIENTCODE, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
+                                          "SECURITYNAME, TRN_QTY, TRADEPRICE, NETPRICE, TRADESTATUS, TRN_BROK, EXCHANGE) "
+                                          "SELECT CLIENTCODE, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
+                                          "SECURITYNAME, TRN_QTY, TRADEPRICE, NETPRICE, TRADESTATUS, TRN_BROK, EXCHANGE FROM " +
+        t("SLBTRNMAST"));
+    for (const auto& c : cases)
+        EXPECT_EQ(raw(run(netPosition(c.table, false, {}, false, "N", "N", {}, c.basis), "CODE, strikeprice NULLS LAST")), c.rows)
+            << c.table << c.basis;
+    sql("DELETE FROM " + t("FOCTRNMAST"));
+}
+
 TEST_F(Positions, NetPositionAddsUpEveryTradeOnceAtItsClosingPrice) {
     client("A");
     client("B");
