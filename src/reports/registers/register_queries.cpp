@@ -104,17 +104,16 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
 // minimum of "All Type", and of the option slab with "All Type"'s rate where it has none), after
 // the option cap; empty for contracts that earn nothing. The minima are 0 where the slab has none.
 // The trade's columns: Q its absolute quantity, PR its price with the strike, KIND the first
-// letters of the contract, LOT, DEC (an int).
+// letters of the contract, LOT, DEC (an int), CAP an option's cap (the same for both introducers).
 QString slabAmount(const QString& p) {
     const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC)");
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
     const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
     const QString allMin = QStringLiteral("x.%1AM").arg(p);
     const QString optMin = QStringLiteral("coalesce(x.%1OM / x.LOT, %2)").arg(p, allMin);
-    const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 0.025 * x.Q, 2), (x.Q / x.LOT * 100))");
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
-    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, %3) END")
-        .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))), higher);
+    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, x.CAP) END")
+        .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))));
 }
 
 }  // namespace
@@ -144,13 +143,14 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     clientFilters(s, f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
-    // apart too, so that its columns (the quantity, the price with the strike, the kind) are
-    // computed once per trade, not at every mention in the amounts.
+    // apart too, so that its columns (the quantity, the price with the strike, the kind, an
+    // option's cap) are computed once per trade, not at every mention in the amounts.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
-                  QStringLiteral("a.N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
-                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, "
-                                 "a.P2OR, a.P2OM"),
+                  QStringLiteral("a.N, t.TRN_BROK, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
+                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, CASE WHEN left(t.SECURITYNAME, 3) = 'OPT' THEN "
+                                 "greatest(round(t.TRADEPRICE * 0.025 * abs(t.TRN_QTY), 2), (abs(t.TRN_QTY) / c.LOT * 100)) END AS CAP, "
+                                 "a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
                   QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
