@@ -157,8 +157,11 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
     // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
     // leaves the sums to the parallel workers; OFFSET 0 (an integer cast) would bring every trade
-    // to the session's process first.
-    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
+    // to the session's process first. The brokerage (numeric(14,4) in SLBTRNMAST) goes to the sums
+    // as a whole bigint of ten-thousandths, which the workers add and hand over far more cheaply
+    // than a numeric; scaled back it is the numeric sum to the digit, with the same scale (and 0
+    // where every trade's brokerage is missing, as the sum of their zeros).
+    s.add(QStringLiteral(", y AS (SELECT x.N, (x.TRN_BROK * 10000)::bigint AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
                          "CASE WHEN x.HAS2 THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
@@ -169,7 +172,7 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
                                          "sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1, count(y.P%1) AS C%1");
     s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, z.B1, z.B2, CASE WHEN z.C1 > 0 THEN z.B1 + coalesce(z.M1, 0) END AS P1, "
                          "CASE WHEN z.C2 > 0 THEN z.B2 + coalesce(z.M2, 0) END AS P2, z.TURN "
-                         "FROM (SELECT y.N, sum(y.TB) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+                         "FROM (SELECT y.N, coalesce(sum(y.TB) * 0.0001, 0) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
               .arg(parts.arg(1), parts.arg(2)));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
