@@ -167,13 +167,14 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
     // the plain sums (P1, P2) made of the two parts: the same values and scales (the larger of the
-    // parts') as summing the amounts whole, with one sum of each amount rather than two.
-    const QString parts = QStringLiteral("coalesce(sum(y.P%1) FILTER (WHERE y.P%1 >= 0), 0) AS B%1, "
-                                         "sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1, count(y.P%1) AS C%1");
-    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, z.B1, z.B2, CASE WHEN z.C1 > 0 THEN z.B1 + coalesce(z.M1, 0) END AS P1, "
-                         "CASE WHEN z.C2 > 0 THEN z.B2 + coalesce(z.M2, 0) END AS P2, z.TURN "
-                         "FROM (SELECT y.N, coalesce(sum(y.TB) * 0.0001, 0) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
-              .arg(parts.arg(1), parts.arg(2)));
+    // parts') as summing the amounts whole, with one sum of each amount rather than two; a client
+    // with no amount has neither part.
+    const QString parts = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0) AS B%1, sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1");
+    const QString plain =
+        QStringLiteral("CASE WHEN z.B%1 IS NOT NULL OR z.M%1 IS NOT NULL THEN coalesce(z.B%1, 0) + coalesce(z.M%1, 0) END AS P%1");
+    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, %1, %2, z.TURN "
+                         "FROM (SELECT y.N, coalesce(sum(y.TB) * 0.0001, 0) AS TB, %3, %4, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+              .arg(plain.arg(1), plain.arg(2), parts.arg(1), parts.arg(2)));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
                          "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "
