@@ -76,8 +76,11 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
 // or ends, so its rows are those of every day in it, and the work follows the slab rows, not the
 // period's length. The fractions are taken by multiplying: the same values as dividing by 100,
 // with fewer digits to carry into every trade's product.
-// Each step is inlined where it is used and a span's end is found by a join, not a window, so that
-// the whole statement stays open to a parallel plan.
+// A span ends the day before the next one starts: at the earliest of the introducer's slabs'
+// ends from its first day on and the days before their later starts, or at the period's end (a
+// slab outside the period ends a span no earlier). Each step is inlined where it is used and a
+// span's end is found by a join with the slab rows, not a window, so that the whole statement
+// stays open to a parallel plan.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
     s.add(QStringLiteral("sb AS NOT MATERIALIZED (SELECT SLB_CLIENTCD AS INTRO, SLB_CONTRACT AS KIND, SLBFROM, SLBTO, FIXEDBROK, FIXMIN "
                          "FROM %1 WHERE SLB_BROKTYPE = 'NN' AND SLB_CONTRACT IN ('All Type', 'OPTIDX') "
@@ -88,8 +91,9 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
                          "CROSS JOIN LATERAL (VALUES (CAST(? AS date)), (sb.SLBFROM), (sb.SLBTO + 1)) v(B) "
                          "WHERE v.B BETWEEN CAST(? AS date) AND CAST(? AS date)), "),
           {f.dateFrom, f.dateFrom, f.dateTo});
-    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, coalesce(min(n.B) - 1, CAST(? AS date)) AS E "
-                         "FROM bp b LEFT JOIN bp n ON n.INTRO = b.INTRO AND n.B > b.B GROUP BY b.INTRO, b.B), "),
+    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, least(CAST(? AS date), min(CASE WHEN n.SLBFROM > b.B "
+                         "THEN n.SLBFROM - 1 END), min(CASE WHEN n.SLBTO >= b.B THEN n.SLBTO END)) AS E "
+                         "FROM bp b JOIN sb n ON n.INTRO = b.INTRO GROUP BY b.INTRO, b.B), "),
           {f.dateTo});
     const QString latest = QStringLiteral(
         "(SELECT DISTINCT ON (bp.INTRO, bp.B) bp.INTRO, bp.B, sb.FIXEDBROK, sb.FIXMIN FROM bp JOIN sb ON sb.INTRO = bp.INTRO "
