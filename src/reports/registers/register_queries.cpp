@@ -76,8 +76,11 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
 // or ends, so its rows are those of every day in it, and the work follows the slab rows, not the
 // period's length. The fractions are taken by multiplying: the same values as dividing by 100,
 // with fewer digits to carry into every trade's product.
-// Each step is inlined where it is used and a span's end is found by a join, not a window, so that
-// the whole statement stays open to a parallel plan.
+// A span ends the day before the next one starts: at the earliest of the introducer's slabs'
+// ends from its first day on and the days before their later starts, or at the period's end (a
+// slab outside the period ends a span no earlier). Each step is inlined where it is used and a
+// span's end is found by a join with the slab rows, not a window, so that the whole statement
+// stays open to a parallel plan.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
     s.add(QStringLiteral("sb AS NOT MATERIALIZED (SELECT SLB_CLIENTCD AS INTRO, SLB_CONTRACT AS KIND, SLBFROM, SLBTO, FIXEDBROK, FIXMIN "
                          "FROM %1 WHERE SLB_BROKTYPE = 'NN' AND SLB_CONTRACT IN ('All Type', 'OPTIDX') "
@@ -88,8 +91,9 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
                          "CROSS JOIN LATERAL (VALUES (CAST(? AS date)), (sb.SLBFROM), (sb.SLBTO + 1)) v(B) "
                          "WHERE v.B BETWEEN CAST(? AS date) AND CAST(? AS date)), "),
           {f.dateFrom, f.dateFrom, f.dateTo});
-    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, coalesce(min(n.B) - 1, CAST(? AS date)) AS E "
-                         "FROM bp b LEFT JOIN bp n ON n.INTRO = b.INTRO AND n.B > b.B GROUP BY b.INTRO, b.B), "),
+    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, least(CAST(? AS date), min(CASE WHEN n.SLBFROM > b.B "
+                         "THEN n.SLBFROM - 1 END), min(CASE WHEN n.SLBTO >= b.B THEN n.SLBTO END)) AS E "
+                         "FROM bp b JOIN sb n ON n.INTRO = b.INTRO GROUP BY b.INTRO, b.B), "),
           {f.dateTo});
     const QString latest = QStringLiteral(
         "(SELECT DISTINCT ON (bp.INTRO, bp.B) bp.INTRO, bp.B, sb.FIXEDBROK, sb.FIXMIN FROM bp JOIN sb ON sb.INTRO = bp.INTRO "
@@ -104,17 +108,16 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
 // minimum of "All Type", and of the option slab with "All Type"'s rate where it has none), after
 // the option cap; empty for contracts that earn nothing. The minima are 0 where the slab has none.
 // The trade's columns: Q its absolute quantity, PR its price with the strike, KIND the first
-// letters of the contract, LOT, DEC (an int).
+// letters of the contract, LOT, DEC (an int), CAP an option's cap (the same for both introducers).
 QString slabAmount(const QString& p) {
     const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC)");
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
     const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
     const QString allMin = QStringLiteral("x.%1AM").arg(p);
     const QString optMin = QStringLiteral("coalesce(x.%1OM / x.LOT, %2)").arg(p, allMin);
-    const QString higher = QStringLiteral("greatest(round(x.TRADEPRICE * 0.025 * x.Q, 2), (x.Q / x.LOT * 100))");
     // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
-    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, %3) END")
-        .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))), higher);
+    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, x.CAP) END")
+        .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))));
 }
 
 }  // namespace
@@ -144,33 +147,38 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     clientFilters(s, f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
-    // apart too, so that its columns (the quantity, the price with the strike, the kind) are
-    // computed once per trade, not at every mention in the amounts.
+    // apart too, so that its columns (the quantity, the price with the strike, the kind, an
+    // option's cap) are computed once per trade, not at every mention in the amounts.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
-                  QStringLiteral("a.N, t.TRN_BROK, t.TRADEPRICE, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
-                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, "
-                                 "a.P2OR, a.P2OM"),
+                  QStringLiteral("a.N, t.TRN_BROK, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
+                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, CASE WHEN left(t.SECURITYNAME, 3) = 'OPT' THEN "
+                                 "greatest(round(t.TRADEPRICE * 0.025 * abs(t.TRN_QTY), 2), (abs(t.TRN_QTY) / c.LOT * 100)) END AS CAP, "
+                                 "a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
                   QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the
     // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
     // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
     // leaves the sums to the parallel workers; OFFSET 0 (an integer cast) would bring every trade
-    // to the session's process first.
-    s.add(QStringLiteral(", y AS (SELECT x.N, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
+    // to the session's process first. The brokerage (numeric(14,4) in SLBTRNMAST) goes to the sums
+    // as a whole bigint of ten-thousandths, which the workers add and hand over far more cheaply
+    // than a numeric; scaled back it is the numeric sum to the digit, with the same scale (and 0
+    // where every trade's brokerage is missing, as the sum of their zeros).
+    s.add(QStringLiteral(", y AS (SELECT x.N, (x.TRN_BROK * 10000)::bigint AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
                          "CASE WHEN x.HAS2 THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
     // the plain sums (P1, P2) made of the two parts: the same values and scales (the larger of the
-    // parts') as summing the amounts whole, with one sum of each amount rather than two.
-    const QString parts = QStringLiteral("coalesce(sum(y.P%1) FILTER (WHERE y.P%1 >= 0), 0) AS B%1, "
-                                         "sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1, count(y.P%1) AS C%1");
-    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, z.B1, z.B2, CASE WHEN z.C1 > 0 THEN z.B1 + coalesce(z.M1, 0) END AS P1, "
-                         "CASE WHEN z.C2 > 0 THEN z.B2 + coalesce(z.M2, 0) END AS P2, z.TURN "
-                         "FROM (SELECT y.N, sum(y.TB) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
-              .arg(parts.arg(1), parts.arg(2)));
+    // parts') as summing the amounts whole, with one sum of each amount rather than two; a client
+    // with no amount has neither part.
+    const QString parts = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0) AS B%1, sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1");
+    const QString plain =
+        QStringLiteral("CASE WHEN z.B%1 IS NOT NULL OR z.M%1 IS NOT NULL THEN coalesce(z.B%1, 0) + coalesce(z.M%1, 0) END AS P%1");
+    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, %1, %2, z.TURN "
+                         "FROM (SELECT y.N, coalesce(sum(y.TB) * 0.0001, 0) AS TB, %3, %4, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+              .arg(plain.arg(1), plain.arg(2), parts.arg(1), parts.arg(2)));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
                          "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "
