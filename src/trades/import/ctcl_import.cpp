@@ -75,6 +75,7 @@ int fieldOf(const LoaderReader& r, const char* column) {
 // whether two lines may be one trade (the key of the staging's duplicate test).
 struct LineSurvey {
     bool status16 = false;
+    bool status12 = false;  // by the status's text without its blanks, so a staged "12" is never missed
     PossibleRepeats repeats;
 };
 
@@ -102,6 +103,7 @@ loader::Options lineChecks(const LoaderReader& r, LineSurvey& survey) {
         survey.repeats.addText(lineStatus);
         survey.repeats.endLine();
         if (lineStatus == QLatin1String("16")) survey.status16 = true;
+        if (lineStatus == QLatin1String("12")) survey.status12 = true;
         if (lineStatus == QLatin1String("16") || at(userId).isEmpty()) return QString();
         for (int i = 0; i < 2; ++i)
             if (!readable[i])
@@ -267,6 +269,7 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
             }
             db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));
             ctx.stagedMapped = ctx.freshStage;
+            ctx.stagedUnmodified = ctx.freshStage && !survey.status12;
 
             ReaderCounts out;
             if (r.ctcl) {

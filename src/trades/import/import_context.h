@@ -50,6 +50,9 @@ struct ImportContext {
     // Set by a reader that staged a fresh stage's rows with the codes the validation's own client
     // mapping gives their keys (mapClientIds): the validation then finds nothing more to map.
     bool stagedMapped = false;
+    // Set by a reader that staged a fresh stage's rows from lines of which none was a modified
+    // trade ("12"): no search for a modified trade needs to read the staging table.
+    bool stagedUnmodified = false;
 
     // The session's connection, owner and company; everything else empty.
     static ImportContext fromSession();

@@ -147,6 +147,8 @@ bool holdsModified(const ImportContext& ctx, const QString& table, const QString
 
 }  // namespace
 
+bool stagingMayHoldModified(const ImportContext& ctx) { return !(ctx.freshStage && ctx.stagedUnmodified); }
+
 QString waitingRows(const ImportContext& ctx, const QString& alias) {
     return ctx.freshStage ? QStringLiteral("TRUE") : QStringLiteral("coalesce(%1.IMP_FLAG, '') = ''").arg(alias);
 }
@@ -240,7 +242,8 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
     // the day before or the transfer copies one into it: only such a book is read through after.
     QStringList modifiedBooks;
     if (!v.noRemoval) {
-        const bool copiesModified = holdsModified(ctx, stagingTable,
+        const bool copiesModified = stagingMayHoldModified(ctx) &&
+                                    holdsModified(ctx, stagingTable,
                                                   QStringLiteral(" AND %1 AND EXISTS (SELECT 1 FROM (SELECT CAST(? AS varchar) AS M, "
                                                                  "CAST(? AS numeric) AS MNUM) p WHERE (%2) OR (%3))")
                                                       .arg(waitingRows(ctx), main, copy),

@@ -26,6 +26,10 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
 // FOTRNMAST for the firm's member id, FOCTRNMAST for other members' trades.
 TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable);
 
+// Whether the staging table may hold a modified trade ("12"): not when a reader staged a fresh
+// stage from lines without one (ImportContext::stagedUnmodified).
+bool stagingMayHoldModified(const ImportContext& ctx);
+
 // The rows of the staging table (alias `alias`) that wait for the transfer.
 QString waitingRows(const ImportContext& ctx, const QString& alias = QStringLiteral("s"));
 // What a reader writes into IMP_FLAG of a row it stages with the member id `tmId` (an SQL expression

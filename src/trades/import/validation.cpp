@@ -279,8 +279,9 @@ void requireBrokerageEngine(bool brokerage) {
 namespace {
 
 void removeModifiedFromStaging(const ImportContext& ctx, const QString& stage, const Variants& v) {
-    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE TRADESTATUS = '11' AND %2 IN (SELECT %2 FROM %1 WHERE TRADESTATUS = '12')")
-                            .arg(stage, tradeKeyText(v)));
+    if (stagingMayHoldModified(ctx))
+        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE TRADESTATUS = '11' AND %2 IN (SELECT %2 FROM %1 WHERE TRADESTATUS = '12')")
+                                .arg(stage, tradeKeyText(v)));
     if (v.latestVersion)
         db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (SELECT ctid AS id, TRADE_TIME, "
                                            "max(TRADE_TIME) OVER (PARTITION BY TRADENO, ORDERNO) AS LATEST FROM %1) x "
