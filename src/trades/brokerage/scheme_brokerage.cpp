@@ -205,14 +205,16 @@ QList<SchemeNotice> lotChecks(const SchemeRunRequest& r, const QString& exchange
 }
 
 // Clients of the range with priced trades still unmarked, but the clearing member's own; none when
-// the company names no clearing member.
+// the company names no clearing member. The member is tested once, before the range is read (a
+// one-time filter), so a company without one reads no trades.
 QList<QStringList> closingList(const SchemeRunRequest& r, const QString& exchange) {
     db::Query q(con(),
-                sqlText(QStringLiteral("SELECT DISTINCT x.CLIENTCODE FROM {SLBTRNMAST} x\n"
-                                       "CROSS JOIN (SELECT FOCMID AS cm FROM {PARA} LIMIT 1) p\n"
-                                       "WHERE x.TRADE_DATE BETWEEN ? AND ? AND coalesce(x.EXCHANGE, 'NFO') = ?\n"
+                sqlText(QStringLiteral("WITH p AS (SELECT FOCMID AS cm FROM {PARA} LIMIT 1)\n"
+                                       "SELECT DISTINCT x.CLIENTCODE FROM {SLBTRNMAST} x\n"
+                                       "WHERE (SELECT coalesce(p.cm, '') <> '' FROM p)\n"
+                                       "  AND x.TRADE_DATE BETWEEN ? AND ? AND coalesce(x.EXCHANGE, 'NFO') = ?\n"
                                        "  AND x.TRADESTATUS NOT IN ('BF', 'CF', 'CL') AND x.TRADEPRICE <> 0 AND x.BROKRECAL IS NULL\n"
-                                       "  AND coalesce(p.cm, '') <> '' AND x.CLIENTCODE IS DISTINCT FROM p.cm ORDER BY 1")),
+                                       "  AND x.CLIENTCODE IS DISTINCT FROM (SELECT p.cm FROM p) ORDER BY 1")),
                 {r.from, r.to, exchange});
     QList<QStringList> rows;
     while (q.next()) rows << QStringList{q.text(0), QStringLiteral("Brokerage Not Defined")};

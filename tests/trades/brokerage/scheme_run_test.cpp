@@ -240,6 +240,9 @@ TEST_F(SchemeRun, AFailedCheckKeepsTheLotPassFromWritingAndIsShownOnce) {
     EXPECT_EQ(missing.refused[0].title, QStringLiteral("Validate"));
     EXPECT_EQ(missing.refused[0].text, QStringLiteral("Contracts Missing in Contracts Master! Import Contract Master"));
     EXPECT_EQ(book(kBefore), QStringLiteral("1:50::0 2:100::20:Y 3:100::0 4:100::0"));
+    EXPECT_EQ(missing.checkRows, result.checkRows);
+    sql("UPDATE " + t("PARA") + " SET FOCMID = NULL");  // no clearing member: nobody is listed
+    EXPECT_TRUE(run(QStringLiteral("NFO"), kBefore, kDay).checkRows.isEmpty());
 }
 
 TEST_F(SchemeRun, AFailingDayIsLeftAsItWasAndABusyDayIsRefused) {
