@@ -303,17 +303,13 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                   : QStringLiteral("pa.FONSETAX");
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
-    // The trade book and the custodian trades fix their scales: quantity numeric(9), price and
-    // brokerage numeric(14,4), strike numeric(14,2). There the quantities are summed as int4 and
-    // the values of scale 4 as bigint ten-thousandths, which the parallel workers add and hand over
-    // far more cheaply than numeric sums; scaled back, each sum is the numeric sum to the digit,
-    // its scale included. The summary table's price and brokerage have no fixed scale, and a strike
-    // alone (turnover on strike) has scale 2 or none, so those stay numeric sums.
-    const bool fixedScales = table != QLatin1String("SLBTRNMAST_SUMM");
+    // Where the table fixes its scales, the quantities are summed as int4 and the values of scale 4
+    // as whole bigints (scaledSum); a strike alone (turnover on strike) has scale 2 or none, so
+    // that sum stays numeric, as do the summary table's.
+    const bool fixedScales = fixesAmountScales(table);
     const QString qty = fixedScales ? QStringLiteral("sum(t.TRN_QTY::int4)") : QStringLiteral("sum(t.TRN_QTY)");
     const auto amount = [&](const QString& value, const QString& filter, bool scale4) {
-        return fixedScales && scale4 ? QStringLiteral("sum((%1 * 10000)::bigint)%2 * 0.0001").arg(value, filter)
-                                     : QStringLiteral("sum(%1)%2").arg(value, filter);
+        return fixedScales && scale4 ? scaledSum(value, 4, filter) : QStringLiteral("sum(%1)%2").arg(value, filter);
     };
     const auto side = [](const char* condition) { return QStringLiteral(" FILTER (WHERE %1)").arg(QLatin1String(condition)); };
 

@@ -161,24 +161,22 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // client has one), computed once however often the sums below name them: OFFSET '0' keeps y
     // apart. Written as a constant of the clause's own type, it is dropped by the planner, which
     // leaves the sums to the parallel workers; OFFSET 0 (an integer cast) would bring every trade
-    // to the session's process first. The brokerage (numeric(14,4) in SLBTRNMAST) goes to the sums
-    // as a whole bigint of ten-thousandths, which the workers add and hand over far more cheaply
-    // than a numeric; scaled back it is the numeric sum to the digit, with the same scale (and 0
-    // where every trade's brokerage is missing, as the sum of their zeros).
-    s.add(QStringLiteral(", y AS (SELECT x.N, (x.TRN_BROK * 10000)::bigint AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
+    // to the session's process first.
+    s.add(QStringLiteral(", y AS (SELECT x.N, x.TRN_BROK AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
                          "CASE WHEN x.HAS2 THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
     // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
     // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
     // the plain sums (P1, P2) made of the two parts: the same values and scales (the larger of the
     // parts') as summing the amounts whole, with one sum of each amount rather than two; a client
-    // with no amount has neither part.
+    // with no amount has neither part. The brokerage (numeric(14,4) in SLBTRNMAST) is summed as
+    // whole bigints (scaledSum), 0 where every trade's is missing, as the sum of their zeros.
     const QString parts = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0) AS B%1, sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1");
     const QString plain =
         QStringLiteral("CASE WHEN z.B%1 IS NOT NULL OR z.M%1 IS NOT NULL THEN coalesce(z.B%1, 0) + coalesce(z.M%1, 0) END AS P%1");
     s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, %1, %2, z.TURN "
-                         "FROM (SELECT y.N, coalesce(sum(y.TB) * 0.0001, 0) AS TB, %3, %4, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
-              .arg(plain.arg(1), plain.arg(2), parts.arg(1), parts.arg(2)));
+                         "FROM (SELECT y.N, coalesce(%5, 0) AS TB, %3, %4, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+              .arg(plain.arg(1), plain.arg(2), parts.arg(1), parts.arg(2), scaledSum(QStringLiteral("y.TB"), 4)));
     // The client's terms: the credit on the sharing basis of what the first introducer leaves.
     s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
                          "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "

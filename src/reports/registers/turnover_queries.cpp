@@ -83,16 +83,13 @@ QList<Column> sums(const QString& divisor = {}) {
             {"OPT_LOT", sumOf("U", "BETWEEN 4 AND 6")}};
 }
 
-// The brokerage and the lots of a bucket. SLBTRNMAST and FOCTRNMAST fix their scales
-// (numeric(14,4) and numeric(14,2)), so there they are summed as whole bigints, which the parallel
-// workers add and hand over far more cheaply than numeric sums; scaled back, each sum is the
-// numeric sum to the digit and keeps its scale. A bucket of missing lots sums to NULL rather than
-// 0, which the union's sums read alike. The summary table's brokerage has no fixed scale.
+// The brokerage and the lots of a bucket, as whole bigints where the table fixes their scales. A
+// bucket of missing lots sums to NULL rather than 0, which the union's sums read alike.
 QString brokerageSum(bool fixedScales) {
-    return fixedScales ? QStringLiteral("sum((t.TRN_BROK * 10000)::bigint) * 0.0001") : QStringLiteral("sum(t.TRN_BROK)");
+    return fixedScales ? scaledSum(QStringLiteral("t.TRN_BROK"), 4) : QStringLiteral("sum(t.TRN_BROK)");
 }
 QString lotSum(bool fixedScales) {
-    return fixedScales ? QStringLiteral("sum((abs(t.FO_UNIT) * 100)::bigint) * 0.01") : QStringLiteral("sum(abs(coalesce(t.FO_UNIT, 0)))");
+    return fixedScales ? scaledSum(QStringLiteral("abs(t.FO_UNIT)"), 2) : QStringLiteral("sum(abs(coalesce(t.FO_UNIT, 0)))");
 }
 
 // The filters of the trades themselves: period, exchange, type, client range and user.
@@ -156,7 +153,7 @@ void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, c
     selectList(s, cols);
     QStringList positions;
     for (int i = 1; i <= inner.size() + 2; ++i) positions << QString::number(i);
-    const bool fixedScales = table == QLatin1String("SLBTRNMAST") || table == QLatin1String("FOCTRNMAST");
+    const bool fixedScales = fixesAmountScales(table);
     s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, sum(%3) AS V, %4 AS B, %5 AS U FROM %6 t "
                          "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
               .arg(inner.join(QString()), bucketOf(f), valueOf(f), brokerageSum(fixedScales),
