@@ -1,5 +1,7 @@
 #include "masters/brokerage/Adhocmst.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
@@ -43,7 +45,8 @@ Adhocmst::Adhocmst(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     category->setObjectName(QStringLiteral("Category"));
     category->addItems({kLower, kHigher});
     g->setCellWidget(0, Category, category);
-    for (int c = 0; c < 6; ++c) g->setColumnWidth(c, kColumnWidth);
+    // Wide enough for its heading, which names the amount the cell takes.
+    for (int c = 0; c < 6; ++c) g->setColumnWidth(c, std::max(kColumnWidth, g->horizontalHeader()->sectionSizeHint(c)));
 
     ui::typeCapitals(ui_->Text1);
     kit::onKey(ui_->Text1, QKeySequence(Qt::Key_Return), [this] { focusNextChild(); });
