@@ -18,6 +18,11 @@ TrxnRegFoFrm::TrxnRegFoFrm(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     connect(ui_->Command3, &QPushButton::clicked, this, &TrxnRegFoFrm::Export);
     connect(ui_->Command4, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::escapeClicks(this, ui_->Command4);
+    // The keys the captions name; F12 is Dos Print's (Export's caption names it too).
+    kit::keyClicks(this, QKeySequence(Qt::Key_F11), ui_->Command1);
+    kit::keyClicks(this, QKeySequence(Qt::Key_F12), ui_->Command2);
+    kit::keyClicks(this, QKeySequence(Qt::Key_F3), ui_->Command6);
+    kit::keyClicks(this, QKeySequence(Qt::Key_F4), ui_->Command5);
     kit::enterMovesNext(this);
     // The pickers hand back their code; left without a pick they empty the box.
     ui_->Command6->setEnabled(kit::hasOpener(QStringLiteral("clienthelp")));

@@ -216,6 +216,13 @@ TEST_F(Windows, TransactionRegisterExportsAndRefusesABadDate) {
     type(w, "Text3", "17-13-2026");
     w.findChild<QPushButton*>("Command3")->click();
     EXPECT_EQ(boxes.texts(), QStringList{"Invalid Date"});
+    // F12 is Dos Print: the register written again, without the export's message.
+    boxes.clear();
+    QFile::remove(file("report.txt"));
+    type(w, "Text3", "17-12-2026");
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_TRUE(files::readAnsiText(file("report.txt")).contains("Client A"));
+    EXPECT_FALSE(boxes.texts().contains("Report Exported Successfully"));
 }
 
 }  // namespace
