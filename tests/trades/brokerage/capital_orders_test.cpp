@@ -82,6 +82,19 @@ TEST_F(CapitalOrders, OnlyTheSelectedClientsOrdersOfTheRangeAreCharged) {
     EXPECT_EQ(order(QStringLiteral("C2")), QStringLiteral("-"));
 }
 
+// Over a range, an order number is an order per day, charged at that day's rate.
+TEST_F(CapitalOrders, ARangeChargesEachDaysOrdersAtThatDaysRate) {
+    sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES ('C1', 'OB', DATE '2026-01-01', DATE '2050-12-31')");
+    sql("INSERT INTO " + t("FIXBROKMAST") + " (CLIENTCD, BROKTYPE, DATEFR, DATETO, FIXAMT) VALUES "
+                                            "('C1', 'OB', DATE '2026-01-01', ?, 10), ('C1', 'OB', ?, DATE '2050-12-31', 30)",
+        {kDay, kDay.addDays(1)});
+    row(QStringLiteral("C1"), QStringLiteral("A"));
+    row(QStringLiteral("C1"), QStringLiteral("A"));
+    row(QStringLiteral("C1"), QStringLiteral("A"), {}, kDay.addDays(1));
+    brokerage::chargeCapitalOrders({kDay, kDay.addDays(1), QString()});
+    EXPECT_EQ(order(QStringLiteral("C1")), QStringLiteral("0:Y 20:Y 30:Y"));
+}
+
 TEST_F(CapitalOrders, ARunWaitsForAnotherWritersRowsAndChargesTheOrderOnce) {
     sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES ('C1', 'OB', DATE '2026-01-01', DATE '2050-12-31')");
     rate(QStringLiteral("C1"), 12);
