@@ -470,9 +470,11 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
 
 QList<std::pair<QString, QString>> netPositionSettings() {
     // One process per slice, and no parallel scan within a slice, which would run the slices one
-    // after the other, each split among the workers again.
+    // after the other, each split among the workers again. The clients join the groups by hash:
+    // a merge would sort the groups by client first, only for the groupings to sort them again.
     return {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(kNetPositionSlices - 1)},
-            {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")}};
+            {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")},
+            {QStringLiteral("enable_mergejoin"), QStringLiteral("off")}};
 }
 
 SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,
