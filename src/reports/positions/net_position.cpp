@@ -473,6 +473,7 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
     // expecting a few clients and trades, would read the day's trades once per client in nested
     // loops: minutes instead of seconds once the book holds a few weeks. It joins by hash or merge.
     r.settings = {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}};
+    if (f.asOn) r.settings += reports::netPositionSettings();
     return r;
 }
 

@@ -12,6 +12,9 @@ namespace reports {
 namespace {
 
 QString yes(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+// The net position's trades are grouped in this many slices: the leader and two workers.
+constexpr int kNetPositionSlices = 3;
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 // The closing price of the trade t's contract on a price date: same contract name, strike (missing
@@ -339,7 +342,7 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     trades.where(QStringLiteral("t.EXPIRYDATE %1 %2").arg(onExpiry, expiry.sql), {expiry.value});
     familyCondition(trades, family);
     if (!optionType.isEmpty()) trades.where(QStringLiteral("left(t.OPTIONTYPE, 1) = ?"), {optionType});
-    trades.equalIfGiven(QStringLiteral("t.ORGCLIENTID"), orgClientId).ownMemberUnless(includeOwnMember, QStringLiteral("t.CLIENTCODE"));
+    trades.equalIfGiven(QStringLiteral("t.ORGCLIENTID"), orgClientId);
     trades.equalIfGiven(QStringLiteral("t.SECURITYNAME"), contract).equalIfGiven(QStringLiteral("t.SYMBOL"), symbol);
     QStringList marks;
     QVariantList ids;
@@ -353,7 +356,6 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     if (!includeBfCf) trades.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('BF', 'CF')"));
     if (excludeClosingExAs) trades.where(QStringLiteral("coalesce(t.TRADESTATUS, '') NOT IN ('CL', 'EX', 'AS')"));
     trades.rangeIfGiven(QStringLiteral("t.CLIENTCODE"), clientFrom, clientTo).pickedClients(QStringLiteral("t.CLIENTCODE"));
-    trades.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
 
     // Per contract and key: quantities, values, brokerage, service tax and turnover. A sum over all
     // the trades is the sum of its sides, missing when every trade's is.
@@ -384,9 +386,23 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     // Apart (OFFSET 0), so that the prices are hashed once whatever the server guesses of the
     // clients' print flags.
     sql.add(QStringLiteral("sum(g.TV) AS TURNOVER FROM (SELECT g.*, %1 AS CLOSE FROM (").arg(close));
-    sql.add(trades.text(), trades.statement().args);
+    // The trades in slices of whole clients, each grouped by one process of a parallel plan (the
+    // report's settings): the workers' partial groups of one statement would hardly shrink, as
+    // every worker meets nearly every client, and the leader alone would finish them all.
+    for (int slice = 0; slice < kNetPositionSlices; ++slice) {
+        sql.add(slice ? QStringLiteral(" UNION ALL ") : QString());
+        sql.add(trades.text(), trades.statement().args);
+        sql.add(QStringLiteral(" AND abs(hashtext(coalesce(t.CLIENTCODE, '')) % %1) = %2 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8")
+                    .arg(kNetPositionSlices)
+                    .arg(slice));
+    }
     sql.add(QStringLiteral(") g"));
     sql.add(prices.text(), prices.statement().args);
+    // The own member's groups left out here, as a whole client: a sub-query in the slices would
+    // keep them from the workers.
+    Sql own;
+    own.ownMemberUnless(includeOwnMember, QStringLiteral("g.CLIENTCODE"));
+    if (!own.text().isEmpty()) sql.add(QStringLiteral(" WHERE") + own.text().mid(4), own.statement().args);
     sql.add(QStringLiteral(" OFFSET 0) g JOIN %1 m ON m.PAR_CODE = g.CLIENTCODE CROSS JOIN (SELECT * FROM %2 LIMIT 1) pa")
                 .arg(tab("PARTYMST"), tab("PARA")));
     Sql clients;
@@ -445,9 +461,20 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                                "WHERE WDATE = %2 GROUP BY CLIENTCD) mg ON mg.CLIENTCD = f.CODE")
                     .arg(tab("FOMARGIN"), QLatin1String(kDate)),
                 {marginDate});
-    out.add(QStringLiteral(" GROUP BY f.CODE, f.NAME, f.INS, trim(f.SYMBOL), f.EXPIRYDATE, f.CLOSE, f.RATE, pa.COMPANY, pa.ADD1, "
-                           "pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS, f.OPTIONTYPE, f.STRIKEPRICE, f.MOBILENOS, f.BR, f.GC"));
+    // In the order of the keys, which the report's client groups and pages follow.
+    const QString keys = QStringLiteral("f.CODE, f.NAME, f.INS, trim(f.SYMBOL), f.EXPIRYDATE, f.CLOSE, f.RATE, pa.COMPANY, pa.ADD1, "
+                                        "pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS, f.OPTIONTYPE, f.STRIKEPRICE, f.MOBILENOS, f.BR, f.GC");
+    out.add(QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(keys));
     return out.statement();
+}
+
+QList<std::pair<QString, QString>> netPositionSettings() {
+    // One process per slice, and no parallel scan within a slice, which would run the slices one
+    // after the other, each split among the workers again. The clients join the groups by hash:
+    // a merge would sort the groups by client first, only for the groupings to sort them again.
+    return {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(kNetPositionSlices - 1)},
+            {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")},
+            {QStringLiteral("enable_mergejoin"), QStringLiteral("off")}};
 }
 
 SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,

@@ -5,7 +5,9 @@
 // their arguments they read the session's owner, SelectedParties and ConsiderPrintTag. A table or
 // sort-column name that is not allowed is refused with std::invalid_argument before any SQL.
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 #include "common/accounting.h"
 
@@ -85,6 +87,8 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                                  const QString& ctclId, const QString& branchColumns, const QString& exchange,
                                  const QString& optionNetValue, const QString& balanceWithMargin,
                                  const QString& summarize);
+// The planner settings the net position's statement is written for (its parallel plan).
+QList<std::pair<QString, QString>> netPositionSettings();
 // Open positions as on a date valued for exposure; 14 columns.
 SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,
                               const QString& clientFrom, const QString& clientTo, const QString& family,
