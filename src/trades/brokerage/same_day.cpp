@@ -9,14 +9,16 @@ namespace brokerage {
 namespace {
 
 // Per row of the scope: the side totals of its group and the running total of its side in serial
-// order; then its flag, its cut quantity and the rest to insert.
+// order; then its flag, its cut quantity and the rest to insert. The windows read straight into
+// m (r is not stored on its own), and they add whole quantities as bigint, which is exact for
+// TRN_QTY (numeric(9)) and cheaper than numeric additions.
 const char* const kMatch =
-    "r AS MATERIALIZED (\n"
+    "r AS (\n"
     "  SELECT x.ROWID AS rid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
     "         x.BROKFLAG AS cur, {MATCHED} AS inmatch{CARRY},\n"
-    "         sum(greatest(x.TRN_QTY, 0)) OVER w AS bought, sum(greatest(-x.TRN_QTY, 0)) OVER w AS sold,\n"
-    "         sum(greatest(x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy,\n"
-    "         sum(greatest(-x.TRN_QTY, 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell\n"
+    "         sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold,\n"
+    "         sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy,\n"
+    "         sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell\n"
     "  FROM {SLBTRNMAST} x{JOINS}\n"
     "  WHERE x.TRADE_DATE = CAST(? AS date) AND coalesce(x.EXCHANGE, 'NFO') = CAST(? AS varchar) AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
     "    {ROWS}\n"

@@ -124,13 +124,13 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
 // The order pass of a day: per order of a rated order client its brokerage on its lowest serial,
 // 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
 // is not charged. Each order's sum and first open row come from one grouping, so the write joins
-// the day's rows to the orders without sorting them.
+// the day's rows to the orders without sorting them; the join on the key leaves out the rows
+// without one (their key would be empty, which no order has), so the write does not test it.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
     const QString clients = schemeClients(n, args);
     QVariantList rowArgs;
-    QString rows = dayTrades(day, exchange, rowArgs) +
-                   QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF') AND length(CAST(x.ORDERNO AS text)) >= 9");
+    QString rows = dayTrades(day, exchange, rowArgs) + QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF')");
     if (n.oneOrder) {
         rows += QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
         rowArgs << n.orderKey;
@@ -147,7 +147,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                        "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
                        "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %6) AS first\n"
                        "  FROM {SLBTRNMAST} x\n"
-                       "  WHERE %5 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)\n"
+                       "  WHERE %5 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)\n"
                        "  GROUP BY 1, 2 HAVING bool_or(%6)),\n"
                        "ob AS (\n"
                        "  SELECT ord.client, ord.okey, ord.first[2] AS first, CASE\n"

@@ -160,6 +160,19 @@ TEST_F(SchemeRun, AnOrderWithoutDistinctSerialsChargesItsFirstNumberedTradeEnter
               QStringLiteral("10:0 20:100 30:100 40:0"));
 }
 
+// An order number of fewer than 9 characters, or none, gives no order key: such a trade is not
+// charged (nor marked), beside an order of the same client that is.
+TEST_F(SchemeRun, ATradeWithoutAnOrderKeyIsNotCharged) {
+    contract(kFuture, 50);
+    onScheme(QStringLiteral("C1"), QStringLiteral("NFOOB"));
+    rate({.type = "NFOOB", .amount = "100"});
+    order({.qty = 100, .price = "5000", .serial = 3}, QStringLiteral("12345678"));
+    order({.qty = 50, .price = "5000", .serial = 4}, QStringLiteral("1100000012345"));
+    trade({.qty = 20, .price = "5000", .serial = 5});
+    run();
+    EXPECT_EQ(book(), QStringLiteral("3:100::0 4:50::100:Y 5:20::0"));
+}
+
 TEST_F(SchemeRun, EveryUnpostedTradeIsPricedOnceBySlabsOrByTheScheme) {
     struct Exchange {
         const char* code;
