@@ -14,12 +14,20 @@ using namespace reports;
 
 class Positions : public QuerySuite {
 protected:
-    // "field field ..." of each row, one text per row.
-    static QStringList lines(const report::Data& d, const QStringList& fields) {
+    // "field field ..." of each row, one text per row: each value as the report reads it or, `raw`,
+    // as the server gives it (a number's scale kept).
+    static QStringList lines(const report::Data& d, const QStringList& fields, bool raw = false) {
         QStringList out;
         for (int i = 0; i < d.rows.size(); ++i) {
             QStringList parts;
-            for (const QString& f : fields) parts << cell(d, i, f.toLatin1().constData());
+            for (const QString& f : fields) {
+                if (!raw) {
+                    parts << cell(d, i, f.toLatin1().constData());
+                    continue;
+                }
+                const QVariant v = d.rows[i][d.indexOf(f)];
+                parts << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
             out << parts.join(' ');
         }
         return out;
@@ -147,15 +155,6 @@ TEST_F(Positions, NetPositionSumsKeepTheScalesOfTheirColumns) {
     trade({.client = "B", .type = "OPTSTK", .option = "CE", .qty = "0", .price = "3", .brok = "-0.25"});
     const QStringList fields = {"CODE", "strikeprice", "purqty", "pur_value", "saleqty", "sale_value", "net_qty", "net_value", "brok",
                                 "turnover"};
-    const auto raw = [&](const report::Data& d) {
-        QStringList out;
-        for (const auto& row : d.rows) {
-            QStringList parts;
-            for (const QString& f : fields) parts << (row[d.indexOf(f)].isNull() ? QStringLiteral("<null>") : row[d.indexOf(f)].toString());
-            out << parts.join(' ');
-        }
-        return out;
-    };
     const struct {
         const char* table;
         const char* basis;
@@ -177,7 +176,8 @@ TEST_F(Positions, NetPositionSumsKeepTheScalesOfTheirColumns) {
                                           "SECURITYNAME, TRN_QTY, TRADEPRICE, NETPRICE, TRADESTATUS, TRN_BROK, EXCHANGE FROM " +
         t("SLBTRNMAST"));
     for (const auto& c : cases)
-        EXPECT_EQ(raw(run(netPosition(c.table, false, {}, false, "N", "N", {}, c.basis), "CODE, strikeprice NULLS LAST")), c.rows)
+        EXPECT_EQ(lines(run(netPosition(c.table, false, {}, false, "N", "N", {}, c.basis), "CODE, strikeprice NULLS LAST"), fields, true),
+                  c.rows)
             << c.table << c.basis;
     sql("DELETE FROM " + t("FOCTRNMAST"));
 }
