@@ -121,48 +121,85 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
     matchSameDay(s);
 }
 
+// The clients on the scheme (bound first) on the day (bound three times after), narrowed: a plain
+// query, no common table expression, so that parallel workers may read it.
+QString coveredClients(const Narrow& n, QVariantList& args, const QString& scheme, const QDate& day) {
+    args << scheme << day << day << day;
+    return QStringLiteral("SELECT sc.CLIENTCD FROM {SCHEMEMST} sc JOIN {PARTYMST} m ON m.PAR_CODE = sc.CLIENTCD WHERE %1%2")
+        .arg(schemeCovers(QStringLiteral("CAST(? AS varchar)"), QStringLiteral("CAST(? AS date)")),
+             clientFilter(n, args, QStringLiteral("sc.CLIENTCD")));
+}
+
 // The order pass of a day: per order of a rated order client its brokerage on its lowest serial,
 // 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
-// is not charged. Each order's sum and first open row come from one grouping, so the write joins
-// the day's rows to the orders without sorting them; the join on the key leaves out the rows
-// without one (their key would be empty, which no order has), so the write does not test it.
+// is not charged. The orders are grouped first into a table of the session, in slices of whole
+// clients read side by side by parallel workers (a data-modifying statement never has them), and
+// priced from their clients' rates; the write then joins the day's rows to them without sorting
+// them; the join on the key leaves out the rows without one (their key would be empty, which no
+// order has), so the write does not test it.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
+    constexpr int kSlices = 4;
+    const QString counted = QStringLiteral("x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0");
+    const auto dayRows = [&](QVariantList& args) {
+        QString rows = dayTrades(day, exchange, args) + QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF')");
+        if (n.oneOrder) {
+            rows += QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
+            args << n.orderKey;
+        }
+        return rows;
+    };
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
     const QString clients = schemeClients(n, args);
-    QVariantList rowArgs;
-    QString rows = dayTrades(day, exchange, rowArgs) + QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF')");
-    if (n.oneOrder) {
-        rows += QStringLiteral(" AND substr(CAST(x.ORDERNO AS text), 9, 50) = CAST(? AS varchar)");
-        rowArgs << n.orderKey;
-    }
     // The first open row: the lowest serial, then the lowest row id (arrays order a missing
     // serial last, as the serial order does).
-    const QString text =
-        QStringLiteral("WITH %1,\n"
+    QString slices;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        const QString rows = dayRows(args);
+        const QString covered = coveredClients(n, args, k.orderScheme, day);
+        slices += QStringLiteral("%1SELECT x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
+                                 "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
+                                 "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %3) AS first\n"
+                                 "  FROM {SLBTRNMAST} x\n"
+                                 "  WHERE %2 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (%4)\n"
+                                 "    AND abs(hashtext(x.CLIENTCODE) % %5) = %6\n"
+                                 "  GROUP BY 1, 2 HAVING bool_or(%3)\n")
+                      .arg(slice ? QStringLiteral("UNION ALL ") : QString(), rows, counted, covered)
+                      .arg(kSlices)
+                      .arg(slice);
+    }
+    const QString orders =
+        QStringLiteral("CREATE TEMP TABLE scheme_orders AS WITH %1,\n"
                        "%2,\n"
                        "cl AS (%3),\n"
-                       "%4,\n"
-                       "ord AS (\n"
-                       "  SELECT x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
-                       "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
-                       "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %6) AS first\n"
-                       "  FROM {SLBTRNMAST} x\n"
-                       "  WHERE %5 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (SELECT cl.client FROM cl)\n"
-                       "  GROUP BY 1, 2 HAVING bool_or(%6)),\n"
-                       "ob AS (\n"
-                       "  SELECT ord.client, ord.okey, ord.first[2] AS first, CASE\n"
-                       "      WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
-                       "      WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
-                       "      WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
-                       "      ELSE 0 END AS b\n"
-                       "  FROM ord JOIN rt ON rt.client = ord.client AND rt.rated\n"
-                       "  CROSS JOIN LATERAL (SELECT round(rt.per * ord.v / 100, 2) AS pct, coalesce(rt.catg, 'Lower') AS catg) z)\n"
-                       "UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                       "FROM ob WHERE %5 AND %6\n"
-                       "  AND x.CLIENTCODE = ob.client AND substr(CAST(x.ORDERNO AS text), 9, 50) = ob.okey")
-            .arg(QLatin1String(kDayValues), clients, onScheme(QStringLiteral("sx")), QLatin1String(kRates), rows,
-                 QStringLiteral("x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0"));
-    db::execute(con(), sqlText(text), args + rowArgs + rowArgs);
+                       "%4\n"
+                       "SELECT o.client, o.okey, o.first[2] AS first, CASE\n"
+                       "    WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
+                       "    WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
+                       "    WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
+                       "    ELSE 0 END AS b\n"
+                       "FROM (%5) o JOIN rt ON rt.client = o.client AND rt.rated\n"
+                       "CROSS JOIN LATERAL (SELECT round(rt.per * o.v / 100, 2) AS pct, coalesce(rt.catg, 'Lower') AS catg) z")
+            .arg(QLatin1String(kDayValues), clients, onScheme(QStringLiteral("sx")), QLatin1String(kRates), slices);
+    db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.scheme_orders"));
+    {
+        // One process per slice, none of them split again.
+        const db::LocalSettings parallel(con(), {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(kSlices - 1)},
+                                                 {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")}});
+        db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
+    }
+    // Each order is one row already; grouped again, the orders are known to the planner as
+    // unique, so it hashes them and the write meets the day's rows where they lie (hashing the
+    // day instead writes its rows in the orders' order, far slower).
+    QVariantList rowArgs;
+    const QString rows = dayRows(rowArgs);
+    db::execute(con(),
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                                       "FROM (SELECT o.client, o.okey, min(o.first) AS first, min(o.b) AS b FROM pg_temp.scheme_orders o GROUP BY 1, 2) ob\n"
+                                       "WHERE %1 AND %2\n"
+                                       "  AND x.CLIENTCODE = ob.client AND substr(CAST(x.ORDERNO AS text), 9, 50) = ob.okey")
+                            .arg(rows, counted)),
+                rowArgs);
+    db::execute(con(), QStringLiteral("DROP TABLE pg_temp.scheme_orders"));
 }
 
 // Refusals of the lot pass, checked once over the range: contracts of the lot clients' trades

@@ -173,6 +173,21 @@ TEST_F(SchemeRun, ATradeWithoutAnOrderKeyIsNotCharged) {
     EXPECT_EQ(book(), QStringLiteral("3:100::0 4:50::100:Y 5:20::0"));
 }
 
+// The order step of one order charges that order of that client alone.
+TEST_F(SchemeRun, TheOrderStepChargesTheNamedOrderOfTheNamedClientAlone) {
+    contract(kFuture, 50);
+    for (const QString& client : {QStringLiteral("C1"), QStringLiteral("C2")}) {
+        onScheme(client, QStringLiteral("NFOOB"));
+        rate({.client = client, .type = "NFOOB", .amount = "100"});
+    }
+    order({.qty = 50, .serial = 2}, QStringLiteral("1100000012345"));
+    order({.qty = 50, .serial = 1}, QStringLiteral("1100000012345"));
+    order({.qty = 50, .serial = 3}, QStringLiteral("1100000067890"));
+    order({.client = QStringLiteral("C2"), .qty = 50, .serial = 4}, QStringLiteral("1100000012345"));
+    brokerage::BROKCAL_OB(QStringLiteral("C1"), QStringLiteral("16-12-2026"), QStringLiteral("12345"), QStringLiteral("NFO"));
+    EXPECT_EQ(book(), QStringLiteral("1:50::100:Y 2:50::0:Y 3:50::0 4:50::0"));
+}
+
 TEST_F(SchemeRun, EveryUnpostedTradeIsPricedOnceBySlabsOrByTheScheme) {
     struct Exchange {
         const char* code;
