@@ -42,42 +42,45 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     QString slices;
     QVariantList args{r.from, r.to, r.from};
     for (int slice = 0; slice < kOrderSlices; ++slice) {
-        if (slice > 0) slices += QStringLiteral("\n  UNION ALL\n");
-        slices += QStringLiteral("  SELECT ") + byDay("x.TRN_DATE AS day, ") +
+        if (slice > 0) slices += QStringLiteral("\nUNION ALL\n");
+        slices += QStringLiteral("SELECT ") + byDay("o.day, ") +
+                  QStringLiteral("o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b, o.block FROM (\n"
+                                 "  SELECT ") +
+                  byDay("x.TRN_DATE AS day, ") +
                   QStringLiteral("x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n, %1 AS first, "
                                  "(%1::text::point)[0] AS block\n"
                                  "  FROM {TRNMAST} x WHERE %2 AND abs(hashtext(x.TRN_CLIENTCD) % %3) = %4 GROUP BY ")
                       .arg(first, rows)
                       .arg(kOrderSlices)
                       .arg(slice) +
-                  byDay("x.TRN_DATE, ") + QStringLiteral("x.TRN_CLIENTCD, x.TRN_ORDNO");
+                  byDay("x.TRN_DATE, ") + QStringLiteral("x.TRN_CLIENTCD, x.TRN_ORDNO) o JOIN sc ON sc.client = o.client") +
+                  byDay(" AND sc.day = o.day");
         args += rowArgs;
     }
     // The orders of the scheme clients with their charges, read in parallel (a statement that
     // writes never is) into a table of the transaction. The rates are per day of the range and
-    // client on the scheme, computed once, so each order meets them in one join. The orders are
-    // kept in the order of their carriers' pages: the write meets the day's rows in the order they
-    // lie, and so finds the orders it looks up next to the ones it has just met.
+    // client on the scheme; each slice works them out for itself (a table computed once for all
+    // would be read by the leader alone) and its orders meet them in one join. The orders are kept
+    // in the order of their carriers' pages: the write meets the day's rows in the order they lie,
+    // and so finds the orders it looks up next to the ones it has just met.
     const QString orders =
         QStringLiteral(
             "CREATE TEMP TABLE capital_orders ON COMMIT DROP AS\n"
-            "WITH d AS (SELECT CAST(? AS date) + g AS day FROM generate_series(0, CAST(? AS date) - CAST(? AS date)) g),\n"
+            "WITH d AS NOT MATERIALIZED (\n"
+            "  SELECT CAST(? AS date) + g AS day FROM generate_series(0, CAST(? AS date) - CAST(? AS date)) g),\n"
             // The latest rate row of each client (and of the common code) per day.
-            "rates AS (SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
-            "          FROM {FIXBROKMAST} f JOIN d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
-            "          WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
-            "sc AS MATERIALIZED (\n"
+            "rates AS NOT MATERIALIZED (\n"
+            "  SELECT DISTINCT ON (f.CLIENTCD, d.day) d.day, f.CLIENTCD AS client, f.FIXAMT AS amt\n"
+            "  FROM {FIXBROKMAST} f JOIN d ON f.DATEFR <= d.day AND f.DATETO >= d.day\n"
+            "  WHERE f.BROKTYPE = 'OB' ORDER BY f.CLIENTCD, d.day, f.DATEFR DESC),\n"
+            "sc AS NOT MATERIALIZED (\n"
             "  SELECT oc.day, oc.client, CASE WHEN own.client IS NOT NULL THEN own.amt ELSE com.amt END AS amt\n"
             "  FROM (SELECT DISTINCT d.day, s.CLIENTCD AS client FROM d JOIN {SCHEMEMST} s\n"
             "        ON s.SCHEME = 'OB' AND s.DATEFR <= d.day AND s.DATETO >= d.day) oc\n"
             "  LEFT JOIN rates own ON own.client = oc.client AND own.day = oc.day\n"
             "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day)\n"
             "SELECT ") +
-        byDay("o.day, ") +
-        QStringLiteral("o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b\n"
-                       "FROM (\n%1) o JOIN sc ON sc.client = o.client")
-            .arg(slices) +
-        byDay(" AND sc.day = o.day") + QStringLiteral(" ORDER BY o.block");
+        byDay("day, ") + QStringLiteral("client, ordno, first, b FROM (\n%1) o ORDER BY block").arg(slices);
     {
         // One process per slice (no parallel scan within one, which would run the slices one
         // after the other), each hashing its groups; the sort is only the final order.
