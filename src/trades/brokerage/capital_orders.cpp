@@ -89,8 +89,12 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
                                                  {"enable_sort", "off"}});
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
     }
-    // Its size, so that the write hashes the orders rather than the day's rows.
-    db::execute(con(), QStringLiteral("ANALYZE pg_temp.capital_orders"));
+    {
+        // Its size, so that the write hashes the orders rather than the day's rows; the size is
+        // all that plan needs, and the smallest sample gives it.
+        const db::LocalSettings sample(con(), {{"default_statistics_target", "1"}});
+        db::execute(con(), QStringLiteral("ANALYZE pg_temp.capital_orders"));
+    }
     // The day's rows meet the orders in the order they lie, and are written in that order.
     const QString write = QStringLiteral(
                               "UPDATE {TRNMAST} x SET TRN_BROK = CASE WHEN x.ctid = o.first THEN o.b ELSE 0 END, BROKRECAL = 'Y'\n"
