@@ -82,6 +82,24 @@ TEST_F(CapitalOrders, OnlyTheSelectedClientsOrdersOfTheRangeAreCharged) {
     EXPECT_EQ(order(QStringLiteral("C2")), QStringLiteral("-"));
 }
 
+// The clients are grouped apart (by a hash of their codes); each is charged at its own rate.
+TEST_F(CapitalOrders, EveryClientsOrdersAreChargedAtItsOwnRate) {
+    QStringList expected;
+    for (int c = 1; c <= 12; ++c) {
+        const QString client = QStringLiteral("K%1").arg(c);
+        sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES (?, 'OB', DATE '2026-01-01', DATE '2050-12-31')",
+            {client});
+        rate(client, c);
+        for (int i = 0; i < 3; ++i) row(client, i < 2 ? QStringLiteral("A") : QStringLiteral("B"));
+        expected << QStringLiteral("%1:%2").arg(client).arg(3 * c);
+    }
+    brokerage::chargeCapitalOrders({kDay, kDay, QString()});
+    EXPECT_EQ(value("SELECT string_agg(TRN_CLIENTCD || ':' || trim_scale(s)::text, ' ' ORDER BY length(TRN_CLIENTCD), TRN_CLIENTCD) "
+                    "FROM (SELECT TRN_CLIENTCD, sum(TRN_BROK) AS s FROM " + t("TRNMAST") + " GROUP BY TRN_CLIENTCD) g")
+                  .toString(),
+              expected.join(QLatin1Char(' ')));
+}
+
 // Over a range, an order number is an order per day, charged at that day's rate.
 TEST_F(CapitalOrders, ARangeChargesEachDaysOrdersAtThatDaysRate) {
     sql("INSERT INTO " + t("SCHEMEMST") + " (CLIENTCD, SCHEME, DATEFR, DATETO) VALUES ('C1', 'OB', DATE '2026-01-01', DATE '2050-12-31')");
