@@ -330,6 +330,15 @@ LocalSettings::~LocalSettings() {
     }
 }
 
+QString sliceOf(const QString& key, int slices, int slice) {
+    return QStringLiteral("abs(hashtext(%1) % %2) = %3").arg(key, QString::number(slices), QString::number(slice));
+}
+
+QList<std::pair<QString, QString>> sliceSettings(int slices) {
+    return {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(slices - 1)},
+            {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")}};
+}
+
 QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
     if (args.isEmpty()) return sql;
     QString pattern = sql;

@@ -164,6 +164,14 @@ private:
     QList<std::pair<QString, QString>> before_;
 };
 
+// A grouping read in slices of whole keys (clients), the slices joined by UNION ALL: each slice is
+// grouped whole by one process of a parallel plan, so no process hands partial groups to the
+// leader to finish. sliceOf is the filter of slice i of n on the key's text; sliceSettings plans
+// one process per slice and no parallel scan within one, which would run the slices one after the
+// other, each split among the workers again.
+QString sliceOf(const QString& key, int slices, int slice);
+QList<std::pair<QString, QString>> sliceSettings(int slices);
+
 // The statement with each "?" replaced by its value as a literal quoted by the server, for the
 // statements that take no bound values (CREATE TABLE ... AS). A "?" must stand only for a value.
 QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantList& args);

@@ -392,9 +392,8 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     for (int slice = 0; slice < kNetPositionSlices; ++slice) {
         sql.add(slice ? QStringLiteral(" UNION ALL ") : QString());
         sql.add(trades.text(), trades.statement().args);
-        sql.add(QStringLiteral(" AND abs(hashtext(coalesce(t.CLIENTCODE, '')) % %1) = %2 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8")
-                    .arg(kNetPositionSlices)
-                    .arg(slice));
+        sql.add(QStringLiteral(" AND %1 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8")
+                    .arg(db::sliceOf(QStringLiteral("coalesce(t.CLIENTCODE, '')"), kNetPositionSlices, slice)));
     }
     sql.add(QStringLiteral(") g"));
     sql.add(prices.text(), prices.statement().args);
@@ -469,12 +468,9 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
 }
 
 QList<std::pair<QString, QString>> netPositionSettings() {
-    // One process per slice, and no parallel scan within a slice, which would run the slices one
-    // after the other, each split among the workers again. The clients join the groups by hash:
-    // a merge would sort the groups by client first, only for the groupings to sort them again.
-    return {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(kNetPositionSlices - 1)},
-            {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")},
-            {QStringLiteral("enable_mergejoin"), QStringLiteral("off")}};
+    // The clients join the groups by hash: a merge would sort the groups by client first, only for
+    // the groupings to sort them again.
+    return db::sliceSettings(kNetPositionSlices) + QList<std::pair<QString, QString>>{{QStringLiteral("enable_mergejoin"), QStringLiteral("off")}};
 }
 
 SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,

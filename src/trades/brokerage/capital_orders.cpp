@@ -49,10 +49,8 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
                   byDay("x.TRN_DATE AS day, ") +
                   QStringLiteral("x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n, %1 AS first, "
                                  "(%1::text::point)[0] AS block\n"
-                                 "  FROM {TRNMAST} x WHERE %2 AND abs(hashtext(x.TRN_CLIENTCD) % %3) = %4 GROUP BY ")
-                      .arg(first, rows)
-                      .arg(kOrderSlices)
-                      .arg(slice) +
+                                 "  FROM {TRNMAST} x WHERE %2 AND %3 GROUP BY ")
+                      .arg(first, rows, db::sliceOf(QStringLiteral("x.TRN_CLIENTCD"), kOrderSlices, slice)) +
                   byDay("x.TRN_DATE, ") + QStringLiteral("x.TRN_CLIENTCD, x.TRN_ORDNO) o JOIN sc ON sc.client = o.client") +
                   byDay(" AND sc.day = o.day");
         args += rowArgs;
@@ -82,11 +80,9 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
             "SELECT ") +
         byDay("day, ") + QStringLiteral("client, ordno, first, b FROM (\n%1) o ORDER BY block").arg(slices);
     {
-        // One process per slice (no parallel scan within one, which would run the slices one
-        // after the other), each hashing its groups; the sort is only the final order.
-        const db::LocalSettings parallel(con(), {{"max_parallel_workers_per_gather", QString::number(kOrderSlices - 1)},
-                                                 {"min_parallel_table_scan_size", "8GB"},
-                                                 {"enable_sort", "off"}});
+        // Each slice hashes its groups; the sort is only the final order.
+        const db::LocalSettings parallel(con(), db::sliceSettings(kOrderSlices) +
+                                                    QList<std::pair<QString, QString>>{{QStringLiteral("enable_sort"), QStringLiteral("off")}});
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
     }
     {

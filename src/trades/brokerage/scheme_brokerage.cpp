@@ -161,11 +161,10 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                                  "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %3) AS first\n"
                                  "  FROM {SLBTRNMAST} x\n"
                                  "  WHERE %2 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (%4)\n"
-                                 "    AND abs(hashtext(x.CLIENTCODE) % %5) = %6\n"
+                                 "    AND %5\n"
                                  "  GROUP BY 1, 2 HAVING bool_or(%3)\n")
-                      .arg(slice ? QStringLiteral("UNION ALL ") : QString(), rows, counted, covered)
-                      .arg(kSlices)
-                      .arg(slice);
+                      .arg(slice ? QStringLiteral("UNION ALL ") : QString(), rows, counted, covered,
+                           db::sliceOf(QStringLiteral("x.CLIENTCODE"), kSlices, slice));
     }
     const QString orders =
         QStringLiteral("CREATE TEMP TABLE scheme_orders AS WITH %1,\n"
@@ -182,9 +181,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
             .arg(QLatin1String(kDayValues), clients, onScheme(QStringLiteral("sx")), QLatin1String(kRates), slices);
     db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.scheme_orders"));
     {
-        // One process per slice, none of them split again.
-        const db::LocalSettings parallel(con(), {{QStringLiteral("max_parallel_workers_per_gather"), QString::number(kSlices - 1)},
-                                                 {QStringLiteral("min_parallel_table_scan_size"), QStringLiteral("8GB")}});
+        const db::LocalSettings parallel(con(), db::sliceSettings(kSlices));
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
     }
     // Each order is one row already; grouped again, the orders are known to the planner as
