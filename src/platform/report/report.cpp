@@ -821,8 +821,8 @@ QStringView withoutTrailingBlanks(QStringView t) {
 }
 
 void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path,
-                  const RowCompletion& complete = {}) {
-    TextFile file(path, def.charsPerInch);
+                  const RowCompletion& complete = {}, bool writeBehind = false) {
+    TextFile file(path, def.charsPerInch, writeBehind);
     layOut(
         def, fields, false, next,
         [&](const QList<Line>& page) {
@@ -905,7 +905,8 @@ private:
     std::thread thread_;  // last: starts once the rest is ready
 };
 
-TextFile::TextFile(const QString& path, int charsPerInch) : file_(path), text_(pitchCode(charsPerInch)) {
+TextFile::TextFile(const QString& path, int charsPerInch, bool writeBehind)
+    : file_(path), text_(pitchCode(charsPerInch)), writeBehind_(writeBehind) {
     text_.reserve(kChunk + 4096);
 }
 
@@ -934,7 +935,7 @@ void TextFile::commit() {
 }
 
 void TextFile::flush(bool last) {
-    if (!behind_ && last) {  // a file of one chunk: written here
+    if (!behind_ && (last || !writeBehind_)) {  // a file of one chunk, or not written behind: written here
         file_.write(files::toWindows1252(text_));
         text_.resize(0);
         return;
@@ -1010,7 +1011,7 @@ namespace {
 // row's field i. NULL comes as a null value: no text, no sum.
 using NextRow = std::function<bool(QVariantList& row, const QList<int>& fields)>;
 void writeStatementRows(const Definition& def, const QStringList& fields, const NextRow& next, const std::function<QVariant(int)>& value,
-                        const QString& path) {
+                        const QString& path, bool writeBehind = false) {
     // Only the fields the layout reads are fetched: those of headings and trailers only of a row
     // that opens a group (the others keep the last such row's values, which nothing reads).
     const BodyLayout probe(def, fields, false);
@@ -1022,7 +1023,8 @@ void writeStatementRows(const Definition& def, const QStringList& fields, const 
         def, fields, [&]() -> const QVariantList* { return next(row, everyRow) ? &row : nullptr; }, path,
         [&] {
             for (int i : openingRows) row[i] = value(i);
-        });
+        },
+        writeBehind);
 }
 
 // The rows of a COPY read on a thread of their own, in blocks handed over in order, so that the
@@ -1149,7 +1151,8 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
     CopyFeed feed(rows, probe.fieldsOfEveryRow());
     writeStatementRows(
-        def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path);
+        def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,
+        true);
 }
 
 namespace {
