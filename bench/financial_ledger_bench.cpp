@@ -1,7 +1,7 @@
 // A year of ledger entries of 10,000 accounts (about 2,000,000 PARTYTRN rows and an opening entry
 // each): the financial ledger of every account ("All Entries" with opening rows) built and written
-// to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file in the
-// same run. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file and the
+// floor of the report's own work (its rows sorted and copied out), in the same run. Needs PG* pointing at a running server (scripts/local-db start); works in a company
 // schema of its own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
@@ -89,17 +89,36 @@ double dosPrint() {
     return ms;
 }
 
-// The floor: the year's rows copied out to a file as they stand.
-double bareCopy(const QString& file) {
+// psql running its commands in one session: the milliseconds.
+double psqlRun(const QStringList& commands) {
     QElapsedTimer timer;
     timer.start();
+    QStringList args{QStringLiteral("-q")};
+    for (const QString& c : commands) args << QStringLiteral("-c") << c;
     QProcess psql;
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
-                                        QStringLiteral("\\copy (SELECT * FROM %1 WHERE WDATE BETWEEN '2026-04-01' AND '2027-03-31') TO '%2'")
-                                            .arg(t("PARTYTRN"), file)});
+    psql.start(QStringLiteral("psql"), args);
     psql.waitForFinished(-1);
     if (psql.exitCode() != 0) std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
     return timer.elapsed();
+}
+
+// The year's rows copied out to a file as they stand.
+double bareCopy(const QString& file) {
+    return psqlRun({QStringLiteral("\\copy (SELECT * FROM %1 WHERE WDATE BETWEEN '2026-04-01' AND '2027-03-31') TO '%2'")
+                        .arg(t("PARTYTRN"), file)});
+}
+
+// The floor of the report's own work: the year's entries and the opening entries before it, each
+// read once, sorted as the report prints them (account, date, bill number, amounts; the opening
+// entries sort first by their date), only the columns the layout prints, no joins and no sums,
+// copied out to a file by psql, which writes the rows as the server sends them and does nothing
+// else with them. It runs with the report's settings (JIT off, work_mem 64MB), so that the sort
+// is the one the report's statement can have.
+double ownWork(const QString& file) {
+    return psqlRun({QStringLiteral("SET jit = off"), QStringLiteral("SET work_mem = '64MB'"),
+                    QStringLiteral("\\copy (SELECT PARTY_CD, WDATE, NARR, coalesce(nullif(nullif(btrim(CHQNO), ''), '0'), BILLNO) AS b, "
+                                   "DEBIT, CREDIT FROM %1 WHERE WDATE <= '2027-03-31' ORDER BY PARTY_CD, WDATE, b, DEBIT, CREDIT) TO '%2'")
+                        .arg(t("PARTYTRN"), file)});
 }
 
 // Each report run is paired with the bare COPY right after it, so that both meet the same load
@@ -112,9 +131,12 @@ void BM_FinancialLedgerDosPrint(benchmark::State& state) {
         const double run = dosPrint();
         state.PauseTiming();
         const double copy = bareCopy(dir.filePath(QStringLiteral("partytrn.copy")));
+        const double own = ownWork(dir.filePath(QStringLiteral("ledger.copy")));
         runs()["run"].push_back(run);
         runs()["copy"].push_back(copy);
         runs()["ratio"].push_back(run / copy);
+        runs()["own"].push_back(own);
+        runs()["own ratio"].push_back(run / own);
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
@@ -132,8 +154,11 @@ int main(int argc, char** argv) {
         const QByteArray what =
             QStringLiteral("financial ledger, %L1 ledger rows").arg(clients() * kEntriesPerAccount).toLatin1();
         bench::printRatioGoal(what.constData(), ratio, 3);
-        std::printf("      %-44s %.1f s, bare COPY %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
-                    median(runs()["run"]) / 1000, copy / 1000, reportBytes() / 1048576.0);
+        const QByteArray own = QStringLiteral("financial ledger vs its floor, %L1 rows").arg(clients() * kEntriesPerAccount).toLatin1();
+        bench::printRatioGoal(own.constData(), median(runs()["own ratio"]), 1.3, "its floor", median(runs()["run"]),
+                              median(runs()["own"]));
+        std::printf("      %-44s %.1f s, bare COPY %.1f s, its floor %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
+                    median(runs()["run"]) / 1000, copy / 1000, median(runs()["own"]) / 1000, reportBytes() / 1048576.0);
         bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

@@ -144,6 +144,43 @@ TEST_F(ReportOutput, PaginatedTextWrittenAsRowsAreReadIsTheFileOfTheHeldRows) {
     EXPECT_EQ(text("report.txt"), text("held.txt"));
 }
 
+// Read through COPY, on threads of their own, rows past many blocks and a file past many chunks
+// give the file of the held rows; a failure after many rows is still an error that leaves the
+// last report as it was.
+TEST_F(ReportOutput, PaginatedTextReadThroughCopyIsTheFileOfTheHeldRows) {
+    common::ReportRequest r;
+    r.sql = "SELECT 'B' || n / 9000 AS BRANCH, 'C' || n / 7 AS CLIENT, 'row ' || n AS NAME, "
+            "CASE WHEN n % 4 = 0 THEN NULL ELSE DATE '2024-04-01' + n % 400 END AS TRDATE, "
+            "CASE WHEN n % 6 = 0 THEN NULL ELSE n * ?::numeric - 7 END AS AMOUNT, 'tab\tand \\ é' AS NOTE "
+            "FROM generate_series(1, 30000) n ORDER BY n";
+    r.args = {QString("1.005")};
+    r.readThroughCopy = true;
+    r.layout.pageHeader = {"Page {page} of {pages}"};
+    r.layout.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                        {"TRDATE", "Date", 10, report::Align::Left, "dd-MM-yyyy"},
+                        {"AMOUNT", "Amount", 12, report::Align::Right, "#,##0.00"},
+                        {"AMOUNT", "Balance", 14, report::Align::Right, "0.00", true}};
+    r.layout.groups = {{"BRANCH", "Branch {value} from {NAME}", "Branch {value}", {"AMOUNT"}, true, {"{NOTE}"}},
+                       {"CLIENT", "Client {value} from {NAME}", "Total {value}", {"AMOUNT"}, false}};
+    r.layout.totals = {"AMOUNT"};
+    common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true);
+    common::PreparedReport held = common::PrepareReport(r);
+    held.def.linesPerPage = 60;
+    held.def.charsPerInch = 12;
+    report::renderTextFile(held.def, held.data, home_.filePath("held.txt"));
+    EXPECT_GT(text("held.txt").size(), 1 << 20);
+    EXPECT_EQ(text("report.txt"), text("held.txt"));
+
+    common::ReportRequest failing = r;
+    failing.sql = "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, 'row' AS NAME, NULL::date AS TRDATE, 1 / (n - 20000) AS AMOUNT, "
+                  "'' AS NOTE FROM generate_series(1, 20000) n";
+    failing.args = {};
+    EXPECT_THROW(common::ExportReport(failing, common::ExportFormat::PaginatedText, 60, 12, true), db::DbError);
+    r.layout.columns[0].field = "NOPE";
+    EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true), common::ReportError);
+    EXPECT_EQ(text("report.txt"), text("held.txt"));
+}
+
 // Streamed, a row's heading and trailer fields are read only where it opens a group: headings
 // show the group's first row, and the balance running past 128 bits shows as the held lines do.
 TEST_F(ReportOutput, StreamedHeadingsAndBalancesAreThoseOfTheHeldLines) {

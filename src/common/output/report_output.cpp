@@ -136,6 +136,11 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
             p.def.charsPerInch = charsPerInch;
             const QString path = pathOf();
             readReport(session().Con1, [&] {
+                if (request.readThroughCopy) {
+                    db::CopyRows rows(session().Con1, request.sql, request.args);
+                    report::copyTextFile(p.def, rows, path);
+                    return;
+                }
                 db::Query q(session().Con1);
                 q.streamRows();
                 q.exec(request.sql, request.args);

@@ -43,6 +43,9 @@ struct ReportRequest {
     std::function<void(report::Definition&)> adjustLayout;
     // Planner settings the statement needs while it runs (see readReport).
     QList<std::pair<QString, QString>> settings;
+    // The paginated text reads the rows through COPY on a thread of its own while it lays them
+    // out (db::CopyRows: columns of text, numbers and dates only).
+    bool readThroughCopy = false;
 };
 
 struct PreparedReport {

@@ -10,7 +10,12 @@
 #include <QSqlRecord>
 #include <QVarLengthArray>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -816,8 +821,8 @@ QStringView withoutTrailingBlanks(QStringView t) {
 }
 
 void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path,
-                  const RowCompletion& complete = {}) {
-    TextFile file(path, def.charsPerInch);
+                  const RowCompletion& complete = {}, bool writeBehind = false) {
+    TextFile file(path, def.charsPerInch, writeBehind);
     layOut(
         def, fields, false, next,
         [&](const QList<Line>& page) {
@@ -830,9 +835,82 @@ void writeLaidOut(const Definition& def, const QStringList& fields, const RowSou
 
 }  // namespace
 
-TextFile::TextFile(const QString& path, int charsPerInch) : file_(path), text_(pitchCode(charsPerInch)) {
+// A large file's chunks encoded and written on a thread of their own, in order, while the next
+// ones are made. A failed write shows at the next chunk handed over or at the end.
+class TextFile::Behind {
+public:
+    explicit Behind(files::AtomicFile& file) : file_(file), thread_([this] { run(); }) {}
+    ~Behind() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = abandoned_ = !finished_;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    Behind(const Behind&) = delete;
+    Behind& operator=(const Behind&) = delete;
+
+    void add(QString chunk) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return chunks_.size() < kAhead || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        chunks_.push_back(std::move(chunk));
+        lock.unlock();
+        changed_.notify_all();
+    }
+
+    // Waits until every chunk is written; throws the write's failure.
+    void finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = finished_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    static constexpr size_t kAhead = 4;
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return !chunks_.empty() || done_; });
+            if (chunks_.empty() || abandoned_) return;
+            const QString chunk = std::move(chunks_.front());
+            chunks_.pop_front();
+            lock.unlock();
+            changed_.notify_all();
+            try {
+                file_.write(files::toWindows1252(chunk));
+            } catch (...) {
+                lock.lock();
+                failure_ = std::current_exception();
+                chunks_.clear();
+                changed_.notify_all();
+                return;
+            }
+            lock.lock();
+        }
+    }
+
+    files::AtomicFile& file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QString> chunks_;
+    bool done_ = false, finished_ = false, abandoned_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+TextFile::TextFile(const QString& path, int charsPerInch, bool writeBehind)
+    : file_(path), text_(pitchCode(charsPerInch)), writeBehind_(writeBehind) {
     text_.reserve(kChunk + 4096);
 }
+
+TextFile::~TextFile() = default;
 
 void TextFile::line(QStringView l) {
     text_ += l;
@@ -851,13 +929,21 @@ void TextFile::blank(int n) {
 }
 
 void TextFile::commit() {
-    flush();
+    flush(true);
+    if (behind_) behind_->finish();
     file_.commit();
 }
 
-void TextFile::flush() {
-    file_.write(files::toWindows1252(text_));
-    text_.resize(0);
+void TextFile::flush(bool last) {
+    if (!behind_ && (last || !writeBehind_)) {  // a file of one chunk, or not written behind: written here
+        file_.write(files::toWindows1252(text_));
+        text_.resize(0);
+        return;
+    }
+    if (!behind_) behind_ = std::make_unique<Behind>(file_);
+    behind_->add(std::move(text_));
+    text_ = QString();
+    if (!last) text_.reserve(kChunk + 4096);
 }
 
 QList<Line> layoutBody(const Definition& def, const Data& data) {
@@ -918,27 +1004,155 @@ void renderTextFile(const Definition& def, const Data& data, const QString& path
     writeLaidOut(def, data.fields, rowsOf(data), path);
 }
 
-void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
-    QStringList fields;
-    const QSqlRecord rec = q.raw().record();
-    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i).toUpper();
+namespace {
+
+// Lays out and writes the rows of a statement read front to back: next(row, fields) moves to the
+// next row and puts those of its fields into row (false at the end), value(i) gives the current
+// row's field i. NULL comes as a null value: no text, no sum.
+using NextRow = std::function<bool(QVariantList& row, const QList<int>& fields)>;
+void writeStatementRows(const Definition& def, const QStringList& fields, const NextRow& next, const std::function<QVariant(int)>& value,
+                        const QString& path, bool writeBehind = false) {
     // Only the fields the layout reads are fetched: those of headings and trailers only of a row
     // that opens a group (the others keep the last such row's values, which nothing reads).
     const BodyLayout probe(def, fields, false);
     const QList<int> everyRow = probe.fieldsOfEveryRow();
-    const QList<int> openingRows = probe.fieldsOfOpeningRows();
+    QList<int> openingRows = probe.fieldsOfOpeningRows();
+    openingRows.removeIf([&](int i) { return everyRow.contains(i); });  // the row has them already
     QVariantList row(fields.size());
     writeLaidOut(
-        def, fields,
-        [&]() -> const QVariantList* {
-            if (!q.next()) return nullptr;
-            for (int i : everyRow) row[i] = q.value(i);  // NULL as a null value: no text, no sum
-            return &row;
-        },
-        path,
+        def, fields, [&]() -> const QVariantList* { return next(row, everyRow) ? &row : nullptr; }, path,
         [&] {
-            for (int i : openingRows) row[i] = q.value(i);
-        });
+            for (int i : openingRows) row[i] = value(i);
+        },
+        writeBehind);
+}
+
+// The rows of a COPY read on a thread of their own, in blocks handed over in order, so that the
+// server's rows come in while the rows before them are laid out. The fields every row needs are
+// made values on that thread too; the others are made when asked for. The COPY is read by that
+// thread only, until this goes.
+class CopyFeed {
+public:
+    CopyFeed(db::CopyRows& rows, const QList<int>& everyRow) : rows_(rows), everyRow_(everyRow), thread_([this] { read(); }) {}
+    ~CopyFeed() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    CopyFeed(const CopyFeed&) = delete;
+    CopyFeed& operator=(const CopyFeed&) = delete;
+
+    // Moves to the next row and swaps its fields of every row into row; false at the end. Throws
+    // what the reading threw.
+    bool next(QVariantList& row) {
+        if (++at_ >= current_.rows.size() && !nextBlock()) return false;
+        QVariant* values = current_.values.data() + static_cast<size_t>(at_) * everyRow_.size();
+        for (qsizetype k = 0; k < everyRow_.size(); ++k) row[everyRow_[k]].swap(values[k]);
+        return true;
+    }
+    // A field of the current row other than those of every row.
+    QVariant value(int col) const { return current_.rows.value(at_, col); }
+
+private:
+    static constexpr int kBlockRows = 4096;
+    static constexpr size_t kBlocksAhead = 8;
+
+    struct Block {
+        db::KeptRows rows;
+        std::vector<QVariant> values;  // per row, the fields of everyRow_
+    };
+
+    bool nextBlock() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !blocks_.empty() || done_; });
+        // The spent block goes back to be freed where its values were made.
+        spent_.push_back(std::move(current_));
+        current_ = {};
+        if (blocks_.empty()) {
+            if (failure_) std::rethrow_exception(failure_);
+            return false;
+        }
+        current_ = std::move(blocks_.front());
+        blocks_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        at_ = 0;
+        return true;
+    }
+
+    void read() {
+        try {
+            bool more = true;
+            while (more) {
+                std::deque<Block> spent;
+                {
+                    const std::lock_guard lock(mutex_);
+                    spent.swap(spent_);
+                }
+                spent.clear();
+                Block block{rows_.keptRows(), {}};
+                block.values.reserve(static_cast<size_t>(kBlockRows) * everyRow_.size());
+                for (int n = 0; n < kBlockRows && (more = rows_.next()); ++n) {
+                    rows_.keep(block.rows);
+                    for (int i : everyRow_) block.values.push_back(rows_.value(i));
+                }
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return blocks_.size() < kBlocksAhead || stop_; });
+                if (stop_) return;
+                if (block.rows.size() > 0) blocks_.push_back(std::move(block));
+                lock.unlock();
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    db::CopyRows& rows_;
+    const QList<int> everyRow_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Block> blocks_, spent_;
+    bool stop_ = false, done_ = false;
+    std::exception_ptr failure_;
+    Block current_;
+    int at_ = 0;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+}  // namespace
+
+void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
+    QStringList fields;
+    const QSqlRecord rec = q.raw().record();
+    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i).toUpper();
+    writeStatementRows(
+        def, fields,
+        [&](QVariantList& row, const QList<int>& read) {
+            if (!q.next()) return false;
+            for (int i : read) row[i] = q.value(i);
+            return true;
+        },
+        [&](int i) { return q.value(i); }, path);
+}
+
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path) {
+    QStringList fields;
+    for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
+    const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
+    CopyFeed feed(rows, probe.fieldsOfEveryRow());
+    writeStatementRows(
+        def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,
+        true);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/db/decimal.h"
@@ -21,6 +22,7 @@ class QPagedPaintDevice;
 
 namespace db {
 class Query;
+class CopyRows;
 }
 
 namespace report {
@@ -114,8 +116,10 @@ QString pitchCode(int charsPerInch);
 // when the writer goes without commit, not at all. Every fixed-width output writes through it.
 class TextFile {
 public:
-    // The pitch code of charsPerInch goes first (none for 0).
-    explicit TextFile(const QString& path, int charsPerInch = 0);
+    // The pitch code of charsPerInch goes first (none for 0). With writeBehind, a file of more
+    // than one chunk is encoded and written on a thread of its own while the next chunks are made.
+    explicit TextFile(const QString& path, int charsPerInch = 0, bool writeBehind = false);
+    ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
@@ -132,11 +136,14 @@ public:
 
 private:
     static constexpr qsizetype kChunk = 1 << 18;
-    void flush();
+    class Behind;
+    void flush(bool last = false);
 
     files::AtomicFile file_;
     QString text_;
     qint64 lines_ = 0;
+    bool writeBehind_ = false;
+    std::unique_ptr<Behind> behind_;  // with writeBehind, a file of more than one chunk: its writer
 };
 
 // Paginated text in the system's code page, CR LF line ends: the pitch code first, then each page
@@ -147,6 +154,9 @@ void renderTextFile(const Definition& def, const Data& data, const QString& path
 // The same for the rows of a query that has run, laid out and written as they are read, so that
 // a large report is never held whole.
 void queryTextFile(const Definition& def, db::Query& q, const QString& path);
+// The same for the rows of a COPY, read on a thread of their own while the rows before them are
+// laid out, and the file written behind (the COPY is not to be touched until this returns).
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path);
 
 // Draws the text pages on a paged device (PDF writer, printer): one device page per text page,
 // in a fixed-pitch font sized so the widest line and the page's lines fit.

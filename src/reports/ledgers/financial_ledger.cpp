@@ -128,7 +128,9 @@ common::ReportRequest ledgerRequest(const LedgerSelection& s) {
 }
 
 QString writeLedgerText(const LedgerSelection& s) {
-    return common::ExportReport(ledgerRequest(s), common::ExportFormat::PaginatedText, 60, 12, false);
+    common::ReportRequest r = ledgerRequest(s);
+    r.readThroughCopy = true;  // a year's ledger of every account runs to millions of rows
+    return common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, false);
 }
 
 QString ledgerFileName(const QString& client, const QDate& to, common::FileKind kind) {

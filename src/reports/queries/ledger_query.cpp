@@ -108,6 +108,14 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
     const bool generalOpening = opening && (entryClass.isEmpty() || entryClass == QLatin1String("All") ||
                                             entryClass == QLatin1String("All Entries") || entryClass == QLatin1String("FOEXCL"));
     const QString condition = classCondition(entryClass);
+    // In print order (a whole period's ledger), the entries' date filters compare days the server
+    // worked out once from the texts, not to_date of the texts again for every entry.
+    const QString day = printOrder ? QStringLiteral("?::date") : QLatin1String(kDate);
+    const auto dayOf = [&](const QString& text) {
+        return printOrder ? db::scalar(common::session().Con1, QStringLiteral("SELECT %1").arg(QLatin1String(kDate)), {text})
+                          : QVariant(text);
+    };
+    const QVariant from = dayOf(fromDate), to = dayOf(toDate);
     Sql sql;
     if (exchangeOpening) {
         // The exchange's entries before the period (no stored opening entries) plus the stored
@@ -117,8 +125,8 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
                                "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
                                "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
-                    .arg(tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate), condition),
-                {fromDate});
+                    .arg(tab("PARTYTRN"), tab("PARTYMST"), day, condition),
+                {from});
         accountFilters(sql, f);
         entryFilters(sql, f);
         sql.add(QStringLiteral(" GROUP BY e.PARTY_CD UNION ALL SELECT m.PAR_CODE, coalesce(m.%1, 0) FROM %2 m "
@@ -133,8 +141,8 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
         openingHead(sql, footer, fromDate, amount, printOrder);
         sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
-                    .arg(tab("PARTYTRN"), tab("PARTYMST"), QLatin1String(kDate)),
-                {fromDate});
+                    .arg(tab("PARTYTRN"), tab("PARTYMST"), day),
+                {from});
         accountFilters(sql, f);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
@@ -147,7 +155,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                                            "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
                                            "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total")
                                 .arg(billNo);
-    const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(QLatin1String(kDate));
+    const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(day);
     if (printOrder) {
         // The entries are sorted on their own, narrow, and joined with their accounts only then,
         // so that the wide rows are made once, in order, and not carried through the sort. The
@@ -158,7 +166,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                                // An entry that reads as an opening row sorts as one, as it always did.
                                "CASE WHEN e.NARR = '***Opening Balance' AND %2 IS NULL THEN 0 ELSE 1 END AS ORD FROM %3 e%4")
                     .arg(entries, billNo, tab("PARTYTRN"), period),
-                {footer, fromDate, toDate});
+                {footer, from, to});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
@@ -173,7 +181,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
     sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, %2, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno FROM %3 e JOIN %4 m ON "
                            "m.PAR_CODE = e.PARTY_CD%5")
                 .arg(QLatin1String(kAddress), entries, tab("PARTYTRN"), tab("PARTYMST"), period),
-            {footer, fromDate, toDate});
+            {footer, from, to});
     sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
     entryFilters(sql, f);
     if (!condition.isEmpty()) sql.where(condition);
