@@ -61,6 +61,27 @@ protected:
         return r;
     }
     QString text(const QString& name) { return files::readAnsiText(home_.filePath(name)); }
+    // The request's rows held whole and written as paginated text to held.txt: what a streamed
+    // export of them must equal.
+    QString heldText(const common::ReportRequest& r, int linesPerPage) {
+        common::PreparedReport held = common::PrepareReport(r);
+        held.def.linesPerPage = linesPerPage;
+        held.def.charsPerInch = 12;
+        report::renderTextFile(held.def, held.data, home_.filePath("held.txt"));
+        return text("held.txt");
+    }
+    // A statement that fails after many rows, or a layout that does not fit the rows, is an
+    // error and leaves the last report as it was.
+    void expectErrorsKeepTheLastReport(common::ReportRequest r, const QString& failingSql, int linesPerPage) {
+        const QString before = text("report.txt");
+        common::ReportRequest failing = r;
+        failing.sql = failingSql;
+        failing.args = {};
+        EXPECT_THROW(common::ExportReport(failing, common::ExportFormat::PaginatedText, linesPerPage, 12, true), db::DbError);
+        r.layout.columns[0].field = "NOPE";
+        EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, linesPerPage, 12, true), common::ReportError);
+        EXPECT_EQ(text("report.txt"), before);
+    }
     void writeScript(const QString& name, const QString& body) {
         files::writeAnsiText(home_.filePath(name), body);
     }
@@ -123,25 +144,15 @@ TEST_F(ReportOutput, PaginatedTextWrittenAsRowsAreReadIsTheFileOfTheHeldRows) {
                        {"CLIENT", "", "Total {value}", {"AMOUNT"}, false}};
     r.layout.totals = {"AMOUNT"};
     const QString path = common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true);
-    common::PreparedReport held = common::PrepareReport(r);
-    held.def.linesPerPage = 14;
-    held.def.charsPerInch = 12;
-    report::renderTextFile(held.def, held.data, home_.filePath("held.txt"));
-    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    EXPECT_EQ(text("report.txt"), heldText(r, 14));
     EXPECT_TRUE(text("report.txt").contains("Page 1 of "));
 
     EXPECT_EQ(path, home_.filePath("report.txt"));
 
-    // A statement that fails after many rows, or a layout that does not fit the rows, is an
-    // error and leaves the last report as it was.
-    common::ReportRequest failing = r;
-    failing.sql = "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, NULL::date AS TRDATE, 1 / (n - 20000) AS AMOUNT "
-                  "FROM generate_series(1, 20000) n";
-    failing.args = {};
-    EXPECT_THROW(common::ExportReport(failing, common::ExportFormat::PaginatedText, 14, 12, true), db::DbError);
-    r.layout.columns[0].field = "NOPE";
-    EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 14, 12, true), common::ReportError);
-    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    expectErrorsKeepTheLastReport(r,
+                                  "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, NULL::date AS TRDATE, 1 / (n - 20000) AS AMOUNT "
+                                  "FROM generate_series(1, 20000) n",
+                                  14);
 }
 
 // Read through COPY, on threads of their own, rows past many blocks and a file past many chunks
@@ -164,21 +175,14 @@ TEST_F(ReportOutput, PaginatedTextReadThroughCopyIsTheFileOfTheHeldRows) {
                        {"CLIENT", "Client {value} from {NAME}", "Total {value}", {"AMOUNT"}, false}};
     r.layout.totals = {"AMOUNT"};
     common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true);
-    common::PreparedReport held = common::PrepareReport(r);
-    held.def.linesPerPage = 60;
-    held.def.charsPerInch = 12;
-    report::renderTextFile(held.def, held.data, home_.filePath("held.txt"));
-    EXPECT_GT(text("held.txt").size(), 1 << 20);
-    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    const QString held = heldText(r, 60);
+    EXPECT_GT(held.size(), 1 << 20);
+    EXPECT_EQ(text("report.txt"), held);
 
-    common::ReportRequest failing = r;
-    failing.sql = "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, 'row' AS NAME, NULL::date AS TRDATE, 1 / (n - 20000) AS AMOUNT, "
-                  "'' AS NOTE FROM generate_series(1, 20000) n";
-    failing.args = {};
-    EXPECT_THROW(common::ExportReport(failing, common::ExportFormat::PaginatedText, 60, 12, true), db::DbError);
-    r.layout.columns[0].field = "NOPE";
-    EXPECT_THROW(common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true), common::ReportError);
-    EXPECT_EQ(text("report.txt"), text("held.txt"));
+    expectErrorsKeepTheLastReport(r,
+                                  "SELECT 'B1' AS BRANCH, 'C' || n AS CLIENT, 'row' AS NAME, NULL::date AS TRDATE, "
+                                  "1 / (n - 20000) AS AMOUNT, '' AS NOTE FROM generate_series(1, 20000) n",
+                                  60);
 }
 
 // Streamed, a row's heading and trailer fields are read only where it opens a group: headings
