@@ -37,8 +37,9 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     const bool oneDay = r.from == r.to;
     const auto byDay = [oneDay](const char* key) { return oneDay ? QString() : QString::fromLatin1(key); };
     // Per order its rows and the row that carries its charge: the first of the rows a run may
-    // write (empty or marked by an earlier run), else its first row.
-    const QString first = QStringLiteral("coalesce(min(x.ctid) FILTER (WHERE %1), min(x.ctid))").arg(writable);
+    // write (empty or marked by an earlier run), else its first row, which is then the first of
+    // the others (each row meets one of the two minimums only).
+    const QString first = QStringLiteral("coalesce(min(x.ctid) FILTER (WHERE %1), min(x.ctid) FILTER (WHERE NOT (%1)))").arg(writable);
     QString slices;
     QVariantList args{r.from, r.to, r.from};
     for (int slice = 0; slice < kOrderSlices; ++slice) {
