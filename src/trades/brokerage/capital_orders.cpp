@@ -37,30 +37,32 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
     const bool oneDay = r.from == r.to;
     const auto byDay = [oneDay](const char* key) { return oneDay ? QString() : QString::fromLatin1(key); };
     // Per order its rows and the row that carries its charge: the first of the rows a run may
-    // write (empty or marked by an earlier run), else its first row.
-    const QString first = QStringLiteral("coalesce(min(x.ctid) FILTER (WHERE %1), min(x.ctid))").arg(writable);
+    // write (empty or marked by an earlier run), else its first row, which is then the first of
+    // the others (each row meets one of the two minimums only).
+    const QString first = QStringLiteral("coalesce(min(x.ctid) FILTER (WHERE %1), min(x.ctid) FILTER (WHERE NOT (%1)))").arg(writable);
     QString slices;
     QVariantList args{r.from, r.to, r.from};
     for (int slice = 0; slice < kOrderSlices; ++slice) {
         if (slice > 0) slices += QStringLiteral("\nUNION ALL\n");
-        slices += QStringLiteral("SELECT ") + byDay("o.day, ") +
-                  QStringLiteral("o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b, o.block FROM (\n"
+        slices += QStringLiteral("(SELECT ") + byDay("o.day, ") +
+                  QStringLiteral("o.client, o.ordno, o.first, coalesce(sc.amt, 0) * o.n AS b FROM (\n"
                                  "  SELECT ") +
                   byDay("x.TRN_DATE AS day, ") +
-                  QStringLiteral("x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n, %1 AS first, "
-                                 "(%1::text::point)[0] AS block\n"
+                  QStringLiteral("x.TRN_CLIENTCD AS client, x.TRN_ORDNO AS ordno, count(*) AS n, %1 AS first\n"
                                  "  FROM {TRNMAST} x WHERE %2 AND %3 GROUP BY ")
                       .arg(first, rows, db::sliceOf(QStringLiteral("x.TRN_CLIENTCD"), kOrderSlices, slice)) +
                   byDay("x.TRN_DATE, ") + QStringLiteral("x.TRN_CLIENTCD, x.TRN_ORDNO) o JOIN sc ON sc.client = o.client") +
-                  byDay(" AND sc.day = o.day");
+                  byDay(" AND sc.day = o.day") + QStringLiteral(" ORDER BY o.first)");
         args += rowArgs;
     }
     // The orders of the scheme clients with their charges, read in parallel (a statement that
     // writes never is) into a table of the transaction. The rates are per day of the range and
     // client on the scheme; each slice works them out for itself (a table computed once for all
-    // would be read by the leader alone) and its orders meet them in one join. The orders are kept
-    // in the order of their carriers' pages: the write meets the day's rows in the order they lie,
-    // and so finds the orders it looks up next to the ones it has just met.
+    // would be read by the leader alone) and its orders meet them in one join. Each slice keeps its
+    // orders in the order of their carriers (a row's place is its page, then its line): the write
+    // meets the day's rows in the order they lie, and so finds the orders it looks up next to the
+    // ones it has just met. The slices are gathered as they come: merging them into one order
+    // would only cost the leader time, the write meets every slice's orders in step.
     const QString orders =
         QStringLiteral(
             "CREATE TEMP TABLE capital_orders ON COMMIT DROP AS\n"
@@ -78,9 +80,9 @@ void chargeCapitalOrders(const CapitalOrderRequest& r) {
             "  LEFT JOIN rates own ON own.client = oc.client AND own.day = oc.day\n"
             "  LEFT JOIN rates com ON com.client = 'ZZZZZZ' AND com.day = oc.day)\n"
             "SELECT ") +
-        byDay("day, ") + QStringLiteral("client, ordno, first, b FROM (\n%1) o ORDER BY block").arg(slices);
+        byDay("day, ") + QStringLiteral("client, ordno, first, b FROM (\n%1) o").arg(slices);
     {
-        // Each slice hashes its groups; the sort is only the final order.
+        // Each slice hashes its groups; its sort is only the carriers' order.
         const db::LocalSettings parallel(con(), db::sliceSettings(kOrderSlices) +
                                                     QList<std::pair<QString, QString>>{{QStringLiteral("enable_sort"), QStringLiteral("off")}});
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
