@@ -92,6 +92,7 @@ PreparedReport prepareLayout(const ReportRequest& request) {
 }  // namespace
 
 PreparedReport PrepareReport(const ReportRequest& request) {
+    if (!request.joinedSql.isEmpty()) throw std::logic_error("a joined table is read through COPY only");
     PreparedReport p;
     try {
         p = prepareLayout(request);
@@ -137,8 +138,14 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
             const QString path = pathOf();
             readReport(session().Con1, [&] {
                 if (request.readThroughCopy) {
+                    std::optional<db::KeptRows> joined;
+                    if (!request.joinedSql.isEmpty()) {
+                        db::CopyRows table(session().Con1, request.joinedSql, request.joinedArgs);
+                        joined = table.keptRows();
+                        while (table.next()) table.keep(*joined);
+                    }
                     db::CopyRows rows(session().Con1, request.sql, request.args);
-                    report::copyTextFile(p.def, rows, path);
+                    report::copyTextFile(p.def, rows, path, joined ? &*joined : nullptr);
                     return;
                 }
                 db::Query q(session().Con1);

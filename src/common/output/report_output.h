@@ -46,6 +46,10 @@ struct ReportRequest {
     // The paginated text reads the rows through COPY on a thread of its own while it lays them
     // out (db::CopyRows: columns of text, numbers and dates only).
     bool readThroughCopy = false;
+    // Read through COPY only: a table keyed by its first column, read before the rows, that they
+    // are joined with (report::copyTextFile).
+    QString joinedSql;
+    QVariantList joinedArgs;
 };
 
 struct PreparedReport {

@@ -282,6 +282,8 @@ private:
 class KeptRows {
 public:
     int size() const { return static_cast<int>(fields_.size() / (types_.empty() ? 1 : types_.size())); }
+    int columnCount() const { return static_cast<int>(types_.size()); }
+    QString columnName(int col) const { return names_.at(col); }
     bool isNull(int row, int col) const { return at(row, col).size < 0; }
     QVariant value(int row, int col) const;
     // The field's UTF-8 text as the server wrote it, escapes undone; null for NULL.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/db/db.h"
@@ -1027,13 +1029,59 @@ void writeStatementRows(const Definition& def, const QStringList& fields, const 
         writeBehind);
 }
 
+// The keyed table the rows of a COPY are joined with (copyTextFile): for each of the rows' fields
+// the table's column that fills it (-1: none), the table's values, made once, and its rows by key.
+class JoinedTable {
+public:
+    JoinedTable(const db::KeptRows& table, const QStringList& fields) : width_(table.columnCount()), column_(fields.size(), -1) {
+        const auto fieldOf = [&](int col) {
+            const int at = fields.indexOf(table.columnName(col).toUpper());
+            if (at < 0) throw ReportError("the rows have no field " + table.columnName(col).toStdString() + " of the joined table");
+            return at;
+        };
+        key_ = fieldOf(0);
+        for (int c = 1; c < width_; ++c) column_[fieldOf(c)] = c;
+        values_.reserve(static_cast<size_t>(table.size()) * width_);
+        for (int r = 0; r < table.size(); ++r) {
+            for (int c = 0; c < width_; ++c) values_.push_back(table.value(r, c));
+            if (!table.isNull(r, 0)) rowsByKey_[table.field(r, 0).toByteArray()].push_back(r);
+        }
+    }
+
+    // The table's rows joined with the current row of `rows`. The rows mostly come by key: the
+    // last key's rows are kept at hand.
+    const std::vector<int>& matches(const db::CopyRows& rows) {
+        static const std::vector<int> none;
+        if (rows.isNull(key_)) return none;
+        const QByteArrayView key = rows.field(key_);
+        if (!last_ || key != QByteArrayView(lastKey_)) {
+            lastKey_ = key.toByteArray();
+            const auto found = rowsByKey_.constFind(lastKey_);
+            last_ = found == rowsByKey_.cend() ? &none : &found.value();
+        }
+        return *last_;
+    }
+    bool fills(int field) const { return column_[field] >= 0; }
+    const QVariant& value(int row, int field) const { return values_[static_cast<size_t>(row) * width_ + column_[field]]; }
+
+private:
+    int width_;
+    int key_ = -1;
+    std::vector<int> column_;
+    std::vector<QVariant> values_;
+    QHash<QByteArray, std::vector<int>> rowsByKey_;
+    QByteArray lastKey_;
+    const std::vector<int>* last_ = nullptr;
+};
+
 // The rows of a COPY read on a thread of their own, in blocks handed over in order, so that the
 // server's rows come in while the rows before them are laid out. The fields every row needs are
 // made values on that thread too; the others are made when asked for. The COPY is read by that
 // thread only, until this goes.
 class CopyFeed {
 public:
-    CopyFeed(db::CopyRows& rows, const QList<int>& everyRow) : rows_(rows), everyRow_(everyRow), thread_([this] { read(); }) {}
+    CopyFeed(db::CopyRows& rows, const QList<int>& everyRow, JoinedTable* joined)
+        : rows_(rows), everyRow_(everyRow), joined_(joined), thread_([this] { read(); }) {}
     ~CopyFeed() {
         {
             const std::lock_guard lock(mutex_);
@@ -1054,7 +1102,10 @@ public:
         return true;
     }
     // A field of the current row other than those of every row.
-    QVariant value(int col) const { return current_.rows.value(at_, col); }
+    QVariant value(int col) const {
+        if (joined_ && joined_->fills(col)) return joined_->value(current_.joinedRows[at_], col);
+        return current_.rows.value(at_, col);
+    }
 
 private:
     static constexpr int kBlockRows = 4096;
@@ -1063,7 +1114,15 @@ private:
     struct Block {
         db::KeptRows rows;
         std::vector<QVariant> values;  // per row, the fields of everyRow_
+        std::vector<int> joinedRows;   // per row, its row of the joined table
     };
+
+    // Keeps the current row in the block, joined with the table's row `joinedRow` (-1: none).
+    void take(Block& block, int joinedRow) {
+        rows_.keep(block.rows);
+        if (joined_) block.joinedRows.push_back(joinedRow);
+        for (int i : everyRow_) block.values.push_back(joined_ && joined_->fills(i) ? joined_->value(joinedRow, i) : rows_.value(i));
+    }
 
     bool nextBlock() {
         std::unique_lock lock(mutex_);
@@ -1093,11 +1152,18 @@ private:
                     spent.swap(spent_);
                 }
                 spent.clear();
-                Block block{rows_.keptRows(), {}};
+                Block block{rows_.keptRows(), {}, {}};
                 block.values.reserve(static_cast<size_t>(kBlockRows) * everyRow_.size());
-                for (int n = 0; n < kBlockRows && (more = rows_.next()); ++n) {
-                    rows_.keep(block.rows);
-                    for (int i : everyRow_) block.values.push_back(rows_.value(i));
+                for (int n = 0; n < kBlockRows && (more = rows_.next());) {
+                    if (!joined_) {
+                        take(block, -1);
+                        ++n;
+                        continue;
+                    }
+                    for (int joinedRow : joined_->matches(rows_)) {
+                        take(block, joinedRow);
+                        ++n;
+                    }
                 }
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return blocks_.size() < kBlocksAhead || stop_; });
@@ -1119,6 +1185,7 @@ private:
 
     db::CopyRows& rows_;
     const QList<int> everyRow_;
+    JoinedTable* const joined_;  // its rows' look-up is this thread's; its values are only read
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Block> blocks_, spent_;
@@ -1145,11 +1212,13 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
         [&](int i) { return q.value(i); }, path);
 }
 
-void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path) {
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined) {
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
-    CopyFeed feed(rows, probe.fieldsOfEveryRow());
+    std::optional<JoinedTable> table;
+    if (joined) table.emplace(*joined, fields);
+    CopyFeed feed(rows, probe.fieldsOfEveryRow(), table ? &*table : nullptr);
     writeStatementRows(
         def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,
         true);

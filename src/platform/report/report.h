@@ -23,6 +23,7 @@ class QPagedPaintDevice;
 namespace db {
 class Query;
 class CopyRows;
+class KeptRows;
 }
 
 namespace report {
@@ -156,7 +157,11 @@ void renderTextFile(const Definition& def, const Data& data, const QString& path
 void queryTextFile(const Definition& def, db::Query& q, const QString& path);
 // The same for the rows of a COPY, read on a thread of their own while the rows before them are
 // laid out, and the file written behind (the COPY is not to be touched until this returns).
-void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path);
+// With `joined`, a table keyed by its first column, each row is joined with the table's rows
+// whose key is the row's field of that column's name, and takes the table's other columns in
+// place of its fields of the same names: a row without one is left out, a key listed twice
+// gives the row twice.
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined = nullptr);
 
 // Draws the text pages on a paged device (PDF writer, printer): one device page per text page,
 // in a fixed-pitch font sized so the widest line and the page's lines fit.

@@ -107,16 +107,24 @@ QString periodText(const LedgerSelection& s) {
     return QStringLiteral("From ") + common::dateText(s.from) + QStringLiteral(" To ") + common::dateText(s.to);
 }
 
-common::ReportRequest ledgerRequest(const LedgerSelection& s) {
-    const common::SqlStatement q = reports::GetLedgerQuery(
-        common::dateText(s.from), common::dateText(s.to), s.settlement, s.branch, s.subBranch, s.client,
-        s.typeCode.isEmpty() ? reportTypeCode(s.reportType) : s.typeCode, s.group, s.subGroup, s.groupClient, s.activeOnly,
-        s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm, true);
+namespace {
+
+// A statement builder of the ledger called with the selection's filters.
+template <class Builder>
+auto withSelection(const LedgerSelection& s, Builder build) {
+    return build(common::dateText(s.from), common::dateText(s.to), s.settlement, s.branch, s.subBranch, s.client,
+                 s.typeCode.isEmpty() ? reportTypeCode(s.reportType) : s.typeCode, s.group, s.subGroup, s.groupClient, s.activeOnly,
+                 s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm);
+}
+
+// The report of the ledger's rows with the period column (`period`, which binds the period's
+// text or nothing).
+common::ReportRequest requestOf(const LedgerSelection& s, const common::SqlStatement& q, const QString& period, const QVariantList& args) {
     common::ReportRequest r;
     // The layout's order: the account, its opening row, the dates.
-    r.sql = QStringLiteral("SELECT l.*, ?::text AS %1 FROM (%2) l ORDER BY %3")
-                .arg(QLatin1String(kPeriodField), q.sql, QLatin1String(reports::kLedgerPrintOrder));
-    r.args = QVariantList{periodText(s)} + q.args;
+    r.sql = QStringLiteral("SELECT l.*, %1 AS %2 FROM (%3) l ORDER BY %4")
+                .arg(period, QLatin1String(kPeriodField), q.sql, QLatin1String(reports::kLedgerPrintOrder));
+    r.args = args + q.args;
     r.layout = finled(s.pageBreak);
     r.reportFile = QLatin1String(kLedgerLayoutFile);
     r.pickPrinter = true;
@@ -127,8 +135,23 @@ common::ReportRequest ledgerRequest(const LedgerSelection& s) {
     return r;
 }
 
+}  // namespace
+
+common::ReportRequest ledgerRequest(const LedgerSelection& s) {
+    const common::SqlStatement q = withSelection(s, [](const auto&... a) { return reports::GetLedgerQuery(a..., true); });
+    return requestOf(s, q, QStringLiteral("?::text"), {periodText(s)});
+}
+
 QString writeLedgerText(const LedgerSelection& s) {
-    common::ReportRequest r = ledgerRequest(s);
+    // The footer, the period and the account's columns are the same for all an account's rows, of
+    // which a year's ledger has millions: they are read once per account and joined by the reader.
+    const std::optional<reports::LedgerInParts> parts =
+        withSelection(s, [](const auto&... a) { return reports::GetLedgerQueryInParts(a...); });
+    common::ReportRequest r = parts ? requestOf(s, parts->rows, QStringLiteral("NULL::text"), {}) : ledgerRequest(s);
+    if (parts) {
+        r.joinedSql = QStringLiteral("SELECT a.*, ?::text AS %1 FROM (%2) a").arg(QLatin1String(kPeriodField), parts->accounts.sql);
+        r.joinedArgs = QVariantList{periodText(s)} + parts->accounts.args;
+    }
     r.readThroughCopy = true;  // a year's ledger of every account runs to millions of rows
     return common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, false);
 }

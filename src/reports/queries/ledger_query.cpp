@@ -1,5 +1,6 @@
 // The financial ledger of a period: opening rows per account, then the period's entries.
 #include <QHash>
+#include <optional>
 
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -73,16 +74,34 @@ const char* const kAddress =
     "concat(m.PAR_ADD1, ' ', m.PAR_ADD2) AS ADD1, concat(m.PAR_ADD3, ' ', m.PAR_ADD4) AS ADD2, m.PHNOS AS PHNOS";
 const char* const kAccountGroup = " GROUP BY m.PAR_ADD1, m.PAR_ADD2, m.PAR_ADD3, m.PAR_ADD4, m.PHNOS, m.PAR_NAME, m.PAR_CODE, m.ITAXNO";
 
+// How the statement is shaped: for the ledger windows, sorted in print order, or sorted in print
+// order with the footer and the account's columns left NULL for the reader to fill in per
+// account (accounts are then known to have one PARTYMST row each).
+enum class Shape { Plain, PrintOrder, AccountsApart };
+
+// The footer and the account's columns of a row: those before the entry's columns, those after
+// them, the grouping of an opening row and the values bound in them.
+struct AccountColumns {
+    QString head, tail, group;
+    QVariantList args;
+};
+AccountColumns accountColumns(Shape shape, const QString& footer) {
+    if (shape == Shape::AccountsApart)
+        return {QStringLiteral("NULL::text AS ReportMsg, NULL::text AS ADD1, NULL::text AS ADD2, NULL::varchar AS PHNOS"),
+                QStringLiteral("NULL::varchar AS par_name, NULL::varchar AS itaxno"), QStringLiteral(" GROUP BY m.PAR_CODE"), {}};
+    return {QStringLiteral("?::text AS ReportMsg, ") + QLatin1String(kAddress), QStringLiteral("m.PAR_NAME AS par_name, m.ITAXNO AS itaxno"),
+            QLatin1String(kAccountGroup), {footer}};
+}
+
 // An opening row per account from the amount expression summed over the group. Its columns have
 // the entries' types, so that the parts of the statement join as one list the server can merge.
-void openingHead(Sql& sql, const QString& footer, const QString& from, const QString& amount, bool printOrder) {
-    sql.add(QStringLiteral("%4SELECT ?::text AS ReportMsg, %1, %2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
+void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, bool printOrder) {
+    sql.add(QStringLiteral("%4SELECT %1, %2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
                            "NULL::varchar AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
-                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total, m.PAR_NAME AS par_name, "
-                           "m.ITAXNO AS itaxno%5")
-                .arg(QLatin1String(kAddress), QLatin1String(kDate), amount, printOrder ? QStringLiteral("(") : QString(),
-                     printOrder ? QStringLiteral(", 0 AS ORD") : QString()),
-            {footer, from});
+                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total, %6%5")
+                .arg(account.head, QLatin1String(kDate), amount, printOrder ? QStringLiteral("(") : QString(),
+                     printOrder ? QStringLiteral(", 0 AS ORD") : QString(), account.tail),
+            account.args + QVariantList{from});
 }
 
 // Closes a part of the statement in print order: each part comes sorted, so the server merges
@@ -91,18 +110,18 @@ void partInPrintOrder(Sql& sql, bool printOrder) {
     if (printOrder) sql.add(QStringLiteral(" ORDER BY %1)").arg(QLatin1String(kLedgerPrintOrder)));
 }
 
-}  // namespace
+QString ledgerFooter() {
+    return db::scalar(common::session().Con1,
+                      QStringLiteral("SELECT REPORTFOOTER FROM %1 WHERE REPORTTYPE = 'Financial Ledger' LIMIT 1").arg(tab("REPORTMSGFO")))
+        .toString();
+}
 
-SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement, const QString& branch,
-                            const QString& subBranch, const QString& party, const QString& entryClass, const QString& group,
-                            const QString& subGroup, const QString& groupClient, bool activeOnly, bool showMargin,
-                            const QString& openingBalance, bool includeOptionMtm, bool printOrder) {
-    const QString footer = db::scalar(common::session().Con1,
-                                      QStringLiteral("SELECT REPORTFOOTER FROM %1 WHERE REPORTTYPE = 'Financial Ledger' LIMIT 1")
-                                          .arg(tab("REPORTMSGFO")))
-                               .toString();
-    const LedgerFilters f{fromDate, toDate, party, branch, subBranch, group, subGroup, groupClient,
-                          activeOnly, showMargin, includeOptionMtm};
+SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, const LedgerFilters& f, const QString& openingBalance,
+                         Shape shape) {
+    const QString& fromDate = f.from;
+    const QString& toDate = f.to;
+    const bool printOrder = shape != Shape::Plain;
+    const AccountColumns account = accountColumns(shape, shape == Shape::AccountsApart ? QString() : ledgerFooter());
     const bool opening = openingBalance.isEmpty() || openingBalance == QLatin1String("Y");
     const bool exchangeOpening = opening && (entryClass == QLatin1String("NFO") || entryClass == QLatin1String("BFO"));
     const bool generalOpening = opening && (entryClass.isEmpty() || entryClass == QLatin1String("All") ||
@@ -121,7 +140,7 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
         // The exchange's entries before the period (no stored opening entries) plus the stored
         // opening balance of the exchange; every account gets its row.
         const bool nfo = entryClass == QLatin1String("NFO");
-        openingHead(sql, footer, fromDate, QStringLiteral("sum(o.AMT)"), printOrder);
+        openingHead(sql, account, fromDate, QStringLiteral("sum(o.AMT)"), printOrder);
         sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
                                "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
                                "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
@@ -134,19 +153,19 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                     .arg(nfo ? QStringLiteral("DSEOPBAL") : QStringLiteral("BSEFOOPBAL"), tab("PARTYMST")));
         accountFilters(sql, f);
         sql.add(QStringLiteral(") o JOIN %1 m ON m.PAR_CODE = o.PARTY_CD").arg(tab("PARTYMST")));
-        sql.add(QLatin1String(kAccountGroup));
+        sql.add(account.group);
         partInPrintOrder(sql, printOrder);
         sql.add(QStringLiteral(" UNION ALL "));
     } else if (generalOpening) {
         const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
-        openingHead(sql, footer, fromDate, amount, printOrder);
+        openingHead(sql, account, fromDate, amount, printOrder);
         sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
                     .arg(tab("PARTYTRN"), tab("PARTYMST"), day),
                 {from});
         accountFilters(sql, f);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
-        sql.add(QLatin1String(kAccountGroup) + QStringLiteral(" HAVING %1 <> 0").arg(amount));
+        sql.add(account.group + QStringLiteral(" HAVING %1 <> 0").arg(amount));
         partInPrintOrder(sql, printOrder);
         sql.add(QStringLiteral(" UNION ALL "));
     }
@@ -156,6 +175,22 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                                            "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total")
                                 .arg(billNo);
     const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(day);
+    if (shape == Shape::AccountsApart) {
+        // The entries of the accounts the filters keep, without the account's columns.
+        sql.add(QStringLiteral("(SELECT %1, %2, %3, CASE WHEN e.NARR = '***Opening Balance' AND %4 IS NULL THEN 0 ELSE 1 END AS ORD "
+                               "FROM %5 e%6")
+                    .arg(account.head, entries, account.tail, billNo, tab("PARTYTRN"), period),
+                {from, to});
+        sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
+        entryFilters(sql, f);
+        if (!condition.isEmpty()) sql.where(condition);
+        sql.add(QStringLiteral(" AND e.PARTY_CD IN (SELECT m.PAR_CODE FROM %1 m WHERE m.PAR_CODE IS NOT NULL").arg(tab("PARTYMST")));
+        accountFilters(sql, f);
+        sql.add(QStringLiteral(")"));
+        partInPrintOrder(sql, printOrder);
+        return sql.statement();
+    }
+    const QString footer = account.args.first().toString();
     if (printOrder) {
         // The entries are sorted on their own, narrow, and joined with their accounts only then,
         // so that the wide rows are made once, in order, and not carried through the sort. The
@@ -187,6 +222,37 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
     if (!condition.isEmpty()) sql.where(condition);
     accountFilters(sql, f);
     return sql.statement();
+}
+
+}  // namespace
+
+SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, const QString& settlement, const QString& branch,
+                            const QString& subBranch, const QString& party, const QString& entryClass, const QString& group,
+                            const QString& subGroup, const QString& groupClient, bool activeOnly, bool showMargin,
+                            const QString& openingBalance, bool includeOptionMtm, bool printOrder) {
+    const LedgerFilters f{fromDate, toDate, party, branch, subBranch, group, subGroup, groupClient,
+                          activeOnly, showMargin, includeOptionMtm};
+    return ledgerQuery(settlement, entryClass, f, openingBalance, printOrder ? Shape::PrintOrder : Shape::Plain);
+}
+
+std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, const QString& toDate, const QString& settlement,
+                                                   const QString& branch, const QString& subBranch, const QString& party,
+                                                   const QString& entryClass, const QString& group, const QString& subGroup,
+                                                   const QString& groupClient, bool activeOnly, bool showMargin,
+                                                   const QString& openingBalance, bool includeOptionMtm) {
+    const bool listedTwice =
+        db::scalar(common::session().Con1, QStringLiteral("SELECT EXISTS (SELECT FROM %1 WHERE PAR_CODE IS NOT NULL GROUP BY PAR_CODE "
+                                                          "HAVING count(*) > 1)")
+                                               .arg(tab("PARTYMST")))
+            .toBool();
+    if (listedTwice) return std::nullopt;
+    const LedgerFilters f{fromDate, toDate, party, branch, subBranch, group, subGroup, groupClient,
+                          activeOnly, showMargin, includeOptionMtm};
+    const SqlStatement accounts{QStringLiteral("SELECT m.PAR_CODE AS party_cd, ?::text AS ReportMsg, %1, m.PAR_NAME AS par_name, "
+                                               "m.ITAXNO AS itaxno FROM %2 m WHERE m.PAR_CODE IS NOT NULL")
+                                    .arg(QLatin1String(kAddress), tab("PARTYMST")),
+                                {ledgerFooter()}};
+    return LedgerInParts{ledgerQuery(settlement, entryClass, f, openingBalance, Shape::AccountsApart), accounts};
 }
 
 }  // namespace reports

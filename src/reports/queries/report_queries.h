@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 #include "common/accounting.h"
@@ -57,6 +58,19 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                             const QString& entryClass, const QString& group, const QString& subGroup,
                             const QString& groupClient, bool activeOnly, bool showMargin,
                             const QString& openingBalance, bool includeOptionMtm, bool printOrder = false);
+// GetLedgerQuery in print order in two parts, for a reader that joins them by party_cd: `rows`
+// with ReportMsg, ADD1, ADD2, PHNOS, par_name and itaxno NULL (the entries of accounts the
+// filters leave out, or of codes PARTYMST lacks, left out), and `accounts` those columns of every
+// account. None when an account code is listed twice: the full statement then gives the account's
+// entries once per listing and may sum its opening rows together, which only it does.
+struct LedgerInParts {
+    SqlStatement rows, accounts;
+};
+std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, const QString& toDate, const QString& settlement,
+                                                   const QString& branch, const QString& subBranch, const QString& party,
+                                                   const QString& entryClass, const QString& group, const QString& subGroup,
+                                                   const QString& groupClient, bool activeOnly, bool showMargin,
+                                                   const QString& openingBalance, bool includeOptionMtm);
 // The ledger's print order over the columns of GetLedgerQuery in print order: by account, its
 // opening row first, then date, bill and amounts.
 inline constexpr const char* kLedgerPrintOrder = "party_cd, WDATE, ORD, BILLNO, debit, CREDIT";

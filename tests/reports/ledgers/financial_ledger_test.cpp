@@ -122,6 +122,70 @@ TEST_F(FinancialLedger, DosPrintTextMatchesTheGoldenFiles) {
     }
 }
 
+// Dos Print reads the footer, the period and the accounts' columns apart from the entries: its
+// text is the one the whole statement gives, with the built-in layout and with a site layout that
+// prints every column on every row, for account filters, an entry of a code no account has and an
+// account listed twice.
+TEST_F(FinancialLedger, DosPrintTextIsTheWholeStatementsText) {
+    fiveAccounts();
+    footer("E.&O.E. Please check this statement.");
+    entry({.party = "ZZ", .date = QDate(2026, 12, 14), .credit = "7", .billNo = "JV10", .narr = "No such account"}, "V");
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray everyColumn = R"({"linesPerPage": 60, "columns": [)"
+        R"({"field": "PARTY_CD", "heading": "Code", "width": 5}, {"field": "PAR_NAME", "heading": "Name", "width": 14},)"
+        R"({"field": "ADD1", "heading": "Address", "width": 24}, {"field": "ADD2", "heading": "City", "width": 14},)"
+        R"({"field": "PHNOS", "heading": "Phone", "width": 14}, {"field": "ITAXNO", "heading": "PAN", "width": 11},)"
+        R"({"field": "REPORTMSG", "heading": "Footer", "width": 40}, {"field": "PERIOD", "heading": "Period", "width": 30},)"
+        R"({"field": "WDATE", "heading": "Date", "width": 10, "format": "dd-MM-yyyy"}, {"field": "NARR", "heading": "Narr", "width": 20},)"
+        R"({"field": "BILLNO", "heading": "Bill", "width": 12}, {"field": "TRN_FLAG", "heading": "F", "width": 2},)"
+        R"({"field": "ORD", "heading": "O", "width": 2}, {"field": "DEBIT", "heading": "Debit", "width": 10, "format": "0.00"},)"
+        R"({"field": "CREDIT", "heading": "Credit", "width": 10, "format": "0.00"},)"
+        R"({"field": "TOTAL", "heading": "Balance", "width": 10, "format": "0.00", "running": true}],)"
+        R"("groups": [{"field": "PARTY_CD", "header": "{value} {PAR_NAME} {PERIOD}", "footer": "", "subtotals": []}]})";
+    const auto sameText = [&](const char* listing) {
+        struct Case {
+            const char* name;
+            std::function<void(LedgerSelection&)> set;
+        } cases[] = {
+            {"all entries", [](LedgerSelection&) {}},
+            {"branch", [](LedgerSelection& s) { s.branch = "B1"; }},
+            {"client", [](LedgerSelection& s) { s.client = "A"; }},
+            {"the multi-client list", [](LedgerSelection&) { common::session().SelectedParties[0] = "BANK"; }},
+            {"NFO entries of a branch", [](LedgerSelection& s) {
+                 s.reportType = "NFO Entries";
+                 s.branch = "B1";
+             }},
+        };
+        for (const bool siteLayout : {false, true}) {
+            QFile::remove(home("finled.json"));
+            if (siteLayout) {
+                QFile f(home("finled.json"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(everyColumn);
+            }
+            for (const Case& c : cases) {
+                common::session().SelectedParties = {};
+                LedgerSelection s = period();
+                c.set(s);
+                const QByteArray whole = read(common::ExportReport(ledgers::ledgerRequest(s), common::ExportFormat::PaginatedText, 60, 12, false));
+                const QByteArray text = read(ledgers::writeLedgerText(s));
+                EXPECT_FALSE(text.contains("No such account")) << listing << ", " << c.name;
+                EXPECT_EQ(text, whole) << listing << ", " << c.name << (siteLayout ? ", every column" : "");
+            }
+        }
+        common::session().SelectedParties = {};
+    };
+    sameText("one row per account");
+    ASSERT_TRUE(read(ledgers::writeLedgerText(period())).contains("Client A"));
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, BRANCHIND, GROUPCODE) VALUES ('A', 'A listed again', 'B1', "
+                                         "'Sundry Debtors/Creditors')");
+    sameText("A listed twice");
+    EXPECT_TRUE(read(ledgers::writeLedgerText(period())).contains("A listed again"));
+}
+
 // A site layout file replaces the layout; Page Break still switches its account break.
 TEST_F(FinancialLedger, SiteLayoutFileTakesThePageBreakOption) {
     fiveAccounts();
