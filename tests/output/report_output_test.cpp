@@ -257,6 +257,24 @@ TEST_F(ReportOutput, AReportReadsReadOnlyWithoutJitAndPutsTheSettingsBack) {
     db::execute(con, QStringLiteral("RESET work_mem"));
 }
 
+TEST_F(ReportOutput, AReportReadInPartsSeesOneSnapshot) {
+    // A report joins statements read one after the other; rows another workstation commits in
+    // between must not reach the later ones only.
+    const QSqlDatabase con = common::session().Con1;
+    db::execute(con, "CREATE TABLE public.report_snapshot_probe (n int)");
+    QSqlDatabase other = secondConnection(QStringLiteral("report_snapshot_other"));
+    int before = -1, after = -1;
+    common::readReport(con, [&] {
+        before = db::scalar(con, "SELECT count(*) FROM public.report_snapshot_probe").toInt();
+        db::execute(other, "INSERT INTO public.report_snapshot_probe VALUES (1)");
+        after = db::scalar(con, "SELECT count(*) FROM public.report_snapshot_probe").toInt();
+    });
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(db::scalar(con, "SELECT count(*) FROM public.report_snapshot_probe").toInt(), 1);
+    db::execute(con, "DROP TABLE public.report_snapshot_probe");
+}
+
 TEST_F(ReportOutput, DosPrintHandsReportTxtToThePrintScript) {
     const QString out = home_.filePath("printed.txt");
     writeScript("print.sh", QStringLiteral("cp report.txt \"%1\"\necho \"$#:$1\" > \"%1.args\"\n").arg(out));

@@ -55,7 +55,8 @@ void readReport(const QSqlDatabase& db, const std::function<void()>& read, const
     std::optional<db::Transaction> own;
     if (!db::inTransaction(db)) {
         own.emplace(db);
-        db::execute(db, QStringLiteral("SET TRANSACTION READ ONLY"));
+        // One snapshot for all the read's statements (a report read in parts joins them).
+        db::execute(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
     }
     const QString workMem = db::scalar(db, QStringLiteral("SELECT CASE WHEN pg_size_bytes(current_setting('work_mem')) < "
                                                           "pg_size_bytes('64MB') THEN '64MB' ELSE current_setting('work_mem') END"))
