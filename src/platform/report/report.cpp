@@ -1029,18 +1029,27 @@ void writeStatementRows(const Definition& def, const QStringList& fields, const 
         writeBehind);
 }
 
-// The keyed table the rows of a COPY are joined with (copyTextFile): for each of the rows' fields
-// the table's column that fills it (-1: none), the table's values, made once, and its rows by key.
+// The keyed table the rows of a COPY are joined with (copyTextFile): for each field the table's
+// column that fills it (-1: none), the table's values, made once, and its rows by key. The
+// table's columns the rows lack are added to the fields, after the rows' own.
 class JoinedTable {
 public:
-    JoinedTable(const db::KeptRows& table, const QStringList& fields) : width_(table.columnCount()), column_(fields.size(), -1) {
-        const auto fieldOf = [&](int col) {
-            const int at = fields.indexOf(table.columnName(col).toUpper());
-            if (at < 0) throw ReportError("the rows have no field " + table.columnName(col).toStdString() + " of the joined table");
-            return at;
-        };
-        key_ = fieldOf(0);
-        for (int c = 1; c < width_; ++c) column_[fieldOf(c)] = c;
+    JoinedTable(const db::KeptRows& table, QStringList& fields) : width_(table.columnCount()) {
+        const QString key = table.columnName(0).toUpper();
+        key_ = fields.indexOf(key);
+        if (key_ < 0) throw ReportError("the rows have no field " + key.toStdString() + " to join the table by");
+        std::vector<std::pair<int, int>> filled;  // field, column
+        for (int c = 1; c < width_; ++c) {
+            const QString name = table.columnName(c).toUpper();
+            int at = fields.indexOf(name);
+            if (at < 0) {
+                at = static_cast<int>(fields.size());
+                fields << name;
+            }
+            filled.emplace_back(at, c);
+        }
+        column_.assign(fields.size(), -1);
+        for (const auto& [field, col] : filled) column_[field] = col;
         values_.reserve(static_cast<size_t>(table.size()) * width_);
         for (int r = 0; r < table.size(); ++r) {
             for (int c = 0; c < width_; ++c) values_.push_back(table.value(r, c));
@@ -1215,9 +1224,9 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
 void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined) {
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
-    const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
     std::optional<JoinedTable> table;
     if (joined) table.emplace(*joined, fields);
+    const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
     CopyFeed feed(rows, probe.fieldsOfEveryRow(), table ? &*table : nullptr);
     writeStatementRows(
         def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,

@@ -159,8 +159,8 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path);
 // laid out, and the file written behind (the COPY is not to be touched until this returns).
 // With `joined`, a table keyed by its first column, each row is joined with the table's rows
 // whose key is the row's field of that column's name, and takes the table's other columns in
-// place of its fields of the same names: a row without one is left out, a key listed twice
-// gives the row twice.
+// place of its fields of the same names, or as fields after its own: a row without one is left
+// out, a key listed twice gives the row twice.
 void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined = nullptr);
 
 // Draws the text pages on a paged device (PDF writer, printer): one device page per text page,

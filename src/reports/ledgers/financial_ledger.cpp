@@ -117,14 +117,15 @@ auto withSelection(const LedgerSelection& s, Builder build) {
                  s.showMargin, s.ignoreOpening ? QStringLiteral("N") : QStringLiteral("Y"), s.includeOptionMtm);
 }
 
-// The report of the ledger's rows with the period column (`period`, which binds the period's
-// text or nothing).
-common::ReportRequest requestOf(const LedgerSelection& s, const common::SqlStatement& q, const QString& period, const QVariantList& args) {
+// The report of the ledger's rows, with the period column when `withPeriod` (else the reader
+// adds it).
+common::ReportRequest requestOf(const LedgerSelection& s, const common::SqlStatement& q, bool withPeriod) {
     common::ReportRequest r;
     // The layout's order: the account, its opening row, the dates.
-    r.sql = QStringLiteral("SELECT l.*, %1 AS %2 FROM (%3) l ORDER BY %4")
-                .arg(period, QLatin1String(kPeriodField), q.sql, QLatin1String(reports::kLedgerPrintOrder));
-    r.args = args + q.args;
+    r.sql = QStringLiteral("SELECT l.*%1 FROM (%2) l ORDER BY %3")
+                .arg(withPeriod ? QStringLiteral(", ?::text AS ") + QLatin1String(kPeriodField) : QString(), q.sql,
+                     QLatin1String(reports::kLedgerPrintOrder));
+    r.args = (withPeriod ? QVariantList{periodText(s)} : QVariantList{}) + q.args;
     r.layout = finled(s.pageBreak);
     r.reportFile = QLatin1String(kLedgerLayoutFile);
     r.pickPrinter = true;
@@ -139,7 +140,7 @@ common::ReportRequest requestOf(const LedgerSelection& s, const common::SqlState
 
 common::ReportRequest ledgerRequest(const LedgerSelection& s) {
     const common::SqlStatement q = withSelection(s, [](const auto&... a) { return reports::GetLedgerQuery(a..., true); });
-    return requestOf(s, q, QStringLiteral("?::text"), {periodText(s)});
+    return requestOf(s, q, true);
 }
 
 QString writeLedgerText(const LedgerSelection& s) {
@@ -147,7 +148,7 @@ QString writeLedgerText(const LedgerSelection& s) {
     // which a year's ledger has millions: they are read once per account and joined by the reader.
     const std::optional<reports::LedgerInParts> parts =
         withSelection(s, [](const auto&... a) { return reports::GetLedgerQueryInParts(a...); });
-    common::ReportRequest r = parts ? requestOf(s, parts->rows, QStringLiteral("NULL::text"), {}) : ledgerRequest(s);
+    common::ReportRequest r = parts ? requestOf(s, parts->rows, false) : ledgerRequest(s);
     if (parts) {
         r.joinedSql = QStringLiteral("SELECT a.*, ?::text AS %1 FROM (%2) a").arg(QLatin1String(kPeriodField), parts->accounts.sql);
         r.joinedArgs = QVariantList{periodText(s)} + parts->accounts.args;

@@ -75,30 +75,30 @@ const char* const kAddress =
 const char* const kAccountGroup = " GROUP BY m.PAR_ADD1, m.PAR_ADD2, m.PAR_ADD3, m.PAR_ADD4, m.PHNOS, m.PAR_NAME, m.PAR_CODE, m.ITAXNO";
 
 // How the statement is shaped: for the ledger windows, sorted in print order, or sorted in print
-// order with the footer and the account's columns left NULL for the reader to fill in per
-// account (accounts are then known to have one PARTYMST row each).
+// order without the footer and the account's columns, which the reader adds per account (accounts
+// are then known to have one PARTYMST row each).
 enum class Shape { Plain, PrintOrder, AccountsApart };
 
-// The footer and the account's columns of a row: those before the entry's columns, those after
-// them, the grouping of an opening row and the values bound in them.
+// The footer and the account's columns of a row: those before the entry's columns (with the comma
+// after them), those after them (with the comma before them), the grouping of an opening row and
+// the values bound in them.
 struct AccountColumns {
     QString head, tail, group;
     QVariantList args;
 };
 AccountColumns accountColumns(Shape shape, const QString& footer) {
     if (shape == Shape::AccountsApart)
-        return {QStringLiteral("NULL::text AS ReportMsg, NULL::text AS ADD1, NULL::text AS ADD2, NULL::varchar AS PHNOS"),
-                QStringLiteral("NULL::varchar AS par_name, NULL::varchar AS itaxno"), QStringLiteral(" GROUP BY m.PAR_CODE"), {}};
-    return {QStringLiteral("?::text AS ReportMsg, ") + QLatin1String(kAddress), QStringLiteral("m.PAR_NAME AS par_name, m.ITAXNO AS itaxno"),
-            QLatin1String(kAccountGroup), {footer}};
+        return {QString(), QString(), QStringLiteral(" GROUP BY m.PAR_CODE"), {}};
+    return {QStringLiteral("?::text AS ReportMsg, ") + QLatin1String(kAddress) + QStringLiteral(", "),
+            QStringLiteral(", m.PAR_NAME AS par_name, m.ITAXNO AS itaxno"), QLatin1String(kAccountGroup), {footer}};
 }
 
 // An opening row per account from the amount expression summed over the group. Its columns have
 // the entries' types, so that the parts of the statement join as one list the server can merge.
 void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, bool printOrder) {
-    sql.add(QStringLiteral("%4SELECT %1, %2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
+    sql.add(QStringLiteral("%4SELECT %1%2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
                            "NULL::varchar AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
-                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total, %6%5")
+                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total%6%5")
                 .arg(account.head, QLatin1String(kDate), amount, printOrder ? QStringLiteral("(") : QString(),
                      printOrder ? QStringLiteral(", 0 AS ORD") : QString(), account.tail),
             account.args + QVariantList{from});
@@ -177,7 +177,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
     const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(day);
     if (shape == Shape::AccountsApart) {
         // The entries of the accounts the filters keep, without the account's columns.
-        sql.add(QStringLiteral("(SELECT %1, %2, %3, CASE WHEN e.NARR = '***Opening Balance' AND %4 IS NULL THEN 0 ELSE 1 END AS ORD "
+        sql.add(QStringLiteral("(SELECT %1%2%3, CASE WHEN e.NARR = '***Opening Balance' AND %4 IS NULL THEN 0 ELSE 1 END AS ORD "
                                "FROM %5 e%6")
                     .arg(account.head, entries, account.tail, billNo, tab("PARTYTRN"), period),
                 {from, to});
