@@ -173,6 +173,20 @@ TEST_F(SchemeRun, ATradeWithoutAnOrderKeyIsNotCharged) {
     EXPECT_EQ(book(), QStringLiteral("3:100::0 4:50::100:Y 5:20::0"));
 }
 
+// The order key is the order number from its 9th character: numbers that differ before it are one
+// order, charged once on its first trade for their value together.
+TEST_F(SchemeRun, OrderNumbersWithOneKeyAreOneOrder) {
+    contract(kFuture, 50);
+    onScheme(QStringLiteral("C1"), QStringLiteral("NFOOB"));
+    rate({.type = "NFOOB", .amount = "100", .percent = "0.05", .category = "Higher"});
+    order({.qty = 100, .price = "5000", .serial = 4}, QStringLiteral("1100000012345"));
+    order({.qty = 50, .price = "5000", .serial = 3}, QStringLiteral("2200000012345"));
+    order({.qty = 50, .price = "5000", .serial = 5}, QStringLiteral("1100000099999"));
+    run();
+    // 0.05% of 750,000 on serial 3; 0.05% of 250,000 on serial 5.
+    EXPECT_EQ(book(), QStringLiteral("3:50::375:Y 4:100::0:Y 5:50::125:Y"));
+}
+
 // The order step of one order charges that order of that client alone.
 TEST_F(SchemeRun, TheOrderStepChargesTheNamedOrderOfTheNamedClientAlone) {
     contract(kFuture, 50);
