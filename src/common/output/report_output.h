@@ -23,9 +23,9 @@ QString PickPreferredPrinter(const QStringList& installed, const QStringList& pr
 // A report's statement is read once, front to back, and mostly groups many rows: it runs without
 // JIT (compiling its expressions costs more than it saves on a single run) and with work memory
 // enough for its groups to be hashed and sorted in memory (a larger session value stays). In a
-// read-only transaction of its own, all its statements seeing one snapshot; inside the caller's transaction, with the caller's settings
-// put back after. `read` must have read its last row when it returns. `settings` are planner
-// settings a statement needs, held for the read only.
+// read-only transaction of its own, all its statements seeing one snapshot; inside the caller's
+// transaction, with the caller's settings put back after. `read` must have read its last row when
+// it returns. `settings` are planner settings a statement needs, held for the read only.
 void readReport(const QSqlDatabase& db, const std::function<void()>& read,
                 const QList<std::pair<QString, QString>>& settings = {});
 

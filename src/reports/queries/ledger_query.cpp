@@ -121,7 +121,8 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
     const QString& fromDate = f.from;
     const QString& toDate = f.to;
     const bool printOrder = shape != Shape::Plain;
-    const AccountColumns account = accountColumns(shape, shape == Shape::AccountsApart ? QString() : ledgerFooter());
+    const QString footer = shape == Shape::AccountsApart ? QString() : ledgerFooter();
+    const AccountColumns account = accountColumns(shape, footer);
     const bool opening = openingBalance.isEmpty() || openingBalance == QLatin1String("Y");
     const bool exchangeOpening = opening && (entryClass == QLatin1String("NFO") || entryClass == QLatin1String("BFO"));
     const bool generalOpening = opening && (entryClass.isEmpty() || entryClass == QLatin1String("All") ||
@@ -190,7 +191,6 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         partInPrintOrder(sql, printOrder);
         return sql.statement();
     }
-    const QString footer = account.args.first().toString();
     if (printOrder) {
         // The entries are sorted on their own, narrow, and joined with their accounts only then,
         // so that the wide rows are made once, in order, and not carried through the sort. The
@@ -248,10 +248,11 @@ std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, cons
     if (listedTwice) return std::nullopt;
     const LedgerFilters f{fromDate, toDate, party, branch, subBranch, group, subGroup, groupClient,
                           activeOnly, showMargin, includeOptionMtm};
-    const SqlStatement accounts{QStringLiteral("SELECT m.PAR_CODE AS party_cd, ?::text AS ReportMsg, %1, m.PAR_NAME AS par_name, "
-                                               "m.ITAXNO AS itaxno FROM %2 m WHERE m.PAR_CODE IS NOT NULL")
-                                    .arg(QLatin1String(kAddress), tab("PARTYMST")),
-                                {ledgerFooter()}};
+    // The account's columns exactly as the whole statement makes them.
+    const AccountColumns columns = accountColumns(Shape::PrintOrder, ledgerFooter());
+    const SqlStatement accounts{QStringLiteral("SELECT m.PAR_CODE AS party_cd, %1%2 FROM %3 m WHERE m.PAR_CODE IS NOT NULL")
+                                    .arg(columns.head.chopped(2), columns.tail, tab("PARTYMST")),
+                                columns.args};
     return LedgerInParts{ledgerQuery(settlement, entryClass, f, openingBalance, Shape::AccountsApart), accounts};
 }
 
