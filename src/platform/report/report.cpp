@@ -413,6 +413,64 @@ bool readAddend(const QVariant& v, Addend& a, const CellFormat* f, CellText& cel
     return false;
 }
 
+// What the values of a COPY's column are, as its first value not NULL shows: strings whose
+// text, when ASCII, is the server's text as it stands (text types and numbers), dates of the ISO
+// text, or other values.
+enum class TextForm { Unknown, String, Date, Other };
+
+// A field of a COPY's row read from the server's text where the layout takes it as it stands,
+// without making its value: its addend into `a` when asked, its cell under `f` when given, each
+// as readAddend and formatCell give them from the value. False where the value must be made.
+bool keptCell(const db::KeptRows& rows, int row, int col, TextForm& form, const CellFormat* f, Addend* a, CellText& cell) {
+    if (rows.isNull(row, col)) {
+        if (a) *a = Addend();
+        cell.clear();
+        return true;
+    }
+    if (form == TextForm::Unknown) {
+        const int type = rows.value(row, col).typeId();
+        form = type == QMetaType::QString ? TextForm::String : type == QMetaType::QDate ? TextForm::Date : TextForm::Other;
+    }
+    const QByteArrayView bytes = rows.field(row, col);
+    const std::string_view text(bytes.data(), static_cast<size_t>(bytes.size()));
+    switch (form) {
+        case TextForm::String: {
+            if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return false;
+            PlainDigits<char> p;
+            const bool plain = (a || (f && f->number)) && readPlain(text, p);
+            if (a && !(plain && unitsOf(p, *a))) return false;
+            if (!f) return true;
+            cell.clear();
+            if (f->number && plain && f->places <= 20) formatPlain(p, *f, cell);
+            else if (!f->number && !f->datePattern) append(cell, text);
+            else return false;
+            return true;
+        }
+        case TextForm::Date: {
+            // yyyy-MM-dd of the years 1000 to 9999
+            if (a || !f || !f->dayMonthYear || text.size() != 10 || text[4] != '-' || text[7] != '-' || text[0] == '0') return false;
+            for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+                if (!isAsciiDigit(text[i])) return false;
+            const auto number = [&](size_t from, size_t n) {
+                int v = 0;
+                for (size_t i = from; i < from + n; ++i) v = v * 10 + (text[i] - '0');
+                return v;
+            };
+            if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2))) return false;
+            cell.clear();
+            append(cell, text.substr(8, 2));
+            cell.append(u'-');
+            append(cell, text.substr(5, 2));
+            cell.append(u'-');
+            append(cell, text.substr(0, 4));
+            return true;
+        }
+        case TextForm::Unknown:
+        case TextForm::Other: break;
+    }
+    return false;
+}
+
 // The plain text of units / 10^scale, as db::decimalToText writes a decimal, appended to out.
 template <typename Text>
 void appendUnitsText(__int128 units, int scale, Text& out) {
@@ -633,11 +691,25 @@ bool sameText(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+// The current row of a COPY as the server's text.
+struct KeptRow {
+    const db::KeptRows* rows = nullptr;
+    int row = 0;
+};
+
+// Fields of the rows that the layout reads from the server's text (copyTextFile), making their
+// values only where it cannot take the text as it stands: they are not among the row's values.
+struct KeptFields {
+    std::vector<bool> fields;  // by field
+    std::function<KeptRow()> current;
+};
+
 // Lays out the body one row at a time: only the open groups and their sums are kept.
 class BodyLayout {
 public:
     // keepCells: detail lines keep their cells and values (the sheet and the preview need them).
-    BodyLayout(const Definition& def, const QStringList& fields, bool keepCells) : def_(def), keepCells_(keepCells) {
+    BodyLayout(const Definition& def, const QStringList& fields, bool keepCells, const KeptFields* kept = nullptr)
+        : def_(def), keepCells_(keepCells), kept_(keepCells ? nullptr : kept), forms_(fields.size(), TextForm::Unknown) {
         if (def.columns.isEmpty()) throw ReportError("the report has no columns");
         for (const Column& c : def.columns) {
             colIndex_ << fieldIndex(fields, c.field);
@@ -673,6 +745,13 @@ public:
 
     // The data fields the layout reads of every row: the columns and the groups' fields.
     QList<int> fieldsOfEveryRow() const { return colIndex_ + groupIndex_; }
+    // Those of the columns only: their values are only shown or summed.
+    QList<int> fieldsOfColumnsOnly() const {
+        QList<int> out;
+        for (int i : colIndex_)
+            if (!groupIndex_.contains(i) && !out.contains(i)) out << i;
+        return out;
+    }
     // The fields it reads only of a row that opens a group: its headers' and trailers' fields.
     QList<int> fieldsOfOpeningRows() const {
         QList<int> read;
@@ -714,17 +793,28 @@ public:
         Line d;
         d.kind = Line::Detail;
         line_.clear();
+        const KeptRow kept = kept_ ? kept_->current() : KeptRow();
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& c = def_.columns[i];
             const int field = colIndex_.at(i);
             const QVariant* v = &valueAt(row, field);
-            std::optional<QVariant> runningValue;  // the value made here
+            std::optional<QVariant> made, runningValue;  // the values made here
             const bool sums = c.running || summed_.at(i);
             const CellFormat& format = formats_.at(i);
             const CellFormat* shown = c.running ? nullptr : &format;  // the cell shows the value
             Addend a;
-            const bool formatted = sums && readAddend(*v, a, shown, cell_);
-            if (shown && !formatted) formatCell(*v, *shown, cell_);
+            bool done = false;  // the addend and the cell are there
+            if (kept.rows && kept_->fields[field]) {
+                done = keptCell(*kept.rows, kept.row, field, forms_[field], shown, sums ? &a : nullptr, cell_);
+                if (!done) {
+                    made = kept.rows->value(kept.row, field);
+                    v = &*made;
+                }
+            }
+            if (!done) {
+                const bool formatted = sums && readAddend(*v, a, shown, cell_);
+                if (shown && !formatted) formatCell(*v, *shown, cell_);
+            }
             if (summed_.at(i)) addToSums(i, a);
             if (c.running) {
                 running_[i].add(a);
@@ -806,6 +896,8 @@ private:
 
     const Definition& def_;
     bool keepCells_;
+    const KeptFields* kept_;
+    std::vector<TextForm> forms_;  // by field, of those read from the server's text
     QList<int> colIndex_, groupIndex_;
     QList<CellFormat> formats_, groupFormats_;
     QList<Sums> groupSums_;
@@ -930,8 +1022,8 @@ using RowCompletion = std::function<void()>;
 
 // Lays out the rows the source gives, until it gives none, and hands out the pages as they fill.
 void layOut(const Definition& def, const QStringList& fields, bool keepCells, const RowSource& next, const Pager::Sink& sink,
-            const RowCompletion& complete = {}) {
-    BodyLayout layout(def, fields, keepCells);
+            const RowCompletion& complete = {}, const KeptFields* kept = nullptr) {
+    BodyLayout layout(def, fields, keepCells, kept);
     Pager pager(def, sink);
     QList<Line> pending;
     // The last line waits for the next row, which may put a page break after it.
@@ -960,7 +1052,7 @@ QStringView withoutTrailingBlanks(QStringView t) {
 }
 
 void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path,
-                  const RowCompletion& complete = {}, bool writeBehind = false) {
+                  const RowCompletion& complete = {}, bool writeBehind = false, const KeptFields* kept = nullptr) {
     TextFile file(path, def.charsPerInch, writeBehind);
     layOut(
         def, fields, false, next,
@@ -968,7 +1060,7 @@ void writeLaidOut(const Definition& def, const QStringList& fields, const RowSou
             for (const Line& l : page) file.line(withoutTrailingBlanks(l.text));
             file.endPage();
         },
-        complete);
+        complete, kept);
     file.commit();
 }
 
@@ -1150,20 +1242,21 @@ namespace {
 // row's field i. NULL comes as a null value: no text, no sum.
 using NextRow = std::function<bool(QVariantList& row, const QList<int>& fields)>;
 void writeStatementRows(const Definition& def, const QStringList& fields, const NextRow& next, const std::function<QVariant(int)>& value,
-                        const QString& path, bool writeBehind = false) {
+                        const QString& path, bool writeBehind = false, const KeptFields* kept = nullptr) {
     // Only the fields the layout reads are fetched: those of headings and trailers only of a row
     // that opens a group (the others keep the last such row's values, which nothing reads).
     const BodyLayout probe(def, fields, false);
     const QList<int> everyRow = probe.fieldsOfEveryRow();
     QList<int> openingRows = probe.fieldsOfOpeningRows();
-    openingRows.removeIf([&](int i) { return everyRow.contains(i); });  // the row has them already
+    // The row has them already, unless they are read from the server's text.
+    openingRows.removeIf([&](int i) { return everyRow.contains(i) && !(kept && kept->fields[i]); });
     QVariantList row(fields.size());
     writeLaidOut(
         def, fields, [&]() -> const QVariantList* { return next(row, everyRow) ? &row : nullptr; }, path,
         [&] {
             for (int i : openingRows) row[i] = value(i);
         },
-        writeBehind);
+        writeBehind, kept);
 }
 
 // The keyed table the rows of a COPY are joined with (copyTextFile): for each field the table's
@@ -1221,9 +1314,9 @@ private:
 };
 
 // The rows of a COPY read on a thread of their own, in blocks handed over in order, so that the
-// server's rows come in while the rows before them are laid out. The fields every row needs are
-// made values on that thread too; the others are made when asked for. The COPY is read by that
-// thread only, until this goes.
+// server's rows come in while the rows before them are laid out. The fields of every row it is
+// given are made values on that thread too; the others are made when asked for, or read from the
+// kept rows' text. The COPY is read by that thread only, until this goes.
 class CopyFeed {
 public:
     CopyFeed(db::CopyRows& rows, const QList<int>& everyRow, JoinedTable* joined)
@@ -1247,6 +1340,8 @@ public:
         for (qsizetype k = 0; k < everyRow_.size(); ++k) row[everyRow_[k]].swap(values[k]);
         return true;
     }
+    // The current row as the server's text.
+    KeptRow current() const { return {&current_.rows, at_}; }
     // A field of the current row other than those of every row.
     QVariant value(int col) const {
         if (joined_ && joined_->fills(col)) return joined_->value(current_.joinedRows[at_], col);
@@ -1364,10 +1459,19 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
     std::optional<JoinedTable> table;
     if (joined) table.emplace(*joined, fields);
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
-    CopyFeed feed(rows, probe.fieldsOfEveryRow(), table ? &*table : nullptr);
+    // The columns' fields of the rows' own that only show or sum their values are read from the
+    // server's text: the reader makes values only of the others.
+    KeptFields kept;
+    kept.fields.assign(fields.size(), false);
+    for (int i : probe.fieldsOfColumnsOnly())
+        if (i < rows.columnCount() && !(table && table->fills(i))) kept.fields[i] = true;
+    QList<int> everyRow = probe.fieldsOfEveryRow();
+    everyRow.removeIf([&](int i) { return kept.fields[i]; });
+    CopyFeed feed(rows, everyRow, table ? &*table : nullptr);
+    kept.current = [&] { return feed.current(); };
     writeStatementRows(
         def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,
-        true);
+        true, &kept);
 }
 
 namespace {
