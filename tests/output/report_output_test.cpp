@@ -185,6 +185,47 @@ TEST_F(ReportOutput, PaginatedTextReadThroughCopyIsTheFileOfTheHeldRows) {
                                   60);
 }
 
+// Read through COPY, a column's cells and sums come from the server's text where it can be taken
+// as it stands; every kind of column and format, NULLs first among them, and groups on dates and
+// numbers still give the file of the held rows.
+TEST_F(ReportOutput, CopiedFieldsOfEveryKindAreShownAsTheHeldRowsShowThem) {
+    using report::Align;
+    common::ReportRequest r;
+    r.sql = "SELECT n / 500 AS GRP_INT, DATE '2024-04-01' + n / 300 AS GRP_DATE, (n / 700) * 1.5 AS GRP_NUM, "
+            "CASE WHEN n < 5 THEN NULL ELSE 'text ' || n END AS T_ASCII, "
+            "CASE n % 3 WHEN 0 THEN 'é ' || n WHEN 1 THEN '' END AS T_WIDE, (n % 50 * 1.237)::text AS T_NUMBER, "
+            "CASE WHEN n % 2 = 0 THEN '2024-0' || n % 9 + 1 || '-1' || n % 10 ELSE 'no date' END AS T_DATE, "
+            "('ab' || n % 7)::char(6) AS T_CHAR, "
+            "CASE WHEN n % 5 = 0 THEN NULL WHEN n % 89 = 0 THEN 1234567890123456789012.125 ELSE n * 1.005 - 300 END AS AMOUNT, "
+            "CASE WHEN n % 97 = 0 THEN 'NaN' WHEN n % 7 = 0 THEN 12345678901.12345678901234567890123 ELSE n * 0.5 END AS SHOWN, "
+            "n * 0.000000000000000000001 AS TINY, CASE WHEN n % 4 = 0 THEN NULL ELSE DATE '2024-04-01' + n % 400 END AS D, "
+            "CASE WHEN n % 3 = 0 THEN DATE '0999-12-31' ELSE DATE '2024-02-29' END AS D_OLD, n AS N_INT "
+            "FROM generate_series(1, 9000) n ORDER BY n";
+    r.readThroughCopy = true;
+    const QList<report::Column> columns = {
+        {"T_ASCII", "Text", 8, Align::Left, ""},         {"T_WIDE", "Wide", 6, Align::Center, ""},
+        {"T_NUMBER", "Text num", 9, Align::Right, "0.00"}, {"T_DATE", "Text day", 10, Align::Left, "dd/MM/yy"},
+        {"T_CHAR", "Char", 6, Align::Left, ""},          {"AMOUNT", "Amount", 32, Align::Right, "#,##0.00"},
+        {"AMOUNT", "As is", 26, Align::Left, ""},        {"SHOWN", "Shown", 12, Align::Right, "0.000"},
+        {"TINY", "Tiny", 12, Align::Right, "0.00000"},  {"D", "Day", 10, Align::Left, "dd-MM-yyyy"},
+        {"D", "Day", 10, Align::Left, ""},               {"D", "Month", 8, Align::Left, "MMM yyyy"},
+        {"D_OLD", "Old", 10, Align::Left, "dd-MM-yyyy"}, {"N_INT", "Int", 6, Align::Right, "0"},
+        {"AMOUNT", "Balance", 34, Align::Right, "0.00", true}};
+    const QList<QList<report::Group>> groupings = {
+        {},
+        {{"GRP_DATE", "Day {value}", "Day {value}", {"AMOUNT", "TINY"}, false},
+         {"GRP_NUM", "Num {value} {T_ASCII}", "Num {value}", {"T_NUMBER"}, false},
+         {"GRP_INT", "", "Int {value}", {"AMOUNT"}, false}},
+    };
+    for (const QList<report::Group>& groups : groupings) {
+        r.layout.columns = columns;
+        r.layout.groups = groups;
+        r.layout.totals = {"AMOUNT", "T_NUMBER", "TINY"};
+        common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true);
+        EXPECT_EQ(text("report.txt"), heldText(r, 60)) << groups.size() << " groups";
+    }
+}
+
 // Streamed, a row's heading and trailer fields are read only where it opens a group: headings
 // show the group's first row, and the balance running past 128 bits shows as the held lines do.
 TEST_F(ReportOutput, StreamedHeadingsAndBalancesAreThoseOfTheHeldLines) {

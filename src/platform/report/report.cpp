@@ -9,15 +9,19 @@
 #include <QJsonObject>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <type_traits>
 
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -88,7 +92,9 @@ struct CellFormat {
     int places = 0;
     bool grouped = false;
     bool dayMonthYear = false;  // a date shows as dd-MM-yyyy
-    explicit CellFormat(const QString& format = {}) : pattern(format), number(isNumberPattern(format)) {
+    bool datePattern = false;   // text is read as a date
+    explicit CellFormat(const QString& format = {})
+        : pattern(format), number(isNumberPattern(format)), datePattern(isDatePattern(format)) {
         const qsizetype dot = format.indexOf(QLatin1Char('.'));
         places = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
         grouped = format.contains(QLatin1Char(','));
@@ -111,43 +117,104 @@ QString formatNumber(const db::Decimal& d, const CellFormat& f) {
 
 // Numbers as the server sends them ("-12.50", "7", ".5") are rounded and summed on their digits;
 // anything else (exponents, blanks, very long numbers, doubles) goes through db::Decimal.
-struct PlainDecimal {
+template <typename Ch>
+struct PlainDigits {
     bool negative = false;
-    QStringView whole, fraction;
+    std::basic_string_view<Ch> whole, fraction;
 };
+// Those of a string (the server's text of a number is read as it came, as PlainDigits<char>).
+using PlainDecimal = PlainDigits<char16_t>;
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+std::u16string_view viewOf(QStringView s) { return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())}; }
 
-bool readPlain(QStringView s, PlainDecimal& d) {
-    qsizetype i = 0;
+template <typename Ch>
+bool isAsciiDigit(Ch c) { return c >= Ch('0') && c <= Ch('9'); }
+
+template <typename Ch>
+bool readPlain(std::basic_string_view<Ch> s, PlainDigits<Ch>& d) {
+    size_t i = 0;
     d.negative = false;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) d.negative = s[i++] == QLatin1Char('-');
-    const qsizetype w = i;
+    if (i < s.size() && (s[i] == Ch('-') || s[i] == Ch('+'))) d.negative = s[i++] == Ch('-');
+    const size_t w = i;
     while (i < s.size() && isAsciiDigit(s[i])) ++i;
-    d.whole = s.sliced(w, i - w);
+    d.whole = s.substr(w, i - w);
     d.fraction = {};
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        const qsizetype f = ++i;
+    if (i < s.size() && s[i] == Ch('.')) {
+        const size_t f = ++i;
         while (i < s.size() && isAsciiDigit(s[i])) ++i;
-        d.fraction = s.sliced(f, i - f);
+        d.fraction = s.substr(f, i - f);
     }
-    const qsizetype digits = d.whole.size() + d.fraction.size();
+    const size_t digits = d.whole.size() + d.fraction.size();
     return i == s.size() && digits > 0 && digits <= 30;  // well inside db::Decimal's exact digits
 }
 
 // A cell's text while a line is laid out: no allocation for the usual short cell.
-using CellText = QVarLengthArray<char16_t, 96>;
+class CellText {
+public:
+    CellText() = default;
+    CellText(const CellText&) = delete;
+    CellText& operator=(const CellText&) = delete;
+    qsizetype size() const { return size_; }
+    const char16_t* data() const { return data_; }
+    char16_t& operator[](qsizetype i) { return data_[i]; }
+    char16_t operator[](qsizetype i) const { return data_[i]; }
+    void clear() { size_ = 0; }
+    void resize(qsizetype n) {
+        reserve(n);
+        size_ = n;
+    }
+    void append(char16_t c) {
+        reserve(size_ + 1);
+        data_[size_++] = c;
+    }
+    void append(const char16_t* s, qsizetype n) {
+        reserve(size_ + n);
+        std::copy_n(s, n, data_ + size_);
+        size_ += n;
+    }
+    void fill(char16_t c, qsizetype n) {
+        reserve(size_ + n);
+        std::fill_n(data_ + size_, n, c);
+        size_ += n;
+    }
+    QStringView view() const { return QStringView(data_, size_); }
+
+private:
+    void reserve(qsizetype n) {
+        if (n > capacity_) grow(n);
+    }
+    void grow(qsizetype n) {
+        capacity_ = std::max(n, 2 * capacity_);
+        auto grown = std::make_unique<char16_t[]>(static_cast<size_t>(capacity_));
+        std::copy_n(data_, size_, grown.get());
+        heap_ = std::move(grown);
+        data_ = heap_.get();
+    }
+    static constexpr qsizetype kLocal = 128;
+    char16_t local_[kLocal];
+    std::unique_ptr<char16_t[]> heap_;
+    char16_t* data_ = local_;
+    qsizetype size_ = 0, capacity_ = kLocal;
+};
 
 void append(CellText& out, QStringView s) { out.append(s.utf16(), s.size()); }
+// ASCII or Latin-1 characters, widened.
+template <typename Ch>
+void append(CellText& out, std::basic_string_view<Ch> s) {
+    const qsizetype at = out.size();
+    out.resize(at + static_cast<qsizetype>(s.size()));
+    for (size_t i = 0; i < s.size(); ++i) out[at + static_cast<qsizetype>(i)] = static_cast<char16_t>(static_cast<std::make_unsigned_t<Ch>>(s[i]));
+}
 
 // As formatNumber gives it: rounded half away from zero to the places, no sign on zero.
-void formatPlain(const PlainDecimal& d, const CellFormat& f, CellText& out) {
+template <typename Ch>
+void formatPlain(const PlainDigits<Ch>& d, const CellFormat& f, CellText& out) {
     CellText digits;  // a leading 0 for the carry, the whole digits, the places
     digits.append(u'0');
     append(digits, d.whole);
-    append(digits, d.fraction.left(f.places));
-    for (qsizetype i = d.fraction.size(); i < f.places; ++i) digits.append(u'0');
-    if (d.fraction.size() > f.places && d.fraction[f.places] >= QLatin1Char('5')) {
+    append(digits, d.fraction.substr(0, static_cast<size_t>(f.places)));
+    for (qsizetype i = static_cast<qsizetype>(d.fraction.size()); i < f.places; ++i) digits.append(u'0');
+    if (static_cast<qsizetype>(d.fraction.size()) > f.places && d.fraction[static_cast<size_t>(f.places)] >= Ch('5')) {
         qsizetype i = digits.size() - 1;
         while (digits[i] == u'9') digits[i--] = u'0';
         ++digits[i];
@@ -186,6 +253,14 @@ void formatDayMonthYear(const QDate& d, CellText& out) {
 
 bool isPlainType(const QVariant& v) { return v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
 
+// The value's text as toString() gives it; a string is read where it is held, anything else is
+// converted into `kept`.
+QStringView textOf(const QVariant& v, QString& kept) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    kept = v.toString();
+    return kept;
+}
+
 QString formatCellText(const QVariant& v, const CellFormat& f) {
     if (f.number) {
         try {
@@ -212,14 +287,17 @@ void formatCell(const QVariant& v, const CellFormat& f, CellText& out) {
     out.clear();
     if (!v.isValid() || v.isNull()) return;
     if (f.number && isPlainType(v)) {
-        const QString t = v.toString();
+        QString kept;
         PlainDecimal p;
-        if (f.places <= 20 && readPlain(t, p)) return formatPlain(p, f, out);
+        if (f.places <= 20 && readPlain(viewOf(textOf(v, kept)), p)) return formatPlain(p, f, out);
     }
     if (v.typeId() == QMetaType::QDate && f.dayMonthYear) {
         const QDate d = v.toDate();
         if (d.year() >= 1000 && d.year() <= 9999) return formatDayMonthYear(d, out);
     }
+    // A string under a pattern that is neither a number's nor a date's shows as it stands.
+    if (v.typeId() == QMetaType::QString && !f.number && !f.datePattern)
+        return append(out, *static_cast<const QString*>(v.constData()));
     append(out, formatCellText(v, f));
 }
 
@@ -240,6 +318,20 @@ void appendFit(QString& line, QStringView text, int width, Align align, bool num
     line.resize(line.size() + left, QLatin1Char(' '));
     line += text;
     line.resize(line.size() + pad - left, QLatin1Char(' '));
+}
+
+// The same into a line being laid out.
+void appendFit(CellText& line, QStringView text, int width, Align align, bool number) {
+    if (text.size() > width) {
+        if (number) line.fill(u'#', width);
+        else line.append(reinterpret_cast<const char16_t*>(text.utf16()), width);
+        return;
+    }
+    const qsizetype pad = width - text.size();
+    const qsizetype left = align == Align::Right ? pad : align == Align::Center ? pad / 2 : 0;
+    line.fill(u' ', left);
+    line.append(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    line.fill(u' ', pad - left);
 }
 
 QString fit(const QString& text, int width, Align align, bool number) {
@@ -284,23 +376,99 @@ __int128 pow10(int n) {
     return powers[n];
 }
 
-Addend addendOf(const QVariant& v) {
-    Addend a;
-    if (!v.isValid() || v.isNull()) return a;
+// A plain number of at most 18 digits each side of the point as units; false for a longer one.
+template <typename Ch>
+bool unitsOf(const PlainDigits<Ch>& p, Addend& a) {
+    if (p.whole.size() > 18 || p.fraction.size() > 18) return false;
+    a = Addend();
+    for (Ch c : p.whole) a.units = a.units * 10 + (c - Ch('0'));
+    for (Ch c : p.fraction) a.units = a.units * 10 + (c - Ch('0'));
+    if (p.negative) a.units = -a.units;
+    a.scale = static_cast<int>(p.fraction.size());
+    return true;
+}
+
+// The value as an addend. With a number format `f`, the value's cell goes into `cell` from the
+// same reading of its text where formatCell would take that way too; false when it did not.
+bool readAddend(const QVariant& v, Addend& a, const CellFormat* f, CellText& cell) {
+    a = Addend();
+    if (!v.isValid() || v.isNull()) return false;
     if (isPlainType(v)) {
-        const QString t = v.toString();
+        QString kept;
         PlainDecimal p;
-        if (readPlain(t, p) && p.whole.size() <= 18 && p.fraction.size() <= 18) {
-            for (QChar c : p.whole) a.units = a.units * 10 + (c.unicode() - '0');
-            for (QChar c : p.fraction) a.units = a.units * 10 + (c.unicode() - '0');
-            if (p.negative) a.units = -a.units;
-            a.scale = static_cast<int>(p.fraction.size());
-            return a;
+        if (readPlain(viewOf(textOf(v, kept)), p)) {
+            const bool formatted = f && f->number && f->places <= 20;
+            if (formatted) {
+                cell.clear();
+                formatPlain(p, *f, cell);
+            }
+            if (unitsOf(p, a)) return formatted;
+            a.plain = false;
+            a.other = toDecimal(v);
+            return formatted;
         }
     }
     a.plain = false;
     a.other = toDecimal(v);
-    return a;
+    return false;
+}
+
+// What the values of a COPY's column are, as its first value not NULL shows: strings whose
+// text, when ASCII, is the server's text as it stands (text types and numbers), dates of the ISO
+// text, or other values.
+enum class TextForm { Unknown, String, Date, Other };
+
+// A field of a COPY's row read from the server's text where the layout takes it as it stands,
+// without making its value: its addend into `a` when asked, its cell under `f` when given, each
+// as readAddend and formatCell give them from the value. False where the value must be made.
+bool keptCell(const db::KeptRows& rows, int row, int col, TextForm& form, const CellFormat* f, Addend* a, CellText& cell) {
+    if (rows.isNull(row, col)) {
+        if (a) *a = Addend();
+        cell.clear();
+        return true;
+    }
+    if (form == TextForm::Unknown) {
+        const int type = rows.value(row, col).typeId();
+        form = type == QMetaType::QString ? TextForm::String : type == QMetaType::QDate ? TextForm::Date : TextForm::Other;
+    }
+    const QByteArrayView bytes = rows.field(row, col);
+    const std::string_view text(bytes.data(), static_cast<size_t>(bytes.size()));
+    switch (form) {
+        case TextForm::String: {
+            if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return false;
+            PlainDigits<char> p;
+            const bool plain = (a || (f && f->number)) && readPlain(text, p);
+            if (a && !(plain && unitsOf(p, *a))) return false;
+            if (!f) return true;
+            cell.clear();
+            if (f->number && plain && f->places <= 20) formatPlain(p, *f, cell);
+            else if (!f->number && !f->datePattern) append(cell, text);
+            else return false;
+            return true;
+        }
+        case TextForm::Date: {
+            // yyyy-MM-dd of the years 1000 to 9999
+            if (a || !f || !f->dayMonthYear || text.size() != 10 || text[4] != '-' || text[7] != '-' || text[0] == '0') return false;
+            for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+                if (!isAsciiDigit(text[i])) return false;
+            const auto number = [&](size_t from, size_t n) {
+                int v = 0;
+                for (size_t i = from; i < from + n; ++i) v = v * 10 + (text[i] - '0');
+                return v;
+            };
+            if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2))) return false;
+            cell.clear();
+            append(cell, text.substr(8, 2));
+            cell.append(u'-');
+            append(cell, text.substr(5, 2));
+            cell.append(u'-');
+            append(cell, text.substr(0, 4));
+            return true;
+        }
+        case TextForm::Unknown:
+        case TextForm::Other: break;
+    }
+    return false;
 }
 
 // The plain text of units / 10^scale, as db::decimalToText writes a decimal, appended to out.
@@ -310,10 +478,15 @@ void appendUnitsText(__int128 units, int scale, Text& out) {
     unsigned __int128 u = negative ? -static_cast<unsigned __int128>(units) : static_cast<unsigned __int128>(units);
     char buf[64];
     int n = 0;
-    while (u > 0 || n <= scale) {
-        buf[n++] = static_cast<char>('0' + static_cast<int>(u % 10));
-        u /= 10;
-    }
+    const auto digits = [&](auto x) {
+        while (x > 0 || n <= scale) {
+            buf[n++] = static_cast<char>('0' + static_cast<int>(x % 10));
+            x /= 10;
+        }
+    };
+    // (the usual sum fits 64 bits, whose division is the cheaper)
+    if (u <= std::numeric_limits<quint64>::max()) digits(static_cast<quint64>(u));
+    else digits(u);
     int low = 0;  // trailing zeros of the fraction
     while (low < scale && buf[low] == '0') ++low;
     if (negative) out.append(u'-');
@@ -376,7 +549,8 @@ struct Sums {
     void reset() { sum = QList<Sum>(columns.size()); }
     void add(int column, const Addend& a) {
         const qsizetype first = columns.indexOf(column);
-        for (int c : columns)
+        if (first < 0) return;
+        for (int c : std::as_const(columns))
             if (c == column) sum[first].add(a);  // named twice, summed twice
     }
 };
@@ -493,11 +667,49 @@ const QVariant& valueAt(const QVariantList& row, int i) {
     return i < row.size() ? row.at(i) : none;
 }
 
+// Whether two values' texts (toString()) are equal. Strings, integers and dates of one type are
+// compared as values: equal values give equal texts, and unequal ones unequal texts (dates of
+// years 1 to 9999).
+bool sameText(const QVariant& a, const QVariant& b) {
+    if (a.metaType() == b.metaType()) {
+        switch (a.typeId()) {
+            case QMetaType::QString:
+                return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+            case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+            case QMetaType::LongLong:
+                return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+            case QMetaType::QDate: {
+                const QDate x = *static_cast<const QDate*>(a.constData()), y = *static_cast<const QDate*>(b.constData());
+                if (x == y) return true;
+                const auto usual = [](const QDate& d) { return d.isValid() && d.year() >= 1 && d.year() <= 9999; };
+                if (usual(x) && usual(y)) return false;
+                break;
+            }
+            default: break;
+        }
+    }
+    return a.toString() == b.toString();
+}
+
+// The current row of a COPY as the server's text.
+struct KeptRow {
+    const db::KeptRows* rows = nullptr;
+    int row = 0;
+};
+
+// Fields of the rows that the layout reads from the server's text (copyTextFile), making their
+// values only where it cannot take the text as it stands: they are not among the row's values.
+struct KeptFields {
+    std::vector<bool> fields;  // by field
+    std::function<KeptRow()> current;
+};
+
 // Lays out the body one row at a time: only the open groups and their sums are kept.
 class BodyLayout {
 public:
     // keepCells: detail lines keep their cells and values (the sheet and the preview need them).
-    BodyLayout(const Definition& def, const QStringList& fields, bool keepCells) : def_(def), keepCells_(keepCells) {
+    BodyLayout(const Definition& def, const QStringList& fields, bool keepCells, const KeptFields* kept = nullptr)
+        : def_(def), keepCells_(keepCells), kept_(keepCells ? nullptr : kept), forms_(fields.size(), TextForm::Unknown) {
         if (def.columns.isEmpty()) throw ReportError("the report has no columns");
         for (const Column& c : def.columns) {
             colIndex_ << fieldIndex(fields, c.field);
@@ -533,6 +745,13 @@ public:
 
     // The data fields the layout reads of every row: the columns and the groups' fields.
     QList<int> fieldsOfEveryRow() const { return colIndex_ + groupIndex_; }
+    // Those of the columns only: their values are only shown or summed.
+    QList<int> fieldsOfColumnsOnly() const {
+        QList<int> out;
+        for (int i : colIndex_)
+            if (!groupIndex_.contains(i) && !out.contains(i)) out << i;
+        return out;
+    }
     // The fields it reads only of a row that opens a group: its headers' and trailers' fields.
     QList<int> fieldsOfOpeningRows() const {
         QList<int> read;
@@ -544,30 +763,19 @@ public:
     }
 
     // True when the row opens a group (the first row among them), as addRow finds it.
-    bool opensGroup(const QVariantList& row) const {
-        for (qsizetype g = 0; g < def_.groups.size(); ++g)
-            if (g >= current_.size() || current_[g] != valueAt(row, groupIndex_[g]).toString()) return true;
-        return false;
-    }
+    bool opensGroup(const QVariantList& row) const { return changedLevel(row) < def_.groups.size(); }
 
     // Appends the row's lines to out. A page break after a group goes on out's last line: the
     // caller leaves the last line it was given in out until the next row.
     void addRow(const QVariantList& row, QList<Line>& out) {
         const qsizetype levels = def_.groups.size();
-        qsizetype changed = levels;
-        for (qsizetype g = 0; g < levels; ++g) {
-            if (g >= current_.size() || current_[g] != valueAt(row, groupIndex_[g]).toString()) {
-                changed = g;
-                break;
-            }
-        }
+        const qsizetype changed = changedLevel(row);
         if (changed < levels) {
             closeFrom(changed, out);
             running_ = QList<Sum>(def_.columns.size());
             for (qsizetype g = changed; g < levels; ++g) {
                 const QVariant& v = valueAt(row, groupIndex_[g]);
-                current_ << v.toString();
-                currentRaw_ << v;
+                current_ << v;
                 groupSums_[g].reset();
                 const QString value = formatCell(v, groupFormats_[g]);
                 if (!def_.groups[g].header.isEmpty()) {
@@ -584,37 +792,49 @@ public:
         }
         Line d;
         d.kind = Line::Detail;
-        d.text.reserve(def_.width());
+        line_.clear();
+        const KeptRow kept = kept_ ? kept_->current() : KeptRow();
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& c = def_.columns[i];
-            const QVariant* v = &valueAt(row, colIndex_[i]);
-            QVariant runningValue;
-            if (c.running || summed_[i]) {
-                const Addend a = addendOf(*v);
-                if (summed_[i]) addToSums(i, a);
-                if (c.running) {
-                    running_[i].add(a);
-                    // The usual balance is formatted from its digits; a kept line keeps its value.
-                    if (keepCells_ || !formatRunning(running_[i], formats_[i])) {
-                        runningValue = running_[i].text();
-                        v = &runningValue;
-                        formatCell(*v, formats_[i], cell_);
-                    }
-                } else {
-                    formatCell(*v, formats_[i], cell_);
+            const int field = colIndex_.at(i);
+            const QVariant* v = &valueAt(row, field);
+            std::optional<QVariant> made, runningValue;  // the values made here
+            const bool sums = c.running || summed_.at(i);
+            const CellFormat& format = formats_.at(i);
+            const CellFormat* shown = c.running ? nullptr : &format;  // the cell shows the value
+            Addend a;
+            bool done = false;  // the addend and the cell are there
+            if (kept.rows && kept_->fields[field]) {
+                done = keptCell(*kept.rows, kept.row, field, forms_[field], shown, sums ? &a : nullptr, cell_);
+                if (!done) {
+                    made = kept.rows->value(kept.row, field);
+                    v = &*made;
                 }
-            } else {
-                formatCell(*v, formats_[i], cell_);
             }
-            const QStringView cell(cell_.data(), cell_.size());
-            if (i) d.text += QLatin1Char(' ');
-            appendFit(d.text, cell, c.width, c.align, formats_[i].number);
+            if (!done) {
+                const bool formatted = sums && readAddend(*v, a, shown, cell_);
+                if (shown && !formatted) formatCell(*v, *shown, cell_);
+            }
+            if (summed_.at(i)) addToSums(i, a);
+            if (c.running) {
+                running_[i].add(a);
+                // The usual balance is formatted from its digits; a kept line keeps its value.
+                if (keepCells_ || !formatRunning(running_[i], format)) {
+                    runningValue = QVariant(running_[i].text());
+                    v = &*runningValue;
+                    formatCell(*v, format, cell_);
+                }
+            }
+            const QStringView cell = cell_.view();
+            if (i) line_.append(u' ');
+            appendFit(line_, cell, c.width, c.align, format.number);
             if (keepCells_) {
                 d.values << *v;
                 d.cells << cell.toString();
             }
         }
-        out << d;
+        d.text = line_.view().toString();
+        out << std::move(d);
     }
 
     void finish(QList<Line>& out) {
@@ -623,6 +843,15 @@ public:
     }
 
 private:
+    // The outermost group whose value the row changes; the number of groups when it opens none.
+    // Groups change when their values' texts differ: values of one usual type are compared as
+    // they are, without making their texts.
+    qsizetype changedLevel(const QVariantList& row) const {
+        for (qsizetype g = 0; g < def_.groups.size(); ++g)
+            if (g >= current_.size() || !sameText(current_[g], valueAt(row, groupIndex_[g]))) return g;
+        return def_.groups.size();
+    }
+
     QString fill(const RowText& t, const QVariantList& row, const QString& groupValue) const {
         QString out = t.pieces[0];
         for (qsizetype k = 0; k < t.fieldAt.size(); ++k) {
@@ -637,7 +866,7 @@ private:
     bool formatRunning(const Sum& sum, const CellFormat& f) {
         if (!f.number || f.places > 20 || !sum.textInto(sumText_)) return false;
         PlainDecimal p;
-        if (!readPlain(QStringView(sumText_.data(), sumText_.size()), p)) return false;
+        if (!readPlain(std::u16string_view(sumText_.data(), static_cast<size_t>(sumText_.size())), p)) return false;
         cell_.clear();
         formatPlain(p, f, cell_);
         return true;
@@ -652,7 +881,7 @@ private:
         for (qsizetype g = current_.size() - 1; g >= level; --g) {
             const Group& grp = def_.groups[g];
             if (!grp.subtotals.isEmpty())
-                out << sumLine(def_, formats_, Line::Subtotal, fillValue(grp.footer, formatCell(currentRaw_[g], groupFormats_[g])),
+                out << sumLine(def_, formats_, Line::Subtotal, fillValue(grp.footer, formatCell(current_[g], groupFormats_[g])),
                                groupSums_[g]);
             for (const QString& text : trailerLines_[g]) {
                 Line t;
@@ -662,12 +891,13 @@ private:
             }
             if (grp.pageBreakAfter && !out.isEmpty()) out.last().pageBreakAfter = true;
             current_.removeLast();
-            currentRaw_.removeLast();
         }
     }
 
     const Definition& def_;
     bool keepCells_;
+    const KeptFields* kept_;
+    std::vector<TextForm> forms_;  // by field, of those read from the server's text
     QList<int> colIndex_, groupIndex_;
     QList<CellFormat> formats_, groupFormats_;
     QList<Sums> groupSums_;
@@ -677,9 +907,8 @@ private:
     QList<Sum> running_;               // per column: the running sum within the innermost group
     Sums total_;
     QList<bool> summed_;
-    CellText cell_, sumText_;
-    QStringList current_;  // the open groups' values
-    QList<QVariant> currentRaw_;
+    CellText cell_, sumText_, line_;
+    QList<QVariant> current_;  // the open groups' values
 };
 
 }  // namespace
@@ -793,8 +1022,8 @@ using RowCompletion = std::function<void()>;
 
 // Lays out the rows the source gives, until it gives none, and hands out the pages as they fill.
 void layOut(const Definition& def, const QStringList& fields, bool keepCells, const RowSource& next, const Pager::Sink& sink,
-            const RowCompletion& complete = {}) {
-    BodyLayout layout(def, fields, keepCells);
+            const RowCompletion& complete = {}, const KeptFields* kept = nullptr) {
+    BodyLayout layout(def, fields, keepCells, kept);
     Pager pager(def, sink);
     QList<Line> pending;
     // The last line waits for the next row, which may put a page break after it.
@@ -823,7 +1052,7 @@ QStringView withoutTrailingBlanks(QStringView t) {
 }
 
 void writeLaidOut(const Definition& def, const QStringList& fields, const RowSource& next, const QString& path,
-                  const RowCompletion& complete = {}, bool writeBehind = false) {
+                  const RowCompletion& complete = {}, bool writeBehind = false, const KeptFields* kept = nullptr) {
     TextFile file(path, def.charsPerInch, writeBehind);
     layOut(
         def, fields, false, next,
@@ -831,7 +1060,7 @@ void writeLaidOut(const Definition& def, const QStringList& fields, const RowSou
             for (const Line& l : page) file.line(withoutTrailingBlanks(l.text));
             file.endPage();
         },
-        complete);
+        complete, kept);
     file.commit();
 }
 
@@ -1013,20 +1242,21 @@ namespace {
 // row's field i. NULL comes as a null value: no text, no sum.
 using NextRow = std::function<bool(QVariantList& row, const QList<int>& fields)>;
 void writeStatementRows(const Definition& def, const QStringList& fields, const NextRow& next, const std::function<QVariant(int)>& value,
-                        const QString& path, bool writeBehind = false) {
+                        const QString& path, bool writeBehind = false, const KeptFields* kept = nullptr) {
     // Only the fields the layout reads are fetched: those of headings and trailers only of a row
     // that opens a group (the others keep the last such row's values, which nothing reads).
     const BodyLayout probe(def, fields, false);
     const QList<int> everyRow = probe.fieldsOfEveryRow();
     QList<int> openingRows = probe.fieldsOfOpeningRows();
-    openingRows.removeIf([&](int i) { return everyRow.contains(i); });  // the row has them already
+    // The row has them already, unless they are read from the server's text.
+    openingRows.removeIf([&](int i) { return everyRow.contains(i) && !(kept && kept->fields[i]); });
     QVariantList row(fields.size());
     writeLaidOut(
         def, fields, [&]() -> const QVariantList* { return next(row, everyRow) ? &row : nullptr; }, path,
         [&] {
             for (int i : openingRows) row[i] = value(i);
         },
-        writeBehind);
+        writeBehind, kept);
 }
 
 // The keyed table the rows of a COPY are joined with (copyTextFile): for each field the table's
@@ -1084,9 +1314,9 @@ private:
 };
 
 // The rows of a COPY read on a thread of their own, in blocks handed over in order, so that the
-// server's rows come in while the rows before them are laid out. The fields every row needs are
-// made values on that thread too; the others are made when asked for. The COPY is read by that
-// thread only, until this goes.
+// server's rows come in while the rows before them are laid out. The fields of every row it is
+// given are made values on that thread too; the others are made when asked for, or read from the
+// kept rows' text. The COPY is read by that thread only, until this goes.
 class CopyFeed {
 public:
     CopyFeed(db::CopyRows& rows, const QList<int>& everyRow, JoinedTable* joined)
@@ -1110,6 +1340,8 @@ public:
         for (qsizetype k = 0; k < everyRow_.size(); ++k) row[everyRow_[k]].swap(values[k]);
         return true;
     }
+    // The current row as the server's text.
+    KeptRow current() const { return {&current_.rows, at_}; }
     // A field of the current row other than those of every row.
     QVariant value(int col) const {
         if (joined_ && joined_->fills(col)) return joined_->value(current_.joinedRows[at_], col);
@@ -1227,10 +1459,19 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
     std::optional<JoinedTable> table;
     if (joined) table.emplace(*joined, fields);
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
-    CopyFeed feed(rows, probe.fieldsOfEveryRow(), table ? &*table : nullptr);
+    // The columns' fields of the rows' own that only show or sum their values are read from the
+    // server's text: the reader makes values only of the others.
+    KeptFields kept;
+    kept.fields.assign(fields.size(), false);
+    for (int i : probe.fieldsOfColumnsOnly())
+        if (i < rows.columnCount() && !(table && table->fills(i))) kept.fields[i] = true;
+    QList<int> everyRow = probe.fieldsOfEveryRow();
+    everyRow.removeIf([&](int i) { return kept.fields[i]; });
+    CopyFeed feed(rows, everyRow, table ? &*table : nullptr);
+    kept.current = [&] { return feed.current(); };
     writeStatementRows(
         def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,
-        true);
+        true, &kept);
 }
 
 namespace {
