@@ -62,7 +62,7 @@ void accountFilters(Sql& sql, const LedgerFilters& f) {
 
 void entryFilters(Sql& sql, const LedgerFilters& f) {
     if (!f.showMargin) sql.where(QStringLiteral("coalesce(e.SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')"));
-    if (!f.includeOptionMtm) sql.where(QStringLiteral("coalesce(left(e.BILLNO, 6), '') <> 'OPTMTM'"));
+    if (!f.includeOptionMtm) sql.where(QStringLiteral("NOT starts_with(coalesce(e.BILLNO, ''), 'OPTMTM')"));
     if (f.activeOnly)
         sql.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 a WHERE a.PARTY_CODE = e.PARTY_CD AND a.BDATE BETWEEN %2 AND %2)")
                       .arg(tab("BALANCEFILE"), QLatin1String(kDate)),
