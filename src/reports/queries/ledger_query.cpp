@@ -62,7 +62,7 @@ void accountFilters(Sql& sql, const LedgerFilters& f) {
 
 void entryFilters(Sql& sql, const LedgerFilters& f) {
     if (!f.showMargin) sql.where(QStringLiteral("coalesce(e.SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')"));
-    if (!f.includeOptionMtm) sql.where(QStringLiteral("coalesce(left(e.BILLNO, 6), '') <> 'OPTMTM'"));
+    if (!f.includeOptionMtm) sql.where(QStringLiteral("NOT starts_with(coalesce(e.BILLNO, ''), 'OPTMTM')"));
     if (f.activeOnly)
         sql.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 a WHERE a.PARTY_CODE = e.PARTY_CD AND a.BDATE BETWEEN %2 AND %2)")
                       .arg(tab("BALANCEFILE"), QLatin1String(kDate)),
@@ -93,14 +93,40 @@ AccountColumns accountColumns(Shape shape, const QString& footer) {
             QStringLiteral(", m.PAR_NAME AS par_name, m.ITAXNO AS itaxno"), QLatin1String(kAccountGroup), {footer}};
 }
 
+// The columns of a row, each an expression.
+struct RowColumns {
+    QString wdate, narr, billNo, trnFlag, party, debit, credit, total, ord;
+};
+
+// A row's columns as the ledger windows read them, then `tail` and, in print order, ORD; or, for
+// the reader that adds the account's columns itself, the sort keys first, in the order they
+// sort: the server sorting millions of entries then finds the keys at the front of each row
+// instead of stepping over the texts before them.
+QString rowColumns(const RowColumns& c, Shape shape, const QString& tail = QString()) {
+    const auto as = [](const QString& expression, const char* name) { return expression + QStringLiteral(" AS ") + QLatin1String(name); };
+    if (shape == Shape::AccountsApart)
+        return QStringList{as(c.party, "party_cd"), as(c.wdate, "WDATE"),  as(c.ord, "ORD"),
+                           as(c.billNo, "BILLNO"),  as(c.debit, "debit"),  as(c.credit, "CREDIT"),
+                           as(c.narr, "NARR"),      as(c.trnFlag, "TRN_FLAG"), as(c.total, "Total")}
+            .join(QStringLiteral(", "));
+    const QStringList columns{as(c.wdate, "WDATE"),   as(c.narr, "NARR"),   as(c.billNo, "BILLNO"), as(c.trnFlag, "TRN_FLAG"),
+                              as(c.party, "party_cd"), as(c.debit, "debit"), as(c.credit, "CREDIT"), as(c.total, "Total")};
+    return columns.join(QStringLiteral(", ")) + tail + (shape == Shape::Plain ? QString() : QStringLiteral(", ") + as(c.ord, "ORD"));
+}
+
 // An opening row per account from the amount expression summed over the group. Its columns have
 // the entries' types, so that the parts of the statement join as one list the server can merge.
-void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, bool printOrder) {
-    sql.add(QStringLiteral("%4SELECT %1%2 AS WDATE, '***Opening Balance'::varchar AS NARR, NULL::text AS BILLNO, "
-                           "NULL::varchar AS TRN_FLAG, m.PAR_CODE AS party_cd, CASE WHEN %3 < 0 THEN -%3 ELSE 0 END AS debit, "
-                           "CASE WHEN %3 > 0 THEN %3 ELSE 0 END AS CREDIT, %3 AS Total%6%5")
-                .arg(account.head, QLatin1String(kDate), amount, printOrder ? QStringLiteral("(") : QString(),
-                     printOrder ? QStringLiteral(", 0 AS ORD") : QString(), account.tail),
+void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, Shape shape) {
+    const RowColumns c{QLatin1String(kDate),
+                       QStringLiteral("'***Opening Balance'::varchar"),
+                       QStringLiteral("NULL::text"),
+                       QStringLiteral("NULL::varchar"),
+                       QStringLiteral("m.PAR_CODE"),
+                       QStringLiteral("CASE WHEN %1 < 0 THEN -%1 ELSE 0 END").arg(amount),
+                       QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(amount),
+                       amount,
+                       QStringLiteral("0")};
+    sql.add((shape != Shape::Plain ? QStringLiteral("(SELECT ") : QStringLiteral("SELECT ")) + account.head + rowColumns(c, shape, account.tail),
             account.args + QVariantList{from});
 }
 
@@ -141,7 +167,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         // The exchange's entries before the period (no stored opening entries) plus the stored
         // opening balance of the exchange; every account gets its row.
         const bool nfo = entryClass == QLatin1String("NFO");
-        openingHead(sql, account, fromDate, QStringLiteral("sum(o.AMT)"), printOrder);
+        openingHead(sql, account, fromDate, QStringLiteral("sum(o.AMT)"), shape);
         sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
                                "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
                                "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
@@ -159,7 +185,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         sql.add(QStringLiteral(" UNION ALL "));
     } else if (generalOpening) {
         const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
-        openingHead(sql, account, fromDate, amount, printOrder);
+        openingHead(sql, account, fromDate, amount, shape);
         sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
                     .arg(tab("PARTYTRN"), tab("PARTYMST"), day),
                 {from});
@@ -171,17 +197,15 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         sql.add(QStringLiteral(" UNION ALL "));
     }
     const QString billNo = QStringLiteral("coalesce(nullif(nullif(btrim(e.CHQNO), ''), '0'), e.BILLNO)");
-    const QString entries = QStringLiteral("e.WDATE AS WDATE, e.NARR AS NARR, %1 AS BILLNO, e.TRN_FLAG AS TRN_FLAG, e.PARTY_CD AS party_cd, "
-                                           "coalesce(e.DEBIT, 0) AS debit, coalesce(e.CREDIT, 0) AS CREDIT, "
-                                           "coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0) AS Total")
-                                .arg(billNo);
+    const RowColumns entry{QStringLiteral("e.WDATE"), QStringLiteral("e.NARR"), billNo, QStringLiteral("e.TRN_FLAG"),
+                           QStringLiteral("e.PARTY_CD"), QStringLiteral("coalesce(e.DEBIT, 0)"), QStringLiteral("coalesce(e.CREDIT, 0)"),
+                           QStringLiteral("coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)"),
+                           // An entry that reads as an opening row sorts as one, as it always did.
+                           QStringLiteral("CASE WHEN e.NARR = '***Opening Balance' AND %1 IS NULL THEN 0 ELSE 1 END").arg(billNo)};
     const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(day);
     if (shape == Shape::AccountsApart) {
         // The entries of the accounts the filters keep, without the account's columns.
-        sql.add(QStringLiteral("(SELECT %1%2%3, CASE WHEN e.NARR = '***Opening Balance' AND %4 IS NULL THEN 0 ELSE 1 END AS ORD "
-                               "FROM %5 e%6")
-                    .arg(account.head, entries, account.tail, billNo, tab("PARTYTRN"), period),
-                {from, to});
+        sql.add(QStringLiteral("(SELECT %1 FROM %2 e%3").arg(rowColumns(entry, shape), tab("PARTYTRN"), period), {from, to});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
@@ -197,10 +221,8 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         // account's columns are made once per account: OFFSET 0 keeps the planner from working
         // the address texts out again for every entry.
         sql.add(QStringLiteral("(SELECT ?::text AS ReportMsg, m.ADD1, m.ADD2, m.PHNOS, e.WDATE, e.NARR, e.BILLNO, e.TRN_FLAG, e.party_cd, "
-                               "e.debit, e.CREDIT, e.Total, m.par_name, m.itaxno, e.ORD FROM (SELECT %1, "
-                               // An entry that reads as an opening row sorts as one, as it always did.
-                               "CASE WHEN e.NARR = '***Opening Balance' AND %2 IS NULL THEN 0 ELSE 1 END AS ORD FROM %3 e%4")
-                    .arg(entries, billNo, tab("PARTYTRN"), period),
+                               "e.debit, e.CREDIT, e.Total, m.par_name, m.itaxno, e.ORD FROM (SELECT %1 FROM %2 e%3")
+                    .arg(rowColumns(entry, shape), tab("PARTYTRN"), period),
                 {footer, from, to});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
@@ -215,7 +237,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
     }
     sql.add(QStringLiteral("SELECT ?::text AS ReportMsg, %1, %2, m.PAR_NAME AS par_name, m.ITAXNO AS itaxno FROM %3 e JOIN %4 m ON "
                            "m.PAR_CODE = e.PARTY_CD%5")
-                .arg(QLatin1String(kAddress), entries, tab("PARTYTRN"), tab("PARTYMST"), period),
+                .arg(QLatin1String(kAddress), rowColumns(entry, shape), tab("PARTYTRN"), tab("PARTYMST"), period),
             {footer, from, to});
     sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
     entryFilters(sql, f);

@@ -85,6 +85,24 @@ TEST_F(FinancialLedger, TypesAndOptionsSelectTheRowsInPrintOrder) {
     }
 }
 
+// The option MTM bills (bill numbers beginning OPTMTM) are left out, from the opening too, unless
+// the run prints them; other bill numbers holding those letters and an entry without one stay.
+TEST_F(FinancialLedger, OptionMtmBillsOnlyWhenAsked) {
+    account("A", "Sundry Debtors/Creditors", "B1", QDate());
+    entry({.party = "A", .date = QDate(2026, 11, 3), .debit = "7", .billNo = "OPTMTM/A-0311"}, "F");
+    entry({.party = "A", .date = QDate(2026, 12, 3), .debit = "1", .billNo = "OPTMTM"}, "F");
+    entry({.party = "A", .date = QDate(2026, 12, 4), .debit = "2", .billNo = "OPTMT"}, "F");
+    entry({.party = "A", .date = QDate(2026, 12, 5), .debit = "3", .billNo = "X-OPTMTM"}, "F");
+    entry({.party = "A", .date = QDate(2026, 12, 6), .debit = "4", .narr = "No bill"});
+    const QStringList kept{"A OPTMT -2", "A X-OPTMTM -3", "A No bill -4"};
+    for (const bool include : {false, true}) {
+        LedgerSelection s = period();
+        s.includeOptionMtm = include;
+        const QStringList expected = include ? QStringList{"A ***Opening Balance -7", "A OPTMTM -1"} + kept : kept;
+        EXPECT_EQ(rowsOf(s), expected) << include;
+    }
+}
+
 TEST_F(FinancialLedger, ReportTypesMapToTheirCodes) {
     const QList<ledgers::ReportType>& types = ledgers::reportTypes();
     ASSERT_EQ(types.size(), 26);
