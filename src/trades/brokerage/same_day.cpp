@@ -11,10 +11,12 @@ namespace {
 // Per row of the scope: the side totals of its group and the running total of its side in serial
 // order; then its flag, its cut quantity and the rest to insert. The windows read straight into
 // m (r is not stored on its own), and they add whole quantities as bigint, which is exact for
-// TRN_QTY (numeric(9)) and cheaper than numeric additions.
+// TRN_QTY (numeric(9)) and cheaper than numeric additions. m is kept in the order its rows lie
+// (tuple id), so a plan that loops over it meets them by tuple id page after page, without a
+// second read of the day.
 const char* const kMatch =
     "r AS (\n"
-    "  SELECT x.ROWID AS rid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
+    "  SELECT x.ctid AS tid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
     "         x.BROKFLAG AS cur, {MATCHED} AS inmatch{CARRY},\n"
     "         sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold,\n"
     "         sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy,\n"
@@ -28,17 +30,17 @@ const char* const kMatch =
     "         r.grouped AND r.bought <> r.sold AND r.bought <> 0 AND r.sold <> 0 AND r.q <> 0 AS matching,\n"
     "         (r.q > 0) = (r.bought > r.sold) AS larger FROM r),\n"
     "m AS MATERIALIZED (\n"
-    "  SELECT s.rid, CASE WHEN NOT s.inmatch THEN s.cur\n"
+    "  SELECT s.tid, CASE WHEN NOT s.inmatch THEN s.cur\n"
     "                     WHEN s.grouped AND s.bought = s.sold THEN 'SD'\n"
     "                     WHEN NOT s.matching THEN s.base\n"
     "                     WHEN NOT s.larger OR s.run - abs(s.q) < s.other THEN 'SD'\n"
     "                     ELSE coalesce(s.base, 'NN') END AS flag,\n"
     "         CASE WHEN s.inmatch AND s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
     "              THEN sign(s.q) * (s.run - s.other) END AS rest{MCARRY}\n"
-    "  FROM s),\n"
+    "  FROM s ORDER BY s.tid),\n"
     "u AS (\n"
     "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0){SETS}\n"
-    "  FROM m WHERE x.ROWID = m.rid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})\n"
+    "  FROM m WHERE x.ctid = m.tid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})\n"
     "  RETURNING m.rest, {RETURNED}, CASE WHEN m.rest IS NOT NULL THEN {RESTBROK} END AS restbrok)\n"
     "INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
     "SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u WHERE u.rest IS NOT NULL";

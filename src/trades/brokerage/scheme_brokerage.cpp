@@ -118,6 +118,9 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
                  {QStringLiteral("sd"), QStringLiteral("rt.sd")},
                  {QStringLiteral("amt"), QStringLiteral("rt.amt")}};
     s.amount = QStringLiteral("abs({QTY}) / m.lot * CASE WHEN {FLAG} = 'SD' AND m.sd IS NOT NULL THEN m.sd ELSE coalesce(m.amt, 0) END");
+    // The write loops over the matched rows to meet each by its tuple id (the day's rows still
+    // meet their clients and contracts by hashing).
+    const db::LocalSettings looped(con(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")}});
     matchSameDay(s);
 }
 
@@ -134,9 +137,9 @@ QString coveredClients(const Narrow& n, QVariantList& args, const QString& schem
 // 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
 // is not charged. The orders are grouped first into a table of the session, in slices of whole
 // clients read side by side by parallel workers (a data-modifying statement never has them), and
-// priced from their clients' rates; the write then joins the day's rows to them without sorting
-// them; the join on the key leaves out the rows without one (their key would be empty, which no
-// order has), so the write does not test it.
+// priced from their clients' rates, each order with the tuple ids of its counted rows; the write
+// then meets those rows by tuple id in the order they lie, so it reads neither the day again nor
+// a hash of the orders. A trade without a key is in no order, so it is never written.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     constexpr int kSlices = 4;
     const QString counted = QStringLiteral("x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0");
@@ -158,7 +161,8 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
         const QString covered = coveredClients(n, args, k.orderScheme, day);
         slices += QStringLiteral("%1SELECT x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
                                  "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
-                                 "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %3) AS first\n"
+                                 "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %3) AS first,\n"
+                                 "         array_agg(x.ctid) FILTER (WHERE %3) AS tids\n"
                                  "  FROM {SLBTRNMAST} x\n"
                                  "  WHERE %2 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (%4)\n"
                                  "    AND %5\n"
@@ -171,7 +175,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
                        "%2,\n"
                        "cl AS (%3),\n"
                        "%4\n"
-                       "SELECT o.client, o.okey, o.first[2] AS first, CASE\n"
+                       "SELECT o.client, o.okey, o.first[2] AS first, o.tids, CASE\n"
                        "    WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
                        "    WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
                        "    WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
@@ -184,16 +188,16 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
         const db::LocalSettings parallel(con(), db::sliceSettings(kSlices));
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
     }
-    // Each order is one row already; grouped again, the orders are known to the planner as
-    // unique, so it hashes them and the write meets the day's rows where they lie (hashing the
-    // day instead writes its rows in the orders' order, far slower).
+    // Only a loop meets a row by its tuple id; the planner, expecting many more ids than the
+    // orders' rows hold, would hash the day instead.
+    const db::LocalSettings looped(con(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")},
+                                           {QStringLiteral("enable_hashjoin"), QStringLiteral("off")}});
     QVariantList rowArgs;
     const QString rows = dayRows(rowArgs);
     db::execute(con(),
-                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = ob.first THEN ob.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                                       "FROM (SELECT o.client, o.okey, min(o.first) AS first, min(o.b) AS b FROM pg_temp.scheme_orders o GROUP BY 1, 2) ob\n"
-                                       "WHERE %1 AND %2\n"
-                                       "  AND x.CLIENTCODE = ob.client AND substr(CAST(x.ORDERNO AS text), 9, 50) = ob.okey")
+                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = o.first THEN o.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                                       "FROM (SELECT unnest(o.tids) AS tid, o.first, o.b FROM pg_temp.scheme_orders o ORDER BY 1) o\n"
+                                       "WHERE x.ctid = o.tid AND %1 AND %2")
                             .arg(rows, counted)),
                 rowArgs);
     db::execute(con(), QStringLiteral("DROP TABLE pg_temp.scheme_orders"));
