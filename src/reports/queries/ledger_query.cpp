@@ -209,9 +209,15 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);
-        sql.add(QStringLiteral(" AND e.PARTY_CD IN (SELECT m.PAR_CODE FROM %1 m WHERE m.PAR_CODE IS NOT NULL").arg(tab("PARTYMST")));
-        accountFilters(sql, f);
-        sql.add(QStringLiteral(")"));
+        // Without account filters the reader's join with the accounts leaves out the entries of
+        // codes no account has: the server then sorts the entries as they come, with no join.
+        Sql filters;
+        accountFilters(filters, f);
+        if (!filters.text().isEmpty()) {
+            sql.add(QStringLiteral(" AND e.PARTY_CD IN (SELECT m.PAR_CODE FROM %1 m WHERE m.PAR_CODE IS NOT NULL").arg(tab("PARTYMST")));
+            accountFilters(sql, f);
+            sql.add(QStringLiteral(")"));
+        }
         partInPrintOrder(sql, printOrder);
         return sql.statement();
     }

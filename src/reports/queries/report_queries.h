@@ -60,8 +60,9 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
                             const QString& openingBalance, bool includeOptionMtm, bool printOrder = false);
 // GetLedgerQuery in print order in two parts, for a reader that joins them by party_cd: `rows`
 // without ReportMsg, ADD1, ADD2, PHNOS, par_name and itaxno, the columns of kLedgerPrintOrder
-// first and in its order (the entries of accounts the filters leave out, or of codes PARTYMST
-// lacks, left out), and `accounts` those columns of every account. None when an account code is
+// first and in its order (the entries of accounts the filters leave out left out; without
+// filters, those of codes PARTYMST lacks are in it, for the join to leave out), and `accounts`
+// those columns of every account. None when an account code is
 // listed twice: the full statement then gives the account's entries once per listing and may sum
 // its opening rows together, which only it does.
 struct LedgerInParts {
