@@ -438,6 +438,26 @@ TEST_F(DbLayer, CopyRowsKeepTheExactNumberAndTheTextAsStored) {
     EXPECT_FALSE(c.next());
 }
 
+// The reader's difference of two numbers is the text the server gives for a - b, places and
+// signs included, for short and long numbers and the special values.
+TEST_F(DbLayer, NumericDifferenceTextIsTheServersText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7.00", "0"},      {"0", "5.50"},        {"0.00", "0.00"},      {"0", "0"},
+        {"1.5", "0.25"},    {"-0.10", "0.05"},    {"0.05", "0.05"},      {"99999999999.99", "-99999999999.99"},
+        {"12", "12.000"},   {"123456789012345678.5", "0.25"},            {"0.000000000000000001", "1"},
+        {"-123456789012345678901234.5", "1.25"},  {"NaN", "1"},          {"1", "NaN"},
+        {"Infinity", "Infinity"}, {"1", "Infinity"}, {"-Infinity", "Infinity"}, {"Infinity", "-5.5"},
+    };
+    QByteArray text;
+    for (const auto& [a, b] : cases) {
+        const QString server = db::scalar(db(), "SELECT (?::numeric - ?::numeric)::text", {QString(a), QString(b)}).toString();
+        db::numericDifferenceText(a, b, text);
+        EXPECT_EQ(QString::fromLatin1(text), server) << a << " - " << b;
+    }
+    EXPECT_THROW(db::numericDifferenceText("1.2.3", "1", text), std::invalid_argument);
+    EXPECT_THROW(db::numericDifferenceText("", "1", text), std::invalid_argument);
+}
+
 TEST_F(DbLayer, CopyRowsOfAnEmptyResultEndAtOnce) {
     db::CopyRows c(db(), "SELECT name, amt FROM dbl.t1 WHERE amt > ?", {QString("1")});
     EXPECT_EQ(c.columnCount(), 2);

@@ -146,7 +146,7 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
                         while (table.next()) table.keep(*joined);
                     }
                     db::CopyRows rows(session().Con1, request.sql, request.args);
-                    report::copyTextFile(p.def, rows, path, joined ? &*joined : nullptr);
+                    report::copyTextFile(p.def, rows, path, joined ? &*joined : nullptr, request.filledDifference);
                     return;
                 }
                 db::Query q(session().Con1);

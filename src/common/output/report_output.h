@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 #include "platform/report/report.h"
 
@@ -50,6 +51,8 @@ struct ReportRequest {
     // are joined with (report::copyTextFile).
     QString joinedSql;
     QVariantList joinedArgs;
+    // Read through COPY only: a field the rows leave NULL for the reader to fill in.
+    std::optional<report::FilledDifference> filledDifference;
 };
 
 struct PreparedReport {

@@ -903,6 +903,11 @@ QByteArrayView KeptRows::field(int row, int col) const {
     return f.size == 0 ? QByteArrayView("", 0) : QByteArrayView(bytes_.constData() + f.from, f.size);
 }
 
+void KeptRows::setLast(int col, QByteArrayView text) {
+    fields_.at(fields_.size() - types_.size() + static_cast<size_t>(col)) = {bytes_.size(), text.size()};
+    bytes_.append(text);
+}
+
 qint64 copyIn(const QSqlDatabase& db, const QString& table, const QStringList& columns,
               const std::function<bool(QStringList& row)>& nextRow) {
     QStringList row;

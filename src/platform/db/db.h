@@ -288,6 +288,8 @@ public:
     QVariant value(int row, int col) const;
     // The field's UTF-8 text as the server wrote it, escapes undone; null for NULL.
     QByteArrayView field(int row, int col) const;
+    // Gives a field of the last row kept the text of a value the reader works out itself.
+    void setLast(int col, QByteArrayView text);
 
 private:
     friend class CopyRows;

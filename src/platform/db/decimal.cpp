@@ -3,6 +3,7 @@
 #include "platform/db/decimal_text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -43,11 +44,12 @@ bool scaledWhole(const Decimal& d, int places, long long& out) {
 
 }  // namespace
 
-QString fixedText(long long n, int places) {
+namespace {
+// n / 10^places written backwards from `end`; returns where the text begins.
+char* fixedDigits(long long n, int places, char* end) {
     const bool neg = n < 0;
     unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    char buf[48];
-    char* p = buf + sizeof buf;
+    char* p = end;
     for (int i = 0; i < places; ++i) {
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
@@ -58,21 +60,34 @@ QString fixedText(long long n, int places) {
         u /= 10;
     } while (u);
     if (neg && n != 0) *--p = '-';
+    return p;
+}
+}  // namespace
+
+QString fixedText(long long n, int places) {
+    char buf[48];
+    const char* p = fixedDigits(n, places, buf + sizeof buf);
     return QString::fromLatin1(p, static_cast<qsizetype>(buf + sizeof buf - p));
 }
 
 // Most texts the server sends are plain, and reading them needs no pattern and no string copy.
-bool plainWhole(QStringView t, long long& n, int& places) {
+namespace {
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Text>
+bool plainWholeOf(Text t, long long& n, int& places) {
     qsizetype i = 0;
-    const bool neg = !t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'));
+    const char16_t first = t.isEmpty() ? u'\0' : unit(t.front());
+    const bool neg = first == u'-' || first == u'+';
     if (neg) ++i;
-    const bool minus = neg && t.front() == QLatin1Char('-');
+    const bool minus = first == u'-';
     int digits = 0;
     bool point = false;
     n = 0;
     places = 0;
     for (; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = unit(t[i]);
         if (c == u'.' && !point) {
             point = true;
             continue;
@@ -85,6 +100,10 @@ bool plainWhole(QStringView t, long long& n, int& places) {
     if (minus) n = -n;
     return true;
 }
+}  // namespace
+
+bool plainWhole(QStringView t, long long& n, int& places) { return plainWholeOf(t, n, places); }
+bool plainWhole(QByteArrayView t, long long& n, int& places) { return plainWholeOf(t, n, places); }
 
 Decimal decimalFromText(const QString& text) {
     long long n = 0;
@@ -157,5 +176,54 @@ Decimal truncTo(const Decimal& d, int places) {
 
 Decimal ceilDec(const Decimal& d) { return boost::multiprecision::ceil(d); }
 Decimal floorDec(const Decimal& d) { return boost::multiprecision::floor(d); }
+
+namespace {
+// Infinity: 1, -Infinity: -1, NaN: 2, a number: 0.
+int specialOf(QByteArrayView t) {
+    if (t == "NaN") return 2;
+    if (t == "Infinity") return 1;
+    if (t == "-Infinity") return -1;
+    return 0;
+}
+
+int placesOf(QByteArrayView t) {
+    const qsizetype dot = t.indexOf('.');
+    return dot < 0 ? 0 : static_cast<int>(t.size() - dot - 1);
+}
+
+// n * 10^k while it stays below 10^17, so that a difference of two fits a long long.
+bool scaledUp(long long n, int k, long long& out) {
+    constexpr long long kLimit = 100'000'000'000'000'000LL;
+    for (; k > 0; --k) {
+        if (n >= kLimit / 10 || n <= -kLimit / 10) return false;
+        n *= 10;
+    }
+    out = n;
+    return n < kLimit && n > -kLimit;
+}
+}  // namespace
+
+void numericDifferenceText(QByteArrayView a, QByteArrayView b, QByteArray& out) {
+    const int sa = specialOf(a), sb = specialOf(b);
+    if (sa || sb) {
+        // Infinity minus infinity of the same sign has no value, as on the server.
+        const int r = sa == 2 || sb == 2 || (sa && sa == sb) ? 2 : sa ? sa : -sb;
+        out = r == 2 ? "NaN" : r > 0 ? "Infinity" : "-Infinity";
+        return;
+    }
+    const int places = std::max(placesOf(a), placesOf(b));
+    long long x = 0, y = 0, ax = 0, by = 0;
+    int px = 0, py = 0;
+    if (plainWhole(a, x, px) && plainWhole(b, y, py) && scaledUp(x, places - px, ax) && scaledUp(y, places - py, by)) {
+        char buf[48];
+        const char* p = fixedDigits(ax - by, places, buf + sizeof buf);
+        out.resize(0);  // keeps its room for the next row's text
+        out.append(p, static_cast<qsizetype>(buf + sizeof buf - p));
+        return;
+    }
+    if (a.isEmpty() || b.isEmpty()) throw std::invalid_argument("not a number: an empty text");
+    const Decimal d = decimalFromText(QString::fromLatin1(a)) - decimalFromText(QString::fromLatin1(b));
+    out = decimalToText(d, places).toLatin1();
+}
 
 }  // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 // The project's one decimal type for amounts that are summed, compared or rounded.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
@@ -19,6 +21,10 @@ QString decimalToText(const Decimal& d);
 // Fixed number of places (rounded half away from zero first).
 QString decimalToText(const Decimal& d, int places);
 double decimalToDouble(const Decimal& d);
+// The text of a - b as the server writes numeric a - b, from a and b as it writes numbers: as
+// many places as the one with more, no sign for zero, NaN where either is NaN. Throws
+// std::invalid_argument on other text.
+void numericDifferenceText(QByteArrayView a, QByteArrayView b, QByteArray& out);
 
 // Half away from zero; negative places round to tens, hundreds, ...
 Decimal roundHalfAway(const Decimal& d, int places);

@@ -1319,8 +1319,12 @@ private:
 // kept rows' text. The COPY is read by that thread only, until this goes.
 class CopyFeed {
 public:
-    CopyFeed(db::CopyRows& rows, const QList<int>& everyRow, JoinedTable* joined)
-        : rows_(rows), everyRow_(everyRow), joined_(joined), thread_([this] { read(); }) {}
+    // The fields, by place, of a difference the reader fills in (copyTextFile).
+    struct Filled {
+        int field, plus, minus;
+    };
+    CopyFeed(db::CopyRows& rows, const QList<int>& everyRow, JoinedTable* joined, std::optional<Filled> filled)
+        : rows_(rows), everyRow_(everyRow), joined_(joined), filled_(filled), thread_([this] { read(); }) {}
     ~CopyFeed() {
         {
             const std::lock_guard lock(mutex_);
@@ -1361,8 +1365,22 @@ private:
     // Keeps the current row in the block, joined with the table's row `joinedRow` (-1: none).
     void take(Block& block, int joinedRow) {
         rows_.keep(block.rows);
+        const int last = block.rows.size() - 1;
+        const bool fill = filled_ && block.rows.isNull(last, filled_->field) && !block.rows.isNull(last, filled_->plus) &&
+                          !block.rows.isNull(last, filled_->minus);
+        if (fill) {
+            try {
+                db::numericDifferenceText(block.rows.field(last, filled_->plus), block.rows.field(last, filled_->minus), difference_);
+            } catch (const std::invalid_argument& e) {
+                throw ReportError(e.what());
+            }
+            block.rows.setLast(filled_->field, difference_);
+        }
         if (joined_) block.joinedRows.push_back(joinedRow);
-        for (int i : everyRow_) block.values.push_back(joined_ && joined_->fills(i) ? joined_->value(joinedRow, i) : rows_.value(i));
+        for (int i : everyRow_)
+            block.values.push_back(joined_ && joined_->fills(i)  ? joined_->value(joinedRow, i)
+                                   : fill && i == filled_->field ? block.rows.value(last, i)
+                                                                 : rows_.value(i));
     }
 
     bool nextBlock() {
@@ -1427,6 +1445,8 @@ private:
     db::CopyRows& rows_;
     const QList<int> everyRow_;
     JoinedTable* const joined_;  // its rows' look-up is this thread's; its values are only read
+    const std::optional<Filled> filled_;
+    QByteArray difference_;  // the reading thread's
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Block> blocks_, spent_;
@@ -1453,9 +1473,19 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path) {
         [&](int i) { return q.value(i); }, path);
 }
 
-void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined) {
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined,
+                  const std::optional<FilledDifference>& filled) {
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
+    std::optional<CopyFeed::Filled> fill;
+    if (filled) {
+        const auto own = [&](const QString& name) {
+            const qsizetype at = fields.indexOf(name.toUpper());
+            if (at < 0) throw ReportError("the rows have no field " + name.toStdString() + " to fill or fill from");
+            return static_cast<int>(at);
+        };
+        fill = CopyFeed::Filled{own(filled->field), own(filled->plus), own(filled->minus)};
+    }
     std::optional<JoinedTable> table;
     if (joined) table.emplace(*joined, fields);
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
@@ -1467,7 +1497,7 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
         if (i < rows.columnCount() && !(table && table->fills(i))) kept.fields[i] = true;
     QList<int> everyRow = probe.fieldsOfEveryRow();
     everyRow.removeIf([&](int i) { return kept.fields[i]; });
-    CopyFeed feed(rows, everyRow, table ? &*table : nullptr);
+    CopyFeed feed(rows, everyRow, table ? &*table : nullptr, fill);
     kept.current = [&] { return feed.current(); };
     writeStatementRows(
         def, fields, [&](QVariantList& row, const QList<int>&) { return feed.next(row); }, [&](int i) { return feed.value(i); }, path,

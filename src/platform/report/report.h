@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/db/decimal.h"
@@ -161,7 +162,13 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path);
 // whose key is the row's field of that column's name, and takes the table's other columns in
 // place of its fields of the same names, or as fields after its own: a row without one is left
 // out, a key listed twice gives the row twice.
-void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined = nullptr);
+// With `filled`, the rows' field of that name, where NULL, takes the difference of two numeric
+// fields of theirs, as the server would write it.
+struct FilledDifference {
+    QString field, plus, minus;
+};
+void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path, const db::KeptRows* joined = nullptr,
+                  const std::optional<FilledDifference>& filled = std::nullopt);
 
 // Draws the text pages on a paged device (PDF writer, printer): one device page per text page,
 // in a fixed-pitch font sized so the widest line and the page's lines fit.

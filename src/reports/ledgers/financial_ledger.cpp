@@ -152,6 +152,7 @@ QString writeLedgerText(const LedgerSelection& s) {
     if (parts) {
         r.joinedSql = QStringLiteral("SELECT a.*, ?::text AS %1 FROM (%2) a").arg(QLatin1String(kPeriodField), parts->accounts.sql);
         r.joinedArgs = QVariantList{periodText(s)} + parts->accounts.args;
+        r.filledDifference = parts->total;
     }
     r.readThroughCopy = true;  // a year's ledger of every account runs to millions of rows
     return common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, false);

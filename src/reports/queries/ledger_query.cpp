@@ -204,8 +204,13 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
                            QStringLiteral("CASE WHEN e.NARR = '***Opening Balance' AND %1 IS NULL THEN 0 ELSE 1 END").arg(billNo)};
     const QString period = QStringLiteral(" WHERE e.WDATE BETWEEN %1 AND %1 AND coalesce(e.TRN_FLAG, '') <> 'X'").arg(day);
     if (shape == Shape::AccountsApart) {
-        // The entries of the accounts the filters keep, without the account's columns.
-        sql.add(QStringLiteral("(SELECT %1 FROM %2 e%3").arg(rowColumns(entry, shape), tab("PARTYTRN"), period), {from, to});
+        // The entries of the accounts the filters keep, without the account's columns, and
+        // without their Total, which is their CREDIT less their debit: the reader works it out
+        // from those (LedgerInParts), so that the server's one process sending millions of rows
+        // neither carries it through the sort nor writes it out.
+        RowColumns narrow = entry;
+        narrow.total = QStringLiteral("NULL::numeric");
+        sql.add(QStringLiteral("(SELECT %1 FROM %2 e%3").arg(rowColumns(narrow, shape), tab("PARTYTRN"), period), {from, to});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
         if (!condition.isEmpty()) sql.where(condition);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/accounting.h"
+#include "platform/report/report.h"
 
 namespace reports {
 
@@ -62,11 +63,13 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
 // without ReportMsg, ADD1, ADD2, PHNOS, par_name and itaxno, the columns of kLedgerPrintOrder
 // first and in its order (the entries of accounts the filters leave out left out; without
 // filters, those of codes PARTYMST lacks are in it, for the join to leave out), and `accounts`
-// those columns of every account. None when an account code is
+// those columns of every account; the entries' Total is NULL, for the reader to fill in as
+// `total` says (CREDIT - debit). None when an account code is
 // listed twice: the full statement then gives the account's entries once per listing and may sum
 // its opening rows together, which only it does.
 struct LedgerInParts {
     SqlStatement rows, accounts;
+    report::FilledDifference total{QStringLiteral("Total"), QStringLiteral("CREDIT"), QStringLiteral("debit")};
 };
 std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, const QString& toDate, const QString& settlement,
                                                    const QString& branch, const QString& subBranch, const QString& party,

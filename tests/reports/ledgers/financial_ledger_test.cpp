@@ -148,6 +148,9 @@ TEST_F(FinancialLedger, DosPrintTextIsTheWholeStatementsText) {
     fiveAccounts();
     footer("E.&O.E. Please check this statement.");
     entry({.party = "ZZ", .date = QDate(2026, 12, 14), .credit = "7", .billNo = "JV10", .narr = "No such account"}, "V");
+    // Entries without an amount and with both: their balance's text is the server's.
+    entry({.party = "A", .date = QDate(2026, 12, 18), .billNo = "JV11", .narr = "No amount"}, "V");
+    entry({.party = "A", .date = QDate(2026, 12, 18), .debit = "2.5", .credit = "1", .billNo = "JV12", .narr = "Both"}, "V");
     const auto read = [](const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -161,6 +164,7 @@ TEST_F(FinancialLedger, DosPrintTextIsTheWholeStatementsText) {
         R"({"field": "BILLNO", "heading": "Bill", "width": 12}, {"field": "TRN_FLAG", "heading": "F", "width": 2},)"
         R"({"field": "ORD", "heading": "O", "width": 2}, {"field": "DEBIT", "heading": "Debit", "width": 10, "format": "0.00"},)"
         R"({"field": "CREDIT", "heading": "Credit", "width": 10, "format": "0.00"},)"
+        R"({"field": "TOTAL", "heading": "Amount", "width": 8},)"
         R"({"field": "TOTAL", "heading": "Balance", "width": 10, "format": "0.00", "running": true}],)"
         R"("groups": [{"field": "PARTY_CD", "header": "{value} {PAR_NAME} {PERIOD}", "footer": "", "subtotals": []}]})";
     const auto sameText = [&](const char* listing) {
