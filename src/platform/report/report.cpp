@@ -1478,14 +1478,9 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
     std::optional<CopyFeed::Filled> fill;
-    if (filled) {
-        const auto own = [&](const QString& name) {
-            const qsizetype at = fields.indexOf(name.toUpper());
-            if (at < 0) throw ReportError("the rows have no field " + name.toStdString() + " to fill or fill from");
-            return static_cast<int>(at);
-        };
-        fill = CopyFeed::Filled{own(filled->field), own(filled->plus), own(filled->minus)};
-    }
+    if (filled)
+        fill = CopyFeed::Filled{fieldIndex(fields, filled->field), fieldIndex(fields, filled->plus),
+                                fieldIndex(fields, filled->minus)};
     std::optional<JoinedTable> table;
     if (joined) table.emplace(*joined, fields);
     const BodyLayout probe(def, fields, false);  // a layout that does not fit fails before any row is read
