@@ -307,20 +307,7 @@ QString formatCell(const QVariant& v, const CellFormat& f) {
     return QString(reinterpret_cast<const QChar*>(t.data()), t.size());
 }
 
-void appendFit(QString& line, QStringView text, int width, Align align, bool number) {
-    if (text.size() > width) {
-        if (number) line.resize(line.size() + width, QLatin1Char('#'));
-        else line += text.left(width);
-        return;
-    }
-    const qsizetype pad = width - text.size();
-    const qsizetype left = align == Align::Right ? pad : align == Align::Center ? pad / 2 : 0;
-    line.resize(line.size() + left, QLatin1Char(' '));
-    line += text;
-    line.resize(line.size() + pad - left, QLatin1Char(' '));
-}
-
-// The same into a line being laid out.
+// The text fitted to the width: cut (a number too wide shows as #), or padded as aligned.
 void appendFit(CellText& line, QStringView text, int width, Align align, bool number) {
     if (text.size() > width) {
         if (number) line.fill(u'#', width);
@@ -335,20 +322,19 @@ void appendFit(CellText& line, QStringView text, int width, Align align, bool nu
 }
 
 QString fit(const QString& text, int width, Align align, bool number) {
-    QString out;
+    CellText out;
     appendFit(out, text, width, align, number);
-    return out;
+    return out.view().toString();
 }
 
 QString joinCells(const Definition& def, const QStringList& cells) {
-    QString line;
-    line.reserve(def.width());
+    CellText line;
     for (int i = 0; i < def.columns.size(); ++i) {
         const Column& c = def.columns[i];
-        if (i) line += QLatin1Char(' ');
+        if (i) line.append(u' ');
         appendFit(line, cells.value(i), c.width, c.align, isNumberPattern(c.format));
     }
-    return line;
+    return line.view().toString();
 }
 
 int fieldIndex(const QStringList& fields, const QString& field) {
