@@ -64,9 +64,9 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
 // first and in its order (the entries of accounts the filters leave out left out; without
 // filters, those of codes PARTYMST lacks are in it, for the join to leave out), and `accounts`
 // those columns of every account; the entries' Total is NULL, for the reader to fill in as
-// `total` says (CREDIT - debit). None when an account code is
-// listed twice: the full statement then gives the account's entries once per listing and may sum
-// its opening rows together, which only it does.
+// `total` says (CREDIT - debit). None when an account code is listed twice: the full statement
+// then gives the account's entries once per listing and may sum its opening rows together, which
+// only it does.
 struct LedgerInParts {
     SqlStatement rows, accounts;
     report::FilledDifference total{QStringLiteral("Total"), QStringLiteral("CREDIT"), QStringLiteral("debit")};
