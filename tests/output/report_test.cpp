@@ -174,6 +174,16 @@ TEST(ReportText, MissingFieldAndTooShortPageAreErrors) {
     EXPECT_THROW(report::renderText(def, groupedData()), report::ReportError);
 }
 
+// What the layout reads: a column's field, a group's, a field a group's header or trailer names;
+// the page header's {page} and a subtotal's label name none.
+TEST(ReportText, FieldsReadAreThoseOfColumnsGroupsAndTheirTexts) {
+    report::Definition def = groupedDefinition();
+    def.groups[1].trailer = {"Phone {phnos}"};
+    def.groups[0].header = "Branch : {value} {MANAGER}";
+    for (const char* field : {"client", "AMOUNT", "BRANCH", "PHNOS", "manager"}) EXPECT_TRUE(report::readsField(def, field)) << field;
+    for (const char* field : {"PAGE", "VALUE", "PAGES", "PHNO", "AMT"}) EXPECT_FALSE(report::readsField(def, field)) << field;
+}
+
 TEST(ReportPdf, OnePdfPagePerTextPage) {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");

@@ -70,15 +70,20 @@ void readReport(const QSqlDatabase& db, const std::function<void()>& read, const
     if (own) own->commit();
 }
 
+report::Definition ReportLayout(const ReportRequest& request) {
+    const QString file = FindProgramFile(request.reportFile);
+    report::Definition def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
+    if (request.adjustLayout) request.adjustLayout(def);
+    return def;
+}
+
 namespace {
 
 // The layout of a request (a layout file of the program folder replaces the built-in one), its
 // paper and the printer chosen.
 PreparedReport prepareLayout(const ReportRequest& request) {
     PreparedReport p;
-    const QString file = FindProgramFile(request.reportFile);
-    p.def = file.isEmpty() ? request.layout : report::loadLayoutFile(file);
-    if (request.adjustLayout) request.adjustLayout(p.def);
+    p.def = ReportLayout(request);
     if (request.paperFirst > 0 && request.paperSecond > 0)
         p.def.paperMm = QSizeF(request.paperFirst / 10.0, request.paperSecond / 10.0);
     if (request.pickPrinter) {

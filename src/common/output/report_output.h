@@ -61,6 +61,10 @@ struct PreparedReport {
     QString printer;  // device name chosen; empty: the program's current printer
 };
 
+// The layout the request's report is laid out with: the layout file's when there is one, else
+// the built-in one, as the request adjusts it.
+report::Definition ReportLayout(const ReportRequest& request);
+
 // Runs the query on the session connection and binds the layout. A report-engine failure arrives
 // as common::ReportError, a failed query as db::DbError.
 PreparedReport PrepareReport(const ReportRequest& request);

@@ -685,6 +685,7 @@ CopyRows::CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantLis
         columns_.push_back({QString::fromUtf8(PQfname(res, i)), static_cast<unsigned int>(PQftype(res, i))});
     PQclear(res);
     fields_.resize(columns_.size());
+    sent_ = columns_.size();
 
     ++statementCount;
     res = PQexec(conn, QByteArray("COPY (" + select + ") TO STDOUT").constData());
@@ -771,7 +772,8 @@ void CopyRows::abandon() {
 void CopyRows::split(char* line, qsizetype size) {
     char* const end = line + size - (size > 0 && line[size - 1] == '\n' ? 1 : 0);
     char* p = line;
-    for (Field& f : fields_) {
+    for (size_t i = 0; i < sent_; ++i) {
+        Field& f = fields_[i];
         char* start = p;
         bool escaped = false;
         while (p < end && *p != '\t') {
@@ -878,6 +880,11 @@ KeptRows CopyRows::keptRows() const {
         rows.names_.push_back(c.name);
     }
     return rows;
+}
+
+void CopyRows::addNumericColumn(const QString& name) {
+    columns_.push_back({name, kNumericOid});
+    fields_.emplace_back();
 }
 
 void CopyRows::keep(KeptRows& rows) const {

@@ -251,6 +251,9 @@ public:
     void keep(KeptRows& rows) const;
     // An empty store for this statement's rows.
     KeptRows keptRows() const;
+    // A numeric column after the statement's own, which the server does not send: NULL in every
+    // row, for the reader to fill in its kept rows (KeptRows::setLast).
+    void addNumericColumn(const QString& name);
 
 private:
     struct Column {
@@ -273,6 +276,7 @@ private:
     bool streaming_ = false;
     std::vector<Column> columns_;
     std::vector<Field> fields_;
+    size_t sent_ = 0;       // the columns the server sends: those before the added ones
     char* line_ = nullptr;  // the current row as libpq handed it, its escapes undone in place
 };
 

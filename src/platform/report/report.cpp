@@ -337,6 +337,32 @@ QString joinCells(const Definition& def, const QStringList& cells) {
     return line.view().toString();
 }
 
+}  // namespace
+
+bool readsField(const Definition& def, const QString& field) {
+    const QString f = field.toUpper();
+    // A brace naming the field, as compileText finds them ({value} is the group's value).
+    const auto names = [&](const QString& text) {
+        for (qsizetype i = text.indexOf(QLatin1Char('{')); i >= 0; i = text.indexOf(QLatin1Char('{'), i + 1)) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+            if (close < 0) return false;
+            const QString name = text.mid(i + 1, close - i - 1);
+            if (name != QLatin1String("value") && name.toUpper() == f) return true;
+        }
+        return false;
+    };
+    for (const Column& c : def.columns)
+        if (c.field.toUpper() == f) return true;
+    for (const Group& g : def.groups) {
+        if (g.field.toUpper() == f || names(g.header)) return true;
+        for (const QString& t : g.trailer)
+            if (names(t)) return true;
+    }
+    return false;
+}
+
+namespace {
+
 int fieldIndex(const QStringList& fields, const QString& field) {
     const QString f = field.toUpper();
     for (int i = 0; i < fields.size(); ++i)
@@ -1464,6 +1490,10 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
     QStringList fields;
     for (int i = 0; i < rows.columnCount(); ++i) fields << rows.columnName(i).toUpper();
     std::optional<CopyFeed::Filled> fill;
+    if (filled && !fields.contains(filled->field.toUpper())) {
+        rows.addNumericColumn(filled->field);
+        fields << filled->field.toUpper();
+    }
     if (filled)
         fill = CopyFeed::Filled{fieldIndex(fields, filled->field), fieldIndex(fields, filled->plus),
                                 fieldIndex(fields, filled->minus)};

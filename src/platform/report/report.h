@@ -81,6 +81,10 @@ struct Definition {
     int width() const;
 };
 
+// Whether laying out rows reads the field (upper-cased compare): a column's or a group's, or one
+// a group's header or trailer names.
+bool readsField(const Definition& def, const QString& field);
+
 // The rows of a report: field names and one list of values per row.
 struct Data {
     QStringList fields;
@@ -163,7 +167,7 @@ void queryTextFile(const Definition& def, db::Query& q, const QString& path);
 // place of its fields of the same names, or as fields after its own: a row without one is left
 // out, a key listed twice gives the row twice.
 // With `filled`, the rows' field of that name, where NULL, takes the difference of two numeric
-// fields of theirs, as the server would write it.
+// fields of theirs, as the server would write it; a field the rows lack is added, and filled so.
 struct FilledDifference {
     QString field, plus, minus;
 };

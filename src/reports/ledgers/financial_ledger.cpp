@@ -3,6 +3,7 @@
 #include <QDir>
 #include <stdexcept>
 
+#include "common/db_helpers.h"
 #include "common/output/mail_output.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
@@ -145,9 +146,17 @@ common::ReportRequest ledgerRequest(const LedgerSelection& s) {
 
 QString writeLedgerText(const LedgerSelection& s) {
     // The footer, the period and the account's columns are the same for all an account's rows, of
-    // which a year's ledger has millions: they are read once per account and joined by the reader.
+    // which a year's ledger has millions: they are read once per account and joined by the reader,
+    // and the entries' flag only for a layout that prints it.
+    const bool withFlag = [&] {
+        try {
+            return report::readsField(common::ReportLayout(requestOf(s, {}, false)), QStringLiteral("TRN_FLAG"));
+        } catch (const report::ReportError& e) {
+            throw common::ReportError(e.what());
+        }
+    }();
     const std::optional<reports::LedgerInParts> parts =
-        withSelection(s, [](const auto&... a) { return reports::GetLedgerQueryInParts(a...); });
+        withSelection(s, [&](const auto&... a) { return reports::GetLedgerQueryInParts(a..., withFlag); });
     common::ReportRequest r = parts ? requestOf(s, parts->rows, false) : ledgerRequest(s);
     if (parts) {
         r.joinedSql = QStringLiteral("SELECT a.*, ?::text AS %1 FROM (%2) a").arg(QLatin1String(kPeriodField), parts->accounts.sql);

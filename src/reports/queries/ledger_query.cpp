@@ -101,31 +101,45 @@ struct RowColumns {
 // A row's columns as the ledger windows read them, then `tail` and, in print order, ORD; or, for
 // the reader that adds the account's columns itself, the sort keys first, in the order they
 // sort: the server sorting millions of entries then finds the keys at the front of each row
-// instead of stepping over the texts before them.
+// instead of stepping over the texts before them. That reader is sent TRN_FLAG and Total only
+// where they are given (not empty).
 QString rowColumns(const RowColumns& c, Shape shape, const QString& tail = QString()) {
     const auto as = [](const QString& expression, const char* name) { return expression + QStringLiteral(" AS ") + QLatin1String(name); };
-    if (shape == Shape::AccountsApart)
-        return QStringList{as(c.party, "party_cd"), as(c.wdate, "WDATE"),  as(c.ord, "ORD"),
-                           as(c.billNo, "BILLNO"),  as(c.debit, "debit"),  as(c.credit, "CREDIT"),
-                           as(c.narr, "NARR"),      as(c.trnFlag, "TRN_FLAG"), as(c.total, "Total")}
-            .join(QStringLiteral(", "));
+    if (shape == Shape::AccountsApart) {
+        QStringList columns{as(c.party, "party_cd"), as(c.wdate, "WDATE"), as(c.ord, "ORD"),  as(c.billNo, "BILLNO"),
+                            as(c.debit, "debit"),    as(c.credit, "CREDIT"), as(c.narr, "NARR")};
+        if (!c.trnFlag.isEmpty()) columns << as(c.trnFlag, "TRN_FLAG");
+        if (!c.total.isEmpty()) columns << as(c.total, "Total");
+        return columns.join(QStringLiteral(", "));
+    }
     const QStringList columns{as(c.wdate, "WDATE"),   as(c.narr, "NARR"),   as(c.billNo, "BILLNO"), as(c.trnFlag, "TRN_FLAG"),
                               as(c.party, "party_cd"), as(c.debit, "debit"), as(c.credit, "CREDIT"), as(c.total, "Total")};
     return columns.join(QStringLiteral(", ")) + tail + (shape == Shape::Plain ? QString() : QStringLiteral(", ") + as(c.ord, "ORD"));
 }
 
+// Which of the columns TRN_FLAG and Total the reader that adds the account's columns is sent.
+struct Sent {
+    bool flag = true, total = true;
+};
+RowColumns sentOf(RowColumns c, const Sent& sent) {
+    if (!sent.flag) c.trnFlag.clear();
+    if (!sent.total) c.total.clear();
+    return c;
+}
+
 // An opening row per account from the amount expression summed over the group. Its columns have
 // the entries' types, so that the parts of the statement join as one list the server can merge.
-void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, Shape shape) {
-    const RowColumns c{QLatin1String(kDate),
-                       QStringLiteral("'***Opening Balance'::varchar"),
-                       QStringLiteral("NULL::text"),
-                       QStringLiteral("NULL::varchar"),
-                       QStringLiteral("m.PAR_CODE"),
-                       QStringLiteral("CASE WHEN %1 < 0 THEN -%1 ELSE 0 END").arg(amount),
-                       QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(amount),
-                       amount,
-                       QStringLiteral("0")};
+void openingHead(Sql& sql, const AccountColumns& account, const QString& from, const QString& amount, Shape shape, const Sent& sent) {
+    const RowColumns c = sentOf({QLatin1String(kDate),
+                                 QStringLiteral("'***Opening Balance'::varchar"),
+                                 QStringLiteral("NULL::text"),
+                                 QStringLiteral("NULL::varchar"),
+                                 QStringLiteral("m.PAR_CODE"),
+                                 QStringLiteral("CASE WHEN %1 < 0 THEN -%1 ELSE 0 END").arg(amount),
+                                 QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(amount),
+                                 amount,
+                                 QStringLiteral("0")},
+                                sent);
     sql.add((shape != Shape::Plain ? QStringLiteral("(SELECT ") : QStringLiteral("SELECT ")) + account.head + rowColumns(c, shape, account.tail),
             account.args + QVariantList{from});
 }
@@ -143,7 +157,7 @@ QString ledgerFooter() {
 }
 
 SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, const LedgerFilters& f, const QString& openingBalance,
-                         Shape shape) {
+                         Shape shape, bool withFlag = true) {
     const QString& fromDate = f.from;
     const QString& toDate = f.to;
     const bool printOrder = shape != Shape::Plain;
@@ -154,6 +168,11 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
     const bool generalOpening = opening && (entryClass.isEmpty() || entryClass == QLatin1String("All") ||
                                             entryClass == QLatin1String("All Entries") || entryClass == QLatin1String("FOEXCL"));
     const QString condition = classCondition(entryClass);
+    // The reader that adds the account's columns works each row's Total out as its CREDIT less
+    // its debit: the text the server gives every entry's Total and, where not zero, an opening
+    // balance's. A zero opening balance (the exchanges' openings print one) keeps the places of
+    // its sum, so that Total is sent there.
+    const Sent sent{withFlag || shape != Shape::AccountsApart, exchangeOpening || shape != Shape::AccountsApart};
     // In print order (a whole period's ledger), the entries' date filters compare days the server
     // worked out once from the texts, not to_date of the texts again for every entry.
     const QString day = printOrder ? QStringLiteral("?::date") : QLatin1String(kDate);
@@ -167,7 +186,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         // The exchange's entries before the period (no stored opening entries) plus the stored
         // opening balance of the exchange; every account gets its row.
         const bool nfo = entryClass == QLatin1String("NFO");
-        openingHead(sql, account, fromDate, QStringLiteral("sum(o.AMT)"), shape);
+        openingHead(sql, account, fromDate, QStringLiteral("sum(o.AMT)"), shape, sent);
         sql.add(QStringLiteral(" FROM (SELECT e.PARTY_CD, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS AMT "
                                "FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND %4 "
                                "AND coalesce(left(e.NARR, 3), '') <> 'Op.' AND coalesce(m.FINLGR, 'Y') = 'Y'")
@@ -185,7 +204,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         sql.add(QStringLiteral(" UNION ALL "));
     } else if (generalOpening) {
         const QString amount = QStringLiteral("sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0))");
-        openingHead(sql, account, fromDate, amount, shape);
+        openingHead(sql, account, fromDate, amount, shape, sent);
         sql.add(QStringLiteral(" FROM %1 e JOIN %2 m ON m.PAR_CODE = e.PARTY_CD WHERE e.WDATE < %3 AND coalesce(m.FINLGR, 'Y') = 'Y'")
                     .arg(tab("PARTYTRN"), tab("PARTYMST"), day),
                 {from});
@@ -208,8 +227,8 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
         // without their Total, which is their CREDIT less their debit: the reader works it out
         // from those (LedgerInParts), so that the server's one process sending millions of rows
         // neither carries it through the sort nor writes it out.
-        RowColumns narrow = entry;
-        narrow.total = QStringLiteral("NULL::numeric");
+        RowColumns narrow = sentOf(entry, sent);
+        if (sent.total) narrow.total = QStringLiteral("NULL::numeric");
         sql.add(QStringLiteral("(SELECT %1 FROM %2 e%3").arg(rowColumns(narrow, shape), tab("PARTYTRN"), period), {from, to});
         sql.equalIfGiven(QStringLiteral("e.SETTNO"), settlement);
         entryFilters(sql, f);
@@ -272,7 +291,7 @@ std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, cons
                                                    const QString& branch, const QString& subBranch, const QString& party,
                                                    const QString& entryClass, const QString& group, const QString& subGroup,
                                                    const QString& groupClient, bool activeOnly, bool showMargin,
-                                                   const QString& openingBalance, bool includeOptionMtm) {
+                                                   const QString& openingBalance, bool includeOptionMtm, bool withFlag) {
     const bool listedTwice =
         db::scalar(common::session().Con1, QStringLiteral("SELECT EXISTS (SELECT FROM %1 WHERE PAR_CODE IS NOT NULL GROUP BY PAR_CODE "
                                                           "HAVING count(*) > 1)")
@@ -286,7 +305,7 @@ std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, cons
     const SqlStatement accounts{QStringLiteral("SELECT m.PAR_CODE AS party_cd, %1%2 FROM %3 m WHERE m.PAR_CODE IS NOT NULL")
                                     .arg(columns.head.chopped(2), columns.tail, tab("PARTYMST")),
                                 columns.args};
-    return LedgerInParts{ledgerQuery(settlement, entryClass, f, openingBalance, Shape::AccountsApart), accounts};
+    return LedgerInParts{ledgerQuery(settlement, entryClass, f, openingBalance, Shape::AccountsApart, withFlag), accounts};
 }
 
 }  // namespace reports

@@ -63,10 +63,11 @@ SqlStatement GetLedgerQuery(const QString& fromDate, const QString& toDate, cons
 // without ReportMsg, ADD1, ADD2, PHNOS, par_name and itaxno, the columns of kLedgerPrintOrder
 // first and in its order (the entries of accounts the filters leave out left out; without
 // filters, those of codes PARTYMST lacks are in it, for the join to leave out), and `accounts`
-// those columns of every account; the entries' Total is NULL, for the reader to fill in as
-// `total` says (CREDIT - debit). None when an account code is listed twice: the full statement
-// then gives the account's entries once per listing and may sum its opening rows together, which
-// only it does.
+// those columns of every account; the entries' Total is NULL, or not sent at all where every
+// row's Total is CREDIT - debit, for the reader to fill in as `total` says, and TRN_FLAG is sent
+// only `withFlag` (for a layout that prints it). None when an account code is listed twice: the
+// full statement then gives the account's entries once per listing and may sum its opening rows
+// together, which only it does.
 struct LedgerInParts {
     SqlStatement rows, accounts;
     report::FilledDifference total{QStringLiteral("Total"), QStringLiteral("CREDIT"), QStringLiteral("debit")};
@@ -75,7 +76,7 @@ std::optional<LedgerInParts> GetLedgerQueryInParts(const QString& fromDate, cons
                                                    const QString& branch, const QString& subBranch, const QString& party,
                                                    const QString& entryClass, const QString& group, const QString& subGroup,
                                                    const QString& groupClient, bool activeOnly, bool showMargin,
-                                                   const QString& openingBalance, bool includeOptionMtm);
+                                                   const QString& openingBalance, bool includeOptionMtm, bool withFlag);
 // The ledger's print order over the columns of GetLedgerQuery in print order: by account, its
 // opening row first, then date, bill and amounts.
 inline constexpr const char* kLedgerPrintOrder = "party_cd, WDATE, ORD, BILLNO, debit, CREDIT";

@@ -151,6 +151,9 @@ TEST_F(FinancialLedger, DosPrintTextIsTheWholeStatementsText) {
     // Entries without an amount and with both: their balance's text is the server's.
     entry({.party = "A", .date = QDate(2026, 12, 18), .billNo = "JV11", .narr = "No amount"}, "V");
     entry({.party = "A", .date = QDate(2026, 12, 18), .debit = "2.5", .credit = "1", .billNo = "JV12", .narr = "Both"}, "V");
+    // Earlier entries that cancel: an exchange's opening of 0.00, whose places its Total keeps.
+    entry({.party = "BANK", .date = QDate(2026, 11, 2), .debit = "12.50", .billNo = "JV13", .narr = "Paid"}, "V");
+    entry({.party = "BANK", .date = QDate(2026, 11, 2), .credit = "12.50", .billNo = "JV14", .narr = "Returned"}, "V");
     const auto read = [](const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -176,6 +179,7 @@ TEST_F(FinancialLedger, DosPrintTextIsTheWholeStatementsText) {
             {"branch", [](LedgerSelection& s) { s.branch = "B1"; }},
             {"client", [](LedgerSelection& s) { s.client = "A"; }},
             {"the multi-client list", [](LedgerSelection&) { common::session().SelectedParties[0] = "BANK"; }},
+            {"NFO entries", [](LedgerSelection& s) { s.reportType = "NFO Entries"; }},
             {"NFO entries of a branch", [](LedgerSelection& s) {
                  s.reportType = "NFO Entries";
                  s.branch = "B1";
