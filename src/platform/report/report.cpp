@@ -375,7 +375,13 @@ struct Addend {
     bool plain = true;
     __int128 units = 0;
     int scale = 0;
-    db::Decimal other;
+    db::Decimal other;  // read only when not plain
+    // Nothing to add. The decimal, costly to make, is left as it is.
+    void reset() {
+        plain = true;
+        units = 0;
+        scale = 0;
+    }
 };
 
 // 10^n for the 0 to 18 places of a plain addend.
@@ -392,7 +398,7 @@ __int128 pow10(int n) {
 template <typename Ch>
 bool unitsOf(const PlainDigits<Ch>& p, Addend& a) {
     if (p.whole.size() > 18 || p.fraction.size() > 18) return false;
-    a = Addend();
+    a.reset();
     for (Ch c : p.whole) a.units = a.units * 10 + (c - Ch('0'));
     for (Ch c : p.fraction) a.units = a.units * 10 + (c - Ch('0'));
     if (p.negative) a.units = -a.units;
@@ -403,7 +409,7 @@ bool unitsOf(const PlainDigits<Ch>& p, Addend& a) {
 // The value as an addend. With a number format `f`, the value's cell goes into `cell` from the
 // same reading of its text where formatCell would take that way too; false when it did not.
 bool readAddend(const QVariant& v, Addend& a, const CellFormat* f, CellText& cell) {
-    a = Addend();
+    a.reset();
     if (!v.isValid() || v.isNull()) return false;
     if (isPlainType(v)) {
         QString kept;
@@ -435,7 +441,7 @@ enum class TextForm { Unknown, String, Date, Other };
 // as readAddend and formatCell give them from the value. False where the value must be made.
 bool keptCell(const db::KeptRows& rows, int row, int col, TextForm& form, const CellFormat* f, Addend* a, CellText& cell) {
     if (rows.isNull(row, col)) {
-        if (a) *a = Addend();
+        if (a) a->reset();
         cell.clear();
         return true;
     }
@@ -519,6 +525,7 @@ public:
     void add(const Addend& a) {
         if (!a.plain) {
             other_ += a.other;
+            spilled_ = true;
             return;
         }
         if (a.scale > scale_) {
@@ -530,13 +537,13 @@ public:
         if (magnitude() > kLimit) spill();
     }
     QString text() const {
-        if (other_ == 0) return unitsText(units_, scale_);
+        if (!spilled_ || other_ == 0) return unitsText(units_, scale_);
         return db::decimalToText(other_ + db::decimalFromText(unitsText(units_, scale_)));
     }
     // The same text into out without a string of its own; false (out untouched) for a sum that
     // went past 128 bits, whose text only text() gives.
     bool textInto(CellText& out) const {
-        if (other_ != 0) return false;
+        if (spilled_ && other_ != 0) return false;
         out.clear();
         appendUnitsText(units_, scale_, out);
         return true;
@@ -547,11 +554,13 @@ private:
     __int128 magnitude() const { return units_ < 0 ? -units_ : units_; }
     void spill() {
         other_ += db::decimalFromText(unitsText(units_, scale_));
+        spilled_ = true;
         units_ = 0;
     }
     __int128 units_ = 0;
     int scale_ = 0;
     db::Decimal other_ = 0;
+    bool spilled_ = false;  // other_ was added to: only then is it compared, which costs
 };
 
 // The sums of one level (a group or the grand total), by column.
@@ -806,6 +815,7 @@ public:
         d.kind = Line::Detail;
         line_.clear();
         const KeptRow kept = kept_ ? kept_->current() : KeptRow();
+        Addend a;  // one for the row's cells: its decimal is costly to make
         for (int i = 0; i < def_.columns.size(); ++i) {
             const Column& c = def_.columns[i];
             const int field = colIndex_.at(i);
@@ -814,7 +824,7 @@ public:
             const bool sums = c.running || summed_.at(i);
             const CellFormat& format = formats_.at(i);
             const CellFormat* shown = c.running ? nullptr : &format;  // the cell shows the value
-            Addend a;
+            a.reset();
             bool done = false;  // the addend and the cell are there
             if (kept.rows && kept_->fields[field]) {
                 done = keptCell(*kept.rows, kept.row, field, forms_[field], shown, sums ? &a : nullptr, cell_);
