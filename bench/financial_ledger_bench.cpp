@@ -1,8 +1,9 @@
 // A year of ledger entries of 10,000 accounts (about 2,000,000 PARTYTRN rows and an opening entry
 // each): the financial ledger of every account ("All Entries" with opening rows) built and written
 // to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file and the
-// floor of the report's own work (its rows sorted and copied out), in the same run. Needs PG* pointing at a running server (scripts/local-db start); works in a company
-// schema of its own and writes into a temporary program folder.
+// floor of the report's own work (its rows made, sorted and copied out), in the same run. Needs
+// PG* pointing at a running server (scripts/local-db start); works in a company schema of its own
+// and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -108,13 +109,34 @@ double bareCopy(const QString& file) {
                         .arg(t("PARTYTRN"), file)});
 }
 
-// The floor of the report's own work: the year's entries and the opening entries before it, each
-// read once, sorted as the report prints them (account, date, bill number, amounts; the opening
-// entries sort first by their date), only the columns the layout prints, no joins and no sums,
-// copied out to a file by psql, which writes the rows as the server sends them and does nothing
-// else with them. It runs with the report's settings (JIT off, work_mem 64MB), so that the sort
-// is the one the report's statement can have.
+// The report's own work, read once and copied out to a file by psql, which writes the rows as
+// the server sends them and does nothing else with them: the rows the report prints, each account's
+// opening balance (its entries before the year summed, where not zero) and the year's entries it
+// keeps (not cancelled, no option MTM bills), sorted in its print order (account, date, the
+// opening rows first, bill or cheque number, amounts), with its values (the amounts of entries
+// without one as 0) and only the columns its layout prints; no joins (the report's join with the
+// accounts is left out) and no running balance. Each part is sorted on its own and the two are
+// merged, the way the server sorts them fastest: as one sort of both it plans no parallel sort.
+// It runs with the report's settings (JIT off, work_mem 64MB), so that the sort is the one the
+// report's statement can have.
 double ownWork(const QString& file) {
+    const QString bill = QStringLiteral("coalesce(nullif(nullif(btrim(CHQNO), ''), '0'), BILLNO)");
+    const QString sql = QStringLiteral(
+        "(SELECT PARTY_CD, DATE '2026-04-01' AS WDATE, 0 AS ORD, NULL::text AS BILL, CASE WHEN s < 0 THEN -s ELSE 0 END AS DEBIT, "
+        "CASE WHEN s > 0 THEN s ELSE 0 END AS CREDIT, '***Opening Balance'::varchar AS NARR "
+        "FROM (SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS s FROM %1 WHERE WDATE < '2026-04-01' "
+        "AND NOT starts_with(coalesce(BILLNO, ''), 'OPTMTM') GROUP BY PARTY_CD) o WHERE s <> 0 ORDER BY 1, 2, 3, 4, 5, 6) "
+        "UNION ALL (SELECT PARTY_CD, WDATE, CASE WHEN NARR = '***Opening Balance' AND %2 IS NULL THEN 0 ELSE 1 END, %2, "
+        "coalesce(DEBIT, 0), coalesce(CREDIT, 0), NARR FROM %1 WHERE WDATE BETWEEN '2026-04-01' AND '2027-03-31' "
+        "AND coalesce(TRN_FLAG, '') <> 'X' AND NOT starts_with(coalesce(BILLNO, ''), 'OPTMTM') ORDER BY 1, 2, 3, 4, 5, 6) "
+        "ORDER BY 1, 2, 3, 4, 5, 6").arg(t("PARTYTRN"), bill);
+    return psqlRun({QStringLiteral("SET jit = off"), QStringLiteral("SET work_mem = '64MB'"),
+                    QStringLiteral("\\copy (%1) TO '%2'").arg(sql, file)});
+}
+
+// The year's entries alone, sorted by account, date, bill number and amounts, as they stand:
+// shown beside the floor, for what the report's keys, conditions and openings add to a sort.
+double sortedEntries(const QString& file) {
     return psqlRun({QStringLiteral("SET jit = off"), QStringLiteral("SET work_mem = '64MB'"),
                     QStringLiteral("\\copy (SELECT PARTY_CD, WDATE, NARR, coalesce(nullif(nullif(btrim(CHQNO), ''), '0'), BILLNO) AS b, "
                                    "DEBIT, CREDIT FROM %1 WHERE WDATE <= '2027-03-31' ORDER BY PARTY_CD, WDATE, b, DEBIT, CREDIT) TO '%2'")
@@ -132,6 +154,7 @@ void BM_FinancialLedgerDosPrint(benchmark::State& state) {
         state.PauseTiming();
         const double copy = bareCopy(dir.filePath(QStringLiteral("partytrn.copy")));
         const double own = ownWork(dir.filePath(QStringLiteral("ledger.copy")));
+        runs()["sorted"].push_back(sortedEntries(dir.filePath(QStringLiteral("sorted.copy"))));
         runs()["run"].push_back(run);
         runs()["copy"].push_back(copy);
         runs()["ratio"].push_back(run / copy);
@@ -157,8 +180,9 @@ int main(int argc, char** argv) {
         const QByteArray own = QStringLiteral("financial ledger vs its floor, %L1 rows").arg(clients() * kEntriesPerAccount).toLatin1();
         bench::printRatioGoal(own.constData(), median(runs()["own ratio"]), 1.3, "its floor", median(runs()["run"]),
                               median(runs()["own"]));
-        std::printf("      %-44s %.1f s, bare COPY %.1f s, its floor %.1f s (medians); report.txt %.1f MB\n", "Dos Print",
-                    median(runs()["run"]) / 1000, copy / 1000, median(runs()["own"]) / 1000, reportBytes() / 1048576.0);
+        std::printf("      %-44s %.1f s, bare COPY %.1f s, its floor %.1f s, the entries sorted %.1f s (medians); report.txt %.1f MB\n",
+                    "Dos Print", median(runs()["run"]) / 1000, copy / 1000, median(runs()["own"]) / 1000, median(runs()["sorted"]) / 1000,
+                    reportBytes() / 1048576.0);
         bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
