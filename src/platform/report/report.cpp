@@ -337,32 +337,6 @@ QString joinCells(const Definition& def, const QStringList& cells) {
     return line.view().toString();
 }
 
-}  // namespace
-
-bool readsField(const Definition& def, const QString& field) {
-    const QString f = field.toUpper();
-    // A brace naming the field, as compileText finds them ({value} is the group's value).
-    const auto names = [&](const QString& text) {
-        for (qsizetype i = text.indexOf(QLatin1Char('{')); i >= 0; i = text.indexOf(QLatin1Char('{'), i + 1)) {
-            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
-            if (close < 0) return false;
-            const QString name = text.mid(i + 1, close - i - 1);
-            if (name != QLatin1String("value") && name.toUpper() == f) return true;
-        }
-        return false;
-    };
-    for (const Column& c : def.columns)
-        if (c.field.toUpper() == f) return true;
-    for (const Group& g : def.groups) {
-        if (g.field.toUpper() == f || names(g.header)) return true;
-        for (const QString& t : g.trailer)
-            if (names(t)) return true;
-    }
-    return false;
-}
-
-namespace {
-
 int fieldIndex(const QStringList& fields, const QString& field) {
     const QString f = field.toUpper();
     for (int i = 0; i < fields.size(); ++i)
@@ -661,6 +635,24 @@ RowText compileText(const Definition& def, const QString& tmpl, const QStringLis
     t.pieces << piece;
     return t;
 }
+
+}  // namespace
+
+bool readsField(const Definition& def, const QString& field) {
+    const QString f = field.toUpper();
+    // A header or trailer reads the field where compileText finds it among the fields.
+    const auto names = [&](const QString& text) { return compileText(def, text, {f}).fieldAt.contains(0); };
+    for (const Column& c : def.columns)
+        if (c.field.toUpper() == f) return true;
+    for (const Group& g : def.groups) {
+        if (g.field.toUpper() == f || names(g.header)) return true;
+        for (const QString& t : g.trailer)
+            if (names(t)) return true;
+    }
+    return false;
+}
+
+namespace {
 
 // The lines of a long text: at its line breaks, and at the last blank that keeps a line within
 // the width (a word wider than that is cut).
