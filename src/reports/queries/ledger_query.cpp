@@ -172,7 +172,7 @@ SqlStatement ledgerQuery(const QString& settlement, const QString& entryClass, c
     // its debit: the text the server gives every entry's Total and, where not zero, an opening
     // balance's. A zero opening balance (the exchanges' openings print one) keeps the places of
     // its sum, so that Total is sent there.
-    const Sent sent{withFlag || shape != Shape::AccountsApart, exchangeOpening || shape != Shape::AccountsApart};
+    const Sent sent = shape == Shape::AccountsApart ? Sent{withFlag, exchangeOpening} : Sent{};
     // In print order (a whole period's ledger), the entries' date filters compare days the server
     // worked out once from the texts, not to_date of the texts again for every entry.
     const QString day = printOrder ? QStringLiteral("?::date") : QLatin1String(kDate);
