@@ -117,12 +117,19 @@ void ClientMerg::proceed() {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Client Merging is cancelled"), ui::Icon::Information);
         return;
     }
-    try {
-        ui::WaitCursor wait;
-        runMerge(r);
-    } catch (const MergeError& e) {
-        ui::message(this, QStringLiteral("Error"), e.message(), ui::Icon::Information);
+    // A busy or locked day arrives as a refusal, which the action shows.
+    QString failure;
+    const bool ran = kit::runAction(this, [&] {
+        try {
+            runMerge(r);
+        } catch (const MergeError& e) {
+            failure = e.message();
+        }
+    });
+    if (!failure.isEmpty()) {
+        ui::message(this, QStringLiteral("Error"), failure, ui::Icon::Information);
         return;
     }
+    if (!ran) return;
     ui::message(this, QStringLiteral("Confirm"), QStringLiteral("Client Merging Completed Successfully"), ui::Icon::None);
 }
