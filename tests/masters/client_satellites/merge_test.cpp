@@ -12,6 +12,7 @@
 #include "masters/client_satellites/ClientMerg.h"
 #include "masters/client_satellites/client_merge.h"
 #include "platform/ui/messages.h"
+#include "support/admin_password.h"
 #include "utilities_fixture.h"
 
 namespace satellitestest {
@@ -234,10 +235,14 @@ TEST_F(Merge, WindowAsksWithTheCountsAndNoKeepsEverything) {
     w.findChild<QLineEdit*>("Text3")->setText("NEW");
     w.proceed();  // locked: nothing
     EXPECT_TRUE(rec.shown().empty());
-    w.findChild<QLineEdit*>("Text10")->setText("admin");  // typed letters count as capitals
-    ASSERT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled());
-    w.findChild<QLineEdit*>("Text10")->setText("adminx");  // a later mismatch keeps it open
+    testsupport::PasswordClock clock;
+    w.findChild<QLineEdit*>("Text10")->setText("admin");
+    EXPECT_FALSE(w.findChild<QPushButton*>("Command3")->isEnabled()) << "checked on Enter";
+    QTest::keyClick(w.findChild<QLineEdit*>("Text10"), Qt::Key_Return);  // typed letters count as capitals
+    ASSERT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled()) << rec.texts().join('|').toStdString();
+    testsupport::enterPassword(w.findChild<QLineEdit*>("Text10"), "adminx");  // a later mismatch keeps it open
     EXPECT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled());
+    rec.clear();
     const QString before = state();
     rec.answer(QMessageBox::No);
     w.proceed();
