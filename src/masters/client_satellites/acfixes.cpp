@@ -30,7 +30,7 @@ void showStored(QComboBox* box, const QString& stored) {
 
 acfixes::acfixes(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::acfixes>()) {
     ui_->setupUi(this);
-    ui::typeCapitals(ui_->Text1);
+    ui::keyCapitals(ui_->Text1);
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command2);
     // Once unlocked, Save stays enabled for this opening.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -88,6 +90,11 @@ TEST_F(AccountFixes, SaveOnlyAfterTheAdministratorPassword) {
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(boxes.texts(), QStringList{"Invalid ADMIN Password!"});
     EXPECT_FALSE(save->isEnabled());
+    // Pasted text stays as it is, so the small letters are no password.
+    password->clear();
+    QApplication::clipboard()->setText("admin");
+    password->paste();
+    EXPECT_EQ(password->text(), "admin");
     clock.pass(1000);
     QTest::keyClick(password, Qt::Key_Return);
     // The next wrong one waits twice as long, even for the right password.
