@@ -129,7 +129,7 @@
 #include "reports/bills/DaySummFrm.h"
 #include "reports/bills/FO_BILLS_FRM.h"
 #include "reports/bills/OptExp.h"
-#include "reports/bills/bill_layouts.h"
+#include "reports/bills/bill_statements.h"
 #include "reports/bills/clfinled_MTMEXP.h"
 #include "reports/bills/clfinled_combills.h"
 #include "reports/bills/cmtmbills.h"
@@ -137,7 +137,6 @@
 #include "reports/bills/fosumm.h"
 #include "reports/bills/opbill.h"
 #include "reports/bills/output_menu.h"
-#include "reports/queries/report_queries.h"
 #include "common/output/report_output.h"
 #include "reports/ledgers/ClFinLed_New.h"
 #include "reports/ledgers/ClFinLed_New_Cap.h"
@@ -378,18 +377,11 @@ void registerOpeners() {
     });
     // The bill of a client ledger's "NFO" entry, rebuilt from its ledger entries of the value date.
     kit::registerOpener(QLatin1String(ledgers::kNfoBillOpener), [](QWidget* parent, const QVariantMap& in) {
-        const QString client = in.value(QStringLiteral("v_client")).toString();
-        const QString day = in.value(QStringLiteral("v_billdate")).toString();
-        const common::SqlStatement q = reports::GetLedgerBillQuery(in.value(QStringLiteral("v_BillNo")).toString(), day, day, {},
-                                                                   client, client, {}, QStringLiteral("NFO"), {});
-        common::ReportRequest r;
-        r.sql = q.sql;
-        r.args = q.args;
-        r.layout = bills::OPTEXAS_RP();
-        r.pickPrinter = true;
-        r.paperFirst = 2400;
-        r.paperSecond = 3500;
-        bills::viewPrepared(parent, common::PrepareReport(r), QStringLiteral("Daily MTM Bills "));
+        bills::viewPrepared(parent,
+                            bills::ledgerNfoBill(in.value(QStringLiteral("v_BillNo")).toString(),
+                                                 in.value(QStringLiteral("v_billdate")).toString(),
+                                                 in.value(QStringLiteral("v_client")).toString()),
+                            QStringLiteral("Daily MTM Bills "));
         return QVariant();
     });
     // The combined client ledger, opened by the client ledger's hidden "CAP".

@@ -8,7 +8,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "platform/ui/messages.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_Posting_Para.h"
 
 Posting_Para::Posting_Para(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::Posting_Para>()) {
@@ -23,11 +23,9 @@ Posting_Para::Posting_Para(QWidget* parent) : QDialog(parent), ui_(std::make_uni
     // Leaving the exchange list reloads the switches of the exchange it shows.
     kit::onFocusOut(ui_->Combo5, [this] { LoadSwitches(); });
     // The administrator's password unlocks saving until the window closes.
-    connect(ui_->Text1, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        if (ui_->Command1->isEnabled()) return;
-        kit::guarded(this, [&] {
-            if (security::VerifyAdminPassword(typed)) ui_->Command1->setEnabled(true);
-        });
+    const auto locked = [this] { return !ui_->Command1->isEnabled(); };
+    security::onAdminPassword(ui_->Text1, {.locked = locked}, [this](bool unlocked) {
+        if (unlocked) ui_->Command1->setEnabled(true);
     });
     kit::runAction(this, [this] {
         kit::fillExchanges(ui_->Combo5, QStringLiteral("NFO"));

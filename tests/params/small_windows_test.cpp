@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/admin_password.h"
 #include "common/session.h"
 #include "params/ContPARA.h"
 #include "params/Margin_Para.h"
@@ -81,7 +82,7 @@ protected:
         W w;
         for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(shown(w, fields[i].control), valueOf(int(i), 1)) << fields[i].control;
         if (auto* password = w.template findChild<QLineEdit*>("Text1"); password && password->echoMode() == QLineEdit::Password)
-            password->setText("ADMIN");
+            testsupport::enterPassword(password, "ADMIN");
         for (size_t i = 0; i < fields.size(); ++i) enter(w, fields[i].control, valueOf(int(i), 2));
         save(w);
         EXPECT_FALSE(boxes.texts().isEmpty());
@@ -127,9 +128,13 @@ TEST_F(SmallWindows, PostingSwitchesNeedTheAdministratorsPasswordAndChangeOnlyTh
                   combo(w, "Combo4")->currentText(),
               "YYYN");
     EXPECT_FALSE(button(w, "Command1")->isEnabled());
-    box(w, "Text1")->setText("wrong");
+    testsupport::PasswordClock clock;
+    testsupport::enterPassword(box(w, "Text1"), "wrong");
     EXPECT_FALSE(button(w, "Command1")->isEnabled());
+    clock.pass(1000);
     box(w, "Text1")->setText("ADMIN");
+    EXPECT_FALSE(button(w, "Command1")->isEnabled()) << "checked on Enter";
+    QTest::keyClick(box(w, "Text1"), Qt::Key_Return);
     EXPECT_TRUE(button(w, "Command1")->isEnabled());
     box(w, "Text1")->clear();
     EXPECT_TRUE(button(w, "Command1")->isEnabled());  // stays unlocked

@@ -38,8 +38,9 @@ bool readDateText(const QString& text, QDate* out) {
             }
     }
     int y = parts[2].toInt(&okY);
-    if (!okD || !okM || !okY || parts[2].size() > 4 || parts[2].size() == 3) return false;
-    if (parts[2].size() <= 2) y += y < 30 ? 2000 : 1900;
+    // Two or four digits of year: a one-digit year is more likely a date typed short than 2002.
+    if (!okD || !okM || !okY || (parts[2].size() != 2 && parts[2].size() != 4)) return false;
+    if (parts[2].size() == 2) y += y < 30 ? 2000 : 1900;
     const QDate date(y, m, d);
     if (!date.isValid() || y < 100) return false;
     if (out) *out = date;

@@ -17,7 +17,7 @@ void setdateformat(QLineEdit* box);
 
 // Day-first reading: d-m-yyyy with "-", "/", "." or blanks (runs of them count as one), two-digit
 // years (below 30: 20xx), and three-letter month names. False for impossible days such as
-// 31-02-2024.
+// 31-02-2024 and for a year of one or three digits.
 bool readDateText(const QString& text, QDate* out = nullptr);
 
 // The date of a text, invalid for an empty or impossible text.

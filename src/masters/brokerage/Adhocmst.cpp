@@ -15,7 +15,7 @@
 #include "masters/brokerage/client_pick.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_Adhocmst.h"
 
 using namespace brokerage;
@@ -56,7 +56,10 @@ Adhocmst::Adhocmst(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     connect(ui_->Command4, &QPushButton::clicked, this, &Adhocmst::Delete);
     connect(ui_->Command7, &QPushButton::clicked, this, &Adhocmst::NewSlab);
     connect(ui_->Command3, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
-    connect(ui_->Text3, &QLineEdit::textChanged, this, &Adhocmst::passwordTyped);
+    const auto locked = [this] { return !ui_->Option1->isEnabled(); };
+    security::onAdminPassword(ui_->Text3, {.upperCase = true, .dataAccessFirst = true, .locked = locked}, [this](bool unlocked) {
+        if (unlocked) ui_->Option1->setEnabled(true);
+    });
     kit::onFocusOut(ui_->Text1, [this] { clientLeft(); });
     kit::onFocusOut(ui_->Combo3, [this] { typeLeft(); });
     connect(ui_->Combo3, &QComboBox::activated, this, [this] { typeLeft(); });
@@ -97,13 +100,6 @@ void Adhocmst::open(QWidget* parent) { kit::open<Adhocmst>(parent, kit::modal); 
 
 QString Adhocmst::client() const { return ui_->Text1->text().trimmed(); }
 QString Adhocmst::type() const { return chargeCode(ui_->Combo3->currentText()); }
-
-void Adhocmst::passwordTyped() {
-    if (ui_->Option1->isEnabled()) return;
-    kit::guarded(this, [this] {
-        if (security::VerifyAdminPassword(ui_->Text3->text().toUpper(), true)) ui_->Option1->setEnabled(true);
-    });
-}
 
 void Adhocmst::clientLeft() {
     const QString code = client();

@@ -31,7 +31,6 @@ private:
     QString type() const;
     void typeLeft();
     void clientLeft();
-    void passwordTyped();
     brokerage::ChargeValues gridValues() const;
     void showValues(const brokerage::ChargeValues& v);
 

@@ -16,7 +16,7 @@
 #include "masters/client_satellites/client_lists.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_CLNTMST_Taxes.h"
 
 using namespace satellites;
@@ -48,13 +48,11 @@ CLNTMST_Taxes::CLNTMST_Taxes(QWidget* parent) : QWidget(parent), ui_(std::make_u
         kit::onFocusOut(box, [this, box] { dateLeft(box); });
     }
     connect(ui_->Text3, &QLineEdit::textChanged, this, [this] { show_(); });
-    connect(ui_->Text4, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        if (ui_->Command1->isEnabled()) return;
-        kit::guarded(this, [&] {
-            const bool unlocked = security::VerifyAdminPassword(typed);
-            ui_->Command1->setEnabled(unlocked);
-            saveItem_->setEnabled(unlocked);
-        });
+    const auto locked = [this] { return !ui_->Command1->isEnabled(); };
+    security::onAdminPassword(ui_->Text4, {.locked = locked}, [this](bool unlocked) {
+        if (!unlocked) return;
+        ui_->Command1->setEnabled(true);
+        saveItem_->setEnabled(true);
     });
     connect(ui_->Command3, &QPushButton::clicked, this, [this] { show_(); });
     connect(ui_->Command1, &QPushButton::clicked, this, [this] { save(); });

@@ -15,7 +15,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_ClList.h"
 
 using namespace satellites;
@@ -71,7 +71,11 @@ ClList::ClList(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ClLi
     connect(ui_->Combo1, &QComboBox::activated, this, [this] { ShowList(); });
     connect(ui_->Text1, &QLineEdit::textChanged, this, [this] { ShowList(); });
     connect(ui_->Combo2, &QComboBox::activated, this, [this] { chooseAttribute(ui_->Combo2->currentText()); });
-    connect(ui_->Text3, &QLineEdit::textChanged, this, [this] { passwordTest(); });
+    // Each password entered decides anew whether the saves are open.
+    security::onAdminPassword(ui_->Text3, {}, [this](bool unlocked) {
+        unlocked_ = unlocked;
+        passwordTest();
+    });
     connect(ui_->Command1, &QPushButton::clicked, this, [this] { save(); });
     connect(ui_->Command3, &QPushButton::clicked, this, [this] { saveAll(); });
     connect(ui_->Command2, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
@@ -152,8 +156,7 @@ void ClList::chooseAttribute(const QString& item) {
 }
 
 void ClList::passwordTest() {
-    bool unlocked = false;
-    kit::guarded(this, [&] { unlocked = security::VerifyAdminPassword(ui_->Text3->text()); });
+    const bool unlocked = unlocked_;
     ui_->Command1->setEnabled(unlocked);
     saveItem_->setEnabled(unlocked);
     ui_->Command3->setEnabled(unlocked && ui_->Combo2->currentText() != QLatin1String("All"));

@@ -28,7 +28,7 @@ public:
     void saveAll();  // "Save All", only while unlocked
 
 private:
-    void passwordTest();
+    void passwordTest();  // the saves open as the last password entered says
     void saved();  // the message, the value box emptied, the list again
     void applyLocks();
     QList<QStringList> gridRows() const;
@@ -37,4 +37,5 @@ private:
     QAction* saveItem_ = nullptr;
     QList<QStringList> listed_;
     QSet<int> open_;
+    bool unlocked_ = false;
 };

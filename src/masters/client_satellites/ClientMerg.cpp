@@ -13,7 +13,7 @@
 #include "common/window/openers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_ClientMerg.h"
 
 using namespace satellites;
@@ -40,9 +40,9 @@ ClientMerg::ClientMerg(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     connect(ui_->Command1, &QToolButton::clicked, this, [this] { pick(ui_->Text1, ui_->Text2); });
     connect(ui_->Command2, &QToolButton::clicked, this, [this] { pick(ui_->Text3, ui_->Text4); });
     // The password unlocks the merge for the rest of the window's life.
-    connect(ui_->Text10, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        if (ui_->Command3->isEnabled()) return;
-        kit::guarded(this, [&] { ui_->Command3->setEnabled(security::VerifyAdminPassword(typed.toUpper())); });
+    const auto locked = [this] { return !ui_->Command3->isEnabled(); };
+    security::onAdminPassword(ui_->Text10, {.upperCase = true, .locked = locked}, [this](bool unlocked) {
+        if (unlocked) ui_->Command3->setEnabled(true);
     });
     connect(ui_->Command3, &QPushButton::clicked, this, [this] { proceed(); });
     connect(ui_->Command4, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
@@ -117,12 +117,19 @@ void ClientMerg::proceed() {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Client Merging is cancelled"), ui::Icon::Information);
         return;
     }
-    try {
-        ui::WaitCursor wait;
-        runMerge(r);
-    } catch (const MergeError& e) {
-        ui::message(this, QStringLiteral("Error"), e.message(), ui::Icon::Information);
+    // A busy or locked day arrives as a refusal, which the action shows.
+    QString failure;
+    const bool ran = kit::runAction(this, [&] {
+        try {
+            runMerge(r);
+        } catch (const MergeError& e) {
+            failure = e.message();
+        }
+    });
+    if (!failure.isEmpty()) {
+        ui::message(this, QStringLiteral("Error"), failure, ui::Icon::Information);
         return;
     }
+    if (!ran) return;
     ui::message(this, QStringLiteral("Confirm"), QStringLiteral("Client Merging Completed Successfully"), ui::Icon::None);
 }

@@ -8,7 +8,7 @@
 #include "masters/client_satellites/account_fixes.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
-#include "security/lock/data_lock.h"
+#include "security/lock/admin_unlock.h"
 #include "ui_acfixes.h"
 
 using namespace satellites;
@@ -30,13 +30,13 @@ void showStored(QComboBox* box, const QString& stored) {
 
 acfixes::acfixes(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::acfixes>()) {
     ui_->setupUi(this);
-    ui::typeCapitals(ui_->Text1);
+    ui::keyCapitals(ui_->Text1);
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command2);
-    connect(ui_->Text1, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        // Once unlocked, Save stays enabled for this opening.
-        if (ui_->Command1->isEnabled()) return;
-        kit::guarded(this, [&] { ui_->Command1->setEnabled(security::VerifyAdminPassword(typed)); });
+    // Once unlocked, Save stays enabled for this opening.
+    const auto locked = [this] { return !ui_->Command1->isEnabled(); };
+    security::onAdminPassword(ui_->Text1, {.locked = locked}, [this](bool unlocked) {
+        if (unlocked) ui_->Command1->setEnabled(true);
     });
     connect(ui_->Command1, &QPushButton::clicked, this, &acfixes::save);
     connect(ui_->Command2, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });

@@ -1,7 +1,13 @@
 #include "masters/client_satellites/client_merge.h"
 
+#include <algorithm>
+#include <tuple>
+
+#include "common/day_lock.h"
 #include "common/db_helpers.h"
+#include "common/exchange_params.h"
 #include "common/lookups.h"
+#include "common/refusal.h"
 #include "common/session.h"
 #include "masters/client_satellites/client_log.h"
 #include "platform/db/db.h"
@@ -37,6 +43,24 @@ const Step kSteps[] = {
     {17, "BANKDETAILS", "CLIENTCODE", "CLIENTCODE_OLD", nullptr, Range::None},
 };
 constexpr int kDeleteStep = 16;
+
+// The master row's own rows, one per station and per exchange: they go with the old code's master
+// row to the new code, which keeps its own where it has one for the key.
+struct Satellite {
+    const char* table;
+    const char* code;
+    const char* key;  // of the row alias %1
+};
+const Satellite kSatellites[] = {
+    {"STAXFILE", "CLIENTCD", "%1.STATION"},
+    {"PARTYMST_FIXES", "PAR_CODE", "coalesce(%1.EXCHANGE, 'NFO')"},
+};
+
+bool isSatellite(const char* table) {
+    for (const Satellite& s : kSatellites)
+        if (qstrcmp(s.table, table) == 0) return true;
+    return false;
+}
 
 // The step's condition on the old code and, with a date range, on its date; `inside` false
 // gives the rows of the old code outside the range.
@@ -155,18 +179,72 @@ QList<TableCount> rowsLeftBehind(const MergeRequest& r) {
             add(QLatin1String(s.table), countWhere(QLatin1String(s.table), where, args));
         }
     for (const CodeColumn& c : presentColumns(otherClientCodeColumns()))
-        add(QLatin1String(c.table), countWhere(QLatin1String(c.table), QStringLiteral("CAST(%1 AS text) = ?").arg(QLatin1String(c.column)), {r.from}));
+        if (!isSatellite(c.table))
+            add(QLatin1String(c.table), countWhere(QLatin1String(c.table), QStringLiteral("CAST(%1 AS text) = ?").arg(QLatin1String(c.column)), {r.from}));
     return out;
 }
+
+namespace {
+
+// The master row's station and exchange rows move to the new code; where the new code has a row
+// of that station or exchange, the old code's row goes.
+void moveSatellites(const MergeRequest& r) {
+    const auto& con = ses().Con1;
+    for (const Satellite& s : kSatellites) {
+        if (!common::TableExists(QLatin1String(s.table))) continue;
+        const QString table = tbl(QLatin1String(s.table));
+        const QString code = QLatin1String(s.code), key = QLatin1String(s.key);
+        db::execute(con,
+                    QStringLiteral("DELETE FROM %1 o WHERE o.%2 = ? AND EXISTS (SELECT 1 FROM %1 n WHERE n.%2 = ? AND %3 IS NOT DISTINCT FROM %4)")
+                        .arg(table, code, key.arg(QLatin1Char('n')), key.arg(QLatin1Char('o'))),
+                    {r.from, r.to});
+        db::execute(con, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, code), {r.to, r.from});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The days whose trades and bills the merge rewrites, per exchange: each must be free of the data
+// lock, and the merge holds the day lock of each until it commits.
+void lockRewrittenDays(const MergeRequest& r) {
+    const auto& con = ses().Con1;
+    QList<std::pair<QString, QDate>> days;
+    for (const Step& s : kSteps) {
+        if (s.range != Range::Transaction) continue;
+        QVariantList args;
+        const QString where = condition(s, r, args);
+        db::Query q(con,
+                    QStringLiteral("SELECT DISTINCT coalesce(nullif(EXCHANGE, ''), 'NFO'), %1 FROM %2 WHERE %3 AND %1 IS NOT NULL")
+                        .arg(QLatin1String(s.date), tbl(QLatin1String(s.table)), where),
+                    args);
+        while (q.next())
+            if (const std::pair<QString, QDate> day{q.text(0), q.value(1).toDate()}; !days.contains(day)) days << day;
+    }
+    std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    for (const auto& [exchange, day] : std::as_const(days)) {
+        if (common::IsDateLocked(day, ses().LoginUserId, exchange))
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("%1\nThe merge rewrites the %2 trades or bills of %3.")
+                                      .arg(common::kDateLockedText, exchange, day.toString(QStringLiteral("dd-MM-yyyy"))),
+                                  ui::Icon::Critical);
+        common::lockDay(con, ses().user, exchange, day);
+    }
+}
+
+}  // namespace
 
 void runMerge(const MergeRequest& r) {
     const auto& con = ses().Con1;
     int step = 0;
     try {
         db::Transaction tx(con);
+        lockRewrittenDays(r);
         for (const Step& s : kSteps) {
             if (s.number == 17 && r.deleteOld) {
                 step = kDeleteStep;
+                moveSatellites(r);
                 // Nothing may still carry the old code once its master row goes.
                 MergeRequest after = r;
                 after.dateRange = false;
@@ -189,6 +267,8 @@ void runMerge(const MergeRequest& r) {
         }
         tx.commit();
     } catch (const MergeError&) {
+        throw;
+    } catch (const common::Refusal&) {
         throw;
     } catch (const db::DbError& e) {
         throw MergeError(e.serverText().isEmpty() ? QString::fromUtf8(e.what()) : e.serverText(), step);

@@ -42,7 +42,8 @@ struct TableCount {
 QList<TableCount> mergeCounts(const MergeRequest& r);
 
 // The rows that would still carry the old code after the moves: rows outside the date ranges of
-// the six tables, and the rows of every other table with a client code. Only tables with rows.
+// the six tables, and the rows of every other table with a client code but the master row's own
+// station and exchange rows, which go with it. Only tables with rows.
 QList<TableCount> rowsLeftBehind(const MergeRequest& r);
 
 // Every other table and column that holds a client code (besides the six the merge moves, the
@@ -64,7 +65,11 @@ private:
 };
 
 // Runs the steps in one transaction and commits. Throws MergeError (everything rolled back).
-// The delete (step 16) runs only with deleteOld and writes the old code's log row "DELETED".
+// The delete (step 16) runs only with deleteOld and writes the old code's log row "DELETED"; the
+// old code's station and exchange rows (STAXFILE, PARTYMST_FIXES) go to the new code with it,
+// except where the new code has its own. The days whose trades and bills move are held under the
+// day lock; a busy day, or one the data lock covers, is refused (common::Refusal) before anything
+// changes.
 void runMerge(const MergeRequest& r);
 
 }  // namespace satellites

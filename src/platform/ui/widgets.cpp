@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QValidator>
 
 
@@ -48,6 +49,27 @@ public:
 }  // namespace
 
 void typeCapitals(QLineEdit* box) { box->setValidator(new Capitals(box)); }
+
+namespace {
+class KeyCapitals : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress) return false;
+        const auto* ke = static_cast<QKeyEvent*>(ev);
+        auto* box = qobject_cast<QLineEdit*>(obj);
+        if (!box || box->isReadOnly() || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+        const QString text = ke->text();
+        if (text.isEmpty() || text == text.toUpper() || !text.at(0).isPrint()) return false;
+        box->insert(text.toUpper());
+        return true;
+    }
+};
+}  // namespace
+
+void keyCapitals(QLineEdit* box) { box->installEventFilter(new KeyCapitals(box)); }
 
 void enableEnterMovesNext(QWidget* window) {
     auto* filter = new EnterFilter(window);

@@ -17,6 +17,8 @@ public:
 
 // Letters typed into the box become capitals as they are typed (one text change per key).
 void typeCapitals(QLineEdit* box);
+// Letters typed on the keyboard become capitals; text pasted into the box stays as it is.
+void keyCapitals(QLineEdit* box);
 
 // Enter (and keypad Enter) in an entry control of the window moves the focus to the next
 // control, as Tab does. Buttons keep Enter as a press.

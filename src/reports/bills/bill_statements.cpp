@@ -54,4 +54,26 @@ common::PreparedReport prepareArranged(const common::ReportRequest& request,
     return p;
 }
 
+common::PreparedReport oneClientBill(const QString& billType, const QString& day, const QString& client,
+                                     const QString& exchange) {
+    BillFilters f;
+    f.billType = billType;
+    f.dateFrom = f.dateTo = day;
+    f.clientFrom = f.clientTo = client;
+    f.exchange = exchange;
+    OneClientBill oneClient;
+    common::ReportRequest r = billRequest(f, false, false);
+    r.pickPrinter = false;
+    r.paperFirst = r.paperSecond = 0;
+    return prepareBill(r);
+}
+
+common::PreparedReport ledgerNfoBill(const QString& billNo, const QString& valueDate, const QString& client) {
+    // The ledger hands its builder the bill number where the bill windows give a bill type, and
+    // no trade book.
+    const BillFilters f{billNo, valueDate, valueDate, {}, client, client, {}, QStringLiteral("NFO"), {}};
+    // The layout groups on the header fields that billRows adds to the lines.
+    return prepareBill(billRequest(f, true, false));
+}
+
 }  // namespace bills

@@ -49,4 +49,11 @@ common::PreparedReport prepareArranged(const common::ReportRequest& request,
 // The same with the rows in bill order (billRows).
 common::PreparedReport prepareBill(const common::ReportRequest& request);
 
+// The bills the client ledger opens, as their layouts print them. One client's derivative bill of
+// a type and day in the "Default" layout (the bill window's export):
+common::PreparedReport oneClientBill(const QString& billType, const QString& day, const QString& client,
+                                     const QString& exchange);
+// The bill of an "NFO" entry, rebuilt from the client's ledger entries of the value date:
+common::PreparedReport ledgerNfoBill(const QString& billNo, const QString& valueDate, const QString& client);
+
 }  // namespace bills

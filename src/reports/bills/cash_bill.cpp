@@ -78,3 +78,17 @@ report::Definition Combills() {
 }
 
 }  // namespace bills
+
+namespace bills {
+
+common::ReportRequest cashBillRequest(const QString& settlement, const QString& client) {
+    const common::SqlStatement s = cashBillStatement(settlement, client);
+    common::ReportRequest r;
+    r.sql = s.sql;
+    r.args = s.args;
+    r.layout = Combills();
+    r.reportFile = QStringLiteral("Combills.json");
+    return r;
+}
+
+}  // namespace bills

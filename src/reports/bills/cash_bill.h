@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/accounting.h"
+#include "common/output/report_output.h"
 #include "platform/report/report.h"
 
 namespace bills {
@@ -25,5 +26,8 @@ CashBillView cashBillView(const report::Data& rows);
 
 // The printed bill, 60 lines a page at 12 characters per inch.
 report::Definition Combills();
+// The printed bill's request: the statement of the settlement and client in that layout (or the
+// site's "Combills.json").
+common::ReportRequest cashBillRequest(const QString& settlement, const QString& client);
 
 }  // namespace bills

@@ -145,16 +145,8 @@ void clfinled_MTMEXP::ShowClientBill() {
 }
 
 void clfinled_MTMEXP::exportText() {
-    bills::BillFilters f;
-    f.billType = billType_;
-    f.dateFrom = f.dateTo = v_billdate;
-    f.clientFrom = f.clientTo = ui_->Text1->text();
-    f.exchange = ui_->Combo5->currentText();
-    bills::OneClientBill oneClient;
-    common::ReportRequest r = bills::billRequest(f, false, false);
-    r.pickPrinter = false;
-    r.paperFirst = r.paperSecond = 0;
-    bills::exportBill(bills::prepareBill(r), common::FileKind::Text);
+    bills::exportBill(bills::oneClientBill(billType_, v_billdate, ui_->Text1->text(), ui_->Combo5->currentText()),
+                      common::FileKind::Text);
 }
 
 void clfinled_MTMEXP::Export_Click() {

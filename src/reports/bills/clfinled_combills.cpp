@@ -68,13 +68,8 @@ void clfinled_combills::load() {
 }
 
 void clfinled_combills::exportText() {
-    const common::SqlStatement s = bills::cashBillStatement(ui_->Text12->text(), ui_->Text1->text());
-    common::ReportRequest r;
-    r.sql = s.sql;
-    r.args = s.args;
-    r.layout = bills::Combills();
-    r.reportFile = QStringLiteral("Combills.json");
-    common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, false);
+    common::ExportReport(bills::cashBillRequest(ui_->Text12->text(), ui_->Text1->text()), common::ExportFormat::PaginatedText,
+                         60, 12, false);
 }
 
 void clfinled_combills::Export_Click() {

@@ -26,7 +26,7 @@ contdlt* contdlt::open(QWidget* parent) { return kit::open<contdlt>(parent, kit:
 void contdlt::Delete() {
     if (!ui_->Text1->check()) return;
     const common::Session& s = common::session();
-    const ContractDeletion d{ui_->Combo1->currentText(), ui_->Text1->date(), ui_->Check1->isChecked()};
+    const ContractDeletion d{ui_->Combo1->currentText(), ui_->Text1->date(), ui_->Check1->isChecked(), s.LoginUserId};
     qint64 rows = 0;
     if (!kit::runAction(this, [&] { rows = contractsToDelete(s.Con1, s.user, d); }) || !confirmRows(this, rows, QStringLiteral("Contracts")))
         return;

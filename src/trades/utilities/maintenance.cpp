@@ -209,7 +209,20 @@ qint64 contractsToDelete(const QSqlDatabase& db, const QString& owner, const Con
 qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d) {
     if (!d.from.isValid()) throw refusal(QStringLiteral("Invalid Date"));
     if (!db::tableExists(db, owner, contractNotes(d))) return 0;
-    return db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(owner, contractNotes(d)), contractWhere(d)), contractArgs(d));
+    const QString table = db::qualified(owner, contractNotes(d));
+    db::Transaction tx(db);
+    common::lockNumbering(db, owner, contractNotes(d));
+    QStringList exchanges{exchangeOf(d.exchange)};
+    if (d.custodialOnly) {
+        exchanges.clear();
+        db::Query q(db, QStringLiteral("SELECT DISTINCT coalesce(nullif(EXCHANGE, ''), 'NFO') FROM %1 WHERE %2").arg(table, contractWhere(d)),
+                    contractArgs(d));
+        while (q.next()) exchanges << q.text(0);
+    }
+    for (const QString& x : std::as_const(exchanges)) refuseLocked({x, d.from, d.userId});
+    const qint64 n = db::execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, contractWhere(d)), contractArgs(d));
+    tx.commit();
+    return n;
 }
 
 namespace {

@@ -49,10 +49,14 @@ struct ContractDeletion {
     QString exchange;  // empty reads as NFO
     QDate from;        // "On && After Date"
     bool custodialOnly = false;
+    QString userId;    // for the data lock
 };
 // FOPARTYCONT rows of the exchange with PDATE on or after the date, or, custodial only, every
 // FOCPARTYCONT row on or after it.
 qint64 contractsToDelete(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
+// Deletes them in one transaction under the numbering lock of their table, as the runs that draw
+// contract numbers hold it, so no run numbers from a series that is being cut. Refuses a date the
+// data lock covers (for the custodial notes, on any exchange among the rows) and a busy series.
 qint64 deleteContracts(const QSqlDatabase& db, const QString& owner, const ContractDeletion& d);
 
 // The symbol change: the trades of an exchange under one symbol moved to another, SYMBOL and the

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "support/admin_password.h"
 #include "brokerage_fixture.h"
 #include "common/refusal.h"
 #include "masters/brokerage/Adhocmst.h"
@@ -190,9 +191,17 @@ TEST_F(FixedCharges, WindowUnlocksCommonWithTheAdministratorsPasswordAndShowsThe
     auto* password = w.findChild<QLineEdit*>("Text3");
     EXPECT_FALSE(common->isEnabled());
     EXPECT_TRUE(w.findChild<QRadioButton*>("Option2")->isChecked());
-    password->setText("login");  // the login password is not the one asked for
+    testsupport::PasswordClock clock;
+    {
+        ui::Recorder rec;
+        testsupport::enterPassword(password, "login");  // the login password is not the one asked for
+        EXPECT_EQ(rec.texts(), QStringList{"Invalid ADMIN Password!"});
+    }
     EXPECT_FALSE(common->isEnabled());
+    clock.pass(1000);
     password->setText("secret");
+    EXPECT_FALSE(common->isEnabled()) << "checked on Enter";
+    QTest::keyClick(password, Qt::Key_Return);
     EXPECT_TRUE(common->isEnabled());
     password->clear();
     EXPECT_TRUE(common->isEnabled());

@@ -6,9 +6,13 @@
 #include <QRadioButton>
 #include <QSet>
 
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
+#include "common/refusal.h"
 #include "masters/client_satellites/ClientMerg.h"
 #include "masters/client_satellites/client_merge.h"
 #include "platform/ui/messages.h"
+#include "support/admin_password.h"
 #include "utilities_fixture.h"
 
 namespace satellitestest {
@@ -135,6 +139,58 @@ TEST_F(Merge, DeletingTheOldCodeIsRefusedWhileAnyRowWouldKeepIt) {
     EXPECT_EQ(text("SELECT PAR_CODE || PAR_NAME || STATUS FROM " + t("PARTYMST_LOG")), "OLDOld ClientDELETED");
 }
 
+// Every client has its station and exchange rows: they go with the deleted master row to the new
+// code, which keeps its own for a station or exchange it has.
+TEST_F(Merge, DeletingTheOldCodeTakesItsStationAndExchangeRows) {
+    sql("INSERT INTO " + t("STAXFILE") + " (CLIENTCD, STATION, BROKERAGE) VALUES ('OLD', 'N', 'C'), ('OLD', 'B', 'C'), ('NEW', 'N', 'P')");
+    sql("INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, EXCHANGE, FOBROKFLAG) VALUES ('OLD', NULL, 'C'), ('OLD', 'BFO', 'C'), "
+        "('NEW', 'NFO', 'P')");
+    const QString stations = "SELECT string_agg(concat_ws(' ', CLIENTCD, STATION, BROKERAGE), ', ' ORDER BY CLIENTCD, STATION) FROM " + t("STAXFILE");
+    const QString exchanges = "SELECT string_agg(concat_ws(' ', PAR_CODE, coalesce(EXCHANGE, 'NFO'), FOBROKFLAG), ', ' ORDER BY PAR_CODE, coalesce(EXCHANGE, 'NFO')) FROM " +
+                              t("PARTYMST_FIXES");
+    // Kept with the master row: the old code stays a client.
+    runMerge(request());
+    EXPECT_EQ(text(stations), "NEW N P, OLD B C, OLD N C");
+    MergeRequest r = request();
+    r.deleteOld = true;
+    const auto fault = checkMerge(r);
+    EXPECT_FALSE(fault.has_value()) << fault->message.toStdString();
+    runMerge(r);
+    EXPECT_EQ(text(stations), "NEW B C, NEW N P");
+    EXPECT_EQ(text(exchanges), "NEW BFO C, NEW NFO P");
+    EXPECT_EQ(count(t("PARTYMST") + " WHERE PAR_CODE = 'OLD'"), 0);
+}
+
+// The merge rewrites the trades and bills of their days: it holds each day as the day's runs do,
+// and leaves a day the data lock covers as it is.
+TEST_F(Merge, TheDaysOfTheMovedTradesAndBillsAreHeldAndTheirDataLockKept) {
+    const auto refusal = [](const MergeRequest& r) {
+        try {
+            runMerge(r);
+        } catch (const common::Refusal& e) {
+            return e.text().section('\n', 0, 0);
+        }
+        return QString();
+    };
+    QString before = state();
+    QSqlDatabase other = secondConnection("merge2");
+    {
+        db::Transaction busy(other);
+        common::lockDay(other, owner(), "NFO", QDate(2023, 1, 5));
+        EXPECT_EQ(refusal(request()), "Another workstation is working on the NFO trades of 05-01-2023. Try later.");
+        EXPECT_EQ(state(), before);
+        // The date range leaves that day alone.
+        EXPECT_EQ(refusal(request(true)), "");
+    }
+    db::closeConnection("merge2");
+    before = state();
+    EXPECT_NE(before, "PARTYTRN 0/2, VOUFILE 0/2, SECURITYDEPOSIT 0/2, SLBTRNMAST 0/2, FOBILL 0/2, BANKDETAILS 0/2");
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = '2023-01-05'");
+    EXPECT_EQ(refusal(request()), common::kDateLockedText);
+    EXPECT_EQ(state(), before);
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
+}
+
 TEST_F(Merge, AFailureAtTheBillStepLeavesEveryTableAsItWas) {
     const QString before = state();
     sql("ALTER TABLE " + t("FOBILL") + " RENAME COLUMN CLIENTID_OLD TO CLIENTID_OLD_X");
@@ -179,10 +235,14 @@ TEST_F(Merge, WindowAsksWithTheCountsAndNoKeepsEverything) {
     w.findChild<QLineEdit*>("Text3")->setText("NEW");
     w.proceed();  // locked: nothing
     EXPECT_TRUE(rec.shown().empty());
-    w.findChild<QLineEdit*>("Text10")->setText("admin");  // typed letters count as capitals
-    ASSERT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled());
-    w.findChild<QLineEdit*>("Text10")->setText("adminx");  // a later mismatch keeps it open
+    testsupport::PasswordClock clock;
+    w.findChild<QLineEdit*>("Text10")->setText("admin");
+    EXPECT_FALSE(w.findChild<QPushButton*>("Command3")->isEnabled()) << "checked on Enter";
+    QTest::keyClick(w.findChild<QLineEdit*>("Text10"), Qt::Key_Return);  // typed letters count as capitals
+    ASSERT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled()) << rec.texts().join('|').toStdString();
+    testsupport::enterPassword(w.findChild<QLineEdit*>("Text10"), "adminx");  // a later mismatch keeps it open
     EXPECT_TRUE(w.findChild<QPushButton*>("Command3")->isEnabled());
+    rec.clear();
     const QString before = state();
     rec.answer(QMessageBox::No);
     w.proceed();

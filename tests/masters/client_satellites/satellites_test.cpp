@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,6 +9,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/admin_password.h"
 #include "common/window/grid.h"
 #include "masters/client_satellites/CLNTMST_CUST.h"
 #include "masters/client_satellites/CLNTMST_Taxes.h"
@@ -74,17 +77,38 @@ TEST_F(AccountFixes, LoadAddsTheMissingColumnsWithTheirValues) {
 
 TEST_F(AccountFixes, SaveOnlyAfterTheAdministratorPassword) {
     ui::Recorder boxes;
+    testsupport::PasswordClock clock;
     sql("UPDATE " + t("ACCOUNTFIX") + " SET CAPBROKUPTODEC = 0");  // outside its list: written back as it is
     acfixes w;
     auto* password = w.findChild<QLineEdit*>("Text1");
     auto* save = w.findChild<QPushButton*>("Command1");
     EXPECT_FALSE(save->isEnabled());
-    QTest::keyClicks(password, "admi");
+    QTest::keyClicks(password, "admin");
+    EXPECT_EQ(password->text(), "ADMIN") << "typed in capitals";
+    EXPECT_FALSE(save->isEnabled()) << "no keystroke is checked";
+    QTest::keyClick(password, Qt::Key_Backspace);
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid ADMIN Password!"});
     EXPECT_FALSE(save->isEnabled());
-    QTest::keyClicks(password, "n");  // typed in capitals
+    // Pasted text stays as it is, so the small letters are no password.
+    password->clear();
+    QApplication::clipboard()->setText("admin");
+    password->paste();
+    EXPECT_EQ(password->text(), "admin");
+    clock.pass(1000);
+    QTest::keyClick(password, Qt::Key_Return);
+    // The next wrong one waits twice as long, even for the right password.
+    testsupport::enterPassword(password, "ADMIN");
+    EXPECT_EQ(boxes.texts(), (QStringList{"Invalid ADMIN Password!", "Invalid ADMIN Password!",
+                                          "Too many wrong passwords. Try again in 2 seconds."}));
+    EXPECT_FALSE(save->isEnabled());
+    clock.pass(2000);
+    QTest::keyClick(password, Qt::Key_Return);
     EXPECT_TRUE(save->isEnabled());
     QTest::keyClick(password, Qt::Key_Backspace);
+    QTest::keyClick(password, Qt::Key_Return);
     EXPECT_TRUE(save->isEnabled());  // stays unlocked for this opening
+    boxes.clear();
     w.findChild<QComboBox*>("Combo1")->setCurrentText("P");
     w.findChild<QCheckBox*>("Check2")->setChecked(false);
     save->click();
@@ -94,12 +118,12 @@ TEST_F(AccountFixes, SaveOnlyAfterTheAdministratorPassword) {
     EXPECT_FALSE(again.findChild<QCheckBox*>("Check2")->isChecked());
     EXPECT_TRUE(again.findChild<QCheckBox*>("Check3")->isChecked());
     EXPECT_FALSE(again.findChild<QPushButton*>("Command1")->isEnabled());
-    // No administrator row: typing never unlocks and shows nothing.
+    // No administrator row: no text unlocks.
     sql("UPDATE " + t("USERFILE") + " SET RECORDID1 = '01' WHERE RECORDID1 = '00'");
     boxes.clear();
-    QTest::keyClicks(again.findChild<QLineEdit*>("Text1"), "ADMIN");
+    testsupport::enterPassword(again.findChild<QLineEdit*>("Text1"), "ADMIN");
     EXPECT_FALSE(again.findChild<QPushButton*>("Command1")->isEnabled());
-    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid ADMIN Password!"});
     sql("UPDATE " + t("USERFILE") + " SET RECORDID1 = '00' WHERE RECORDID1 = '01'");
 }
 
@@ -162,6 +186,8 @@ TEST_F(ClientTaxes, WindowChecksEveryFlagAndSavesChangesTogether) {
     auto* save = w.findChild<QPushButton*>("Command1");
     EXPECT_FALSE(save->isEnabled());
     QTest::keyClicks(w.findChild<QLineEdit*>("Text4"), "admin");
+    EXPECT_FALSE(save->isEnabled()) << "checked on Enter";
+    QTest::keyClick(w.findChild<QLineEdit*>("Text4"), Qt::Key_Return);
     ASSERT_TRUE(save->isEnabled());
 
     struct Case {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "support/admin_password.h"
 #include "common/refusal.h"
 #include "common/window/grid.h"
 #include "masters/client_satellites/CLNTMST_CHECK.h"
@@ -315,10 +316,13 @@ TEST_F(BulkEdit, SaveChecksEveryRowFirstAndPutsTheFocusOnTheBadCell) {
     auto* grid = w.findChild<QTableWidget*>("Grid1");
     ASSERT_EQ(grid->rowCount(), 6);
     EXPECT_FALSE(w.findChild<QPushButton*>("Command1")->isEnabled());
-    w.findChild<QLineEdit*>("Text3")->setText("admin");  // compared as typed
+    testsupport::PasswordClock clock;
+    testsupport::enterPassword(w.findChild<QLineEdit*>("Text3"), "admin");  // compared as typed
     EXPECT_FALSE(w.findChild<QPushButton*>("Command1")->isEnabled());
-    w.findChild<QLineEdit*>("Text3")->setText("ADMIN");
-    ASSERT_TRUE(w.findChild<QPushButton*>("Command1")->isEnabled());
+    clock.pass(1000);
+    testsupport::enterPassword(w.findChild<QLineEdit*>("Text3"), "ADMIN");
+    ASSERT_TRUE(w.findChild<QPushButton*>("Command1")->isEnabled()) << rec.texts().join('|').toStdString();
+    rec.clear();
     for (int r = 0; r < grid->rowCount(); ++r) grid->item(r, BBranch)->setText("BR");
     grid->item(4, BIntro)->setText("NOSUCH");
     const QString code5 = grid->item(4, BCode)->text();

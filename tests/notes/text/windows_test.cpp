@@ -80,6 +80,14 @@ TEST_F(Windows, ContractNoteWindowRefusesAndKeepsWhatWasTyped) {
     client1->setFocus();
     EXPECT_EQ(from->text(), "03-06-2013");
     EXPECT_EQ(to->text(), "03-06-2013");
+    // Five digits get their dashes but make no date: "To" keeps its own.
+    from->clear();
+    from->setFocus();
+    QTest::keyClicks(from, "01042");
+    client1->setFocus();
+    EXPECT_EQ(from->text(), "01-04-2");
+    EXPECT_EQ(to->text(), "03-06-2013");
+    from->setText("03-06-2013");
     QTest::keyClicks(client1, "nobody");
     client2->setFocus();
     EXPECT_EQ(client1->text(), "NOBODY");

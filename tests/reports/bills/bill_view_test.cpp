@@ -10,6 +10,7 @@
 #include "common/window/grid.h"
 #include "common/window/open.h"
 #include "reports/bills/bill_view.h"
+#include "reports/bills/cash_bill.h"
 #include "reports/bills/clfinled_MTMEXP.h"
 
 namespace {
@@ -104,6 +105,35 @@ TEST_F(BillSuite, LedgerBillViewsOpenAsTheSessionsWindowsDo) {
     });
     clfinled_MTMEXP::showBill(nullptr, "A", "FDLY/A-1712", kDay, "NFO");
     EXPECT_EQ(title, "Client MTM/Difference Bill");
+}
+
+// Every bill the client ledger opens prints through its layout: each field a column or a group of
+// the layout reads is among the rows the target hands it.
+TEST_F(BillSuite, EveryBillTheLedgerOpensCarriesTheFieldsOfItsLayout) {
+    client("A");
+    trade(Trade{.client = "A", .qty = "10", .price = "100", .brok = "1"});
+    bill({.client = "A", .billNo = "FDLY"});
+    entry({.party = "A", .debit = "100", .billNo = "NFO/A-1712", .brok = "6"});
+    const struct {
+        const char* target;
+        std::function<common::PreparedReport()> prepare;
+    } targets[] = {
+        {"clfinled_MTMEXP", [] { return bills::oneClientBill("FDLY", kDay, "A", "NFO"); }},
+        {"clfinled_combills", [] { return common::PrepareReport(bills::cashBillRequest("2026101", "A")); }},
+        {"LedgerNfoBill", [] { return bills::ledgerNfoBill("NFO/A-1712", kDay, "A"); }},
+    };
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.target);
+        common::PreparedReport p;
+        try {
+            p = t.prepare();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        for (const report::Column& c : p.def.columns) EXPECT_GE(p.data.indexOf(c.field), 0) << c.field.toStdString();
+        for (const report::Group& g : p.def.groups) EXPECT_GE(p.data.indexOf(g.field), 0) << g.field.toStdString();
+    }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <QRadioButton>
 #include <QPushButton>
 
+#include "common/day_lock.h"
+#include "common/exchange_params.h"
 #include "common/refusal.h"
+#include "platform/db/db.h"
 #include "refusal_text.h"
 #include "common/window/openers.h"
 #include "trades/utilities/cruser.h"
@@ -143,12 +146,38 @@ TEST_F(Maintenance, ContractDeletionByExchangeOrCustodialOnly) {
     for (const char* table : {"FOPARTYCONT", "FOCPARTYCONT"})
         sql("INSERT INTO " + t(table) + " (PARTY_CD, PDATE, CONTNO, EXCHANGE) VALUES ('C1', ?, '1', 'SLB'), ('C1', ?, '2', 'SLB'), "
             "('C1', ?, '3', NULL), ('C1', ?, '4', 'BSLB')", {kDay.addDays(-1), kDay, kDay, kDay.addDays(1)});
-    EXPECT_EQ(contractsToDelete(db(), owner(), {"SLB", kDay, false}), 1);
-    EXPECT_EQ(deleteContracts(db(), owner(), {"NFO", kDay, false}), 1);  // an empty exchange is NFO
+    EXPECT_EQ(contractsToDelete(db(), owner(), {"SLB", kDay, false, "ADMIN"}), 1);
+    EXPECT_EQ(deleteContracts(db(), owner(), {"NFO", kDay, false, "ADMIN"}), 1);  // an empty exchange is NFO
     EXPECT_EQ(rows("SELECT CONTNO FROM " + t("FOPARTYCONT") + " ORDER BY 1"), QStringList({"1", "2", "4"}));
-    EXPECT_EQ(deleteContracts(db(), owner(), {"SLB", kDay, true}), 3);
+    EXPECT_EQ(deleteContracts(db(), owner(), {"SLB", kDay, true, "ADMIN"}), 3);
     EXPECT_EQ(rows("SELECT CONTNO FROM " + t("FOCPARTYCONT")), QStringList({"1"}));
     EXPECT_EQ(rows("SELECT count(*) FROM " + t("FOPARTYCONT")), QStringList({"3"}));
+}
+
+// The deletion cuts the series the numbering runs draw from: it waits for no numbering run and
+// touches no locked day, and a refused deletion keeps every row.
+TEST_F(Maintenance, ContractDeletionRefusesABusySeriesAndALockedDate) {
+    for (const char* table : {"FOPARTYCONT", "FOCPARTYCONT"})
+        sql("INSERT INTO " + t(table) + " (PARTY_CD, PDATE, CONTNO, EXCHANGE) VALUES ('C1', ?, '1', NULL), ('C1', ?, '2', 'SLB')",
+            {kDay, kDay.addDays(1)});
+    const QString kept = "SELECT (SELECT count(*) FROM " + t("FOPARTYCONT") + ") + (SELECT count(*) FROM " + t("FOCPARTYCONT") + ")";
+    const QString busy = QStringLiteral("Another workstation is numbering the contract notes (%1). Try later.");
+    QSqlDatabase other = secondConnection("contdlt2");
+    for (const bool custodial : {false, true}) {
+        SCOPED_TRACE(custodial);
+        db::Transaction numbering(other);
+        common::lockNumbering(other, owner(), custodial ? "FOCPARTYCONT" : "FOPARTYCONT");
+        EXPECT_EQ(refusalOf([&] { deleteContracts(db(), owner(), {"NFO", kDay, custodial, "ADMIN"}); }),
+                  busy.arg(custodial ? "FOCPARTYCONT" : "FOPARTYCONT"));
+    }
+    db::closeConnection("contdlt2");
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = ?", {kDay});
+    for (const bool custodial : {false, true})
+        EXPECT_EQ(refusalOf([&] { deleteContracts(db(), owner(), {"NFO", kDay, custodial, "ADMIN"}); }), common::kDateLockedText) << custodial;
+    EXPECT_EQ(value(kept).toInt(), 4);
+    // The day after the lock date is free.
+    EXPECT_EQ(deleteContracts(db(), owner(), {"SLB", kDay.addDays(1), false, "ADMIN"}), 1);
+    EXPECT_EQ(deleteContracts(db(), owner(), {"", kDay.addDays(1), true, "ADMIN"}), 1);
 }
 
 TEST_F(Maintenance, BranchRowsRefuseUnknownCodesRepeatsAndOverlongValues) {
