@@ -6,7 +6,7 @@
 #include "common/window/action.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
-#include "exports/outside/ft_export.h"
+#include "exports/outside/ft_position_file.h"
 #include "exports/outside/outside_window.h"
 #include "ui_FT_Export.h"
 

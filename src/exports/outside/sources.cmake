@@ -4,7 +4,7 @@ set(SOURCES
   export_path.h export_path.cpp
   tessal_files.h tessal_files.cpp
   span_file.h span_file.cpp
-  ft_export.h ft_export.cpp
+  ft_position_file.h ft_position_file.cpp
   financial_files.h financial_files.cpp
   deposit_file.h deposit_file.cpp
   id_files.h id_files.cpp

@@ -39,7 +39,7 @@ AccountHeadWindow::AccountHeadWindow(Variant variant, QWidget* parent) : QDialog
 void AccountHeadWindow::bind() {
     const bool cap = variant_ == Variant::CapitalMarket;
     for (const char* n : {"Text1", "Text2", "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"}) ui::typeCapitals(c<QLineEdit>(n));
-    ui::typeCapitals(c<QComboBox>("Combo1")->lineEdit());
+    ui::typeCapitals(c<QComboBox>("Combo1"));
     c<QComboBox>("Combo1")->setInsertPolicy(QComboBox::NoInsert);
     for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11", "Text12", "text5"})
         kit::selectAllOnFocus(c<QLineEdit>(n));

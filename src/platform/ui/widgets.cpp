@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
@@ -46,9 +47,27 @@ public:
         return Acceptable;
     }
 };
+
+// The same for the text of an editable list: an item picked from the list (or completed to one)
+// stays as the list writes it.
+class ListCapitals : public QValidator {
+public:
+    explicit ListCapitals(QComboBox* list) : QValidator(list), list_(list) {}
+    State validate(QString& input, int&) const override {
+        if (list_->findText(input, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) input = input.toUpper();
+        return Acceptable;
+    }
+
+private:
+    QComboBox* list_;
+};
 }  // namespace
 
 void typeCapitals(QLineEdit* box) { box->setValidator(new Capitals(box)); }
+
+void typeCapitals(QComboBox* list) {
+    if (QLineEdit* box = list->lineEdit()) box->setValidator(new ListCapitals(list));
+}
 
 namespace {
 class KeyCapitals : public QObject {

@@ -1,6 +1,7 @@
 #pragma once
 // Small window helpers: the hourglass, capitals as typed, Enter as Tab.
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 
@@ -17,6 +18,8 @@ public:
 
 // Letters typed into the box become capitals as they are typed (one text change per key).
 void typeCapitals(QLineEdit* box);
+// The same for an editable list's text; an item of the list, picked or shown, keeps its own case.
+void typeCapitals(QComboBox* list);
 // Letters typed on the keyboard become capitals; text pasted into the box stays as it is.
 void keyCapitals(QLineEdit* box);
 

@@ -108,15 +108,15 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
 // minimum of "All Type", and of the option slab with "All Type"'s rate where it has none), after
 // the option cap; empty for contracts that earn nothing. The minima are 0 where the slab has none.
 // The trade's columns: Q its absolute quantity, PR its price with the strike, KIND the first
-// letters of the contract, LOT, DEC (an int), CAP an option's cap (the same for both introducers).
+// letters of the contract ("SLB" too for the futures of the SLB exchanges, see x), LOT, DEC (an
+// int), CAP an option's cap (the same for both introducers).
 QString slabAmount(const QString& p) {
     const QString rate = QStringLiteral("round(x.PR * x.%1, x.DEC)");
     // The unit amount is the rate when above the minimum, else the minimum; cut to 2 places.
     const QString amount = QStringLiteral("trunc(x.Q * greatest(%1, %2), 2)");
     const QString allMin = QStringLiteral("x.%1AM").arg(p);
     const QString optMin = QStringLiteral("coalesce(x.%1OM / x.LOT, %2)").arg(p, allMin);
-    // Trades of the SLB segment are stored as futures: both are priced on the "All Type" slab.
-    return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, x.CAP) END")
+    return QStringLiteral("CASE WHEN x.KIND = 'SLB' THEN %1 WHEN x.KIND = 'OPT' THEN least(%2, x.CAP) END")
         .arg(amount.arg(allMin, rate.arg(p + QStringLiteral("AR"))), amount.arg(optMin, rate.arg(p + QStringLiteral("OR"))));
 }
 
@@ -149,12 +149,16 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // The trades with their client's master row, lot size and slabs; OFFSET '0' (see y) keeps x
     // apart too, so that its columns (the quantity, the price with the strike, the kind, an
     // option's cap) are computed once per trade, not at every mention in the amounts.
+    // SLB trades are stored as FUTSTK contracts: on the SLB exchanges a futures contract is an SLB
+    // one and earns on the "All Type" slab; the futures of the derivatives exchanges earn nothing.
     s.add(QStringLiteral(", x AS ("));
     countedTrades(s,
                   QStringLiteral("a.N, t.TRN_BROK, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
-                                 "left(t.SECURITYNAME, 3) AS KIND, c.LOT, CASE WHEN left(t.SECURITYNAME, 3) = 'OPT' THEN "
+                                 "CASE WHEN left(t.SECURITYNAME, 3) = 'FUT' AND %1 IN ('SLB', 'BSLB') THEN 'SLB' "
+                                 "ELSE left(t.SECURITYNAME, 3) END AS KIND, c.LOT, CASE WHEN left(t.SECURITYNAME, 3) = 'OPT' THEN "
                                  "greatest(round(t.TRADEPRICE * 0.025 * abs(t.TRN_QTY), 2), (abs(t.TRN_QTY) / c.LOT * 100)) END AS CAP, "
-                                 "a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM"),
+                                 "a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM")
+                      .arg(exchangeOf(QStringLiteral("t.EXCHANGE"))),
                   QStringLiteral("JOIN cd a ON a.PAR_CODE = t.CLIENTCODE AND t.TRADE_DATE BETWEEN a.B AND a.E"), f);
     s.add(QStringLiteral(" OFFSET '0')"));
     // Per trade: brokerage, turnover and each introducer's amount (P1, P2; the second only where the

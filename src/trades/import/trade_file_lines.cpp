@@ -181,8 +181,9 @@ QString nameOf(const Layout& l, int field) {
 
 QStringView at(const QList<QStringView>& f, int field) { return field <= f.size() ? f[field - 1].trimmed() : QStringView(); }
 
-// Returns the trade number.
-qint64 checkShared(const Layout& l, qint64 line, const QList<QStringView>& f, int needed) {
+// Returns the trade number. A valid `tradeDate` is the day every line must be of: the run maps and
+// transfers that day's trades only.
+qint64 checkShared(const Layout& l, qint64 line, const QList<QStringView>& f, int needed, const QDate& tradeDate = {}) {
     for (int i = 0; i < f.size(); ++i)
         if (contracts::hasControl(f[i])) refuse(l, line, i + 1, QStringLiteral("it holds a control character"));
     if (f.size() < needed) refuse(l, line, needed, QStringLiteral("missing: the line has %1 fields").arg(f.size()));
@@ -196,8 +197,11 @@ qint64 checkShared(const Layout& l, qint64 line, const QList<QStringView>& f, in
     const QStringView expiry = at(f, l.expiry);
     if (!tradeFileDate(expiry).isValid()) refuse(l, line, l.expiry, QStringLiteral("%1 is not a date").arg(shownValue(expiry)));
     const QStringView day = at(f, l.tradeDate);
-    if (!tradeFileDate(day.left(11)).isValid())
-        refuse(l, line, l.tradeDate, QStringLiteral("%1 does not begin with a date").arg(shownValue(day)));
+    const QDate date = tradeFileDate(day.left(11));
+    if (!date.isValid()) refuse(l, line, l.tradeDate, QStringLiteral("%1 does not begin with a date").arg(shownValue(day)));
+    if (tradeDate.isValid() && date != tradeDate)
+        refuse(l, line, l.tradeDate,
+               QStringLiteral("%1 is of another day than the trade date %2").arg(shownValue(day), tradeDate.toString(QStringLiteral("dd-MM-yyyy"))));
     const QStringView orderNo = at(f, l.orderNo);
     if (!orderNo.isEmpty() && (!allDigits(orderNo) || orderNo.size() > 20))
         refuse(l, line, l.orderNo, QStringLiteral("%1 is not an order number").arg(shownValue(orderNo)));
@@ -287,7 +291,7 @@ bool RepeatedTrades::seen(qint64 line, qint64 tradeNo, QStringView status, bool 
 }
 
 void SlbLineCheck::check(qint64 line, const QList<QStringView>& f) {
-    const qint64 tradeNo = checkShared(kSlb, line, f, kSlb.tradeDate);
+    const qint64 tradeNo = checkShared(kSlb, line, f, kSlb.tradeDate, tradeDate_);
     const QStringView side = at(f, kSlb.side);
     if (side.size() != 1 || side[0] < QLatin1Char('1') || side[0] > QLatin1Char('4'))
         refuse(kSlb, line, kSlb.side, QStringLiteral("%1 is no side (1 buy, 2 sell, 3 recall, 4 repay)").arg(shownValue(side)));
@@ -297,7 +301,7 @@ void SlbLineCheck::check(qint64 line, const QList<QStringView>& f) {
 }
 
 void DerivativesLineCheck::check(qint64 line, const QList<QStringView>& f) {
-    const qint64 tradeNo = checkShared(kDeriv, line, f, kDeriv.count);
+    const qint64 tradeNo = checkShared(kDeriv, line, f, kDeriv.count, tradeDate_);
     for (const int field : {6, 15}) {
         const QStringView v = at(f, field);
         if (!numberOf(v).ok) refuse(kDeriv, line, field, QStringLiteral("%1 is not a number").arg(shownValue(v)));

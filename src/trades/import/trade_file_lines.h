@@ -1,7 +1,8 @@
 #pragma once
 // The checks of a trade file's lines that the readers make before anything is staged: what a
-// line must hold to be booked (a trade number, a symbol an exchange could have, real dates, a
-// side, a quantity above 0, no control characters), and a trade that the file repeats. A line
+// line must hold to be booked (a trade number, a symbol an exchange could have, real dates, the
+// day of the import, a side, a quantity above 0, no control characters), and a trade that the
+// file repeats. A line
 // that fails is refused with its line, field and reason, so the operator can mend the file.
 
 #include <QDate>
@@ -109,13 +110,16 @@ private:
 };
 
 // The SLB layout's lines as the loader reads them (quotes dropped, blanks trimmed where the
-// control file says): called for every line before it is loaded. Throws TradeLineError.
+// control file says): called for every line before it is loaded. Each line must be of the trade
+// date. Throws TradeLineError.
 class SlbLineCheck {
 public:
+    explicit SlbLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
     void check(qint64 line, const QList<QStringView>& fields);
     const RepeatedTrades& repeated() const { return repeated_; }
 
 private:
+    QDate tradeDate_;
     RepeatedTrades repeated_;
 };
 
@@ -129,12 +133,15 @@ private:
     RepeatedTrades repeated_;
 };
 
-// The derivatives layout's lines, cut at every comma as they stand. Throws TradeLineError.
+// The derivatives layout's lines, cut at every comma as they stand, each of the trade date (its
+// order date, field 24, is the date the trade is staged with). Throws TradeLineError.
 class DerivativesLineCheck {
 public:
+    explicit DerivativesLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
     void check(qint64 line, const QList<QStringView>& fields);
 
 private:
+    QDate tradeDate_;
     RepeatedTrades repeated_;
 };
 

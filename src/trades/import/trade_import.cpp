@@ -50,7 +50,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Loading from File.."));
     // Every line is checked as it is loaded: a line that cannot be booked refuses the file.
-    SlbLineCheck lines;
+    SlbLineCheck lines(ctx.tradeDate);
     QString loaded;
     try {
         loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
@@ -200,7 +200,7 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
     qint64 lineNo = 0;
-    DerivativesLineCheck check;
+    DerivativesLineCheck check(ctx.tradeDate);
     std::optional<TradeLineError> refused;
     QString refusedLine;
     try {

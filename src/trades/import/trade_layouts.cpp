@@ -217,12 +217,17 @@ QString numberOf(const QString& text, qint64 line, int n, const QString& name) {
 
 QString hundredths(const QString& number) { return db::decimalToText(db::decimalFromText(number) / 100); }
 
+// The trimmed option type, "FX" (a future) for the values the layout's rule names; every other
+// value as it stands ("XX" stays "XX" in the TR01 layout, which marks futures "FF").
 QString optionOf(const QString& raw, OptionRule rule) {
     const QString v = raw.trimmed();
-    if (v.isEmpty() || v == QLatin1String("XX")) return QStringLiteral("FX");
-    if (rule == OptionRule::FxForBlankXxNa && v == QLatin1String("NA")) return QStringLiteral("FX");
-    if (rule == OptionRule::FxForBlankFf && v == QLatin1String("FF")) return QStringLiteral("FX");
-    return v;
+    bool future = v.isEmpty();
+    switch (rule) {
+        case OptionRule::FxForBlankXxNa: future = future || v == QLatin1String("XX") || v == QLatin1String("NA"); break;
+        case OptionRule::FxForBlankXx: future = future || v == QLatin1String("XX"); break;
+        case OptionRule::FxForBlankFf: future = future || v == QLatin1String("FF"); break;
+    }
+    return future ? QStringLiteral("FX") : v;
 }
 
 QString beforeDash(const QString& v) { return v.section(QLatin1Char('-'), 0, 0).trimmed(); }

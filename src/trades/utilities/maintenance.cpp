@@ -281,6 +281,13 @@ const QString kExpiryPriceWhere = QStringLiteral(
     "coalesce(t.EXCHANGE, 'NFO') = ? AND length(t.CONTNAME) > 15 AND substr(t.CONTNAME, 7, length(t.CONTNAME) - 15) = ? AND t.EXPIRYDATE = ?");
 QVariantList expiryArgs(const ExpiryChange& c, const QDate& d) { return {exchangeOf(c.exchange), upperTrimmed(c.symbol), d}; }
 
+// The SLB trades of the exchange: they are stored as FUTSTK, so on the SLB exchanges a futures
+// type counts as well as an SLB one.
+QString slbTrade(const QString& exchange) {
+    return common::SegmentName(exchange) == QLatin1String("SLB") ? QStringLiteral("left(t.INSTRUMENT_TYPE, 3) IN ('FUT', 'SLB')")
+                                                                 : QStringLiteral("t.INSTRUMENT_TYPE LIKE 'SLB%'");
+}
+
 void checkExpiry(const ExpiryChange& c) {
     if (upperTrimmed(c.symbol).isEmpty()) throw refusal(QStringLiteral("Enter the Symbol!"));
     if (!c.from.isValid() || !c.to.isValid()) throw refusal(QStringLiteral("Invalid Date"));
@@ -330,11 +337,14 @@ qint64 changeExpiry(const QSqlDatabase& db, const QString& owner, const ExpiryCh
         throw refusal(QStringLiteral("Contracts of %1 expiring on %2 already exist!").arg(upperTrimmed(c.symbol), c.to.toString(QStringLiteral("dd-MM-yyyy"))));
     lockTradeDays(db, owner, x, c.userId, kExpiryBookWhere, expiryArgs(c, c.from));
     QVariant rev;
-    if (countRows(db, owner, tradeBooks(db, owner), kExpiryBookWhere + QStringLiteral(" AND t.INSTRUMENT_TYPE LIKE 'SLB%'"), expiryArgs(c, c.from)) > 0) {
+    const QString slb = slbTrade(x);
+    if (countRows(db, owner, tradeBooks(db, owner), kExpiryBookWhere + QStringLiteral(" AND ") + slb, expiryArgs(c, c.from)) > 0) {
         rev = db::scalar(db, QStringLiteral("SELECT NSESETTNO FROM %1 WHERE SETTNO LIKE 'SR%' AND PERIODFROM = ? ORDER BY SETTNO LIMIT 1")
                                  .arg(db::qualified(owner, QStringLiteral("SETTFILE"))),
                          {c.to});
-        if (rev.toString().isEmpty()) throw refusal(QStringLiteral("Rev SettNo Not Found in Settfile"));
+        if (rev.toString().isEmpty())
+            throw refusal(QStringLiteral(" Rev SettNo Not Found in Settfile  \nNo \"SR\" settlement starts on %1, the new expiry.")
+                              .arg(c.to.toString(QStringLiteral("dd-MM-yyyy"))));
     }
     qint64 n = 0;
     for (const QString& table : prices)
@@ -346,15 +356,16 @@ qint64 changeExpiry(const QSqlDatabase& db, const QString& owner, const ExpiryCh
     for (const QString& book : renamedBooks(db, owner)) {
         // SLB trades return in the reverse settlement of the new expiry.
         const bool settles = db::columnExists(db, owner, book, QStringLiteral("REVSETTNO")) && db::columnExists(db, owner, book, QStringLiteral("REVDATE"));
-        const QString slb = settles ? QStringLiteral(", REVSETTNO = CASE WHEN t.INSTRUMENT_TYPE LIKE 'SLB%' THEN CAST(? AS varchar) ELSE t.REVSETTNO END, "
-                                                     "REVDATE = CASE WHEN t.INSTRUMENT_TYPE LIKE 'SLB%' THEN CAST(? AS date) ELSE t.REVDATE END")
-                                    : QString();
+        const QString returns = settles ? QStringLiteral(", REVSETTNO = CASE WHEN %1 THEN CAST(? AS varchar) ELSE t.REVSETTNO END, "
+                                                         "REVDATE = CASE WHEN %1 THEN CAST(? AS date) ELSE t.REVDATE END")
+                                              .arg(slb)
+                                        : QString();
         QVariantList args{c.to, suffix};
         if (settles) args << rev.toString() << c.to;
         n += db::execute(db,
                          QStringLiteral("UPDATE %1 t SET EXPIRYDATE = CAST(? AS date), SECURITYNAME = CASE WHEN length(t.SECURITYNAME) > 9 THEN "
                                         "left(t.SECURITYNAME, length(t.SECURITYNAME) - 9) || CAST(? AS varchar) ELSE t.SECURITYNAME END%3 WHERE %2")
-                             .arg(db::qualified(owner, book), kExpiryBookWhere, slb),
+                             .arg(db::qualified(owner, book), kExpiryBookWhere, returns),
                          args + expiryArgs(c, c.from));
     }
     tx.commit();

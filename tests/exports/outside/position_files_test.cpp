@@ -1,7 +1,7 @@
 // The position files for Tessal, SPAN and the trading terminal, against their golden files.
 #include "outside_fixture.h"
 
-#include "exports/outside/ft_export.h"
+#include "exports/outside/ft_position_file.h"
 #include "exports/outside/span_file.h"
 #include "exports/outside/tessal_files.h"
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "accounts_fixture.h"
@@ -286,6 +287,38 @@ TEST_F(AccountHeadWindows, ShowingSavingAndTheGatesOfThePlainWindow) {
     leaveCode(w, "C001");
     EXPECT_EQ(rec.texts().last(), kClientRefused);
     EXPECT_EQ(child<QLineEdit>(&w, "Text2")->text(), "");
+}
+
+TEST_F(AccountHeadWindows, AnAccountTypePickedFromTheListKeepsItsCaseTypedTextIsCapitals) {
+    ui::Recorder rec;
+    acheadmst w;
+    auto* type = child<QComboBox>(&w, "Combo1");
+    auto save = [&](const std::function<void()>& chooseType) {
+        leaveCode(w, "BANK1");
+        child<QLineEdit>(&w, "Text2")->setText("HDFC BANK");
+        child<QLineEdit>(&w, "Text3")->setText("Current Assets");
+        child<QLineEdit>(&w, "Text4")->setText("Bank Accounts");
+        chooseType();
+        w.Save();
+        return rows("SELECT ACCOUNT_TYPE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'BANK1'");
+    };
+    EXPECT_EQ(save([&] { type->setCurrentIndex(type->findText("Other")); }), QStringList{"Other"}) << "picked from the list";
+    leaveCode(w, "BANK1");
+    EXPECT_EQ(type->currentText(), "Other") << "shown as stored";
+    EXPECT_EQ(save([&] {
+                  type->setEditText({});
+                  QTest::keyClicks(type->lineEdit(), "misc");
+              }),
+              QStringList{"MISC"})
+        << "typed";
+    EXPECT_EQ(save([&] {
+                  type->setCurrentIndex(-1);
+                  type->setFocus();
+                  QTest::keyClick(type, Qt::Key_Down);
+              }),
+              QStringList{"Client"})
+        << "the list's first item by the arrow key";
+    EXPECT_THAT(rec.texts(), ::testing::Each(::testing::AnyOf("Client A/c Successfully Saved", "Account Successfully Updated")));
 }
 
 TEST_F(AccountHeadWindows, AUserWithoutTheRightsIsStoppedAtEachStep) {

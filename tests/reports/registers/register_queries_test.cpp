@@ -77,6 +77,7 @@ protected:
 
 TEST_F(Introducer, SlbAndOptionSlabsWithMinimumAndCap) {
     Deal slbSale;
+    slbSale.exchange = "SLB";
     slbSale.qty = "-500";
     slbSale.price = "1.25";
     slbSale.brok = "300";
@@ -135,8 +136,8 @@ TEST_F(Introducer, SharingSecondIntroducerAndTurnover) {
     r = commission();
     EXPECT_EQ(cell(r, 0, "CREDIT_BROK") + "|" + cell(r, 0, "PAIDBROK"), "500|0");
 
-    // A second introducer with a richer slab.
-    sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_BROK = 1000, TRN_QTY = 1000, TRADEPRICE = 1");
+    // A second introducer with a richer slab, on an SLB trade (futures of NFO earn nothing).
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_BROK = 1000, TRN_QTY = 1000, TRADEPRICE = 1, EXCHANGE = 'SLB'");
     sql("UPDATE " + t("PARTYMST") + " SET INTROBY2 = 'I2', SLABVSSHARING = 'N' WHERE PAR_CODE = 'A'");
     client("I2");
     slab("All Type", "10", "0.1");          // 0.1 a unit: 100
@@ -155,6 +156,33 @@ TEST_F(Introducer, SharingSecondIntroducerAndTurnover) {
     EXPECT_EQ(cell(r, 0, "INTRO") + "|" + cell(r, 0, "CREDIT_BROK") + "|" + cell(r, 0, "PAIDBROK"), "**EMPTY**|0|1000");
 }
 
+TEST_F(Introducer, FuturesEarnOnTheSlabOnlyOnTheSlbExchanges) {
+    // SLB trades are stored as FUTSTK: a futures contract earns on the "All Type" slab on the SLB
+    // exchanges only; the futures of the derivatives exchanges earn nothing, whatever the slab.
+    slab("All Type", "10", "0");
+    struct Case {
+        const char* exchange;
+        const char* type;
+        const char* paid;  // PAIDBROK2|PAIDBROK
+    } cases[] = {
+        {"SLB", "FUTSTK", "100|100"},  {"BSLB", "FUTSTK", "100|100"}, {"NFO", "FUTSTK", "<null>|0"}, {"BFO", "FUTIDX", "<null>|0"},
+        {"MFO", "FUTCOM", "<null>|0"},     {nullptr, "FUTSTK", "<null>|0"},   {"NFO", "SLBSTK", "100|100"},
+    };
+    for (const Case& c : cases) {
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        Deal d;
+        d.exchange = c.exchange;
+        d.type = c.type;
+        d.qty = "1000";
+        d.price = "1";
+        d.brok = "300";
+        deal(d);
+        const report::Data r = commission();
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(cell(r, 0, "PAIDBROK2") + "|" + cell(r, 0, "PAIDBROK"), c.paid) << (c.exchange ? c.exchange : "(none)") << " " << c.type;
+    }
+}
+
 TEST_F(Introducer, SlabsThatChangeWithinThePeriod) {
     // Over three days: I1's slab of 10% gives way on the middle day to a later one of 30%, and the
     // second introducer I2 has a slab of 20% on the last day only. A trade of 1000 units at 1 a day.
@@ -169,6 +197,7 @@ TEST_F(Introducer, SlabsThatChangeWithinThePeriod) {
             {QString(who), from, to, QString(pct)});
     for (int day = 0; day < 3; ++day) {
         Deal d;
+        d.exchange = "SLB";
         d.qty = "1000";
         d.price = "1";
         d.date = d0.addDays(day);

@@ -80,6 +80,54 @@ TEST(TradeLayouts, ContractDescriptors) {
                  TradeLineError);
 }
 
+// A line of the layout that every check passes, with the option type given.
+QStringList validLine(const TradeLayout& l, const char* option) {
+    QStringList f = line(l.minFields, {});
+    const bool shortDates = l.tradeDateForm == DateForm::ShortDate;
+    auto put = [&f](int at, const QString& v) {
+        if (at >= 0) f[at] = v;
+    };
+    put(l.guardField, QStringLiteral("X"));
+    put(l.tradeNo, QStringLiteral("1"));
+    put(l.status, QStringLiteral("11"));
+    put(l.instrument, QStringLiteral("FUTIDX"));
+    put(l.symbol, QStringLiteral("NIFTY"));
+    put(l.expiry, l.expiryForm == DateForm::ShortDate ? QStringLiteral("30/12/2026") : QStringLiteral("30-DEC-2026"));
+    put(l.strike, QStringLiteral("0"));
+    put(l.userId, QStringLiteral("U1"));
+    put(l.side, QStringLiteral("1"));
+    put(l.qty, QStringLiteral("10"));
+    put(l.price, QStringLiteral("100"));
+    put(l.client, QStringLiteral("C1"));
+    put(l.member, QStringLiteral("12345"));
+    put(l.orderNo, QStringLiteral("9"));
+    put(l.orderTime, QStringLiteral("16 DEC 2026 09:59:00"));
+    put(l.ctclId, QStringLiteral("123"));
+    put(l.tradeDate, shortDates ? QStringLiteral("16/12/2026 10:00:00") : QStringLiteral("16 DEC 2026 10:00:00"));
+    put(l.optionType, QString::fromLatin1(option));
+    return f;
+}
+
+TEST(TradeLayouts, EachLayoutMapsItsOwnOptionTypesToFutures) {
+    // The values each layout reads as a future ("FX"); any other stays as the file writes it.
+    const QStringList values = {"", " XX ", "NA", "FF", "CE"};
+    const QString blankXxNa = "FX FX FX FF CE", blankXx = "FX FX NA FF CE", tr01 = "FX XX NA FX CE";
+    const std::vector<std::pair<TradeLayout, QString>> cases = {
+        {*tradeLayout("FOimportTXT"), blankXxNa},     {*tradeLayout("FOImportVPN"), blankXx},     {*tradeLayout("FOimportFocus"), blankXxNa},
+        {*tradeLayout("FOimportEXP"), blankXx},       {*tradeLayout("FOimportTXT_Now"), blankXxNa}, {*tradeLayout("OMNI_IMPORT"), blankXx},
+        {*tradeLayout("NEWTRFILE_US"), blankXxNa},    {*tradeLayout("FOimport_TR01"), tr01},      {*tradeLayout("ConnectTONse_File"), blankXx},
+        {customLayout({{"TRADENO", 0}, {"TRSTATUS", 1}, {"SYMBOL", 2}, {"INSTRUMENT_TYPE", 4}, {"EXPDATE", 5}, {"OPTTYPE", 6}, {"STKPRICE", 7},
+                       {"USERID", 8}, {"BUYSELLIND", 10}, {"QTY", 11}, {"MKTRATE", 12}, {"CLIENTCD", 14}, {"MEMBERID", 15},
+                       {"TRADEDATE", 19}, {"ORDER_TIME", 20}, {"ORDERNO", 21}}),
+         blankXxNa},
+    };
+    for (const auto& [layout, want] : cases) {
+        QStringList got;
+        for (const QString& v : values) got << readTradeLine(layout, validLine(layout, v.toLatin1().constData()), 1, {}).optionType;
+        EXPECT_EQ(got.join(' '), want) << layout.reader.toStdString();
+    }
+}
+
 TEST(TradeLayouts, NowPricesUserIdsAndTheUndividedCompany) {
     const TradeLayout& now = *tradeLayout(QStringLiteral("FOimportTXT_Now"));
     const QStringList f = line(26, {{0, "1"}, {1, "11"}, {4, "30DEC2026"}, {5, "700"}, {11, "12345-XY"}, {13, "1"}, {14, "10"}, {15, "995"},

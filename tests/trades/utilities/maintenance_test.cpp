@@ -293,13 +293,13 @@ TEST_F(Renames, ChangesRefuseAndLeaveEverythingAsItWas) {
                     [] { changeSymbol(db(), owner(), {"SLB", "INFY", "INFOSYS", "ADMIN"}); }, kPostedText},
           Case{"expiry taken", [] { contract(kNewContract, "SLB", kNewExpiry); }, [&] { expiry(kNewExpiry); },
                "Contracts of INFY expiring on " + kNewExpiry.toString("dd-MM-yyyy") + " already exist!"},
-          Case{"no reverse settlement", none, [&] { expiry(kNewExpiry); }, "Rev SettNo Not Found in Settfile"},
+          Case{"no reverse settlement", none, [&] { expiry(kNewExpiry); }, " Rev SettNo Not Found in Settfile  "},
           Case{"same expiry", none, [&] { expiry(kDay); }, "The New Expiry Date is the same as the Old one!"}}) {
         SCOPED_TRACE(c.what);
         SetUp();
+        // SLB trades as the imports store them: FUTSTK.
         slb("C1", 100, 1, kDay);
         slb("C2", -100, 2, kDay.addDays(-1));
-        sql("UPDATE " + t("SLBTRNMAST") + " SET INSTRUMENT_TYPE = 'SLBSTK' WHERE CLIENTCODE = 'C2'");
         contract(kContract, "SLB", kDay);
         c.setUp();
         const QStringList before = names("SLBTRNMAST") + names("CONTRACTS", "CONTNAME") + names("FODAILYPRICE", "CONTNAME");
@@ -326,10 +326,15 @@ TEST_F(Renames, ExpiryChangeMovesContractsPricesAndTradesWithTheReverseSettlemen
     EXPECT_EQ(names("CONTRACTS", "CONTNAME"),
               QStringList({kContract + " NFO " + o, kNewContract + " SLB " + n, "FUTSTKINFYX" + kContract.right(9) + " SLB " + o}));
     EXPECT_EQ(names("FODAILYPRICE", "CONTNAME"), names("CONTRACTS", "CONTNAME"));
-    EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || SECURITYNAME || ' ' || EXPIRYDATE || ' ' || coalesce(REVSETTNO, '-') || ' ' || coalesce(CAST(REVDATE AS text), '-') FROM " +
-                   t("SLBTRNMAST") + " ORDER BY CLIENTCODE"),
-              QStringList({"C1 " + kNewContract + " " + n + " - -", "C2 SLBSTK" + kNewContract.mid(6) + " " + n + " 2026077 " + n,
-                           "C3 " + kContract + " " + o + " - -"}));
+    const QString trades = "SELECT CLIENTCODE || ' ' || SECURITYNAME || ' ' || EXPIRYDATE || ' ' || coalesce(REVSETTNO, '-') || ' ' || "
+                           "coalesce(CAST(REVDATE AS text), '-') FROM " + t("SLBTRNMAST") + " ORDER BY CLIENTCODE";
+    // SLB trades are stored as FUTSTK: on the SLB exchange both types return in the new "SR".
+    EXPECT_EQ(rows(trades), QStringList({"C1 " + kNewContract + " " + n + " 2026077 " + n, "C2 SLBSTK" + kNewContract.mid(6) + " " + n + " 2026077 " + n,
+                                         "C3 " + kContract + " " + o + " - -"}));
+    // The futures of NFO have no return leg: no "SR" settlement is needed, none is set.
+    sql("DELETE FROM " + t("SETTFILE"));
+    EXPECT_EQ(changeExpiry(db(), owner(), {"NFO", "INFY", kDay, kNewExpiry, "ADMIN"}), 3);
+    EXPECT_EQ(rows(trades).last(), "C3 " + kNewContract + " " + n + " - -");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "exports/outside/ft_export.h"
+#include "exports/outside/ft_position_file.h"
 
 #include "common/text/date_text.h"
 #include "common/text/number_text.h"
