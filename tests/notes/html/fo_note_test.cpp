@@ -82,6 +82,21 @@ TEST_F(FoNote, TheBseNoteShowsTheTransactionChargesItDeducts) {
     }
 }
 
+// The BSE note tells a missing stamp entry from a stamp of 0: "-" for no ledger entry before the
+// effective date, one blank for no control-account entry from it on.
+TEST_F(FoNote, TheBseNoteMarksAMissingStampEntry) {
+    client("C5", QStringLiteral("Bose & Co"));
+    number("FOPARTYCONT", "C5", "BF000501", 501, "BFO");
+    trade("C5", "SENSEX", "FUTIDX", {}, "FX", -10, "1000", "0", 3001, "11", "BFO");
+    bill("C5", "BFO");
+    const notes::CustNoteOptions o = options("BFO");
+    const QByteArray before = note(o, "BSEFOCN_C5_05032014.html");
+    EXPECT_TRUE(has(before, "<tr><td width=40%>Stamp Duty</td><TD>Rs.</TD><td align=right width=10%>-</td></tr>"));
+    sql("UPDATE " + t("PARA_FIXES") + " SET FOSTAMPONBILLEFFECTDATE = ?", {kDay});
+    const QByteArray from = note(o, "BSEFOCN_C5_05032014.html");
+    EXPECT_TRUE(has(from, "<tr><td width=40%>Stamp Duty</td><TD>Rs.</TD><td align=right width=10%> </td></tr>"));
+}
+
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
     normalExample();
     struct Case {
