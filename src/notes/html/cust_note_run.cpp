@@ -247,7 +247,6 @@ using NoteBatch = std::vector<ClientNote>;
 
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile) {
-    folder = checkPath(run.options.root, day);
     run.tally = CustNoteTally();
     if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
     counted();
@@ -382,6 +381,7 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
         const FoDayRequest request = requestOf(options, day, QString());
         run.day = loadFoClientsOfDay(con(), owner(), *run.profile, request, run.installation, clients);
         FoTradeStream trades(con(), owner(), request, clients);
+        folder = checkPath(options.root, day);  // this window makes the day's folder before its clients
         written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted,
                                      nse ? nseCustodianProfile() : bseCustodianProfile());
     }

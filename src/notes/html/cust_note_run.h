@@ -85,11 +85,11 @@ struct CustRunHooks {
 // (`read` false, then set), later days only take their own service-tax rate.
 void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
 
-// One day of a run over every client: the dated folder, the counters from 0, one note of the
+// One day of a run over every client: the counters from 0, one note of the
 // profile per client, as WriteFoClientNote writes it (with the client's rows of run.extrasOfDay
 // when the run read them), the hooks and `counted` between. Each client's trades are taken from
 // `trades` (when given; else the day holds them) and its day data dropped with its note. Returns
-// the number of notes written.
+// the number of notes written. The dated folder is made with the first note (folder then names it).
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile);
 
