@@ -41,13 +41,15 @@ FoDayRequest requestOf(const CustNoteOptions& o, const QDate& day, const QString
     return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client, false, o.note.companyName};
 }
 
-// The folder a client's notes go to: the day's, or (TRAVANT) the client's own under it, named by
-// the code in capitals.
-QString noteFolder(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run) {
+// The folder a client's notes of the profile go to: the day's, or (TRAVANT) the client's own under
+// it, named by the code in capitals; swept of a killed run's temporaries of these notes.
+QString noteFolder(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
     folder = checkPath(run.options.root, day);
+    run.leftovers.sweep(folder, profile.filePrefix);
     if (!run.options.perClientFolder) return folder;
     const QString own = QDir(folder).filePath(client.toUpper());
     makeFolder(own);
+    run.leftovers.sweep(own, profile.filePrefix);
     return own;
 }
 
@@ -78,8 +80,8 @@ QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& ru
 bool writable(const QString& client, const FoClientDay* c) { return c && !c->trades.isEmpty() && common::IsSafeFileName(client); }
 
 // The file of a client's note of the profile (its folder made when missing).
-QString notePath(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run, const FoNoteProfile& profile) {
-    const QString dir = noteFolder(client, folder, day, run);
+QString notePath(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    const QString dir = noteFolder(client, folder, day, run, profile);
     return QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") + day.toString(QStringLiteral("ddMMyyyy")) +
                               QStringLiteral(".html"));
 }
@@ -204,7 +206,7 @@ QString WriteNseContractNoteSelective(const QString& client, QString& folder, co
                          QLatin1Char('_') + day.toString(QStringLiteral("ddMMyyyy"));
     if (!common::IsSafeFileName(stem + QStringLiteral(".html")))
         throw std::runtime_error(QStringLiteral("The contract note name \"%1\" is no safe file name.").arg(stem).toStdString());
-    const QString dir = noteFolder(client, folder, day, run);
+    const QString dir = noteFolder(client, folder, day, run, nseCustodianProfile());
     // Two rows of one symbol and strike (both sides, call and put, two expiries) get their own
     // files: a later row adds _2, _3, in the query's fixed order.
     QString path = QDir(dir).filePath(stem + QStringLiteral(".html"));

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "notes/html/fo_note_layout.h"
+#include "notes/html/slb_memo_run.h"
 
 namespace notes {
 
@@ -40,6 +41,7 @@ struct CustNoteRun {
     QString log;             // focont.log, or empty for none
     CustNoteTally tally;
     QSet<QString> names;     // the files written this run, so a Selective name is never reused
+    NoteLeftovers leftovers; // the folders swept of a killed run's temporaries
     // The BSE notes' own rows of every client of the day, when the run read them at once.
     std::optional<QHash<QString, FoNoteExtras>> extrasOfDay;
 };

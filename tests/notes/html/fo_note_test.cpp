@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "fo_note_fixture.h"
 
 namespace {
@@ -95,6 +97,26 @@ TEST_F(FoNote, TheBseNoteMarksAMissingStampEntry) {
     sql("UPDATE " + t("PARA_FIXES") + " SET FOSTAMPONBILLEFFECTDATE = ?", {kDay});
     const QByteArray from = note(o, "BSEFOCN_C5_05032014.html");
     EXPECT_TRUE(has(from, "<tr><td width=40%>Stamp Duty</td><TD>Rs.</TD><td align=right width=10%> </td></tr>"));
+}
+
+// A run sweeps the temporary files a killed run of its notes left in the folders it writes; a
+// temporary that is still being written, or another kind's, stays.
+TEST_F(FoNote, ARunSweepsAKilledRunsLeftovers) {
+    normalExample();
+    ASSERT_TRUE(QDir().mkpath(dayFolder()));
+    const auto leave = [&](const char* name, int ageSeconds) {
+        files::writeAnsiText(notePath(name), "<HTML>half");
+        QFile f(notePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    leave("FOCN_C1_05032014.html.0badf00d.tmp", 3600);
+    leave("FOCN_C7_05032014.html.1badf00d.tmp", 3600);
+    leave("FOCN_C8_05032014.html.2badf00d.tmp", 5);
+    leave("BSEFOCN_C1_05032014.html.3badf00d.tmp", 3600);
+    note(options(), "FOCN_C1_05032014.html");
+    const QStringList left = QDir(dayFolder()).entryList({"*.tmp"}, QDir::Files);
+    EXPECT_EQ(left, (QStringList{"BSEFOCN_C1_05032014.html.3badf00d.tmp", "FOCN_C8_05032014.html.2badf00d.tmp"}));
 }
 
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
