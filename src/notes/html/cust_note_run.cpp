@@ -162,6 +162,7 @@ void checkFoInstallationRows(const FoNoteProfile& profile) {
     }
     if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {profile.stationCode}))
         throw refusal(QStringLiteral("The station master (STNMAST) has no row of station '%1'.").arg(profile.stationCode));
+    checkRegulatorLogo(profile.parameterTable);
 }
 
 void ValidateSelection(const CustNoteOptions& o) {

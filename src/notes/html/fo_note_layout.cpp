@@ -157,8 +157,7 @@ private:
         w_.line(QStringLiteral("<td width=25%  align=right height=179 valign=top>"));
         w_.line(QStringLiteral(" <table valign=bottom border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
                                "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=100%>"));
-        w_.line(QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right src=") + v(pm, "REGULATOR_LOGO_URL") +
-                QStringLiteral(" width=75 height=75><br><br><br><br><br><br>"));
+        w_.line(regulatorLogoLine(col(pm, "REGULATOR_LOGO_URL")));
         w_.line(QStringLiteral("</td> </tr> </table>"));
         w_.line(QStringLiteral("<br>"));
         w_.line(QStringLiteral(" <table valign=bottom border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "

@@ -75,6 +75,20 @@ void NoteLeftovers::sweep(const QString& folder, const QString& prefix) {
     });
 }
 
+void checkRegulatorLogo(const QString& parameterTable) {
+    // Read through the row's JSON form: an older table without the column has nothing to check.
+    db::Query q(con(), QStringLiteral("SELECT DISTINCT v FROM (SELECT to_jsonb(p) ->> 'regulator_logo_url' AS v FROM %1 p) x "
+                                      "WHERE trim(v) <> ''")
+                           .arg(common::session().table(parameterTable)));
+    while (q.next())
+        if (acceptedImageSource(q.value(0)).isEmpty())
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("The regulator's logo (%1.REGULATOR_LOGO_URL) \"%2\" is neither an http or https "
+                                                 "address nor a file of the program folder.")
+                                      .arg(parameterTable, q.text(0)),
+                                  ui::Icon::Critical);
+}
+
 void checkMemoStart(const MemoOptions& options) {
     if (options.exchange != kSlb)
         throw common::Refusal(QStringLiteral("Validate"),
@@ -88,6 +102,7 @@ void checkMemoStart(const MemoOptions& options) {
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The company parameters (PARA) are missing."));
     if (count(QStringLiteral("SELECT count(*) FROM %1").arg(table("PARAMETERS"))) == 0)
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The parameters row (PARAMETERS) is missing."));
+    checkRegulatorLogo(QStringLiteral("PARAMETERS"));
     if (count(QStringLiteral("SELECT count(*) FROM %1 WHERE STN_CODE = 'S'").arg(table("STNMAST"))) != 1)
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));

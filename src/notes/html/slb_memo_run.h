@@ -51,6 +51,11 @@ struct NoteLeftovers {
     void sweep(const QString& folder, const QString& prefix);
 };
 
+// Refuses (common::Refusal, naming the parameter and its value) a run of notes whose parameters
+// table holds a regulator's logo (REGULATOR_LOGO_URL) that is neither an http or https address nor
+// a file of the program folder: the notes would carry it into every client's page.
+void checkRegulatorLogo(const QString& parameterTable);
+
 // Refuses a run that cannot write a memo: another exchange than SLB, the "Old" format, a missing
 // PARA or PARAMETERS row, or not exactly one STNMAST 'S' row.
 void checkMemoStart(const MemoOptions& options);

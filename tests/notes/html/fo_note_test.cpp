@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 
+#include "common/refusal.h"
 #include "fo_note_fixture.h"
 
 namespace {
@@ -117,6 +119,46 @@ TEST_F(FoNote, ARunSweepsAKilledRunsLeftovers) {
     note(options(), "FOCN_C1_05032014.html");
     const QStringList left = QDir(dayFolder()).entryList({"*.tmp"}, QDir::Files);
     EXPECT_EQ(left, (QStringList{"BSEFOCN_C1_05032014.html.3badf00d.tmp", "FOCN_C8_05032014.html.2badf00d.tmp"}));
+}
+
+// The regulator's logo is written quoted, and only an http(s) address or a file of the program
+// folder: a run with anything else is refused, naming the parameter.
+TEST_F(FoNote, TheRegulatorsLogoIsQuotedAndChecked) {
+    normalExample();
+    files::writeAnsiText(files::programFile("sebi.png"), "png");
+    struct Case {
+        const char* value;
+        const char* written;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"https://logo.test/sebi.png?a=1&b=2", "<img   align=right src=\"https://logo.test/sebi.png?a=1&amp;b=2\" width=75 height=75>"},
+        {"sebi.png", "<img   align=right src=\"sebi.png\" width=75 height=75>"},
+        {nullptr, "<img   align=right src=\"\" width=75 height=75>"},
+        {"x onerror=alert(1)", nullptr},
+        {"https://logo.test/a\" onerror=\"alert(1)", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"/etc/passwd", nullptr},
+        {"../sebi.png", nullptr},
+        {"ftp://logo.test/sebi.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        sql("UPDATE " + t("PARAMETERS") + " SET REGULATOR_LOGO_URL = ?", {c.value ? QVariant(QString::fromLatin1(c.value)) : QVariant()});
+        QFile::remove(notePath("FOCN_C1_05032014.html"));
+        if (c.written) {
+            EXPECT_TRUE(has(note(options(), "FOCN_C1_05032014.html"), c.written)) << c.value;
+            continue;
+        }
+        QString folder;
+        notes::CustNoteTally tally;
+        try {
+            notes::generateContractNotes(options(), kDay, kDay, folder, tally);
+            ADD_FAILURE() << c.value << " was written";
+        } catch (const common::Refusal& r) {
+            EXPECT_TRUE(r.text().contains("PARAMETERS.REGULATOR_LOGO_URL")) << r.text().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(notePath("FOCN_C1_05032014.html"))) << c.value;
+    }
+    sql("UPDATE " + t("PARAMETERS") + " SET REGULATOR_LOGO_URL = 'https://logo.test/sebi.png'");
 }
 
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
