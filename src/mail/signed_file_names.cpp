@@ -51,11 +51,29 @@ QString expectedBeginning(const QString& segment, const QString& fileType, const
 
 QString dateFolderName(const QDate& date) { return date.toString(QStringLiteral("ddMMyyyy")); }
 
+namespace {
+// The notes this system writes for these segments are named exactly their beginning and ".html".
+bool ownNote(const QString& segment, const QString& fileType) {
+    return (segment == kSegmentFo || segment == kSegmentBseFo) &&
+           (fileType == QLatin1String("CONTRACT_NOTE") || fileType == QLatin1String("BILL_FILE"));
+}
+
+// A document, not a file being written (a writer's ".tmp" or a copy's ".part"): its name ends
+// in the extension of a document kind.
+bool documentName(const QString& fileName) {
+    for (const char* ext : {".html", ".htm", ".pdf", ".txt"})
+        if (fileName.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) return true;
+    return false;
+}
+}  // namespace
+
 bool namePasses(const QString& fileName, const QString& segment, const QString& fileType, const QDate& date) {
     const QString code = clientCodeOf(fileName, fileType);
     if (code.isEmpty() || !date.isValid()) return false;
     const QString p = expectedBeginning(segment, fileType, code, dateFolderName(date), common::dateText(date));
-    return !p.isEmpty() && fileName.startsWith(p, Qt::CaseSensitive);
+    if (p.isEmpty() || !fileName.startsWith(p, Qt::CaseSensitive)) return false;
+    return ownNote(segment, fileType) ? fileName.size() == p.size() + 5 && fileName.endsWith(QLatin1String(".html"))
+                                      : documentName(fileName);
 }
 
 }  // namespace mailing

@@ -31,7 +31,10 @@ QString clientCodeOf(const QString& fileName, const QString& fileType);
 QString expectedBeginning(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
                           const QString& dateText);
 
-// True when the name has a client code and begins with the expected beginning.
+// True when the name has a client code, begins with the expected beginning and is a whole
+// document's name: for the F&O and BSEFO contract notes and bills (this system's notes) exactly
+// the beginning and ".html", for the others a name ending in ".html", ".htm", ".pdf" or ".txt".
+// A file still being written (a temporary name) never passes.
 bool namePasses(const QString& fileName, const QString& segment, const QString& fileType, const QDate& date);
 
 // The folder name of a date: ddmmyyyy.

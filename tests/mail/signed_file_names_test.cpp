@@ -34,6 +34,14 @@ TEST(SignedFileNames, EachSegmentAndKindAcceptsItsOwnBeginning) {
         {"FO", "CONTRACT_NOTE", "FOCN.html", false},
         {"FO", "CONTRACT_NOTE", "FOCN__03062026.html", false},
         {"FO", "Settlement_letter", "setl_unsetl(03-06-2026).pdf", false},
+        // Only a whole document: never a note still being written, or left half-written by a killed run.
+        {"FO", "CONTRACT_NOTE", "FOCN_A001_03062026.html.0badf00d.tmp", false},
+        {"BSEFO", "CONTRACT_NOTE", "BSEFOCN_A001_03062026.html.0badf00d.tmp", false},
+        {"FO", "CONTRACT_NOTE", "FOCN_A001_03062026.html.part", false},
+        {"FO", "CONTRACT_NOTE", "FOCN_A001_03062026_old.html", false},
+        {"CASH-NSE", "FIN_LEDGER", "CN_A001_03062026_N2026101.html.0badf00d.tmp", false},
+        {"FO", "Settlement_letter", "A001_setl_unsetl(03-06-2026).pdf.0badf00d.tmp", false},
+        {"FO", "Financial_cum_SecRegister", "A001_Statement(03-06-2026).PDF", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namePasses(c.name, c.segment, c.fileType, kDay), c.passes) << c.segment << " " << c.fileType << " " << c.name;

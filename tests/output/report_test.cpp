@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include "platform/report/report.h"
 #include "xlsx_reader.h"
@@ -210,6 +215,45 @@ TEST(ReportPdf, AHeaderPictureIsDrawnOnEveryPage) {
     };
     EXPECT_EQ(images(plain), 0);
     EXPECT_GE(images(pictured), 1);
+}
+
+// A client's PDF replaces its file whole: never written through a link at its name, never cut
+// short without an error when the disk refuses the bytes.
+TEST(ReportPdf, TheFileIsReplacedWholeOrTheWriteFails) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("01062026_C1.PDF");
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    report::renderPdf(groupedDefinition(), groupedData(), path);
+    EXPECT_EQ(readAll(elsewhere), QByteArray("keep"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(readAll(path).startsWith("%PDF"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+
+    // A file-size limit stands in for a full disk.
+    const QByteArray before = readAll(path);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        report::renderPdf(groupedDefinition(), groupedData(), path);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
 }
 
 TEST(ReportPrinter, APrinterThatIsNotInstalledIsAnError) {

@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
+#include <QDateTime>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/files/text_files.h"
 
@@ -83,6 +88,65 @@ TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
     ::umask(mask);
     EXPECT_TRUE(QFileInfo(dir.filePath("new.txt")).permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_THROW(files::writeAnsiText(dir.filePath("no/such/folder.txt"), "x"), files::FileError);
+}
+
+// Under a deferred flush a committed file appears under its name only once the scope has put it
+// on disk: in batches, when the scope ends, or when the run reads or appends to it.
+TEST(AtomicFile, DeferredFilesAppearOnlyAfterTheirFlush) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("FOCN_C1_05032014.html");
+    const QString log = dir.filePath("focont.log");
+    {
+        const files::DeferredFlush scope;
+        files::writeAnsiText(path, "note");
+        EXPECT_FALSE(QFileInfo::exists(path));
+        files::writeAnsiText(log, QString());
+        files::writeAnsiText(log, "C9\r\n", true);  // appended to the emptied log, not overwritten by it
+        std::vector<QString> many;
+        for (int i = 0; i < 300; ++i) {
+            many.push_back(dir.filePath(QStringLiteral("n%1.html").arg(i)));
+            files::writeAnsiText(many.back(), "x");
+        }
+        EXPECT_TRUE(QFileInfo::exists(many.front()));  // a full batch is put in place at once
+    }
+    EXPECT_EQ(files::readAnsiText(path), "note");
+    EXPECT_EQ(files::readAnsiText(log), "C9\r\n");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+}
+
+// A run killed while it writes leaves a temporary file, never a half note under the note's name;
+// the next run sweeps its own idle ones and leaves others' and fresh ones alone.
+TEST(AtomicFile, AKilledWriterLeavesATemporaryThatTheSweepRemoves) {
+    QTemporaryDir dir;
+    const QString note = dir.filePath("FOCN_C1_05032014.html");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::AtomicFile f(note);
+        f.write("<HTML>half");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(QFileInfo::exists(note));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(files::isTemporaryName(left.first(), "FOCN_C1_05032014.html")) << left.first().toStdString();
+    EXPECT_FALSE(files::isTemporaryName("FOCN_C1_05032014.html"));
+
+    files::writeAnsiText(dir.filePath("fresh.html.0badf00d.tmp"), "x");   // another run's, being written
+    files::writeAnsiText(dir.filePath("other.txt.0badf00d.tmp"), "x");    // not a note
+    const auto age = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    };
+    age(left.first());
+    age("other.txt.0badf00d.tmp");
+    const auto notes = [](const QString& target) { return target.endsWith(".html"); };
+    EXPECT_EQ(files::sweepTemporaries(dir.path(), notes), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"fresh.html.0badf00d.tmp", "other.txt.0badf00d.tmp"}));
 }
 
 TEST(LineFiles, EncodingsAndTheTargetReplacedOnlyAtCommit) {

@@ -41,13 +41,15 @@ FoDayRequest requestOf(const CustNoteOptions& o, const QDate& day, const QString
     return {day, o.exchange, o.note.custodian, o.note.includeBfCf, client, false, o.note.companyName};
 }
 
-// The folder a client's notes go to: the day's, or (TRAVANT) the client's own under it, named by
-// the code in capitals.
-QString noteFolder(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run) {
+// The folder a client's notes of the profile go to: the day's, or (TRAVANT) the client's own under
+// it, named by the code in capitals; swept of a killed run's temporaries of these notes.
+QString noteFolder(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
     folder = checkPath(run.options.root, day);
+    run.leftovers.sweep(folder, profile.filePrefix);
     if (!run.options.perClientFolder) return folder;
     const QString own = QDir(folder).filePath(client.toUpper());
     makeFolder(own);
+    run.leftovers.sweep(own, profile.filePrefix);
     return own;
 }
 
@@ -78,8 +80,8 @@ QString writeNote(const QString& path, const QStringList& lines, CustNoteRun& ru
 bool writable(const QString& client, const FoClientDay* c) { return c && !c->trades.isEmpty() && common::IsSafeFileName(client); }
 
 // The file of a client's note of the profile (its folder made when missing).
-QString notePath(const QString& client, QString& folder, const QDate& day, const CustNoteRun& run, const FoNoteProfile& profile) {
-    const QString dir = noteFolder(client, folder, day, run);
+QString notePath(const QString& client, QString& folder, const QDate& day, CustNoteRun& run, const FoNoteProfile& profile) {
+    const QString dir = noteFolder(client, folder, day, run, profile);
     return QDir(dir).filePath(profile.filePrefix + client.toUpper() + QStringLiteral("_") + day.toString(QStringLiteral("ddMMyyyy")) +
                               QStringLiteral(".html"));
 }
@@ -160,6 +162,7 @@ void checkFoInstallationRows(const FoNoteProfile& profile) {
     }
     if (missing(QStringLiteral("SELECT 1 FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {profile.stationCode}))
         throw refusal(QStringLiteral("The station master (STNMAST) has no row of station '%1'.").arg(profile.stationCode));
+    checkRegulatorLogo(profile.parameterTable);
 }
 
 void ValidateSelection(const CustNoteOptions& o) {
@@ -204,7 +207,7 @@ QString WriteNseContractNoteSelective(const QString& client, QString& folder, co
                          QLatin1Char('_') + day.toString(QStringLiteral("ddMMyyyy"));
     if (!common::IsSafeFileName(stem + QStringLiteral(".html")))
         throw std::runtime_error(QStringLiteral("The contract note name \"%1\" is no safe file name.").arg(stem).toStdString());
-    const QString dir = noteFolder(client, folder, day, run);
+    const QString dir = noteFolder(client, folder, day, run, nseCustodianProfile());
     // Two rows of one symbol and strike (both sides, call and put, two expiries) get their own
     // files: a later row adds _2, _3, in the query's fixed order.
     QString path = QDir(dir).filePath(stem + QStringLiteral(".html"));
@@ -247,7 +250,6 @@ using NoteBatch = std::vector<ClientNote>;
 
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile) {
-    folder = checkPath(run.options.root, day);
     run.tally = CustNoteTally();
     if (hooks.dayStarted) hooks.dayStarted(static_cast<int>(clients.size()));
     counted();
@@ -382,6 +384,7 @@ int generateContractNotes(const CustNoteOptions& options, const QDate& from, con
         const FoDayRequest request = requestOf(options, day, QString());
         run.day = loadFoClientsOfDay(con(), owner(), *run.profile, request, run.installation, clients);
         FoTradeStream trades(con(), owner(), request, clients);
+        folder = checkPath(options.root, day);  // this window makes the day's folder before its clients
         written += writeClientsOfDay(clients, folder, day, run, &trades, hooks, counted,
                                      nse ? nseCustodianProfile() : bseCustodianProfile());
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "notes/html/fo_note_layout.h"
+#include "notes/html/slb_memo_run.h"
 
 namespace notes {
 
@@ -40,6 +41,7 @@ struct CustNoteRun {
     QString log;             // focont.log, or empty for none
     CustNoteTally tally;
     QSet<QString> names;     // the files written this run, so a Selective name is never reused
+    NoteLeftovers leftovers; // the folders swept of a killed run's temporaries
     // The BSE notes' own rows of every client of the day, when the run read them at once.
     std::optional<QHash<QString, FoNoteExtras>> extrasOfDay;
 };
@@ -85,11 +87,11 @@ struct CustRunHooks {
 // (`read` false, then set), later days only take their own service-tax rate.
 void readInstallationForDay(CustNoteRun& run, const QDate& day, bool& read);
 
-// One day of a run over every client: the dated folder, the counters from 0, one note of the
+// One day of a run over every client: the counters from 0, one note of the
 // profile per client, as WriteFoClientNote writes it (with the client's rows of run.extrasOfDay
 // when the run read them), the hooks and `counted` between. Each client's trades are taken from
 // `trades` (when given; else the day holds them) and its day data dropped with its note. Returns
-// the number of notes written.
+// the number of notes written. The dated folder is made with the first note (folder then names it).
 int writeClientsOfDay(const QStringList& clients, QString& folder, const QDate& day, CustNoteRun& run, FoTradeStream* trades,
                       const CustRunHooks& hooks, const std::function<void()>& counted, const FoNoteProfile& profile);
 

@@ -284,12 +284,12 @@ void loadClientSources(const QSqlDatabase& db, const QString& owner, const FoNot
                         "AND SCRIPCD = 'F&OSTM' AND VALUE_DATE = ? AND coalesce(SEGMENT, 'NFO') = ? AND PARTY_CD IN %2 "
                         "ORDER BY PARTY_CD, TR_DATE, DEBIT DESC NULLS LAST"),
          {r.day, r.exchange}, "PARTY_CD",
-         [](FoClientDay& c, const Row& row) { c.ownStamp = dec(row.value(QStringLiteral("DEBIT"))); });
+         [](FoClientDay& c, const Row& row) { c.ownStamp = db::decimalToText(dec(row.value(QStringLiteral("DEBIT")))); });
     each(QStringLiteral("SELECT ETAX_CLIENT, sum(coalesce(CREDIT, 0)) AS AMT FROM %1PARTYTRN WHERE PARTY_CD = ? "
                         "AND VALUE_DATE = ? AND TRN_TYPE = 'F' AND coalesce(SEGMENT, 'NFO') = ? AND ETAX_CLIENT IN %2 "
                         "GROUP BY ETAX_CLIENT"),
          {db::bindValue(stampControl), r.day, r.exchange}, "ETAX_CLIENT",
-         [](FoClientDay& c, const Row& row) { c.controlStamp = dec(row.value(QStringLiteral("AMT"))); });
+         [](FoClientDay& c, const Row& row) { c.controlStamp = row.value(QStringLiteral("AMT")); });
     each(QStringLiteral("SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS AMT FROM %1PARTYTRN "
                         "WHERE TR_DATE = ? AND TRN_TYPE = 'F' AND TRN_FLAG = 'S' AND coalesce(SEGMENT, 'NFO') = ? "
                         "AND PARTY_CD IN %2 GROUP BY PARTY_CD"),

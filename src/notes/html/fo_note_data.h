@@ -56,8 +56,8 @@ struct FoClientDay {
     Row bills;             // sums of the client's bills of the day on the exchange
     bool hasBills = false;
     db::Decimal staxLedger = 0;     // the service-tax account's entries for the client
-    db::Decimal ownStamp = 0;       // the client's 'F&OSTM' entry
-    db::Decimal controlStamp = 0;   // the stamp control account's credits for the client
+    QVariant ownStamp;              // the client's 'F&OSTM' entry; NULL: none
+    QVariant controlStamp;          // the stamp control account's credits for the client; NULL: none
     db::Decimal ledgerNet = 0;      // the client's net bill entries on the exchange's segment
     QList<Row> sttRows;             // STTFILEFO '30'/'40' by symbol and expiry
     QVariant sttTotal;              // STTFILEFO '20': the first group's TOTALSTT, NULL when none

@@ -157,8 +157,7 @@ private:
         w_.line(QStringLiteral("<td width=25%  align=right height=179 valign=top>"));
         w_.line(QStringLiteral(" <table valign=bottom border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
                                "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=100%>"));
-        w_.line(QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right src=") + v(pm, "REGULATOR_LOGO_URL") +
-                QStringLiteral(" width=75 height=75><br><br><br><br><br><br>"));
+        w_.line(regulatorLogoLine(col(pm, "REGULATOR_LOGO_URL")));
         w_.line(QStringLiteral("</td> </tr> </table>"));
         w_.line(QStringLiteral("<br>"));
         w_.line(QStringLiteral(" <table valign=bottom border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "
@@ -239,7 +238,7 @@ private:
              [&] { return ch.stax.isNull() ? QStringLiteral(" ") : plain(ch.stax); }, [&] { return numberOf(ch.stax); }},
             {QStringLiteral("Transaction Charges "), rightWide, [&] { return all && !o_.tranxInOther; },
              [&] { return plainNumber(nsetx); }, [&] { return all ? nsetx : Decimal(0); }},
-            {narration, rightWide, [&] { return all; }, [&] { return plainNumber(stamp + held); },
+            {narration, rightWide, [&] { return all; }, [&] { return o_.tranxInOther && all ? plainNumber(stamp + held) : stampText; },
              [&] { return all ? stamp : Decimal(0); }},
             {QStringLiteral("STT"), wideRight, always, [&] { return plainNumber(stt); }, [&] { return stt; }},
         };
@@ -308,18 +307,19 @@ private:
         w_.line(QStringLiteral("</table><br>"));
     }
 
-    // The stamp duty by its source, and its text: where the note reads the entries itself, "-" for
-    // no posted entry and one blank for no control-account entry.
+    // The stamp duty by its source, and its text: on the BSE notes "-" for no posted entry and one
+    // blank for no control-account entry, on the others 0 for either.
     std::pair<Decimal, QString> stampDuty() const {
         const auto shown = [](const Decimal& d) { return std::pair{d, plainNumber(d)}; };
-        const auto entry = [](const QVariant& x, const char* missing) {
+        const auto entry = [&](const QVariant& x, const char* missing) {
+            if (!p_.marksMissingStamp) return shown(numberOf(x));
             return std::pair{numberOf(x), x.isNull() ? QString::fromLatin1(missing) : plain(x)};
         };
         const QVariant from = company_.value(QStringLiteral("FOSTAMPONBILLEFFECTDATE"));
         const FoNoteExtras* x = d_.extras;
-        if (from.isNull() || d_.day < from.toDate()) return x ? entry(x->postedStamp, "-") : shown(c_.ownStamp);
+        if (from.isNull() || d_.day < from.toDate()) return entry(x ? x->postedStamp : c_.ownStamp, "-");
         if (firm(p_.billStampFirms)) return shown(num(c_.bills, "STAMP"));
-        return x ? entry(x->controlStamp, " ") : shown(c_.controlStamp);
+        return entry(x ? x->controlStamp : c_.controlStamp, " ");
     }
 
     void closing() {

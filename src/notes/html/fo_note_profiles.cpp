@@ -53,6 +53,7 @@ const FoNoteProfile& bseCustodianProfile() {
         b.billStampFirms = {QStringLiteral("PRAV")};
         b.intradayFirms = {QStringLiteral("ORLE"), QStringLiteral("Q.Z.")};
         b.intraday = true;
+        b.marksMissingStamp = true;
         b.texts = &bseNoteTexts();
         return b;
     }();

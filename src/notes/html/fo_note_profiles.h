@@ -39,6 +39,7 @@ struct FoNoteProfile {
     QStringList billStampFirms;
     QStringList intradayFirms;   // firms shown the day's bought, sold and net values before the levies
     bool intraday = false;       // whether the note reads those values at all
+    bool marksMissingStamp = false;  // no stamp entry shows "-" (ledger) or a blank (control account), not 0
     QStringList signatoryFirms;  // firms whose member block names the directors and signatories
     bool memberOfLine = true;    // "Member of ..." under the closing signature
     bool verifyLine = true;      // "Please Verify Your Trades From ..." at the end

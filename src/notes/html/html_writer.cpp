@@ -1,5 +1,9 @@
 #include "notes/html/html_writer.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "platform/files/text_files.h"
 
 namespace notes {
@@ -32,6 +36,29 @@ QString esc(const QVariant& value) {
 QString escOrBlank(const QVariant& value) {
     const QString s = esc(value);
     return s.isEmpty() ? QStringLiteral(" ") : s;
+}
+
+QString acceptedImageSource(const QVariant& value) {
+    const QString source = value.isNull() ? QString() : value.toString().trimmed();
+    if (source.isEmpty()) return {};
+    const QUrl url(source, QUrl::StrictMode);
+    if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return url.host().isEmpty() ? QString() : source;
+    const QString folder = QDir(files::programFolder()).canonicalPath();
+    const QString path = url.isLocalFile() ? url.toLocalFile() : source;
+    if (!url.isLocalFile() && !url.scheme().isEmpty() && !QDir::isAbsolutePath(path)) return {};  // another protocol
+    const QFileInfo file(QDir(folder).absoluteFilePath(path));
+    const QString canonical = file.canonicalFilePath();
+    return file.isFile() && !folder.isEmpty() && canonical.startsWith(folder + QLatin1Char('/')) ? source : QString();
+}
+
+QString imageSourceAttribute(const QVariant& value) {
+    return QStringLiteral("src=\"") + esc(acceptedImageSource(value)) + QLatin1Char('"');
+}
+
+QString regulatorLogoLine(const QVariant& url) {
+    return QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right ") + imageSourceAttribute(url) +
+           QStringLiteral(" width=75 height=75><br><br><br><br><br><br>");
 }
 
 HtmlWriter& HtmlWriter::line(const QString& text) {

@@ -14,6 +14,16 @@ QString esc(const QVariant& value);
 // The same, but a NULL or empty value prints as one blank.
 QString escOrBlank(const QVariant& value);
 
+// An image address a note may carry: an http or https address, or a file of the program folder
+// (its path, absolute or relative to that folder, or a file: address); empty for anything else.
+QString acceptedImageSource(const QVariant& value);
+// The src attribute of such an image, quoted and escaped: src="..." (src="" for none).
+QString imageSourceAttribute(const QVariant& value);
+
+// The notes' line of the regulator's logo (the parameter REGULATOR_LOGO_URL), 75 by 75 pixels,
+// followed by six line breaks.
+QString regulatorLogoLine(const QVariant& url);
+
 class HtmlWriter {
 public:
     HtmlWriter() = default;

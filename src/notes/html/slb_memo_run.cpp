@@ -19,6 +19,7 @@ namespace notes {
 namespace {
 
 const QString kSlb = QStringLiteral("SLB");
+const QString kMemoPrefix = QStringLiteral("FOCN_");
 
 QSqlDatabase con() { return common::session().Con1; }
 QString table(const char* name) { return common::session().table(QLatin1String(name)); }
@@ -66,6 +67,28 @@ QString checkPath(const QString& root, const QDate& date) {
     return folder;
 }
 
+void NoteLeftovers::sweep(const QString& folder, const QString& prefix) {
+    if (swept.contains(folder)) return;
+    swept.insert(folder);
+    files::sweepTemporaries(folder, [&](const QString& target) {
+        return target.startsWith(prefix) && target.endsWith(QLatin1String(".html"));
+    });
+}
+
+void checkRegulatorLogo(const QString& parameterTable) {
+    // Read through the row's JSON form: an older table without the column has nothing to check.
+    db::Query q(con(), QStringLiteral("SELECT DISTINCT v FROM (SELECT to_jsonb(p) ->> 'regulator_logo_url' AS v FROM %1 p) x "
+                                      "WHERE trim(v) <> ''")
+                           .arg(common::session().table(parameterTable)));
+    while (q.next())
+        if (acceptedImageSource(q.value(0)).isEmpty())
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("The regulator's logo (%1.REGULATOR_LOGO_URL) \"%2\" is neither an http or https "
+                                                 "address nor a file of the program folder.")
+                                      .arg(parameterTable, q.text(0)),
+                                  ui::Icon::Critical);
+}
+
 void checkMemoStart(const MemoOptions& options) {
     if (options.exchange != kSlb)
         throw common::Refusal(QStringLiteral("Validate"),
@@ -79,6 +102,7 @@ void checkMemoStart(const MemoOptions& options) {
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The company parameters (PARA) are missing."));
     if (count(QStringLiteral("SELECT count(*) FROM %1").arg(table("PARAMETERS"))) == 0)
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The parameters row (PARAMETERS) is missing."));
+    checkRegulatorLogo(QStringLiteral("PARAMETERS"));
     if (count(QStringLiteral("SELECT count(*) FROM %1 WHERE STN_CODE = 'S'").arg(table("STNMAST"))) != 1)
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));
@@ -94,7 +118,7 @@ QString slbSettlementOf(const QDate& day) {
 }
 
 QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& date, const MemoOptions& options,
-                     MemoTally& tally, const QString& rejectionLog) {
+                     MemoTally& tally, const QString& rejectionLog, NoteLeftovers* leftovers) {
     if (!common::IsSafeFileName(client)) {
         reject(client, tally, rejectionLog);
         return {};
@@ -113,7 +137,11 @@ QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& 
         folder = QDir(outputFolder).filePath(code.toUpper());
         makeFolder(folder);
     }
-    const QString path = QDir(folder).filePath(QStringLiteral("FOCN_") + client.toUpper() + QStringLiteral("_") +
+    if (leftovers) {
+        leftovers->sweep(outputFolder, kMemoPrefix);
+        leftovers->sweep(folder, kMemoPrefix);
+    }
+    const QString path = QDir(folder).filePath(kMemoPrefix + client.toUpper() + QStringLiteral("_") +
                                                date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
     SlbMemoLayout layout{options.companyName, options.logoSource, options.showLogo, options.financialBalance,
                          options.includeBfCf, options.taxBreakup};
@@ -142,13 +170,14 @@ int generateMemos(const MemoOptions& options, const QDate& from, const QDate& to
     const QString log = files::programFile(QStringLiteral("focont.log"));
     files::writeAnsiText(log, QString());
     const QString selected = client.trimmed();
+    NoteLeftovers leftovers;
     int written = 0;
     auto counted = [&] {
         if (hooks.counted) hooks.counted(tally);
     };
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         if (!selected.isEmpty()) {
-            if (!WriteSlbMemo(selected, outputFolder, day, options, tally, log).isEmpty()) ++written;
+            if (!WriteSlbMemo(selected, outputFolder, day, options, tally, log, &leftovers).isEmpty()) ++written;
             counted();
             continue;
         }
@@ -161,7 +190,7 @@ int generateMemos(const MemoOptions& options, const QDate& from, const QDate& to
         counted();
         int done = 0;
         for (const QString& code : clients) {
-            if (!WriteSlbMemo(code, outputFolder, day, options, tally, log).isEmpty()) ++written;
+            if (!WriteSlbMemo(code, outputFolder, day, options, tally, log, &leftovers).isEmpty()) ++written;
             ++done;
             counted();
             if (hooks.clientDone) hooks.clientDone(done, static_cast<int>(clients.size()));
@@ -200,9 +229,10 @@ MailCounts emailMemos(const MemoOptions& options, const QDate& day, const QStrin
     outputFolder = checkPath(options.root, day);
     const QString body = QStringLiteral("Dear Client, \r\n\r\nPlease Find Attached File");
     MailCounts counts;
+    NoteLeftovers leftovers;
     for (const Recipient& r : recipients) {
         if (showClient) showClient(r.code);
-        const QString file = WriteSlbMemo(r.code, outputFolder, day, options, tally);
+        const QString file = WriteSlbMemo(r.code, outputFolder, day, options, tally, {}, &leftovers);
         if (file.isEmpty()) {
             // No memo of this run: nothing is sent, least of all an older file.
             ++counts.skipped;

@@ -4,6 +4,7 @@
 // of one day's memos with its log rows.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,18 @@ void makeFolder(const QString& path);
 // <root>/<ddmmyyyy>, created (this level only) when missing. Throws files::FileError.
 QString checkPath(const QString& root, const QDate& date);
 
+// The temporary files a killed run of notes left in the folders a run writes: each folder is swept
+// once a run, of the temporaries of its own notes only (names of the prefix, ending ".html").
+struct NoteLeftovers {
+    QSet<QString> swept;
+    void sweep(const QString& folder, const QString& prefix);
+};
+
+// Refuses (common::Refusal, naming the parameter and its value) a run of notes whose parameters
+// table holds a regulator's logo (REGULATOR_LOGO_URL) that is neither an http or https address nor
+// a file of the program folder: the notes would carry it into every client's page.
+void checkRegulatorLogo(const QString& parameterTable);
+
 // Refuses a run that cannot write a memo: another exchange than SLB, the "Old" format, a missing
 // PARA or PARAMETERS row, or not exactly one STNMAST 'S' row.
 void checkMemoStart(const MemoOptions& options);
@@ -54,8 +67,9 @@ QString slbSettlementOf(const QDate& day);
 // day and exchange, or whose code is no safe file name is rejected: tally.rejected goes up and,
 // when a rejection log is given, its code is appended there. Returns the file written, or empty.
 // A memo that fails half-way leaves no file of that name. outputFolder is set to the dated folder.
+// With `leftovers`, the folders it writes are swept of a killed run's temporaries first.
 QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& date, const MemoOptions& options,
-                     MemoTally& tally, const QString& rejectionLog = {});
+                     MemoTally& tally, const QString& rejectionLog = {}, NoteLeftovers* leftovers = nullptr);
 
 // What the generation run shows while it goes.
 struct RunHooks {

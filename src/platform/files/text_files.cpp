@@ -1,13 +1,17 @@
 #include "platform/files/text_files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QSet>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +74,7 @@ char* encodeWindows1252(QStringView text, char* p) {
 
 void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append) {
     if (append) {
+        DeferredFlush::release(path);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
             throw FileError("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
@@ -89,6 +94,7 @@ QByteArray toWindows1252(const QString& text) {
 }
 
 QByteArray readBytes(const QString& path) {
+    DeferredFlush::release(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw FileError("cannot read " + path.toStdString() + ": " + f.errorString().toStdString());
     return f.readAll();
@@ -145,10 +151,22 @@ void AtomicFile::write(const QByteArray& bytes) {
 }
 
 void AtomicFile::commit() {
-    if (!DeferredFlush::note(QFileInfo(path_).absolutePath()) && ::fdatasync(fd_) != 0) fail();
+    const bool deferred = DeferredFlush::active();
+    if (!deferred && ::fdatasync(fd_) != 0) fail();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail();
+    if (deferred) {
+        // What would refuse the rename is met now, not after the run has gone on.
+        if (QFileInfo(path_).isDir()) {
+            errno = EISDIR;
+            fail();
+        }
+        const QString temp = temp_;
+        temp_.clear();  // the scope's now
+        DeferredFlush::hold(temp, path_);
+        return;
+    }
     if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0) fail();
     temp_.clear();  // it is the target now
 }
@@ -158,37 +176,125 @@ void AtomicFile::fail() {
 }
 
 namespace {
-thread_local DeferredFlush* current = nullptr;
+const QRegularExpression& temporaryPattern() {
+    static const QRegularExpression re(QStringLiteral("^(.+)\\.[0-9a-f]{8}\\.tmp$"));
+    return re;
+}
 }  // namespace
 
-DeferredFlush::DeferredFlush() : outer_(current) { current = this; }
+bool isTemporaryName(const QString& fileName, const QString& target) {
+    const QRegularExpressionMatch m = temporaryPattern().match(fileName);
+    return m.hasMatch() && (target.isEmpty() || m.captured(1) == target);
+}
 
-DeferredFlush::~DeferredFlush() {
-    current = outer_;
-    if (outer_) {
-        outer_->folders_ += folders_;
-        return;
+int sweepTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owns, int idleSeconds) {
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-idleSeconds);
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = temporaryPattern().match(f.fileName());
+        if (!m.hasMatch() || !owns(m.captured(1)) || f.lastModified().toUTC() > before) continue;
+        if (QFile::remove(f.filePath())) ++removed;
     }
-    // One flush per file system holds everything written under the scope.
-    QSet<dev_t> done;
-    for (const QString& folder : std::as_const(folders_)) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && !done.contains(st.st_dev)) {
-            done.insert(st.st_dev);
+    return removed;
+}
+
+namespace {
+thread_local DeferredFlush* current = nullptr;
+// Held files are put in place in batches of this many: a killed run leaves no more than these
+// behind under their temporary names.
+constexpr size_t kHeldBatch = 256;
+
+[[noreturn]] void failOn(const QString& path, int error) {
+    throw FileError("cannot write " + path.toStdString() + ": " + std::strerror(error));
+}
+}  // namespace
+
+DeferredFlush::DeferredFlush() : outer_(current), unwinding_(std::uncaught_exceptions()) { current = this; }
+
+DeferredFlush::~DeferredFlush() noexcept(false) {
+    current = outer_;
+    if (outer_) return;  // the outermost scope holds the files
+    const bool unwinding = std::uncaught_exceptions() > unwinding_;
+    try {
+        settle();
+        // The renames themselves on disk too.
+        for (const QString& folder : std::as_const(fileSystems_)) {
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
             ::syncfs(fd);
+            ::close(fd);
         }
-        ::close(fd);
+    } catch (...) {
+        if (!unwinding) throw;
     }
 }
 
-bool DeferredFlush::note(const QString& folder) {
-    if (!current) return false;
-    if (current->folders_.isEmpty() || current->folders_.constLast() != folder) {
-        if (!current->folders_.contains(folder)) current->folders_ << folder;
+bool DeferredFlush::active() { return current != nullptr; }
+
+void DeferredFlush::hold(const QString& temp, const QString& target) {
+    DeferredFlush* root = current;
+    while (root->outer_) root = root->outer_;
+    root->held_.push_back({temp, target});
+    if (root->held_.size() >= kHeldBatch) root->settle();
+}
+
+void DeferredFlush::release(const QString& target) {
+    DeferredFlush* root = current;
+    while (root && root->outer_) root = root->outer_;
+    if (!root) return;
+    const auto it = std::find_if(root->held_.begin(), root->held_.end(), [&](const Held& h) { return h.target == target; });
+    if (it == root->held_.end()) return;
+    const Held h = *it;
+    root->held_.erase(it);
+    const QByteArray temp = QFile::encodeName(h.temp);
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
+    const bool onDisk = fd >= 0 && ::fdatasync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!onDisk || std::rename(temp.constData(), QFile::encodeName(h.target).constData()) != 0) {
+        ::unlink(temp.constData());
+        failOn(h.target, onDisk ? errno : error);
     }
-    return true;
+}
+
+void DeferredFlush::settle() {
+    if (held_.empty()) return;
+    std::vector<Held> held;
+    held.swap(held_);
+    // One flush per file system puts every held file on disk.
+    QSet<dev_t> flushed;
+    QString failed;
+    int error = 0;
+    QString lastFolder;
+    for (const Held& h : held) {
+        const QString folder = QFileInfo(h.target).absolutePath();
+        if (folder == lastFolder) continue;
+        lastFolder = folder;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;  // its rename fails below
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
+            flushed.insert(st.st_dev);
+            if (!fileSystems_.contains(folder)) fileSystems_ << folder;
+            if (::syncfs(fd) != 0 && failed.isEmpty()) {
+                failed = h.target;
+                error = errno;
+            }
+        }
+        ::close(fd);
+    }
+    for (const Held& h : held) {
+        const QByteArray temp = QFile::encodeName(h.temp);
+        // Nothing that may not be on disk goes in place.
+        if (failed.isEmpty() && std::rename(temp.constData(), QFile::encodeName(h.target).constData()) == 0) continue;
+        if (failed.isEmpty()) {
+            failed = h.target;
+            error = errno;
+        }
+        ::unlink(temp.constData());
+    }
+    if (!failed.isEmpty()) failOn(failed, error);
 }
 
 QByteArray ansiLines(const QStringList& lines) {

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace files {
 
@@ -27,10 +29,11 @@ void writeAnsiLines(const QString& path, const QStringList& lines, bool append =
 // The bytes writeAnsiLines writes for the lines.
 QByteArray ansiLines(const QStringList& lines);
 
-// A file written beside its target and renamed over it at commit(), so a reader never meets it
-// half written; flushed to disk before the rename unless a DeferredFlush lives. The new file gets
-// the usual mode of a created file (0666 less the umask). Destroyed without commit(), it leaves the
-// target as it was. Throws FileError.
+// A file written beside its target ("<target>.<8 hex digits>.tmp") and renamed over it once it is
+// on disk, so a reader never meets it half written and a power loss never leaves it empty under
+// its name: commit() flushes it and renames it, or, while a DeferredFlush lives, hands it to the
+// scope. The new file gets the usual mode of a created file (0666 less the umask). Destroyed
+// without commit(), it leaves the target as it was. Throws FileError.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
@@ -48,22 +51,42 @@ private:
     int fd_ = -1;
 };
 
-// While one lives, whole-file writes of this thread skip their own flush to disk and are flushed
-// together when the outermost one ends. For runs that write thousands of documents: each file
-// still appears whole or not at all (written beside, then renamed over), and all are on disk when
-// the run returns; a flush per file would cost more than the run itself.
+// True for the name of an AtomicFile's temporary file of a target called `target` ("" for any).
+bool isTemporaryName(const QString& fileName, const QString& target = QString());
+
+// Removes, from `folder`, the temporary files AtomicFile left there (a run that was killed) whose
+// target name passes `owns` and that nobody has written to for `idleSeconds`, so a run that is
+// writing into the same folder elsewhere keeps its own. Returns how many were removed.
+int sweepTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owns, int idleSeconds = 600);
+
+// While one lives, the files this thread commits are not flushed one by one: they are put in
+// place together, every few hundred files and when the outermost scope ends, by one flush of each
+// file system and then their renames, so each is on disk before it appears under its name. For
+// runs that write thousands of documents, where a flush per file would cost more than the run.
+// Reading or appending a file through this header puts it in place first. The end of the outermost
+// scope throws FileError when a file cannot be put in place (unless an exception is under way).
 class DeferredFlush {
 public:
     DeferredFlush();
-    ~DeferredFlush();
+    ~DeferredFlush() noexcept(false);
     DeferredFlush(const DeferredFlush&) = delete;
     DeferredFlush& operator=(const DeferredFlush&) = delete;
-    // Called by the writers: a file was written into `folder` unflushed. False when no scope lives.
-    static bool note(const QString& folder);
+    // Whether one lives on this thread.
+    static bool active();
+    // Called by AtomicFile: a closed temporary file to rename over `target` (active() true).
+    static void hold(const QString& temp, const QString& target);
+    // Puts a held file of this path in place now (before it is read or appended to).
+    static void release(const QString& target);
 
 private:
+    struct Held {
+        QString temp, target;
+    };
+    void settle();
     DeferredFlush* outer_;
-    QStringList folders_;
+    int unwinding_;
+    std::vector<Held> held_;
+    QStringList fileSystems_;  // a folder of each file system written to
 };
 
 // A text file written line by line, each line ended with CR LF, in Windows-1252 or as UTF-16

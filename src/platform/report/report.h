@@ -178,7 +178,8 @@ void copyTextFile(const Definition& def, db::CopyRows& rows, const QString& path
 // in a fixed-pitch font sized so the widest line and the page's lines fit.
 // The page size and orientation come from the definition.
 void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, const Definition& def);
-// Returns the number of pages written.
+// Returns the number of pages written. The file replaces the target whole (through a temporary
+// file beside it) or not at all; throws files::FileError when it cannot be written.
 int renderPdf(const Definition& def, const Data& data, const QString& path);
 // To the printer of that device name (empty: the program's current printer). Throws ReportError
 // when the printer does not exist.

@@ -1,6 +1,7 @@
 // PDF, printer and preview: the text pages drawn in a fixed-pitch font, one device page per text
 // page, so that the paper shows what report.txt holds.
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -10,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include "platform/report/report.h"
+#include "platform/files/text_files.h"
 
 namespace report {
 
@@ -77,15 +79,25 @@ void paintPages(QPagedPaintDevice* device, const QList<QStringList>& pages, cons
             y += fm.lineSpacing();
         }
     }
-    painter.end();
+    if (!painter.end()) throw ReportError("cannot finish drawing on the output device");
 }
 
 int renderPdf(const Definition& def, const Data& data, const QString& path) {
     const QList<QStringList> pages = renderText(def, data);
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("Velmora"));
-    paintPages(&writer, pages, def);
+    // Drawn in memory and written beside its target, then renamed over it: a reader (the mail
+    // step) never meets half a document, and a write that fails is an error, not a short file.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("Velmora"));
+        paintPages(&writer, pages, def);
+    }
+    files::AtomicFile file(path);
+    file.write(pdf);
+    file.commit();
     return static_cast<int>(pages.size());
 }
 

@@ -333,6 +333,14 @@ TEST_F(FoBseNote, AClientWithoutTradesIsRejectedAndMissingRowsAreRefused) {
     EXPECT_EQ(run(o, &tally), 0);
     EXPECT_EQ(tally.rejected, 1);
     EXPECT_FALSE(QFileInfo::exists(dayFolder()));
+    // Every numbered client of the day without trades: no dated folder either.
+    sql("BEGIN");
+    sql("DELETE FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE = 'C1'");
+    o.client.clear();
+    EXPECT_EQ(run(o, &tally), 0);
+    EXPECT_EQ(tally.rejected, 2);
+    EXPECT_FALSE(QFileInfo::exists(dayFolder()));
+    sql("ROLLBACK");
 
     // The refusals change rows the suite's other tests need: undone at the end.
     sql("BEGIN");

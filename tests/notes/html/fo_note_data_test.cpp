@@ -44,7 +44,7 @@ TEST_F(FoNoteData, TheDayIsSplitPerClientAndOneClientReadsTheSameRows) {
     EXPECT_TRUE(c1.hasBills);
     EXPECT_FALSE(day.clients["C2"].hasBills);
     EXPECT_EQ(c1.staxLedger, db::decimalFromText("1.8"));
-    EXPECT_EQ(c1.ownStamp, db::Decimal(1));
+    EXPECT_EQ(notes::numberOf(c1.ownStamp), db::Decimal(1));
     // The net bill entries of the note's segment only.
     EXPECT_EQ(c1.ledgerNet, db::decimalFromText("-120.5"));
     EXPECT_EQ(c1.sttDay, db::decimalFromText("4.5"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "common/refusal.h"
 #include "fo_note_fixture.h"
 
 namespace {
@@ -80,6 +84,81 @@ TEST_F(FoNote, TheBseNoteShowsTheTransactionChargesItDeducts) {
         EXPECT_TRUE(has(shown, "<td width=52% align=right><b>10000.00</b></td>")) << firm;
         EXPECT_TRUE(has(shown, "<td width=60% align=right><b></b></td>\r\n</tr>\r\n</table><br>")) << firm;
     }
+}
+
+// The BSE note tells a missing stamp entry from a stamp of 0: "-" for no ledger entry before the
+// effective date, one blank for no control-account entry from it on.
+TEST_F(FoNote, TheBseNoteMarksAMissingStampEntry) {
+    client("C5", QStringLiteral("Bose & Co"));
+    number("FOPARTYCONT", "C5", "BF000501", 501, "BFO");
+    trade("C5", "SENSEX", "FUTIDX", {}, "FX", -10, "1000", "0", 3001, "11", "BFO");
+    bill("C5", "BFO");
+    const notes::CustNoteOptions o = options("BFO");
+    const QByteArray before = note(o, "BSEFOCN_C5_05032014.html");
+    EXPECT_TRUE(has(before, "<tr><td width=40%>Stamp Duty</td><TD>Rs.</TD><td align=right width=10%>-</td></tr>"));
+    sql("UPDATE " + t("PARA_FIXES") + " SET FOSTAMPONBILLEFFECTDATE = ?", {kDay});
+    const QByteArray from = note(o, "BSEFOCN_C5_05032014.html");
+    EXPECT_TRUE(has(from, "<tr><td width=40%>Stamp Duty</td><TD>Rs.</TD><td align=right width=10%> </td></tr>"));
+}
+
+// A run sweeps the temporary files a killed run of its notes left in the folders it writes; a
+// temporary that is still being written, or another kind's, stays.
+TEST_F(FoNote, ARunSweepsAKilledRunsLeftovers) {
+    normalExample();
+    ASSERT_TRUE(QDir().mkpath(dayFolder()));
+    const auto leave = [&](const char* name, int ageSeconds) {
+        files::writeAnsiText(notePath(name), "<HTML>half");
+        QFile f(notePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    leave("FOCN_C1_05032014.html.0badf00d.tmp", 3600);
+    leave("FOCN_C7_05032014.html.1badf00d.tmp", 3600);
+    leave("FOCN_C8_05032014.html.2badf00d.tmp", 5);
+    leave("BSEFOCN_C1_05032014.html.3badf00d.tmp", 3600);
+    note(options(), "FOCN_C1_05032014.html");
+    const QStringList left = QDir(dayFolder()).entryList({"*.tmp"}, QDir::Files);
+    EXPECT_EQ(left, (QStringList{"BSEFOCN_C1_05032014.html.3badf00d.tmp", "FOCN_C8_05032014.html.2badf00d.tmp"}));
+}
+
+// The regulator's logo is written quoted, and only an http(s) address or a file of the program
+// folder: a run with anything else is refused, naming the parameter.
+TEST_F(FoNote, TheRegulatorsLogoIsQuotedAndChecked) {
+    normalExample();
+    files::writeAnsiText(files::programFile("sebi.png"), "png");
+    struct Case {
+        const char* value;
+        const char* written;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"https://logo.test/sebi.png?a=1&b=2", "<img   align=right src=\"https://logo.test/sebi.png?a=1&amp;b=2\" width=75 height=75>"},
+        {"sebi.png", "<img   align=right src=\"sebi.png\" width=75 height=75>"},
+        {nullptr, "<img   align=right src=\"\" width=75 height=75>"},
+        {"x onerror=alert(1)", nullptr},
+        {"https://logo.test/a\" onerror=\"alert(1)", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"/etc/passwd", nullptr},
+        {"../sebi.png", nullptr},
+        {"ftp://logo.test/sebi.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        sql("UPDATE " + t("PARAMETERS") + " SET REGULATOR_LOGO_URL = ?", {c.value ? QVariant(QString::fromLatin1(c.value)) : QVariant()});
+        QFile::remove(notePath("FOCN_C1_05032014.html"));
+        if (c.written) {
+            EXPECT_TRUE(has(note(options(), "FOCN_C1_05032014.html"), c.written)) << c.value;
+            continue;
+        }
+        QString folder;
+        notes::CustNoteTally tally;
+        try {
+            notes::generateContractNotes(options(), kDay, kDay, folder, tally);
+            ADD_FAILURE() << c.value << " was written";
+        } catch (const common::Refusal& r) {
+            EXPECT_TRUE(r.text().contains("PARAMETERS.REGULATOR_LOGO_URL")) << r.text().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(notePath("FOCN_C1_05032014.html"))) << c.value;
+    }
+    sql("UPDATE " + t("PARAMETERS") + " SET REGULATOR_LOGO_URL = 'https://logo.test/sebi.png'");
 }
 
 TEST_F(FoNote, LogoBylawsAndTheFirmSwitches) {
