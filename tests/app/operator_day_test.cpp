@@ -307,7 +307,10 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(post, Qt::Key_F9);
     closer.stop();
-    EXPECT_EQ(boxes.texts(), QStringList({"Closing Price Successfully Saved", "Bills Posted Successfully"}));
+    // The day was set up without any service-tax rate: the posting says so after its message.
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_EQ(boxes.texts().mid(0, 2), QStringList({"Closing Price Successfully Saved", "Bills Posted Successfully"}));
+    EXPECT_TRUE(boxes.texts().value(2).startsWith("Service tax: CL001, CL002 got none on their brokerage")) << boxes.texts().value(2).toStdString();
     EXPECT_GT(rowsOf("FOBILL", "CLIENTID IN ('CL001', 'CL002')"), 0);
     QTest::keyClick(post, Qt::Key_Escape);
 

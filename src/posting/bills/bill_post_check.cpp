@@ -50,7 +50,7 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
             "SELECT '', b.CLIENTCD, p.PAR_NAME, p.BRANCHIND, coalesce(b.DBROK, 0), coalesce(b.STAX_BROK, 0), "
             "coalesce(b.NSETAX, 0), coalesce(s.NSETAX, 'N'), coalesce(b.STAX_NSETAX, 0), coalesce(b.STTAMT, 0), "
             "coalesce(p.STTCALCULATIONYN, 'N'), coalesce(b.STAMPDUTY, 0), coalesce(p.STAMPDUTYAPPLIED, 'N'), "
-            "coalesce(b.STAX_STAMP, 0), coalesce(b.BALANCE, 0) "
+            "coalesce(b.STAX_STAMP, 0), coalesce(b.BALANCE, 0), NULL, NULL, NULL, NULL, NULL, NULL, NULL "
             "FROM {DELV100} b JOIN {PARTYMST} p ON p.PAR_CODE = b.CLIENTCD "
             "JOIN {STAXFILE} s ON s.CLIENTCD = p.PAR_CODE AND s.STATION = substr(b.SETTNO, 1, 1) "
             "WHERE b.SETTNO = ? ORDER BY p.BRANCHIND, p.PAR_NAME"));
@@ -62,7 +62,10 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
             "SELECT substr(b.BILLNO, 1, 4), b.CLIENTID, p.PAR_NAME, p.BRANCHIND, coalesce(b.BROK, 0), coalesce(b.STAX_BROK, 0), "
             "coalesce(b.NSETAX, 0), coalesce(p.FONSETAX, 'N'), coalesce(b.STAX_NSETAX, 0), coalesce(b.STTAMT, 0), "
             "coalesce(p.FOSTT, 'N'), coalesce(b.STAMP, 0), coalesce(p.STAMPAPPLY, 'N'), coalesce(b.STAX_STAMP, 0), "
-            "coalesce(b.NETAMT, 0) "
+            "coalesce(b.NETAMT, 0), coalesce(b.GROSSAMT, 0), coalesce(b.TAX1, 0), coalesce(b.TAX2, 0), coalesce(b.TAX3, 0), "
+            "coalesce(b.TOTMINBROK, 0), coalesce(b.STAX, 0) - coalesce(b.STAX_BROK, 0) - round(coalesce(b.STAX_NSETAX, 0), 2) "
+            "- round(coalesce(b.STAX_STAMP, 0), 2), "
+            "coalesce(b.CGST, 0) + coalesce(b.SGST, 0) + coalesce(b.IGST, 0) + coalesce(b.UTT, 0) "
             "FROM {FOBILL} b JOIN {PARTYMST} p ON p.PAR_CODE = b.CLIENTID "
             "WHERE b.BDATE = ? AND coalesce(b.EXCHANGE, 'NFO') = ? AND b.CLIENTID IS DISTINCT FROM "
             "  (SELECT nullif(FOCMID, '') FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1) "
@@ -80,6 +83,9 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
                             amount(q, 9), q.text(10),
                             amount(q, 11), q.text(12), amount(q, 13), test(11, 13),
                             amount(q, 14)};
+        // The charges the three tests leave out, so that the net amount adds up from the row;
+        // empty for capital-market bills.
+        for (int c = 15; c < 22; ++c) rows.last() << (q.isNull(c) ? QString() : amount(q, c));
     }
     return rows;
 }

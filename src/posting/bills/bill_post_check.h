@@ -31,9 +31,12 @@ db::Decimal checkServiceTaxRate(const QSqlDatabase& db, const QString& exchange)
 QString serviceTaxTest(const db::Decimal& rate, const db::Decimal& base, const db::Decimal& tax);
 inline const QString kTaxFailed = QStringLiteral("X");
 
-// Check grid rows, 18 cells each: bill type, code, name, branch, brok, its tax, test, NSETAX,
-// NSETAX Y/N, its tax, test, STT, STT Y/N, stamp, stamp Y/N, its tax, test, net amount. F&O leaves
-// out the exchange's own clearing member; ordered by branch and name.
+// Check grid rows, 25 cells each: bill type, code, name, branch, brok, its tax, test, NSETAX,
+// NSETAX Y/N, its tax, test, STT, STT Y/N, stamp, stamp Y/N, its tax, test, net amount; then gross
+// amount, TAX1, TAX2, TAX3, minimum brokerage, the other service tax (on the levies and the
+// minimum brokerage, the taxes shown before it rounded to the paisa as the bill adds them) and GST,
+// so that net = gross less every charge of the row (F&O; empty for Capital). F&O leaves out the
+// exchange's own clearing member; ordered by branch and name.
 QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, const db::Decimal& rate);
 
 // Difference rows, 7 cells each: bill type code, code, name, old, new, difference, bill type name;

@@ -15,6 +15,7 @@
 #include "platform/db/db.h"
 #include "posting/bills/posting_members.h"
 #include "posting/bills/brok_ac_post.h"
+#include "posting/bills/uncharged_taxes.h"
 #include "trades/brokerage/trade_summary.h"
 
 namespace bills {
@@ -684,6 +685,8 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         if (req.sttCalculation) buildStt(run, req, params);
         PCF(run);
         const QString groups = makeBills(run, params, expiryDay);
+        result.uncharged = unchargedTaxes(
+            run, params, taxes::GetExchangeServiceTaxRateOn(run.day.toString(QStringLiteral("dd-MM-yyyy")), run.db, run.exchange));
         markTrades(run);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
         result.brokerageAccountMissing = !completion(run, groups);
@@ -754,6 +757,7 @@ RangeResult postRange(PostingRequest req, const QDate& first, const QDate& last,
         if (onDay) onDay(req);
         const DayResult r = postDay(req, q);
         if (r.kind == DayResult::Posted || r.kind == DayResult::Cancelled) result.posted << day;
+        for (const QString& note : r.uncharged) result.uncharged << day.toString(QStringLiteral("dd-MM-yyyy: ")) + note;
         if (!r.continueRange) {
             result.stop = r.refusal;
             break;

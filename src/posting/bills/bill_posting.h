@@ -54,6 +54,9 @@ struct DayResult {
     bool expiryDay = false;              // the day has trades of contracts expiring on it
     bool brokerageAccountMissing = false;  // posted without its brokerage transfer
     std::optional<common::Refusal> refusal;  // the message of a refused or ended day
+    // Taxes the posted bills left out for want of a setting, each naming the clients and the
+    // setting; shown after "Bills Posted Successfully".
+    QStringList uncharged;
 };
 
 // The exchange's lock date moves to the trade date less AUTOLOCKDAYS (5 when empty) when its
@@ -71,6 +74,7 @@ struct RangeResult {
     QList<QDate> posted;                  // days that ran to their end
     std::optional<common::Refusal> stop;  // the refusal or ended day that stopped the range
     QString message;                      // the closing message
+    QStringList uncharged;                // each posted day's notes, after its date
 };
 
 // Every price day of the exchange from `first` to `last`, ascending: each with the posting date

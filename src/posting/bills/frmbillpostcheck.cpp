@@ -23,7 +23,11 @@ const QStringList kCheckHeaders{QString(), QStringLiteral("Code"), QStringLitera
                                 QStringLiteral("NSETAX"), QStringLiteral("NSETAX Y/N"), QStringLiteral("STAX On NSETAX"),
                                 QStringLiteral("STAX %"), QStringLiteral("STT"), QStringLiteral("STT Y/N"), QStringLiteral("STAMP "),
                                 QStringLiteral("STAMP Y/N"), QStringLiteral("STAX ON STAMP"), QStringLiteral("STAX %"),
-                                QStringLiteral("Net Amt")};
+                                QStringLiteral("Net Amt"), QStringLiteral("Gross Amt"), QStringLiteral("TAX1"),
+                                QStringLiteral("TAX2"), QStringLiteral("TAX3"), QStringLiteral("Min Brok"),
+                                QStringLiteral("Other STAX"), QStringLiteral("GST")};
+// The F&O charges after the net amount; capital-market bills have none of them.
+constexpr int kFirstFoCharge = 18;
 const QStringList kDiffHeaders{QString(), QStringLiteral("Code"), QStringLiteral("Client Name"), QStringLiteral("Old Bal."),
                                QStringLiteral("New Bal"), QStringLiteral("Diff"), QStringLiteral("Bill Type")};
 const QList<int> kTestColumns{6, 10, 16};
@@ -48,6 +52,12 @@ void boldHeadings(QTableWidget* grid) {
 
 frmbillpostcheck::frmbillpostcheck(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmbillpostcheck>()) {
     ui_->setupUi(this);
+    // The day box and the settlement's period show a whole date, whatever the font.
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 2 * fontMetrics().averageCharWidth();
+    for (QWidget* box : {static_cast<QWidget*>(ui_->Text1), static_cast<QWidget*>(ui_->Label3), static_cast<QWidget*>(ui_->Label4)}) {
+        box->setFixedWidth(dateWidth);
+        box->setFixedHeight(ui_->Text1->sizeHint().height());
+    }
     kit::fillGrid(ui_->Grid1, {}, gridSpec(kCheckHeaders));
     kit::fillGrid(ui_->Grid2, {}, gridSpec(kDiffHeaders));
     boldHeadings(ui_->Grid1);
@@ -99,7 +109,12 @@ void frmbillpostcheck::segmentChanged() {
     const bool capital = ui_->Option1->isChecked();
     ui_->Combo1->setEnabled(capital);
     ui_->Text1->setEnabled(!capital);
+    hideCapitalColumns(capital);
+}
+
+void frmbillpostcheck::hideCapitalColumns(bool capital) {
     ui_->Grid1->setColumnHidden(6, capital);
+    for (int c = kFirstFoCharge; c < kCheckHeaders.size(); ++c) ui_->Grid1->setColumnHidden(c, capital);
 }
 
 void frmbillpostcheck::settlementLeft() {
@@ -157,7 +172,7 @@ void frmbillpostcheck::fillGrid() {
                 item->setFont(f);
                 item->setForeground(Qt::red);
             }
-    ui_->Grid1->setColumnHidden(6, scope.capital);
+    hideCapitalColumns(scope.capital);
 }
 
 void frmbillpostcheck::fillDiffGrid() {

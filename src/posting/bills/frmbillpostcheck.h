@@ -29,6 +29,8 @@ public:
 
 private:
     void segmentChanged();
+    // Capital-market bills have no service-tax test on brokerage and none of the F&O charges.
+    void hideCapitalColumns(bool capital);
     void settlementLeft();
     void fillGrid();
     void fillDiffGrid();

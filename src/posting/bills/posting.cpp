@@ -247,6 +247,7 @@ void posting::showDayResult(const DayResult& r) {
         ui::message(this, QStringLiteral("Information"), QStringLiteral("Posting Cancelled Successfully"), ui::Icon::Information);
     if (r.kind != DayResult::Posted) return;
     ui::message(this, QString(), QStringLiteral("Bills Posted Successfully"), ui::Icon::None);
+    showUncharged(r.uncharged);
     frmbillpostcheck::open(this, ui_->Combo1->currentText(), common::dateOf(ui_->Text1->text()));
 }
 
@@ -291,6 +292,11 @@ void posting::Command4_Click() {
     if (!ran) return;
     if (result.stop) result.stop->show(this);
     ui::message(this, QStringLiteral("Message"), result.message, ui::Icon::Information);
+    showUncharged(result.uncharged);
+}
+
+void posting::showUncharged(const QStringList& notes) {
+    if (!notes.isEmpty()) ui::message(this, QStringLiteral("Taxes Not Charged"), notes.join(QStringLiteral("\n\n")), ui::Icon::Warning);
 }
 
 void posting::brokcal(const QString& client, const QString& tradeDate) {

@@ -48,6 +48,8 @@ private:
     void setBillType(const QString& type);
     void addSchemaColumns();
     void showDayResult(const DayResult& r);
+    // The taxes the posting left out for want of a setting, after its closing message.
+    void showUncharged(const QStringList& notes);
     void running(bool on);
 
     std::unique_ptr<Ui::posting> ui_;

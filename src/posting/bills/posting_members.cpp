@@ -155,6 +155,38 @@ Sql accountOf(const PostingRun& run, const LedgerAccounts& a, const Member& m) {
     return {};
 }
 
+// Where the operator sets the account a member posts to, for a refusal to name.
+QString settingOf(const LedgerAccounts& a, const Member& m) {
+    const auto taxDetail = [](const QString& type) {
+        return QStringLiteral("\"Control A/c\" of %1 in Tax Detail").arg(type);
+    };
+    switch (m.account) {
+    case Account::Client:  // only the clearing member's own bill can lack its account
+        return QStringLiteral("\"Clg. Bank for F&O (NSE)\" in Parameters");
+    case Account::Futidx:
+        return QString();
+    case Account::ServiceTax:
+        return QStringLiteral("\"Service Tax Chargeable Code\" in Parameters");
+    case Account::TrnxTax:
+        return QStringLiteral("\"TurnOver Tax Control A/c\" in Parameters");
+    case Account::Stt:
+        return QStringLiteral("\"STT Control Account\" in Parameters");
+    case Account::StampDuty:
+        if (!a.stampFromTaxMaster) return QStringLiteral("\"StampDuty Control A/c\" in Parameters");
+        [[fallthrough]];
+    case Account::StateStamp:
+        return QStringLiteral("the stamp control account of the client's state, or ") + taxDetail(QStringLiteral("STAMPDUTY"));
+    case Account::TaxDetail:
+        return taxDetail(QLatin1String(m.detail));
+    case Account::StaxTax3:
+        return QStringLiteral("\"STAX Control A/c\" of TAX3 in Tax Detail, or \"Service Tax Chargeable Code\" in Parameters");
+    case Account::Gst:
+        return QStringLiteral("the dealing state of the bill: the state code of the client's branch in the branch master "
+                              "(STCODE), or the company's default state code (DEF_STCODE)");
+    }
+    return QString();
+}
+
 Sql narrationOf(const PostingRun& run, const Member& m) {
     switch (m.narration) {
     case Narration::Bill:
@@ -276,11 +308,15 @@ void postLedger(const PostingRun& run, const LedgerAccounts& accounts) {
     for (const Member& m : kMembers) accountOfMember << accountOf(run, accounts, m);
     const QList<MemberFacts> facts = readMemberFacts(run, accountOfMember);
     for (qsizetype i = 0; i < facts.size(); ++i)
-        if (!facts.at(i).unposted.isEmpty())
+        if (!facts.at(i).unposted.isEmpty()) {
+            const QString setting = settingOf(accounts, kMembers[i]);
             throw common::Refusal(QStringLiteral("Validate"),
-                                  QStringLiteral("No ledger account for %1 (bill %2). Nothing was posted.")
-                                      .arg(QLatin1String(kMembers[i].name), facts.at(i).unposted),
+                                  QStringLiteral("No ledger account for %1 (bill %2).%3 Nothing was posted.")
+                                      .arg(QLatin1String(kMembers[i].name), facts.at(i).unposted,
+                                           setting.isEmpty() ? QString()
+                                                             : QStringLiteral(" Set %1 for the exchange %2.").arg(setting, run.exchange)),
                                   ui::Icon::Warning);
+        }
     // A member no bill has a charge for posts nothing: its statement is left out.
     for (qsizetype i = 0; i < facts.size(); ++i) {
         const Member& m = kMembers[i];

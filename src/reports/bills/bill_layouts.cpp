@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/exchange_params.h"
+#include "platform/db/decimal.h"
 
 namespace bills {
 
@@ -15,6 +16,16 @@ using report::Column;
 QString dateOf(const QVariant& v) { return report::formatValue(v, QStringLiteral("dd-MM-yyyy")); }
 QString amount(const QVariant& v) { return report::formatValue(v.isNull() ? QVariant(0) : v, QStringLiteral("0.00")); }
 
+// The bill's net amount as the client's ledger holds it: a debit when the client pays (a negative
+// net amount), a credit when the client receives. Empty without the column.
+QString netLine(const QVariant& net) {
+    if (!net.isValid()) return QString();
+    const QString value = amount(net);
+    const db::Decimal n = db::decimalFromText(value);
+    if (n == 0) return QStringLiteral("Net Amount 0.00");
+    return QStringLiteral("Net Amount %1 %2").arg(n < 0 ? value.mid(1) : value, n < 0 ? QStringLiteral("Dr") : QStringLiteral("Cr"));
+}
+
 // The group levels both layouts share: the client with its address, then the bill with its date
 // and charges.
 QList<report::Group> billGroups(bool pagePerClient) {
@@ -25,6 +36,7 @@ QList<report::Group> billGroups(bool pagePerClient) {
     report::Group bill;
     bill.field = QStringLiteral("BILL_HEAD");
     bill.footer = QStringLiteral("Bill Total");
+    bill.trailer = {QStringLiteral("{BILL_NET}")};
     report::Group charges;
     charges.field = QStringLiteral("BILL_CHARGES");
     charges.footer = QString();
@@ -84,17 +96,37 @@ report::Data billRows(const report::Data& lines) {
               strike = at("STRIKEPRICE"), qty = at("TRN_QTY"), bdate = at("BDATE"), billDate = at("BILLDATE");
     const int company = at("COMPANY");
     const QList<int> address{at("PAR_ADD1"), at("PAR_ADD2"), at("PAR_ADD3"), at("PAR_ADD4")};
+    // Optional columns: the ledger's bill view and older site statements do not all carry them.
+    auto maybe = [&lines](const char* field) { return static_cast<int>(lines.indexOf(QLatin1String(field))); };
+    const int net = maybe("NETAMT");
+    // Every charge the bill carries: the usual six always, the levies and GST when charged. A
+    // levy is named by its narration in the tax detail when it has one.
     struct Charge {
         const char* label;
         int field;
+        int narration;  // -1: the label as it stands
+        bool always;    // printed at 0 too
+        const char* prefix = "";
     };
-    const QList<Charge> charges{{"Brokerage", at("BROK")},  {"Trn Charges", at("NSETAX")},
-                                {"Stamp Duty", at("STAMP")}, {"STT", at("STTAMT")},
-                                {"Service Tax", at("STAX")}, {"Min Brokerage", at("TOTMINBROK")}};
+    const QList<Charge> charges{{"Brokerage", at("BROK"), -1, true},
+                                {"Trn Charges", at("NSETAX"), -1, true},
+                                {"Stamp Duty", at("STAMP"), -1, true},
+                                {"STT", at("STTAMT"), -1, true},
+                                {"TAX1", maybe("TAX1"), maybe("TAX1_NARR"), false},
+                                {"TAX2", maybe("TAX2"), maybe("TAX2_NARR"), false},
+                                {"TAX3", maybe("TAX3"), maybe("TAX3_NARR"), false},
+                                {"Service Tax", at("STAX"), -1, true},
+                                {"TAX3", maybe("STAX_TAX3"), maybe("TAX3_NARR"), false, "Service Tax on "},
+                                {"Min Brokerage", at("TOTMINBROK"), -1, true},
+                                {"CGST", maybe("CGST"), -1, false},
+                                {"SGST", maybe("SGST"), -1, false},
+                                {"IGST", maybe("IGST"), -1, false},
+                                {"UTT", maybe("UTT"), -1, false}};
 
     report::Data out;
     out.fields = lines.fields;
-    out.fields << QStringLiteral("BILL_CLIENT") << QStringLiteral("BILL_HEAD") << QStringLiteral("BILL_CHARGES");
+    out.fields << QStringLiteral("BILL_CLIENT") << QStringLiteral("BILL_HEAD") << QStringLiteral("BILL_CHARGES")
+               << QStringLiteral("BILL_NET");
     out.rows = lines.rows;
     auto key = [&](const QVariantList& r) {
         return QStringList{r.value(code).toString(),     r.value(billNo).toString(),
@@ -116,8 +148,15 @@ report::Data billRows(const report::Data& lines) {
                                  .arg(r.value(company).toString(), r.value(billNo).toString(),
                                       dateOf(r.value(billDate)), dateOf(r.value(bdate)));
         QStringList parts;
-        for (const Charge& c : charges) parts << QStringLiteral("%1 %2").arg(QLatin1String(c.label), amount(r.value(c.field)));
-        r << client << head << parts.join(QStringLiteral("  "));
+        for (const Charge& c : charges) {
+            if (c.field < 0) continue;
+            const QString value = amount(r.value(c.field));
+            if (!c.always && db::decimalFromText(value) == 0) continue;
+            QString label = c.narration < 0 ? QString() : r.value(c.narration).toString().trimmed();
+            if (label.isEmpty()) label = QLatin1String(c.label);
+            parts << QStringLiteral("%1%2 %3").arg(QLatin1String(c.prefix), label, value);
+        }
+        r << client << head << parts.join(QStringLiteral("  ")) << netLine(net < 0 ? QVariant() : r.value(net));
     }
     return out;
 }

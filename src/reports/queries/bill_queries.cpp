@@ -121,6 +121,9 @@ void putBillCharges(QHash<QString, Column>& c, bool otherCharges, const QStringL
                                "+ coalesce(b.STAX_TAX2, 0) + coalesce(b.STAX_TOTMINBROK, 0)")
                     .arg(otherCharges ? QString() : QStringLiteral(" + coalesce(b.STAX_NSETAX, 0)")));
     put("Incl_Trn", otherCharges ? QStringLiteral("'Y'") : QStringLiteral("'N'"));
+    // After the layouts' own columns: the GST of the bill and the net amount posted to the
+    // client's ledger, so a printed bill ends on the amount the ledger holds.
+    for (const char* a : {"CGST", "SGST", "IGST", "UTT", "NETAMT"}) put(a, zero(QStringLiteral("b.") + QLatin1String(a)));
     put("Tax1_Narr", "?::text", {narrations[0]});
     put("Tax2_Narr", "?::text", {narrations[1]});
     put("Tax3_Narr", "?::text", {narrations[2]});
@@ -156,7 +159,8 @@ SqlStatement postedBillLines(bool combined, const QString& billType, const QStri
                                            "STAX_BROK NSETAX STAX_NSETAX STAMP STAX_STAMP BROK STTAMT TAX1 STAX_TAX1 TAX2 "
                                            "STAX_TAX2 STAX TOTMINBROK STAX_TOTMINBROK ");
     const QString names = QLatin1String(kLead) + charges + QLatin1String(kTail) +
-                          (combined ? QStringLiteral("TAX3 Tax3_Narr Incl_Trn") : QStringLiteral("TAX3 Tax3_Narr Incl_Trn stax_tAX3"));
+                          (combined ? QStringLiteral("TAX3 Tax3_Narr Incl_Trn") : QStringLiteral("TAX3 Tax3_Narr Incl_Trn stax_tAX3")) +
+                          QStringLiteral(" CGST SGST IGST UTT NETAMT");
     Sql sql;
     sql.add(QStringLiteral("SELECT "));
     selectList(sql, ordered(c, names.toLatin1().constData()));

@@ -307,6 +307,7 @@ Brokerage 20.00  Trn Charges 10.00  Stamp Duty 5.00  STT 7.00  Service Tax 3.50 
 FUTSTKINFY31DEC2026                     17-12-2026 BF         5     90.0000     90.0000         450.00           0.00
 FUTSTKINFY31DEC2026                     17-12-2026 11        10    100.0000    100.0000        1000.00           0.00
 Bill Total                                                                                     1450.00           0.00
+Net Amount 100.00 Dr
 )"},
         {"B1/OptPrem_Bill.txt", "\x1bM", R"(                                               Velmora Test Broker
                                                    Option Bill
@@ -321,6 +322,7 @@ Velmora Test Broker  Bill No OPTDLY/A-1712  Bill Date 17-12-2026  Trade Date 17-
 Brokerage 20.00  Trn Charges 10.00  Stamp Duty 5.00  STT 7.00  Service Tax 3.50  Min Brokerage 0.00
 OPTSTKINFY31DEC2026      CE     1000.00 17-12-2026        20     12.0000     12.0000         240.00           0.00
 Bill Total                                                                                   240.00           0.00
+Net Amount 240.00 Dr
 )"},
         {"B1/FO_DRCRLIST.TXT", "\x1bM", R"(                                        Velmora Test Broker
                                         Debtor/Creditor List

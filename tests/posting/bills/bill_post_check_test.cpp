@@ -69,12 +69,31 @@ TEST_F(BillCheckTest, CheckRowsLeaveOutTheExchangesClearingMemberAndFollowBranch
     bill("FOBILL", "C9", "1");  // not in the party master
     const QList<QStringList> nfo = posting::checkRows(db(), fo(), posting::checkServiceTaxRate(db(), "NFO"));
     ASSERT_EQ(nfo.size(), 2);
-    EXPECT_EQ(nfo[0].join('|'), "FDLY|C2|Name C2|A|10.00|1.25|12.5|0.00|N|0.00|12.5|0.00|N|0.00|N|0.00|12.5|100.00");
+    EXPECT_EQ(nfo[0].join('|'),
+              "FDLY|C2|Name C2|A|10.00|1.25|12.5|0.00|N|0.00|12.5|0.00|N|0.00|N|0.00|12.5|100.00|0.00|0.00|0.00|0.00|0.00|-1.25|0.00");
     EXPECT_EQ(nfo[1].value(1), "C1");
     const QList<QStringList> bfo = posting::checkRows(db(), fo("BFO"), posting::checkServiceTaxRate(db(), "BFO"));
     ASSERT_EQ(bfo.size(), 1);
     EXPECT_EQ(bfo[0].value(1), "C1");
     EXPECT_EQ(bfo[0].value(6), "X");  // 18 per cent of 10 is 1.80
+}
+
+TEST_F(BillCheckTest, CheckRowsAddUpToTheirNetAmount) {
+    party("C1", "A");
+    // A purchase of 1200.00: brokerage 6.00 with GST 1.08, transaction charges 0.50 with service
+    // tax 0.09, stamp 0.12 with 0.02, TAX1 0.60, TAX2 0.10, TAX3 0.05 with 0.01 and a minimum
+    // brokerage of 1.00 with 0.18: every charge apart from the net amount is on the row.
+    sql("INSERT INTO " + t("FOBILL") +
+            " (BDATE, CLIENTID, BILLNO, EXCHANGE, GROSSAMT, BROK, STAX_BROK, NSETAX, STAX_NSETAX, STAMP, STAX_STAMP, TAX1, TAX2, TAX3, "
+            "STAX_TAX3, TOTMINBROK, STAX_TOTMINBROK, STAX, CGST, SGST, NETAMT) VALUES (?, 'C1', 'FDLY/C1-1612', 'NFO', -1200, 6, 0, 0.5, "
+            "0.09, 0.12, 0.0216, 0.6, 0.1, 0.05, 0.009, 1, 0.18, 0.30, 0.54, 0.54, -1209.75)",
+        {kDay});
+    const QStringList row = posting::checkRows(db(), fo(), d("18")).value(0);
+    ASSERT_EQ(row.size(), 25);
+    db::Decimal net = d(row[18].toLatin1().constData());
+    for (int c : {4, 5, 7, 9, 11, 13, 15, 19, 20, 21, 22, 23, 24}) net -= d(row[c].toLatin1().constData());
+    EXPECT_EQ(db::decimalToText(net, 2), row[17]) << row.join('|').toStdString();
+    EXPECT_EQ(row.mid(18).join('|'), "-1200.00|0.60|0.10|0.05|1.00|0.19|1.08");
 }
 
 TEST_F(BillCheckTest, DifferenceComesFromEachClientsLatestCancellation) {
@@ -125,6 +144,7 @@ TEST_F(BillCheckTest, CapitalBillsNeedTheStationsServiceTaxRow) {
     const QList<QStringList> check = posting::checkRows(db(), s, d("12.5"));
     ASSERT_EQ(check.size(), 1);
     EXPECT_EQ(check[0].mid(0, 9).join('|'), "|C1|Name C1|B1|10.00|1.25|12.5|0.00|Y");
+    EXPECT_EQ(check[0].mid(18).join('|'), "||||||");  // no F&O charges
     EXPECT_EQ(posting::differenceRows(db(), s).value(0), (QStringList{"", "C1", "Name C1", "-450.00", "-500.00", "-50.00", "Cash"}));
 }
 

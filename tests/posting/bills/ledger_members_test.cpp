@@ -152,14 +152,18 @@ TEST_F(LedgerMembers, AChargeWithoutAnAccountRefusesBeforeAnyEntry) {
         const char* columns;
         QVariantList values;
         const char* named;
+        const char* setting;  // where the operator sets the account
     } cases[] = {
-        {"STT", "UPDATE {FIXES} SET FOSTTCONTROLACCOUNT = NULL WHERE EXCHANGE = 'SLB'", "STTAMT", {"3.00"}, "STT"},
-        {"service tax", "UPDATE {FIXES} SET STAXCD = NULL WHERE EXCHANGE = 'SLB'", "STAX", {"1.00"}, "service tax"},
+        {"STT", "UPDATE {FIXES} SET FOSTTCONTROLACCOUNT = NULL WHERE EXCHANGE = 'SLB'", "STTAMT", {"3.00"}, "STT",
+         "Set \"STT Control Account\" in Parameters for the exchange SLB."},
+        {"service tax", "UPDATE {FIXES} SET STAXCD = NULL WHERE EXCHANGE = 'SLB'", "STAX", {"1.00"}, "service tax",
+         "Set \"Service Tax Chargeable Code\" in Parameters for the exchange SLB."},
         {"transaction charges", "UPDATE {FIXES} SET NSETAXCD = '' WHERE EXCHANGE = 'SLB'", "CONTROL_TRNX", {"1.00"},
-         "transaction charges under TAX3"},
-        {"TAX2", "DELETE FROM {DETAIL} WHERE TAXTYPE = 'TAX2'", "TAX2", {"1.00"}, "TAX2"},
-        {"GST without a dealing state", "SELECT 1", "IGST", {"1.00"}, "IGST"},
-        {"clearing bank", "UPDATE {FIXES} SET FOCLGBANK = NULL WHERE EXCHANGE = 'SLB'", "NETAMT", {"1.00"}, "the bill"},
+         "transaction charges under TAX3", "Set \"TurnOver Tax Control A/c\" in Parameters"},
+        {"TAX2", "DELETE FROM {DETAIL} WHERE TAXTYPE = 'TAX2'", "TAX2", {"1.00"}, "TAX2", "\"Control A/c\" of TAX2 in Tax Detail"},
+        {"GST without a dealing state", "SELECT 1", "IGST", {"1.00"}, "IGST", "the company's default state code (DEF_STCODE)"},
+        {"clearing bank", "UPDATE {FIXES} SET FOCLGBANK = NULL WHERE EXCHANGE = 'SLB'", "NETAMT", {"1.00"}, "the bill",
+         "\"Clg. Bank for F&O (NSE)\" in Parameters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +176,7 @@ TEST_F(LedgerMembers, AChargeWithoutAnAccountRefusesBeforeAnyEntry) {
             ADD_FAILURE() << "posted";
         } catch (const common::Refusal& r) {
             EXPECT_TRUE(r.text().contains(QLatin1String(c.named))) << r.text().toStdString();
+            EXPECT_TRUE(r.text().contains(QLatin1String(c.setting))) << r.text().toStdString();
         }
         EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN")).toInt(), 0);
     }

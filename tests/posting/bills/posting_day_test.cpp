@@ -33,6 +33,58 @@ TEST_F(PostingDay, PostsBalancedBillsOfEveryClient) {
     EXPECT_EQ(rows("SELECT STATUS, count(*) FROM " + t("FOBILL_LOG") + " GROUP BY STATUS"), QStringList{"NEW|3"});
 }
 
+TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
+    const QString fixes = t("PARA_FIXES") + " SET ";
+    const QString gstRates = "INSERT INTO " + t("STAXMASTER") +
+                             " (TAXCODE, DATEFROM, DATETO, FLAG, TAXPER) VALUES ('CGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 9), "
+                             "('SGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 9), ('IGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 18)";
+    const struct {
+        const char* name;
+        QStringList setUp;
+        QStringList notes;  // each note's beginning and the setting it names ("" none expected)
+    } cases[] = {
+        {"transaction charges and stamp duty without their parameters", {},
+         {"Transaction charges: C1, C2, M1 are marked for them but got none", "\"NSE Tax (F&O)\" in Parameters for the exchange SLB",
+          "Stamp duty: C1, C2, M1 are marked for it but got none", "\"StampDuty on Bill App. Date\""}},
+        {"no service-tax rate", {"UPDATE " + fixes + "STAXPER = 0 WHERE EXCHANGE = 'SLB'"},
+         {"Service tax: C1, C2 got none on their brokerage", "\"Service Tax %(New)\" and \"Service Tax Force Date(New)\""}},
+        {"GST rates without a state", {"UPDATE " + fixes + "STAXPER = 0 WHERE EXCHANGE = 'SLB'", gstRates},
+         {"GST: C1, C2 got none although the Service Tax Master holds GST rates", "default state code (DEF_STCODE)"}},
+        {"service tax and GST on the same brokerage",
+         {gstRates, "UPDATE " + t("PARA") + " SET DEF_STCODE = '27'", "INSERT INTO " + t("BRANCHMST") + " (CODE, NAME) SELECT 'HO', 'Head Office' WHERE NOT EXISTS (SELECT 1 FROM " +
+              t("BRANCHMST") + " WHERE CODE = 'HO')", "UPDATE " + t("PARTYMST") + " SET BRANCHIND = 'HO'"},
+         {"Service tax and GST: C1, C2 carry both on the same brokerage", "\"Service Tax %(New)\" in Parameters for the exchange SLB to 0"}},
+        {"TAX1 without its tax detail", {"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'"},
+         {"TAX1: C1 are marked for it but got none", "no TAX1 row in Tax Detail for the exchange SLB"}},
+        {"TAX1 without a rate",
+         {"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'",
+          "INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', 'TAX1', 'T1')"},
+         {"TAX1: C1 are marked for it but got none", "no TAX1 rate in the Tax Master for the exchange SLB on 16-12-2026"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const QString& statement : c.setUp) sql(statement);
+        const DayResult r = post();
+        ASSERT_EQ(r.kind, DayResult::Posted) << (r.refusal ? r.refusal->text().toStdString() : "");
+        const QString all = r.uncharged.join('\n');
+        for (qsizetype i = 0; i + 1 < c.notes.size(); i += 2) {
+            const QString* note = nullptr;
+            for (const QString& n : r.uncharged)
+                if (n.startsWith(c.notes[i])) note = &n;
+            ASSERT_NE(note, nullptr) << c.notes[i].toStdString() << " in\n" << all.toStdString();
+            EXPECT_TRUE(note->contains(c.notes[i + 1])) << note->toStdString();
+        }
+    }
+    // Given their settings, the charges are made and nothing is said.
+    SetUp();
+    sql("UPDATE " + fixes + "FONSETAX = 0.0001, FOSTAMPONBILLEFFECTDATE = DATE '2026-04-01' WHERE EXCHANGE = 'SLB'");
+    const DayResult r = post();
+    ASSERT_EQ(r.kind, DayResult::Posted);
+    EXPECT_TRUE(r.uncharged.isEmpty()) << r.uncharged.join('\n').toStdString();
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL") + " WHERE NSETAX > 0 AND STAMP > 0").toInt(), 3);
+}
+
 TEST_F(PostingDay, MinimumBrokerageShortfallAndTheNetAmount) {
     sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', 'TOTMINBROK', 'MINB')");
     const struct {

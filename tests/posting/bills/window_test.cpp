@@ -108,7 +108,13 @@ TEST_F(PostingWindow, F9PostsTheDayAndARangeAndF8ListsWhatIsLeft) {
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(&w, Qt::Key_F9);
     closer.stop();
-    EXPECT_EQ(boxes.texts(), QStringList{"Bills Posted Successfully"});
+    // The day's clients are marked for transaction charges and stamp duty that the exchange's
+    // parameters do not give: the posting says so after its message.
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().value(0), "Bills Posted Successfully");
+    EXPECT_EQ(boxes.shown().at(1).title, "Taxes Not Charged");
+    EXPECT_TRUE(boxes.texts().value(1).startsWith("Transaction charges: C1, C2, M1 are marked for them but got none")) << boxes.texts().value(1).toStdString();
+    EXPECT_TRUE(boxes.texts().value(1).contains("\"StampDuty on Bill App. Date\""));
     EXPECT_EQ(checks, "Bill Posting Checks");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -130,7 +136,8 @@ TEST_F(PostingWindow, F9PostsTheDayAndARangeAndF8ListsWhatIsLeft) {
     boxes.answer(QMessageBox::Yes);
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(&w, Qt::Key_F9);
-    EXPECT_EQ(boxes.texts(), (QStringList{"Bill already Posted,Do You want to RePost", "Bills Posted Successfully"}));
+    EXPECT_EQ(boxes.texts().mid(0, 2), (QStringList{"Bill already Posted,Do You want to RePost", "Bills Posted Successfully"}));
+    EXPECT_TRUE(boxes.texts().value(2).startsWith("14-12-2026: Transaction charges: C1, M1")) << boxes.texts().value(2).toStdString();
     EXPECT_TRUE(w.Post_Range);
     EXPECT_EQ(text(w, "Text1"), "16-12-2026");
     QTest::keyClick(&w, Qt::Key_F8);

@@ -96,8 +96,12 @@ TEST_F(AcPostWindowsTest, ChecksWindowSegmentsAndTheBillLogOfAClickedCode) {
     w.showBills("NFO", kDay);
     auto* grid = child<QTableWidget>(&w, "Grid1");
     EXPECT_FALSE(grid->isColumnHidden(6));
+    EXPECT_EQ(grid->columnCount(), 25);
+    EXPECT_EQ(grid->horizontalHeaderItem(19)->text(), "TAX1");
+    EXPECT_FALSE(grid->isColumnHidden(24));
     child<QRadioButton>(&w, "Option1")->setChecked(true);
     EXPECT_TRUE(grid->isColumnHidden(6));
+    EXPECT_TRUE(grid->isColumnHidden(24));  // GST: no capital-market column
     EXPECT_FALSE(child<QLineEdit>(&w, "Text1")->isEnabled());
     {
         ui::Recorder rec;

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "bills_fixture.h"
@@ -27,6 +28,28 @@ TEST_F(BillSuite, TwoClientDayPrintsThroughBothLayouts) {
         EXPECT_EQ(bill.def.charsPerInch, 15);
         expectGolden(pagesText(report::renderText(bill.def, bill.data)), QLatin1String(c.golden));
     }
+}
+
+TEST_F(BillSuite, EveryChargeOfTheBillIsPrintedAndTheBillEndsOnItsNetAmount) {
+    twoClientDay();
+    sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Trans Charges')");
+    sql("UPDATE " + t("FOBILL") + " SET BROK = 6, NSETAX = 0, STAMP = 0, STTAMT = 0, STAX_BROK = 0, STAX_NSETAX = 0, STAX_STAMP = 0, "
+        "TAX1 = 0.6, TAX2 = 0, CGST = 0.54, SGST = 0.54, IGST = NULL, NETAMT = -1207.68 WHERE CLIENTID = 'A'");
+    const common::PreparedReport bill = bills::prepareBill(bills::billRequest(day(), false, false));
+    const int code = bill.data.indexOf("PAR_CODE"), charges = bill.data.indexOf("BILL_CHARGES"), net = bill.data.indexOf("BILL_NET");
+    ASSERT_GE(net, 0);
+    for (const QVariantList& r : bill.data.rows) {
+        if (r.value(code).toString() == "A") {
+            EXPECT_EQ(r.value(charges).toString(), "Brokerage 6.00  Trn Charges 0.00  Stamp Duty 0.00  STT 0.00  Trans Charges 0.60  "
+                                                   "Service Tax 0.00  Min Brokerage 0.00  CGST 0.54  SGST 0.54");
+            EXPECT_EQ(r.value(net).toString(), "Net Amount 1207.68 Dr");
+        } else {
+            EXPECT_EQ(r.value(net).toString(), "Net Amount 12.00 Cr");
+        }
+    }
+    // The net amount closes the bill, after its total.
+    const QString text = pagesText(report::renderText(bill.def, bill.data));
+    EXPECT_TRUE(text.contains(QRegularExpression("Bill Total +16001.50 +-1041.00\nNet Amount 1207.68 Dr\n"))) << text.toStdString();
 }
 
 TEST_F(BillSuite, BillPagesNameTheSegmentOfTheExchange) {

@@ -18,13 +18,13 @@ const char* const kBill =
     "trade_date OPTIONTYPE trn_qty tradeprice netprice tradestatus diff STAX_BROK NSETAX STAX_NSETAX STAMP STAX_STAMP BROK "
     "STTAMT TAX1 STAX_TAX1 TAX2 STAX_TAX2 STAX TOTMINBROK STAX_TOTMINBROK pvalue svalue staxcd NSETAXCD StampdutyControl "
     "STTCONTROLACCOUNT strikeprice BILLNO Stampdutynarr Tax1_Narr Tax2_Narr TOTMIN_NARR Slno Buy_Turn Sale_Turn MG13_Margin "
-    "TAX3 Tax3_Narr Incl_Trn stax_tAX3";
+    "TAX3 Tax3_Narr Incl_Trn stax_tAX3 CGST SGST IGST UTT NETAMT";
 const char* const kCombined =
     "FLAG company ADD1 ADD2 ADD3 ADD4 par_code par_name par_add1 par_add2 par_add3 par_add4 ITAXNO bdate BILLDATE Contract "
     "trade_date OPTIONTYPE trn_qty tradeprice netprice tradestatus diff STAX_BROK BROK NSETAX STAX_NSETAX STAMP STAX_STAMP "
     "STTAMT TAX1 STAX_TAX1 TAX2 STAX_TAX2 STAX TOTMINBROK STAX_TOTMINBROK pvalue svalue staxcd NSETAXCD StampdutyControl "
     "STTCONTROLACCOUNT strikeprice BILLNO Stampdutynarr Tax1_Narr Tax2_Narr TOTMIN_NARR Slno Buy_Turn Sale_Turn MG13_Margin "
-    "TAX3 Tax3_Narr Incl_Trn";
+    "TAX3 Tax3_Narr Incl_Trn CGST SGST IGST UTT NETAMT";
 const char* const kLedgerBill =
     "FLAG company ADD1 ADD2 ADD3 ADD4 par_code par_name par_add1 par_add2 par_add3 par_add4 ITAXNO bdate BILLDATE Contract "
     "trade_date OPTIONTYPE trn_qty tradeprice netprice tradestatus diff STAX_BROK NSETAX STAX_NSETAX BROK STAMP STAX_STAMP "

@@ -1,0 +1,143 @@
+#include "posting/bills/uncharged_taxes.h"
+
+#include <QMap>
+#include <QSet>
+
+#include "platform/db/db.h"
+
+namespace bills {
+
+namespace {
+
+// Clients in code order, each once.
+class Clients {
+public:
+    void add(const QString& code) {
+        if (!seen_.contains(code)) {
+            seen_.insert(code);
+            codes_ << code;
+        }
+    }
+    bool isEmpty() const { return codes_.isEmpty(); }
+    QString text() const { return codes_.join(QStringLiteral(", ")); }
+
+private:
+    QSet<QString> seen_;
+    QStringList codes_;
+};
+
+bool anyGstRate(const PostingRun& run) {
+    return db::exists(run.db,
+                      QStringLiteral("SELECT 1 FROM %1 WHERE TAXCODE IN ('CGST', 'SGST', 'IGST', 'UTT') AND FLAG = 'Y' "
+                                     "AND ? BETWEEN DATEFROM AND DATETO AND coalesce(TAXPER, 0) <> 0")
+                          .arg(run.t(QStringLiteral("STAXMASTER"))),
+                      {run.day});
+}
+
+const char* const kLevies[] = {"TAX1", "TAX2", "TAX3"};
+
+}  // namespace
+
+QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p, const taxes::Decimal& serviceTaxRate) {
+    const QString day = run.day.toString(QStringLiteral("dd-MM-yyyy"));
+    QSet<QString> detailRows;
+    db::Query d(run.db, QStringLiteral("SELECT TAXTYPE FROM %1 WHERE EXCHANGE = ?").arg(run.t(QStringLiteral("TAX_DETAIL"))),
+                {run.taxExchange()});
+    while (d.next()) detailRows.insert(d.text(0));
+
+    QString levyColumns;
+    QVariantList levyArgs;
+    for (const char* levy : kLevies) {
+        levyColumns += QStringLiteral(", f.FO_%1 = 'Y' AND coalesce(b.%1, 0) = 0, EXISTS (SELECT 1 FROM %2 x WHERE x.EXCHANGE = ? "
+                                      "AND x.TAXTYPE = '%1' AND ? BETWEEN x.DATEFROM AND x.DATETO AND x.CLIENTCD IN (b.CLIENTID, 'ZZZZZZ'))")
+                           .arg(QLatin1String(levy), run.t(QStringLiteral("TAXMASTER")));
+        levyArgs << run.taxExchange() << run.day;
+    }
+    db::Query q(run.db,
+                QStringLiteral("SELECT b.CLIENTID, coalesce(nullif(b.BRCODE, ''), p.BRANCHIND, ''), coalesce(b.BROK, 0) <> 0, "
+                               "coalesce(nullif(f.FOSTAX, ''), 'Y') = 'Y', coalesce(b.STAX_BROK, 0) <> 0, "
+                               "coalesce(b.CGST, 0) + coalesce(b.SGST, 0) + coalesce(b.IGST, 0) + coalesce(b.UTT, 0) <> 0, "
+                               "coalesce(nullif(p.GST_FO, ''), 'Y') <> 'N', "
+                               "coalesce(b.CLIENT_STATECD, '') = '' OR coalesce(b.DEALING_STATECD, '') = '', "
+                               "coalesce(b.TURNOVER, 0) <> 0, "
+                               "f.FONSETAX = 'Y' AND f.TURNTAXPERFO IS NULL AND coalesce(b.NSETAX, 0) = 0, "
+                               "f.STAMPDUTYAPPLIED = 'Y' AND coalesce(b.STAMP, 0) = 0%1 "
+                               "FROM %2 b LEFT JOIN %3 p ON p.PAR_CODE = b.CLIENTID "
+                               "LEFT JOIN %4 f ON f.PAR_CODE = b.CLIENTID AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = ? "
+                               "WHERE %5 ORDER BY b.CLIENTID")
+                    .arg(levyColumns, run.t(run.billTable), run.t(QStringLiteral("PARTYMST")),
+                         run.t(QStringLiteral("PARTYMST_FIXES")), run.billFilter()),
+                levyArgs + QVariantList{run.exchange} + run.billArgs());
+
+    const bool gstRates = anyGstRate(run);
+    const bool trnxRate = p.activeApply == QLatin1String("Y") || (p.exchangeTrnxRate && *p.exchangeTrnxRate != 0);
+    const bool stampOnBill = p.stampOnBillEffDate.isValid() && run.day >= p.stampOnBillEffDate;
+    const bool stampFromMaster = p.stampInTaxMaster == QLatin1String("Y");
+    Clients noServiceTax, noGst, twice, noTrnx, noStamp;
+    QSet<QString> branches;
+    QMap<std::pair<QString, QString>, Clients> noLevy;  // by levy and what it lacks
+    while (q.next()) {
+        const QString client = q.text(0);
+        const bool brokered = q.value(2).toBool(), staxMarked = q.value(3).toBool(), stax = q.value(4).toBool(),
+                   gst = q.value(5).toBool(), gstMarked = q.value(6).toBool(), stateless = q.value(7).toBool(),
+                   turnover = q.value(8).toBool();
+        if (brokered && staxMarked && !stax && !gst && serviceTaxRate == 0 && !gstRates) noServiceTax.add(client);
+        if (brokered && gstRates && gstMarked && !gst && stateless) {
+            noGst.add(client);
+            if (!q.text(1).isEmpty()) branches.insert(q.text(1));
+        }
+        if (stax && gst) twice.add(client);
+        if (turnover && q.value(9).toBool() && !trnxRate) noTrnx.add(client);
+        if (turnover && q.value(10).toBool() && (!stampOnBill || (stampFromMaster && !detailRows.contains(QStringLiteral("STAMPDUTY")))))
+            noStamp.add(client);
+        for (int i = 0; i < 3; ++i) {
+            if (!turnover || !q.value(11 + 2 * i).toBool()) continue;
+            const QString levy = QLatin1String(kLevies[i]);
+            if (!detailRows.contains(levy))
+                noLevy[{levy, QStringLiteral("there is no %1 row in Tax Detail for the exchange %2").arg(levy, run.exchange)}].add(client);
+            else if (!q.value(12 + 2 * i).toBool())
+                noLevy[{levy, QStringLiteral("there is no %1 rate in the Tax Master for the exchange %2 on %3 (the client's own or "
+                                             "ZZZZZZ)")
+                                  .arg(levy, run.exchange, day)}]
+                    .add(client);
+        }
+    }
+
+    QStringList notes;
+    if (!noServiceTax.isEmpty())
+        notes << QStringLiteral("Service tax: %1 got none on their brokerage: there is no service-tax rate for %2. Set \"Service Tax "
+                                "%(New)\" and \"Service Tax Force Date(New)\" in Parameters for the exchange %3, or the CGST, SGST and "
+                                "IGST rates in the Service Tax Master.")
+                     .arg(noServiceTax.text(), day, run.exchange);
+    if (!noGst.isEmpty()) {
+        QStringList b(branches.begin(), branches.end());
+        b.sort();
+        notes << QStringLiteral("GST: %1 got none although the Service Tax Master holds GST rates for %2: their bills have no client "
+                                "state or no dealing state. Set the company's default state code (DEF_STCODE), the client's GST "
+                                "state code (GSTSTATECODE) or the state code (STCODE) of the branch%3 in the branch master.")
+                     .arg(noGst.text(), day, b.isEmpty() ? QString() : QStringLiteral(" ") + b.join(QStringLiteral(", ")));
+    }
+    if (!twice.isEmpty())
+        notes << QStringLiteral("Service tax and GST: %1 carry both on the same brokerage. When the Service Tax Master holds the GST "
+                                "rates, set \"Service Tax %(New)\" in Parameters for the exchange %2 to 0.")
+                     .arg(twice.text(), run.exchange);
+    if (!noTrnx.isEmpty())
+        notes << QStringLiteral("Transaction charges: %1 are marked for them but got none: there is no rate. Set \"NSE Tax (F&O)\" in "
+                                "Parameters for the exchange %2.")
+                     .arg(noTrnx.text(), run.exchange);
+    if (!noStamp.isEmpty())
+        notes << (stampOnBill ? QStringLiteral("Stamp duty: %1 are marked for it but got none: there is no STAMPDUTY row in Tax Detail "
+                                               "for the exchange %2.")
+                                    .arg(noStamp.text(), run.exchange)
+                              : QStringLiteral("Stamp duty: %1 are marked for it but got none: stamp duty goes on the bills from "
+                                               "\"StampDuty on Bill App. Date\" in Parameters for the exchange %2, which is %3.")
+                                    .arg(noStamp.text(), run.exchange,
+                                         p.stampOnBillEffDate.isValid()
+                                             ? p.stampOnBillEffDate.toString(QStringLiteral("dd-MM-yyyy"))
+                                             : QStringLiteral("empty")));
+    for (auto it = noLevy.cbegin(); it != noLevy.cend(); ++it)
+        notes << QStringLiteral("%1: %2 are marked for it but got none: %3.").arg(it.key().first, it.value().text(), it.key().second);
+    return notes;
+}
+
+}  // namespace bills
