@@ -163,8 +163,12 @@ private:
         line(QStringLiteral("<td width=25%  align=right height=179 valign=top>"));
         line(QStringLiteral(" <table valign=bottom border=0 cellspacing=0 cellpadding=0 bordercolor=BLACK "
                             "style=\"COLOR:BLACK;font-size:11px;border-collapse:collapse;\" width=100%>"));
-        line(QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right src=") + v(m, "REGULATOR_LOGO_URL") +
-             QStringLiteral(" width=75 height=75><br><br><br><br><br><br>"));
+        // Without an address the cell keeps its height and shows no picture, rather than a broken one.
+        const QString regulatorLogo = has(m, "REGULATOR_LOGO_URL") ? QStringLiteral("<img   align=right src=") +
+                                                                       v(m, "REGULATOR_LOGO_URL") +
+                                                                       QStringLiteral(" width=75 height=75>")
+                                                                 : QString();
+        line(QStringLiteral("<tr><td valign=top align=LEFT >") + regulatorLogo + QStringLiteral("<br><br><br><br><br><br>"));
         line(QStringLiteral("</td> </tr> </table>"));
         line(QStringLiteral("<br>"));
         line(QStringLiteral(" <table valign=bottom border=1 cellspacing=0 cellpadding=0 bordercolor=BLACK "

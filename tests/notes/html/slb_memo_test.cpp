@@ -197,6 +197,16 @@ TEST_F(SlbMemo, TheChequeIsWhatTheClientOwesWithEveryChargeOfTheBill) {
     }
 }
 
+TEST_F(SlbMemo, NoRegulatorsLogoAddressGivesNoPicture) {
+    for (const QVariant& address : {QVariant(), QVariant(QStringLiteral("https://logo.test/ai.png"))}) {
+        notes::SlbMemoData data = oneTrade("BUY", "-1200", "6", {});
+        data.parameters = notes::Row{{"REGULATOR_LOGO_URL", address}};
+        const QString memo = notes::slbMemoLines(data, notes::SlbMemoLayout()).join('\n');
+        EXPECT_EQ(memo.contains("<img   align=right src="), !address.isNull());
+        EXPECT_FALSE(memo.contains("src= ")) << "an image without an address shows as a broken picture";
+    }
+}
+
 TEST_F(SlbMemo, AMissingBranchRowPrintsBlanks) {
     workedExample();
     sql("DELETE FROM " + t("BRANCHMST"));
