@@ -157,6 +157,24 @@ TEST_F(MainSession, TheNetPositionButtonOpensTheHeadOfficeWindowInEveryInstallat
     EXPECT_EQ(rec.shown().size(), 0u);
 }
 
+// The window opens on its own: on a 1024x768 screen, below its title bar, its controls show at
+// their smallest size without scrolling.
+TEST_F(MainSession, TheNetPositionWindowFitsA1024x768Screen) {
+    connectSession();
+    ui::Recorder rec;
+    Main main;
+    main.trigger("Toolbar1_7");
+    QWidget* w = window("conetpos");
+    ASSERT_NE(w, nullptr);
+    // A window that does not fit its screen gets its controls put into a scroll area.
+    QWidget* controls = w->findChild<QWidget*>("scrolledContents");
+    const QSize least = (controls ? controls : w)->minimumSizeHint();
+    EXPECT_LE(least.width(), 1024) << least.width() << "x" << least.height();
+    EXPECT_LE(least.height(), 768 - 30) << least.width() << "x" << least.height();
+    kit::closeWindow(w);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(MainSession, TheRegisterReportsOpenFromTheirItemsAndOpeners) {
     connectSession();
     ui::Recorder rec;

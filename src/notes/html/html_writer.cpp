@@ -57,8 +57,11 @@ QString imageSourceAttribute(const QVariant& value) {
 }
 
 QString regulatorLogoLine(const QVariant& url) {
-    return QStringLiteral("<tr><td valign=top align=LEFT ><img   align=right ") + imageSourceAttribute(url) +
-           QStringLiteral(" width=75 height=75><br><br><br><br><br><br>");
+    // Without an address the cell keeps its height and shows no picture, rather than a broken one.
+    const bool none = url.isNull() || url.toString().trimmed().isEmpty();
+    return QStringLiteral("<tr><td valign=top align=LEFT >") +
+           (none ? QString() : QStringLiteral("<img   align=right ") + imageSourceAttribute(url) + QStringLiteral(" width=75 height=75>")) +
+           QStringLiteral("<br><br><br><br><br><br>");
 }
 
 HtmlWriter& HtmlWriter::line(const QString& text) {

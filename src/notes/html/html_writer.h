@@ -21,7 +21,7 @@ QString acceptedImageSource(const QVariant& value);
 QString imageSourceAttribute(const QVariant& value);
 
 // The notes' line of the regulator's logo (the parameter REGULATOR_LOGO_URL), 75 by 75 pixels,
-// followed by six line breaks.
+// followed by six line breaks; without an address, the line breaks alone.
 QString regulatorLogoLine(const QVariant& url);
 
 class HtmlWriter {

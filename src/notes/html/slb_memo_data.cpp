@@ -217,7 +217,7 @@ SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbM
         QStringLiteral("SELECT sum(coalesce(STAX, 0)) STAX, coalesce(sum(NSETAX), 0) NSETX, coalesce(sum(STAMP), 0) STAMP, "
                        "coalesce(sum(STTAMT), 0) STT, coalesce(sum(TAX1), 0) TAX1, coalesce(sum(TAX2), 0) TAX2, "
                        "coalesce(sum(CGST), 0) CGST, coalesce(sum(SGST), 0) SGST, coalesce(sum(IGST), 0) IGST, "
-                       "coalesce(sum(UTT), 0) UTT FROM %1FOBILL WHERE BDATE = ? AND CLIENTID = ? AND coalesce(EXCHANGE, 'NFO') = ?")
+                       "coalesce(sum(UTT), 0) UTT, coalesce(sum(TAX3), 0) TAX3, coalesce(sum(TOTMINBROK), 0) TOTMINBROK FROM %1FOBILL WHERE BDATE = ? AND CLIENTID = ? AND coalesce(EXCHANGE, 'NFO') = ?")
             .arg(o),
         {q.date, q.client, q.exchange});
     // The ledger entries of the memo's own segment only: the bills of other exchanges post there too.

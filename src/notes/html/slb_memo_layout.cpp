@@ -28,9 +28,13 @@ QString signatories(const Row& company) {
     return s;
 }
 
+QString tax2Caption(const SlbMemoData& d) {
+    return d.tax2Caption.isNull() || d.tax2Caption.toString().isEmpty() ? QStringLiteral("*Tax2*") : d.tax2Caption.toString();
+}
+
 class Memo {
 public:
-    Memo(const SlbMemoData& d, const SlbMemoLayout& l) : d_(d), l_(l) {}
+    Memo(const SlbMemoData& d, const SlbMemoLayout& l) : d_(d), l_(l), f_(slbMemoFigures(d, l)) {}
 
     QStringList lines() {
         letterhead();
@@ -206,7 +210,7 @@ private:
         line(QStringLiteral("     <td align=\"left\" >Net Qty. </tD><td COLSPAN = \"3\" align=\"left\" >") +
              plainNumber(abs(s.buyQty) - abs(s.sellQty)) + QStringLiteral(" </td>"));
         if (last) {
-            line(QStringLiteral("     <td rowspan = \"2\" align=\"right\" >") + fixedTwo(brokerageTotal_) + QStringLiteral(" </td>"));
+            line(QStringLiteral("     <td rowspan = \"2\" align=\"right\" >") + fixedTwo(f_.brokerageTotal) + QStringLiteral(" </td>"));
             line(emptyWide);
             line(empty);
         } else {
@@ -263,17 +267,13 @@ private:
             }
             const bool buy = r.value(QStringLiteral("BUYSALE")).toString() == QLatin1String("BUY");
             const Decimal qty = num(r, "TRN_QTY"), total = num(r, "TOTAL"), brok = num(r, "TRN_BROK");
-            const Decimal netRate = num(r, "NETPRICE"), netValue = num(r, "NETVAL");
+            const Decimal netRate = num(r, "NETPRICE");
             if (buy) {
                 sec.buyQty += qty;
                 sec.buyValue += total - brok;
-                borrowFeeTotal_ += total;
-                borrowValueAtSbp_ += netValue;
             } else {
                 sec.sellQty += qty;
                 sec.sellValue += total - brok;
-                lendFeeTotal_ += total;
-                lendValueAtSlp_ += netValue;
             }
             const Decimal zero = 0;
             line(QStringLiteral("<tr style=\"font-size:11px;COLOR:BLACK;\">"));
@@ -297,10 +297,7 @@ private:
             }
             line(QStringLiteral("</tr>"));
             previous = name;
-            brokerageTotal_ += brok;
-            memoNet_ += total;
         }
-        memoNet_ -= brokerageTotal_;
         scripSummary(sec, true);
         line(QStringLiteral("</TABLE>"));
     }
@@ -332,38 +329,28 @@ private:
     }
 
     void charges() {
-        const Row& s = d_.billSums;
         tableOpening(true);
-        amountRow(QStringLiteral("Total Borrowing at SBP"), fixedTwo(borrowValueAtSbp_));
-        amountRow(QStringLiteral("Total Borrowing Fee"), fixedTwo(borrowFeeTotal_));
-        amountRow(QStringLiteral("Total Lending at SLP"), fixedTwo(lendValueAtSlp_));
-        amountRow(QStringLiteral("Total Lending Fee"), fixedTwo(lendFeeTotal_));
-        amountRow(QStringLiteral("Processing Charges"), fixedTwo(num(s, "TAX1")));
+        amountRow(QStringLiteral("Total Borrowing at SBP"), fixedTwo(f_.borrowValueAtSbp));
+        amountRow(QStringLiteral("Total Borrowing Fee"), fixedTwo(f_.borrowFeeTotal));
+        amountRow(QStringLiteral("Total Lending at SLP"), fixedTwo(f_.lendValueAtSlp));
+        amountRow(QStringLiteral("Total Lending Fee"), fixedTwo(f_.lendFeeTotal));
+        const MemoCharge& processing = f_.charges.first();
+        amountRow(esc(processing.caption), fixedTwo(processing.amount));
         line(QStringLiteral("</Table>"));
 
         tableOpening(false);
-        amountRow(QStringLiteral("You are requested to issue a cheque for Rs."), fixedTwo(borrowFeeTotal_));
+        // What the client owes for the day, charges included, as a positive amount: the caption
+        // says which way it goes.
+        amountRow(QStringLiteral("You are requested to issue a cheque for Rs."), fixedTwo(f_.cheque));
         amountRow(QStringLiteral("You are requested to credit our pool a/c with securities by (date)"),
-                  lendFeeTotal_ != 0 ? dateText(d_.bill.value(QStringLiteral("BILLDATE"))) : QString());
+                  f_.lendFeeTotal != 0 ? dateText(d_.bill.value(QStringLiteral("BILLDATE"))) : QString());
         line(QStringLiteral("</Table>"));
 
         tableOpening(true);
-        const QString caption = d_.tax2Caption.isNull() || d_.tax2Caption.toString().isEmpty() ? QStringLiteral("*Tax2*")
-                                                                                               : esc(d_.tax2Caption);
-        amountRow(caption, fixedTwo(num(s, "TAX2")));
-        amountRow(QStringLiteral("*Stamp Duty*"), fixedTwo(num(s, "STAMP")));
-        amountRow(QStringLiteral("SGST"), fixedTwo(num(s, "SGST")));
-        amountRow(QStringLiteral("CGST"), fixedTwo(num(s, "CGST")));
-        amountRow(QStringLiteral("IGST"), fixedTwo(num(s, "IGST")));
-        amountRow(QStringLiteral("UTT"), fixedTwo(num(s, "UTT")));
-        Decimal net = memoNet_;
-        for (const char* col : {"STAX", "NSETX", "STAMP", "STT", "TAX1", "TAX2", "CGST", "SGST", "IGST", "UTT"}) net -= num(s, col);
-        Decimal taxes = 0;
-        for (const char* col : {"TAX1", "TAX2", "STAMP", "CGST", "SGST", "IGST", "UTT"}) taxes += num(s, col);
-        amountRow(QStringLiteral("*Total Tax*"), fixedTwo(taxes));
-        const Decimal shown = (l_.financialBalance || l_.includeBfCf) ? d_.ledgerNet : net;
+        for (qsizetype i = 1; i < f_.charges.size(); ++i) amountRow(esc(f_.charges[i].caption), fixedTwo(f_.charges[i].amount));
+        amountRow(QStringLiteral("*Total Tax*"), fixedTwo(f_.totalTax));
         amountRow(QStringLiteral("Your a/c will be (-) debited /(+) credited towards Securities Lending & Borrowing for Rs. "),
-                  plainNumber(shown));
+                  plainNumber(f_.finalAmount));
         line(QStringLiteral("</Table>"));
     }
 
@@ -446,12 +433,49 @@ private:
 
     const SlbMemoData& d_;
     const SlbMemoLayout& l_;
+    const SlbMemoFigures f_;
     HtmlWriter w_;
-    Decimal borrowValueAtSbp_ = 0, borrowFeeTotal_ = 0, lendValueAtSlp_ = 0, lendFeeTotal_ = 0;
-    Decimal brokerageTotal_ = 0, memoNet_ = 0;
 };
 
 }  // namespace
+
+SlbMemoFigures slbMemoFigures(const SlbMemoData& data, const SlbMemoLayout& layout) {
+    SlbMemoFigures f;
+    Decimal fees = 0;
+    for (const Row& r : data.trades) {
+        const Decimal total = num(r, "TOTAL"), netValue = num(r, "NETVAL");
+        if (r.value(QStringLiteral("BUYSALE")).toString() == QLatin1String("BUY")) {
+            f.borrowFeeTotal += total;
+            f.borrowValueAtSbp += netValue;
+        } else {
+            f.lendFeeTotal += total;
+            f.lendValueAtSlp += netValue;
+        }
+        f.brokerageTotal += num(r, "TRN_BROK");
+        fees += total;
+    }
+    const Row& s = data.billSums;
+    const auto charge = [&](const QString& caption, const char* column) {
+        f.charges.append({caption, QLatin1String(column), num(s, column)});
+    };
+    charge(QStringLiteral("Processing Charges"), "TAX1");
+    charge(tax2Caption(data), "TAX2");
+    charge(QStringLiteral("*Stamp Duty*"), "STAMP");
+    charge(QStringLiteral("SGST"), "SGST");
+    charge(QStringLiteral("CGST"), "CGST");
+    charge(QStringLiteral("IGST"), "IGST");
+    charge(QStringLiteral("UTT"), "UTT");
+    for (const MemoCharge& c : f.charges) f.totalTax += c.amount;
+    // Every charge the bill's net amount takes off, so the memo's net is the one the ledger posts;
+    // service tax, transaction charges, STT, the third levy and the minimum-brokerage top-up have
+    // no row of their own.
+    f.computedNet = fees - f.brokerageTotal;
+    for (const char* col : {"STAX", "NSETX", "STAMP", "STT", "TAX1", "TAX2", "CGST", "SGST", "IGST", "UTT", "TAX3", "TOTMINBROK"})
+        f.computedNet -= num(s, col);
+    f.finalAmount = (layout.financialBalance || layout.includeBfCf) ? data.ledgerNet : f.computedNet;
+    f.cheque = f.finalAmount < 0 ? -f.finalAmount : Decimal(0);
+    return f;
+}
 
 QStringList slbMemoLines(const SlbMemoData& data, const SlbMemoLayout& layout) { return Memo(data, layout).lines(); }
 

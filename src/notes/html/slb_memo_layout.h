@@ -2,6 +2,7 @@
 // The lines of one SLB confirmation memo: letterhead, title block, trade table with its security
 // summaries, charges, net amount, terms and delivery instructions.
 
+#include <QList>
 #include <QStringList>
 
 #include "notes/html/slb_memo_data.h"
@@ -16,6 +17,27 @@ struct SlbMemoLayout {
     bool includeBfCf = false;       // "Including BF/CF"
     bool taxBreakup = false;        // "STT or Service Tax Breakup"
 };
+
+// One charge row of the memo as printed: its caption and the bill's amount, with the bill
+// column the amount comes from.
+struct MemoCharge {
+    QString caption;
+    QString column;
+    db::Decimal amount = 0;
+};
+
+// The memo's figures, which its rows print and a reader holds against the client's ledger.
+struct SlbMemoFigures {
+    db::Decimal borrowValueAtSbp = 0, borrowFeeTotal = 0, lendValueAtSlp = 0, lendFeeTotal = 0;
+    db::Decimal brokerageTotal = 0;  // the trades' processing charges
+    QList<MemoCharge> charges;       // the bill's charge rows, in the memo's order
+    db::Decimal totalTax = 0;        // "*Total Tax*"
+    db::Decimal computedNet = 0;     // the fees less brokerage and every charge of the day's bills
+    db::Decimal finalAmount = 0;     // the debit (-) or credit (+) printed: the ledger's or the computed net
+    db::Decimal cheque = 0;          // what the client is asked to pay: the debit, else 0
+};
+
+SlbMemoFigures slbMemoFigures(const SlbMemoData& data, const SlbMemoLayout& layout);
 
 // The memo of a client with trades (data.trades not empty).
 QStringList slbMemoLines(const SlbMemoData& data, const SlbMemoLayout& layout);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "common/exchange_params.h"
 #include "common/output/mail_output.h"
 #include "common/output/report_output.h"
 #include "common/refusal.h"
@@ -29,14 +30,21 @@ void reject(const QString& client, MemoTally& tally, const QString& rejectionLog
     if (!rejectionLog.isEmpty()) files::writeAnsiText(rejectionLog, client + QStringLiteral("\r\n"), true);
 }
 
-// The clients of a day's SLB settlement on the exchange, CNSE and CBSE (the exchanges' own
-// codes) left out.
+// The codes no memo goes to: CNSE and CBSE, and the broker's own clearing-member code of the
+// exchange, whose bill is posted to the clearing bank rather than to a client.
+const QString kNotClients = QStringLiteral("CLIENTCODE NOT IN ('CNSE', 'CBSE') AND CLIENTCODE IS DISTINCT FROM ?");
+QVariant ownCode(const QString& exchange) {
+    QString e = exchange;
+    return db::bindValue(common::GetClearingMemberId(e).trimmed());
+}
+
+// The clients of a day's SLB settlement on the exchange.
 QStringList dayClients(const QString& exchange, const QDate& day, const QString& settlement) {
     db::Query q(con(),
                 QStringLiteral("SELECT DISTINCT CLIENTCODE FROM %1 WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
-                               "AND SLBSETTNO = ? AND CLIENTCODE NOT IN ('CNSE', 'CBSE') ORDER BY 1")
-                    .arg(table("SLBTRNMAST")),
-                {day, exchange, db::bindValue(settlement)});
+                               "AND SLBSETTNO = ? AND %2 ORDER BY 1")
+                    .arg(table("SLBTRNMAST"), kNotClients),
+                {day, exchange, db::bindValue(settlement), ownCode(exchange)});
     QStringList out;
     while (q.next()) out << q.text(0);
     return out;
@@ -210,9 +218,9 @@ MailCounts emailMemos(const MemoOptions& options, const QDate& day, const QStrin
     checkMemoStart(options);
     QString sql = QStringLiteral("SELECT DISTINCT f.CLIENTCODE, p.PAR_NAME, p.EMAILNO FROM %1 f JOIN %2 p ON f.CLIENTCODE = "
                                  "p.PAR_CODE WHERE f.TRADE_DATE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.SLBSETTNO = ? "
-                                 "AND f.CLIENTCODE NOT IN ('CNSE', 'CBSE')")
-                      .arg(table("SLBTRNMAST"), table("PARTYMST"));
-    QVariantList args{day, options.exchange, db::bindValue(slbSettlementOf(day))};
+                                 "AND f.%3")
+                      .arg(table("SLBTRNMAST"), table("PARTYMST"), kNotClients);
+    QVariantList args{day, options.exchange, db::bindValue(slbSettlementOf(day)), ownCode(options.exchange)};
     if (!client.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND p.PAR_CODE = ?");
         args << client.trimmed();

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include "common/exchange_params.h"
 #include "common/text/number_text.h"
 #include "common/text_helpers.h"
 #include "platform/db/decimal_text.h"
@@ -286,8 +287,15 @@ report::Definition TRBrokFO(const TurnoverFilter& f) {
     else if (!f.consolidated)
         d.columns << col("CLIENT", "Code", 10) << col("NAME", "Name", 24);
     if (f.tradeTypeBreakUp) d.columns << col("TRADETYPE", "Type", 6);
-    d.columns << col("FUT_BUYTURN", "Fut Buy\nTurnover", 14, "0.00") << col("FUT_SALETURN", "Fut Sale\nTurnover", 14, "0.00")
-              << col("FUT_TURN", "Fut\nTurnover", 14, "0.00") << col("OPT_BUYTURN", "Opt Buy\nTurnover", 14, "0.00")
+    // SLB trades are stored as futures: on an SLB exchange their columns say so.
+    const QString family = common::SegmentName(f.exchange) == QLatin1String("SLB") ? QStringLiteral("SLB") : QStringLiteral("Fut");
+    const auto futures = [&](const char* field, const char* heading) {
+        report::Column c = col(field, heading, 14, "0.00");
+        c.heading = family + c.heading;
+        return c;
+    };
+    d.columns << futures("FUT_BUYTURN", " Buy\nTurnover") << futures("FUT_SALETURN", " Sale\nTurnover")
+              << futures("FUT_TURN", "\nTurnover") << col("OPT_BUYTURN", "Opt Buy\nTurnover", 14, "0.00")
               << col("OPT_SALETURN", "Opt Sale\nTurnover", 14, "0.00") << col("OPT_TURN", "Opt\nTurnover", 14, "0.00")
               << col("BROK", "Brokerage", 12, "0.00");
     const QStringList sums{QStringLiteral("FUT_BUYTURN"), QStringLiteral("FUT_SALETURN"), QStringLiteral("FUT_TURN"),

@@ -9,7 +9,8 @@ using memotest::kDay;
 
 class MemoRuns : public memotest::MemoSuite {
 protected:
-    // Three clients of the day's SLB settlement (and the exchange's own code, which gets no memo).
+    // Three clients of the day's SLB settlement (and the exchange's own code and the broker's own
+    // clearing-member code, which get no memo).
     void threeClients() {
         for (const char* code : {"C1", "C2", "C3"}) {
             client(code, QString::fromLatin1(code) + " Name");
@@ -18,6 +19,10 @@ protected:
         }
         client("CNSE", "NSE Clearing");
         trade("CNSE", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", -300, "15", "0", "15", 1009, "09:15:01");
+        sql("UPDATE " + t("PARA_FIXES") + " SET FOCMID = 'M1' WHERE EXCHANGE = 'SLB'");
+        client("M1", "Own clearing account");
+        trade("M1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 300, "15", "0", "15", 1010, "09:15:01");
+        bill("M1", kDay);
     }
 };
 
@@ -33,7 +38,7 @@ TEST_F(MemoRuns, AllClientsOfADayShowTheirShareAsTheyGo) {
     EXPECT_EQ(tally.generated, 3);
     EXPECT_EQ(folder, QDir(root_->path()).filePath("03062013"));
     for (const char* code : {"C1", "C2", "C3"}) EXPECT_TRUE(QFile::exists(memoPath(code, kDay))) << code;
-    EXPECT_FALSE(QFile::exists(memoPath("CNSE", kDay)));
+    for (const char* code : {"CNSE", "M1"}) EXPECT_FALSE(QFile::exists(memoPath(code, kDay))) << code;
 }
 
 TEST_F(MemoRuns, ASelectiveRunOverThreeDaysLogsTheDaysWithoutTrades) {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "memo_fixture.h"
+#include "notes/html/html_numbers.h"
 #include "notes/html/slb_memo_data.h"
 #include "notes/html/slb_memo_layout.h"
 
@@ -153,6 +154,56 @@ TEST_F(SlbMemo, TheDebitOrCreditAmountTakesTheMemoSegmentsLedgerWhenAsked) {
         o.includeBfCf = c.includeBfCf;
         const QString memo = files::readAnsiText(notes::WriteSlbMemo("C1", folder, kDay, o, tally));
         EXPECT_TRUE(memo.contains(row + c.amount + "</td>")) << c.amount;
+    }
+}
+
+// A memo's figures from one trade and the day's bill sums, without a database.
+notes::SlbMemoData oneTrade(const char* side, const char* total, const char* brok, const notes::Row& billSums) {
+    notes::SlbMemoData d;
+    d.date = kDay;
+    d.trades << notes::Row{{"SECNAME", "INFY27JUN2013"}, {"BUYSALE", side}, {"TOTAL", total}, {"TRN_BROK", brok}};
+    d.billSums = billSums;
+    return d;
+}
+
+TEST_F(SlbMemo, TheChequeIsWhatTheClientOwesWithEveryChargeOfTheBill) {
+    const notes::Row charges{{"TAX1", "0.60"}, {"STAX", "1.08"}, {"TOTMINBROK", "4"}, {"TAX3", "0.10"}, {"NSETX", "0.02"}};
+    const struct {
+        const char* name;
+        const char* side;
+        const char* total;
+        const char* cheque;
+        const char* net;
+    } cases[] = {
+        // Fee 1200, brokerage 6, TAX1, GST as service tax, the minimum-brokerage top-up, TAX3 and
+        // transaction charges: the ledger's debit.
+        {"a borrower", "BUY", "-1200", "1211.80", "-1211.8"},
+        {"a lender, who is credited", "SELL", "1200", "0.00", "1188.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const notes::SlbMemoData data = oneTrade(c.side, c.total, "6", charges);
+        const notes::SlbMemoFigures f = notes::slbMemoFigures(data, notes::SlbMemoLayout());
+        EXPECT_EQ(notes::fixedTwo(f.cheque), c.cheque);
+        EXPECT_EQ(notes::plainNumber(f.finalAmount), c.net);
+        const QStringList lines = notes::slbMemoLines(data, notes::SlbMemoLayout());
+        EXPECT_TRUE(lines.contains(QStringLiteral("<tr><td width=50% COLSPAN=2>You are requested to issue a cheque for Rs.</td>"
+                                                  "<td align=right width=50%>%1</td>")
+                                       .arg(c.cheque)));
+        EXPECT_TRUE(lines.contains(QStringLiteral("<tr><td width=50% COLSPAN=2>Your a/c will be (-) debited /(+) credited "
+                                                  "towards Securities Lending & Borrowing for Rs. </td><td align=right "
+                                                  "width=50%>%1</td>")
+                                       .arg(c.net)));
+    }
+}
+
+TEST_F(SlbMemo, NoRegulatorsLogoAddressGivesNoPicture) {
+    for (const QVariant& address : {QVariant(), QVariant(QStringLiteral("https://logo.test/ai.png"))}) {
+        notes::SlbMemoData data = oneTrade("BUY", "-1200", "6", {});
+        data.parameters = notes::Row{{"REGULATOR_LOGO_URL", address}};
+        const QString memo = notes::slbMemoLines(data, notes::SlbMemoLayout()).join('\n');
+        EXPECT_EQ(memo.contains("<img   align=right src="), !address.isNull());
+        EXPECT_FALSE(memo.contains("src= ")) << "an image without an address shows as a broken picture";
     }
 }
 

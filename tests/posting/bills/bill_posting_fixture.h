@@ -95,6 +95,12 @@ protected:
             {x.day, x.client, x.expiry, x.expiry == kExpiry ? kContract : "FUTSTKINFY" + x.expiry.toString("ddMMMyyyy").toUpper(),
              x.price, x.price, x.qty, x.status, x.brok, db::bindValue(x.fileType)});
     }
+    // A control account of the exchange for each levy: "AC_" and the first five letters of its type.
+    static void levyAccounts() {
+        for (const char* type : {"TAX1", "TAX2", "TAX3", "TOTMINBROK", "STAMPDUTY"})
+            sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', ?, ?)",
+                {QString::fromLatin1(type), "AC_" + QString::fromLatin1(type).left(5)});
+    }
     static void price(const QDate& day, const QString& close, const QString& contract = kContract) {
         sql("INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, STRIKEPRICE, OPTIONTYPE, CLOSPRICE, EXCHANGE) "
                                                  "VALUES (?, ?, 0, 'FX', ?, 'SLB')",

@@ -12,9 +12,7 @@ class LedgerMembers : public BillPostingSuite {
 protected:
     void SetUp() override {
         BillPostingSuite::SetUp();
-        for (const char* type : {"TAX1", "TAX2", "TAX3", "TOTMINBROK", "STAMPDUTY"})
-            sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', ?, ?)",
-                {QString::fromLatin1(type), "AC_" + QString::fromLatin1(type).left(5)});
+        levyAccounts();
     }
     static bills::PostingRun run(const QString& client = {}, const QString& type = "FDLY", const QString& exchange = kSlb) {
         bills::PostingRun r;

@@ -116,6 +116,25 @@ TEST_F(Outputs, TradeDetailTextFileAndGridRow) {
     regtest::expectGolden(path("empty.csv"), "TradeDetailReport_empty.csv");
 }
 
+TEST_F(Outputs, TurnoverReportNamesTheFuturesColumnsFromTheExchange) {
+    const struct {
+        const char* exchange;
+        QStringList headings;
+    } cases[] = {
+        {"NFO", {"Fut Buy\nTurnover", "Fut Sale\nTurnover", "Fut\nTurnover"}},
+        {"SLB", {"SLB Buy\nTurnover", "SLB Sale\nTurnover", "SLB\nTurnover"}},
+        {"BSLB", {"SLB Buy\nTurnover", "SLB Sale\nTurnover", "SLB\nTurnover"}},
+    };
+    for (const auto& c : cases) {
+        TurnoverFilter f = filter();
+        f.exchange = QString::fromLatin1(c.exchange);
+        QStringList seen;
+        for (const report::Column& col : reports::TRBrokFO(f).columns)
+            if (col.field.startsWith(QLatin1String("FUT_"))) seen << col.heading;
+        EXPECT_EQ(seen, c.headings) << c.exchange;
+    }
+}
+
 TEST_F(Outputs, ReportLayoutsAsText) {
     client("A");
     client("I1");
