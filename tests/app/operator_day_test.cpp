@@ -28,6 +28,7 @@
 #include "common/window/keys.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "trades/import/trade_import.h"
 #include "slb_trade_file.h"
 
 namespace {
@@ -259,7 +260,7 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     boxes.clear();
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(imp, Qt::Key_F9);
-    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully"}));
+    EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion}));
     EXPECT_EQ(child<QLineEdit>(imp, "Text4")->text(), QString::number(spec.trades));
     EXPECT_EQ(rowsOf("SLBTRNMAST"), 2 * spec.trades);
     QTest::qWait(10);

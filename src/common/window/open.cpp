@@ -43,26 +43,6 @@ QSize ownWindowRoom(QWidget* w) {
     return screen ? screen->availableGeometry().size() : QSize(1024, 768);
 }
 
-// Puts the window's layout into a scroll area that fills the window; its menu bar stays above.
-void scrollContents(QWidget* w) {
-    QLayout* layout = w->layout();
-    if (!layout) return;
-    QWidget* bar = layout->menuBar();
-    if (bar) layout->setMenuBar(nullptr);
-    auto* contents = new QWidget;
-    contents->setObjectName(QStringLiteral("scrolledContents"));
-    contents->setLayout(layout);  // takes the layout and its controls from the window
-    auto* scroll = new QScrollArea(w);
-    scroll->setObjectName(QStringLiteral("scrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(contents);
-    auto* outer = new QVBoxLayout(w);
-    outer->setContentsMargins(0, 0, 0, 0);
-    if (bar) outer->setMenuBar(bar);
-    outer->addWidget(scroll);
-}
-
 // Every list shows its longest item whole. A window whose controls cannot fit into the room
 // scrolls; a window larger than the room is made as large as the room. Returns the size to give
 // the window.
@@ -92,6 +72,26 @@ void bringToFront(QWidget* w) {
 }
 
 }  // namespace
+
+// Puts the window's layout into a scroll area that fills the window; its menu bar stays above.
+void scrollContents(QWidget* w) {
+    QLayout* layout = w->layout();
+    if (!layout) return;
+    QWidget* bar = layout->menuBar();
+    if (bar) layout->setMenuBar(nullptr);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrolledContents"));
+    contents->setLayout(layout);  // takes the layout and its controls from the window
+    auto* scroll = new QScrollArea(w);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(contents);
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (bar) outer->setMenuBar(bar);
+    outer->addWidget(scroll);
+}
 
 void setWorkArea(QMdiArea* area) { g_area = area; }
 QMdiArea* workArea() { return g_area; }

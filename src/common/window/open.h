@@ -61,6 +61,9 @@ void showKeptModal(QWidget* window, QWidget* parent);
 // The window that was opened for W and is still open, or nullptr.
 QWidget* findOpen(const QMetaObject& meta);
 
+// Puts the window's (or a page's) layout into a scroll area that fills it; a menu bar stays above.
+void scrollContents(QWidget* w);
+
 // Closes the window, and its frame when it sits in the work area.
 void closeWindow(QWidget* window);
 

@@ -130,6 +130,12 @@ QDate checkedNewFrom(const SlabEntry& e, const Range& selected) {
 
 }  // namespace
 
+QString basisMeaningText(const QString& basis) {
+    // An empty basis is stored as none, which the calculation reads as "Value".
+    return basis.isEmpty() || basis == QLatin1String("Value") ? QStringLiteral("Fixed Brok: % of the price; Fix Min: Rs. per unit")
+                                           : QStringLiteral("Fixed Brok: % of the price; Fix Min: Rs. per lot");
+}
+
 QString rangeEntry(const QDate& from, const QDate& to) {
     return common::dateText(from) + QLatin1Char('-') + common::dateText(to);
 }

@@ -23,6 +23,10 @@ struct Range {
     bool isValid() const { return from.isValid() && to.isValid(); }
 };
 QString rangeEntry(const QDate& from, const QDate& to);
+
+// The line beside "Brokerage On" that says what the rates mean with that basis, as the brokerage
+// calculation reads them.
+QString basisMeaningText(const QString& basis);
 // Invalid dates when the text is no range entry.
 Range parseRange(const QString& entry);
 

@@ -44,6 +44,7 @@ void SlabMasterWindow::wire() {
     find(Combo5, "Combo5"), find(Combo6, "Combo6"), find(Combo7, "Combo7");
     find(Check1, "Check1");
     find(saleCaption, "lblSale");
+    find(basisMeaning, "lblBasisMeaning");
 
     QMenu* option = kit::addMenu(this, QStringLiteral("mnuOption"), QStringLiteral("&Option"));
     kit::addItem(this, option, QStringLiteral("mnuSave"), QStringLiteral("Save"), QKeySequence(Qt::Key_F9), [this] { Save(); });
@@ -120,6 +121,12 @@ void SlabMasterWindow::wire() {
     });
     if (!older_) {
         Combo4->setCurrentText(QString());
+        // The rate is a per cent of the price whatever the basis; the basis says what the minimum
+        // applies to: "Value" a unit, anything else a lot.
+        if (basisMeaning)
+            connect(Combo6, &QComboBox::currentTextChanged, basisMeaning, [this](const QString& basis) {
+                basisMeaning->setText(basisMeaningText(basis));
+            });
         Combo6->addItems({QStringLiteral("Unit"), QStringLiteral("Value")});
         Combo6->setCurrentText(QStringLiteral("Value"));
         const auto reload = [this] {

@@ -54,5 +54,6 @@ private:
               *Combo6 = nullptr, *Combo7 = nullptr;
     QCheckBox* Check1 = nullptr;
     QLabel* saleCaption = nullptr;
+    QLabel* basisMeaning = nullptr;  // what "Fixed Brok" and "Fix Min(In Rs.)" are with the basis shown
     QString shownSymbol_;
 };

@@ -106,6 +106,9 @@ CLNTMST::CLNTMST(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::CL
     grid1_ = ui_->Grid1;
     grid2_ = ui_->Grid2;
     buildFields();
+    // Each tab's fields scroll inside the tab, so the window fits a 1024x768 screen with its top
+    // strip and tabs always in view.
+    for (QWidget* page : {ui_->tab0, ui_->tab1, ui_->tab2, ui_->tab3, ui_->tab4}) kit::scrollContents(page);
     buildMenus();
     wireRules();
     wireLookups();
@@ -138,6 +141,12 @@ void CLNTMST::buildFields() {
     const auto place = [&](int tab, const QString& caption, QWidget* w) {
         const int n = cell[tab]++;
         const int row = n / 3, col = (n % 3) * 2;
+        if (caption.isEmpty() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))) {
+            // A control that carries its own caption (a tick box, a button) takes the caption's
+            // column too, so a long one does not widen the field column.
+            tabs[tab]->addWidget(w, row, col, 1, 2);
+            return;
+        }
         if (!caption.isEmpty()) {
             auto* label = new QLabel(caption, pages[tab]);
             label->setBuddy(w);

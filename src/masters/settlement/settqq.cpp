@@ -139,7 +139,10 @@ void settqq::ShowSettlement() {
     const QString no = settNo();
     const auto found = no.isEmpty() ? std::nullopt : FindSettlement(no);
     if (!found) {
-        ui_->txtExchSettNo->clear();
+        // A new number: only the exchange number a settlement shown before put in goes; one the
+        // operator typed for this number stays.
+        if (ui_->txtExchSettNo->text() == exchShown_) ui_->txtExchSettNo->clear();
+        exchShown_.clear();
         return;
     }
     const std::pair<QLineEdit*, QDate> dates[] = {
@@ -149,6 +152,7 @@ void settqq::ShowSettlement() {
     for (const auto& [box, d] : dates)
         if (d.isValid()) box->setText(common::dateText(d));
     if (!found->nseSettNo.isEmpty()) ui_->txtExchSettNo->setText(found->nseSettNo);
+    exchShown_ = ui_->txtExchSettNo->text();
 }
 
 QLineEdit* settqq::dateBox(DateField f) const {
@@ -163,11 +167,11 @@ QLineEdit* settqq::dateBox(DateField f) const {
     return ui_->txtPeriodTo;
 }
 
-QWidget* settqq::firstMissing() const {
-    if (ui_->cboStation->currentText().isEmpty()) return ui_->cboStation;
-    if (ui_->cboSettType->currentText().isEmpty()) return ui_->cboSettType;
-    if (ui_->txtSettNo->text().isEmpty()) return ui_->txtSettNo;
-    return nullptr;
+std::optional<settqq::Missing> settqq::firstMissing() const {
+    if (ui_->cboStation->currentText().isEmpty()) return Missing{ui_->cboStation, QStringLiteral("Station Name")};
+    if (ui_->cboSettType->currentText().isEmpty()) return Missing{ui_->cboSettType, QStringLiteral("Sett Type")};
+    if (ui_->txtSettNo->text().isEmpty()) return Missing{ui_->txtSettNo, QStringLiteral("Sett No.")};
+    return std::nullopt;
 }
 
 Settlement settqq::fromFields() const {
@@ -194,9 +198,10 @@ void settqq::Save() {
         const Settlement s = fromFields();
         if (const auto problem = CheckSaveDateOrder(s))
             throw kit::Refusal(QStringLiteral("Validate"), problem->message, ui::Icon::Warning, dateBox(problem->focus));
-        if (QWidget* missing = firstMissing())
-            throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Mandatory Fields is/are Missing!"),
-                               ui::Icon::Information, missing);
+        if (const auto missing = firstMissing())
+            throw kit::Refusal(QStringLiteral("Validate"),
+                               QStringLiteral("Mandatory Fields is/are Missing!\n\"%1\" is empty.").arg(missing->caption),
+                               ui::Icon::Information, missing->box);
         result = SaveSettlement(s);
     });
     if (!saved) return;
@@ -227,6 +232,7 @@ void settqq::Delete() {
 void settqq::Refresh() {
     ui_->txtSettNo->clear();
     ui_->txtExchSettNo->clear();
+    exchShown_.clear();
 }
 
 void settqq::Query() {

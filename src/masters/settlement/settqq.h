@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 #include "masters/settlement/settlement_schedule.h"
 
@@ -44,12 +45,19 @@ private:
     void fillTypes();
     settlement::Settlement fromFields() const;
     QLineEdit* dateBox(settlement::DateField f) const;
-    // The first of station, type and number that is empty; none when all three are filled.
-    QWidget* firstMissing() const;
+    // The first of station, type and number that is empty, with its caption; none when all three
+    // are filled.
+    struct Missing {
+        QWidget* box;
+        QString caption;
+    };
+    std::optional<Missing> firstMissing() const;
     // The order check on entering a field: a later date before the earlier one is refused and the
     // focus goes to the later box.
     void orderCheck(QLineEdit* earlier, QLineEdit* later, const QString& text);
 
     std::unique_ptr<Ui::settqq> ui_;
     settq* query_ = nullptr;
+    // "Exch. Sett. No." as the last settlement shown left it.
+    QString exchShown_;
 };

@@ -221,7 +221,10 @@ void TradeEditForm::load() {
     db::Query q(con(), QStringLiteral("SELECT INSTRUMENT_TYPE FROM %1").arg(db::qualified(owner(), QStringLiteral("INSTRUMENTS"))));
     while (q.next()) instrument_->addItem(q.text(0));
     instrument_->setEditable(true);
-    instrument_->setCurrentText(QStringLiteral("FUTIDX"));
+    // SLB trades carry FUTSTK: on an SLB exchange the list starts on the type its trades have, so
+    // a first listing of the day shows them; the derivatives exchanges start on FUTIDX.
+    instrument_->setCurrentText(common::SegmentName(common::session().exchange) == QLatin1String("F&O") ? QStringLiteral("FUTIDX")
+                                                                                                      : QStringLiteral("FUTSTK"));
     if (callPut_) callPut_->setCurrentText(QStringLiteral("ALL"));
     const common::Session& s = common::session();
     const EditRights rights =

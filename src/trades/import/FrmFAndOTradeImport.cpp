@@ -204,6 +204,14 @@ void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& /*progres
     ctx.imported = [this](qint64 n) { ui_->Text4->setText(QString::number(n)); };
     ctx.beforeQuestion = [&steps] { steps.close(); };
 
+    // Whatever ends the run, the caption beside "Broker Code" shows the broker's name again, not
+    // the last step the run went through.
+    struct NameBack {
+        FrmFAndOTradeImport* w;
+        ~NameBack() {
+            kit::guarded(w, [this] { w->ui_->Label8->setText(common::GetPartyName(w->ui_->Text3->text().trimmed())); });
+        }
+    } nameBack{this};
     const trades::TradeImportResult r = trades::runTradeImport(ctx, f, ui_->Text3, ui_->TxtFileName);
     steps.close();
     if (r.imported >= 0) ui_->Text4->setText(QString::number(r.imported));

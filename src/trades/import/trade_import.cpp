@@ -383,7 +383,7 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
 }
 
 bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx) {
-    if (ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Trade Imported Successfully"), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+    if (ctx.ask(QStringLiteral("Confirm"), kImportedQuestion, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         tx.commit();
         return true;
     }

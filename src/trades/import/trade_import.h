@@ -61,8 +61,11 @@ struct ReaderCounts {
 TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable, const std::function<void()>& check,
                                  const std::function<ReaderCounts(const QString&)>& reader);
 
-// The run's last question, "Trade Imported Successfully" (OK or Cancel): commits the run's
-// transaction on OK, else rolls it back and drops the run's notes. True when committed.
+// The run's last question, "Trade Imported Successfully" (OK or Cancel), with a line that says
+// what each button does: commits the run's transaction on OK, else rolls it back and drops the
+// run's notes. True when committed.
+inline const QString kImportedQuestion =
+    QStringLiteral("Trade Imported Successfully\nOK keeps the imported trades; Cancel undoes this whole import.");
 bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx);
 // "Trade Import is Cancelled!", after a Cancel.
 void showCancelled(const ImportContext& ctx);

@@ -98,6 +98,12 @@ TEST_F(BrokerageWindows, MasterKindsNewRangeAndExchange) {
     EXPECT_EQ(child<QComboBox>(&w, "Combo7")->currentText(), "NFO");
     EXPECT_EQ(child<QComboBox>(&w, "Combo3")->currentText(), "All Type");
     EXPECT_EQ(child<QComboBox>(&w, "Combo6")->currentText(), "Value");
+    // Beside the basis, what the rate and the minimum are with it.
+    auto* meaning = child<QLabel>(&w, "lblBasisMeaning");
+    EXPECT_EQ(meaning->text(), "Fixed Brok: % of the price; Fix Min: Rs. per unit");
+    child<QComboBox>(&w, "Combo6")->setCurrentText("Unit");
+    EXPECT_EQ(meaning->text(), "Fixed Brok: % of the price; Fix Min: Rs. per lot");
+    child<QComboBox>(&w, "Combo6")->setCurrentText("Value");
     auto* kind = child<QComboBox>(&w, "Combo1");
     EXPECT_EQ(kind->count(), 3);  // no "C/F"
     auto* sale = child<QLineEdit>(&w, "Text7");

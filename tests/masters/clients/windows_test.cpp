@@ -114,6 +114,15 @@ TEST_F(ClientWindow, CodeBoxShowsOrPreparesTheClient) {
     EXPECT_TRUE(w.record().columns.value("LOGIN_USERID").isValid());
 }
 
+TEST_F(ClientWindow, FitsTheWorkAreaOfA1024By768Screen) {
+    // The main window's work area at 1024x768 leaves about 1000x600 to a window inside it: the
+    // tabs' fields scroll inside their tab, the top strip and the tabs stay in view.
+    CLNTMST w;
+    const QSize least = w.minimumSizeHint();
+    EXPECT_LE(least.width(), 1000);
+    EXPECT_LE(least.height(), 600);
+}
+
 TEST_F(ClientWindow, StatusLineAndErrorsOfTheDisplay) {
     ui::Recorder rec;
     sql("INSERT INTO " + t("PARTYMST_STATUS") + " (CHNGDATE, CHNGTIME, USERID, CODE, STATUS, APP) VALUES "

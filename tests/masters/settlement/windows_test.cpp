@@ -85,10 +85,42 @@ TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
     EXPECT_EQ(rec.texts(), QStringList({"Are you sure settno deleted", "One Settelment No. Deleted"}));
     EXPECT_FALSE(FindSettlement("SL1234"));
 
-    // Missing number: nothing is written.
+    // Missing number: nothing is written, and the message names the box.
     rec.clear();
     w.Save();
-    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!"}));
+    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!\n\"Sett No.\" is empty."}));
+}
+
+TEST_F(SettlementWindows, LeavingANewNumberKeepsTheExchangeNumberTypedForIt) {
+    ui::Recorder rec;
+    settqq w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    choose(child<QComboBox>(&w, "cboStation"), "SLBM");
+    choose(child<QComboBox>(&w, "cboSettType"), "NORMAL");
+    auto* number = child<QLineEdit>(&w, "txtSettNo");
+    auto* exch = child<QLineEdit>(&w, "txtExchSettNo");
+    number->setFocus();
+    number->setText("1234");
+    exch->setFocus();
+    exch->setText("2019234");
+    // Back to the number and out again: the number is still new, the typed exchange number stays.
+    number->setFocus();
+    exch->setFocus();
+    EXPECT_EQ(exch->text(), "2019234");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement No Inserted "}));
+    EXPECT_EQ(FindSettlement("SL1234")->nseSettNo, "2019234");
+
+    // A saved number shows its exchange number; moving on to a new number drops that one.
+    number->setFocus();
+    number->setText("1234");
+    exch->setFocus();
+    EXPECT_EQ(exch->text(), "2019234");
+    number->setFocus();
+    number->setText("1235");
+    exch->setFocus();
+    EXPECT_EQ(exch->text(), "");
 }
 
 TEST_F(SettlementWindows, CalendarImportRefusesAMalformedFileWithoutChangingTheSchedule) {
@@ -337,7 +369,7 @@ TEST_F(SettlementWindows, FunctionKeysAndEscActInTheScheduleWindow) {
     QTest::keyClick(number, Qt::Key_F2);  // Refresh
     EXPECT_EQ(number->text(), "");
     QTest::keyClick(number, Qt::Key_F9);  // Save: nothing chosen yet
-    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!"}));
+    EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!\n\"Station Name\" is empty."}));
     QTest::keyClick(number, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());

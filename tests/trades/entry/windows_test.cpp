@@ -84,6 +84,31 @@ TEST_F(TradeEditWindows, ListingFillsTheGridWithBlankRowsAfter) {
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 }
 
+TEST_F(TradeEditWindows, AnSlbDayListsItsTradesAndTheirExchangeLegsAtOnce) {
+    // The day as the transfer leaves it: the client's trade and its leg on the broker's code,
+    // both on FUTSTK as SLB trades are stored.
+    common::session().exchange = QStringLiteral("SLB");
+    const auto slb = [](Trade& x) {
+        x.contract = QStringLiteral("FUTSTKINFY30DEC2026");
+        x.exchange = QStringLiteral("SLB");
+    };
+    trade("A1", 10, 1, slb);
+    trade("BRK", -10, 1, slb);
+    ui::Recorder boxes;
+    TradeEditNew w;
+    EXPECT_EQ(child<QComboBox>(&w, "Combo6")->currentText(), "SLB");
+    EXPECT_EQ(child<QComboBox>(&w, "Combo3")->currentText(), "FUTSTK");
+    list(&w);
+    QTableWidget* g = grid(&w);
+    EXPECT_EQ(g->item(0, 0)->text() + " " + g->item(1, 0)->text(), "A1 BRK");
+    // Narrowed to the contract and the client.
+    child<QLineEdit>(&w, "Text2")->setText("FUTSTKINFY30DEC2026");
+    child<QLineEdit>(&w, "Text3")->setText("A1");
+    list(&w);
+    EXPECT_EQ(g->item(0, 0)->text() + "|" + g->item(1, 0)->text(), "A1|");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+}
+
 TEST_F(TradeEditWindows, RefusedCodeStillGrowsTheGridAndKeepsTheCursor) {
     ui::Recorder boxes;
     TradeEditNew w;

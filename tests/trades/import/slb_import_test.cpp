@@ -27,7 +27,7 @@ TEST_F(SlbImport, StagesEachKindOfLineAndTransfersWhenTheExchangeAsks) {
     const trades::TradeImportResult r = run(fields(file("slb_trades.txt")));
     ASSERT_TRUE(r.committed);
     EXPECT_EQ(r.stagingTable, QStringLiteral("SLBFO16122026"));
-    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully"}));
+    EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion}));
     EXPECT_EQ(r.imported, 6);
     // trade, side, quantity, price, expiry, kind, settlement, reverse settlement and its date, client
     EXPECT_EQ(column("SELECT concat_ws(' ', TRADENO, BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), to_char(EXPIRYDATE, 'DD-MM-YYYY'), FILETYPE, SLBSETTNO, "
@@ -100,7 +100,7 @@ TEST_F(SlbImport, CancelLeavesTheStagingTableBookAndContractsAsTheyWere) {
     boxes.answer(QMessageBox::Cancel);
     const trades::TradeImportResult r = run(fields(file("slb_trades.txt")));
     EXPECT_FALSE(r.committed);
-    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully", "Trade Import is Cancelled!"}));
+    EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion, "Trade Import is Cancelled!"}));
     EXPECT_EQ(rows("SLBFO16122026"), 0);
     EXPECT_EQ(rows("SLBTRNMAST"), 0);
     EXPECT_EQ(rows("CONTRACTS"), 0);

@@ -83,9 +83,11 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
             if (qobject_cast<QProgressDialog*>(top) && top->isVisible() && top->isModal()) covering << top->windowTitle();
     };
     QTest::keyClick(&w, Qt::Key_F9);
-    EXPECT_EQ(boxes.texts(), QStringList({"Trade Imported Successfully"}));
+    EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion}));
     EXPECT_TRUE(covering.isEmpty()) << covering.size();
     EXPECT_EQ(child<QLineEdit>(&w, "Text4")->text(), QStringLiteral("6"));
+    // The run's step captions are gone: the broker's name is back beside "Broker Code".
+    EXPECT_EQ(child<QLabel>(&w, "Label8")->text(), QStringLiteral("BRK Name"));
     auto* problems = child<QTableWidget>(&w, "grdProblems");
     ASSERT_GE(problems->rowCount(), 1);
     EXPECT_EQ(kit::cell(problems, 0, 0) + " " + kit::cell(problems, 0, 3), QStringLiteral("CL1 Disabled"));
