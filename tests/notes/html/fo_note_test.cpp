@@ -133,7 +133,7 @@ TEST_F(FoNote, TheRegulatorsLogoIsQuotedAndChecked) {
     const Case cases[] = {
         {"https://logo.test/sebi.png?a=1&b=2", "<img   align=right src=\"https://logo.test/sebi.png?a=1&amp;b=2\" width=75 height=75>"},
         {"sebi.png", "<img   align=right src=\"sebi.png\" width=75 height=75>"},
-        {nullptr, "<img   align=right src=\"\" width=75 height=75>"},
+        {nullptr, "<tr><td valign=top align=LEFT ><br><br><br><br><br><br>"},  // no picture rather than a broken one
         {"x onerror=alert(1)", nullptr},
         {"https://logo.test/a\" onerror=\"alert(1)", nullptr},
         {"javascript:alert(1)", nullptr},
