@@ -34,12 +34,31 @@ bool companyExists(const QSqlDatabase& db, const QString& owner);
 // db::DbError.
 bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
 
+// The company's owner role: the owner in small letters, a role without login that owns the
+// schema and every object in it. The program's login roles are its members: one per workstation
+// (or per site), none of them superuser. A session of a member takes the role (takeOwnerRole), so
+// what the program creates at run time belongs to the company and not to one workstation.
+QString ownerRoleOf(const QString& owner);
+// Makes the role when missing and hands it the schema and its objects (those another role made
+// too: an earlier set-up as superuser, an installer run), the rights it needs on the shared
+// registry, and CREATE on the database for the shared export schema (which it takes over from a
+// superuser that made it). The setting-up user becomes a member.
+void ensureOwnerRole(const QSqlDatabase& db, const QString& owner);
+// Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
+// the site gives it one) and a member of the owner role. Refuses (std::invalid_argument) a
+// superuser of that name.
+void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
+// On the session's connection: when the session's login role is a member of the owner role and
+// not a superuser, SET ROLE to it. True when it did.
+bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
+
 // The company's query role: the owner in small letters and "_query", a role without login that
 // may read every table of the company but USERFILE. The query window runs the operator's SELECT
 // under it.
 QString queryRoleOf(const QString& owner);
-// Makes the role when missing, gives it its rights (tables made later by the setting-up user
-// included) and makes the setting-up user a member, so sessions of that user may take it.
+// Makes the role when missing, gives it its rights (tables made later by the setting-up user and
+// by the owner role included) and makes the setting-up user a member, so sessions of that user may
+// take it.
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema
