@@ -173,19 +173,37 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner) {
 
 QString queryRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_query"); }
 
+QString queryFunctionOf(const QString& owner) { return db::quoteIdent(queryRoleOf(owner)) + QStringLiteral(".run_query"); }
+
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
     const QString schemaName = db::quoteIdent(owner.trimmed().toLower());
     const QString role = db::quoteIdent(queryRoleOf(owner));
+    const QString ownerRole = db::quoteIdent(ownerRoleOf(owner));
     createRole(db, queryRoleOf(owner), QStringLiteral("NOLOGIN"));
+    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
     db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemaName, role));
     db::execute(db, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schemaName, role));
     db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(schemaName, role));
     if (roleExists(db, ownerRoleOf(owner)))
-        db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %1 GRANT SELECT ON TABLES TO %2")
-                            .arg(schemaName, role, db::quoteIdent(ownerRoleOf(owner))));
+        db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(schemaName, role, ownerRole));
     if (db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("USERFILE")))
         db::execute(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(db::qualified(owner.trimmed().toUpper(), QStringLiteral("USERFILE")), role));
-    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
+    // The function lives in a schema of the query role's own, where nothing else is.
+    db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %1").arg(role));
+    db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(role));
+    db::execute(db, QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1(statement text) RETURNS SETOF record LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = %2, pg_catalog, pg_temp AS $fn$
+BEGIN
+  RETURN QUERY EXECUTE statement;
+END
+$fn$)")
+                        .arg(queryFunctionOf(owner), schemaName));
+    db::execute(db, QStringLiteral("ALTER FUNCTION %1(text) OWNER TO %2").arg(queryFunctionOf(owner), role));
+    db::execute(db, QStringLiteral("REVOKE ALL ON FUNCTION %1(text) FROM PUBLIC").arg(queryFunctionOf(owner)));
+    if (roleExists(db, ownerRoleOf(owner))) {
+        db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(role, ownerRole));
+        db::execute(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(queryFunctionOf(owner), ownerRole));
+    }
 }
 
 }  // namespace schema

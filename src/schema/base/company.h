@@ -54,11 +54,15 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
 
 // The company's query role: the owner in small letters and "_query", a role without login that
 // may read every table of the company but USERFILE. The query window runs the operator's SELECT
-// under it.
+// with its rights through queryFunctionOf, a SECURITY DEFINER function that the query role owns:
+// inside such a function the server refuses every change of role, so nothing in the text can
+// take back the caller's rights.
 QString queryRoleOf(const QString& owner);
-// Makes the role when missing, gives it its rights (tables made later by the setting-up user and
-// by the owner role included) and makes the setting-up user a member, so sessions of that user may
-// take it.
+// The schema-qualified name of that function (in the query role's own schema of that name); it
+// takes the statement to run and returns its rows as records.
+QString queryFunctionOf(const QString& owner);
+// Makes the role, its schema and its function when missing, gives the role its rights (tables the
+// owner role makes later included) and lets the owner role call the function.
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema
