@@ -4,6 +4,7 @@
 
 #include "common/session.h"
 #include "platform/files/text_files.h"
+#include "schema/base/company.h"
 
 namespace app {
 
@@ -66,6 +67,9 @@ void openSessionConnection(const DbListRow& row, const credentials::CredentialSe
     p.user = set.user;
     p.password = set.password;
     s.Con1 = db::openConnection(kSessionConnection, p);
+    // A workstation's login role works as the company's owner role, so what it makes at run time
+    // belongs to the company, not to the workstation.
+    if (isPlainOwner(s.user)) schema::takeOwnerRole(s.Con1, s.user);
 }
 
 QString CompanyRow::address() const {

@@ -17,6 +17,7 @@
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "schema/base/company.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ protected:
         SessionSuite::SetUpTestSuite();
         role_ = QString("vt_conn_%1").arg(QCoreApplication::applicationPid());
         db::execute(db(), QString("DROP ROLE IF EXISTS %1").arg(role_));
-        db::execute(db(), QString("CREATE ROLE %1 LOGIN SUPERUSER PASSWORD '%2'").arg(role_, kGood));
+        // A workstation's login role, as a site makes it: no superuser, a member of the owner role.
+        schema::ensureLoginRole(db(), owner(), role_);
+        db::execute(db(), QString("ALTER ROLE %1 PASSWORD '%2'").arg(role_, kGood));
         // The local service reaches the server on its socket (trusted), the network one on
         // 127.0.0.1 where passwords are checked; the third names a port where nothing listens,
         // the fourth a database the server does not have.
@@ -102,6 +105,18 @@ TEST_F(CompanyList, ARefusedPasswordMovesOnToTheNextSetAndTheSessionStarts) {
     EXPECT_EQ(window("DbList"), nullptr);
     EXPECT_NE(window("login"), nullptr);
     EXPECT_EQ(ends, 0);
+
+    // The session has no superuser's rights: it works as the company's owner role, so what its
+    // schema steps made belongs to the company, and the server's files are out of its reach.
+    EXPECT_FALSE(db::scalar(s.Con1, "SELECT rolsuper FROM pg_roles WHERE rolname = session_user").toBool());
+    EXPECT_EQ(db::scalar(s.Con1, "SELECT current_user").toString(), owner().toLower());
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM pg_tables WHERE schemaname = lower(?) AND tableowner <> lower(?)", {owner(), owner()}).toInt(), 0);
+    try {
+        db::scalar(s.Con1, "SELECT pg_read_file('PG_VERSION')");
+        ADD_FAILURE() << "a server file was read";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+    }
 }
 
 TEST_F(CompanyList, AllSetsRefusedEndsTheProgram) {

@@ -39,7 +39,7 @@ QStringList dumpArguments(const QSqlDatabase& con, const DumpSpec& spec) {
     if (spec.only.isEmpty()) args << QStringLiteral("--schema=") + dump::exactName(schemaName());
     for (const QString& t : spec.only) args << QStringLiteral("--table=") + tablePattern(t);
     for (const QString& t : spec.leftOut) args << QStringLiteral("--exclude-table=") + tablePattern(t);
-    args << QStringLiteral("--file=") + spec.file << QStringLiteral("--dbname=") + dump::conninfo(targetOf(con));
+    args << QStringLiteral("--dbname=") + dump::conninfo(targetOf(con));
     return args;
 }
 
@@ -71,9 +71,8 @@ DumpJob::DumpJob(const QSqlDatabase& con, DumpSpec spec, QString program, std::u
       arguments_(dumpArguments(con, spec_)),
       user_(targetOf(con).user),
       lock_(std::move(lock)) {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        const QString out = QString::fromLocal8Bit(process_.readAllStandardOutput() + process_.readAllStandardError()).trimmed();
+        const QString out = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
         if (!out.isEmpty()) appendLog(out + QLatin1Char('\n'));
         if (cancelled_) end(false, QStringLiteral("cancelled by the operator"));
         else if (status != QProcess::NormalExit) end(false, QStringLiteral("%1 stopped").arg(QFileInfo(program_).fileName()));
@@ -106,21 +105,29 @@ bool DumpJob::start() {
     }
     log.write((program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n')).toLocal8Bit());
     log.close();
-    passFile_ = std::make_unique<QTemporaryFile>();
+    passFile_ = std::make_unique<dump::PasswordFile>();
     QProcessEnvironment env;
     QString error;
     if (!dump::toolEnvironment(user_, credentials::passwordOfUser(user_), *passFile_, env, &error)) {
         end(false, error);
         return false;
     }
+    try {
+        files::AtomicFile::sweepLeftovers(spec_.file);
+        dumpFile_ = std::make_unique<files::AtomicFile>(spec_.file, files::AtomicFile::Access::Private);
+    } catch (const files::FileError& e) {
+        end(false, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
     process_.setProcessEnvironment(env);
     process_.setStandardInputFile(QProcess::nullDevice());
+    process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    dump::wireChild(process_, dumpFile_->descriptor(), *passFile_);
     process_.start(program_, arguments_);
     if (!process_.waitForStarted()) {
         end(false, QStringLiteral("%1 could not be started: %2").arg(program_, process_.errorString()));
         return false;
     }
-    started_ = true;
     return true;
 }
 
@@ -130,14 +137,24 @@ void DumpJob::cancel() {
     process_.kill();
 }
 
-void DumpJob::end(bool ok, const QString& reason) {
+void DumpJob::end(bool ok, const QString& why) {
     if (ended_) return;
     ended_ = true;
+    QString reason = why;
+    passFile_.reset();  // the password file goes as soon as the tool has ended
+    // A good dump takes the file's place; a failed one leaves no partial file to be carried to a
+    // branch, and the last good dump where it was.
+    if (ok && dumpFile_) {
+        try {
+            dumpFile_->commit();
+        } catch (const files::FileError& e) {
+            ok = false;
+            reason = QString::fromLocal8Bit(e.what());
+        }
+    }
+    dumpFile_.reset();
     ok_ = ok;
     reason_ = reason;
-    passFile_.reset();  // the password file goes as soon as the tool has ended
-    // A failed dump leaves no partial file to be carried to a branch.
-    if (!ok && started_) QFile::remove(spec_.file);
     appendLog((ok ? successLine() : failureLine(reason)) + QLatin1Char('\n'));
     lock_.reset();
     emit finished(ok, reason);

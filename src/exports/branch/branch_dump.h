@@ -2,7 +2,8 @@
 // The dump of the export schema by the server's own dump tool, in its custom format, which the
 // branch installation restores with pg_restore. The tool runs as the session's role through libpq's
 // service and password files; a password from the installation's credential store goes through a
-// private password file that lives while the tool runs. The program writes the log: the command
+// password file held in memory only. The dump is written 0600 under a temporary name beside the
+// file and renamed over it when the tool has succeeded: a failed run keeps the last good dump. The program writes the log: the command
 // line, the tool's messages and a last line "Export terminated successfully" or "Export terminated
 // unsuccessfully: <reason>".
 
@@ -12,10 +13,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <memory>
 
 #include "exports/branch/branch_export.h"
+#include "platform/files/text_files.h"
+#include "platform/process/dump.h"
 
 namespace exports::branch {
 
@@ -28,7 +30,8 @@ struct DumpSpec {
 };
 
 // The tool's arguments (never a password): custom format, no owners or rights, the export schema
-// (or its named tables), the file, and the session's connection as service and user.
+// (or its named tables), and the session's connection as service and user. The dump goes to the
+// tool's standard output.
 QStringList dumpArguments(const QSqlDatabase& con, const DumpSpec& spec);
 
 // The dump tool of the server's major version: the Debian server's own binary folder first, else
@@ -70,9 +73,9 @@ private:
     QStringList arguments_;
     QString user_;
     std::unique_ptr<ExportLock> lock_;
-    std::unique_ptr<QTemporaryFile> passFile_;
+    std::unique_ptr<dump::PasswordFile> passFile_;
+    std::unique_ptr<files::AtomicFile> dumpFile_;
     QProcess process_;
-    bool started_ = false;
     bool cancelled_ = false;
     bool ended_ = false;
     bool ok_ = false;

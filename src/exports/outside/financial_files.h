@@ -11,8 +11,11 @@ namespace outside {
 
 // Writes the range's unexported PARTYTRN entries in date order, one line each, and flags exactly
 // those entries as exported, in one transaction: the entries are locked as they are flagged (a
-// second run waits, then finds them flagged), the file is put in place before the commit, and a
-// failure before it flags nothing and leaves no file. Returns the entries written.
+// second run waits, then finds them flagged). The file is written beside its target and put in
+// place once the flags have committed; a failure before that flags nothing and leaves the target
+// as it was, and a connection lost at the commit (whose outcome is unknown) puts the file in place
+// all the same. A run that finds no entry leaves an existing file alone (an empty file is made
+// only where none was). Returns the entries written.
 qint64 writeJournalFile(const QSqlDatabase& db, const QString& owner, const QDate& from, const QDate& to, const QString& path,
                         const std::function<void(qint64)>& progress = {});
 

@@ -243,6 +243,16 @@ QByteArray parameterText(const QVariant& value) {
     }
 }
 
+// The failed result as a DbError (the result is freed).
+[[noreturn]] void throwFailed(PGconn* conn, PGresult* res, const QString& sql, bool inTransaction) {
+    QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+    if (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD) state = kConnectionFailure;
+    DbError err(state, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed(), sql);
+    noteLostConnection(err, conn, inTransaction);
+    PQclear(res);
+    throw err;
+}
+
 }  // namespace
 
 int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args) {
@@ -259,17 +269,29 @@ int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList
     PGresult* res = PQexecParams(conn, numberedPlaceholders(sql).constData(), static_cast<int>(values.size()), nullptr,
                                  values.data(), nullptr, nullptr, 0);
     const ExecStatusType st = PQresultStatus(res);
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        QString state = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_SQLSTATE));
-        if (state.isEmpty() && PQstatus(conn) == CONNECTION_BAD) state = kConnectionFailure;
-        DbError err(state, QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(conn)).trimmed(), sql);
-        noteLostConnection(err, conn, inTransaction);
-        PQclear(res);
-        throw err;
-    }
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throwFailed(conn, res, sql, inTransaction);
     const int rows = QByteArray(PQcmdTuples(res)).toInt();
     PQclear(res);
     return rows;
+}
+
+std::vector<ResultColumn> describeQuery(const QSqlDatabase& db, const QString& sql) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), sql);
+    const bool inTransaction = transactionOpen(conn);
+    const auto check = [&](PGresult* res) {
+        if (PQresultStatus(res) != PGRES_COMMAND_OK) throwFailed(conn, res, sql, inTransaction);
+    };
+    // The unnamed statement: the driver names its own, so this one disturbs none of them.
+    PGresult* res = PQprepare(conn, "", sql.toUtf8().constData(), 0, nullptr);
+    check(res);
+    PQclear(res);
+    res = PQdescribePrepared(conn, "");
+    check(res);
+    std::vector<ResultColumn> out;
+    for (int c = 0; c < PQnfields(res); ++c) out.push_back({QString::fromUtf8(PQfname(res, c)), PQftype(res, c), PQfmod(res, c)});
+    PQclear(res);
+    return out;
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {

@@ -128,6 +128,16 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args
 // Query; returns the rows it touched (or returned). Throws DbError.
 int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
 
+// The columns a query would return, as the server describes it without running it (parsed and
+// analysed only, so nothing in the text is executed): name, type oid and type modifier. Throws
+// DbError as the query itself would on a parse error or a missing table.
+struct ResultColumn {
+    QString name;
+    unsigned int type = 0;
+    int typmod = -1;
+};
+std::vector<ResultColumn> describeQuery(const QSqlDatabase& db, const QString& sql);
+
 // BEGIN on construction; ROLLBACK on destruction unless commit() was called.
 class Transaction {
 public:

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -125,15 +126,23 @@ QStringList readAnsiLines(const QString& path) {
 
 void writeAnsiText(const QString& path, const QString& text, bool append) { writeAnsiBytes(path, toWindows1252(text), append); }
 
-AtomicFile::AtomicFile(const QString& path) : path_(path) {
+namespace {
+QString tempPattern() { return QStringLiteral(".%1.tmp"); }
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& path, Access access, Place place) : path_(path), place_(place) {
+    const mode_t mode = access == Access::Private ? 0600 : 0666;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp_ = path + tempPattern().arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ < 0 && (errno != EEXIST || attempt > 8)) {
             temp_.clear();
             fail();
         }
     }
+    // A writer holds its temporary file locked while it lives (a child writing through the
+    // descriptor too), so a sweep never takes a file that is still being written.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 AtomicFile::~AtomicFile() {
@@ -150,13 +159,19 @@ void AtomicFile::write(const QByteArray& bytes) {
     }
 }
 
+void AtomicFile::finish() {
+    if (finished_) return;
+    // Under a DeferredFlush the scope puts the file on disk before it renames it.
+    if (!DeferredFlush::active() && ::fdatasync(fd_) != 0) fail();
+    finished_ = true;
+}
+
 void AtomicFile::commit() {
-    const bool deferred = DeferredFlush::active();
-    if (!deferred && ::fdatasync(fd_) != 0) fail();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail();
-    if (deferred) {
+    finish();
+    if (DeferredFlush::active() && place_ == Place::Replace) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) fail();
         // What would refuse the rename is met now, not after the run has gone on.
         if (QFileInfo(path_).isDir()) {
             errno = EISDIR;
@@ -167,8 +182,28 @@ void AtomicFile::commit() {
         DeferredFlush::hold(temp, path_);
         return;
     }
-    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) != 0) fail();
+    if (DeferredFlush::active() && ::fdatasync(fd_) != 0) fail();  // a file put in place at once
+    const QByteArray temp = QFile::encodeName(temp_), target = QFile::encodeName(path_);
+    if (place_ == Place::Replace) {
+        if (std::rename(temp.constData(), target.constData()) != 0) fail();
+    } else if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        // A file system without the no-replace rename: a hard link is made only where no file is.
+        if (errno != EINVAL && errno != ENOSYS) fail();
+        if (::link(temp.constData(), target.constData()) != 0) fail();
+        ::unlink(temp.constData());
+    }
     temp_.clear();  // it is the target now
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail();
+}
+
+QString AtomicFile::keep() {
+    const QString kept = temp_;
+    temp_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return kept;
 }
 
 void AtomicFile::fail() {
@@ -185,6 +220,22 @@ const QRegularExpression& temporaryPattern() {
 bool isTemporaryName(const QString& fileName, const QString& target) {
     const QRegularExpressionMatch m = temporaryPattern().match(fileName);
     return m.hasMatch() && (target.isEmpty() || m.captured(1) == target);
+}
+
+int AtomicFile::sweepLeftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QString stem = target.fileName();
+    int removed = 0;
+    const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name, stem)) continue;
+        const QByteArray file = QFile::encodeName(target.absoluteDir().filePath(name));
+        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(file.constData()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 int sweepTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owns, int idleSeconds) {
@@ -312,7 +363,7 @@ QByteArray ansiLines(const QStringList& lines) {
 
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append) { writeAnsiBytes(path, ansiLines(lines), append); }
 
-LineFile::LineFile(const QString& path, Encoding encoding) : encoding_(encoding), file_(path) {
+LineFile::LineFile(const QString& path, Encoding encoding, AtomicFile::Access access) : encoding_(encoding), file_(path, access) {
     if (encoding_ == Encoding::Utf16) buffer_.append("\xFF\xFE", 2);
 }
 
@@ -338,6 +389,11 @@ void LineFile::flush() {
     if (buffer_.isEmpty()) return;
     file_.write(buffer_);
     buffer_.clear();
+}
+
+void LineFile::finish() {
+    flush();
+    file_.finish();
 }
 
 void LineFile::commit() {

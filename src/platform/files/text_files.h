@@ -29,26 +29,46 @@ void writeAnsiLines(const QString& path, const QStringList& lines, bool append =
 // The bytes writeAnsiLines writes for the lines.
 QByteArray ansiLines(const QStringList& lines);
 
-// A file written beside its target ("<target>.<8 hex digits>.tmp") and renamed over it once it is
-// on disk, so a reader never meets it half written and a power loss never leaves it empty under
-// its name: commit() flushes it and renames it, or, while a DeferredFlush lives, hands it to the
-// scope. The new file gets the usual mode of a created file (0666 less the umask). Destroyed
-// without commit(), it leaves the target as it was. Throws FileError.
+// A file written beside its target and renamed over it once it is on disk, so a reader never
+// meets it half written and a power loss never leaves it empty under its name: commit() flushes
+// it and renames it, or, while a DeferredFlush lives, hands it to the scope. The temporary name is
+// "<target>.<8 hex digits>.tmp", made exclusively (never an existing file, never through a link).
+// A shared file gets the usual mode of a created file (0666 less the umask); a private one (client
+// data, secrets) 0600. A file that must not replace one (Place::New) is put in place at once, and
+// only when no file of the target's name exists. Destroyed without commit(), it leaves the target
+// as it was. While it is open it holds a lock on its temporary file, by which sweepLeftovers tells
+// the leftover of a run that was killed from a file still being written. Throws FileError.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    enum class Access { Shared, Private };
+    enum class Place { Replace, New };
+    explicit AtomicFile(const QString& path, Access access = Access::Shared, Place place = Place::Replace);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     void write(const QByteArray& bytes);
+    // Everything written is on disk under the temporary name (under a DeferredFlush, once the
+    // scope settles); commit() then only renames.
+    void finish();
     void commit();
+    // Leaves the temporary file where it is, finished, and returns its name: for a file that
+    // must not be lost when it cannot be put in place.
+    QString keep();
     const QString& path() const { return path_; }
+    // The temporary file's descriptor, for a child process that writes the file itself.
+    int descriptor() const { return fd_; }
+
+    // Removes the temporary files of the target that no live writer holds (left by a run that was
+    // killed); returns how many.
+    static int sweepLeftovers(const QString& path);
 
 private:
     [[noreturn]] void fail();
     QString path_;
     QString temp_;
     int fd_ = -1;
+    Place place_;
+    bool finished_ = false;
 };
 
 // True for the name of an AtomicFile's temporary file of a target called `target` ("" for any).
@@ -96,15 +116,19 @@ private:
 class LineFile {
 public:
     enum class Encoding { Ansi, Utf16 };
-    LineFile(const QString& path, Encoding encoding);
+    LineFile(const QString& path, Encoding encoding, AtomicFile::Access access = AtomicFile::Access::Shared);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
 
     void line(const QString& text);
     qint64 lines() const { return lines_; }
+    // Writes what is left to disk under the temporary name.
+    void finish();
     // Writes what is left and puts the file in place.
     void commit();
+    // AtomicFile::keep.
+    QString keep() { return file_.keep(); }
 
 private:
     void flush();

@@ -4,7 +4,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/text_files.h"
 
 namespace dump {
 
@@ -59,20 +68,47 @@ QString exactName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool toolEnvironment(const QString& user, const QString& password, QTemporaryFile& passFile, QProcessEnvironment& env,
-                     QString* error) {
+PasswordFile::~PasswordFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool PasswordFile::open(const QString& user, const QString& password, QString* error) {
+    const QByteArray line = QStringLiteral("*:*:*:%1:%2\n").arg(passField(user), passField(password)).toUtf8();
+    fd_ = ::memfd_create("pgpass", MFD_CLOEXEC);
+    // libpq takes a password file only when it is a plain file that no one else may read.
+    bool ok = fd_ >= 0 && ::fchmod(fd_, 0600) == 0;
+    for (qsizetype done = 0; ok && done < line.size();) {
+        const ssize_t n = ::write(fd_, line.constData() + done, static_cast<size_t>(line.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    if (!ok) {
+        if (error) *error = QStringLiteral("The password file cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    return ok;
+}
+
+QString PasswordFile::path() const { return QStringLiteral("/dev/fd/%1").arg(fd_); }
+
+bool toolEnvironment(const QString& user, const QString& password, PasswordFile& passFile, QProcessEnvironment& env, QString* error) {
     env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSWORD"));
     if (password.isEmpty()) return true;
-    if (!passFile.open()) {  // created with owner-only rights
-        if (error) *error = QStringLiteral("The password file cannot be written: %1").arg(passFile.errorString());
-        return false;
-    }
-    passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    passFile.write(QStringLiteral("*:*:*:%1:%2\n").arg(passField(user), passField(password)).toUtf8());
-    passFile.flush();
-    env.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
+    if (!passFile.open(user, password, error)) return false;
+    env.insert(QStringLiteral("PGPASSFILE"), passFile.path());
     return true;
+}
+
+void wireChild(QProcess& process, int output, const PasswordFile& passFile) {
+    const int pass = passFile.descriptor();
+    // Runs in the child between fork and exec: system calls only.
+    process.setChildProcessModifier([output, pass] {
+        if (output >= 0) ::dup2(output, STDOUT_FILENO);
+        if (pass >= 0) ::fcntl(pass, F_SETFD, 0);
+    });
 }
 
 int toolMajorVersion(const QString& program) {
@@ -84,25 +120,34 @@ int toolMajorVersion(const QString& program) {
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QStringList schemaDumpArguments(const Target& t, const QString& schema, const QString& file) {
+QStringList schemaDumpArguments(const Target& t, const QString& schema) {
     return {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--schema=") + exactName(schema),
-            QStringLiteral("--file=") + file, QStringLiteral("--dbname=") + conninfo(t)};
+            QStringLiteral("--dbname=") + conninfo(t)};
 }
 
 Outcome dumpSchema(const Target& t, const QString& schema, const QString& file, const QString& password, const QString& program) {
     Outcome out;
     QProcess p;
     QProcessEnvironment env;
-    QTemporaryFile passFile;
+    PasswordFile passFile;
     if (!toolEnvironment(t.user, password, passFile, env, &out.errorText)) return out;
+    std::unique_ptr<files::AtomicFile> dumpFile;
+    try {
+        files::AtomicFile::sweepLeftovers(file);
+        dumpFile = std::make_unique<files::AtomicFile>(file, files::AtomicFile::Access::Private, files::AtomicFile::Place::New);
+    } catch (const files::FileError& e) {
+        out.errorText = QString::fromLocal8Bit(e.what());
+        return out;
+    }
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, schemaDumpArguments(t, schema, file));
+    p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    p.setStandardInputFile(QProcess::nullDevice());
+    wireChild(p, dumpFile->descriptor(), passFile);
+    p.start(program, schemaDumpArguments(t, schema));
     if (!p.waitForStarted()) {
         out.errorText = QStringLiteral("%1 could not be started: %2").arg(program, p.errorString());
         return out;
     }
-    p.closeWriteChannel();
     p.waitForFinished(-1);
     out.errorText = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit) {
@@ -110,9 +155,14 @@ Outcome dumpSchema(const Target& t, const QString& schema, const QString& file, 
         return out;
     }
     out.exitCode = p.exitCode();
-    out.ok = out.exitCode == 0;
-    // A failed dump leaves no partial file behind to be taken for a backup.
-    if (!out.ok) QFile::remove(file);
+    if (out.exitCode != 0) return out;  // the temporary file goes with dumpFile: nothing to take for a backup
+    try {
+        dumpFile->commit();
+    } catch (const files::FileError& e) {
+        out.errorText = QString::fromLocal8Bit(e.what());
+        return out;
+    }
+    out.ok = true;
     return out;
 }
 

@@ -83,24 +83,127 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
     return true;
 }
 
+namespace {
+
+bool roleExists(const QSqlDatabase& db, const QString& role) {
+    return db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {role});
+}
+
+void createRole(const QSqlDatabase& db, const QString& role, const QString& options) {
+    if (roleExists(db, role)) return;
+    try {
+        db::execute(db, QStringLiteral("CREATE ROLE %1 %2").arg(db::quoteIdent(role), options));
+    } catch (const db::DbError& e) {
+        if (e.sqlState() != QLatin1String("42710")) throw;  // made meanwhile by another set-up
+    }
+}
+
+// Hands every table, view, sequence, function and type of the schema to the role.
+void handOver(const QSqlDatabase& db, const QString& schemaName, const QString& role) {
+    db::execute(db, QStringLiteral(R"(DO $do$
+DECLARE
+  ns oid := %1::regnamespace;
+  r oid := %2::regrole;
+  o record;
+BEGIN
+  EXECUTE format('ALTER SCHEMA %I OWNER TO %I', %1, %2);
+  FOR o IN SELECT c.oid::regclass AS name, c.relkind FROM pg_class c
+           WHERE c.relnamespace = ns AND c.relowner <> r AND c.relkind IN ('r', 'p', 'v', 'm', 'f') LOOP
+    EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                   WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END, o.name, %2);
+  END LOOP;
+  -- Sequences of a table's column went with their table.
+  FOR o IN SELECT c.oid::regclass AS name FROM pg_class c WHERE c.relnamespace = ns AND c.relowner <> r AND c.relkind = 'S' LOOP
+    EXECUTE format('ALTER SEQUENCE %s OWNER TO %I', o.name, %2);
+  END LOOP;
+  FOR o IN SELECT p.oid::regprocedure AS name, p.prokind FROM pg_proc p WHERE p.pronamespace = ns AND p.proowner <> r LOOP
+    EXECUTE format('ALTER %s %s OWNER TO %I', CASE o.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE' ELSE 'FUNCTION' END,
+                   o.name, %2);
+  END LOOP;
+  FOR o IN SELECT t.oid::regtype AS name FROM pg_type t LEFT JOIN pg_class c ON c.oid = t.typrelid
+           WHERE t.typnamespace = ns AND t.typowner <> r AND (t.typtype IN ('e', 'd', 'r') OR c.relkind = 'c') LOOP
+    EXECUTE format('ALTER TYPE %s OWNER TO %I', o.name, %2);
+  END LOOP;
+END
+$do$)")
+                        .arg(db::withLiterals(db, QStringLiteral("?"), {schemaName}), db::withLiterals(db, QStringLiteral("?"), {role})));
+}
+
+}  // namespace
+
+QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
+
+void ensureOwnerRole(const QSqlDatabase& db, const QString& owner) {
+    const QString role = ownerRoleOf(owner);
+    const QString quoted = db::quoteIdent(role);
+    createRole(db, role, QStringLiteral("NOLOGIN"));
+    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
+    handOver(db, role, role);
+    // The registry of segment databases, shared by the companies of the database.
+    db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(quoted));
+    db::execute(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA system TO %1").arg(quoted));
+    // The export schema of the branch export, which the program makes when it first exports.
+    db::execute(db, QStringLiteral("DO $do$ BEGIN EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), %1); END $do$")
+                        .arg(db::withLiterals(db, QStringLiteral("?"), {role})));
+    const QString exportSchema = QStringLiteral("sys$exp");
+    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
+                                      "WHERE n.nspname = ? AND r.rolsuper"),
+                   {exportSchema}))
+        handOver(db, exportSchema, role);
+}
+
+void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
+    const QString name = login.trimmed().toLower();
+    db::quoteIdent(name);
+    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND rolsuper"), {name}))
+        throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
+    createRole(db, name, QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE"));
+    db::execute(db, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRoleOf(owner)), db::quoteIdent(name)));
+}
+
+bool takeOwnerRole(const QSqlDatabase& db, const QString& owner) {
+    const QString role = ownerRoleOf(owner);
+    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles r, pg_catalog.pg_roles me WHERE r.rolname = ? "
+                                       "AND me.rolname = session_user AND NOT me.rolsuper AND pg_has_role(session_user, r.oid, 'MEMBER')"),
+                    {role}))
+        return false;
+    db::execute(db, QStringLiteral("SET ROLE %1").arg(db::quoteIdent(role)));
+    return true;
+}
+
 QString queryRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_query"); }
+
+QString queryFunctionOf(const QString& owner) { return db::quoteIdent(queryRoleOf(owner)) + QStringLiteral(".run_query"); }
 
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
     const QString schemaName = db::quoteIdent(owner.trimmed().toLower());
     const QString role = db::quoteIdent(queryRoleOf(owner));
-    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {queryRoleOf(owner)})) {
-        try {
-            db::execute(db, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
-        } catch (const db::DbError& e) {
-            if (e.sqlState() != QLatin1String("42710")) throw;  // made meanwhile by another set-up
-        }
-    }
+    const QString ownerRole = db::quoteIdent(ownerRoleOf(owner));
+    createRole(db, queryRoleOf(owner), QStringLiteral("NOLOGIN"));
+    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
     db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemaName, role));
     db::execute(db, QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schemaName, role));
     db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(schemaName, role));
+    if (roleExists(db, ownerRoleOf(owner)))
+        db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %3 IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(schemaName, role, ownerRole));
     if (db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("USERFILE")))
         db::execute(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(db::qualified(owner.trimmed().toUpper(), QStringLiteral("USERFILE")), role));
-    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
+    // The function lives in a schema of the query role's own, where nothing else is.
+    db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %1").arg(role));
+    db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(role));
+    db::execute(db, QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1(statement text) RETURNS SETOF record LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = %2, pg_catalog, pg_temp AS $fn$
+BEGIN
+  RETURN QUERY EXECUTE statement;
+END
+$fn$)")
+                        .arg(queryFunctionOf(owner), schemaName));
+    db::execute(db, QStringLiteral("ALTER FUNCTION %1(text) OWNER TO %2").arg(queryFunctionOf(owner), role));
+    db::execute(db, QStringLiteral("REVOKE ALL ON FUNCTION %1(text) FROM PUBLIC").arg(queryFunctionOf(owner)));
+    if (roleExists(db, ownerRoleOf(owner))) {
+        db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(role, ownerRole));
+        db::execute(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(queryFunctionOf(owner), ownerRole));
+    }
 }
 
 }  // namespace schema

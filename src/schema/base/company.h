@@ -34,12 +34,35 @@ bool companyExists(const QSqlDatabase& db, const QString& owner);
 // db::DbError.
 bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
 
+// The company's owner role: the owner in small letters, a role without login that owns the
+// schema and every object in it. The program's login roles are its members: one per workstation
+// (or per site), none of them superuser. A session of a member takes the role (takeOwnerRole), so
+// what the program creates at run time belongs to the company and not to one workstation.
+QString ownerRoleOf(const QString& owner);
+// Makes the role when missing and hands it the schema and its objects (those another role made
+// too: an earlier set-up as superuser, an installer run), the rights it needs on the shared
+// registry, and CREATE on the database for the shared export schema (which it takes over from a
+// superuser that made it). The setting-up user becomes a member.
+void ensureOwnerRole(const QSqlDatabase& db, const QString& owner);
+// Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
+// the site gives it one) and a member of the owner role. Refuses (std::invalid_argument) a
+// superuser of that name.
+void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
+// On the session's connection: when the session's login role is a member of the owner role and
+// not a superuser, SET ROLE to it. True when it did.
+bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
+
 // The company's query role: the owner in small letters and "_query", a role without login that
 // may read every table of the company but USERFILE. The query window runs the operator's SELECT
-// under it.
+// with its rights through queryFunctionOf, a SECURITY DEFINER function that the query role owns:
+// inside such a function the server refuses every change of role, so nothing in the text can
+// take back the caller's rights.
 QString queryRoleOf(const QString& owner);
-// Makes the role when missing, gives it its rights (tables made later by the setting-up user
-// included) and makes the setting-up user a member, so sessions of that user may take it.
+// The schema-qualified name of that function (in the query role's own schema of that name); it
+// takes the statement to run and returns its rows as records.
+QString queryFunctionOf(const QString& owner);
+// Makes the role, its schema and its function when missing, gives the role its rights (tables the
+// owner role makes later included) and lets the owner role call the function.
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema

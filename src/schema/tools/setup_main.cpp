@@ -7,7 +7,9 @@
 // (default ADMIN), VELMORA_ADMIN_PASSWORD (asked for on the terminal when unset),
 // VELMORA_SERVICE (the data source written to dblist.dbl; default PGSERVICE, else "velmora"),
 // VELMORA_SERVICE_FILE (when set, the service entry is written there from PGHOST, PGPORT,
-// PGDATABASE and PGUSER; never a password).
+// PGDATABASE and PGUSER, or VELMORA_LOGIN_ROLE; never a password), VELMORA_LOGIN_ROLE (when set, a
+// login role of that name without superuser is made a member of the company's owner role, and the
+// service entry names it).
 // Options: --no-list leaves dblist.dbl alone (the test template).
 
 #include <QCoreApplication>
@@ -86,12 +88,12 @@ void checkDatabase(const QSqlDatabase& db) {
         err() << "warning: the database sorts by " << collation << ", not by the C collation; lists may come out in another order\n";
 }
 
-void writeService(const QString& service) {
+void writeService(const QString& service, const QString& login) {
     const QString file = env("VELMORA_SERVICE_FILE");
     if (file.isEmpty()) return;
     QList<QPair<QString, QString>> keys;
     for (const auto& [key, var] : {std::pair{"host", "PGHOST"}, {"port", "PGPORT"}, {"dbname", "PGDATABASE"}, {"user", "PGUSER"}}) {
-        const QString v = env(var);
+        const QString v = qstrcmp(key, "user") == 0 && !login.isEmpty() ? login : env(var);
         if (!v.isEmpty()) keys.append({QString::fromLatin1(key), v});
     }
     schema::writeServiceEntry(file, service, keys);
@@ -140,10 +142,13 @@ int run(const QStringList& args) {
         err() << failed << " installer step(s) failed on " << s.owner << "\n";
         return 1;
     }
+    schema::ensureOwnerRole(db, s.owner);
     schema::ensureQueryRole(db, s.owner);
+    const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
+    if (!login.isEmpty()) schema::ensureLoginRole(db, s.owner, login);
     if (list) {
         const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
-        writeService(service);
+        writeService(service, login);
         const QString name = created ? s.companyName
                                      : db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
         if (schema::addToCompanyList(files::programFile(QStringLiteral("dblist.dbl")), name, service, s.owner))

@@ -1,7 +1,6 @@
 #include "trades/utilities/query_builder.h"
 
 #include <QRegularExpression>
-#include <QSqlRecord>
 
 #include "common/refusal.h"
 #include "platform/db/db.h"
@@ -38,27 +37,56 @@ QueryOutcome runQuery(const QSqlDatabase& db, const QString& owner, const QStrin
     if (q.contains(QLatin1Char(';'))) throw refusal(QStringLiteral("One query at a time: the text holds more than one statement."));
     static const QRegularExpression select(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(q).hasMatch()) throw refusal(QStringLiteral("Only a query (SELECT or WITH) can be run here."));
-    const QString role = schema::queryRoleOf(owner);
-    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND pg_has_role(current_user, oid, 'MEMBER')"), {role}))
-        throw refusal(QStringLiteral("The query role %1 is missing: run scripts/new-company %2 again.").arg(role, owner.toUpper()));
+    const QString function = schema::queryFunctionOf(owner);
+    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_proc p WHERE p.oid = to_regprocedure(?) "
+                                       "AND has_function_privilege(p.oid, 'EXECUTE')"),
+                    {function + QStringLiteral("(text)")}))
+        throw refusal(QStringLiteral("The query role %1 is missing: run scripts/new-company %2 again.").arg(schema::queryRoleOf(owner), owner.toUpper()));
 
     QueryOutcome out;
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("SET TRANSACTION READ ONLY"));
-    db::execute(db, QStringLiteral("SET LOCAL ROLE %1").arg(db::quoteIdent(role)));
     db::execute(db, QStringLiteral("SELECT set_config('search_path', ?, true)"), {db::quoteIdent(owner.toLower()) + QStringLiteral(", pg_catalog")});
     try {
+        // The text runs inside the query role's function, where the server refuses any change of
+        // role: its rights are the query role's whatever the text calls. The columns come from the
+        // server's description of the query, which runs nothing; each is cast to the type
+        // described (a domain to its base type, a bare record to text) so the rows match it.
+        const QString inner = QStringLiteral("SELECT * FROM (\n%1\n) AS q").arg(q);
+        const std::vector<db::ResultColumn> columns = db::describeQuery(db, inner);
+        if (columns.empty()) throw refusal(QStringLiteral("The query returns no columns."));
+        QStringList oids, mods, aliases;
+        for (const db::ResultColumn& c : columns) {
+            oids << QString::number(c.type);
+            mods << QString::number(c.typmod);
+            aliases << QStringLiteral("c%1").arg(aliases.size() + 1);
+        }
+        QStringList casts, definitions;
+        {
+            // Gone before the query runs: a statement freed after the query failed would be
+            // refused by the aborted transaction.
+            db::Query types(db, QStringLiteral("SELECT CASE WHEN t.typtype = 'p' THEN 'text' ELSE format_type(c.oid, c.mod) END "
+                                               "FROM unnest(?::oid[], ?::int[]) WITH ORDINALITY AS c(oid, mod, n) "
+                                               "JOIN pg_catalog.pg_type t ON t.oid = c.oid ORDER BY c.n"),
+                            {QStringLiteral("{%1}").arg(oids.join(QLatin1Char(','))), QStringLiteral("{%1}").arg(mods.join(QLatin1Char(',')))});
+            while (types.next()) {
+                const QString alias = aliases.at(casts.size());
+                casts << QStringLiteral("q.%1::%2").arg(alias, types.text(0));
+                definitions << alias + QLatin1Char(' ') + types.text(0);
+            }
+        }
         // As a subquery the text is one query whatever it holds, and the limit bounds what comes back.
-        db::Query rows(db, QStringLiteral("SELECT * FROM (\n%1\n) AS q LIMIT %2").arg(q, QString::number(kQueryRowLimit + 1)));
-        const QSqlRecord record = rows.raw().record();
-        for (int c = 0; c < record.count(); ++c) out.headers << record.fieldName(c).toUpper();
+        const QString statement = QStringLiteral("SELECT %1 FROM (\n%2\n) AS q(%3) LIMIT %4")
+                                      .arg(casts.join(QStringLiteral(", ")), q, aliases.join(QStringLiteral(", ")), QString::number(kQueryRowLimit + 1));
+        db::Query rows(db, QStringLiteral("SELECT * FROM %1(?) AS r(%2)").arg(function, definitions.join(QStringLiteral(", "))), {statement});
+        for (const db::ResultColumn& c : columns) out.headers << c.name.toUpper();
         while (rows.next()) {
             if (out.rows.size() == kQueryRowLimit) {
                 out.cut = true;
                 break;
             }
             QStringList row;
-            for (int c = 0; c < record.count(); ++c) row << rows.text(c);
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c) row << rows.text(c);
             out.rows << row;
         }
     } catch (const db::DbError& e) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "branch_fixture.h"
 #include "exports/branch/branch_dump.h"
@@ -23,6 +24,10 @@ protected:
         if (!job.start()) return false;
         EXPECT_TRUE(spy.wait(120000));
         return job.ok();
+    }
+    static int modeOf(const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
     }
     static QStringList lines(const QString& path) {
         QFile f(path);
@@ -49,6 +54,7 @@ TEST_F(BranchDump, TheDumpHoldsTheLatestSectionsAndMastersAndRestoresAtABranch) 
     const QString file = QDir(folder()).filePath("S1.DAT"), log = QDir(folder()).filePath("S1.LOG");
     DumpJob job(db(), {file, log, {}, tablesLeftOut(db())}, dumpTool(db()), std::make_unique<ExportLock>(db()));
     ASSERT_TRUE(finish(job)) << job.reason().toStdString();
+    EXPECT_EQ(modeOf(file), 0600);
     const QStringList logLines = lines(log);
     ASSERT_FALSE(logLines.isEmpty());
     EXPECT_EQ(logLines.last(), "Export terminated successfully");
@@ -115,34 +121,50 @@ TEST_F(BranchDump, ThePasswordTravelsInATemporaryFileOnly) {
     const QStringList args = lines(tool + ".args");
     EXPECT_EQ(args.mid(0, 6), QStringList({"--format=custom", "--no-owner", "--no-privileges", "--no-password", "--schema=\"sys$exp\"",
                                            "--exclude-table=\"sys$exp\".\"fullfin\""}));
-    EXPECT_EQ(args.value(6), "--file=" + file);
-    EXPECT_TRUE(args.value(7).startsWith("--dbname=service='branchsvc' ")) << args.value(7).toStdString();
-    EXPECT_TRUE(args.value(7).endsWith(" user='" + role + "'"));
+    EXPECT_TRUE(args.value(6).startsWith("--dbname=service='branchsvc' ")) << args.value(6).toStdString();
+    EXPECT_TRUE(args.value(6).endsWith(" user='" + role + "'"));
+    EXPECT_EQ(args.size(), 7);
     for (const QString& a : args + lines(log)) EXPECT_FALSE(a.contains("cret")) << a.toStdString();
     EXPECT_EQ(lines(tool + ".pass"), QStringList{"*:*:*:" + role + ":se\\:cret"});
-    const QString passFile = lines(tool + ".passname").value(0);
-    EXPECT_FALSE(passFile.isEmpty());
-    EXPECT_FALSE(QFile::exists(passFile));
+    // Read through a descriptor of the tool's: a file that was never on disk.
+    EXPECT_TRUE(lines(tool + ".passname").value(0).startsWith("/dev/fd/")) << lines(tool + ".passname").value(0).toStdString();
 }
 
-TEST_F(BranchDump, AFailedDumpSaysSoAndLeavesNoFile) {
+TEST_F(BranchDump, AFailedDumpSaysSoAndKeepsTheLastGoodOne) {
     const QString log = QDir(folder()).filePath("N.LOG");
     DumpJob job(db(), {"/nonexistent/folder/N.DAT", log, {}, {}}, dumpTool(db()), nullptr);
     EXPECT_FALSE(finish(job));
-    EXPECT_TRUE(job.reason().contains("exit status 1")) << job.reason().toStdString();
+    EXPECT_TRUE(job.reason().contains("/nonexistent/folder/N.DAT")) << job.reason().toStdString();
     EXPECT_TRUE(lines(log).last().startsWith("Export terminated unsuccessfully: ")) << lines(log).join('\n').toStdString();
 
-    // Cancel ends the tool's process; the half-written file goes.
+    // A re-run that fails (the tool's error, or its process ended by Cancel) leaves the last good
+    // dump as it was and nothing half written beside it.
     const QString file = QDir(folder()).filePath("C.DAT");
-    DumpJob slow(db(), {file, log, {}, {}}, fakeTool("15.4", "for a in \"$@\"; do case \"$a\" in --file=*) echo partial > \"${a#--file=}\";; esac; done\nexec sleep 60\n"),
-                 nullptr);
+    {
+        QFile good(file);
+        ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+        good.write("good");
+    }
+    DumpJob failing(db(), {file, log, {}, {}}, fakeTool("15.4", "echo partial\nexit 1\n"), nullptr);
+    EXPECT_FALSE(finish(failing));
+    EXPECT_EQ(failing.reason(), "fake_dump ended with exit status 1");
+    DumpJob slow(db(), {file, log, {}, {}}, fakeTool("15.4", "echo partial\nexec sleep 60\n"), nullptr);
     QSignalSpy spy(&slow, &DumpJob::finished);
     ASSERT_TRUE(slow.start());
     QTest::qWait(300);
     slow.cancel();
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(slow.reason(), "cancelled by the operator");
-    EXPECT_FALSE(QFile::exists(file));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("good"));
+    EXPECT_EQ(QDir(folder()).entryList({"C.DAT*"}, QDir::Files | QDir::Hidden), QStringList({"C.DAT"}));
+
+    // A good one takes its place, private to its owner.
+    DumpJob quick(db(), {file, log, {}, {}}, fakeTool("15.4", "echo new\n"), nullptr);
+    EXPECT_TRUE(finish(quick)) << quick.reason().toStdString();
+    EXPECT_EQ(lines(file), QStringList({"new"}));
+    EXPECT_EQ(modeOf(file), 0600);
 }
 
 TEST_F(BranchDump, TheToolMustNotBeOlderThanTheServer) {

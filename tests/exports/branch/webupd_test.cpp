@@ -37,13 +37,15 @@ protected:
     void SetUp() override {
         BranchSuite::SetUp();
         kit::installKeyboard();
-        // A stand-in tool: answers --version, appends its --file argument to a list, and waits
-        // while a marker file is there.
+        // A stand-in tool: answers --version, appends its --table arguments and the file its
+        // output goes to (a temporary name beside the dump, shown without its temporary ending)
+        // to a list, and waits while a marker file is there.
         tool_ = QDir(folder()).filePath("fake_dump");
         QFile f(tool_);
         f.open(QIODevice::WriteOnly);
         f.write("#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'pg_dump (PostgreSQL) 15.4'; exit 0; fi\n"
-                "for a in \"$@\"; do case \"$a\" in --file=*|--table=*) echo \"$a\" >> \"$0.calls\";; esac; done\n"
+                "for a in \"$@\"; do case \"$a\" in --table=*) echo \"$a\" >> \"$0.calls\";; esac; done\n"
+                "echo \"into=$(readlink /proc/$$/fd/1 | sed 's/[.][0-9a-f]\\{8\\}[.]tmp$//')\" >> \"$0.calls\"\n"
                 "while [ -f \"$0.slow\" ]; do sleep 0.1; done\n");
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -184,7 +186,7 @@ TEST_F(ExportWindow, UpdateDumpsTheGroupAndEnablesTheOtherButtons) {
     w.setBranches({"NORTH", "S1"});
     w.BatchUpdate();
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(calls(), QStringList({"--file=" + QDir(folder()).filePath("NORTH.DAT"), "--file=" + QDir(folder()).filePath("S1.DAT")}));
+    EXPECT_EQ(calls(), QStringList({"into=" + QDir(folder()).filePath("NORTH.DAT"), "into=" + QDir(folder()).filePath("S1.DAT")}));
     EXPECT_EQ(lastLine(QDir(folder()).filePath("NORTH.LOG")), "Export terminated successfully");
     EXPECT_EQ(child<QLabel>(&w, "Label12")->text(), "SETTFILE");
     EXPECT_TRUE(child<QAbstractButton>(&w, "Command4")->isEnabled());
@@ -195,7 +197,7 @@ TEST_F(ExportWindow, UpdateDumpsTheGroupAndEnablesTheOtherButtons) {
     QFile::remove(tool_ + ".calls");
     child<QComboBox>(&w, "Combo1")->setCurrentIndex(0);
     w.BatchUpdate();
-    EXPECT_EQ(calls(), QStringList{"--file=" + QDir(folder()).filePath("NORTH.DAT")});
+    EXPECT_EQ(calls(), QStringList{"into=" + QDir(folder()).filePath("NORTH.DAT")});
 }
 
 TEST_F(ExportWindow, AFailedDumpSaysWhyAndLeavesTheButtonsOff) {
@@ -259,7 +261,7 @@ TEST_F(ExportWindow, ExportOnlyAndTheFinancialDumpRunBesideTheWindow) {
     QSignalSpy fin(w.backgroundDump(), &DumpJob::finished);
     ASSERT_TRUE(fin.wait(10000));
     EXPECT_EQ(calls(), QStringList({"--table=\"sys$exp\".\"fullfin\"", "--table=\"sys$exp\".\"fullvou\"",
-                                    "--file=" + QDir(folder()).filePath("fullfin.DAT")}));
+                                    "into=" + QDir(folder()).filePath("fullfin.DAT")}));
     EXPECT_EQ(lastLine(QDir(folder()).filePath("fin.LOG")), "Export terminated successfully");
     EXPECT_TRUE(boxes.texts().size() == 2) << boxes.texts().join('|').toStdString();
 }

@@ -1,6 +1,8 @@
 // The ledger files for the accounting system and the deposit file, against their golden files.
 #include "outside_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <thread>
 
@@ -52,6 +54,30 @@ TEST_F(LedgerFiles, JournalWritesEachUnexportedEntryOnceInDateOrder) {
     EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, file("j3.txt")), 0);
     EXPECT_EQ(bytes(file("j3.txt")), QByteArray());
     EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 31), QDate(2026, 12, 1), file("j4.txt")), 0);
+}
+
+// Exporting again to the file of the last run: a run that finds nothing new, and a run whose
+// flags fail to commit, leave the journal that may not have been imported yet where it was.
+TEST_F(LedgerFiles, TwoJournalExportsToOneFileKeepTheUnimportedJournal) {
+    journalEntries();
+    const QString path = file("journal.txt");
+    ASSERT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 4);
+    EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 0);
+    EXPECT_EQ(bytes(path), golden("journal.txt"));
+
+    entry("F006", "2026-12-10", "NEW", "2", "1");
+    sql("CREATE FUNCTION " + t("REFUSE_AT_COMMIT") + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    sql("CREATE CONSTRAINT TRIGGER REFUSE_AT_COMMIT AFTER UPDATE ON " + t("PARTYTRN") +
+        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + t("REFUSE_AT_COMMIT") + "()");
+    EXPECT_THROW(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), db::DbError);
+    sql("DROP TRIGGER REFUSE_AT_COMMIT ON " + t("PARTYTRN"));
+    sql("DROP FUNCTION " + t("REFUSE_AT_COMMIT") + "()");
+    EXPECT_EQ(bytes(path), golden("journal.txt"));
+    EXPECT_EQ(flagged(), 5);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+
+    EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 1);
+    EXPECT_EQ(bytes(path), ansi({"U|20261210|NEW|Journal|F006|1|D"}));
 }
 
 TEST_F(LedgerFiles, AJournalThatCannotBeWrittenFlagsNothing) {

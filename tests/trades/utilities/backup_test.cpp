@@ -1,14 +1,21 @@
-// The company backup: a real dump of the suite's schema, the tool's arguments (a literal schema,
-// no password anywhere on the command line), the password handed over in a private file, and the
-// refusals that leave no file behind.
+// The company backup: a real dump of the suite's schema, private to its owner, the tool's arguments
+// (a literal schema, no password anywhere on the command line), the password handed over in a file
+// that is never on disk, the refusals that leave no file behind, and a run killed half-way.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <sys/stat.h>
 
+#include "platform/files/text_files.h"
 #include "platform/process/dump.h"
 #include "refusal_text.h"
 #include "support/db_fixture.h"
@@ -20,12 +27,19 @@ namespace {
 
 const QDateTime kAt(QDate(2026, 12, 15), QTime(9, 5));
 
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
 class Backup : public testsupport::DbSuite {};
 
 TEST_F(Backup, DumpsTheCompanySchemaInTheCustomFormat) {
     QTemporaryDir dir;
     const QString file = backupCompany(db(), owner(), dir.path(), kAt);
     EXPECT_EQ(QFileInfo(file).fileName(), owner() + "_20261215-0905.backup");
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(file).fileName()}));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(5), QByteArray("PGDMP"));
@@ -41,26 +55,90 @@ TEST_F(Backup, RefusalsLeaveNoFile) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(DumpTool, PasswordGoesThroughAPrivateFileNeverTheCommandLine) {
-    const dump::Target target{"co'mp", "db.local", 5433, "velmora", "ops:1"};
-    const QStringList args = dump::schemaDumpArguments(target, "AB\"C*", "/tmp/x.backup");
-    EXPECT_EQ(args, QStringList({"--format=custom", "--no-password", "--schema=\"AB\"\"C*\"", "--file=/tmp/x.backup",
-                                 "--dbname=service='co\\'mp' host='db.local' port=5433 dbname='velmora' user='ops:1'"}));
-    // A stand-in tool that records its arguments and the password file it was given.
-    QTemporaryDir dir;
+// A stand-in tool that records its arguments and the password file it was given, then runs the
+// rest of the script.
+QString fakeTool(const QTemporaryDir& dir, const QByteArray& rest = {}) {
     const QString tool = dir.filePath("tool");
-    {
-        QFile f(tool);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho \"$@\" > \"$0.args\"\ncat \"$PGPASSFILE\" > \"$0.pass\"\nstat -c %a \"$PGPASSFILE\" >> \"$0.pass\"\n");
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    QFile f(tool);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\necho \"$@\" > \"$0.args\"\necho \"$PGPASSFILE\" > \"$0.pass\"\ncat \"$PGPASSFILE\" >> \"$0.pass\"\n"
+            "stat -L -c %a \"$PGPASSFILE\" >> \"$0.pass\"\n" + rest);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return tool;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(DumpTool, PasswordGoesThroughAFileInMemoryNeverTheCommandLine) {
+    const dump::Target target{"co'mp", "db.local", 5433, "velmora", "ops:1"};
+    const QStringList args = dump::schemaDumpArguments(target, "AB\"C*");
+    EXPECT_EQ(args, QStringList({"--format=custom", "--no-password", "--schema=\"AB\"\"C*\"",
+                                 "--dbname=service='co\\'mp' host='db.local' port=5433 dbname='velmora' user='ops:1'"}));
+    QTemporaryDir dir;
+    const QString tool = fakeTool(dir, "echo dumped\n");
     const dump::Outcome out = dump::dumpSchema(target, "AB", dir.filePath("x.backup"), "s3:cr\\et", tool);
     EXPECT_TRUE(out.ok) << out.errorText.toStdString();
-    QFile args2(tool + ".args"), pass(tool + ".pass");
-    ASSERT_TRUE(args2.open(QIODevice::ReadOnly) && pass.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(args2.readAll().contains("s3"));
-    EXPECT_EQ(pass.readAll(), QByteArray("*:*:*:ops\\:1:s3\\:cr\\\\et\n600\n"));
+    EXPECT_FALSE(contentOf(tool + ".args").contains("s3"));
+    const QList<QByteArray> pass = contentOf(tool + ".pass").split('\n');
+    EXPECT_TRUE(pass.value(0).startsWith("/dev/fd/")) << pass.value(0).constData();
+    EXPECT_EQ(pass.mid(1), QList<QByteArray>({"*:*:*:ops\\:1:s3\\:cr\\\\et", "600", ""}));
+    // What the tool wrote is the file, private to its owner.
+    EXPECT_EQ(contentOf(dir.filePath("x.backup")), QByteArray("dumped\n"));
+    EXPECT_EQ(modeOf(dir.filePath("x.backup")), 0600);
+    // Never over a file that is there (a link included).
+    QFile::link(dir.filePath("elsewhere"), dir.filePath("y.backup"));
+    EXPECT_FALSE(dump::dumpSchema(target, "AB", dir.filePath("y.backup"), {}, tool).ok);
+    EXPECT_FALSE(QFile::exists(dir.filePath("elsewhere")));
+    EXPECT_EQ(dump::dumpSchema(target, "AB", dir.filePath("x.backup"), {}, tool).ok, false);
+    EXPECT_EQ(contentOf(dir.filePath("x.backup")), QByteArray("dumped\n"));
+}
+
+// The child of KilledRunLeavesNoPasswordAndNoFileUnderItsName: a backup whose tool hangs.
+TEST(DumpTool, DISABLED_RunToBeKilled) {
+    const QString folder = qEnvironmentVariable("VELMORA_TEST_KILLED_RUN");
+    if (folder.isEmpty()) GTEST_SKIP();
+    dump::dumpSchema({}, "AB", QDir(folder).filePath("k.backup"), "s3cret", QDir(folder).filePath("tool"));
+}
+
+TEST(DumpTool, KilledRunLeavesNoPasswordAndNoFileUnderItsName) {
+    QTemporaryDir dir, temp, runtime;
+    // The hanging tool writes half a dump, says where it is, and waits.
+    fakeTool(dir, "echo half\necho $$ > \"$0.pid\"\nexec sleep 30\n");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORA_TEST_KILLED_RUN", dir.path());
+    env.insert("TMPDIR", temp.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=DumpTool.DISABLED_RunToBeKilled", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(run.waitForStarted());
+    for (int i = 0; i < 500 && contentOf(dir.filePath("tool.pid")).isEmpty(); ++i) QThread::msleep(20);
+    const qint64 tool = contentOf(dir.filePath("tool.pid")).trimmed().toLongLong();
+    ASSERT_GT(tool, 0);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList()) << "a password file was left";
+    EXPECT_FALSE(QFile::exists(dir.filePath("k.backup")));
+    const QStringList left = QDir(dir.path()).entryList({"k.backup.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^k\\.backup\\.[0-9a-f]{8}\\.tmp$").match(left.value(0)).hasMatch()) << left.value(0).toStdString();
+    EXPECT_EQ(modeOf(dir.filePath(left.value(0))), 0600);
+
+    // While the orphaned tool still writes it, a new run leaves it alone; once the tool has
+    // ended, the next run sweeps it and makes the backup.
+    const QString quick = fakeTool(dir, "echo whole\n");
+    EXPECT_EQ(files::AtomicFile::sweepLeftovers(dir.filePath("k.backup")), 0);
+    ::kill(static_cast<pid_t>(tool), SIGKILL);
+    for (int i = 0; i < 500 && ::kill(static_cast<pid_t>(tool), 0) == 0; ++i) QThread::msleep(10);
+    const dump::Outcome again = dump::dumpSchema({}, "AB", dir.filePath("k.backup"), {}, quick);
+    EXPECT_TRUE(again.ok) << again.errorText.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"k.backup*"}, QDir::Files | QDir::Hidden), QStringList({"k.backup"}));
+    EXPECT_EQ(contentOf(dir.filePath("k.backup")), QByteArray("whole\n"));
 }
 
 }  // namespace

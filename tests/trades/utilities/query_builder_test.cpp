@@ -57,9 +57,49 @@ TEST_F(QueryBuilder, ShowsTheRowsUpToTheLimit) {
     EXPECT_EQ(one.headers, QStringList({"PAR_CODE", "PAR_NAME"}));
     EXPECT_EQ(one.rows, QList<QStringList>({{"C1", "Name of C1"}}));
     EXPECT_FALSE(one.cut);
+    // Each column keeps its type, and so its display; names may repeat.
+    const QueryOutcome typed = runQuery(db(), owner(), "SELECT DATE '2026-12-16' AS d, 12.50::numeric(10,2) AS n, true AS n, ROW(1, 'a') AS r");
+    EXPECT_EQ(typed.headers, QStringList({"D", "N", "N", "R"}));
+    EXPECT_EQ(typed.rows, QList<QStringList>({{"2026-12-16", "12.50", "true", "(1,a)"}}));
     const QueryOutcome many = runQuery(db(), owner(), "SELECT g FROM generate_series(1, 10001) g");
     EXPECT_EQ(many.rows.size(), kQueryRowLimit);
     EXPECT_TRUE(many.cut);
+}
+
+// Texts that try to take back the session's own rights (a superuser's here, as on a cluster where
+// the program connects as one): each is refused, or runs without USERFILE and without the
+// server's files.
+TEST_F(QueryBuilder, TextCannotTakeBackTheSessionsRights) {
+    const QString userfile = QStringLiteral("'select passwrd1 from %1.user'||'file'").arg(owner().toLower());
+    const QStringList texts = {
+        QStringLiteral("SELECT set_config('role', 'none', true), query_to_xml(%1, true, false, '')").arg(userfile),
+        QStringLiteral("SELECT query_to_xml(%1, true, false, '') FROM (SELECT set_config('role', 'none', true)) s").arg(userfile),
+        QStringLiteral("SELECT set_config('session_authorization', session_user, true), query_to_xml(%1, true, false, '')").arg(userfile),
+        QStringLiteral("SELECT query_to_xml(%1, true, false, '')").arg(userfile),
+        QStringLiteral("SELECT query_to_xml('select set_config(''role'', ''none'', true), pg_read_file(''PG_VERSION'')', true, false, '')"),
+        QStringLiteral("SELECT set_config('role', 'none', true), pg_read_file('PG_VERSION')"),
+        QStringLiteral("SELECT set_config('transaction_read_only', 'off', true), query_to_xml(%1, true, false, '')").arg(userfile),
+    };
+    const QString version = value("SELECT current_setting('server_version_num')::int / 10000").toString();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QueryOutcome out;
+        try {
+            out = runQuery(db(), owner(), text);
+        } catch (const common::Refusal&) {
+            continue;
+        } catch (const db::DbError&) {
+            continue;
+        }
+        for (const QStringList& row : out.rows)
+            for (const QString& cell : row) {
+                EXPECT_FALSE(cell.contains("$argon2")) << cell.toStdString();
+                EXPECT_NE(cell.trimmed(), version) << "a server file was read";
+            }
+    }
+    // The session keeps its own role and is left usable.
+    EXPECT_EQ(value("SELECT current_user = session_user").toBool(), true);
+    EXPECT_EQ(runQuery(db(), owner(), "SELECT 1 AS one").rows, QList<QStringList>({{"1"}}));
 }
 
 TEST_F(QueryBuilder, SavesQueriesByNameUpToTheirWidths) {
