@@ -12,6 +12,16 @@
 
 namespace mail {
 
+namespace {
+std::mutex g_caMutex;
+QString g_caFile;
+}  // namespace
+
+void setCertificateAuthorities(const QString& pemFile) {
+    const std::lock_guard lock(g_caMutex);
+    g_caFile = pemFile;
+}
+
 void initLibraries() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -141,6 +151,11 @@ SendResult send(const Settings& settings, const Message& message) {
     const QByteArray to = QByteArray("<") + message.to.trimmed().toUtf8() + ">";
     const QByteArray user = settings.user.toUtf8(), password = settings.password.toUtf8();
     curl_slist* rcpt = curl_slist_append(nullptr, to.constData());
+    QByteArray ca;
+    {
+        const std::lock_guard lock(g_caMutex);
+        ca = g_caFile.toUtf8();
+    }
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
@@ -151,13 +166,13 @@ SendResult send(const Settings& settings, const Message& message) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    // Neither a password nor a client's document travels in clear: STARTTLS is required unless the
+    // address is smtps, and a server that offers no TLS (or has it stripped) gets nothing.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     if (!settings.user.isEmpty()) {
-        // A password never travels in clear: STARTTLS is required unless the address is smtps.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    } else {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     }
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {

@@ -24,6 +24,10 @@ struct Message {
     QStringList attachments;  // file paths; empty ones are skipped
 };
 
+// The certificate authorities (a PEM file) that vouch for mail servers in place of the system's;
+// empty for the system's. Process-wide; the tests' local servers carry certificates of their own.
+void setCertificateAuthorities(const QString& pemFile);
+
 // The message as MIME text (multipart when it has attachments). Throws MailError when an
 // attachment cannot be read.
 QByteArray compose(const Settings& settings, const Message& message);
@@ -34,7 +38,8 @@ struct SendResult {
 };
 
 // Sends one message. A server that refuses the sender, the recipient or the message, or cannot
-// be reached, gives sent = false with the reason. A login is only ever sent over TLS.
+// be reached, gives sent = false with the reason. Every mail goes over TLS (STARTTLS, or an smtps
+// address): a server that offers no TLS gets nothing, neither a login nor a message.
 SendResult send(const Settings& settings, const Message& message);
 
 struct MailError : std::runtime_error {
