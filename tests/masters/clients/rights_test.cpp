@@ -1,7 +1,7 @@
 // The user's rights in the client window: scheme x SECTYPE x administrator, failing closed.
 
 #include "clients_fixture.h"
-#include "masters/clients/client_rights.h"
+#include "security/rights/client_rights.h"
 
 namespace clientstest {
 namespace {

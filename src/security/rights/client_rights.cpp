@@ -1,4 +1,4 @@
-#include "masters/clients/client_rights.h"
+#include "security/rights/client_rights.h"
 
 #include "common/rights_flags.h"
 #include "common/session.h"
