@@ -12,6 +12,7 @@
 #include "exports/transfer/copy_columns.h"
 #include "masters/clients/client_copy.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace transfer {
 
@@ -275,6 +276,7 @@ bool NSETOCURR(const TransferInput& in, const QSqlDatabase& con, const Say& say)
 bool nsetoSPOT(const TransferInput& in, const QSqlDatabase& con, const Say& say) { return segmentCopy(spotCopy(), in, con, say); }
 
 void runTransfer(const TransferInput& in, const Connections& cons, const Say& say) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     if (in.nseCode.isEmpty()) throw common::Refusal(QString(), QStringLiteral("Invalid or blank NSE Client code."), ui::Icon::None);
     const bool bseOpen = open(cons[BSE]);
     const bool newBlank = in.newCode.trimmed().isEmpty();

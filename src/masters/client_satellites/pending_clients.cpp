@@ -5,6 +5,7 @@
 #include "common/session.h"
 #include "masters/client_satellites/client_log.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace satellites {
 
@@ -46,6 +47,7 @@ PendingStatus loadPendingStatus(const QString& code) {
 }
 
 bool updatePendingStatus(const QString& code, const QString& status, const QString& remark) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     if (code.isEmpty() || remark.isEmpty()) return false;
     db::execute(ses().Con1, QStringLiteral("UPDATE %1 SET STATUS = ?, REMARK = ? WHERE PAR_CODE = ?").arg(tbl("PARTYMST_PENDING")),
                 {status, remark, code});

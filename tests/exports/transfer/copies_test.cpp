@@ -300,6 +300,14 @@ TEST_F(Copies, AnAddressThatWouldReachTheMailServerAsCommandsIsNotCopied) {
     EXPECT_EQ(segCount(FO, "PARTYMST"), 0);
 }
 
+TEST_F(Copies, AUserWhoMayOnlyViewClientsCopiesNothing) {
+    common::session().LoginRecordId = "01";
+    const QStringList said = transferred(input("A100", "B100"), allConnected());
+    common::session().LoginRecordId = "00";
+    EXPECT_EQ(said, QStringList{"refused: You are not Allowed to Change Client Details"});
+    for (int s = 0; s < kSegments; ++s) EXPECT_EQ(segCount(s, s == CURR ? "CUPARTYMST" : "PARTYMST"), 0) << s;
+}
+
 TEST_F(Copies, TwoWorkstationsTransferringOneClientGiveOneAccount) {
     // The other workstation holds the client's lock in the F&O database and adds the account;
     // this copy waits for its commit, then finds the account open.
