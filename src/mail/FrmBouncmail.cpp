@@ -49,9 +49,10 @@ bool FrmBouncmail::GET_POP3() {
     }
     ui_->Text1->setText(r.values.pop3Host);
     ui_->Text2->setText(r.values.pop3User);
-    ui_->Text3->setText(r.values.pop3Password);
+    // The stored password stays out of its box; an empty box uses it for the stored host and user.
+    ui_->Text3->clear();
+    ui_->Text3->setPlaceholderText(storedPasswordHint(r.pop3Password));
     ui_->Text4->setText(r.values.pop3Port);
-    if (r.pop3Password.state == StoredPassword::ClearText) clearTextPassword_ = r.values.pop3Password;
     const QString note = passwordNote(QStringLiteral("The POP3 password"), r.pop3Password);
     if (!note.isEmpty()) ui::message(this, QStringLiteral("Validate"), note, ui::Icon::Warning);
     return true;
@@ -77,7 +78,6 @@ void FrmBouncmail::Command1_Click() {
         in.ssl = ui_->Check1->isChecked();
         in.exchange = ui_->Combo1->currentText();
         in.segment = segment_;
-        in.clearTextPassword = !clearTextPassword_.isEmpty() && in.password == clearTextPassword_;
         showRows({});
         const BounceRun run = checkBounces(in);
         QList<QStringList> rows;

@@ -32,5 +32,4 @@ private:
     void showRows(const QList<QStringList>& rows);
     std::unique_ptr<Ui::FrmBouncmail> ui_;
     QString segment_;
-    QString clearTextPassword_;  // a password read in clear from the settings
 };

@@ -1,5 +1,6 @@
 #include "mail/FrmMailSetting.h"
 
+#include "common/refusal.h"
 #include "common/window/action.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
@@ -38,6 +39,9 @@ void FrmMailSetting::load() {
     ui_->Text6->setText(v.pop3User);
     ui_->Text7->setText(v.pop3Password);
     ui_->Text8->setText(v.pop3Port);
+    // The stored passwords stay out of their boxes; an empty box keeps the stored one.
+    ui_->Text3->setPlaceholderText(storedPasswordHint(r.smtpPassword));
+    ui_->Text7->setPlaceholderText(storedPasswordHint(r.pop3Password));
     if (!r.notes.isEmpty()) ui::message(this, QStringLiteral("Validate"), r.notes.join(QLatin1Char('\n')), ui::Icon::Warning);
 }
 
@@ -52,12 +56,15 @@ void FrmMailSetting::Command2_Click() {
 
 void FrmMailSetting::Command1_Click() {
     const MsgSetup v = values();
-    if (const auto refusal = checkMsgSetup(v)) {
-        ui::message(this, QStringLiteral("Validate"), *refusal, ui::Icon::Warning);
-        return;
-    }
     try {
+        if (const auto refusal = checkMsgSetup(v, readMsgSetup())) {
+            ui::message(this, QStringLiteral("Validate"), *refusal, ui::Icon::Warning);
+            return;
+        }
         saveMsgSetup(v);
+    } catch (const common::Refusal& r) {
+        r.show(this);
+        return;
     } catch (const std::exception& e) {
         // The transaction was rolled back: the earlier row stays and the typed values too.
         ui::message(this, QStringLiteral("Error"), QString::fromUtf8(e.what()), ui::Icon::Warning);

@@ -37,18 +37,38 @@ QString bounceSegment(const QString& exchange, const QString& current) {
     return current;
 }
 
+namespace {
+
+// The stored POP3 password for an empty password box, refused for another account than the
+// stored one, and when it is stored in clear or cannot be read here.
+QString storedPop3Password(const BounceInput& in) {
+    const auto refuse = [](const QString& text) { return common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Warning); };
+    const MsgSetupRead stored = readMsgSetup();
+    if (!stored.found || in.host != stored.values.pop3Host || in.user != stored.values.pop3User)
+        throw refuse(QStringLiteral("The POP3 Mail Host or POP3 User is not the stored one: type the POP3 Password"));
+    switch (stored.pop3Password.state) {
+    case StoredPassword::ClearText:
+        throw refuse(QStringLiteral("The POP3 password is stored as clear text: save it again in the Mail Server Setting"));
+    case StoredPassword::OtherKey:
+        throw refuse(passwordNote(QStringLiteral("The POP3 password"), stored.pop3Password));
+    case StoredPassword::Empty:
+    case StoredPassword::Sealed:
+        break;
+    }
+    return stored.pop3Password.plain;
+}
+
+}  // namespace
+
 BounceRun checkBounces(const BounceInput& in) {
     const auto& s = common::session();
     bool portOk = false;
     const int port = in.port.trimmed().toInt(&portOk);
     if (!portOk || port < 0 || port > 65535)
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The POP3 port is not a whole number"), ui::Icon::Warning);
-    if (in.clearTextPassword)
-        throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("The POP3 password is stored as clear text: save it again in the Mail Server Setting"),
-                              ui::Icon::Warning);
+    const QString password = in.password.isEmpty() ? storedPop3Password(in) : in.password;
 
-    mail::Pop3Settings settings{in.host, port, in.user, in.password, in.ssl, in.caFile};
+    mail::Pop3Settings settings{in.host, port, in.user, password, in.ssl, in.caFile};
     const mail::Pop3Result fetched = mail::fetchAll(settings);
     BounceRun run;
     if (!fetched.ok) {

@@ -24,8 +24,6 @@ struct BounceInput {
     bool ssl = false;
     QString exchange;  // the exchange box
     QString segment;   // the window's segment code
-    // The password box still holds a password read in clear from the settings.
-    bool clearTextPassword = false;
     QString caFile;    // certificates to trust instead of the system's (tests)
 };
 
@@ -48,8 +46,11 @@ struct BounceRun {
 // Reads the mailbox, lists every message of a non-zero type, then records, in one transaction,
 // a BOUNCE_MAIL row for each listed notice and client whose first address it names (letter case
 // aside) and who has a contract note of the notice's day on the exchange, replacing the client's
-// earlier row of that day and segment. Refused (common::Refusal) before anything is fetched when
-// the port is no whole number or the password is still stored in clear. Throws db::DbError.
+// earlier row of that day and segment. An empty password takes the one stored in the Mail Server
+// Setting, provided the host and the user are the stored ones. Refused (common::Refusal) before
+// anything is fetched when the port is no whole number, or the password is empty and the host or
+// user differs from the stored ones, or the stored password is in clear or cannot be read.
+// Throws db::DbError.
 BounceRun checkBounces(const BounceInput& input);
 
 // The test mail: one mail through the mail layer to the installation's TESTMAIL_RECIPIENT. False

@@ -40,7 +40,9 @@ void smtpserver::load() {
     if (!r.found) return;
     ui_->Text1->setText(r.values.server);
     ui_->Text2->setText(r.values.userId);
-    ui_->Text3->setText(r.values.password);
+    // The stored password stays out of its box; an empty box keeps it.
+    ui_->Text3->clear();
+    ui_->Text3->setPlaceholderText(storedPasswordHint(r.password));
     ui_->Text4->setText(r.values.certMailId);
     if (!r.notes.isEmpty()) ui::message(this, QStringLiteral("Validate"), r.notes.join(QLatin1Char('\n')), ui::Icon::Warning);
 }

@@ -205,6 +205,9 @@ Values LoadMandatoryFields() {
 }
 
 void SaveMandatoryFields(const Values& loaded, const Values& now) {
+    // The switches bind every user's client saves: only the administrator turns them.
+    if (!common::session().IsAdminUser)
+        throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Only the Administrator may change this setting"));
     saveChanged(mandatoryColumns(), loaded, now, [](const ColumnValues& v) { return updateCompanyRow("PARTYMANDATORY", v); },
                        "PARTYMANDATORY");
 }

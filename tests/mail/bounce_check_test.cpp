@@ -136,9 +136,37 @@ TEST_F(Bounces, ImplicitTlsFetchesAndAServerWithoutTlsNeverGetsThePassword) {
     BounceInput badPort = input(false);
     badPort.port = "99x";
     EXPECT_THROW(checkBounces(badPort), common::Refusal);
-    BounceInput clear = input(false);
-    clear.clearTextPassword = true;
-    EXPECT_THROW(checkBounces(clear), common::Refusal);
+}
+
+TEST_F(Bounces, AnEmptyPasswordTakesTheStoredOneForTheStoredHostAndUserOnly) {
+    ASSERT_TRUE(startServer("starttls"));
+    notice("1", report("a@client.test", "failed", "5.1.1", "Wed, 03 Jun 2026 10:15:00 +0000"));
+    ensureSettingsTable();
+    sql("DELETE FROM " + t("MSGSETUP"));
+    saveMsgSetup({"smtp.b.test", "office", "s3cret", "25", "127.0.0.1", "bounces", "p0p-secret", QString::number(server_->port())});
+    BounceInput kept = input(false);
+    kept.password.clear();
+    const BounceRun run = checkBounces(kept);
+    EXPECT_TRUE(run.fetchError.isEmpty()) << run.fetchError.toStdString();
+    EXPECT_EQ(run.rows.size(), 1);
+    EXPECT_TRUE(server_->commands().contains("PASS ***"));
+
+    const auto refusal = [&](const BounceInput& in) {
+        try {
+            checkBounces(in);
+        } catch (const common::Refusal& r) {
+            return r.text();
+        }
+        return QString();
+    };
+    BounceInput moved = kept;
+    moved.host = "localhost";
+    EXPECT_EQ(refusal(moved), "The POP3 Mail Host or POP3 User is not the stored one: type the POP3 Password");
+    moved = kept;
+    moved.user = "other";
+    EXPECT_EQ(refusal(moved), "The POP3 Mail Host or POP3 User is not the stored one: type the POP3 Password");
+    sql("UPDATE " + t("MSGSETUP") + " SET POP3PWD = 'p0p-secret'");
+    EXPECT_EQ(refusal(kept), "The POP3 password is stored as clear text: save it again in the Mail Server Setting");
 }
 
 }  // namespace

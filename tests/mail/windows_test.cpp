@@ -16,6 +16,7 @@
 #include "mail/FrmMailSetting.h"
 #include "mail/frmcontlog.h"
 #include "mail/frmsendmail.h"
+#include "mail/mail_settings.h"
 #include "mail/mail_tables.h"
 #include "mail/smtpserver.h"
 #include "mail_fixture.h"
@@ -108,8 +109,20 @@ TEST_F(MailWindows, MailSettingWindowCreatesItsTableRefusesAndSaves) {
     EXPECT_EQ(boxes.texts(), (QStringList{"Please Specify Valid POP3 Port Number", "Mail Server Setting Successfully Saved"}));
     w.Command2_Click();
     EXPECT_TRUE(find<QLineEdit>(&w, "Text1")->text().isEmpty());
+    // The stored passwords stay out of the boxes; Save with them empty keeps them, unless the
+    // server has been retyped.
+    boxes.clear();
     FrmMailSetting again;
-    EXPECT_EQ(find<QLineEdit>(&again, "Text7")->text(), "pw2");
+    EXPECT_EQ(find<QLineEdit>(&again, "Text1")->text(), "smtp.b.test");
+    EXPECT_EQ(find<QLineEdit>(&again, "Text3")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(&again, "Text7")->text(), "");
+    again.Command1_Click();
+    find<QLineEdit>(&again, "Text5")->setText("pop.evil.test");
+    again.Command1_Click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Mail Server Setting Successfully Saved",
+                                          "The POP3 Host or POP3 User has changed: type the POP3 Password again."}));
+    EXPECT_EQ(mailing::readMsgSetup().pop3Password.plain, "pw2");
+    EXPECT_EQ(mailing::readMsgSetup().values.pop3Host, "pop.b.test");
 }
 
 TEST_F(MailWindows, SmtpServerTypesSmallLettersAndSaysWhatWasStored) {
@@ -125,6 +138,17 @@ TEST_F(MailWindows, SmtpServerTypesSmallLettersAndSaysWhatWasStored) {
     }
     EXPECT_EQ(boxes.texts(), QStringList{"SMTP Server Detail Successfully Updated"});
     EXPECT_EQ(rows("SELECT DISTINCT CERTMAILID FROM " + t("PARA")), QStringList{"sign@broker.test"});
+    boxes.clear();
+    ASSERT_TRUE(mailing::saveSmtpServer({"smtp.b.test", "office", "pw1", "sign@broker.test"}));
+    {
+        smtpserver w;
+        EXPECT_EQ(find<QLineEdit>(&w, "Text1")->text(), "smtp.b.test");
+        EXPECT_EQ(find<QLineEdit>(&w, "Text3")->text(), "");
+        find<QLineEdit>(&w, "Text1")->setText("smtp.evil.test");
+        w.Command1_Click();
+    }
+    EXPECT_EQ(boxes.texts(), QStringList{"The SMTP Host Name or SMTP Login ID has changed: type the SMTP Login Password again."});
+    EXPECT_EQ(mailing::readSmtpServer().values.server, "smtp.b.test");
     boxes.clear();
     db::Transaction tx(db());
     sql("DELETE FROM " + t("PARA"));

@@ -103,10 +103,14 @@ TEST_F(Mail, ThePasswordComesOnlyFromItsSealedForm) {
     EXPECT_EQ(common::MailSettings().user, "mailer");
 
     // A login goes only over TLS, which this server does not offer: nothing is sent.
+    QTemporaryDir plainDir;
+    testsupport::LocalSmtp plain;
     QString error;
-    const int before = static_cast<int>(received().size());
+    ASSERT_TRUE(plain.start(plainDir.path(), &error, testsupport::LocalSmtp::Plain)) << error.toStdString();
+    setPara(plain.address(), "mailer", crypto::sealSecret("s3cret"));
     EXPECT_FALSE(common::SendFileByOutlook("c001@client.test", attachment("a.txt", "a"), "Bill", &error));
-    EXPECT_EQ(received().size(), before);
+    EXPECT_TRUE(plain.received().isEmpty());
+    EXPECT_TRUE(plain.commands().isEmpty());
 
     setPara(server, "mailer", "s3cret");  // clear text is refused
     EXPECT_THROW(common::MailSettings(), std::runtime_error);

@@ -255,6 +255,17 @@ TEST_F(SmallWindows, MandatoryFieldsShowTheFreshRowAndSaveEveryBox) {
     EXPECT_FALSE(w.findChild<QCheckBox*>("Check10")->isChecked());
 }
 
+TEST_F(SmallWindows, OnlyTheAdministratorSwitchesMandatoryFields) {
+    sql("UPDATE " + t("PARTYMANDATORY") + " SET NAME = 'Y'");
+    common::session().IsAdminUser = false;
+    ui::Recorder boxes;
+    clntmst_man w;
+    w.findChild<QCheckBox*>("Check1")->setChecked(false);
+    w.Command1_Click();
+    EXPECT_EQ(boxes.texts().last(), "Only the Administrator may change this setting");
+    EXPECT_EQ(value("SELECT NAME FROM " + t("PARTYMANDATORY")), "Y");
+}
+
 TEST_F(SmallWindows, TheirOpenersShowThemModallyAndEscClosesThem) {
     ui::Recorder boxes;
     QWidget caller;

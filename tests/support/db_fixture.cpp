@@ -78,4 +78,11 @@ QStringList DbSuite::rows(const QString& sql, const QVariantList& args) {
     return out;
 }
 
+void DbSuite::makeRightsTables() {
+    for (const char* table : {"FOMNUFILE", "FOMNUFILENEW"})
+        db::execute(db(), QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (MNUID varchar(10), MNUNAME varchar(50), USERID varchar(20), "
+                                         "SECTYPE varchar(5), MNUTYPE varchar(1))")
+                              .arg(owner(), QLatin1String(table)));
+}
+
 }  // namespace testsupport

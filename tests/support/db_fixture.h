@@ -27,6 +27,8 @@ protected:
     static QSqlDatabase secondConnection(const QString& name);
     // The rows of a query on the suite's connection, each row's columns joined by "|" (NULL as <null>).
     static QStringList rows(const QString& sql, const QVariantList& args = {});
+    // The menu-rights tables of both schemes, as the login makes them when missing.
+    static void makeRightsTables();
 };
 
 // Connection settings from the environment the test command sets (PGHOST, PGPORT, PGUSER).

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/client_email.h"
 #include "common/lookups.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "exports/transfer/copy_columns.h"
 #include "masters/clients/client_copy.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace transfer {
 
@@ -274,6 +276,7 @@ bool NSETOCURR(const TransferInput& in, const QSqlDatabase& con, const Say& say)
 bool nsetoSPOT(const TransferInput& in, const QSqlDatabase& con, const Say& say) { return segmentCopy(spotCopy(), in, con, say); }
 
 void runTransfer(const TransferInput& in, const Connections& cons, const Say& say) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     if (in.nseCode.isEmpty()) throw common::Refusal(QString(), QStringLiteral("Invalid or blank NSE Client code."), ui::Icon::None);
     const bool bseOpen = open(cons[BSE]);
     const bool newBlank = in.newCode.trimmed().isEmpty();
@@ -281,8 +284,10 @@ void runTransfer(const TransferInput& in, const Connections& cons, const Say& sa
     if (!newBlank && !bseOpen && in.ticked[BSE])
         throw common::Refusal(kValidate, QStringLiteral("BSE Database not connected."), ui::Icon::Information);
     // F9 can run the Transfer before the code box was left: a code without a client copies nothing.
-    if (clients::sourceClientRow(in.nseCode).isEmpty())
-        throw common::Refusal(QString(), QStringLiteral("INVALID CLIENTCODE"), ui::Icon::None);
+    const QVariantMap source = clients::sourceClientRow(in.nseCode);
+    if (source.isEmpty()) throw common::Refusal(QString(), QStringLiteral("INVALID CLIENTCODE"), ui::Icon::None);
+    // Refused before the first segment is written, not half-way through the copies.
+    common::checkClientEmail(in.nseCode, source.value(QStringLiteral("EMAILNO")));
     using Copy = bool (*)(const TransferInput&, const QSqlDatabase&, const Say&);
     const std::pair<Segment, Copy> order[] = {{FO, &foCopy}, {BSE, &bseCopy}, {COM, &nsetocom}, {CURR, &NSETOCURR}, {SPOT, &nsetoSPOT}};
     QStringList skipped;

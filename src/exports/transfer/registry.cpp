@@ -5,6 +5,7 @@
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace transfer {
 
@@ -33,6 +34,7 @@ bool isServiceName(const QString& name) {
 }
 
 void saveRegistryRow(const QString& code, const RegistryRow& row) {
+    clients::requireRelatedChange(clients::RelatedChange::Administrator);
     if (code.isEmpty()) throw common::Refusal(kValidate, QStringLiteral("Exchange is Missing!"));
     if (!row.dbName.isEmpty() && !isServiceName(row.dbName))
         throw common::Refusal(kValidate, QStringLiteral("Database Name is the name of a connection service: letters, digits and "

@@ -7,6 +7,7 @@
 #include "masters/brokerage/brokerage_slabs.h"
 #include "platform/db/db.h"
 #include "schema/installer/ddl.h"
+#include "security/rights/client_rights.h"
 
 namespace brokerage {
 
@@ -168,6 +169,7 @@ QString chargeOutcomeText(ChargeOutcome o) {
 }
 
 ChargeOutcome saveCharge(const ChargeEntry& entry) {
+    clients::requireRelatedChange(clients::RelatedChange::Brokerage);
     ChargeEntry e = entry;
     e.client = e.client.trimmed();
     const Range selected = checkedEntry(e);
@@ -214,6 +216,7 @@ ChargeOutcome saveCharge(const ChargeEntry& entry) {
 }
 
 int deleteCharge(const QString& client, const QString& type, const QString& rangeText) {
+    clients::requireRelatedChange(clients::RelatedChange::Brokerage);
     const QString c = client.trimmed();
     if (c.isEmpty()) throw common::Refusal(QStringLiteral("Error"), QStringLiteral("Client Code is Missing"), ui::Icon::Critical);
     if (type.trimmed().isEmpty()) throw validate(QStringLiteral("Scheme/Adhoc is Missing!"));

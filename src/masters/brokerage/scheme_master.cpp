@@ -7,6 +7,7 @@
 #include "masters/brokerage/brokerage_slabs.h"
 #include "masters/brokerage/fixed_charges.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 #include <optional>
 
@@ -119,6 +120,7 @@ QString proposeSchemePeriod(const QString& client, const QString& periodText) {
 }
 
 void saveSchemes(const SchemeEntry& entry) {
+    clients::requireRelatedChange(clients::RelatedChange::Brokerage);
     const QString client = entry.client.trimmed();
     if (client.isEmpty()) return;
     if (!common::PartyExists(client)) throw validate(QStringLiteral("Invalid Client Code!"));
@@ -177,6 +179,7 @@ void saveSchemes(const SchemeEntry& entry) {
 }
 
 int deleteSchemePeriod(const QString& client, const QString& periodText) {
+    clients::requireRelatedChange(clients::RelatedChange::Brokerage);
     const QString c = client.trimmed();
     if (c.isEmpty()) return 0;
     const Range r = parseRange(periodText);

@@ -3,6 +3,7 @@
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace satellites {
 
@@ -44,6 +45,7 @@ std::optional<QMap<QString, QString>> readCustodial(const QString& code) {
 }
 
 void saveCustodial(const QString& code, const QMap<QString, QString>& values) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     QStringList sets;
     QVariantList args;
     for (const CustodialField& f : custodialFields()) {
@@ -78,6 +80,7 @@ QString printTagsOf(const std::array<bool, 9>& fo) {
 }
 
 void savePrintFlags(const QString& code, const PrintFlags& f) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     QStringList sets;
     QVariantList args;
     for (int i = 0; i < 6; ++i) {

@@ -3,6 +3,7 @@
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace satellites {
 
@@ -68,6 +69,7 @@ std::optional<TaxFault> checkTaxRows(const QList<TaxRow>& rows) {
 }
 
 void saveTaxRows(const QList<TaxRow>& listed, const QList<TaxRow>& edited) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     if (const auto fault = checkTaxRows(edited)) throw common::Refusal(QStringLiteral("Validate"), fault->message);
     const QSqlDatabase& con = ses().Con1;
     db::Transaction tx(con);

@@ -1,9 +1,11 @@
 #include "masters/client_satellites/pending_clients.h"
 
+#include "common/client_email.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "masters/client_satellites/client_log.h"
 #include "platform/db/db.h"
+#include "security/rights/client_rights.h"
 
 namespace satellites {
 
@@ -45,6 +47,7 @@ PendingStatus loadPendingStatus(const QString& code) {
 }
 
 bool updatePendingStatus(const QString& code, const QString& status, const QString& remark) {
+    clients::requireRelatedChange(clients::RelatedChange::Client);
     if (code.isEmpty() || remark.isEmpty()) return false;
     db::execute(ses().Con1, QStringLiteral("UPDATE %1 SET STATUS = ?, REMARK = ? WHERE PAR_CODE = ?").arg(tbl("PARTYMST_PENDING")),
                 {status, remark, code});
@@ -91,6 +94,12 @@ void releasePendingClients(const QStringList& codes) {
     if (!clashes.isEmpty())
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("Already in the Client Master: %1. Untick them, then release.").arg(clashes.join(QStringLiteral(", "))));
+    // The pending entry was never checked as the Client Master checks a save.
+    for (const QString& code : codes)
+        common::checkClientEmail(
+            code, db::scalar(con, QStringLiteral("SELECT EMAILNO FROM %1 WHERE PAR_CODE = ? AND nullif(TRF_FLAG, '') IS NULL LIMIT 1")
+                                      .arg(tbl("PARTYMST_PENDING")),
+                             {code}));
     QStringList selected;
     for (const QString& c : releasedColumns())
         selected << (c == QLatin1String("STTCALCULATIONYN") || c == QLatin1String("FOSTT") ? QStringLiteral("'Y'") : c);

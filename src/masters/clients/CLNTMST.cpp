@@ -69,6 +69,26 @@ const Lookup kLookups[] = {
     {"Command15", "groupclntmsthelp", 2, "Group Client Help"}, {"Command22", "Schememst", 3, "Scheme"},
 };
 
+// The menu items and buttons that open windows which change data, and the right each needs (the
+// windows check it again when they save).
+const struct RelatedItem {
+    const char* name;  // menu item or button
+    const char* window;
+    clients::RelatedChange kind;
+} kRelatedItems[] = {
+    {"m_brokmst", "BrokmstNew", clients::RelatedChange::Brokerage},
+    {"m_brokslab", "brokslab", clients::RelatedChange::Brokerage},
+    {"m_FRMCLIENTTRANS", "FRMCLIENTTRANS", clients::RelatedChange::Client},
+    {"m_clntmst_man", "clntmst_man", clients::RelatedChange::Administrator},
+    {"m_dbmast", "DBMASTER", clients::RelatedChange::Administrator},
+    {"m_clntmst_taxes", "CLNTMST_Taxes", clients::RelatedChange::Client},
+    {"m_frmacstatus", "FrmAcStatusUpdate", clients::RelatedChange::Client},
+    {"adhchg", "Adhocmst", clients::RelatedChange::Brokerage},
+    {"Command16", "clntmst_printtag", clients::RelatedChange::Client},
+    {"Command21", "CLNTMST_CUST", clients::RelatedChange::Client},
+    {"Command22", "Schememst", clients::RelatedChange::Brokerage},
+};
+
 // The drop-down cells of the station grid.
 class ChoiceDelegate : public QStyledItemDelegate {
 public:
@@ -564,9 +584,6 @@ void CLNTMST::load() {
         rights_ = loadClientRights();
         saveAllowed_ = rights_.saveAtLoad();
         deleteAllowed_ = rights_.deleteAtLoad();
-        if (rights_.brokerageLocked)
-            for (const char* item : {"m_brokmst", "m_brokslab"})
-                if (auto* a = findChild<QAction*>(QLatin1String(item))) a->setEnabled(false);
         applyEnabled();
         ensureFoTax3();
         kit::showCode(ui_->Combo4, common::session().exchange);
@@ -713,6 +730,12 @@ void CLNTMST::applyEnabled() {
             const bool editable = stored && c != 0 && c != 4 && !locks_.gridColumns.contains(c + 1);
             item->setFlags(editable ? (item->flags() | Qt::ItemIsEditable) : (item->flags() & ~Qt::ItemIsEditable));
         }
+    }
+    for (const RelatedItem& item : kRelatedItems) {
+        const QString name = QLatin1String(item.name);
+        const bool on = kit::hasOpener(QLatin1String(item.window)) && rights_.mayChangeRelated(item.kind) && !locks_.disabled.contains(name);
+        if (auto* a = findChild<QAction*>(name)) a->setEnabled(on);
+        else if (QWidget* w = control(name) ? control(name) : findChild<QWidget*>(name)) w->setEnabled(on);
     }
     ui_->Command9->setEnabled(saveAllowed_);
     if (saveItem_) saveItem_->setEnabled(saveAllowed_);

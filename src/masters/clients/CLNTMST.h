@@ -11,8 +11,8 @@
 
 #include "masters/clients/client_columns.h"
 #include "masters/clients/client_data.h"
-#include "masters/clients/client_rights.h"
 #include "masters/clients/client_save.h"
+#include "security/rights/client_rights.h"
 
 namespace Ui {
 class CLNTMST;

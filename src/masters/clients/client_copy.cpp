@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <stdexcept>
 
+#include "common/client_email.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/installer/ddl.h"
@@ -49,6 +50,8 @@ QHash<QString, QString> clientColumnTypes(const QSqlDatabase& c) {
 
 CopyOutcome copyClient(const QSqlDatabase& target, const ClientCopy& copy) {
     if (copy.code.isEmpty()) throw std::logic_error("a client is copied under a code");
+    for (qsizetype i = 0; i < copy.columns.size(); ++i)
+        if (copy.columns[i].compare(QLatin1String("EMAILNO"), Qt::CaseInsensitive) == 0) common::checkClientEmail(copy.code, copy.values.value(i));
     db::Transaction tx(target);
     // Two workstations copying one client: the second waits here, then finds the account.
     db::execute(target, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),

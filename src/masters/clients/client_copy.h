@@ -42,7 +42,8 @@ struct ClientCopy {
 enum class CopyOutcome { Copied, AlreadyOpen };
 
 // Writes the copy on `target`: AlreadyOpen (nothing written) when its client table has the code.
-// Throws on any failure, the target left as it was.
+// An e-mail field that checkClientEmail refuses is refused before anything is written. Throws on
+// any failure, the target left as it was.
 CopyOutcome copyClient(const QSqlDatabase& target, const ClientCopy& copy);
 
 // The client row of the session database (every column, names upper-case), empty when none.

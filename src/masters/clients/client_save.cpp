@@ -3,6 +3,7 @@
 #include "masters/clients/client_copy.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlRecord>
 
 #include "common/accounting.h"
@@ -13,6 +14,7 @@
 #include "common/text_helpers.h"
 #include "platform/db/db.h"
 #include "platform/db/decimal.h"
+#include "platform/mail/mail.h"
 
 namespace clients {
 
@@ -278,6 +280,14 @@ const char* const kCopiedColumns[] = {
     "ACSTATUSDATE", "BROKUPTODEC", "BRANCHIND", "FOSLABID", "BROKSLABID", "FONSETAX", "MARGINTYPE", "STKVAR", "CATG"};
 
 
+// Every address of the field (one, or several separated by ";") holds "@" and may reach a mail
+// server: no control character, none of <>,;.
+bool emailFieldSendable(const QString& field) {
+    if (!mail::addressFieldProblem(field).isEmpty()) return false;
+    const QStringList addresses = mail::splitAddresses(field);
+    return !addresses.isEmpty() && std::all_of(addresses.begin(), addresses.end(), [](const QString& a) { return a.contains(QLatin1Char('@')); });
+}
+
 }  // namespace
 
 bool markDailyDiffAccounts() { return g_markDailyDiff.value_or(ses().CompanyPrefix == QLatin1String("YKF")); }
@@ -312,7 +322,8 @@ Validation validInput(const ClientInput& in, const std::function<bool(const QStr
         return refuse("Invalid value for Opening Balance", "op_bal"), r;
     if (v("contract_type") == QLatin1String("Digital") && v("EmailNo").isEmpty())
         return refuse("For Digital Contract Note Email ID is Mandatory!", "EmailNo"), r;
-    if (!v("EmailNo").isEmpty() && (!v("EmailNo").contains(QLatin1Char('@')) || v("EmailNo").contains(QLatin1Char(' '))))
+    if (!v("EmailNo").isEmpty() && (!v("EmailNo").contains(QLatin1Char('@')) || v("EmailNo").contains(QLatin1Char(' ')) ||
+                                    !emailFieldSendable(v("EmailNo"))))
         return refuse("Email ID Entered is Invalid!", "EmailNo"), r;
     if (switchOn(m, "CITY", false) && v("CITY").isEmpty()) return refuse("City is Mandatory!", "CITY"), r;
     if (switchOn(m, "STATE", false) && v("STATE").isEmpty()) return refuse("State is Mandatory!", "STATE"), r;

@@ -12,7 +12,7 @@
 
 #include "masters/clients/client_columns.h"
 #include "masters/clients/client_data.h"
-#include "masters/clients/client_rights.h"
+#include "security/rights/client_rights.h"
 
 namespace clients {
 

@@ -3,7 +3,6 @@
 set(SOURCES
   client_columns.cpp client_columns.h
   client_security.cpp client_security.h
-  client_rights.cpp client_rights.h
   client_data.cpp client_data.h
   client_save.cpp client_save.h
   client_copy.cpp client_copy.h

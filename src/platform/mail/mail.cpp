@@ -7,10 +7,63 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
 namespace mail {
+
+namespace {
+
+std::mutex g_caMutex;
+QString g_caFile;
+
+bool controlCharacter(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control ||
+           c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
+}
+
+// The text with its control characters written as \xNN, so a message can show it.
+QString shown(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        out += controlCharacter(c) ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return out;
+}
+
+bool holdsControlCharacter(const QString& text) { return std::any_of(text.begin(), text.end(), controlCharacter); }
+
+}  // namespace
+
+QString addressProblem(const QString& address) {
+    if (address.trimmed().isEmpty()) return QStringLiteral("the address is empty");
+    if (holdsControlCharacter(address)) return QStringLiteral("the address %1 holds a control character").arg(shown(address));
+    for (const QChar c : address)
+        if (QStringLiteral("<>,;").contains(c)) return QStringLiteral("the address %1 holds \"%2\"").arg(address, QString(c));
+    return {};
+}
+
+QStringList splitAddresses(const QString& field) {
+    QStringList out;
+    for (const QString& piece : field.split(QLatin1Char(';'))) {
+        const QString a = piece.trimmed();
+        if (!a.isEmpty()) out << a;
+    }
+    return out;
+}
+
+QString addressFieldProblem(const QString& field) {
+    // Blanks around the pieces go when the field is split, line ends among them would stay stored.
+    if (holdsControlCharacter(field)) return QStringLiteral("the address %1 holds a control character").arg(shown(field));
+    for (const QString& a : splitAddresses(field))
+        if (const QString p = addressProblem(a); !p.isEmpty()) return p;
+    return {};
+}
+
+void setCertificateAuthorities(const QString& pemFile) {
+    const std::lock_guard lock(g_caMutex);
+    g_caFile = pemFile;
+}
 
 void initLibraries() {
     static std::once_flag once;
@@ -76,12 +129,32 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
 
 }  // namespace
 
+namespace {
+
+// Why the message may not reach the server (its recipients, sender and subject), or empty.
+QString messageProblem(const Settings& settings, const Message& message) {
+    const QStringList to = splitAddresses(message.to);
+    if (to.isEmpty()) return QStringLiteral("no recipient address");
+    for (const QString& a : to)
+        if (const QString p = addressProblem(a); !p.isEmpty()) return QStringLiteral("recipient refused: ") + p;
+    if (!settings.from.trimmed().isEmpty())
+        if (const QString p = addressProblem(settings.from.trimmed()); !p.isEmpty()) return QStringLiteral("sender refused: ") + p;
+    if (holdsControlCharacter(message.subject)) return QStringLiteral("the subject %1 holds a control character").arg(shown(message.subject));
+    return {};
+}
+
+}  // namespace
+
 QByteArray compose(const Settings& settings, const Message& message) {
     initLibraries();
+    if (const QString p = messageProblem(settings, message); !p.isEmpty()) throw MailError(p.toStdString());
     GObjectPtr<GMimeMessage> msg(g_mime_message_new(TRUE));
-    const QByteArray from = settings.from.toUtf8(), to = message.to.toUtf8(), subject = message.subject.toUtf8();
+    const QByteArray from = settings.from.trimmed().toUtf8(), subject = message.subject.toUtf8();
     g_mime_message_add_mailbox(msg.p, GMIME_ADDRESS_TYPE_FROM, nullptr, from.constData());
-    g_mime_message_add_mailbox(msg.p, GMIME_ADDRESS_TYPE_TO, nullptr, to.constData());
+    for (const QString& a : splitAddresses(message.to)) {
+        const QByteArray to = a.toUtf8();
+        g_mime_message_add_mailbox(msg.p, GMIME_ADDRESS_TYPE_TO, nullptr, to.constData());
+    }
     g_mime_message_set_subject(msg.p, subject.constData(), "utf-8");
     GDateTime* now = g_date_time_new_now_local();
     g_mime_message_set_date(msg.p, now);
@@ -120,8 +193,8 @@ SendResult send(const Settings& settings, const Message& message) {
         result.error = QStringLiteral("no mail server is set");
         return result;
     }
-    if (message.to.trimmed().isEmpty()) {
-        result.error = QStringLiteral("no recipient address");
+    if (const QString p = messageProblem(settings, message); !p.isEmpty()) {
+        result.error = p;
         return result;
     }
     Upload upload;
@@ -137,10 +210,15 @@ SendResult send(const Settings& settings, const Message& message) {
         return result;
     }
     const QByteArray url = smtpUrl(settings.server).toUtf8();
-    const QByteArray from = QByteArray("<") + settings.from.toUtf8() + ">";
-    const QByteArray to = QByteArray("<") + message.to.trimmed().toUtf8() + ">";
+    const QByteArray from = QByteArray("<") + settings.from.trimmed().toUtf8() + ">";
     const QByteArray user = settings.user.toUtf8(), password = settings.password.toUtf8();
-    curl_slist* rcpt = curl_slist_append(nullptr, to.constData());
+    curl_slist* rcpt = nullptr;
+    for (const QString& a : splitAddresses(message.to)) rcpt = curl_slist_append(rcpt, (QByteArray("<") + a.toUtf8() + ">").constData());
+    QByteArray ca;
+    {
+        const std::lock_guard lock(g_caMutex);
+        ca = g_caFile.toUtf8();
+    }
     char errbuf[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
@@ -151,13 +229,13 @@ SendResult send(const Settings& settings, const Message& message) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    // Neither a password nor a client's document travels in clear: STARTTLS is required unless the
+    // address is smtps, and a server that offers no TLS (or has it stripped) gets nothing.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!ca.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     if (!settings.user.isEmpty()) {
-        // A password never travels in clear: STARTTLS is required unless the address is smtps.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    } else {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     }
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {

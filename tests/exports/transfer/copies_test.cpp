@@ -8,6 +8,7 @@
 
 #include "common/refusal.h"
 #include "exports/transfer/copy_columns.h"
+#include "masters/clients/client_copy.h"
 #include "transfer_fixture.h"
 
 namespace transfertest {
@@ -282,6 +283,29 @@ TEST_F(Copies, TickedSegmentWithoutConnectionIsNamedAtTheEnd) {
     // Nothing ticked: nothing copied, nothing said.
     in.ticked.fill(false);
     EXPECT_TRUE(transferred(in, cons).isEmpty());
+}
+
+TEST_F(Copies, AnAddressThatWouldReachTheMailServerAsCommandsIsNotCopied) {
+    sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = ? WHERE PAR_CODE = 'A100'", {"asha@client.test\r\nRCPT TO:<evil@attacker.test>"});
+    const QStringList said = transferred(input("A100", "B100"), allConnected());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().startsWith("refused: E-Mail (EMAILNO) of client A100")) << said.first().toStdString();
+    for (int s = 0; s < kSegments; ++s) EXPECT_EQ(segCount(s, s == CURR ? "CUPARTYMST" : "PARTYMST"), 0) << s;
+    // The copy itself refuses it too, whoever calls it.
+    clients::ClientCopy copy;
+    copy.code = "B100";
+    copy.columns = QStringList{"PAR_CODE", "EMAILNO"};
+    copy.values = QVariantList{"B100", "b@client.test>"};
+    EXPECT_THROW(clients::copyClient(seg(FO), copy), common::Refusal);
+    EXPECT_EQ(segCount(FO, "PARTYMST"), 0);
+}
+
+TEST_F(Copies, AUserWhoMayOnlyViewClientsCopiesNothing) {
+    common::session().LoginRecordId = "01";
+    const QStringList said = transferred(input("A100", "B100"), allConnected());
+    common::session().LoginRecordId = "00";
+    EXPECT_EQ(said, QStringList{"refused: You are not Allowed to Change Client Details"});
+    for (int s = 0; s < kSegments; ++s) EXPECT_EQ(segCount(s, s == CURR ? "CUPARTYMST" : "PARTYMST"), 0) << s;
 }
 
 TEST_F(Copies, TwoWorkstationsTransferringOneClientGiveOneAccount) {

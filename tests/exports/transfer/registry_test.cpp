@@ -28,6 +28,8 @@ protected:
         DbSuite::SetUpTestSuite();
         common::session().Con1 = db();
         common::session().user = owner();
+        common::session().LoginRecordId = QStringLiteral("00");
+        makeRightsTables();
         kit::installKeyboard();
     }
     void SetUp() override { db::execute(db(), "DELETE FROM system.DBMAST"); }
@@ -53,6 +55,18 @@ TEST_F(Registry, ProceedTwiceKeepsOneRowWithEmptiesAsNull) {
     transfer::saveRegistryRow("BSE", {"", "", "", ""});
     EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW FROM system.DBMAST ORDER BY EXCHANGE"),
               (QStringList{"BSE|<null>|<null>|<null>|<null>", "FO|FODB2|FOLINK|N|WEB"}));
+}
+
+TEST_F(Registry, OnlyTheAdministratorWritesIt) {
+    common::session().LoginRecordId = "01";
+    try {
+        transfer::saveRegistryRow("FO", {"FODB", "", "Y", ""});
+        ADD_FAILURE() << "written";
+    } catch (const common::Refusal& r) {
+        EXPECT_EQ(r.text(), "Only the Administrator may change this setting");
+    }
+    common::session().LoginRecordId = "00";
+    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
 }
 
 TEST_F(Registry, RefusalsWriteNothing) {

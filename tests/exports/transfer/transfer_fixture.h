@@ -35,6 +35,8 @@ protected:
         DbSuite::SetUpTestSuite();
         common::session().Con1 = db();
         common::session().user = owner();
+        common::session().LoginRecordId = QStringLiteral("00");
+        makeRightsTables();
         QString services;
         for (int s = 0; s < transfer::kSegments; ++s) {
             const QString name = databaseName() + kSuffixes[s];

@@ -40,6 +40,7 @@ protected:
         s.user = owner();
         s.LoginUserId = QStringLiteral("admin");
         s.IsAdminUser = true;
+        s.LoginRecordId = QStringLiteral("00");
         s.FoNewSecurity = QStringLiteral("Y");
         s.GroupSecurity.clear();
         s.MachineIp = QStringLiteral("10.0.0.5");

@@ -26,6 +26,12 @@ protected:
         for (auto it = more.cbegin(); it != more.cend(); ++it) v.insert(it.key(), it.value());
         insert("PARTYMST_PENDING", v);
     }
+    // Ticks every listed client and releases them.
+    static void releaseAll(CLNTMST_PENDING& w) {
+        auto* grid = w.findChild<QTableWidget*>("Grid1");
+        for (int r = 0; r < grid->rowCount(); ++r) w.setVerified(r, true);
+        w.release();
+    }
 };
 
 TEST_F(PendingClients, StatusListTakesPendingRowsUpToTheDayWithNaForEmpty) {
@@ -119,14 +125,24 @@ TEST_F(PendingClients, ACodeAlreadyInTheMasterRefusesTheWholeRelease) {
     account("P2", "Existing");
     ui::Recorder rec;
     CLNTMST_PENDING w;
-    auto* grid = w.findChild<QTableWidget*>("Grid1");
-    for (int r = 0; r < grid->rowCount(); ++r) w.setVerified(r, true);
-    w.release();
+    releaseAll(w);
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_TRUE(rec.texts().at(0).contains("P2"));
     EXPECT_EQ(count(t("PARTYMST")), 1);
     EXPECT_EQ(count(t("PARTYMST_PENDING") + " WHERE TRF_FLAG = 'Y'"), 0);
     EXPECT_EQ(count(t("PARTYMST_LOG")), 0);
+}
+
+TEST_F(PendingClients, AnAddressThatWouldReachTheMailServerAsCommandsRefusesTheRelease) {
+    pending("P1", {{"EMAILNO", "p1@client.test"}});
+    pending("P2", {{"EMAILNO", "p2@client.test\r\nRCPT TO:<evil@attacker.test>"}});
+    ui::Recorder rec;
+    CLNTMST_PENDING w;
+    releaseAll(w);
+    ASSERT_EQ(rec.shown().size(), 1u);
+    EXPECT_TRUE(rec.texts().at(0).contains("E-Mail (EMAILNO) of client P2")) << rec.texts().at(0).toStdString();
+    EXPECT_EQ(count(t("PARTYMST")), 0);
+    EXPECT_EQ(count(t("PARTYMST_PENDING") + " WHERE TRF_FLAG = 'Y'"), 0);
 }
 
 TEST_F(PendingClients, ACodeCellOpensTheClientMasterOnThatCode) {

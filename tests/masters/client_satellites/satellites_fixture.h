@@ -23,6 +23,7 @@ protected:
         DbSuite::SetUpTestSuite();
         common::session().Con1 = db();
         common::session().user = owner();
+        makeRightsTables();
         kit::installKeyboard();
     }
     void SetUp() override {

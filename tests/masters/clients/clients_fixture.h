@@ -68,6 +68,18 @@ protected:
     static void rights(const QString& table, const QString& user, const QString& menu, const QString& sectype) {
         sql("INSERT INTO " + t(table.toLatin1().constData()) + " (MNUNAME, USERID, SECTYPE) VALUES (?, ?, ?)", {menu, user, sectype});
     }
+    // The session's user CLERK under a rights scheme (FoNewSecurity), with only the rights rows
+    // given (menu name, SECTYPE) in that scheme's table.
+    static void clerk(const QString& scheme, bool admin, const QList<std::pair<QString, const char*>>& rows) {
+        sql("DELETE FROM " + t("FOMNUFILE"));
+        sql("DELETE FROM " + t("FOMNUFILENEW"));
+        common::Session& s = common::session();
+        s.FoNewSecurity = scheme;
+        s.LoginUserId = "clerk";
+        s.LoginRecordId = admin ? "00" : "01";
+        for (const auto& [menu, sectype] : rows)
+            if (sectype) rights(scheme == "N" ? "FOMNUFILE" : "FOMNUFILENEW", "CLERK", menu, sectype);
+    }
 };
 
 }  // namespace clientstest

@@ -1,7 +1,7 @@
 // The user's rights in the client window: scheme x SECTYPE x administrator, failing closed.
 
 #include "clients_fixture.h"
-#include "masters/clients/client_rights.h"
+#include "security/rights/client_rights.h"
 
 namespace clientstest {
 namespace {
@@ -27,24 +27,25 @@ TEST_F(ClientRightsTest, Matrix) {
         // Only "1" grants: odd characters are no right.
         {"Y", "0N112", false, true, false, false, true, true, false},
         {"Y", "0XYZ ", false, false, false, false, false, false, false},
-        {"N", "X11", false, false, false, true, false, false, false},
+        {"N", "X10", false, false, false, true, false, false, false},
         {"Y", nullptr, true, true, true, true, true, true, true},
         {"Y", "01001", true, false, true, true, false, false, true},  // the row binds the administrator too
         {"X", "01001", false, false, true, true, true, false, true},  // no per-client tests
-        {"N", "111", false, true, true, true, true, true, true},
-        {"N", "011", false, false, false, true, false, false, false},
-        {"N", "011", true, true, true, true, true, true, true},  // never for the administrator
+        {"N", "110", false, true, true, true, true, true, true},
+        {"N", "010", false, false, false, true, false, false, false},
+        {"N", "010", true, true, true, true, true, true, true},  // never for the administrator
+        // A full lock that is not open grants nothing, to the administrator neither.
+        {"Y", "11111", false, false, false, false, false, false, false},
+        {"Y", "11111", true, false, false, false, false, false, false},
+        {"X", "X1111", false, false, false, false, false, false, false},
+        {"N", "111", false, false, false, false, false, false, false},
+        {"N", "001", true, false, false, false, false, false, false},
+        {"N", "11", true, false, false, false, false, false, false},
         {"N", nullptr, false, false, false, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2 %3").arg(c.scheme, c.sectype ? c.sectype : "none").arg(c.admin).toStdString());
-        sql("DELETE FROM " + t("FOMNUFILE"));
-        sql("DELETE FROM " + t("FOMNUFILENEW"));
-        common::Session& s = common::session();
-        s.FoNewSecurity = c.scheme;
-        s.LoginUserId = "clerk";
-        s.LoginRecordId = c.admin ? "00" : "01";
-        if (c.sectype) rights(QString(c.scheme) == "N" ? "FOMNUFILE" : "FOMNUFILENEW", "CLERK", "Client Master", c.sectype);
+        clerk(c.scheme, c.admin, {{"Client Master", c.sectype}});
         const clients::ClientRights r = clients::loadClientRights();
         EXPECT_EQ(r.saveAtLoad(), c.save);
         EXPECT_EQ(r.deleteAtLoad(), c.del);

@@ -1,5 +1,6 @@
 // The client window and the field-security form, driven by their control names.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,11 @@
 #include "common/window/openers.h"
 #include "masters/clients/CLNTMST.h"
 #include "masters/clients/Clntsec.h"
+#include "masters/brokerage/fixed_charges.h"
+#include "masters/brokerage/scheme_master.h"
+#include "masters/client_satellites/client_flags.h"
+#include "masters/client_satellites/pending_clients.h"
+#include "common/refusal.h"
 #include "platform/ui/messages.h"
 
 namespace clientstest {
@@ -150,7 +156,7 @@ TEST_F(ClientWindow, RightsRefuseViewingAndNewClients) {
     } cases[] = {
         {"Y", "00111", "C001", "You are not Allowed to View Client Details"},
         {"Y", "01011", "NEW9", "You are Not Allowed to Open New Clients"},
-        {"N", "1", "NEW9", ""},
+        {"N", "100", "NEW9", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -381,6 +387,71 @@ TEST_F(FieldSecurityForm, AdministratorOnly) {
     ui::Recorder rec;
     Clntsec::open(nullptr);
     EXPECT_EQ(rec.texts().join("|"), "Only the Administrator is Allowed to do this!");
+}
+
+
+// Every item of "Related Options" (and the tag, custodial and scheme buttons) that opens a window
+// which changes data follows the client master's rights row, and the logic those windows call
+// refuses the change itself, however the window was reached.
+TEST_F(ClientWindow, RelatedOptionsFollowTheRightsRow) {
+    const QStringList windows{"BrokmstNew", "brokslab", "FRMCLIENTTRANS", "clntmst_man", "DBMASTER", "CLNTMST_Taxes",
+                              "FrmAcStatusUpdate", "Adhocmst", "clntmst_printtag", "CLNTMST_CUST", "Schememst"};
+    for (const QString& w : windows) kit::registerOpener(w, [](QWidget*, const QVariantMap&) { return QVariant(); });
+    const QStringList clientItems{"m_FRMCLIENTTRANS", "m_clntmst_taxes", "m_frmacstatus", "Command16", "Command21"};
+    const QStringList brokerageItems{"m_brokmst", "m_brokslab", "adhchg", "Command22"};
+    const QStringList adminItems{"m_clntmst_man", "m_dbmast"};
+    struct Case {
+        const char* scheme;     // FoNewSecurity
+        const char* sectype;    // the "Client Master" row; nullptr: none
+        const char* brokerage;  // the "Brokerage Structure" row; nullptr: none
+        bool admin;
+        bool client, brokerage_, administrator;  // the items enabled, and the changes the logic takes
+    } cases[] = {
+        {"Y", "01111", "01111", false, true, true, false},
+        {"Y", "01111", "01111", true, true, true, true},
+        {"Y", "01000", "01111", false, false, false, false},  // may only view
+        {"Y", "01100", "01111", false, false, false, false},  // adds, never changes
+        {"Y", "01111", "11111", false, true, false, false},   // brokerage locked
+        {"Y", "01111", nullptr, false, true, false, false},
+        {"Y", "11111", "01111", true, false, false, false},   // full lock closed: nothing, the administrator neither
+        {"Y", "X1111", "01111", false, false, false, false},
+        {"Y", nullptr, nullptr, false, false, false, false},
+        {"Y", nullptr, nullptr, true, true, true, true},
+        {"N", "110", nullptr, false, true, true, false},
+        {"N", "001", nullptr, true, false, false, false},  // full lock of the three-flag row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.scheme, c.sectype ? c.sectype : "-", c.brokerage ? c.brokerage : "-").arg(c.admin).toStdString());
+        clerk(c.scheme, c.admin, {{"Client Master", c.sectype}, {"Brokerage Structure", c.brokerage}});
+        ui::Recorder rec;
+        CLNTMST w;
+        enter(w, "C002");
+        const auto on = [&](const QString& name) {
+            if (auto* a = w.findChild<QAction*>(name)) return a->isEnabled();
+            return child<QWidget>(&w, name.toLatin1().constData())->isEnabled();
+        };
+        for (const QString& item : clientItems) EXPECT_EQ(on(item), c.client) << item.toStdString();
+        for (const QString& item : brokerageItems) EXPECT_EQ(on(item), c.brokerage_) << item.toStdString();
+        for (const QString& item : adminItems) EXPECT_EQ(on(item), c.administrator) << item.toStdString();
+
+        // False when the rights refuse the change; whatever else the logic says comes after them.
+        const auto takes = [](const std::function<void()>& change) {
+            try {
+                change();
+            } catch (const common::Refusal& r) {
+                return !r.text().contains("not Allowed to Change") && !r.text().startsWith("Only the Administrator");
+            } catch (const std::exception&) {
+            }
+            return true;
+        };
+        satellites::PrintFlags flags;
+        EXPECT_EQ(takes([&] { satellites::savePrintFlags("C002", flags); }), c.client);
+        EXPECT_EQ(takes([&] { satellites::saveCustodial("C002", {}); }), c.client);
+        EXPECT_EQ(takes([&] { satellites::updatePendingStatus("C002", "Open", "ok"); }), c.client);
+        EXPECT_EQ(takes([&] { brokerage::deleteSchemePeriod("C002", "01-04-2024 - 31-03-2025"); }), c.brokerage_);
+        EXPECT_EQ(takes([&] { brokerage::deleteCharge("C002", "T", "01-04-2024 - 31-03-2025"); }), c.brokerage_);
+        EXPECT_EQ(takes([] { clients::requireRelatedChange(clients::RelatedChange::Administrator); }), c.administrator);
+    }
 }
 
 }  // namespace

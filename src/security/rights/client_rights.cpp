@@ -1,5 +1,6 @@
-#include "masters/clients/client_rights.h"
+#include "security/rights/client_rights.h"
 
+#include "common/refusal.h"
 #include "common/rights_flags.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -27,31 +28,49 @@ QString rightsUserOf(const QString& loginUserId, const QString& groupSecurity) {
     return (groupSecurity.isEmpty() ? loginUserId : groupSecurity).toUpper();
 }
 
+bool ClientRights::fullyLocked() const {
+    return hasRow && !common::rightsFlagOpen(rightsString, newScheme ? 1 : 3);
+}
+
 bool ClientRights::grants(int position) const {
+    if (fullyLocked()) return false;
     return hasRow ? common::rightsFlagGrants(rightsString, position) : administrator;
 }
 
 bool ClientRights::saveAtLoad() const {
+    if (fullyLocked()) return false;
     if (!hasRow) return administrator;
     if (!newScheme) return administrator || grants(1);
     return grants(3) || grants(4);
 }
 
 bool ClientRights::deleteAtLoad() const {
+    if (fullyLocked()) return false;
     if (!hasRow) return administrator;
     if (!newScheme) return administrator || grants(1);
     return grants(5);
 }
 
-bool ClientRights::mayView() const { return !perClientTests || grants(2); }
+bool ClientRights::mayView() const { return !fullyLocked() && (!perClientTests || grants(2)); }
 
 bool ClientRights::mayAdd() const {
-    if (!hasRow && !administrator) return false;
+    if (fullyLocked() || (!hasRow && !administrator)) return false;
     if (!newScheme) return saveAtLoad();
     return !perClientTests || grants(3);
 }
 
-bool ClientRights::refusesNewClients() const { return perClientTests && !grants(3); }
+bool ClientRights::refusesNewClients() const { return fullyLocked() || (perClientTests && !grants(3)); }
+
+bool ClientRights::mayChangeRelated(RelatedChange kind) const {
+    if (fullyLocked()) return false;
+    const bool change = !hasRow ? administrator : newScheme ? grants(4) : administrator || grants(1);
+    switch (kind) {
+    case RelatedChange::Client: return change;
+    case RelatedChange::Brokerage: return change && !brokerageLocked;
+    case RelatedChange::Administrator: return change && administrator;
+    }
+    return false;
+}
 
 bool ClientRights::mayChange() const {
     if (!saveAtLoad()) return false;
@@ -80,6 +99,14 @@ ClientRights loadClientRights() {
         r.brokerageLocked = brokerage ? !common::rightsFlagOpen(*brokerage, 1) : !r.administrator;
     }
     return r;
+}
+
+void requireRelatedChange(RelatedChange kind) {
+    if (loadClientRights().mayChangeRelated(kind)) return;
+    const QString text = kind == RelatedChange::Administrator ? QStringLiteral("Only the Administrator may change this setting")
+                         : kind == RelatedChange::Brokerage   ? QStringLiteral("You are not Allowed to Change Client Brokerage")
+                                                              : QStringLiteral("You are not Allowed to Change Client Details");
+    throw common::Refusal(QStringLiteral("Validate"), text, ui::Icon::Information);
 }
 
 }  // namespace clients
