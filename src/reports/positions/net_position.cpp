@@ -263,10 +263,12 @@ SqlStatement Get_Query_ASON(const NetPositionFilter& f) {
     const QString table = reports::checkedTradeTable(f.tradeTable);
     if (f.openOnly && f.zeroOnly) throw std::invalid_argument("Open positions only and zero positions only exclude each other");
     const QString v = f.marketRate ? kPlain : kValue;
-    // The client's turnover-tax rate, signed by who bears the brokerage.
+    // The client's turnover-tax rate, signed by who bears the brokerage; the default is the one the
+    // exchange's bills charge.
+    const SqlStatement defaultRate = reports::defaultTurnoverTaxRate(f.exchange, QStringLiteral("p2"));
     const QString rate = QStringLiteral(
-        "CASE WHEN p.FONSETAX = 'Y' THEN coalesce(p.TURNTAXPERFO, p2.FONSETAX) * CASE coalesce(nullif(p.FOBROKFLAG, ''), 'C') "
-        "WHEN 'C' THEN 1 WHEN 'P' THEN -1 ELSE 0 END ELSE 0 END");
+        "CASE WHEN p.FONSETAX = 'Y' THEN coalesce(p.TURNTAXPERFO, %1) * CASE coalesce(nullif(p.FOBROKFLAG, ''), 'C') "
+        "WHEN 'C' THEN 1 WHEN 'P' THEN -1 ELSE 0 END ELSE 0 END").arg(defaultRate.sql);
     Sql sql;
     sql.add(QStringLiteral("SELECT ?::date AS ASONDATE, i.CODE, i.NAME, i.INS, CASE WHEN %1 THEN 'FUTURE' WHEN %2 THEN 'OPTION' "
                            "ELSE '' END AS FO, trim(i.SYMBOL) AS symbol, i.EXPIRYDATE, i.OPTIONTYPE AS optiontype, "
@@ -291,7 +293,8 @@ SqlStatement Get_Query_ASON(const NetPositionFilter& f) {
                            "coalesce(sum(abs(t.TRN_QTY) * (t.TRADEPRICE + coalesce(t.STRIKEPRICE, 0))) "
                            "FILTER (WHERE t.TRADESTATUS IN ('11', '12')), 0) AS TURNOVER "
                            "FROM %6 t JOIN %7 p ON p.PAR_CODE = t.CLIENTCODE")
-                .arg(rate, companyColumns(QStringLiteral("p2")), v, kValue, kBrok, tab(table), tab("PARTYMST")));
+                .arg(rate, companyColumns(QStringLiteral("p2")), v, kValue, kBrok, tab(table), tab("PARTYMST")),
+            defaultRate.args);
     joinPrice(sql, QStringLiteral("r"), dateValue(f.priceDate), false);
     sql.add(QStringLiteral(" CROSS JOIN (SELECT * FROM %1 LIMIT 1) p2 WHERE true").arg(tab("PARA")));
     sql.equalIfGiven(QStringLiteral("p.BRANCHIND"), f.branch).equalIfGiven(QStringLiteral("p.GROUPCLIENT"), f.group);

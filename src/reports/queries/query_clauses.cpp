@@ -62,6 +62,13 @@ QString tab(const QString& name) { return common::session().table(name); }
 
 QString exchangeOf(const QString& column) { return QStringLiteral("coalesce(nullif(%1, ''), 'NFO')").arg(column); }
 
+SqlStatement defaultTurnoverTaxRate(const QString& exchange, const QString& companyRow) {
+    if (exchange.isEmpty() || exchange == QLatin1String("NFO") || exchange == QLatin1String("All"))
+        return {companyRow + QStringLiteral(".FONSETAX"), {}};
+    return {QStringLiteral("(SELECT FONSETAX FROM %1 WHERE %2 = ? LIMIT 1)").arg(tab("PARA_FIXES"), exchangeOf(QStringLiteral("EXCHANGE"))),
+            {exchange}};
+}
+
 QList<std::pair<QString, QString>> parallelSumSettings() {
     return {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}};
 }

@@ -48,6 +48,11 @@ QString tab(const QString& name);
 inline constexpr const char* kDate = "to_date(?, 'dd-mm-yyyy')";
 // An exchange column with a missing value read as NFO.
 QString exchangeOf(const QString& column);
+// The default turnover-tax rate of the exchange a report shows, as the bills charge it: FONSETAX
+// of the exchange's parameter row. NFO and "All" read `companyRow` (an alias of the PARA row the
+// statement joins); another exchange its PARA_FIXES row, as a sub-query that binds the exchange
+// (NULL when the exchange has no row).
+SqlStatement defaultTurnoverTaxRate(const QString& exchange, const QString& companyRow);
 // The planner settings of a report whose time goes to numeric sums over every trade, which the
 // parallel workers share: a third worker beside the two the server plans by default.
 QList<std::pair<QString, QString>> parallelSumSettings();

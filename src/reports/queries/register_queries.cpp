@@ -300,10 +300,13 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
         br = "m.BRANCHIND";
         gc = "m.GROUPCLIENT";
     }
+    // The default rate is the one the exchange's bills charge.
+    const SqlStatement defaultRate = defaultTurnoverTaxRate(exchange, QStringLiteral("pa"));
     const QString rate =
-        perClient ? QStringLiteral("CASE WHEN m.FONSETAX = 'Y' THEN coalesce(m.TURNTAXPERFO, pa.FONSETAX) * CASE "
+        perClient ? QStringLiteral("CASE WHEN m.FONSETAX = 'Y' THEN coalesce(m.TURNTAXPERFO, %1) * CASE "
                                    "WHEN coalesce(m.FOBROKFLAG, 'C') = 'C' THEN 1 WHEN m.FOBROKFLAG = 'P' THEN -1 ELSE 0 END ELSE 0 END")
-                  : QStringLiteral("pa.FONSETAX");
+                        .arg(defaultRate.sql)
+                  : defaultRate.sql;
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
     // Where the table fixes its scales, the quantities are summed as int4 and the values of scale 4
@@ -373,7 +376,8 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     sql.add(QStringLiteral("g.CLOSE, %1 AS RATE, coalesce(sum(g.PQ), 0) AS PURQTY, coalesce(sum(g.PV), 0) AS PURVALUE, "
                            "coalesce(-sum(g.SQ), 0) AS SALEQTY, coalesce(abs(sum(g.SV)), 0) AS SALEVALUE, %2 AS NETQTY, "
                            "%3 AS VALUE, ")
-                .arg(rate, netQty, sides("PV", "SV", "ZV")));
+                .arg(rate, netQty, sides("PV", "SV", "ZV")),
+            defaultRate.args);
     if (marketRateBasis) {
         sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
     } else {

@@ -1,21 +1,20 @@
 // One posted SLB day: what a client's documents show adds up to the bill posted to the client's
 // ledger, charge by charge and to the paisa.
 //
-// Further documents of the day hook in as tests on the same suite, each comparing its figures
-// with ledgerNet / ledgerCharge / bill:
-//   - the SLB confirmation memo: notes::loadSlbMemo (notes/html/slb_memo_data.h) and
-//     notes::slbMemoLines (notes/html/slb_memo_layout.h), its final amount and charge lines;
-//   - the net position: reports::positions::netPositionRequest / Get_Query_ASON
-//     (reports/positions/net_position.h), its brokerage and taxes;
-//   - the turnover report: reports::registers::Get_Query / foturnbrokQuery
-//     (reports/registers/turnover_queries.h).
+// The documents: the bill print in both layouts, the posting checks, the SLB confirmation memo,
+// the net position (as on the day and over the day as a range) and the turnover report.
 
 #include <QHash>
 
 #include "day_fixture.h"
+#include "notes/html/slb_memo_data.h"
+#include "notes/html/slb_memo_layout.h"
+#include "platform/report/report.h"
 #include "posting/bills/bill_post_check.h"
 #include "reports/bills/bill_layouts.h"
 #include "reports/bills/bill_statements.h"
+#include "reports/positions/net_position.h"
+#include "reports/registers/turnover_queries.h"
 
 namespace daytest {
 namespace {
@@ -56,7 +55,43 @@ QHash<QString, PrintedBill> printedBills(bool formatOne) {
     return out;
 }
 
-class DayConsistency : public DaySuite {};
+// A report's figures summed per client: field name to amount, by client code.
+using ClientFigures = QHash<QString, QHash<QString, db::Decimal>>;
+
+class DayConsistency : public DaySuite {
+protected:
+    // What the ledger took from the client for one bill column, on that charge's accounts.
+    static db::Decimal ledgerChargeOf(const QString& client, const QString& column) {
+        static const QHash<QString, QString> accounts = {{"STAX", "STAX"}, {"NSETAX", "NSETAX"}, {"STAMP", "STAMP"},
+                                                         {"STTAMT", "STT"}, {"CGST", "CGST-"},   {"SGST", "SGST-"},
+                                                         {"IGST", "IGST-"}, {"UTT", "UTT-"}};
+        QString account = accounts.value(column);
+        if (account.isEmpty()) {
+            // The configurable levies post to their Tax Detail account; without one nothing is posted.
+            account = value("SELECT CONTROLAC FROM " + t("TAX_DETAIL") + " WHERE EXCHANGE = ? AND TAXTYPE = ?", {kSlb, column})
+                          .toString();
+            if (account.isEmpty()) return 0;
+        }
+        return ledgerCharge(client, account);
+    }
+    // A report's figures summed per client (with its number of rows under "rows").
+    static ClientFigures perClient(const common::SqlStatement& s, const char* clientField, const QStringList& fields) {
+        const report::Data d = report::query(db(), s.sql, s.args);
+        const int client = static_cast<int>(d.indexOf(QLatin1String(clientField)));
+        ClientFigures out;
+        for (const QVariantList& row : d.rows) {
+            QHash<QString, db::Decimal>& figures = out[row.value(client).toString()];
+            figures[QStringLiteral("rows")] += 1;
+            for (const QString& f : fields) {
+                const int at = static_cast<int>(d.indexOf(f));
+                if (at < 0) throw std::runtime_error("the report has no field " + f.toStdString());
+                figures[f] += dec(row.value(at).toString());
+            }
+        }
+        return out;
+    }
+    static QString dayText() { return kDay.toString(QStringLiteral("dd-MM-yyyy")); }
+};
 
 TEST_F(DayConsistency, TheDayIsPostedWithEveryChargeItsSettingsGive) {
     ASSERT_EQ(posted_.kind, bills::DayResult::Posted) << (posted_.refusal ? posted_.refusal->text().toStdString() : "")
@@ -107,6 +142,89 @@ TEST_F(DayConsistency, PostingChecksAddUpToTheNetPostedToTheLedger) {
         for (int c : {4, 5, 7, 9, 11, 13, 15, 19, 20, 21, 22, 23, 24}) net -= dec(row.value(c));
         EXPECT_EQ(paise(net), row.value(17));
         EXPECT_EQ(paise(-dec(row.value(17))), paise(ledgerNet(row.value(1))));
+    }
+}
+
+TEST_F(DayConsistency, EachConfirmationMemoEndsOnTheLedgerAmountChargeByCharge) {
+    ASSERT_EQ(posted_.kind, bills::DayResult::Posted);
+    for (const QString& c : kClients) {
+        SCOPED_TRACE(c.toStdString());
+        const notes::SlbMemoData data = notes::loadSlbMemo(db(), owner(), {c, kDay, kSlb, QString(), false});
+        ASSERT_FALSE(data.trades.isEmpty());
+        const notes::SlbMemoFigures f = notes::slbMemoFigures(data, notes::SlbMemoLayout{});
+        const db::Decimal owed = ledgerNet(c);
+        EXPECT_EQ(paise(f.finalAmount), paise(-owed)) << "debit (-) or credit (+)";
+        EXPECT_EQ(paise(f.cheque), paise(owed > 0 ? owed : db::Decimal(0)));
+        EXPECT_EQ(paise(f.brokerageTotal), paise(bill(c, "BROK")));
+        db::Decimal taxes = 0;
+        for (const notes::MemoCharge& m : f.charges) {
+            EXPECT_EQ(paise(m.amount), paise(ledgerChargeOf(c, m.column))) << m.caption.toStdString();
+            taxes += ledgerChargeOf(c, m.column);
+        }
+        EXPECT_EQ(paise(f.totalTax), paise(taxes));
+    }
+}
+
+// The net position as on the day and over the day as a range: the brokerage is the bill's, the
+// turnover tax of the as-on form the transaction charges billed, and every levy the range form
+// prints the amount posted on that levy's account.
+TEST_F(DayConsistency, NetPositionShowsTheBilledBrokerageAndLevies) {
+    ASSERT_EQ(posted_.kind, bills::DayResult::Posted);
+    positions::NetPositionFilter f;
+    f.exchange = kSlb;
+    f.dateFrom = f.dateTo = f.priceDate = dayText();
+    const QStringList asOnFields = {"brok", "stax", "turnper"};
+    const common::ReportRequest printed = positions::netPositionRequest(f);  // the "As on Date" report
+    const ClientFigures asOnReport = perClient({printed.sql, printed.args}, "CODE", asOnFields);
+    const ClientFigures asOn = perClient(positions::Get_Query_ASON(f), "CODE", asOnFields);
+    f.asOn = false;
+    const QStringList levies = {"stax", "nsetax", "stamp", "stt", "tax1", "TAX2", "TAX3"};
+    const ClientFigures range = perClient(positions::Get_Query_Range_New(f), "CODE", QStringList{"brok"} + levies);
+    const std::pair<const char*, const char*> rangeColumns[] = {{"stax", "STAX"},  {"nsetax", "NSETAX"}, {"stamp", "STAMP"},
+                                                                 {"stt", "STTAMT"}, {"tax1", "TAX1"},     {"TAX2", "TAX2"},
+                                                                 {"TAX3", "TAX3"}};
+    for (const QString& c : kClients) {
+        SCOPED_TRACE(c.toStdString());
+        for (const ClientFigures* figures : {&asOnReport, &asOn}) {
+            SCOPED_TRACE(figures == &asOn ? "as on, short form" : "as on, report");
+            ASSERT_TRUE(figures->contains(c));
+            const QHash<QString, db::Decimal>& g = (*figures)[c];
+            EXPECT_EQ(paise(g["brok"]), paise(bill(c, "BROK")));
+            EXPECT_EQ(paise(g["stax"]), paise(ledgerChargeOf(c, "STAX")));
+            EXPECT_EQ(paise(g["turnper"]), paise(ledgerChargeOf(c, "NSETAX"))) << "Turn.Tax";
+        }
+        ASSERT_TRUE(range.contains(c));
+        EXPECT_EQ(paise(range[c]["brok"]), paise(bill(c, "BROK")));
+        // The levies are the client's totals, the same on each of its rows.
+        const db::Decimal rows = range[c]["rows"];
+        for (const auto& [field, column] : rangeColumns)
+            EXPECT_EQ(paise(range[c][field]), paise(rows * ledgerChargeOf(c, column))) << field;
+    }
+}
+
+// The turnover report: per client the bill's brokerage and the values of the day's trades, the
+// borrowings bought and the lendings sold.
+TEST_F(DayConsistency, TurnoverReportShowsTheBilledBrokerageAndTheTradesValues) {
+    ASSERT_EQ(posted_.kind, bills::DayResult::Posted);
+    reports::TurnoverFilter f;
+    f.exchange = kSlb;
+    f.dateFrom = f.dateTo = kDay;
+    const ClientFigures r = perClient(reports::showfoturnbrokQuery(f), "CLIENT",
+                                      {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN", "BROK"});
+    const struct {
+        const char* client;
+        const char* buy;
+        const char* sale;
+    } trades[] = {{"CL1", "0.00", "1250.00"}, {"CL2", "1250.00", "520.00"}};  // the trade file's 100 x 12.50 and 40 x 13.00
+    for (const auto& x : trades) {
+        SCOPED_TRACE(x.client);
+        const QString c = QLatin1String(x.client);
+        ASSERT_TRUE(r.contains(c));
+        const QHash<QString, db::Decimal>& g = r[c];
+        EXPECT_EQ(paise(g["BROK"]), paise(bill(c, "BROK")));
+        EXPECT_EQ(paise(g["FUT_BUYTURN"] + g["OPT_BUYTURN"]), QLatin1String(x.buy));
+        EXPECT_EQ(paise(g["FUT_SALETURN"] + g["OPT_SALETURN"]), QLatin1String(x.sale));
+        EXPECT_EQ(paise(g["FUT_TURN"] + g["OPT_TURN"]), paise(dec(x.buy) + dec(x.sale)));
     }
 }
 
