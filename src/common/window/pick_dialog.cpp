@@ -43,6 +43,8 @@ void PickDialog::showEvent(QShowEvent* e) {
     if (search_) {
         const QSignalBlocker quiet(search_);
         search_->clear();
+        // Typing starts a search, wherever the last showing left the focus.
+        search_->setFocus();
     }
     guarded(this, [this] { prepare(); });
     showList(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The pick-list window: a search box, a grid of choices, a close button. A choice is made by
 // double-click or Enter on a row; closing without a choice changes nothing of what the picker
-// holds. Each showing starts with an empty search box and the whole list.
+// holds. Each showing starts in an empty search box with the whole list.
 
 #include <QDialog>
 #include <QList>

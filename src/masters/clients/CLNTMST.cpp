@@ -119,6 +119,16 @@ void stepped(const QString& stepNo, const std::function<void()>& f) {
     }
 }
 
+// Moves the widgets, in the order given, to the end of the window's Tab chain.
+void tabLast(QWidget* window, const QList<QWidget*>& widgets) {
+    QWidget* last = window->previousInFocusChain();
+    for (QWidget* w : widgets) {
+        if (w == last) continue;
+        QWidget::setTabOrder(last, w);
+        last = w;
+    }
+}
+
 }  // namespace
 
 CLNTMST::CLNTMST(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::CLNTMST>()) {
@@ -132,6 +142,12 @@ CLNTMST::CLNTMST(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::CL
     buildMenus();
     wireRules();
     wireLookups();
+    // The window opens in the code box, and Tab (Enter) goes from it along the code row into the
+    // tabs; the status strip above it comes after the last field.
+    tabLast(this, {ui_->ACSTATUS, ui_->ACSTATUSDATE, ui_->Text1, ui_->Combo4, ui_->Command9, ui_->Command10,
+                   ui_->Command11, ui_->Command12, ui_->Command16, ui_->Command18, ui_->Command21, ui_->Command8,
+                   ui_->Check4, ui_->Text2});
+    ui_->clntcode->setFocus();
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command8);
     load();
@@ -327,6 +343,8 @@ void CLNTMST::buildMenus() {
     connect(ui_->Command9, &QToolButton::clicked, this, &CLNTMST::Command9_Click);
     connect(ui_->Command10, &QToolButton::clicked, this, &CLNTMST::Command10_Click);
     connect(ui_->Command8, &QToolButton::clicked, this, [this] { kit::closeWindow(this); });
+    // The F3 button takes no focus (see the form): Enter after a code goes on to the next entry
+    // field, not onto the button, and F3 opens the picker from anywhere in the window.
     connect(ui_->Command1, &QToolButton::clicked, this, &CLNTMST::Command1_Click);
     ui_->Command1->setEnabled(kit::hasOpener("clienthelp"));
     connect(ui_->Command11, &QToolButton::clicked, this, &CLNTMST::Command11_Click);

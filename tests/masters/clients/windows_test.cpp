@@ -31,14 +31,20 @@ namespace {
 
 // What the client picker hands back in these tests (invalid: closed without a choice).
 QVariant g_picked;
+// How often the client picker was opened.
+int g_helpShown = 0;
 
 class ClientWindow : public ClientsSuite {
 protected:
     void SetUp() override {
         ClientsSuite::SetUp();
         kit::installKeyboard();
-        kit::registerOpener("clienthelp", [](QWidget*, const QVariantMap&) { return g_picked; });
+        kit::registerOpener("clienthelp", [](QWidget*, const QVariantMap&) {
+            ++g_helpShown;
+            return g_picked;
+        });
         g_picked = QVariant();
+        g_helpShown = 0;
         station("N");
         station("B");
         station("S");
@@ -239,6 +245,33 @@ TEST_F(ClientWindow, PickerClosedWithoutAChoiceChangesNothing) {
     w.Command1_Click();
     EXPECT_EQ(text(&w, "clntcode"), "C002");
     EXPECT_EQ(text(&w, "CLNTNAME"), "SECOND CLIENT");
+}
+
+// Keyboard only: the window opens in the code box; Enter after a code shows the client and goes
+// on to the next entry field; the F3 button beside the code is F3's and no stop on the way, so a
+// second Enter opens no picker.
+TEST_F(ClientWindow, EnterAfterTheCodeGoesOnToTheNextField) {
+    ui::Recorder rec;
+    CLNTMST w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* code = child<QLineEdit>(&w, "clntcode");
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    code->setFocus();
+    QTest::keyClicks(code, "c001");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(text(&w, "CLNTNAME"), "FIRST CLIENT");
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->objectName(), "groupcode");
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_EQ(g_helpShown, 0);
+    EXPECT_NE(QApplication::focusWidget(), child<QWidget>(&w, "Command1"));
+    // F3 still opens the picker from the code box.
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_F3);
+    EXPECT_EQ(g_helpShown, 1);
 }
 
 TEST_F(ClientWindow, EntryRules) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -86,6 +87,65 @@ TEST_F(Pickers, ContractPickerDailyPriceModeLastsOneShowingAndEscKeepsTheOutput)
     });
     EXPECT_FALSE(conthelp::pick(nullptr, QDate(2021, 2, 1)));
     EXPECT_EQ(conthelp::instance().v_cont, "");
+}
+
+// Keyboard only: each showing starts in the search box, wherever the last one was left; Enter
+// there goes on to the grid (not to the exchange box), and Enter in the grid takes its current row.
+TEST_F(Pickers, ContractPickerEnterGoesFromTheSearchBoxToTheGridAndTakesItsRow) {
+    whenShown(&conthelp::instance(), [] {
+        conthelp::instance().findChild<QComboBox*>("Combo1")->setFocus();
+        QTest::keyClick(&conthelp::instance(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(conthelp::pick(nullptr, QDate(2021, 2, 1), "FUTIDX"));
+
+    QString expected;
+    whenShown(&conthelp::instance(), [&expected] {
+        conthelp& p = conthelp::instance();
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        auto* search = p.findChild<QLineEdit*>("txtSearch");
+        auto* exchange = p.findChild<QComboBox*>("Combo1");
+        auto* grid = p.findChild<QTableWidget*>("DataGrid1");
+        ASSERT_EQ(QApplication::focusWidget(), search);
+        const QString shownExchange = exchange->currentText();
+        QTest::keyClicks(search, "nif");
+        ASSERT_EQ(grid->rowCount(), 2);
+        QTest::keyClick(search, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(exchange->currentText(), shownExchange);
+        EXPECT_EQ(search->text(), "NIF");
+        ASSERT_EQ(grid->currentRow(), 1);
+        expected = grid->item(1, 0)->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const auto choice = conthelp::pick(nullptr, QDate(2021, 2, 1), "FUTIDX");
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->contract, expected);
+    EXPECT_FALSE(expected.isEmpty());
+}
+
+TEST_F(Pickers, EnterInEverySearchBoxGoesOnToTheGrid) {
+    const struct {
+        QDialog* picker;
+        const char* search;
+        const char* grid;
+    } cases[] = {{&conthelp::instance(), "txtSearch", "DataGrid1"},
+                 {&symbolhelp::instance(), "txtSearch", "Grid1"},
+                 {&inshelp::instance(), "txtSearch", "Grid1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picker->objectName().toStdString());
+        showAgain(*c.picker);
+        c.picker->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.picker));
+        auto* search = c.picker->findChild<QLineEdit*>(c.search);
+        ASSERT_EQ(QApplication::focusWidget(), search);
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.picker->findChild<QTableWidget*>(c.grid));
+        EXPECT_TRUE(c.picker->isVisible());
+        c.picker->hide();
+    }
 }
 
 TEST_F(Pickers, SymbolPickerKeepsTheChosenTypeAsFilterAndDropsApostrophes) {
