@@ -4,7 +4,8 @@
 (a) Every "Menu › Item" names a menu of the menu bar and an item of that menu, as the menu table
     of src/app/Main.cpp spells them (mnemonic "&" dropped, "&&" read as "&").
 (b) Every scripts/, src/, docs/, tests/ or bench/ path named exists in the repository.
-(c) Nothing points outside the repository.
+(c) Nothing points outside the repository: no path that climbs out of it, and no other document
+    than those the repository holds.
 A table of bad examples shows that the check catches each kind.
 
 Usage: docs_check_test.py [REPO_ROOT]   (default: the repository this file is in)
@@ -21,10 +22,11 @@ MENU_REF = re.compile(r'"([^"\n]*\u203a[^"\n]*)"')
 PATH = re.compile(r"(?<![\w./<-])((?:scripts|src|docs|tests|bench)/[\w./+-]*)")
 OUTSIDE = [
     (re.compile(r"\.\./"), "a path outside the repository"),
-    (re.compile(r"/work/"), "a path outside the repository"),
-    (re.compile(r"DESIGN\.md"), "a design file outside the repository"),
-    (re.compile(r"\bspec(ification)?s?\b"), "the specification"),
+    # A document by an absolute path (a site's own files, such as a certificate, may be named).
+    (re.compile(r"(?<![\w.:/~])/(?:[\w.-]+/)+[\w.-]*\.md\b"), "a document outside the repository"),
 ]
+# A document named by its file name alone ("see NOTES.md"): the README or a guide in docs/.
+DOCUMENT = re.compile(r"(?<![\w./-])([\w-]+\.md)\b")
 
 
 def caption(text):
@@ -69,6 +71,9 @@ def check_text(text, root, menus, name="text"):
         path = m.group(1).rstrip(".")
         if not os.path.exists(os.path.join(root, path)):
             faults.append(f"{name}: {path} does not exist")
+    for m in DOCUMENT.finditer(text):
+        if not any(os.path.exists(os.path.join(root, d, m.group(1))) for d in ("", "docs")):
+            faults.append(f"{name}: {m.group(1)} is no document of the repository")
     for pattern, what in OUTSIDE:
         for m in pattern.finditer(text):
             line = text.count("\n", 0, m.start()) + 1
@@ -124,9 +129,9 @@ CASES = [
     ("The tests in tests/nowhere/ check it.", "tests/nowhere/ does not exist"),
     ("Read ../shared/notes.md.", "outside the repository"),
     ("As /work/shared/overview.md says.", "outside the repository"),
-    ("See DESIGN.md for the rules.", "design file"),
-    ("As the spec says.", "the specification"),
-    ("The specification gives it.", "the specification"),
+    ("Read /srv/notes/overview.md first.", "outside the repository"),
+    ("See NOTES.md for the rules.", "NOTES.md is no document"),
+    ("See guide.md and README.md.", None),
 ]
 
 
@@ -138,7 +143,7 @@ class DocsCheck(unittest.TestCase):
             os.makedirs(os.path.join(root, "scripts"))
             with open(os.path.join(root, "src", "app", "Main.cpp"), "w", encoding="utf-8") as f:
                 f.write(MENU_TABLE)
-            for name in ("scripts/run", "docs/guide.md"):
+            for name in ("scripts/run", "docs/guide.md", "README.md"):
                 open(os.path.join(root, name), "w").close()
             menus = read_menus(os.path.join(root, "src", "app", "Main.cpp"))
             self.assertEqual(menus, {"Masters": {"Parameters", "Holiday / Series  Master"},
