@@ -414,6 +414,8 @@ TextRunResult runPerBranch(const TextRun& run) {
 
 TextRunResult CLIENTWISE(const TextRun& run) {
     const common::UnnarrowedReports plain;
+    // Thousands of small files: flushed to disk together, not one by one.
+    const files::DeferredFlush flushAtEnd;
     TextRunResult result;
     for (const Step& step : kSteps)
         if (step.suffix && run[step.report].ticked) clientBlock(step, run, result);
