@@ -206,7 +206,8 @@ struct Cell {
 void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths,
                 const QString& sheetName = {});
 
-// A layout file (JSON) that replaces a built-in layout; see the README for its format.
+// A layout file (JSON) that replaces a built-in layout; its format is in docs/running-a-site.md,
+// "Report layout files".
 // Throws ReportError on a file that cannot be read or is not a valid layout.
 Definition loadLayoutFile(const QString& path);
 

@@ -161,7 +161,7 @@ const char* const kDerivNames[] = {"trade number", "trade status", "symbol", "in
                                    "price", "unused", "client id", "member id", "unused", "trade date", "unused",
                                    "order number", "unused", "order date"};
 
-// The BSE SLB trade file (README "BSE SLB trade file").
+// The BSE SLB trade file (docs/running-a-site.md, "The BSE SLB trade file").
 const char* const kBseNames[] = {"trade number", "trade status", "symbol", "scrip code", "expiry date", "user id", "side",
                                  "quantity", "price", "client id", "member id", "trade date", "order number", "order date",
                                  "CTCL id", "unused", "unused", "unused", "unused", "unused", "unused"};

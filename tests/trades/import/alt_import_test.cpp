@@ -61,7 +61,8 @@ class AltImport : public TradeFileSuite {
 protected:
     void SetUp() override {
         TradeFileSuite::SetUp();
-        // The user-defined layout completed as README says.
+        // The user-defined layout completed before its first run: the installer's row leaves the
+        // instrument type and order time without a position.
         sql("UPDATE " + t("NSE_TR_FORMAT") + " SET INSTRUMENT_TYPE = 4, ORDER_TIME = 20, STKPRICE = 7, RATE_DEC = 'Y' WHERE EXCHANGE = 'FO'");
         sql("UPDATE " + t("PARA") + " SET SHORTDATEFORMAT = NULL");
     }
