@@ -1,6 +1,7 @@
 #include "masters/settlement/settqq.h"
 
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "common/text/date_text.h"
@@ -50,6 +51,9 @@ settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::sett
     kit::escapeClicks(this, ui_->cmdExit);
 
     for (QLineEdit* e : findChildren<QLineEdit*>()) ui::typeCapitals(e);
+    // "Sett No." is the number part only (the station and type give the prefix): letters are
+    // refused as they are typed, so they cannot hold the focus there unseen.
+    ui_->txtSettNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), ui_->txtSettNo));
     kit::enterMovesNext(this);
 
     connect(ui_->cboStation, &QComboBox::currentIndexChanged, this, [this] { kit::guarded(this, [this] { fillTypes(); }); });

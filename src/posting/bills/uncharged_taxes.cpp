@@ -26,13 +26,18 @@ private:
     QStringList codes_;
 };
 
-bool anyGstRate(const PostingRun& run) {
+// Whether the Service Tax Master holds GST rows for the day that meet `condition`.
+bool gstRows(const PostingRun& run, const QString& condition) {
     return db::exists(run.db,
-                      QStringLiteral("SELECT 1 FROM %1 WHERE TAXCODE IN ('CGST', 'SGST', 'IGST', 'UTT') AND FLAG = 'Y' "
-                                     "AND ? BETWEEN DATEFROM AND DATETO AND coalesce(TAXPER, 0) <> 0")
-                          .arg(run.t(QStringLiteral("STAXMASTER"))),
+                      QStringLiteral("SELECT 1 FROM %1 WHERE TAXCODE IN ('CGST', 'SGST', 'IGST', 'UTT') AND %2 AND ? BETWEEN DATEFROM AND DATETO")
+                          .arg(run.t(QStringLiteral("STAXMASTER")), condition),
                       {run.day});
 }
+
+bool anyGstRate(const PostingRun& run) { return gstRows(run, QStringLiteral("FLAG = 'Y' AND coalesce(TAXPER, 0) <> 0")); }
+
+// Rows the posting passes over: only "STax Flag" Y rows give a rate.
+bool gstRowsWithoutFlag(const PostingRun& run) { return gstRows(run, QStringLiteral("coalesce(FLAG, '') <> 'Y'")); }
 
 const char* const kLevies[] = {"TAX1", "TAX2", "TAX3"};
 
@@ -105,9 +110,14 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
 
     QStringList notes;
     if (!noServiceTax.isEmpty())
-        notes << QStringLiteral("Service tax: %1 got none on their brokerage: there is no service-tax rate for %2. Set \"Service Tax "
-                                "%(New)\" and \"Service Tax Force Date(New)\" in Parameters for the exchange %3, or the CGST, SGST and "
-                                "IGST rates in the Service Tax Master.")
+        notes << (gstRowsWithoutFlag(run)
+                      ? QStringLiteral("Service tax: %1 got none on their brokerage: the CGST, SGST and IGST rows of the Service Tax "
+                                       "Master for %2 have \"STax Flag\" N, and a rate is used only where \"STax Flag\" is Y. Set "
+                                       "\"STax Flag\" to Y on those rows, or set \"Service Tax %(New)\" and \"Service Tax Force "
+                                       "Date(New)\" in Parameters for the exchange %3.")
+                      : QStringLiteral("Service tax: %1 got none on their brokerage: there is no service-tax rate for %2. Set \"Service "
+                                       "Tax %(New)\" and \"Service Tax Force Date(New)\" in Parameters for the exchange %3, or the CGST, "
+                                       "SGST and IGST rates in the Service Tax Master."))
                      .arg(noServiceTax.text(), day, run.exchange);
     if (!noGst.isEmpty()) {
         QStringList b(branches.begin(), branches.end());

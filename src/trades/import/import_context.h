@@ -23,6 +23,9 @@ enum class ImportBasis { ShortName, ActualCode };
 struct Note {
     QString title;
     QString text;
+    // Said with the run's "Trade Imported Successfully" question instead of after it, so that OK
+    // is not chosen without knowing it (trades left waiting).
+    bool withQuestion = false;
 };
 
 struct ImportContext {
@@ -60,7 +63,7 @@ struct ImportContext {
     QString exchangeCode() const { return exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : exchange.trimmed().toUpper(); }
     QString table(const QString& name) const;
     void setStatus(const QString& caption) const;
-    void note(const QString& title, const QString& text) { notes.push_back({title, text}); }
+    void note(const QString& title, const QString& text, bool withQuestion = false) { notes.push_back({title, text, withQuestion}); }
     // A question of the run, asked on top of everything (the progress box put away first).
     ui::Button ask(const QString& title, const QString& text, ui::Buttons buttons) const;
 };

@@ -383,7 +383,18 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
 }
 
 bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx) {
-    if (ctx.ask(QStringLiteral("Confirm"), kImportedQuestion, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+    // What the operator must know before choosing goes into the question itself.
+    QStringList lines;
+    std::erase_if(ctx.notes, [&lines](const Note& n) {
+        if (n.withQuestion) lines << n.text;
+        return n.withQuestion;
+    });
+    QString question = kImportedQuestion;
+    if (!lines.isEmpty()) {
+        const qsizetype end = question.indexOf(QLatin1Char('\n'));
+        question.insert(end < 0 ? question.size() : end, QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
+    if (ctx.ask(QStringLiteral("Confirm"), question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         tx.commit();
         return true;
     }

@@ -63,7 +63,8 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
 
 // The run's last question, "Trade Imported Successfully" (OK or Cancel), with a line that says
 // what each button does: commits the run's transaction on OK, else rolls it back and drops the
-// run's notes. True when committed.
+// run's notes. The notes meant for the question (trades left waiting) are said in it, after its
+// first line, and are not shown again. True when committed.
 inline const QString kImportedQuestion =
     QStringLiteral("Trade Imported Successfully\nOK keeps the imported trades; Cancel undoes this whole import.");
 bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx);

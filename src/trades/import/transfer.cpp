@@ -132,7 +132,8 @@ TransferResult finish(ImportContext& ctx, const QString& stagingTable, const QSt
                                                           "Client ids: %4")
                                                 .arg(r.waiting)
                                                 .arg(why, stagingTable.toUpper(),
-                                                     firstOf(r.waitingIds)));
+                                                     firstOf(r.waitingIds)),
+                 true);
     }
     return r;
 }
@@ -268,7 +269,9 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
 
     TransferResult r = finish(ctx, stagingTable, main + QStringLiteral(" OR ") + copy,
                               v.custodianSplit ? QStringLiteral("their clients have no SLB custodian flag row")
-                                               : QStringLiteral("neither their TMID nor their CMID is the member id ") + ctx.memberId);
+                                               : ctx.memberId.trimmed().isEmpty()
+                                                     ? QStringLiteral("neither their TMID nor their CMID is the member id: \"Member ID\" is empty")
+                                                     : QStringLiteral("neither their TMID nor their CMID is the member id ") + ctx.memberId);
     if (ctx.imported) ctx.imported(db::scalar(ctx.db, QStringLiteral("SELECT count(*) FROM %1").arg(stage)).toLongLong());
     removeSupersededLegs(ctx, modifiedBooks, &v);
     return r;

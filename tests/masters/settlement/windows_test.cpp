@@ -47,6 +47,13 @@ protected:
         box->setCurrentIndex(box->findText(text));
         emit box->activated(box->currentIndex());
     }
+    // The schedule shown, with the SLBM station and its NORMAL type chosen.
+    static void showNormalSchedule(settqq& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        choose(child<QComboBox>(&w, "cboStation"), "SLBM");
+        choose(child<QComboBox>(&w, "cboSettType"), "NORMAL");
+    }
 };
 
 TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
@@ -94,10 +101,7 @@ TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
 TEST_F(SettlementWindows, LeavingANewNumberKeepsTheExchangeNumberTypedForIt) {
     ui::Recorder rec;
     settqq w;
-    w.show();
-    QApplication::setActiveWindow(&w);
-    choose(child<QComboBox>(&w, "cboStation"), "SLBM");
-    choose(child<QComboBox>(&w, "cboSettType"), "NORMAL");
+    showNormalSchedule(w);
     auto* number = child<QLineEdit>(&w, "txtSettNo");
     auto* exch = child<QLineEdit>(&w, "txtExchSettNo");
     number->setFocus();
@@ -121,6 +125,25 @@ TEST_F(SettlementWindows, LeavingANewNumberKeepsTheExchangeNumberTypedForIt) {
     number->setText("1235");
     exch->setFocus();
     EXPECT_EQ(exch->text(), "");
+}
+
+TEST_F(SettlementWindows, ScheduleNumberRefusesLettersAsTheyAreTyped) {
+    ui::Recorder rec;
+    settqq w;
+    showNormalSchedule(w);
+    auto* number = child<QLineEdit>(&w, "txtSettNo");
+    auto* exch = child<QLineEdit>(&w, "txtExchSettNo");
+    number->setFocus();
+    // The prefix typed out of habit, and a fifth digit: only the four digits stay.
+    QTest::keyClicks(number, "SL12a345");
+    EXPECT_EQ(number->text(), "1234");
+    // So Enter leaves the box and the next keys land in the next one.
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_TRUE(exch->hasFocus());
+    QTest::keyClicks(exch, "2019234");
+    EXPECT_EQ(exch->text(), "2019234");
+    EXPECT_EQ(number->text(), "1234");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
 TEST_F(SettlementWindows, CalendarImportRefusesAMalformedFileWithoutChangingTheSchedule) {

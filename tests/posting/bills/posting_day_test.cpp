@@ -48,6 +48,13 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
           "Stamp duty: C1, C2, M1 are marked for it but got none", "\"StampDuty on Bill App. Date\""}},
         {"no service-tax rate", {"UPDATE " + fixes + "STAXPER = 0 WHERE EXCHANGE = 'SLB'"},
          {"Service tax: C1, C2 got none on their brokerage", "\"Service Tax %(New)\" and \"Service Tax Force Date(New)\""}},
+        {"GST rows whose STax Flag is N",
+         {"UPDATE " + fixes + "STAXPER = 0 WHERE EXCHANGE = 'SLB'",
+          "INSERT INTO " + t("STAXMASTER") + " (TAXCODE, DATEFROM, DATETO, FLAG, TAXPER) VALUES "
+                                             "('CGST', DATE '2017-07-01', DATE '2050-12-31', 'N', 9), "
+                                             "('SGST', DATE '2017-07-01', DATE '2050-12-31', 'N', 9), "
+                                             "('IGST', DATE '2017-07-01', DATE '2050-12-31', 'N', 18)"},
+         {"Service tax: C1, C2 got none on their brokerage", "have \"STax Flag\" N, and a rate is used only where \"STax Flag\" is Y"}},
         {"GST rates without a state", {"UPDATE " + fixes + "STAXPER = 0 WHERE EXCHANGE = 'SLB'", gstRates},
          {"GST: C1, C2 got none although the Service Tax Master holds GST rates", "default state code (DEF_STCODE)"}},
         {"service tax and GST on the same brokerage",

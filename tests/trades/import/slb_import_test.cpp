@@ -106,6 +106,26 @@ TEST_F(SlbImport, CancelLeavesTheStagingTableBookAndContractsAsTheyWere) {
     EXPECT_EQ(rows("CONTRACTS"), 0);
 }
 
+TEST_F(SlbImport, TradesLeftWaitingAreSaidInTheQuestionAndAnEmptyMemberIdIsNamed) {
+    transferAtOnce();
+    ui::Recorder boxes;
+    trades::TradeImportFields f = fields(file("slb_trades.txt"));
+    f.memberId.clear();
+    trades::ImportContext c = trades::ImportContext::fromSession();
+    const trades::TradeImportResult r = trades::runTradeImport(c, f);
+    ASSERT_TRUE(r.committed);
+    // One question that already says what was not transferred; nothing about it comes after OK.
+    ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join("\n---\n").toStdString();
+    const QString question = boxes.texts().first();
+    EXPECT_TRUE(question.startsWith("Trade Imported Successfully\n")) << question.toStdString();
+    EXPECT_TRUE(question.contains("were not transferred (neither their TMID nor their CMID is the member id: \"Member ID\" is empty) "
+                                  "and stay waiting in SLBFO16122026"))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith("OK keeps the imported trades; Cancel undoes this whole import.")) << question.toStdString();
+    EXPECT_TRUE(c.notes.empty());
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
+}
+
 TEST_F(SlbImport, ProblemClientsAreTheDisabledOnesAndTheIdsWithoutACode) {
     sql("UPDATE " + t("PARTYMST") + " SET ACSTATUS = 'Disabled' WHERE PAR_CODE = 'CL1'");
     sql("DELETE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'CL2'");
