@@ -369,7 +369,9 @@ TEST_F(DbLayer, CopyRowsReadWhatQueryReads) {
             EXPECT_EQ(q.isNull(col), c.isNull(col)) << row << "," << col;
             EXPECT_EQ(q.text(col), c.text(col)) << row << "," << col;
             EXPECT_EQ(q.text(col).isNull(), c.text(col).isNull()) << row << "," << col;
-            if (col < 5) EXPECT_EQ(QString::fromUtf8(c.field(col).toByteArray()), c.text(col)) << row << "," << col;
+            if (col < 5) {
+                EXPECT_EQ(QString::fromUtf8(c.field(col).toByteArray()), c.text(col)) << row << "," << col;
+            }
         }
         EXPECT_EQ(q.dec(1), c.dec(1)) << row;
         EXPECT_EQ(q.date(2), c.date(2)) << row;

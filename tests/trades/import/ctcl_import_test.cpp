@@ -289,7 +289,9 @@ TEST_F(CtclImport, AFirstRunStagesARepeatedTradeOnce) {
         });
         EXPECT_TRUE(r.committed);
         EXPECT_EQ(staged(), once);
-        if (c.reader == Reader::RowByRow) EXPECT_EQ(r.rejected, 1);
+        if (c.reader == Reader::RowByRow) {
+            EXPECT_EQ(r.rejected, 1);
+        }
     }
 }
 
