@@ -405,8 +405,11 @@ void CLNTMST::wireRules() {
         kit::onFocusOut(control(QLatin1String(name)), [this, n = QLatin1String(name)] { setText(n, text(n).toUpper()); });
     for (const char* name : {"FIRSTNAME", "MIDDLENAME", "LASTNAME"})
         kit::onFocusOut(control(QLatin1String(name)), [this] {
-            if (ui_->Check4->isChecked())
-                setText("CLNTNAME", common::JoinNameParts(text("FIRSTNAME"), text("MIDDLENAME"), text("LASTNAME")));
+            if (!ui_->Check4->isChecked()) return;
+            const QString first = text("FIRSTNAME"), middle = text("MIDDLENAME"), last = text("LASTNAME");
+            // Parts that hold nothing leave a name typed in full as it is.
+            if ((first + middle + last).trimmed().isEmpty()) return;
+            setText("CLNTNAME", common::JoinNameParts(first, middle, last));
         });
     kit::onFocusOut(control("itaxno"), [this] {
         const QString category = categoryOfPan(text("itaxno"));
