@@ -397,6 +397,8 @@ void CLNTMST::wireRules() {
         if (t.isEmpty()) setText("CLNTNAME", {});
     });
     kit::onFocusIn(ui_->clntcode, [this] { CodeBoxEntered = true; });
+    // A code typed while the box kept the focus through a save or a reset is an entry too.
+    connect(ui_->clntcode, &QLineEdit::textEdited, this, [this] { CodeBoxEntered = true; });
     kit::onFocusOut(ui_->clntcode, [this] {
         if (CodeBoxEntered) clntcode_LostFocus();
     });
