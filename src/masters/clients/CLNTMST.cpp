@@ -397,6 +397,8 @@ void CLNTMST::wireRules() {
         if (t.isEmpty()) setText("CLNTNAME", {});
     });
     kit::onFocusIn(ui_->clntcode, [this] { CodeBoxEntered = true; });
+    // A code typed while the box kept the focus through a save or a reset is an entry too.
+    connect(ui_->clntcode, &QLineEdit::textEdited, this, [this] { CodeBoxEntered = true; });
     kit::onFocusOut(ui_->clntcode, [this] {
         if (CodeBoxEntered) clntcode_LostFocus();
     });
@@ -405,8 +407,11 @@ void CLNTMST::wireRules() {
         kit::onFocusOut(control(QLatin1String(name)), [this, n = QLatin1String(name)] { setText(n, text(n).toUpper()); });
     for (const char* name : {"FIRSTNAME", "MIDDLENAME", "LASTNAME"})
         kit::onFocusOut(control(QLatin1String(name)), [this] {
-            if (ui_->Check4->isChecked())
-                setText("CLNTNAME", common::JoinNameParts(text("FIRSTNAME"), text("MIDDLENAME"), text("LASTNAME")));
+            if (!ui_->Check4->isChecked()) return;
+            const QString first = text("FIRSTNAME"), middle = text("MIDDLENAME"), last = text("LASTNAME");
+            // Parts that hold nothing leave a name typed in full as it is.
+            if ((first + middle + last).trimmed().isEmpty()) return;
+            setText("CLNTNAME", common::JoinNameParts(first, middle, last));
         });
     kit::onFocusOut(control("itaxno"), [this] {
         const QString category = categoryOfPan(text("itaxno"));

@@ -5,13 +5,22 @@
 
 #include <QDate>
 #include <QString>
+#include <QTest>
 #include <QVariantMap>
+#include <QWidget>
 
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "support/db_fixture.h"
 
 namespace clientstest {
+
+// Shows the window as the active one, so that focus moves and their leave rules happen.
+inline bool shownActive(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
 
 class ClientsSuite : public testsupport::DbSuite {
 protected:

@@ -1,11 +1,18 @@
 // The client window's Save and Delete: the messages, the brokerage structure after the commit,
 // the entries kept after a refusal, the reset after a save or deletion.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "clients_fixture.h"
+#include "common/db_helpers.h"
+#include "common/text/date_text.h"
 #include "common/window/keys.h"
 #include "common/window/openers.h"
 #include "masters/clients/CLNTMST.h"
@@ -31,6 +38,12 @@ protected:
     static void enter(CLNTMST& w, const QString& code) {
         set(w, "clntcode", code);
         w.clntcode_LostFocus();
+    }
+    static void clickTabs(QTabWidget* tabs) {
+        for (int tab : {2, 1, 2, 3, 0}) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+            QApplication::processEvents();
+        }
     }
     static void fill(CLNTMST& w) {
         set(w, "CLNTNAME", "ASHA RAO");
@@ -82,6 +95,58 @@ TEST_F(ClientSaveWindow, SaveOpensTheBrokerageAfterTheCommitAndDeleteRemoves) {
     EXPECT_EQ(rec.texts().join("|"), "Are You Sure To Delete Client A/c|Client A/c Successfully Deleted");
     EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYMST")).toInt(), 0);
     EXPECT_EQ(w.findChild<QLineEdit*>("clntcode")->text(), "");
+}
+
+TEST_F(ClientSaveWindow, AfterASaveTheWindowStandsOnAnEmptyNewClient) {
+    static int opened = 0;
+    opened = 0;
+    kit::registerOpener("brokslab", [](QWidget*, const QVariantMap&) {
+        ++opened;
+        return QVariant();
+    });
+    ui::Recorder rec;
+    CLNTMST w;
+    ASSERT_TRUE(shownActive(w));
+    auto* tabs = w.findChild<QTabWidget*>("SSTab1");
+    auto* newTick = w.findChild<QCheckBox*>("Check4");
+    auto* code = w.findChild<QLineEdit*>("clntcode");
+    // Saved from the code box, from a field of the first tab, and from another tab.
+    const struct {
+        const char* code;
+        const char* focus;
+        int tab;
+    } cases[] = {{"NEW1", "clntcode", 0}, {"NEW2", "FIRSTNAME", 0}, {"NEW3", "BROKSLABID", 2}};
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        code->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(code, c.code);
+        QTest::keyClick(code, Qt::Key_Return);
+        // What the box prepared: a new client with the opening date of today.
+        EXPECT_TRUE(newTick->isChecked());
+        EXPECT_EQ(w.findChild<QLineEdit*>("IntroDate")->text(), common::dateText(common::GetServerDate()));
+        fill(w);
+        set(w, "dpaccountno", QStringLiteral("2000000%1").arg(saves));
+        clickTabs(tabs);
+        EXPECT_EQ(opened, saves);
+        tabs->setCurrentIndex(c.tab);
+        w.findChild<QWidget*>(c.focus)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QApplication::processEvents();
+        ++saves;
+        EXPECT_EQ(opened, saves);
+        EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYMST") + " WHERE PAR_CODE = ?", {c.code}).toInt(), 1);
+        // An empty new client, as after a Refresh.
+        EXPECT_EQ(code->text(), "");
+        EXPECT_FALSE(newTick->isChecked());
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        // Going through the tabs opens nothing.
+        clickTabs(tabs);
+        EXPECT_EQ(opened, saves);
+        EXPECT_FALSE(newTick->isChecked());
+    }
+    EXPECT_EQ(rec.texts().filter("Successfully").size(), 3) << rec.texts().join("|").toStdString();
 }
 
 }  // namespace

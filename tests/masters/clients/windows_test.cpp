@@ -253,9 +253,7 @@ TEST_F(ClientWindow, PickerClosedWithoutAChoiceChangesNothing) {
 TEST_F(ClientWindow, EnterAfterTheCodeGoesOnToTheNextField) {
     ui::Recorder rec;
     CLNTMST w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(shownActive(w));
     auto* code = child<QLineEdit>(&w, "clntcode");
     EXPECT_EQ(QApplication::focusWidget(), code);
     code->setFocus();
@@ -288,6 +286,37 @@ TEST_F(ClientWindow, EntryRules) {
     EXPECT_EQ(child<QLineEdit>(&w, "CITY")->maxLength(), 20);
 }
 
+TEST_F(ClientWindow, NewClientNameFromItsParts) {
+    ui::Recorder rec;
+    CLNTMST w;
+    ASSERT_TRUE(shownActive(w));
+    enter(w, "NEW1");
+    auto* name = child<QLineEdit>(&w, "CLNTNAME");
+    auto* first = child<QLineEdit>(&w, "FIRSTNAME");
+    // Leaving each empty part keeps a name typed in full.
+    name->setText("ASHA RAO");
+    for (const char* part : {"FIRSTNAME", "MIDDLENAME", "LASTNAME"}) {
+        SCOPED_TRACE(part);
+        child<QLineEdit>(&w, part)->setFocus(Qt::TabFocusReason);
+        name->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(text(&w, "CLNTNAME"), "ASHA RAO");
+    }
+    // Parts that hold something build the name.
+    first->setFocus(Qt::TabFocusReason);
+    first->setText("RAM");
+    child<QLineEdit>(&w, "LASTNAME")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(text(&w, "CLNTNAME"), "RAM  ");
+    // A saved client's name is never rebuilt.
+    enter(w, "C001");
+    first->setFocus(Qt::TabFocusReason);
+    first->setText("OTHER");
+    name->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(text(&w, "CLNTNAME"), "FIRST CLIENT");
+}
+
 TEST_F(ClientWindow, OnlyRealChangesAskBeforeAnotherClient) {
     ui::Recorder rec;
     CLNTMST w;
@@ -315,9 +344,7 @@ TEST_F(ClientWindow, OnlyRealChangesAskBeforeAnotherClient) {
 TEST_F(ClientWindow, AnUnknownDpIdNeverTrapsExitOrRefresh) {
     ui::Recorder rec;
     CLNTMST w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(shownActive(w));
     enter(w, "NEW1");
     auto* dp = child<QLineEdit>(&w, "dpcode");
     const struct {
