@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
+#include <memory>
 
 #include "app/DbList.h"
 #include "app/FrmAboutNew.h"
@@ -23,8 +25,11 @@
 #include "common/session.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
+#include "notes/html/FrmFoContractNoteHtml.h"
+#include "params/PARAM1.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "reports/ledgers/ClFinLed_New.h"
 #include "security/rights/menu_rights.h"
 
 namespace {
@@ -173,6 +178,27 @@ TEST_F(MainSession, TheNetPositionWindowFitsA1024x768Screen) {
     EXPECT_LE(least.height(), 768 - 30) << least.width() << "x" << least.height();
     kit::closeWindow(w);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// At 1024x768 the main window's work area is 1024x643. A window of its own is centred over it and
+// the window manager adds a title bar of about 25 pixels above it, so it stays inside the area
+// when it opens at 1000x590 or less. It opens at the size its form gives it (or its preferred
+// size), never below its controls' smallest size.
+TEST_F(MainSession, WindowsOfTheirOwnOpenInsideTheWorkAreaOfA1024x768Screen) {
+    connectSession();
+    ui::Recorder rec;
+    const std::pair<const char*, std::function<QWidget*()>> windows[] = {
+        {"Parameters", [] { return new PARAM1; }},
+        {"Confirmation Memo", [] { return new FrmFoContractNoteHtml; }},
+        {"Client Financial Ledger", [] { return new ClFinLed_New; }},
+    };
+    for (const auto& [title, make] : windows) {
+        std::unique_ptr<QWidget> w(make());
+        EXPECT_TRUE(w->windowTitle().startsWith(title)) << w->windowTitle().toStdString();
+        const QSize opening = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(w->minimumSizeHint());
+        EXPECT_LE(opening.width(), 1000) << title << " " << opening.width() << "x" << opening.height();
+        EXPECT_LE(opening.height(), 590) << title << " " << opening.width() << "x" << opening.height();
+    }
 }
 
 TEST_F(MainSession, TheRegisterReportsOpenFromTheirItemsAndOpeners) {
