@@ -170,6 +170,8 @@ const Layout kSlb{1, 2, 3, 5, 12, 13, 21, 23, kSlbNames, 25};
 const Layout kBse{1, 2, 3, 5, 7, 8, 12, 13, kBseNames, 21};
 // In the derivatives layout the trade date is the order date-time's date (field 24).
 const Layout kDeriv{1, 2, 3, 5, 13, 14, 24, 22, kDerivNames, 24};
+constexpr int kSlbUserId = 10;
+constexpr int kDerivUserId = 11;
 
 QString nameOf(const Layout& l, int field) {
     return field >= 1 && field <= l.count ? QString::fromLatin1(l.names[field - 1]) : QStringLiteral("unused");
@@ -222,6 +224,17 @@ void checkQuantity(const Layout& l, qint64 line, QStringView text, bool numberRe
 }
 
 }  // namespace
+
+void UserIdLines::seen(qint64 line, bool hasUserId) {
+    if (first_ == 0) first_ = line;
+    any_ = any_ || hasUserId;
+}
+
+void UserIdLines::requireOne(int field, const QString& name) const {
+    if (first_ != 0 && !any_)
+        throw TradeLineError(first_, field, name,
+                             QStringLiteral("it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal"));
+}
 
 bool allDigits(QStringView v) {
     for (QChar c : v)
@@ -297,6 +310,7 @@ void SlbLineCheck::check(qint64 line, const QList<QStringView>& f) {
         refuse(kSlb, line, kSlb.side, QStringLiteral("%1 is no side (1 buy, 2 sell, 3 recall, 4 repay)").arg(shownValue(side)));
     // A quantity that is no number is the loader's own refusal.
     checkQuantity(kSlb, line, at(f, kSlb.quantity), false);
+    userIds_.seen(line, !at(f, kSlbUserId).isEmpty());
     repeated_.seen(line, tradeNo, at(f, kSlb.status), side[0] == QLatin1Char('1') || side[0] == QLatin1Char('3'), valuesOf(f));
 }
 
@@ -307,9 +321,14 @@ void DerivativesLineCheck::check(qint64 line, const QList<QStringView>& f) {
         if (!numberOf(v).ok) refuse(kDeriv, line, field, QStringLiteral("%1 is not a number").arg(shownValue(v)));
     }
     checkQuantity(kDeriv, line, at(f, kDeriv.quantity), true);
+    userIds_.seen(line, !at(f, kDerivUserId).isEmpty());
     // Field 13 "1" is a buy, anything else a sell.
     repeated_.seen(line, tradeNo, f[kDeriv.status - 1], f[kDeriv.side - 1] == QLatin1String("1"), valuesOf(f));
 }
+
+void SlbLineCheck::finish() const { userIds_.requireOne(kSlbUserId, nameOf(kSlb, kSlbUserId)); }
+
+void DerivativesLineCheck::finish() const { userIds_.requireOne(kDerivUserId, nameOf(kDeriv, kDerivUserId)); }
 
 QString slbFieldName(int field) { return nameOf(kSlb, field); }
 

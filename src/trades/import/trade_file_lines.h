@@ -109,18 +109,34 @@ private:
     qint64 repeats_ = 0;
 };
 
+// Lines left out for want of a user id. A line without one is not imported; a file none of whose
+// lines has one would import nothing, and is refused instead.
+class UserIdLines {
+public:
+    void seen(qint64 line, bool hasUserId);
+    // Throws TradeLineError (the first line, `field`, `name`) when lines were read and none had a
+    // user id.
+    void requireOne(int field, const QString& name) const;
+
+private:
+    qint64 first_ = 0;
+    bool any_ = false;
+};
+
 // The SLB layout's lines as the loader reads them (quotes dropped, blanks trimmed where the
 // control file says): called for every line before it is loaded. Each line must be of the trade
-// date. Throws TradeLineError.
+// date. Throws TradeLineError. finish() after the last line.
 class SlbLineCheck {
 public:
     explicit SlbLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
     void check(qint64 line, const QList<QStringView>& fields);
+    void finish() const;
     const RepeatedTrades& repeated() const { return repeated_; }
 
 private:
     QDate tradeDate_;
     RepeatedTrades repeated_;
+    UserIdLines userIds_;
 };
 
 // The BSE SLB layout's lines as the loader reads them. Throws TradeLineError.
@@ -134,15 +150,18 @@ private:
 };
 
 // The derivatives layout's lines, cut at every comma as they stand, each of the trade date (its
-// order date, field 24, is the date the trade is staged with). Throws TradeLineError.
+// order date, field 24, is the date the trade is staged with). Throws TradeLineError. finish()
+// after the last line.
 class DerivativesLineCheck {
 public:
     explicit DerivativesLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
     void check(qint64 line, const QList<QStringView>& fields);
+    void finish() const;
 
 private:
     QDate tradeDate_;
     RepeatedTrades repeated_;
+    UserIdLines userIds_;
 };
 
 // The name of a field of the SLB layout (from 1).

@@ -32,6 +32,18 @@ common::Refusal alert(const QString& text) { return common::Refusal(QStringLiter
 
 qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
 
+// New lines of the file all left out, for want of a user id or by the terminal lists ("Branch Id
+// Maintenance", type "A" user ids and type "V" client ids of the exchange): the run would have
+// imported nothing.
+[[noreturn]] void refuseAllLeftOut(const ImportContext& ctx, int userIdField, int clientIdField) {
+    throw validate(QStringLiteral("No line of the file was imported: every new line lacks its user id (field %1), or has a user id or "
+                                  "client id (field %2) that the lists of \"Branch Id Maintenance\" for %3 leave out (type \"A\": user ids, "
+                                  "type \"V\": client ids). Nothing was imported.")
+                       .arg(userIdField)
+                       .arg(clientIdField)
+                       .arg(ctx.exchangeCode()));
+}
+
 }  // namespace
 
 QString readerExchange(const TradeImportFields& f) {
@@ -54,6 +66,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     QString loaded;
     try {
         loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
+        lines.finish();
     } catch (const TradeLineError& e) {
         refuseTradeLine(e, f.fileName);
     }
@@ -68,13 +81,13 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     // Lines of status 16 and trades already staged leave the session's copy of the file, once (an
     // empty staging table holds none of them).
     const QString staged16 = QStringLiteral("coalesce(l.TRSTATUS, '') = '16'");
+    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
+    qint64 alreadyStaged = 0;
     if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(stage)))
-        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2 OR NOT %3")
-                                .arg(loaded, staged16,
-                                     notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
-                                               QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty, QStringLiteral("l.TRSTATUS"))));
-    else
-        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
+        alreadyStaged = db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE NOT %2")
+                                                .arg(loaded, notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
+                                                                       QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty,
+                                                                       QStringLiteral("l.TRSTATUS"))));
     // Every series and expiry of the new trades, each as the legs it is staged as: a normal series
     // once; a rollover series of the rollover master twice, at the master's expiry as series "01"
     // and at the file's expiry as series "1" with the quantity turned and price 0.
@@ -154,7 +167,9 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     const QString mark = markOnStaging(ctx, transferAtOnce(ctx), QStringLiteral("l.TMID"), values);
     values << f.normalSettNo.trimmed() << f.auctionSettNo.trimmed() << ctx.exchangeCode();
     values << terminalValues(ctx);
-    db::execute(ctx.db,
+    // Lines left to stage, and none of the file's trades staged by an earlier run.
+    const bool newLines = alreadyStaged == 0 && db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(loaded));
+    const qint64 stagedRows = db::execute(ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
                                "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
@@ -172,6 +187,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                          keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
                          mark),
                 values);
+    if (newLines && stagedRows == 0) refuseAllLeftOut(ctx, 10, 16);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
     finishReader(ctx, stagingTable);
@@ -229,6 +245,11 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
         if (!refused) throw;
         throw lineRefusal(*refused, refusedLine);
     }
+    try {
+        check.finish();
+    } catch (const TradeLineError& e) {
+        refuseTradeLine(e, path);
+    }
     return QStringLiteral("pg_temp.FO_LINES");
 }
 
@@ -263,6 +284,8 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
                        "FROM pg_temp.FO_ROWS r WHERE %4 AND %5%6")
             .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID"))),
         terminalValues(ctx));
+    if (out.imported == 0 && !db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.FO_ROWS r WHERE NOT %1").arg(fresh)))
+        refuseAllLeftOut(ctx, 11, 17);
     finishReader(ctx, stagingTable);
     return out;
 }

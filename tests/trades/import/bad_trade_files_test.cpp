@@ -80,6 +80,9 @@ TEST_F(BadTradeFiles, EachBadSlbLineIsRefusedWithItsLineAndFieldAndNothingIsKept
         {"a blank inside the symbol", replace(3, ",TCS,", ",T CS,"),
          "Line 3, field 3 (symbol): \"T CS\" holds a character that no exchange symbol has. Nothing was imported."},
         {"a quantity in text (the loader's own refusal)", replace(2, ",50,12.50,", ",5x,12.50,"), "import Aborted\n\nLine 2, field 13 (quantity): "},
+        {"no line with its user id", [](QString s) { return s.replace(",U1,,", ",,,"); },
+         "Line 1, field 10 (user id): it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal. "
+         "Nothing was imported."},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +145,9 @@ TEST_F(BadTradeFiles, EachBadDerivativesLineIsRefusedWithItsLineAndField) {
         {"a NUL byte", replace(2, ",C2,", ",C" + nul + "2,"), "Line 2, field 17 (client id): it holds a control character. Nothing was imported."},
         {"a quote in the symbol", replace(4, ",BANKNIFTY,", ",BANK\"NIFTY,"),
          "Line 4, field 3 (symbol): \"BANK\"NIFTY\" holds a character that no exchange symbol has. Nothing was imported."},
+        {"no line with its user id", [](QString s) { return s.replace(",,,,7,,", ",,,,,,").replace(",,,,0007,,", ",,,,,,"); },
+         "Line 1, field 11 (user id): it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal. "
+         "Nothing was imported."},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.what);
