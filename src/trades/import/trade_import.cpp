@@ -32,6 +32,17 @@ common::Refusal alert(const QString& text) { return common::Refusal(QStringLiter
 
 qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
 
+// The most characters each text column of the staging table takes: a line's value longer than
+// its column is refused with its line and field, not left to the server's error.
+ColumnWidths stagedTextWidths(const ImportContext& ctx, const QString& stagingTable) {
+    db::Query q(ctx.db, QStringLiteral("SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
+                                       "WHERE table_schema = lower(?) AND table_name = lower(?) AND character_maximum_length IS NOT NULL"),
+                {ctx.owner, stagingTable});
+    ColumnWidths out;
+    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
+    return out;
+}
+
 // New lines of the file all left out, for want of a user id or by the terminal lists ("Branch Id
 // Maintenance", type "A" user ids and type "V" client ids of the exchange): the run would have
 // imported nothing.
@@ -62,7 +73,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Loading from File.."));
     // Every line is checked as it is loaded: a line that cannot be booked refuses the file.
-    SlbLineCheck lines(ctx.tradeDate);
+    SlbLineCheck lines(ctx.tradeDate, stagedTextWidths(ctx, stagingTable));
     QString loaded;
     try {
         loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
@@ -205,7 +216,7 @@ namespace {
 // The fields the reader takes of a derivatives line, by their position in the layout.
 const int kDerivFields[] = {1, 2, 3, 4, 5, 6, 7, 11, 13, 14, 15, 17, 18, 20, 22, 24};
 
-QString derivativesLines(const ImportContext& ctx, const QString& path) {
+QString derivativesLines(const ImportContext& ctx, const QString& path, const ColumnWidths& widths) {
     QStringList columns{QStringLiteral("LINENO")};
     QString ddl = QStringLiteral("LINENO bigint");
     for (int n : kDerivFields) {
@@ -216,7 +227,7 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
     qint64 lineNo = 0;
-    DerivativesLineCheck check(ctx.tradeDate);
+    DerivativesLineCheck check(ctx.tradeDate, widths);
     std::optional<TradeLineError> refused;
     QString refusedLine;
     try {
@@ -258,7 +269,7 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
 ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Importing From File"));
-    const QString lines = derivativesLines(ctx, f.fileName);
+    const QString lines = derivativesLines(ctx, f.fileName, stagedTextWidths(ctx, stagingTable));
     // Each line as the row it stages; the first of equal trades in the file is the one staged.
     db::execute(ctx.db, QStringLiteral(
                             "CREATE TEMP TABLE FO_ROWS ON COMMIT DROP AS SELECT LINENO, trim(F1) AS TRADENO, F2 AS STATUS, trim(F3) AS SYMBOL, "
