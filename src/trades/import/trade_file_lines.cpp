@@ -170,6 +170,8 @@ const Layout kSlb{1, 2, 3, 5, 12, 13, 21, 23, kSlbNames, 25};
 const Layout kBse{1, 2, 3, 5, 7, 8, 12, 13, kBseNames, 21};
 // In the derivatives layout the trade date is the order date-time's date (field 24).
 const Layout kDeriv{1, 2, 3, 5, 13, 14, 24, 22, kDerivNames, 24};
+constexpr int kSlbUserId = 10;
+constexpr int kDerivUserId = 11;
 
 QString nameOf(const Layout& l, int field) {
     return field >= 1 && field <= l.count ? QString::fromLatin1(l.names[field - 1]) : QStringLiteral("unused");
@@ -221,7 +223,62 @@ void checkQuantity(const Layout& l, qint64 line, QStringView text, bool numberRe
     if (n.zero) refuse(l, line, l.quantity, QStringLiteral("the quantity is 0"));
 }
 
+// Where a field of a layout lands in the staging table: the column, and the part of the field
+// that the reader stores there (a date-time's time from its 13th character on, blanks removed or
+// not; an option type that the reader stores as "FX").
+struct Landing {
+    int field;
+    const char* column;
+    bool time = false;
+    bool trimmed = true;
+    bool futureAsFx = false;
+};
+
+// As the loader hands the SLB fields over, trimmed where its control file says.
+const Landing kSlbLandings[] = {{2, "TRADESTATUS", false, false}, {3, "SYMBOL"}, {10, "USERID"}, {12, "BUYSELLIND"}, {16, "ORGCLIENTID"},
+                                {17, "TMID"}, {21, "TRADE_TIME", true, false}, {25, "ORDER_TIME", true, false}};
+// As the derivatives reader stores them (its member id is cut to five characters).
+const Landing kDerivLandings[] = {{2, "TRADESTATUS", false, false}, {3, "SYMBOL"}, {4, "INSTRUMENT_TYPE"}, {7, "OPTIONTYPE", false, true, true},
+                                  {11, "USERID"}, {13, "BUYSELLIND", false, false}, {17, "ORGCLIENTID"}, {20, "TRADE_TIME", true},
+                                  {24, "ORDER_TIME", true}};
+
+template <size_t N>
+std::vector<int> widthsOf(const Landing (&landings)[N], const ColumnWidths& widths) {
+    std::vector<int> out;
+    for (const Landing& d : landings) out.push_back(widths.value(QString::fromLatin1(d.column), 0));
+    return out;
+}
+
+// A value longer than its staging column would stop the run with the server's error.
+template <size_t N>
+void checkWidths(const Layout& l, qint64 line, const QList<QStringView>& f, const Landing (&landings)[N], const std::vector<int>& widths) {
+    for (size_t i = 0; i < N && i < widths.size(); ++i) {
+        const Landing& d = landings[i];
+        if (widths[i] <= 0 || d.field > f.size()) continue;
+        QStringView v = f[d.field - 1];
+        if (d.time) v = v.size() > 12 ? v.sliced(12) : QStringView();
+        if (d.trimmed) v = v.trimmed();
+        if (v.size() <= widths[i] || (d.futureAsFx && (v == QLatin1String("XX") || v == QLatin1String("NA")))) continue;
+        refuse(l, line, d.field,
+               QStringLiteral("%1%2 has %3 characters; the trade book takes at most %4")
+                   .arg(d.time ? QStringLiteral("its time ") : QString(), shownValue(v))
+                   .arg(v.size())
+                   .arg(widths[i]));
+    }
+}
+
 }  // namespace
+
+void UserIdLines::seen(qint64 line, bool hasUserId) {
+    if (first_ == 0) first_ = line;
+    any_ = any_ || hasUserId;
+}
+
+void UserIdLines::requireOne(int field, const QString& name) const {
+    if (first_ != 0 && !any_)
+        throw TradeLineError(first_, field, name,
+                             QStringLiteral("it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal"));
+}
 
 bool allDigits(QStringView v) {
     for (QChar c : v)
@@ -297,6 +354,8 @@ void SlbLineCheck::check(qint64 line, const QList<QStringView>& f) {
         refuse(kSlb, line, kSlb.side, QStringLiteral("%1 is no side (1 buy, 2 sell, 3 recall, 4 repay)").arg(shownValue(side)));
     // A quantity that is no number is the loader's own refusal.
     checkQuantity(kSlb, line, at(f, kSlb.quantity), false);
+    checkWidths(kSlb, line, f, kSlbLandings, widths_);
+    userIds_.seen(line, !at(f, kSlbUserId).isEmpty());
     repeated_.seen(line, tradeNo, at(f, kSlb.status), side[0] == QLatin1Char('1') || side[0] == QLatin1Char('3'), valuesOf(f));
 }
 
@@ -307,9 +366,33 @@ void DerivativesLineCheck::check(qint64 line, const QList<QStringView>& f) {
         if (!numberOf(v).ok) refuse(kDeriv, line, field, QStringLiteral("%1 is not a number").arg(shownValue(v)));
     }
     checkQuantity(kDeriv, line, at(f, kDeriv.quantity), true);
+    checkWidths(kDeriv, line, f, kDerivLandings, widths_);
+    // The contract name: the instrument type as it stands, the symbol, the expiry's day, month and year.
+    const QStringView expiry = f[kDeriv.expiry - 1];
+    const QStringView nameParts[] = {f[3], f[kDeriv.symbol - 1].trimmed(), expiry.left(2), expiry.mid(3, 3), expiry.mid(7, 4)};
+    qsizetype nameLength = 0;
+    for (const QStringView p : nameParts) nameLength += p.size();
+    if (nameWidth_ > 0 && nameLength > nameWidth_) {
+        QString name;
+        for (const QStringView p : nameParts) name += p;
+        refuse(kDeriv, line, kDeriv.symbol,
+               QStringLiteral("with the instrument type and expiry it makes the contract name %1; the trade book takes at most %2 characters")
+                   .arg(shownValue(name))
+                   .arg(nameWidth_));
+    }
+    userIds_.seen(line, !at(f, kDerivUserId).isEmpty());
     // Field 13 "1" is a buy, anything else a sell.
     repeated_.seen(line, tradeNo, f[kDeriv.status - 1], f[kDeriv.side - 1] == QLatin1String("1"), valuesOf(f));
 }
+
+SlbLineCheck::SlbLineCheck(const QDate& tradeDate, const ColumnWidths& widths) : tradeDate_(tradeDate), widths_(widthsOf(kSlbLandings, widths)) {}
+
+DerivativesLineCheck::DerivativesLineCheck(const QDate& tradeDate, const ColumnWidths& widths)
+    : tradeDate_(tradeDate), widths_(widthsOf(kDerivLandings, widths)), nameWidth_(widths.value(QStringLiteral("SECURITYNAME"), 0)) {}
+
+void SlbLineCheck::finish() const { userIds_.requireOne(kSlbUserId, nameOf(kSlb, kSlbUserId)); }
+
+void DerivativesLineCheck::finish() const { userIds_.requireOne(kDerivUserId, nameOf(kDeriv, kDerivUserId)); }
 
 QString slbFieldName(int field) { return nameOf(kSlb, field); }
 

@@ -6,6 +6,7 @@
 // that fails is refused with its line, field and reason, so the operator can mend the file.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -109,18 +110,40 @@ private:
     qint64 repeats_ = 0;
 };
 
+// The most characters each text column of the day's staging table takes, by upper-case column
+// name, as the readers read them from the table. A column not in it is not checked.
+using ColumnWidths = QHash<QString, int>;
+
+// Lines left out for want of a user id. A line without one is not imported; a file none of whose
+// lines has one would import nothing, and is refused instead.
+class UserIdLines {
+public:
+    void seen(qint64 line, bool hasUserId);
+    // Throws TradeLineError (the first line, `field`, `name`) when lines were read and none had a
+    // user id.
+    void requireOne(int field, const QString& name) const;
+
+private:
+    qint64 first_ = 0;
+    bool any_ = false;
+};
+
 // The SLB layout's lines as the loader reads them (quotes dropped, blanks trimmed where the
 // control file says): called for every line before it is loaded. Each line must be of the trade
-// date. Throws TradeLineError.
+// date, and each value the staging table receives must fit its column (`widths`). Throws
+// TradeLineError. finish() after the last line.
 class SlbLineCheck {
 public:
-    explicit SlbLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
+    explicit SlbLineCheck(const QDate& tradeDate, const ColumnWidths& widths = {});
     void check(qint64 line, const QList<QStringView>& fields);
+    void finish() const;
     const RepeatedTrades& repeated() const { return repeated_; }
 
 private:
     QDate tradeDate_;
+    std::vector<int> widths_;  // by the layout's fields that the staging table receives
     RepeatedTrades repeated_;
+    UserIdLines userIds_;
 };
 
 // The BSE SLB layout's lines as the loader reads them. Throws TradeLineError.
@@ -134,15 +157,20 @@ private:
 };
 
 // The derivatives layout's lines, cut at every comma as they stand, each of the trade date (its
-// order date, field 24, is the date the trade is staged with). Throws TradeLineError.
+// order date, field 24, is the date the trade is staged with), each value the staging table
+// receives fitting its column (`widths`). Throws TradeLineError. finish() after the last line.
 class DerivativesLineCheck {
 public:
-    explicit DerivativesLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
+    explicit DerivativesLineCheck(const QDate& tradeDate, const ColumnWidths& widths = {});
     void check(qint64 line, const QList<QStringView>& fields);
+    void finish() const;
 
 private:
     QDate tradeDate_;
+    std::vector<int> widths_;
+    int nameWidth_ = 0;  // the contract name
     RepeatedTrades repeated_;
+    UserIdLines userIds_;
 };
 
 // The name of a field of the SLB layout (from 1).

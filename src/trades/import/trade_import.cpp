@@ -32,6 +32,29 @@ common::Refusal alert(const QString& text) { return common::Refusal(QStringLiter
 
 qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
 
+// The most characters each text column of the staging table takes: a line's value longer than
+// its column is refused with its line and field, not left to the server's error.
+ColumnWidths stagedTextWidths(const ImportContext& ctx, const QString& stagingTable) {
+    db::Query q(ctx.db, QStringLiteral("SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
+                                       "WHERE table_schema = lower(?) AND table_name = lower(?) AND character_maximum_length IS NOT NULL"),
+                {ctx.owner, stagingTable});
+    ColumnWidths out;
+    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
+    return out;
+}
+
+// New lines of the file all left out, for want of a user id or by the terminal lists ("Branch Id
+// Maintenance", type "A" user ids and type "V" client ids of the exchange): the run would have
+// imported nothing.
+[[noreturn]] void refuseAllLeftOut(const ImportContext& ctx, int userIdField, int clientIdField) {
+    throw validate(QStringLiteral("No line of the file was imported: every new line lacks its user id (field %1), or has a user id or "
+                                  "client id (field %2) that the lists of \"Branch Id Maintenance\" for %3 leave out (type \"A\": user ids, "
+                                  "type \"V\": client ids). Nothing was imported.")
+                       .arg(userIdField)
+                       .arg(clientIdField)
+                       .arg(ctx.exchangeCode()));
+}
+
 }  // namespace
 
 QString readerExchange(const TradeImportFields& f) {
@@ -50,10 +73,11 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Loading from File.."));
     // Every line is checked as it is loaded: a line that cannot be booked refuses the file.
-    SlbLineCheck lines(ctx.tradeDate);
+    SlbLineCheck lines(ctx.tradeDate, stagedTextWidths(ctx, stagingTable));
     QString loaded;
     try {
         loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
+        lines.finish();
     } catch (const TradeLineError& e) {
         refuseTradeLine(e, f.fileName);
     }
@@ -68,13 +92,13 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     // Lines of status 16 and trades already staged leave the session's copy of the file, once (an
     // empty staging table holds none of them).
     const QString staged16 = QStringLiteral("coalesce(l.TRSTATUS, '') = '16'");
+    db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
+    qint64 alreadyStaged = 0;
     if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(stage)))
-        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2 OR NOT %3")
-                                .arg(loaded, staged16,
-                                     notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
-                                               QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty, QStringLiteral("l.TRSTATUS"))));
-    else
-        db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE %2").arg(loaded, staged16));
+        alreadyStaged = db::execute(ctx.db, QStringLiteral("DELETE FROM %1 l WHERE NOT %2")
+                                                .arg(loaded, notStaged(stage, QStringLiteral("CAST(l.TRADENO AS numeric)"),
+                                                                       QStringLiteral("CAST(nullif(trim(l.ORDERNO), '') AS numeric)"), signedQty,
+                                                                       QStringLiteral("l.TRSTATUS"))));
     // Every series and expiry of the new trades, each as the legs it is staged as: a normal series
     // once; a rollover series of the rollover master twice, at the master's expiry as series "01"
     // and at the file's expiry as series "1" with the quantity turned and price 0.
@@ -154,7 +178,9 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     const QString mark = markOnStaging(ctx, transferAtOnce(ctx), QStringLiteral("l.TMID"), values);
     values << f.normalSettNo.trimmed() << f.auctionSettNo.trimmed() << ctx.exchangeCode();
     values << terminalValues(ctx);
-    db::execute(ctx.db,
+    // Lines left to stage, and none of the file's trades staged by an earlier run.
+    const bool newLines = alreadyStaged == 0 && db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(loaded));
+    const qint64 stagedRows = db::execute(ctx.db,
                 QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
                                "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
@@ -172,6 +198,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                          keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
                          mark),
                 values);
+    if (newLines && stagedRows == 0) refuseAllLeftOut(ctx, 10, 16);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
     finishReader(ctx, stagingTable);
@@ -189,7 +216,7 @@ namespace {
 // The fields the reader takes of a derivatives line, by their position in the layout.
 const int kDerivFields[] = {1, 2, 3, 4, 5, 6, 7, 11, 13, 14, 15, 17, 18, 20, 22, 24};
 
-QString derivativesLines(const ImportContext& ctx, const QString& path) {
+QString derivativesLines(const ImportContext& ctx, const QString& path, const ColumnWidths& widths) {
     QStringList columns{QStringLiteral("LINENO")};
     QString ddl = QStringLiteral("LINENO bigint");
     for (int n : kDerivFields) {
@@ -200,7 +227,7 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot open the trade file " + path + ": " + in.errorString()).toStdString());
     qint64 lineNo = 0;
-    DerivativesLineCheck check(ctx.tradeDate);
+    DerivativesLineCheck check(ctx.tradeDate, widths);
     std::optional<TradeLineError> refused;
     QString refusedLine;
     try {
@@ -229,6 +256,11 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
         if (!refused) throw;
         throw lineRefusal(*refused, refusedLine);
     }
+    try {
+        check.finish();
+    } catch (const TradeLineError& e) {
+        refuseTradeLine(e, path);
+    }
     return QStringLiteral("pg_temp.FO_LINES");
 }
 
@@ -237,7 +269,7 @@ QString derivativesLines(const ImportContext& ctx, const QString& path) {
 ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Importing From File"));
-    const QString lines = derivativesLines(ctx, f.fileName);
+    const QString lines = derivativesLines(ctx, f.fileName, stagedTextWidths(ctx, stagingTable));
     // Each line as the row it stages; the first of equal trades in the file is the one staged.
     db::execute(ctx.db, QStringLiteral(
                             "CREATE TEMP TABLE FO_ROWS ON COMMIT DROP AS SELECT LINENO, trim(F1) AS TRADENO, F2 AS STATUS, trim(F3) AS SYMBOL, "
@@ -263,6 +295,8 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
                        "FROM pg_temp.FO_ROWS r WHERE %4 AND %5%6")
             .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID"))),
         terminalValues(ctx));
+    if (out.imported == 0 && !db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.FO_ROWS r WHERE NOT %1").arg(fresh)))
+        refuseAllLeftOut(ctx, 11, 17);
     finishReader(ctx, stagingTable);
     return out;
 }

@@ -80,6 +80,15 @@ TEST_F(BadTradeFiles, EachBadSlbLineIsRefusedWithItsLineAndFieldAndNothingIsKept
         {"a blank inside the symbol", replace(3, ",TCS,", ",T CS,"),
          "Line 3, field 3 (symbol): \"T CS\" holds a character that no exchange symbol has. Nothing was imported."},
         {"a quantity in text (the loader's own refusal)", replace(2, ",50,12.50,", ",5x,12.50,"), "import Aborted\n\nLine 2, field 13 (quantity): "},
+        {"no line with its user id", [](QString s) { return s.replace(",U1,,", ",,,"); },
+         "Line 1, field 10 (user id): it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal. "
+         "Nothing was imported."},
+        {"a trade status of three characters", replace(3, "1003,11,", "1003,111,"),
+         "Line 3, field 2 (trade status): \"111\" has 3 characters; the trade book takes at most 2. Nothing was imported."},
+        {"a trade time with tenths", replace(4, "16 Dec 2026 10:00:04", "16 Dec 2026 10:00:04.5"),
+         "Line 4, field 21 (trade date): its time \"10:00:04.5\" has 10 characters; the trade book takes at most 8. Nothing was imported."},
+        {"an order time with tenths", line(2, [](QString l) { return l.replace("09:59:00", "09:59:00.5"); }),
+         "Line 2, field 25 (order date): its time \"09:59:00.5\" has 10 characters; the trade book takes at most 8. Nothing was imported."},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,6 +151,21 @@ TEST_F(BadTradeFiles, EachBadDerivativesLineIsRefusedWithItsLineAndField) {
         {"a NUL byte", replace(2, ",C2,", ",C" + nul + "2,"), "Line 2, field 17 (client id): it holds a control character. Nothing was imported."},
         {"a quote in the symbol", replace(4, ",BANKNIFTY,", ",BANK\"NIFTY,"),
          "Line 4, field 3 (symbol): \"BANK\"NIFTY\" holds a character that no exchange symbol has. Nothing was imported."},
+        {"no line with its user id", [](QString s) { return s.replace(",,,,7,,", ",,,,,,").replace(",,,,0007,,", ",,,,,,"); },
+         "Line 1, field 11 (user id): it is empty, as on every line of the file: a line is imported only with the user id of its dealer terminal. "
+         "Nothing was imported."},
+        {"a line of the SLB layout, its quantity where the side is",
+         [](QString s) {
+             return s + "1001,1,INFY,1,30 Dec 2026,0,XX,INFY,1,1,1,1,100,10.50,1,CLA,12345,1,0,0,16 Dec 2026 10:00:01,0,1,16 Dec 2026 10:00:01,1\r\n";
+         },
+         "Line 7, field 13 (side): \"100\" has 3 characters; the trade book takes at most 2. Nothing was imported."},
+        {"an option type of three characters", replace(2, ",CE,", ",CEX,"),
+         "Line 2, field 7 (option type): \"CEX\" has 3 characters; the trade book takes at most 2. Nothing was imported."},
+        {"a trade time with tenths", replace(3, "16 Dec 2026 10:00:03", "16 Dec 2026 10:00:03.5"),
+         "Line 3, field 20 (trade date): its time \"10:00:03.5\" has 10 characters; the trade book takes at most 8. Nothing was imported."},
+        {"a contract name longer than the trade book's", replace(2, ",NIFTY,OPTIDX,", ",NIFTYNIFTYNIFTYNIFTY,OPTIDX,"),
+         "Line 2, field 3 (symbol): with the instrument type and expiry it makes the contract name \"OPTIDXNIFTYNIFTYNIFTYNIFTY30De...\" (35 characters); "
+         "the trade book takes at most 30 characters. Nothing was imported."},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.what);

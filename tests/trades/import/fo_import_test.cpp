@@ -52,6 +52,20 @@ TEST_F(FoImport, DerivativesFileOfAnotherDayOrShortLinesStops) {
     EXPECT_EQ(rows("FO16122026"), 0);
 }
 
+TEST_F(FoImport, ATerminalListThatLeavesOutEveryLineRefusesTheFile) {
+    branch({.branchCode = "0099", .recordType = "A", .exchange = "NFO"});
+    ui::Recorder boxes;
+    try {
+        run(fields(file("fo_trades.txt"), trades::TradeFileType::FtpFile, false));
+        ADD_FAILURE() << "not refused: " << boxes.texts().join('|').toStdString();
+    } catch (const common::Refusal& r) {
+        EXPECT_TRUE(r.text().startsWith("No line of the file was imported: every new line lacks its user id (field 11), or has a user id or client id (field 17)")) << r.text().toStdString();
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(rows("FO16122026"), 0);
+    EXPECT_EQ(rows("CONTRACTS"), 0);
+}
+
 TEST_F(FoImport, Tr01LinesGiveTheirSidesWithMemberAndUserIds) {
     ui::Recorder boxes;
     const trades::TradeImportResult r = run(fields(file("tr01_trades.txt"), trades::TradeFileType::Tr01));

@@ -154,6 +154,14 @@ TEST_F(SlbImport, EachRefusalShowsItsMessageAndWritesNothing) {
          " Rev SettNo Not Found in Settfile  \nThe reverse settlement SLR2002 needs the settlement SR2002"},
         {"an X series without reverse", [] {}, [](QString s) { return s.replace("INFY,1,30 Dec", "INFY,X1,29 Dec"); },
          "Rev SettNo not Found in Reverse Settle Master\nReverse Sett. Type has no row for the series X1 expiring 29-12-2026."},
+        {"user ids only on a line of status 16", {},
+         [](QString s) {
+             return s.replace(",U1,,", ",,,").replace("1005,16,INFY,1,30 Dec 2026,,,,1,,,", "1005,16,INFY,1,30 Dec 2026,,,,1,U1,,");
+         },
+         "No line of the file was imported: every new line lacks its user id (field 10)"},
+        {"no line of a listed terminal", [] { branch({.branchCode = "U9", .recordType = "A"}); }, {},
+         "No line of the file was imported: every new line lacks its user id (field 10), or has a user id or client id (field 16) that the "
+         "lists of \"Branch Id Maintenance\" for SLB leave out (type \"A\": user ids, type \"V\": client ids). Nothing was imported."},
     };
     transferAtOnce();
     for (const Refused& c : cases) {

@@ -98,6 +98,37 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(TradeImportWindow, F9OnAFileItCannotBookShowsTheLineAndFieldAndNoSuccess) {
+    struct Case {
+        const char* what;
+        bool speedy;
+        QString text;
+        QString box;  // the box begins with it
+    };
+    const QString full = "1001,1,INFY,1,30 Dec 2026,0,XX,INFY,1,1,1,1,100,10.50,1,C1,12345,1,0,0,16 Dec 2026 10:00:01,0,1,16 Dec 2026 10:00:01,1\r\n"
+                         "1002,1,INFY,1,30 Dec 2026,0,XX,INFY,1,1,1,2,200,11.00,1,C2,12345,1,0,0,16 Dec 2026 10:00:02,0,1,16 Dec 2026 10:00:02,1\r\n";
+    const std::vector<Case> cases = {
+        {"the SLB file without user ids", true,
+         "1001,11,INFY,1,30 Dec 2026,,,,1,,,1,100,10.50,,C1,12345,,,,16 Dec 2026 10:00:01,,1,,16 Dec 2026 10:00:01\r\n"
+         "1002,11,INFY,1,30 Dec 2026,,,,1,,,2,200,11.00,,C2,12345,,,,16 Dec 2026 10:00:02,,1,,16 Dec 2026 10:00:02\r\n",
+         "Line 1, field 10 (user id): it is empty, as on every line of the file"},
+        {"the SLB file read line by line", false, full, "Line 1, field 13 (side): \"100\" has 3 characters; the trade book takes at most 2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::Recorder boxes;
+        FrmFAndOTradeImport w;
+        leaveDate(w, QStringLiteral("16-12-2026"));
+        child<QCheckBox>(&w, "chkSpeedy")->setChecked(c.speedy);
+        child<QLineEdit>(&w, "TxtFileName")->setText(file("slb_trades.txt", [&](QString) { return c.text; }));
+        QTest::keyClick(&w, Qt::Key_F9);
+        ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.texts()[0].startsWith(c.box)) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(child<QLineEdit>(&w, "Text4")->text().isEmpty());
+        EXPECT_EQ(rows("SLBFO16122026") + rows("FO16122026"), 0);
+    }
+}
+
 TEST_F(TradeImportWindow, OnlyANewTradeDateReplacesTheSettlementsAndTheFile) {
     ui::Recorder boxes;
     FrmFAndOTradeImport w;
