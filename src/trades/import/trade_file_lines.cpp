@@ -221,6 +221,9 @@ void checkQuantity(const Layout& l, qint64 line, QStringView text, bool numberRe
     if (n.negative && !n.zero)
         refuse(l, line, l.quantity, QStringLiteral("%1 is negative: quantities are unsigned, the side gives the direction").arg(text.trimmed()));
     if (n.zero) refuse(l, line, l.quantity, QStringLiteral("the quantity is 0"));
+    // The trade book keeps quantities of at most nine digits.
+    if (text.trimmed().toDouble() > 999999999)
+        refuse(l, line, l.quantity, QStringLiteral("%1 is more than the trade book takes (at most 999999999)").arg(shownValue(text.trimmed())));
 }
 
 // Where a field of a layout lands in the staging table: the column, and the part of the field
