@@ -98,6 +98,30 @@ TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
     EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!\n\"Sett No.\" is empty."}));
 }
 
+TEST_F(SettlementWindows, AWeeksPeriodTypedByKeyGetsDatesTheSaveAccepts) {
+    ui::Recorder rec;
+    settqq w;
+    showNormalSchedule(w);
+    auto* from = child<QLineEdit>(&w, "txtPeriodFrom");
+    from->setFocus();
+    QApplication::processEvents();  // the box selects its text, so typing replaces it
+    QTest::keyClicks(from, "01-11-2019");  // a Friday
+    QTest::keyClick(from, Qt::Key_Return);
+    QApplication::processEvents();
+    auto* to = child<QLineEdit>(&w, "txtPeriodTo");
+    ASSERT_TRUE(to->hasFocus());
+    QTest::keyClicks(to, "08-11-2019");
+    QTest::keyClick(to, Qt::Key_Return);
+    QApplication::processEvents();
+    for (const char* box : {"txtPayinDate", "txtPayoutDate", "txtDelvInDate", "txtDelvOutDate"})
+        EXPECT_EQ(child<QLineEdit>(&w, box)->text(), "12-11-2019") << box;
+    child<QLineEdit>(&w, "txtSettNo")->setText("1234");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement No Inserted "}));
+    ASSERT_TRUE(FindSettlement("SL1234"));
+    EXPECT_EQ(FindSettlement("SL1234")->payinDate, QDate(2019, 11, 12));
+}
+
 TEST_F(SettlementWindows, LeavingANewNumberKeepsTheExchangeNumberTypedForIt) {
     ui::Recorder rec;
     settqq w;
