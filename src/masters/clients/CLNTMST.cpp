@@ -962,6 +962,8 @@ void CLNTMST::Command9_Click() {
         kit::runAction(this, [&] { kit::openByName("brokslab", this, {{"Text1", code}}); });
     LoadedCode.clear();
     Command10_Click();
+    // Ready for the next client: its code is typed at once, wherever F9 was pressed.
+    ui_->clntcode->setFocus();
 }
 
 void CLNTMST::Command11_Click() {

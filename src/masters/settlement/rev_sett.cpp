@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/text/date_text.h"
+#include "common/text_helpers.h"
 #include "common/window/action.h"
 #include "common/window/date_box.h"
 #include "common/window/grid.h"
@@ -21,6 +22,7 @@ rev_sett::rev_sett(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
     kit::enterMovesNext(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &rev_sett::Save);
     connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
+    kit::keyClicks(this, QKeySequence(Qt::Key_F9), ui_->cmdSave);
     kit::escapeClicks(this, ui_->cmdExit);
     kit::onFocusOut(ui_->txtType, [this] { ShowType(); });
     kit::checkDateOnLeave(ui_->txtExpiryDate);
@@ -57,6 +59,9 @@ void rev_sett::Save() {
                                                std::pair{ui_->txtExpiryDate, " Please Enter Expiry Date "},
                                                std::pair{ui_->txtSettno, " Please Enter Exchange3 Settno "}})
                 if (box->text().isEmpty()) throw kit::Refusal(QString(), QString::fromLatin1(message), ui::Icon::None, box);
+            // F9 in "Expiry Date" saves before the box is left: its digits are rewritten here.
+            QString typed = ui_->txtExpiryDate->text();
+            if (common::NormalizeDateText(typed)) ui_->txtExpiryDate->setText(typed);
             const QDate expiry = common::dateOf(ui_->txtExpiryDate->text());
             if (!expiry.isValid())
                 throw kit::Refusal(QString(), QStringLiteral("Invalid Date"), ui::Icon::None, ui_->txtExpiryDate);
@@ -68,5 +73,7 @@ void rev_sett::Save() {
     else
         ui::message(this, QString(), QStringLiteral(" Updated Successfully "), ui::Icon::None);
     for (QLineEdit* e : {ui_->txtType, ui_->txtExpiryDate, ui_->txtSettno}) e->clear();
+    // The next row is typed from its first box, wherever F9 was pressed.
+    ui_->txtType->setFocus();
     if (added) showList();
 }

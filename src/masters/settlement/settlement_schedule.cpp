@@ -74,6 +74,18 @@ ProposedDates ProposeDates(const QString& station, const QString& description, c
     return p;
 }
 
+std::optional<Settlement> ProposeFromPeriodTo(const QString& station, const QString& description, const Settlement& s) {
+    if (!s.periodTo.isValid() || !s.payinDate.isValid() || s.payinDate >= s.periodTo) return std::nullopt;
+    if (s.periodFrom.isValid() && s.periodTo < s.periodFrom) return std::nullopt;
+    const auto gap = PayinGap(station, description);
+    if (!gap) return std::nullopt;
+    const QDate payin = AddWorkingDays(s.periodTo, static_cast<qint16>(*gap));
+    Settlement out = s;
+    for (QDate* d : {&out.payinDate, &out.payoutDate, &out.delvInDate, &out.delvOutDate})
+        if (!d->isValid() || *d < payin) *d = payin;
+    return out;
+}
+
 std::optional<Settlement> FindSettlement(const QString& settNo) {
     db::Query q(s().Con1,
                 QStringLiteral("SELECT SETTNO, PERIODFROM, PERIODTO, PAYINDATE, PAYOUTDATE, DELVINDATE, DELVOUTDATE, NSESETTNO "

@@ -47,6 +47,12 @@ struct Settlement {
     QString nseSettNo;
 };
 
+// A "To" typed after the proposal can pass its pay-in date, which the save refuses. Then the
+// pay-in gap is counted from "To" instead, and each of the four later dates that is empty or
+// before that day takes it (later ones typed by the operator stay). None when the pay-in date stands, when "To" is
+// before "Period From" (the order check answers that) or when the type is unknown.
+std::optional<Settlement> ProposeFromPeriodTo(const QString& station, const QString& description, const Settlement& s);
+
 // The first row of a settlement number, none when the number has no row.
 std::optional<Settlement> FindSettlement(const QString& settNo);
 

@@ -69,6 +69,13 @@ settqq::settqq(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::sett
                 kit::guarded(this, [this] { DateGap(); });
         });
     });
+    // Leaving "To" the same way: a pay-in date the save would refuse is proposed again from it.
+    kit::onFocusOut(ui_->txtPeriodTo, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!ui_->txtPeriodTo->hasFocus() && common::dateOf(ui_->txtPeriodTo->text()).isValid())
+                kit::guarded(this, [this] { DateGapFromTo(); });
+        });
+    });
     for (DateField f : kDateFields) kit::checkDateOnLeave(dateBox(f));
     for (DateField f : kDateFields) kit::selectAllOnFocus(dateBox(f));
     kit::selectAllOnFocus(ui_->txtSettNo);
@@ -136,6 +143,18 @@ void settqq::DateGap() {
     if (!p.payin) return;
     for (QLineEdit* box : {ui_->txtPayinDate, ui_->txtPayoutDate, ui_->txtDelvInDate, ui_->txtDelvOutDate})
         box->setText(common::dateText(*p.payin));
+}
+
+void settqq::DateGapFromTo() {
+    const QString station = StationCode(ui_->cboStation->currentText());
+    if (station.isEmpty()) return;
+    const auto p = ProposeFromPeriodTo(station, ui_->cboSettType->currentText(), fromFields());
+    if (!p) return;
+    const std::pair<QLineEdit*, QDate> dates[] = {{ui_->txtPayinDate, p->payinDate},
+                                                  {ui_->txtPayoutDate, p->payoutDate},
+                                                  {ui_->txtDelvInDate, p->delvInDate},
+                                                  {ui_->txtDelvOutDate, p->delvOutDate}};
+    for (const auto& [box, d] : dates) box->setText(common::dateText(d));
 }
 
 void settqq::ShowSettlement() {

@@ -30,6 +30,8 @@ public:
     void ShowSettlement();
     // Fills the other dates from "Period From" and the chosen type (DateGap).
     void DateGap();
+    // Leaving "To": a pay-in date before it is proposed again from "To".
+    void DateGapFromTo();
 
     void Save();
     void Delete();

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -147,6 +149,40 @@ TEST_F(ClientSaveWindow, AfterASaveTheWindowStandsOnAnEmptyNewClient) {
         EXPECT_FALSE(newTick->isChecked());
     }
     EXPECT_EQ(rec.texts().filter("Successfully").size(), 3) << rec.texts().join("|").toStdString();
+}
+
+TEST_F(ClientSaveWindow, AfterEscFromTheBrokerageMasterTheNextCodeIsTypedAtOnce) {
+    // The brokerage structure as the operator meets it: a modal window, left with Esc (reject).
+    kit::registerOpener("brokslab", [](QWidget* parent, const QVariantMap&) {
+        QDialog brokerage(parent);
+        new QLineEdit(&brokerage);
+        QTimer::singleShot(0, &brokerage, &QDialog::reject);
+        brokerage.exec();
+        return QVariant();
+    });
+    ui::Recorder rec;
+    CLNTMST w;
+    ASSERT_TRUE(shownActive(w));
+    auto* code = w.findChild<QLineEdit*>("clntcode");
+    code->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(code, "NEW1");
+    QTest::keyClick(code, Qt::Key_Return);
+    fill(w);
+    // Saved from a field of the first tab.
+    set(w, "STATE", "MAHARASHTRA");
+    auto* state = w.findChild<QLineEdit*>("STATE");
+    state->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(state, Qt::Key_F9);
+    ASSERT_EQ(value("SELECT count(*) FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'NEW1'").toInt(), 1);
+    // The window manager gives the window back its activation when the modal one closes.
+    ASSERT_TRUE(shownActive(w));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    QTest::keyClicks(QApplication::focusWidget(), "NEW2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(code->text(), "NEW2");
+    EXPECT_TRUE(w.findChild<QCheckBox*>("Check4")->isChecked());
+    EXPECT_EQ(state->text(), "");
 }
 
 }  // namespace

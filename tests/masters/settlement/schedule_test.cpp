@@ -35,6 +35,39 @@ TEST_F(Schedule, ProposesPayinFromThePayinGapInWorkingDays) {
     EXPECT_FALSE(p.payin);
 }
 
+TEST_F(Schedule, AToPastThePayinDateProposesTheDatesFromToAsTheSaveAccepts) {
+    const QDate fri(2019, 11, 1), tue(2019, 11, 5), nextFri(2019, 11, 8), nextTue(2019, 11, 12);
+    // As the proposal from "Period From" left them: pay-in Tuesday for a Friday.
+    const auto dates = [&](const QDate& to, const QDate& payin, const QDate& delvOut) {
+        return Settlement{"SL1234", fri, to, payin, payin, payin, delvOut, {}};
+    };
+    const struct {
+        const char* what;
+        QString description;
+        Settlement typed;
+        std::optional<Settlement> proposed;
+    } cases[] = {
+        {"a week's period", "NORMAL", dates(nextFri, tue, tue),
+         Settlement{"SL1234", fri, nextFri, nextTue, nextTue, nextTue, nextTue, {}}},
+        {"a later delivery typed stays", "NORMAL", dates(nextFri, tue, QDate(2019, 11, 20)),
+         Settlement{"SL1234", fri, nextFri, nextTue, nextTue, nextTue, QDate(2019, 11, 20), {}}},
+        {"pay-in on To", "NORMAL", dates(tue, tue, tue), std::nullopt},
+        {"To before From", "NORMAL", dates(fri.addDays(-1), fri, fri), std::nullopt},
+        {"no pay-in date", "NORMAL", dates(nextFri, {}, {}), std::nullopt},
+        {"a type the station lacks", "NO SUCH TYPE", dates(nextFri, tue, tue), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = ProposeFromPeriodTo("S", c.description, c.typed);
+        ASSERT_EQ(p.has_value(), c.proposed.has_value());
+        if (!p) continue;
+        for (const auto& [got, want] : {std::pair{p->payinDate, c.proposed->payinDate}, {p->payoutDate, c.proposed->payoutDate},
+                                        {p->delvInDate, c.proposed->delvInDate}, {p->delvOutDate, c.proposed->delvOutDate}})
+            EXPECT_EQ(got, want);
+        EXPECT_FALSE(CheckSaveDateOrder(*p));
+    }
+}
+
 TEST_F(Schedule, SaveInsertsThenReplacesEveryRowOfTheNumber) {
     EXPECT_EQ(SaveSettlement(row("SL1234", QDate(2019, 11, 1), "2019234")), SaveResult::Inserted);
     auto found = FindSettlement("SL1234");

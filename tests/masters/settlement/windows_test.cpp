@@ -98,6 +98,30 @@ TEST_F(SettlementWindows, ScheduleProposesSavesAndGuardsItsDeletes) {
     EXPECT_EQ(rec.texts(), QStringList({"Mandatory Fields is/are Missing!\n\"Sett No.\" is empty."}));
 }
 
+TEST_F(SettlementWindows, AWeeksPeriodTypedByKeyGetsDatesTheSaveAccepts) {
+    ui::Recorder rec;
+    settqq w;
+    showNormalSchedule(w);
+    auto* from = child<QLineEdit>(&w, "txtPeriodFrom");
+    from->setFocus();
+    QApplication::processEvents();  // the box selects its text, so typing replaces it
+    QTest::keyClicks(from, "01-11-2019");  // a Friday
+    QTest::keyClick(from, Qt::Key_Return);
+    QApplication::processEvents();
+    auto* to = child<QLineEdit>(&w, "txtPeriodTo");
+    ASSERT_TRUE(to->hasFocus());
+    QTest::keyClicks(to, "08-11-2019");
+    QTest::keyClick(to, Qt::Key_Return);
+    QApplication::processEvents();
+    for (const char* box : {"txtPayinDate", "txtPayoutDate", "txtDelvInDate", "txtDelvOutDate"})
+        EXPECT_EQ(child<QLineEdit>(&w, box)->text(), "12-11-2019") << box;
+    child<QLineEdit>(&w, "txtSettNo")->setText("1234");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement No Inserted "}));
+    ASSERT_TRUE(FindSettlement("SL1234"));
+    EXPECT_EQ(FindSettlement("SL1234")->payinDate, QDate(2019, 11, 12));
+}
+
 TEST_F(SettlementWindows, LeavingANewNumberKeepsTheExchangeNumberTypedForIt) {
     ui::Recorder rec;
     settqq w;
@@ -328,6 +352,56 @@ TEST_F(SettlementWindows, ReverseNumbersAskForEachBoxAndSayWhatTheySaved) {
     EXPECT_EQ(rec.texts(), QStringList({"Settlement Type Added Successfully!", " Updated Successfully "}));
     EXPECT_EQ(child<QTableWidget>(&w, "Grid1")->item(0, 0)->text(), "X1");  // refilled after an insert only
     EXPECT_EQ(FindRevSettByType("X2")->expiry, QDate(2019, 12, 27));
+}
+
+TEST_F(SettlementWindows, ReverseNumbersSaveByF9OrAltSAndEscCloses) {
+    ui::Recorder rec;
+    rev_sett w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* type = child<QLineEdit>(&w, "txtType");
+    auto* expiry = child<QLineEdit>(&w, "txtExpiryDate");
+    auto* number = child<QLineEdit>(&w, "txtSettno");
+    const auto row = [](const char* t) { return FindRevSettByType(t).value_or(RevSettRow{}); };
+    // F9 in the number box, and F9 in the date box before it is left (its digits still unformatted).
+    type->setFocus();
+    QTest::keyClicks(type, "X1");
+    QTest::keyClick(type, Qt::Key_Return);
+    QTest::keyClicks(expiry, "26122019");
+    QTest::keyClick(expiry, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(number->hasFocus());
+    QTest::keyClicks(number, "2019123");
+    QTest::keyClick(number, Qt::Key_F9);
+    // The next row starts in "Type".
+    EXPECT_TRUE(type->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "X2");
+    QTest::keyClick(type, Qt::Key_Return);
+    EXPECT_TRUE(expiry->hasFocus());
+    QTest::keyClicks(expiry, "27122019");
+    number->setText("2019124");
+    QTest::keyClick(expiry, Qt::Key_F9);
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement Type Added Successfully!", "Settlement Type Added Successfully!"}));
+    EXPECT_EQ(row("X1").expiry, QDate(2019, 12, 26));
+    EXPECT_EQ(row("X2").expiry, QDate(2019, 12, 27));
+
+    // Alt+S is the button's key: it saves and types nothing into the box.
+    rec.clear();
+    type->setFocus();
+    QTest::keyClicks(type, "X3");
+    QTest::keyClick(type, Qt::Key_Return);
+    QTest::keyClicks(expiry, "28-12-2019");
+    QTest::keyClick(expiry, Qt::Key_Return);
+    QTest::keyClicks(number, "2019125");
+    QTest::keyClick(number, Qt::Key_S, Qt::AltModifier);
+    // The button shows itself pressed for a moment before it saves.
+    for (int i = 0; i < 100 && rec.texts().isEmpty(); ++i) QTest::qWait(10);
+    EXPECT_EQ(rec.texts(), QStringList({"Settlement Type Added Successfully!"}));
+    EXPECT_EQ(row("X3").nseSettNo, "2019125");
+
+    QTest::keyClick(type, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(SettlementWindows, AMenuItemBringsTheOpenWindowToTheFront) {
