@@ -2,6 +2,7 @@
 // The export schema SYS$EXP of the branch export: copies of the company's tables, restricted to
 // one branch group's clients where the data is per client.
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -31,10 +32,34 @@ QString GroupClientsSql(const QString& owner);
 // (Re)creates SYS$EXP.<table>EXP from the owner's table: PARTYMST keeps the group's clients and
 // every account of a named group other than the clients' ("Sundry Debtors/Creditors"); another
 // table keeps, with byBranch, the rows whose client column names a client of the group, else
-// every row. The copy is made empty with the source's columns and filled by an insert that binds
-// the group. Nothing happens when the owner has no such table. The progress label, when given,
+// every row. A restricted copy is made empty with the source's columns and filled by an insert
+// that binds the group; an unrestricted one, binding nothing, by one statement. Nothing happens
+// when the owner has no such table. The progress label, when given,
 // shows the table.
 void CopyTableForExport(const QString& table, const QSqlDatabase& con, bool byBranch, const QString& clientColumn,
                         const QString& groupCode, QLabel* progress = nullptr);
+
+// The tables of the session owner's schema and of SYS$EXP, upper-cased as ExportTableExists
+// compares them, from one look-up: a run that copies many tables asks the dictionary once, not twice
+// a table. `reusable` names the copies that hold exactly their source's columns and nothing else
+// (no index, constraint, trigger, comment, column option, ...): emptying one gives what dropping and
+// re-creating it would, without the catalog work.
+struct ExportTables {
+    QSet<QString> sources;   // the owner's
+    QSet<QString> copies;    // SYS$EXP's
+    QSet<QString> reusable;  // SYS$EXP's, emptied instead of made afresh
+};
+ExportTables ExportTablesNow(const QSqlDatabase& con);
+
+// SYS$EXP.<copy> made to hold the rows of the owner's <source> that `where` (" WHERE ...", or
+// empty) selects: a reusable copy emptied, any other dropped (when there) and made afresh with the
+// source's columns; `known` follows. The bound values go to an insert, as the statement that makes
+// a table takes none.
+void FillExportCopy(const QSqlDatabase& con, const QString& source, const QString& copy, const QString& where, const QVariantList& args,
+                    ExportTables& known);
+
+// CopyTableForExport with the tables already known.
+void CopyTableForExport(const QString& table, const QSqlDatabase& con, bool byBranch, const QString& clientColumn,
+                        const QString& groupCode, ExportTables& known, QLabel* progress = nullptr);
 
 }  // namespace common

@@ -24,26 +24,27 @@ void dropExportTable(const QSqlDatabase& con, const QString& table) {
     if (common::ExportTableExists(table, con)) db::execute(con, QStringLiteral("DROP TABLE %1").arg(exportTable(table)));
 }
 
-// The export table made empty with the source's columns, then filled by an insert that binds.
-void copyRows(const QSqlDatabase& con, const QString& source, const QString& copy, const QString& where, const QVariantList& args) {
-    const QString from = db::qualified(common::session().user, source);
-    dropExportTable(con, copy);
-    db::execute(con, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WITH NO DATA").arg(exportTable(copy), from));
-    db::execute(con, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(exportTable(copy), from, where), args);
+// The copy dropped when the export schema holds it (`known` says so, and follows).
+void dropExportTable(const QSqlDatabase& con, const QString& table, common::ExportTables& known) {
+    known.reusable.remove(table);
+    if (known.copies.remove(table)) db::execute(con, QStringLiteral("DROP TABLE %1").arg(exportTable(table)));
+}
+
+void copyRows(const QSqlDatabase& con, const QString& source, const QString& copy, const QString& where, const QVariantList& args,
+              common::ExportTables& known) {
+    common::FillExportCopy(con, source, copy, QStringLiteral(" WHERE ") + where, args, known);
 }
 
 // The export-master row of the table: updated, or inserted when there is none.
 void recordFromDate(const QSqlDatabase& con, const QString& table, const QDate& from) {
     const QVariant date = from.isValid() ? QVariant(from) : QVariant(QMetaType(QMetaType::QDate));
-    if (common::ExportRowExists(kMaster, QStringLiteral("TABLENAME"), table, con))
-        db::execute(con, QStringLiteral("UPDATE %1 SET FROMDATE = ?, IMP_FLAG = 'Y' WHERE TABLENAME = ?").arg(exportTable(kMaster)),
-                    {date, table});
-    else
+    if (db::execute(con, QStringLiteral("UPDATE %1 SET FROMDATE = ?, IMP_FLAG = 'Y' WHERE TABLENAME = ?").arg(exportTable(kMaster)),
+                    {date, table}) == 0)
         db::execute(con, QStringLiteral("INSERT INTO %1 (TABLENAME, FROMDATE, IMP_FLAG) VALUES (?, ?, 'Y')").arg(exportTable(kMaster)),
                     {table, date});
 }
 
-void copySection(const QSqlDatabase& con, const Section& s, const QString& group) {
+void copySection(const QSqlDatabase& con, const Section& s, const QString& group, common::ExportTables& known) {
     const QString owner = common::session().user;
     // Each copy takes its from-date from the export master, the one record of it.
     const QString since = QStringLiteral("(SELECT max(FROMDATE) FROM %1 WHERE TABLENAME = ?)").arg(exportTable(kMaster));
@@ -55,17 +56,17 @@ void copySection(const QSqlDatabase& con, const Section& s, const QString& group
             copyRows(con, source, source + QStringLiteral("EXP"),
                      QStringLiteral("%1 IN (SELECT SETTNO FROM %2 WHERE PERIODFROM >= %3)")
                          .arg(column, db::qualified(owner, QStringLiteral("SETTFILE")), since),
-                     {s.exportTable()});
+                     {s.exportTable()}, known);
         return;
     case Section::AllRows:
-        copyRows(con, s.source, s.exportTable(), QStringLiteral("%1 >= %2").arg(s.dateColumn, since), {s.exportTable()});
+        copyRows(con, s.source, s.exportTable(), QStringLiteral("%1 >= %2").arg(s.dateColumn, since), {s.exportTable()}, known);
         return;
     case Section::Financial:
         // Most entries have no tax client: the guard spares them a second look-up of the group.
         copyRows(con, s.source, s.exportTable(),
                  QStringLiteral("%1 >= %2 AND (PARTY_CD IN (%3) OR (ETAX_CLIENT IS NOT NULL AND ETAX_CLIENT IN (%3)))")
                      .arg(s.dateColumn, since, clients),
-                 {s.exportTable(), group, group});
+                 {s.exportTable(), group, group}, known);
         return;
     case Section::OwnTrades:
         // The member's own trading id: NSETRDID of the company row, "CNSE" when it is empty.
@@ -73,11 +74,11 @@ void copySection(const QSqlDatabase& con, const Section& s, const QString& group
                  QStringLiteral("%1 >= %2 AND %3 IN (%4) AND coalesce(TRN_ORGCLIENTID, '') <> "
                                 "coalesce((SELECT nullif(NSETRDID, '') FROM %5 LIMIT 1), 'CNSE')")
                      .arg(s.dateColumn, since, s.clientColumn, clients, db::qualified(owner, QStringLiteral("PARA"))),
-                 {s.exportTable(), group});
+                 {s.exportTable(), group}, known);
         return;
     case Section::ByClient:
         copyRows(con, s.source, s.exportTable(), QStringLiteral("%1 >= %2 AND %3 IN (%4)").arg(s.dateColumn, since, s.clientColumn, clients),
-                 {s.exportTable(), group});
+                 {s.exportTable(), group}, known);
         return;
     }
 }
@@ -201,16 +202,19 @@ void copyForExport(const QSqlDatabase& con, const Checked& c, const std::functio
         };
         current = QStringLiteral("the reset of the export master");
         db::execute(con, QStringLiteral("UPDATE %1 SET IMP_FLAG = 'N'").arg(exportTable(kMaster)));
-        dropExportTable(con, QStringLiteral("FULLFIN"));
-        dropExportTable(con, QStringLiteral("FULLVOU"));
+        // The dictionary read once for the whole run: the export lock, held by the caller, keeps
+        // every other export away from the export schema meanwhile.
+        common::ExportTables known = common::ExportTablesNow(con);
+        dropExportTable(con, QStringLiteral("FULLFIN"), known);
+        dropExportTable(con, QStringLiteral("FULLVOU"), known);
         for (const auto& [section, from] : c.dated) {
             show(section->step);
             recordFromDate(con, section->exportTable(), from);
-            copySection(con, *section, c.group);
+            copySection(con, *section, c.group, known);
         }
         for (const Master& m : masters()) {
             show(m.table);
-            common::CopyTableForExport(m.table, con, !m.clientColumn.isEmpty(), m.clientColumn, c.group);
+            common::CopyTableForExport(m.table, con, !m.clientColumn.isEmpty(), m.clientColumn, c.group, known);
         }
     });
 }

@@ -1,12 +1,14 @@
 #include "platform/process/dump.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -112,12 +114,27 @@ void wireChild(QProcess& process, int output, const PasswordFile& passFile) {
 }
 
 int toolMajorVersion(const QString& program) {
+    // Asked on every export: the tool is started for it once while its file stays the same.
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(program).constData(), &st) == 0;
+    const QString key = QStringLiteral("%1|%2.%3|%4").arg(program).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec).arg(st.st_size);
+    static std::mutex guard;
+    static QHash<QString, int> versions;
+    if (known) {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (versions.contains(key)) return versions.value(key);
+    }
     QProcess p;
     p.start(program, {QStringLiteral("--version")});
     if (!p.waitForStarted() || !p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit) return 0;
     static const QRegularExpression re(QStringLiteral("\\(PostgreSQL\\)\\s+(\\d+)"));
     const QRegularExpressionMatch m = re.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int version = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (known && version > 0) {
+        const std::lock_guard<std::mutex> lock(guard);
+        versions.insert(key, version);
+    }
+    return version;
 }
 
 QStringList schemaDumpArguments(const Target& t, const QString& schema) {

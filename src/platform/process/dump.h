@@ -56,7 +56,8 @@ bool toolEnvironment(const QString& user, const QString& password, PasswordFile&
 // and the password file stays open in it.
 void wireChild(QProcess& process, int output, const PasswordFile& passFile);
 
-// The major version a server tool reports for --version (15 for "pg_dump (PostgreSQL) 15.4"), or 0.
+// The major version a server tool reports for --version (15 for "pg_dump (PostgreSQL) 15.4"), or 0;
+// remembered for the file while its path, modification time and size stay the same.
 int toolMajorVersion(const QString& program);
 
 // The tool's arguments: custom format, the one schema (matched exactly, case kept), never a

@@ -172,6 +172,9 @@ TEST_F(BranchDump, TheToolMustNotBeOlderThanTheServer) {
     const QString old = fakeTool("9.6");
     EXPECT_EQ(refusal([&] { dumpTool(db(), old); }),
               "Error|The dump tool " + old + " is of version 9, older than the database server (version 15).");
+    // The same file replaced by a newer tool is asked again.
+    EXPECT_EQ(fakeTool("15.4"), old);
+    EXPECT_EQ(refusal([&] { dumpTool(db(), old); }), "no refusal");
     EXPECT_EQ(refusal([&] { dumpTool(db(), "/nonexistent/pg_dump"); }),
               "Error|The dump tool /nonexistent/pg_dump does not tell its version.");
 }

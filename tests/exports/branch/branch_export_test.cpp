@@ -114,6 +114,42 @@ TEST_F(BranchExport, AnErrorRollsTheWholeRunBackAndNamesItsStep) {
     EXPECT_FALSE(common::ExportTableExists("DEMATLGREXP", db()));
 }
 
+// A run empties a copy and fills it again only while the copy is what a fresh one would be;
+// a copy or a source changed since is made afresh, as a dump of it would otherwise differ.
+TEST_F(BranchExport, ACopyChangedSinceTheLastRunIsMadeAfresh) {
+    run(request("NORTH", {"Check1"}));
+    struct Case {
+        const char* change;
+        const char* fresh;  // true once the copy is made afresh
+    };
+    const Case cases[] = {
+        {"CREATE INDEX PARTYMSTEXP_X ON SYS$EXP.PARTYMSTEXP (PAR_CODE)",
+         "NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'sys$exp' AND tablename = 'partymstexp')"},
+        {"COMMENT ON TABLE SYS$EXP.BRANCHMSTEXP IS 'kept'", "obj_description('sys$exp.branchmstexp'::regclass) IS NULL"},
+        {"ALTER TABLE SYS$EXP.BANKDETAILSEXP ALTER COLUMN CLIENTCODE TYPE text",
+         "(SELECT data_type FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'bankdetailsexp' "
+         "AND column_name = 'clientcode') = 'character varying'"},
+        {"ALTER TABLE SYS$EXP.BALANCEFILEEXP ALTER COLUMN PARTY_CODE SET DEFAULT 'X'",
+         "(SELECT column_default FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'balancefileexp' "
+         "AND column_name = 'party_code') IS NULL"},
+        {"ALTER TABLE SYS$EXP.PARTYTRNEXP ADD COLUMN EXTRA int",
+         "NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'partytrnexp' "
+         "AND column_name = 'extra')"},
+        {"ALTER TABLE SYS$EXP.SETTFILEEXP DROP COLUMN PERIODFROM",
+         "EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'settfileexp' "
+         "AND column_name = 'periodfrom')"},
+    };
+    for (const Case& c : cases) sql(c.change);
+    // A column the source gained reaches its copy.
+    sql("ALTER TABLE " + t("GROUPMAST") + " ADD COLUMN LATER varchar(3)");
+    run(request("NORTH", {"Check1"}));
+    sql("ALTER TABLE " + t("GROUPMAST") + " DROP COLUMN LATER");
+    for (const Case& c : cases) EXPECT_EQ(rows(QStringLiteral("SELECT %1").arg(c.fresh)), QStringList{"true"}) << c.change;
+    EXPECT_TRUE(db::columnExists(db(), "SYS$EXP", "GROUPMASTEXP", "LATER"));
+    EXPECT_EQ(values("PARTYTRNEXP", "PARTY_CD"), QStringList({"BANK", "C0", "C1"}));
+    EXPECT_EQ(values("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C0", "C1"}));
+}
+
 TEST_F(BranchExport, OneExportAtATimePerDatabase) {
     QSqlDatabase other = secondConnection("branch_other");
     {
