@@ -13,8 +13,9 @@ namespace {
 
 QString yes(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
 
-// The net position's trades are grouped in this many slices: the leader and two workers.
-constexpr int kNetPositionSlices = 3;
+// The net position's trades are grouped in this many slices: the leader and three workers, as for
+// the other reports whose time goes to numeric sums over every trade (parallelSumSettings).
+constexpr int kNetPositionSlices = 4;
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 // The closing price of the trade t's contract on a price date: same contract name, strike (missing
