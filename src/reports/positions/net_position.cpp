@@ -469,6 +469,7 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
         r.reportFile.clear();
     }
     r.layout.titleLines = {QStringLiteral("Clientwise Net Position"), netPositionHeading(f)};
+    r.readThroughCopy = true;  // a grown book's position runs to a hundred thousand rows and more
     r.pickPrinter = true;
     r.paperFirst = 2400;
     r.paperSecond = 4000;

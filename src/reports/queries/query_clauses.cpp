@@ -62,11 +62,27 @@ QString tab(const QString& name) { return common::session().table(name); }
 
 QString exchangeOf(const QString& column) { return QStringLiteral("coalesce(nullif(%1, ''), 'NFO')").arg(column); }
 
+namespace {
+bool rateOfCompanyRow(const QString& exchange) {
+    return exchange.isEmpty() || exchange == QLatin1String("NFO") || exchange == QLatin1String("All");
+}
+QString exchangeFixes() { return exchangeOf(QStringLiteral("EXCHANGE")) + QStringLiteral(" = ?"); }
+}  // namespace
+
 SqlStatement defaultTurnoverTaxRate(const QString& exchange, const QString& companyRow) {
-    if (exchange.isEmpty() || exchange == QLatin1String("NFO") || exchange == QLatin1String("All"))
-        return {companyRow + QStringLiteral(".FONSETAX"), {}};
-    return {QStringLiteral("(SELECT FONSETAX FROM %1 WHERE %2 = ? LIMIT 1)").arg(tab("PARA_FIXES"), exchangeOf(QStringLiteral("EXCHANGE"))),
-            {exchange}};
+    if (rateOfCompanyRow(exchange)) return {companyRow + QStringLiteral(".FONSETAX"), {}};
+    return {QStringLiteral("(SELECT FONSETAX FROM %1 WHERE %2 LIMIT 1)").arg(tab("PARA_FIXES"), exchangeFixes()), {exchange}};
+}
+
+JoinedRate joinedTurnoverTaxRate(const QString& exchange, const QString& companyRow, const QString& alias) {
+    if (rateOfCompanyRow(exchange)) return {{}, companyRow + QStringLiteral(".FONSETAX")};
+    return {{QStringLiteral(" LEFT JOIN %1 %2 ON true").arg(firstRowOf(tab("PARA_FIXES"), exchangeFixes()), alias), {exchange}},
+            alias + QStringLiteral(".FONSETAX")};
+}
+
+QString firstRowOf(const QString& table, const QString& condition) {
+    return QStringLiteral("(SELECT (r[1]).* FROM (SELECT array_agg(p) AS r FROM %1 p%2 HAVING count(*) > 0) f)")
+        .arg(table, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
 }
 
 QList<std::pair<QString, QString>> parallelSumSettings() {

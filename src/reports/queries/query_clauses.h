@@ -53,6 +53,18 @@ QString exchangeOf(const QString& column);
 // statement joins); another exchange its PARA_FIXES row, as a sub-query that binds the exchange
 // (NULL when the exchange has no row).
 SqlStatement defaultTurnoverTaxRate(const QString& exchange, const QString& companyRow);
+// The same for a statement the workers of a parallel plan read whole, which holds no sub-query
+// with a LIMIT: the exchange's PARA_FIXES row joined as `alias` (firstRowOf; no join for NFO and
+// "All") and the rate as a column.
+struct JoinedRate {
+    SqlStatement join;  // " LEFT JOIN ... ON true", to follow the company row's join
+    QString rate;
+};
+JoinedRate joinedTurnoverTaxRate(const QString& exchange, const QString& companyRow, const QString& alias);
+// The first row of a table (where the condition holds, if given) as a sub-query to join, none when
+// there is none: the row "SELECT * ... LIMIT 1" reads, without the LIMIT that keeps a statement
+// from the workers of a parallel plan.
+QString firstRowOf(const QString& table, const QString& condition = {});
 // The planner settings of a report whose time goes to numeric sums over every trade, which the
 // parallel workers share: a third worker beside the two the server plans by default.
 QList<std::pair<QString, QString>> parallelSumSettings();

@@ -13,8 +13,9 @@ namespace {
 
 QString yes(bool b) { return b ? QStringLiteral("Y") : QStringLiteral("N"); }
 
-// The net position's trades are grouped in this many slices: the leader and two workers.
-constexpr int kNetPositionSlices = 3;
+// The net position's trades are grouped in this many slices: the leader and three workers, as for
+// the other reports whose time goes to numeric sums over every trade (parallelSumSettings).
+constexpr int kNetPositionSlices = 4;
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 // The closing price of the trade t's contract on a price date: same contract name, strike (missing
@@ -300,13 +301,12 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
         br = "m.BRANCHIND";
         gc = "m.GROUPCLIENT";
     }
-    // The default rate is the one the exchange's bills charge.
+    // The default rate (%1 of `rate`) is the one the exchange's bills charge.
     const SqlStatement defaultRate = defaultTurnoverTaxRate(exchange, QStringLiteral("pa"));
     const QString rate =
         perClient ? QStringLiteral("CASE WHEN m.FONSETAX = 'Y' THEN coalesce(m.TURNTAXPERFO, %1) * CASE "
                                    "WHEN coalesce(m.FOBROKFLAG, 'C') = 'C' THEN 1 WHEN m.FOBROKFLAG = 'P' THEN -1 ELSE 0 END ELSE 0 END")
-                        .arg(defaultRate.sql)
-                  : defaultRate.sql;
+                  : QStringLiteral("%1");
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
     // Where the table fixes its scales, the quantities are summed as int4 and the values of scale 4
@@ -368,46 +368,19 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
             .arg(QLatin1String(up), QLatin1String(down), QLatin1String(none));
     };
     const QString netQty = sides("PQ", "SQ", "ZQ");
-    Sql sql;
-    sql.add(QStringLiteral("SELECT %1 AS CODE, %2 AS NAME, %3 AS MOBILENOS, %4 AS BR, %5 AS GC, g.INSTRUMENT_TYPE AS INS, "
-                           "g.SYMBOL, g.EXPIRYDATE, g.OPTIONTYPE, g.STRIKEPRICE, ")
-                .arg(code, name, mobile, br, gc),
-            keyArgs);
-    sql.add(QStringLiteral("g.CLOSE, %1 AS RATE, coalesce(sum(g.PQ), 0) AS PURQTY, coalesce(sum(g.PV), 0) AS PURVALUE, "
-                           "coalesce(-sum(g.SQ), 0) AS SALEQTY, coalesce(abs(sum(g.SV)), 0) AS SALEVALUE, %2 AS NETQTY, "
-                           "%3 AS VALUE, ")
-                .arg(rate, netQty, sides("PV", "SV", "ZV")),
-            defaultRate.args);
-    if (marketRateBasis) {
-        sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
-    } else {
-        sql.add(QStringLiteral("sum(CASE m.FOBROKFLAG WHEN 'C' THEN g.SB - 2 * coalesce(g.NB, 0) WHEN 'P' THEN 2 * coalesce(g.NB, 0) - g.SB "
-                               "ELSE 0 END) AS BROK, CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN sum(g.SB) * pa.STAXPER / 100 "
-                               "ELSE 0 END AS STAX, "));
-    }
+    // Per client, every grouping keeps a client's rows together: each slice of clients then runs the
+    // whole statement in one process of a parallel plan and the leader only merges the slices'
+    // ordered rows. Grouped by branch, group or sub-branch the slices share keys, so only the trades
+    // are sliced and the leader groups the rest. A worker reads no sub-query with a LIMIT, so there
+    // the parameter rows join as their first rows (firstRowOf) and the own member as a joined row.
+    const bool wholeSlices = perClient;
+    const QString companyRow = wholeSlices ? firstRowOf(tab("PARA"))
+                                           : QStringLiteral("(SELECT * FROM %1 LIMIT 1)").arg(tab("PARA"));
+    const JoinedRate joinedRate = joinedTurnoverTaxRate(exchange, QStringLiteral("pa"), QStringLiteral("dr"));
+    const QString keyRate = wholeSlices ? rate.arg(joinedRate.rate) : rate.arg(defaultRate.sql);
+    const QVariantList keyRateArgs = wholeSlices ? QVariantList() : defaultRate.args;
     Sql prices;
     const QString close = groupPrice(prices, priceDate);
-    // Apart (OFFSET 0), so that the prices are hashed once whatever the server guesses of the
-    // clients' print flags.
-    sql.add(QStringLiteral("sum(g.TV) AS TURNOVER FROM (SELECT g.*, %1 AS CLOSE FROM (").arg(close));
-    // The trades in slices of whole clients, each grouped by one process of a parallel plan (the
-    // report's settings): the workers' partial groups of one statement would hardly shrink, as
-    // every worker meets nearly every client, and the leader alone would finish them all.
-    for (int slice = 0; slice < kNetPositionSlices; ++slice) {
-        sql.add(slice ? QStringLiteral(" UNION ALL ") : QString());
-        sql.add(trades.text(), trades.statement().args);
-        sql.add(QStringLiteral(" AND %1 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8")
-                    .arg(db::sliceOf(QStringLiteral("coalesce(t.CLIENTCODE, '')"), kNetPositionSlices, slice)));
-    }
-    sql.add(QStringLiteral(") g"));
-    sql.add(prices.text(), prices.statement().args);
-    // The own member's groups left out here, as a whole client: a sub-query in the slices would
-    // keep them from the workers.
-    Sql own;
-    own.ownMemberUnless(includeOwnMember, QStringLiteral("g.CLIENTCODE"));
-    if (!own.text().isEmpty()) sql.add(QStringLiteral(" WHERE") + own.text().mid(4), own.statement().args);
-    sql.add(QStringLiteral(" OFFSET 0) g JOIN %1 m ON m.PAR_CODE = g.CLIENTCODE CROSS JOIN (SELECT * FROM %2 LIMIT 1) pa")
-                .arg(tab("PARTYMST"), tab("PARA")));
     Sql clients;
     clients.printFlag(QStringLiteral("m.PRINTTAGS"), 8)
         .equalIfGiven(QStringLiteral("m.BRANCHIND"), branch)
@@ -416,58 +389,152 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     if (!accountGroup.isEmpty())
         clients.where(QStringLiteral("EXISTS (SELECT 1 FROM %1 a WHERE a.GROUPID = ? AND a.CLIENTCD = g.CLIENTCODE)").arg(tab("ACGROUP")),
                       {accountGroup});
-    sql.add(QStringLiteral(" WHERE") + clients.text().mid(4), clients.statement().args);
-    sql.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, m.FOSTAX, pa.STAXPER"));
-    if (openOnly) sql.add(QStringLiteral(" HAVING %1 <> 0").arg(netQty));
-    if (zeroOnly) sql.add(QStringLiteral(" HAVING %1 = 0").arg(netQty));
+    // The groups per contract and key of the trades of the slices given.
+    const auto positions = [&](Sql& sql, int firstSlice, int lastSlice) {
+        sql.add(QStringLiteral("SELECT %1 AS CODE, %2 AS NAME, %3 AS MOBILENOS, %4 AS BR, %5 AS GC, g.INSTRUMENT_TYPE AS INS, "
+                               "g.SYMBOL, g.EXPIRYDATE, g.OPTIONTYPE, g.STRIKEPRICE, ")
+                    .arg(code, name, mobile, br, gc),
+                keyArgs);
+        sql.add(QStringLiteral("g.CLOSE, %1 AS RATE, coalesce(sum(g.PQ), 0) AS PURQTY, coalesce(sum(g.PV), 0) AS PURVALUE, "
+                               "coalesce(-sum(g.SQ), 0) AS SALEQTY, coalesce(abs(sum(g.SV)), 0) AS SALEVALUE, %2 AS NETQTY, "
+                               "%3 AS VALUE, ")
+                    .arg(keyRate, netQty, sides("PV", "SV", "ZV")),
+                keyRateArgs);
+        if (marketRateBasis) {
+            sql.add(QStringLiteral("0 AS BROK, 0 AS STAX, "));
+        } else {
+            sql.add(QStringLiteral("sum(CASE m.FOBROKFLAG WHEN 'C' THEN g.SB - 2 * coalesce(g.NB, 0) WHEN 'P' THEN 2 * coalesce(g.NB, 0) - g.SB "
+                                   "ELSE 0 END) AS BROK, CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN sum(g.SB) * pa.STAXPER / 100 "
+                                   "ELSE 0 END AS STAX, "));
+        }
+        // Apart (OFFSET 0) where the leader joins all the slices' groups, so that the prices are
+        // hashed once whatever the server guesses of the clients' print flags; not within a slice,
+        // which OFFSET would keep from the workers.
+        sql.add(QStringLiteral("sum(g.TV) AS TURNOVER FROM (SELECT g.*, %1 AS CLOSE FROM (").arg(close));
+        // The trades in slices of whole clients, each grouped by one process of a parallel plan (the
+        // report's settings): the workers' partial groups of one statement would hardly shrink, as
+        // every worker meets nearly every client, and the leader alone would finish them all.
+        for (int slice = firstSlice; slice <= lastSlice; ++slice) {
+            sql.add(slice > firstSlice ? QStringLiteral(" UNION ALL ") : QString());
+            sql.add(trades.text(), trades.statement().args);
+            sql.add(QStringLiteral(" AND %1 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8")
+                        .arg(db::sliceOf(QStringLiteral("coalesce(t.CLIENTCODE, '')"), kNetPositionSlices, slice)));
+        }
+        sql.add(QStringLiteral(") g"));
+        sql.add(prices.text(), prices.statement().args);
+        // The own member's groups left out here, as a whole client: a sub-query in the slices would
+        // keep them from the workers.
+        if (wholeSlices && !includeOwnMember) {
+            sql.add(QStringLiteral(" LEFT JOIN %1 om ON true WHERE g.CLIENTCODE IS DISTINCT FROM om.FOCMID")
+                        .arg(firstRowOf(tab("PARA"))));
+        } else {
+            Sql own;
+            own.ownMemberUnless(includeOwnMember, QStringLiteral("g.CLIENTCODE"));
+            if (!own.text().isEmpty()) sql.add(QStringLiteral(" WHERE") + own.text().mid(4), own.statement().args);
+        }
+        sql.add(QStringLiteral("%1) g JOIN %2 m ON m.PAR_CODE = g.CLIENTCODE CROSS JOIN %3 pa")
+                    .arg(wholeSlices ? QString() : QStringLiteral(" OFFSET 0"), tab("PARTYMST"), companyRow));
+        if (wholeSlices) sql.add(joinedRate.join.sql, joinedRate.join.args);
+        sql.add(QStringLiteral(" WHERE") + clients.text().mid(4), clients.statement().args);
+        sql.add(QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, m.FOSTAX, pa.STAXPER"));
+        if (openOnly) sql.add(QStringLiteral(" HAVING %1 <> 0").arg(netQty));
+        if (zeroOnly) sql.add(QStringLiteral(" HAVING %1 = 0").arg(netQty));
+    };
 
-    // Per key and contract with the symbol trimmed: the report's columns.
+    // Per key and contract with the symbol trimmed: the report's columns, named as the server names them.
     const bool stt = !expiryDate.isEmpty(), margin = showMargin == QLatin1String("Y");
-    Sql out;
-    out.add(QStringLiteral("SELECT ?::text AS ShowMargin, ?::text AS client_break, %1 AS ASONDATE, f.CODE, f.NAME, f.INS, "
-                           "CASE WHEN %2 THEN 'FUTURE' WHEN %3 THEN 'OPTION' END AS FO, trim(f.SYMBOL) AS symbol, f.EXPIRYDATE, "
-                           "f.OPTIONTYPE AS optiontype, f.STRIKEPRICE AS strikeprice, sum(f.PURQTY) AS purqty, "
-                           "sum(f.PURVALUE) AS pur_value, sum(f.SALEQTY) AS saleqty, sum(f.SALEVALUE) AS sale_value, "
-                           "sum(f.NETQTY) AS net_qty, CASE WHEN sum(f.NETQTY) = 0 THEN 0 WHEN sum(f.NETQTY) > 0 "
-                           "THEN sum(f.VALUE) / sum(f.NETQTY) ELSE abs(sum(f.VALUE)) / abs(sum(f.NETQTY)) END AS avgrate, "
-                           "-sum(f.VALUE) AS net_value, f.CLOSE AS close_rate, sum(f.NETQTY * f.CLOSE - f.VALUE) AS mtm, "
-                           "sum(f.BROK) AS brok, sum(f.STAX) AS stax, coalesce(sum(f.TURNOVER), 0) AS turnover, "
-                           "coalesce(sum(f.TURNOVER), 0) * f.RATE AS turnper, pa.COMPANY, pa.ADD1, pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS")
-                .arg(QLatin1String(kDate), isFuture(QStringLiteral("f.INS")), isOption(QStringLiteral("f.INS"))),
-            {showMargin, clientBreak, asOnDate});
-    if (stt) out.add(QStringLiteral(", coalesce(max(st.STT), 0) AS stt"));
-    out.add(QStringLiteral(", ?::text AS SummType, f.MOBILENOS AS mobilenos, ?::text AS finbalreq, %1 AS finbal")
-                .arg(showFinancialBalance && perClient ? QStringLiteral("coalesce(max(fb.FINBAL), 0)") : QStringLiteral("0")),
-            {summaryType, yes(showFinancialBalance)});
-    if (margin) out.add(QStringLiteral(", coalesce(max(mg.MARGIN), 0) AS Margin"));
-    out.add(QStringLiteral(", f.BR AS branchind, f.GC AS groupclient, ?::text AS brsumm, ?::text AS NOV FROM ("),
-            {branchColumns, optionNetValue});
-    out.add(sql.text(), sql.statement().args);
-    out.add(QStringLiteral(") f CROSS JOIN (SELECT * FROM %1 LIMIT 1) pa").arg(tab("PARA")));
-    if (showFinancialBalance && perClient) {
-        // The client's balance as on the date.
-        out.add(QStringLiteral(" LEFT JOIN (SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS FINBAL FROM %1 "
-                               "WHERE WDATE <= %2%3 GROUP BY PARTY_CD) fb ON fb.PARTY_CD = f.CODE")
-                    .arg(tab("PARTYTRN"), QLatin1String(kDate),
-                         balanceWithMargin == QLatin1String("N")
-                             ? QStringLiteral(" AND coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')")
-                             : QString()),
-                {asOnDate});
-    }
-    if (stt)
-        out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCODE, sum(TOTALSTT) AS STT FROM %1 WHERE EXPIRYDATE = %2 GROUP BY CLIENTCODE) st "
-                               "ON st.CLIENTCODE = f.CODE")
-                    .arg(tab("STTFILEFO"), QLatin1String(kDate)),
-                {expiryDate});
-    if (margin)
-        out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCD, sum(coalesce(MARGIN, 0) + coalesce(MTMVALUE, 0)) AS MARGIN FROM %1 "
-                               "WHERE WDATE = %2 GROUP BY CLIENTCD) mg ON mg.CLIENTCD = f.CODE")
-                    .arg(tab("FOMARGIN"), QLatin1String(kDate)),
-                {marginDate});
-    // In the order of the keys, which the report's client groups and pages follow.
+    QList<Column> columns = {
+        {"showmargin", "?::text", {showMargin}},
+        {"client_break", "?::text", {clientBreak}},
+        {"asondate", QLatin1String(kDate), {asOnDate}},
+        {"code", "f.CODE"},
+        {"name", "f.NAME"},
+        {"ins", "f.INS"},
+        {"fo", QStringLiteral("CASE WHEN %1 THEN 'FUTURE' WHEN %2 THEN 'OPTION' END")
+                   .arg(isFuture(QStringLiteral("f.INS")), isOption(QStringLiteral("f.INS")))},
+        {"symbol", "trim(f.SYMBOL)"},
+        {"expirydate", "f.EXPIRYDATE"},
+        {"optiontype", "f.OPTIONTYPE"},
+        {"strikeprice", "f.STRIKEPRICE"},
+        {"purqty", "sum(f.PURQTY)"},
+        {"pur_value", "sum(f.PURVALUE)"},
+        {"saleqty", "sum(f.SALEQTY)"},
+        {"sale_value", "sum(f.SALEVALUE)"},
+        {"net_qty", "sum(f.NETQTY)"},
+        {"avgrate", "CASE WHEN sum(f.NETQTY) = 0 THEN 0 WHEN sum(f.NETQTY) > 0 THEN sum(f.VALUE) / sum(f.NETQTY) "
+                    "ELSE abs(sum(f.VALUE)) / abs(sum(f.NETQTY)) END"},
+        {"net_value", "-sum(f.VALUE)"},
+        {"close_rate", "f.CLOSE"},
+        {"mtm", "sum(f.NETQTY * f.CLOSE - f.VALUE)"},
+        {"brok", "sum(f.BROK)"},
+        {"stax", "sum(f.STAX)"},
+        {"turnover", "coalesce(sum(f.TURNOVER), 0)"},
+        {"turnper", "coalesce(sum(f.TURNOVER), 0) * f.RATE"},
+    };
+    for (const char* c : {"company", "add1", "add2", "add3", "add4", "phnos"})
+        columns.append(Column{QLatin1String(c), QStringLiteral("pa.") + QLatin1String(c)});
+    if (stt) columns.append(Column{"stt", "coalesce(max(st.STT), 0)"});
+    columns.append(Column{"summtype", "?::text", {summaryType}});
+    columns.append(Column{"mobilenos", "f.MOBILENOS"});
+    columns.append(Column{"finbalreq", "?::text", {yes(showFinancialBalance)}});
+    columns.append(Column{"finbal", showFinancialBalance && perClient ? QStringLiteral("coalesce(max(fb.FINBAL), 0)") : QStringLiteral("0")});
+    if (margin) columns.append(Column{"margin", "coalesce(max(mg.MARGIN), 0)"});
+    columns.append(Column{"branchind", "f.BR"});
+    columns.append(Column{"groupclient", "f.GC"});
+    columns.append(Column{"brsumm", "?::text", {branchColumns}});
+    columns.append(Column{"nov", "?::text", {optionNetValue}});
+    // In the order of the keys, which the report's client groups and pages follow; the rate, no
+    // column of the report, as one more where the slices' rows are merged.
     const QString keys = QStringLiteral("f.CODE, f.NAME, f.INS, trim(f.SYMBOL), f.EXPIRYDATE, f.CLOSE, f.RATE, pa.COMPANY, pa.ADD1, "
                                         "pa.ADD2, pa.ADD3, pa.ADD4, pa.PHNOS, f.OPTIONTYPE, f.STRIKEPRICE, f.MOBILENOS, f.BR, f.GC");
-    out.add(QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(keys));
+    const QString mergedKeys = QStringLiteral("x.code, x.name, x.ins, x.symbol, x.expirydate, x.close_rate, x.order_rate, x.company, "
+                                              "x.add1, x.add2, x.add3, x.add4, x.phnos, x.optiontype, x.strikeprice, x.mobilenos, "
+                                              "x.branchind, x.groupclient");
+    // The report's rows of the slices given, grouped.
+    const auto report = [&](Sql& out, int firstSlice, int lastSlice) {
+        out.add(QStringLiteral("SELECT "));
+        for (int i = 0; i < columns.size(); ++i)
+            out.add(QStringLiteral("%1%2 AS %3").arg(i ? QStringLiteral(", ") : QString(), columns[i].expr, columns[i].name),
+                    columns[i].args);
+        out.add(QStringLiteral("%1 FROM (").arg(wholeSlices ? QStringLiteral(", f.RATE AS order_rate") : QString()));
+        positions(out, firstSlice, lastSlice);
+        out.add(QStringLiteral(") f CROSS JOIN %1 pa").arg(companyRow));
+        if (showFinancialBalance && perClient) {
+            // The client's balance as on the date.
+            out.add(QStringLiteral(" LEFT JOIN (SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS FINBAL FROM %1 "
+                                   "WHERE WDATE <= %2%3 GROUP BY PARTY_CD) fb ON fb.PARTY_CD = f.CODE")
+                        .arg(tab("PARTYTRN"), QLatin1String(kDate),
+                             balanceWithMargin == QLatin1String("N")
+                                 ? QStringLiteral(" AND coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT', 'SLBMAR')")
+                                 : QString()),
+                    {asOnDate});
+        }
+        if (stt)
+            out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCODE, sum(TOTALSTT) AS STT FROM %1 WHERE EXPIRYDATE = %2 GROUP BY CLIENTCODE) st "
+                                   "ON st.CLIENTCODE = f.CODE")
+                        .arg(tab("STTFILEFO"), QLatin1String(kDate)),
+                    {expiryDate});
+        if (margin)
+            out.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTCD, sum(coalesce(MARGIN, 0) + coalesce(MTMVALUE, 0)) AS MARGIN FROM %1 "
+                                   "WHERE WDATE = %2 GROUP BY CLIENTCD) mg ON mg.CLIENTCD = f.CODE")
+                        .arg(tab("FOMARGIN"), QLatin1String(kDate)),
+                    {marginDate});
+        out.add(QStringLiteral(" GROUP BY ") + keys);
+    };
+    Sql out;
+    if (!wholeSlices) {
+        report(out, 0, kNetPositionSlices - 1);
+        out.add(QStringLiteral(" ORDER BY ") + keys);
+        return out.statement();
+    }
+    QStringList names;
+    for (const Column& c : columns) names << QStringLiteral("x.") + c.name;
+    out.add(QStringLiteral("SELECT %1 FROM (").arg(names.join(QLatin1String(", "))));
+    for (int slice = 0; slice < kNetPositionSlices; ++slice) {
+        if (slice) out.add(QStringLiteral(" UNION ALL "));
+        report(out, slice, slice);
+    }
+    out.add(QStringLiteral(") x ORDER BY ") + mergedKeys);
     return out.statement();
 }
 

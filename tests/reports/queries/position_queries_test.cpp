@@ -112,6 +112,8 @@ TEST_F(Positions, NetPositionFiguresOnBothBases) {
     trade({.client = "B", .qty = "-10", .brok = "20"});
     trade({.client = "A", .qty = "99", .date = QDate(2026, 12, 18)});          // after the as-on date
     trade({.client = "A", .expiry = QDate(2026, 12, 16), .qty = "99"});        // expired
+    client("OWN");
+    trade({.client = "OWN", .qty = "5", .brok = "1"});                          // the own clearing member's
     price("FUTSTKINFY", "110");
     const QStringList fields = {"CODE", "FO", "net_qty", "pur_value", "sale_value", "net_value", "avgrate", "mtm", "brok"};
     EXPECT_EQ(lines(run(netPosition(), "CODE"), fields),
