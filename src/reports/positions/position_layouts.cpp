@@ -39,9 +39,12 @@ Definition netPosition(bool range, bool average) {
     d.columns << number("brok", "Brokerage", 11);
     if (range) d.columns << number("stt", "STT", 10);
     else d.columns << number("turnper", "Turn.Tax", 10);
-    Group client{"CODE", "{value}", "Total {value}", kPositionTotals};
+    // The turnover tax adds up unrounded, so the client's total is the one the bill charges
+    // (each row shows its own share rounded).
+    const QStringList totals = range ? kPositionTotals : kPositionTotals + QStringList{QStringLiteral("turnper")};
+    Group client{"CODE", "{value}", "Total {value}", totals};
     d.groups = {client};
-    d.totals = kPositionTotals;
+    d.totals = totals;
     d.linesPerPage = 60;
     d.charsPerInch = 15;
     d.landscape = true;
@@ -77,7 +80,7 @@ Definition COMNETPOS_SYMBOL() {
     Definition d = netPosition(false, false);
     d.columns.removeAt(1);
     d.columns.insert(0, text("CODE", "Client", 10));
-    d.groups = {Group{"symbol", "{value}", "Total {value}", kPositionTotals}};
+    d.groups = {Group{"symbol", "{value}", "Total {value}", d.totals}};
     return d;
 }
 

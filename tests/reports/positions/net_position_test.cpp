@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/positions/net_position.h"
+#include "reports/positions/position_layouts.h"
 #include "reports/queries/queries_fixture.h"
 
 namespace {
@@ -236,6 +237,27 @@ TEST(NetPositionChoices, TablesUserIdsLayoutsAndTitles) {
         EXPECT_EQ(positions::netPositionHeading(f),
                   QStringLiteral("Net Position of %1(From : 01-04-2021 To 30-04-2021)").arg(QLatin1String(segment)));
         EXPECT_TRUE(positions::netPositionTitle(f).startsWith("Net Position of F&O Segment")) << exchange;
+    }
+}
+
+// Two contracts of one client whose turnover tax rounds up on each row: the client's and the
+// report's totals add the unrounded amounts, as the bill does with the client's turnover.
+TEST(NetPositionLayouts, TurnoverTaxTotalsAddUnroundedAmounts) {
+    report::Data d;
+    d.fields = {"CODE", "INS", "symbol", "EXPIRYDATE", "optiontype", "strikeprice", "purqty", "pur_value", "saleqty",
+                "sale_value", "net_qty", "avgrate", "net_value", "close_rate", "mtm", "brok", "turnper"};
+    for (const char* turnper : {"0.148", "0.626"})
+        d.rows << QVariantList{"WA001", "FUTSTK", "INFY", QDate(2026, 12, 30), "", 0, 100, "1250", 0, "0", 100, 0, "-1250",
+                               "12.6", "10", "6.25", turnper};
+    for (const report::Definition& def : {positions::COMNETPOS(), positions::COMNETPOS_AVG()}) {
+        const QList<report::Line> body = report::layoutBody(def, d);
+        QStringList details, totals;
+        for (const report::Line& l : body) {
+            if (l.kind == report::Line::Detail) details << l.cells.last().trimmed();
+            if (l.kind == report::Line::Subtotal || l.kind == report::Line::Total) totals << l.cells.last().trimmed();
+        }
+        EXPECT_EQ(details, QStringList({"0.15", "0.63"}));
+        EXPECT_EQ(totals, QStringList({"0.77", "0.77"})) << "the client's total, then the report's";
     }
 }
 
