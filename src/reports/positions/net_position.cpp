@@ -465,7 +465,7 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
         if (!f.averageFormat) r.reportFile = QStringLiteral("comnetpos_dt.rpt");
     }
     if (f.symbolWise) {
-        r.layout = COMNETPOS_SYMBOL();
+        r.layout = COMNETPOS_SYMBOL(!f.asOn);
         r.reportFile.clear();
     }
     r.layout.titleLines = {QStringLiteral("Clientwise Net Position"), netPositionHeading(f)};

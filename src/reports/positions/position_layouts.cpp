@@ -76,8 +76,8 @@ Definition COMNETPOS_AVG() { return netPosition(false, true); }
 Definition ComNetPos_DT() { return netPosition(true, false); }
 Definition ComNetPos_DT_Avg() { return netPosition(true, true); }
 
-Definition COMNETPOS_SYMBOL() {
-    Definition d = netPosition(false, false);
+Definition COMNETPOS_SYMBOL(bool range) {
+    Definition d = netPosition(range, false);
     d.columns.removeAt(1);
     d.columns.insert(0, text("CODE", "Client", 10));
     d.groups = {Group{"symbol", "{value}", "Total {value}", d.totals}};

@@ -119,6 +119,27 @@ TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
     }
 }
 
+// "Symbol Wise Report" lays out the rows of either date selection, one group per symbol.
+TEST_F(NetPosition, SymbolWiseReportServesBothDateSelections) {
+    client("A");
+    trade({.type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.type = "FUTSTK", .symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    for (bool asOn : {true, false}) {
+        NetPositionFilter f = filter(asOn);
+        f.symbolWise = true;
+        const common::ReportRequest r = positions::netPositionRequest(f);
+        QStringList groups;
+        try {
+            for (const report::Line& l : report::layoutBody(r.layout, report::query(db(), r.sql, r.args)))
+                if (l.kind == report::Line::GroupHeader) groups << l.text.trimmed();
+        } catch (const report::ReportError& e) {
+            ADD_FAILURE() << (asOn ? "as on: " : "range: ") << e.what();
+        }
+        groups.sort();
+        EXPECT_EQ(groups, QStringList({"INFY", "TCS"})) << asOn;
+    }
+}
+
 TEST_F(NetPosition, OtherRangeFormGivesEachBlockItsOwnLevies) {
     client("A");
     trade({.qty = "10", .price = "100", .brok = "1"});
