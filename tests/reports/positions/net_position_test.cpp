@@ -119,6 +119,33 @@ TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
     }
 }
 
+// "With Taxes(Date Range)": the client's levies of the range stand once under its rows, each
+// with its caption (the configurable levies by their narration), and without taxes not at all.
+TEST_F(NetPosition, RangeReportShowsEachClientsLeviesOnceUnderItsRows) {
+    client("A");
+    client("B");
+    trade({.type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.type = "FUTSTK", .symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    trade({.client = "B", .type = "FUTSTK", .qty = "5", .price = "100"});
+    bill({.client = "A"});
+    sql("UPDATE " + t("FOBILL") + " SET TAX1 = 3");
+    sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Clearing Chrg')");
+    for (bool taxes : {true, false}) {
+        NetPositionFilter f = filter(false);
+        f.withTaxes = taxes;
+        const common::ReportRequest r = positions::netPositionRequest(f);
+        QStringList trailers;
+        for (const report::Line& l : report::layoutBody(r.layout, report::query(db(), r.sql, r.args)))
+            if (l.kind == report::Line::GroupTrailer) trailers << l.text.trimmed();
+        if (!taxes) {
+            EXPECT_TRUE(trailers.isEmpty()) << trailers.join(" / ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(trailers, QStringList({"Serv.Tax 3.50   Tran.Chrg 10.00   Stamp Duty 5.00   STT 7.00   Clearing Chrg 3.00",
+                                         "Serv.Tax 0.00   Tran.Chrg 0.00   Stamp Duty 0.00   STT 0.00   Clearing Chrg 0.00"}));
+    }
+}
+
 // "Symbol Wise Report" lays out the rows of either date selection, one group per symbol.
 TEST_F(NetPosition, SymbolWiseReportServesBothDateSelections) {
     client("A");
