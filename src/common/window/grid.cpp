@@ -1,8 +1,10 @@
 #include "common/window/grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -72,6 +74,57 @@ void lockColumns(QTableWidget* grid, const QSet<int>& columns) {
             if (!item) grid->setItem(r, c, item = new QTableWidgetItem);
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         }
+}
+
+namespace {
+
+// Keeps the totals row's row-number width and vertical scroll bar like the grid's, so that the
+// columns of both scroll in viewports of one width: each time the grid's viewport moves or
+// changes its size (rows added, the window resized).
+class ColumnFollower : public QObject {
+public:
+    ColumnFollower(QTableWidget* totals, QTableWidget* grid) : QObject(totals), totals_(totals), grid_(grid) {
+        grid->viewport()->installEventFilter(this);
+    }
+    void fit() {
+        QHeaderView* rows = totals_->verticalHeader();
+        rows->setHidden(grid_->verticalHeader()->isHidden());
+        // The viewport starts where the row numbers end; the header's own width follows it later.
+        const int width = grid_->viewport()->x() - grid_->frameWidth();
+        if (!rows->isHidden() && rows->width() != width) {
+            rows->setFixedWidth(width);
+            Q_EMIT rows->geometriesChanged();  // the view lays its viewport out again
+        }
+        totals_->setVerticalScrollBarPolicy(grid_->verticalScrollBar()->isVisibleTo(grid_) ? Qt::ScrollBarAlwaysOn
+                                                                                           : Qt::ScrollBarAlwaysOff);
+        totals_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == grid_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) fit();
+        return false;
+    }
+
+private:
+    QTableWidget* totals_;
+    QTableWidget* grid_;
+};
+
+}  // namespace
+
+void followColumns(QTableWidget* totals, QTableWidget* grid) {
+    // By pixels: scrolled by columns, a view at its far end lines its last column up with the
+    // right edge of its header, which a hidden header of the totals row does not keep.
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    totals->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < grid->columnCount(); ++c) totals->setColumnWidth(c, grid->columnWidth(c));
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, totals,
+                     [totals](int c, int, int width) { totals->setColumnWidth(c, width); });
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, totals,
+                     [totals](int v) { totals->horizontalScrollBar()->setValue(v); });
+    (new ColumnFollower(totals, grid))->fit();
 }
 
 }  // namespace kit

@@ -34,4 +34,8 @@ void numericColumn(QTableWidget* grid, int column);
 // The columns' cells (made when missing) cannot be edited.
 void lockColumns(QTableWidget* grid, const QSet<int>& columns);
 
+// A totals row kept under the grid's columns: it takes their widths, the width of the grid's
+// row numbers and the grid's horizontal scrolling, and has no scroll bar of its own.
+void followColumns(QTableWidget* totals, QTableWidget* grid);
+
 }  // namespace kit

@@ -139,13 +139,16 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
     // contract number of the day and exchange (the lowest serial), blank when it has none, and (in
     // the memo's columns) the highest EQ closing rate of its symbol, read once a symbol. Trades of
     // one security and order time follow their trade numbers, legs of one trade their entry, so
-    // two runs list them alike.
+    // two runs list them alike. The memo's settlement number is the exchange's number of the
+    // settlement when the master holds one: the year and the stored number from its fourth
+    // character make 202650 of SL250 in 2026, where the exchange's number is 2026250.
     const QString sql = QStringLiteral(
         "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, %7substr(A.SECNAME, 7, 50) AS SECNAME, "
         "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, %8A.CLIENTCODE, C.CONTNO, A.INSTRUMENT_TYPE "
         "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
         "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
-        "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
+        "coalesce((SELECT max(nullif(trim(s.NSESETTNO), '')) FROM %1SETTFILE s WHERE s.SETTNO = f.SLBSETTNO), "
+        "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6)) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
         "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
         "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
         "f.INSTRUMENT_TYPE, f.ROWID "

@@ -381,8 +381,9 @@ SqlStatement Get_Query_Range_New(const NetPositionFilter& f) {
     const NetPositionFilter g = checkedRangeFilter(f);
     const bool levies = f.withTaxes;
     Sql sql;
+    // The levies are amounts of two decimals; rounding gives each the same two to print.
     rangeSelect(sql, g, levies && f.marketRate ? QStringLiteral("0") : QStringLiteral("sum(u.BROK)"),
-                leviesAs(levies ? QStringLiteral("coalesce(l.%1, 0)") : QStringLiteral("0")));
+                leviesAs(levies ? QStringLiteral("round(coalesce(l.%1, 0), 2)") : QStringLiteral("0")));
     rangeUnion(sql, g, [&](Block kind) { rangeBlock(sql, g, kind); });
     sql.add(QStringLiteral(") u"));
     if (levies) joinLevyTotals(sql, g, QStringLiteral("u.CODE"), QStringLiteral("NSE/FO/"), true);
@@ -462,10 +463,13 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
         r.sql = s.sql;
         r.args = s.args;
         r.layout = f.averageFormat ? ComNetPos_DT_Avg() : ComNetPos_DT();
+        if (f.withTaxes)
+            clientLevies(r.layout, reports::levyNarrations(f.exchange, {QStringLiteral("TAX1"), QStringLiteral("TAX2"),
+                                                                       QStringLiteral("TAX3")}));
         if (!f.averageFormat) r.reportFile = QStringLiteral("comnetpos_dt.rpt");
     }
     if (f.symbolWise) {
-        r.layout = COMNETPOS_SYMBOL();
+        r.layout = COMNETPOS_SYMBOL(!f.asOn);
         r.reportFile.clear();
     }
     r.layout.titleLines = {QStringLiteral("Clientwise Net Position"), netPositionHeading(f)};

@@ -37,11 +37,15 @@ Definition netPosition(bool range, bool average) {
     d.pageHeader = {"Page {page}"};
     d.columns = contractColumns() + quantityColumns(average);
     d.columns << number("brok", "Brokerage", 11);
-    if (range) d.columns << number("stt", "STT", 10);
-    else d.columns << number("turnper", "Turn.Tax", 10);
-    Group client{"CODE", "{value}", "Total {value}", kPositionTotals};
+    // Over a date range the levies are the client's totals of the range, the same on each of its
+    // rows: they stand once under the client (clientLevies), not in a column.
+    if (!range) d.columns << number("turnper", "Turn.Tax", 10);
+    // The turnover tax adds up unrounded, so the client's total is the one the bill charges
+    // (each row shows its own share rounded).
+    const QStringList totals = range ? kPositionTotals : kPositionTotals + QStringList{QStringLiteral("turnper")};
+    Group client{"CODE", "{value}", "Total {value}", totals};
     d.groups = {client};
-    d.totals = kPositionTotals;
+    d.totals = totals;
     d.linesPerPage = 60;
     d.charsPerInch = 15;
     d.landscape = true;
@@ -73,12 +77,22 @@ Definition COMNETPOS_AVG() { return netPosition(false, true); }
 Definition ComNetPos_DT() { return netPosition(true, false); }
 Definition ComNetPos_DT_Avg() { return netPosition(true, true); }
 
-Definition COMNETPOS_SYMBOL() {
-    Definition d = netPosition(false, false);
+Definition COMNETPOS_SYMBOL(bool range) {
+    Definition d = netPosition(range, false);
     d.columns.removeAt(1);
     d.columns.insert(0, text("CODE", "Client", 10));
-    d.groups = {Group{"symbol", "{value}", "Total {value}", kPositionTotals}};
+    d.groups = {Group{"symbol", "{value}", "Total {value}", d.totals}};
     return d;
+}
+
+void clientLevies(Definition& d, const QStringList& narrations) {
+    QString line = QStringLiteral("Serv.Tax {stax}   Tran.Chrg {nsetax}   Stamp Duty {stamp}   STT {stt}");
+    const QStringList fields = {QStringLiteral("tax1"), QStringLiteral("TAX2"), QStringLiteral("TAX3")};
+    for (int i = 0; i < fields.size() && i < narrations.size(); ++i)
+        if (!narrations[i].trimmed().isEmpty())
+            line += QStringLiteral("   %1 {%2}").arg(narrations[i].trimmed(), fields[i]);
+    for (Group& g : d.groups)
+        if (g.field == QLatin1String("CODE")) g.trailer = {line};
 }
 
 Definition COCONFIRM(bool pageBreak) { return confirmation("CLNT", pageBreak); }

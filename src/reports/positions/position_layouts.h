@@ -7,12 +7,16 @@
 namespace positions {
 
 // Net position as on a date: plain and with the average rate; over a date range: plain and with
-// the average rate; per symbol (either selection). The caller gives the title lines.
+// the average rate; per symbol (either selection: the range's rows have no turnover tax). The
+// caller gives the title lines.
 report::Definition COMNETPOS();
 report::Definition COMNETPOS_AVG();
 report::Definition ComNetPos_DT();
 report::Definition ComNetPos_DT_Avg();
-report::Definition COMNETPOS_SYMBOL();
+report::Definition COMNETPOS_SYMBOL(bool range);
+// The client's levies of a date range, once under its rows: service tax, transaction charges,
+// stamp duty, STT and the configurable levies that have a narration (tax1, TAX2, TAX3 in order).
+void clientLevies(report::Definition& d, const QStringList& narrations);
 
 // Trade confirmation: client-wise, and by symbol and date. A page break after each client when asked.
 report::Definition COCONFIRM(bool pageBreak);

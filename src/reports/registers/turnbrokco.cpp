@@ -57,9 +57,7 @@ turnbrokco::turnbrokco(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->Grid2->setRowCount(1);
     ui_->Grid2->horizontalHeader()->hide();
     ui_->Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The totals row follows the main grid's columns.
-    connect(ui_->fp->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int c, int, int width) { ui_->Grid2->setColumnWidth(c, width); });
+    kit::followColumns(ui_->Grid2, ui_->fp);
     wire();
     kit::guarded(this, [this] { load(); });
 }

@@ -112,6 +112,20 @@ TEST_F(SlbMemo, OneEqRateAtMostAndTradesWithoutOneStay) {
     EXPECT_TRUE(trades[1].value("CLOSPRICE").isNull()) << "a symbol with BE rates only keeps its trade";
 }
 
+// The settlement master holds the exchange's number of the settlement: the memo number and the
+// first leg's settlement number are that number, not one made from the stored code.
+TEST_F(SlbMemo, TheSettlementsExchangeNumberIsTheMemoNumber) {
+    workedExample();
+    sql("UPDATE " + t("SETTFILE") + " SET NSESETTNO = '2013250' WHERE SETTNO = 'SL1301'");
+    const notes::SlbMemoData data = notes::loadSlbMemo(db(), owner(), {"C1", kDay, "SLB", "NN1305", false});
+    const QStringList lines = notes::slbMemoLines(data, notes::SlbMemoLayout{});
+    EXPECT_TRUE(lines.contains(QStringLiteral("&nbsp;2013250&nbsp;&nbsp;<br> Trade Date:&nbsp;03-06-2013<br>SLB session  No :"
+                                              "&nbsp;<br>Return session no.:&nbsp;<br>Compliance Officer Name : A Rao<br>"
+                                              "Contact No : 022-2200 1199 <br>Email : <br>CIN No : U67120MH2001PLC000001<br>")));
+    EXPECT_EQ(lines.count(QStringLiteral("<td>2013250</td>")), 2) << "the first leg's settlement, lender and borrower";
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("2013301")));
+}
+
 // Trades of one security and order time, entered out of their order (the two legs of order 1003
 // share a trade number): one client's read and every client's list them alike, run after run.
 TEST_F(SlbMemo, TradesOfOneOrderTimeFollowTheirTradeNumbersThenTheirEntry) {

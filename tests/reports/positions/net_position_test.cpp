@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/positions/net_position.h"
+#include "reports/positions/position_layouts.h"
 #include "reports/queries/queries_fixture.h"
 
 namespace {
@@ -115,6 +116,54 @@ TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
         f.firstBf = c.firstBf;
         f.includeBfCf = false;
         EXPECT_EQ(lines(run(positions::Get_Query_Range_New(f), "symbol"), fields), c.rows) << c.marketRate << c.firstBf;
+    }
+}
+
+// "With Taxes(Date Range)": the client's levies of the range stand once under its rows, each
+// with its caption (the configurable levies by their narration), and without taxes not at all.
+TEST_F(NetPosition, RangeReportShowsEachClientsLeviesOnceUnderItsRows) {
+    client("A");
+    client("B");
+    trade({.type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.type = "FUTSTK", .symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    trade({.client = "B", .type = "FUTSTK", .qty = "5", .price = "100"});
+    bill({.client = "A"});
+    sql("UPDATE " + t("FOBILL") + " SET TAX1 = 3");
+    sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('FO', 'TAX1', 'Clearing Chrg')");
+    for (bool taxes : {true, false}) {
+        NetPositionFilter f = filter(false);
+        f.withTaxes = taxes;
+        const common::ReportRequest r = positions::netPositionRequest(f);
+        QStringList trailers;
+        for (const report::Line& l : report::layoutBody(r.layout, report::query(db(), r.sql, r.args)))
+            if (l.kind == report::Line::GroupTrailer) trailers << l.text.trimmed();
+        if (!taxes) {
+            EXPECT_TRUE(trailers.isEmpty()) << trailers.join(" / ").toStdString();
+            continue;
+        }
+        EXPECT_EQ(trailers, QStringList({"Serv.Tax 3.50   Tran.Chrg 10.00   Stamp Duty 5.00   STT 7.00   Clearing Chrg 3.00",
+                                         "Serv.Tax 0.00   Tran.Chrg 0.00   Stamp Duty 0.00   STT 0.00   Clearing Chrg 0.00"}));
+    }
+}
+
+// "Symbol Wise Report" lays out the rows of either date selection, one group per symbol.
+TEST_F(NetPosition, SymbolWiseReportServesBothDateSelections) {
+    client("A");
+    trade({.type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+    trade({.type = "FUTSTK", .symbol = "TCS", .qty = "-10", .price = "50", .brok = "1"});
+    for (bool asOn : {true, false}) {
+        NetPositionFilter f = filter(asOn);
+        f.symbolWise = true;
+        const common::ReportRequest r = positions::netPositionRequest(f);
+        QStringList groups;
+        try {
+            for (const report::Line& l : report::layoutBody(r.layout, report::query(db(), r.sql, r.args)))
+                if (l.kind == report::Line::GroupHeader) groups << l.text.trimmed();
+        } catch (const report::ReportError& e) {
+            ADD_FAILURE() << (asOn ? "as on: " : "range: ") << e.what();
+        }
+        groups.sort();
+        EXPECT_EQ(groups, QStringList({"INFY", "TCS"})) << asOn;
     }
 }
 
@@ -236,6 +285,27 @@ TEST(NetPositionChoices, TablesUserIdsLayoutsAndTitles) {
         EXPECT_EQ(positions::netPositionHeading(f),
                   QStringLiteral("Net Position of %1(From : 01-04-2021 To 30-04-2021)").arg(QLatin1String(segment)));
         EXPECT_TRUE(positions::netPositionTitle(f).startsWith("Net Position of F&O Segment")) << exchange;
+    }
+}
+
+// Two contracts of one client whose turnover tax rounds up on each row: the client's and the
+// report's totals add the unrounded amounts, as the bill does with the client's turnover.
+TEST(NetPositionLayouts, TurnoverTaxTotalsAddUnroundedAmounts) {
+    report::Data d;
+    d.fields = {"CODE", "INS", "symbol", "EXPIRYDATE", "optiontype", "strikeprice", "purqty", "pur_value", "saleqty",
+                "sale_value", "net_qty", "avgrate", "net_value", "close_rate", "mtm", "brok", "turnper"};
+    for (const char* turnper : {"0.148", "0.626"})
+        d.rows << QVariantList{"WA001", "FUTSTK", "INFY", QDate(2026, 12, 30), "", 0, 100, "1250", 0, "0", 100, 0, "-1250",
+                               "12.6", "10", "6.25", turnper};
+    for (const report::Definition& def : {positions::COMNETPOS(), positions::COMNETPOS_AVG()}) {
+        const QList<report::Line> body = report::layoutBody(def, d);
+        QStringList details, totals;
+        for (const report::Line& l : body) {
+            if (l.kind == report::Line::Detail) details << l.cells.last().trimmed();
+            if (l.kind == report::Line::Subtotal || l.kind == report::Line::Total) totals << l.cells.last().trimmed();
+        }
+        EXPECT_EQ(details, QStringList({"0.15", "0.63"}));
+        EXPECT_EQ(totals, QStringList({"0.77", "0.77"})) << "the client's total, then the report's";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,29 @@ TEST_F(Windows, TurnoverShowsTheGridInItsUnitWithTotalsAndExportsThreeFiles) {
     w.Show();
     EXPECT_EQ(boxes.texts(), QStringList{"Invalid Date"});
     common::session().CompanyName = "Velmora Test Broker";
+}
+
+// Scrolled sideways, the totals row stays under the grid's columns: with one-digit and with
+// two-digit row numbers, at either end and in between.
+TEST_F(Windows, TurnoverTotalsRowScrollsWithTheGrid) {
+    turnbrokco w;
+    w.resize(560, 600);
+    showActive(w);
+    auto* fp = w.findChild<QTableWidget*>("fp");
+    auto* totals = w.findChild<QTableWidget*>("Grid2");
+    const auto columnX = [](QTableWidget* g, int c) {
+        return g->viewport()->mapToGlobal(QPoint(g->columnViewportPosition(c), 0)).x();
+    };
+    for (int rows : {2, 40}) {
+        fp->setRowCount(rows);
+        QApplication::processEvents();
+        ASSERT_GT(fp->horizontalScrollBar()->maximum(), 0) << "the grid scrolls sideways";
+        for (int value : {fp->horizontalScrollBar()->maximum(), fp->horizontalScrollBar()->maximum() / 2, 0}) {
+            fp->horizontalScrollBar()->setValue(value);
+            QApplication::processEvents();
+            for (int c : {4, 12}) EXPECT_EQ(columnX(totals, c), columnX(fp, c)) << rows << " rows, at " << value << ", column " << c;
+        }
+    }
 }
 
 TEST_F(Windows, TradeDetailsKeepAnEmptyRowAfterTheTradesAndWriteTheirFile) {
