@@ -97,6 +97,9 @@ TEST_F(DayConsistency, TheDayIsPostedWithEveryChargeItsSettingsGive) {
     ASSERT_EQ(posted_.kind, bills::DayResult::Posted) << (posted_.refusal ? posted_.refusal->text().toStdString() : "")
                                                       << shown_.join(" / ").toStdString();
     EXPECT_TRUE(posted_.uncharged.isEmpty()) << posted_.uncharged.join("\n").toStdString();
+    // Posted on the day after, by the interval Parameters holds for SLB.
+    EXPECT_EQ(request().postingDate, kPostingDate);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL") + " WHERE BILLDATE IS DISTINCT FROM ?", {kPostingDate}).toInt(), 0);
     for (const QString& c : kClients) {
         SCOPED_TRACE(c.toStdString());
         for (const char* charge : {"BROK", "NSETAX", "STAMP", "CGST", "SGST"}) EXPECT_NE(bill(c, charge), 0) << charge;
