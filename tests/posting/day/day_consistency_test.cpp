@@ -141,6 +141,9 @@ TEST_F(DayConsistency, PostingChecksAddUpToTheNetPostedToTheLedger) {
     ASSERT_EQ(rows.size(), kClients.size());
     for (const QStringList& row : rows) {
         SCOPED_TRACE(row.join('|').toStdString());
+        // Each charged stamp duty shows its client's "StampDuty Applied" of the exchange.
+        EXPECT_NE(dec(row.value(13)), 0);
+        EXPECT_EQ(row.value(14), "Y") << "STAMP Y/N";
         db::Decimal net = dec(row.value(18));  // gross amount
         for (int c : {4, 5, 7, 9, 11, 13, 15, 19, 20, 21, 22, 23, 24}) net -= dec(row.value(c));
         EXPECT_EQ(paise(net), row.value(17));
