@@ -139,6 +139,11 @@ QString GetClearingBank(QString& exchange) { return exchangeColumn(exchange, "FO
 QString GetTradingMemberId(QString& exchange) { return exchangeColumn(exchange, "NSETRDID"); }
 QString GetSecMarginControl(QString& exchange) { return exchangeColumn(exchange, "SECMARGINCONTROLFO"); }
 
+int GetMtmDays(const QString& exchange) {
+    const QString ex = exchange.isEmpty() ? kNfo : exchange;
+    db::Query q(con(), exchangeRowSql(QStringLiteral("MTMDAYS"), ex, "PARA", "PARA_FIXES"), {ex});
+    return q.next() ? static_cast<qint16>(q.value(0).toDouble()) : 0;
+}
 int GetMtmDays() { return static_cast<qint16>(firstParaColumn("MTMDAYS", false).toDouble()); }
 QString GetStampDutyControl() { return firstParaColumn("STAMPDUTYCONTROL", true); }
 QString GetFoFolder() { return firstParaColumn("FOLDERS_FO", false); }

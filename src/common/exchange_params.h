@@ -59,6 +59,9 @@ QString GetClearingMemberId(QString& exchange);
 QString GetClearingBank(QString& exchange);
 QString GetTradingMemberId(QString& exchange);
 QString GetSecMarginControl(QString& exchange);
+// MTMDAYS ("Posting Interval(0/1)") of the exchange's row, the one the Parameters window edits
+// for that exchange; 0 when it is null or the exchange has no row.
+int GetMtmDays(const QString& exchange);
 // Columns of the first PARA row.
 int GetMtmDays();
 QString GetStampDutyControl();

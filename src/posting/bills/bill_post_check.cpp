@@ -57,21 +57,24 @@ QList<QStringList> checkRows(const QSqlDatabase& db, const CheckScope& scope, co
         args = {scope.settno};
     } else {
         QString ex = brokerage::exchangeOf(scope.exchange);
-        // The exchange's own clearing member is the contra side, not a client.
+        // The exchange's own clearing member is the contra side, not a client. "STAMP Y/N" is the
+        // client's "StampDuty Applied" of the exchange, the setting the bill's stamp duty follows
+        // (PARTYMST's STAMPAPPLY is the capital-market one).
         sql = sqlText(QStringLiteral(
             "SELECT substr(b.BILLNO, 1, 4), b.CLIENTID, p.PAR_NAME, p.BRANCHIND, coalesce(b.BROK, 0), coalesce(b.STAX_BROK, 0), "
             "coalesce(b.NSETAX, 0), coalesce(p.FONSETAX, 'N'), coalesce(b.STAX_NSETAX, 0), coalesce(b.STTAMT, 0), "
-            "coalesce(p.FOSTT, 'N'), coalesce(b.STAMP, 0), coalesce(p.STAMPAPPLY, 'N'), coalesce(b.STAX_STAMP, 0), "
+            "coalesce(p.FOSTT, 'N'), coalesce(b.STAMP, 0), coalesce(f.STAMPDUTYAPPLIED, 'N'), coalesce(b.STAX_STAMP, 0), "
             "coalesce(b.NETAMT, 0), coalesce(b.GROSSAMT, 0), coalesce(b.TAX1, 0), coalesce(b.TAX2, 0), coalesce(b.TAX3, 0), "
             "coalesce(b.TOTMINBROK, 0), coalesce(b.STAX, 0) - coalesce(b.STAX_BROK, 0) - round(coalesce(b.STAX_NSETAX, 0), 2) "
             "- round(coalesce(b.STAX_STAMP, 0), 2), "
             "coalesce(b.CGST, 0) + coalesce(b.SGST, 0) + coalesce(b.IGST, 0) + coalesce(b.UTT, 0) "
             "FROM {FOBILL} b JOIN {PARTYMST} p ON p.PAR_CODE = b.CLIENTID "
+            "LEFT JOIN {PARTYMST_FIXES} f ON f.PAR_CODE = b.CLIENTID AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = ? "
             "WHERE b.BDATE = ? AND coalesce(b.EXCHANGE, 'NFO') = ? AND b.CLIENTID IS DISTINCT FROM "
             "  (SELECT nullif(FOCMID, '') FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1) "
             "ORDER BY p.BRANCHIND, p.PAR_NAME")
                                      .arg(ex == QLatin1String("NFO") ? QStringLiteral("{PARA}") : QStringLiteral("{PARA_FIXES}")));
-        args = {scope.billDate, ex, ex};
+        args = {ex, scope.billDate, ex, ex};
     }
     QList<QStringList> rows;
     db::Query q(db, sql, args);

@@ -723,9 +723,9 @@ DayResult postSingleDay(const PostingRequest& req, const PostingQuestions& q) {
     return postDay(one, q);
 }
 
-QDate postingDateOf(const QDate& day, bool typed) {
+QDate postingDateOf(const QDate& day, bool typed, const QString& exchange) {
     if (typed && day == QDate(2019, 10, 25)) return QDate(2019, 10, 29);
-    return settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays()));
+    return settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays(exchange)));
 }
 
 QDate carryForwardOf(const QDate& day) { return settlement::AddWorkingDays(day, 1); }
@@ -749,7 +749,7 @@ RangeResult postRange(PostingRequest req, const QDate& first, const QDate& last,
     req.inRange = true;
     for (const QDate& day : days) {
         req.day = day;
-        req.postingDate = postingDateOf(day, false);
+        req.postingDate = postingDateOf(day, false, exchange);
         req.carryForward = carryForwardOf(day);
         QString ex = exchange;
         common::LoadExchangeParameters(ex);

@@ -87,9 +87,10 @@ RangeResult postRange(PostingRequest request, const QDate& first, const QDate& l
 // Days and clients of the exchange with unposted trades between the dates (dd-MM-yyyy, code).
 QList<QStringList> missingPostings(const QDate& from, const QDate& to, const QString& exchange);
 
-// The posting date and carry-forward date a trade date gives (the fixed posting date of
-// 25-10-2019 kept for the typed date).
-QDate postingDateOf(const QDate& day, bool typed);
+// The posting date and carry-forward date a trade date gives: the posting date is the exchange's
+// "Posting Interval(0/1)" working days on (the fixed posting date of 25-10-2019 kept for the typed
+// date).
+QDate postingDateOf(const QDate& day, bool typed, const QString& exchange);
 QDate carryForwardOf(const QDate& day);
 
 }  // namespace bills

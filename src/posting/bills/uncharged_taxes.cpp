@@ -66,7 +66,9 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
                                "coalesce(b.CLIENT_STATECD, '') = '' OR coalesce(b.DEALING_STATECD, '') = '', "
                                "coalesce(b.TURNOVER, 0) <> 0, "
                                "f.FONSETAX = 'Y' AND f.TURNTAXPERFO IS NULL AND coalesce(b.NSETAX, 0) = 0, "
-                               "f.STAMPDUTYAPPLIED = 'Y' AND coalesce(b.STAMP, 0) = 0%1 "
+                               "f.STAMPDUTYAPPLIED = 'Y' AND coalesce(b.STAMP, 0) = 0%1, "
+                               "coalesce(b.NSETAX, 0) <> 0 AND coalesce(nullif(f.STAX_FONSETAX, ''), 'Y') = 'Y' "
+                               "AND coalesce(b.STAX_NSETAX, 0) = 0 "
                                "FROM %2 b LEFT JOIN %3 p ON p.PAR_CODE = b.CLIENTID "
                                "LEFT JOIN %4 f ON f.PAR_CODE = b.CLIENTID AND coalesce(nullif(f.EXCHANGE, ''), 'NFO') = ? "
                                "WHERE %5 ORDER BY b.CLIENTID")
@@ -78,7 +80,7 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
     const bool trnxRate = p.activeApply == QLatin1String("Y") || (p.exchangeTrnxRate && *p.exchangeTrnxRate != 0);
     const bool stampOnBill = p.stampOnBillEffDate.isValid() && run.day >= p.stampOnBillEffDate;
     const bool stampFromMaster = p.stampInTaxMaster == QLatin1String("Y");
-    Clients noServiceTax, noGst, twice, noTrnx, noStamp;
+    Clients noServiceTax, noGst, twice, noTrnx, noStamp, noTrnxServiceTax;
     QSet<QString> branches;
     QMap<std::pair<QString, QString>, Clients> noLevy;  // by levy and what it lacks
     while (q.next()) {
@@ -93,6 +95,9 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
         }
         if (stax && gst) twice.add(client);
         if (turnover && q.value(9).toBool() && !trnxRate) noTrnx.add(client);
+        // Without GST rates of the day the transaction charges bear service tax only at the rate
+        // the Service Tax Master gives the transaction-tax account.
+        if (q.value(17).toBool() && !gst && !gstRates) noTrnxServiceTax.add(client);
         if (turnover && q.value(10).toBool() && (!stampOnBill || (stampFromMaster && !detailRows.contains(QStringLiteral("STAMPDUTY")))))
             noStamp.add(client);
         for (int i = 0; i < 3; ++i) {
@@ -135,6 +140,17 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
         notes << QStringLiteral("Transaction charges: %1 are marked for them but got none: there is no rate. Set \"NSE Tax (F&O)\" in "
                                 "Parameters for the exchange %2.")
                      .arg(noTrnx.text(), run.exchange);
+    if (!noTrnxServiceTax.isEmpty()) {
+        // The posting refuses transaction charges without that account, so it is set here.
+        const QString account =
+            db::scalar(run.db, QStringLiteral("SELECT x.NSETAXCD FROM %1 x").arg(run.paraRow()), run.rowArgs()).toString().trimmed();
+        notes << QStringLiteral("Service tax on transaction charges: %1 are marked \"Stax On TrxnTax\" but got none: \"Service Tax "
+                                "%(New)\" in Parameters is charged on the brokerage only, and the transaction charges take the rate "
+                                "that the Service Tax Master gives the \"TurnOver Tax Control A/c\" of the exchange %2, %3, which has "
+                                "no rate there for %4. Give %3 a row covering that day with \"STax Flag\" Y and its \"STax %\" in "
+                                "the Service Tax Master, or set \"Stax On TrxnTax\" to N for these clients.")
+                     .arg(noTrnxServiceTax.text(), run.exchange, account, day);
+    }
     if (!noStamp.isEmpty())
         notes << (stampOnBill ? QStringLiteral("Stamp duty: %1 are marked for it but got none: there is no STAMPDUTY row in Tax Detail "
                                                "for the exchange %2.")

@@ -53,12 +53,13 @@ protected:
                                   "TAXMASTER", "STAXMASTER", "STATEMST", "CONTRACTS", "USERFILE", "HOLIDAY", "FIXBROKMAST"})
             sql("DELETE FROM " + t(table));
         sql("INSERT INTO " + t("USERFILE") + " (USERID) VALUES ('POSTER')");
-        sql("UPDATE " + t("PARA") + " SET MTMDAYS = 1, DEF_STCODE = NULL");
+        // The interval is set for the SLB row only, as Parameters does for SLB; the NFO row keeps 0.
+        sql("UPDATE " + t("PARA") + " SET MTMDAYS = 0, DEF_STCODE = NULL");
         sql("UPDATE " + t("PARA_FIXES") +
             " SET FOCMID = 'M1', FOCLGBANK = 'BANK1', STAXCD = 'STAX', STAXPAY = NULL, NSETAXCD = 'NSETAX', "
             "STAMPDUTYCONTROL = 'STAMP', FOSTTCONTROLACCOUNT = 'STT', BROKACCOUNT = 'BROK', STAXFORCEDATE = DATE '2026-01-01', STAXPER = 18, STAXPER8 = 15, "
             "FONSETAX = NULL, FODATELOCKNEW = NULL, FOSTTONBILLEFFECTDATE = NULL, FOSTAMPONBILLEFFECTDATE = NULL, FOPOSTINGPARAMETER = NULL, "
-            "INCL_SERV_TAX3 = 'Y', MINBROKBILL = 'Y' WHERE EXCHANGE = 'SLB'");
+            "INCL_SERV_TAX3 = 'Y', MINBROKBILL = 'Y', MTMDAYS = 1 WHERE EXCHANGE = 'SLB'");
         sql("UPDATE " + t("PARAMETERS_FIXES") + " SET AUTOLOCKDATA = 'N', AUTOLOCKDAYS = NULL, FOSTTROUND = 'N', "
                                                 "STTPAYENABLEFO = 'N', FOSTAMPINTAXMST = 'N' WHERE EXCHANGE = 'SLB'");
         for (const char* c : {"C1", "C2", "M1"}) client(c);

@@ -61,6 +61,11 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
          {gstRates, "UPDATE " + t("PARA") + " SET DEF_STCODE = '27'", "INSERT INTO " + t("BRANCHMST") + " (CODE, NAME) SELECT 'HO', 'Head Office' WHERE NOT EXISTS (SELECT 1 FROM " +
               t("BRANCHMST") + " WHERE CODE = 'HO')", "UPDATE " + t("PARTYMST") + " SET BRANCHIND = 'HO'"},
          {"Service tax and GST: C1, C2 carry both on the same brokerage", "\"Service Tax %(New)\" in Parameters for the exchange SLB to 0"}},
+        {"service tax on transaction charges without their account's rate",
+         {"UPDATE " + fixes + "FONSETAX = 0.0001 WHERE EXCHANGE = 'SLB'",
+          "UPDATE " + t("PARTYMST_FIXES") + " SET STAX_FONSETAX = 'N' WHERE PAR_CODE = 'M1'"},
+         {"Service tax on transaction charges: C1, C2 are marked \"Stax On TrxnTax\" but got none",
+          "the \"TurnOver Tax Control A/c\" of the exchange SLB, NSETAX, which has no rate there for 16-12-2026"}},
         {"TAX1 without its tax detail", {"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'"},
          {"TAX1: C1 are marked for it but got none", "no TAX1 row in Tax Detail for the exchange SLB"}},
         {"TAX1 without a rate",
@@ -86,10 +91,12 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
     // Given their settings, the charges are made and nothing is said.
     SetUp();
     sql("UPDATE " + fixes + "FONSETAX = 0.0001, FOSTAMPONBILLEFFECTDATE = DATE '2026-04-01' WHERE EXCHANGE = 'SLB'");
+    sql("INSERT INTO " + t("STAXMASTER") + " (TAXCODE, DATEFROM, DATETO, FLAG, TAXPER) "
+        "VALUES ('NSETAX', DATE '2017-07-01', DATE '2050-12-31', 'Y', 18)");
     const DayResult r = post();
     ASSERT_EQ(r.kind, DayResult::Posted);
     EXPECT_TRUE(r.uncharged.isEmpty()) << r.uncharged.join('\n').toStdString();
-    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL") + " WHERE NSETAX > 0 AND STAMP > 0").toInt(), 3);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL") + " WHERE NSETAX > 0 AND STAMP > 0 AND STAX_NSETAX > 0").toInt(), 3);
 }
 
 TEST_F(PostingDay, MinimumBrokerageShortfallAndTheNetAmount) {

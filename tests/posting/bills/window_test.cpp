@@ -14,6 +14,7 @@
 #include "bill_posting_fixture.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
+#include "masters/settlement/working_days.h"
 #include "platform/ui/messages.h"
 #include "posting/bills/posting.h"
 
@@ -52,6 +53,8 @@ TEST_F(PostingWindow, StartsWithTodayAndWorksOutTheDatesOfATypedTradeDate) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.windowTitle(), "Bill Posting ( MTM+Expiry )");
     EXPECT_EQ(text(w, "Text1"), kit::today().toString("dd-MM-yyyy"));
+    // The SLB row's "Posting Interval(0/1)" of 1 (the NFO row holds 0).
+    EXPECT_EQ(text(w, "Text3"), settlement::AddWorkingDays(kit::today(), 1).toString("dd-MM-yyyy"));
     EXPECT_EQ(text(w, "Text8"), "01-06-2013");
     EXPECT_FALSE(child<QLineEdit>(&w, "Text8")->isEnabled());
     EXPECT_EQ(child<QComboBox>(&w, "Combo1")->currentText(), kSlb);

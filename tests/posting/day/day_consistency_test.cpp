@@ -97,6 +97,9 @@ TEST_F(DayConsistency, TheDayIsPostedWithEveryChargeItsSettingsGive) {
     ASSERT_EQ(posted_.kind, bills::DayResult::Posted) << (posted_.refusal ? posted_.refusal->text().toStdString() : "")
                                                       << shown_.join(" / ").toStdString();
     EXPECT_TRUE(posted_.uncharged.isEmpty()) << posted_.uncharged.join("\n").toStdString();
+    // Posted on the day after, by the interval Parameters holds for SLB.
+    EXPECT_EQ(request().postingDate, kPostingDate);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOBILL") + " WHERE BILLDATE IS DISTINCT FROM ?", {kPostingDate}).toInt(), 0);
     for (const QString& c : kClients) {
         SCOPED_TRACE(c.toStdString());
         for (const char* charge : {"BROK", "NSETAX", "STAMP", "CGST", "SGST"}) EXPECT_NE(bill(c, charge), 0) << charge;
@@ -138,6 +141,9 @@ TEST_F(DayConsistency, PostingChecksAddUpToTheNetPostedToTheLedger) {
     ASSERT_EQ(rows.size(), kClients.size());
     for (const QStringList& row : rows) {
         SCOPED_TRACE(row.join('|').toStdString());
+        // Each charged stamp duty shows its client's "StampDuty Applied" of the exchange.
+        EXPECT_NE(dec(row.value(13)), 0);
+        EXPECT_EQ(row.value(14), "Y") << "STAMP Y/N";
         db::Decimal net = dec(row.value(18));  // gross amount
         for (int c : {4, 5, 7, 9, 11, 13, 15, 19, 20, 21, 22, 23, 24}) net -= dec(row.value(c));
         EXPECT_EQ(paise(net), row.value(17));

@@ -135,7 +135,7 @@ protected:
     }
     // Parameters of the SLB exchange: the accounts, the clearing member, service tax at 0 from
     // GST's start (GST comes from the Service Tax Master), transaction charges and stamp duty on
-    // the bills.
+    // the bills, postings one working day after the trade date.
     static void parameters() {
         params::AddParam1Columns();
         const params::FieldTexts loaded = params::LoadParam1(kSlb);
@@ -152,6 +152,7 @@ protected:
                  {"TxtSTAXPER8", "15"},
                  {"TxtFONSETAX", "0.0005"},
                  {"DtFOSTAMPONBILLEFFECTDATE", "01-04-2026"},
+                 {"TxtMTMDAYS", "1"},
              })
             now.insert(QLatin1String(field), QLatin1String(text));
         ASSERT_FALSE(params::CheckParam1(now).has_value()) << params::CheckParam1(now)->text.toStdString();
@@ -218,8 +219,9 @@ protected:
         bills::PostingRequest r;
         r.exchange = kSlb;
         r.day = kDay;
-        r.postingDate = kPostingDate;
-        r.carryForward = kPostingDate;
+        // The dates Bill Posting proposes for the trade date.
+        r.postingDate = bills::postingDateOf(kDay, true, kSlb);
+        r.carryForward = bills::carryForwardOf(kDay);
         return r;
     }
 
