@@ -104,4 +104,9 @@ const ParamField* paramField(const QString& object) {
     return nullptr;
 }
 
+QString shownCaption(const ParamField& field) {
+    QString caption = field.caption;
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 }  // namespace params
