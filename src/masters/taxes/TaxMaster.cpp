@@ -301,4 +301,6 @@ void TaxMaster::Refresh() {
     for (QCheckBox* c : {ui_->chkStamp, ui_->chkTrnx, ui_->chkTax1}) c->setChecked(false);
     ui_->optClient->setChecked(true);
     codeKindChosen();
+    // The next rate starts at its code (the focus may have been in a box now disabled).
+    ui_->txtCode->setFocus();
 }

@@ -144,6 +144,7 @@ TEST_F(TaxWindows, TaxMasterRefreshLeavesTheWindowAsItOpens) {
     ASSERT_TRUE(child<QLineEdit>(&w, "txtNewFrom")->isEnabled());
     child<QPushButton>(&w, "cmdRefresh")->click();
     EXPECT_EQ(state(), opened);
+    EXPECT_EQ(w.focusWidget(), child<QLineEdit>(&w, "txtCode"));
     // A rate for the common code is then kept as from a freshly opened window.
     child<QRadioButton>(&w, "optCommon")->click();
     child<QLineEdit>(&w, "txtTaxPer")->setText("0.005");
