@@ -378,6 +378,24 @@ TEST_F(Param1, SaveChecksRefuseInTheirOrder) {
     EXPECT_EQ(texts.value("TxtSTAXPAY"), "P02");
 }
 
+TEST_F(Param1, SttControlAccountTakesNoMoreThanItsColumnHolds) {
+    // An account of 7 characters exists, but the column keeps 6: the box cuts the code, and the
+    // save names the field instead of failing on the too long value.
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) VALUES ('TRXNTAX', 'Charges')");
+    ui::Recorder boxes;
+    PARAM1 w;
+    auto* edit = w.findChild<QLineEdit*>("TxtFOSTTCONTROLACCOUNT");
+    edit->clear();
+    QTest::keyClicks(edit, "TRXNTAX");
+    EXPECT_EQ(edit->text(), "TRXNTA");
+    const QString before = paraValue("NFO", "FOSTTCONTROLACCOUNT");
+    w.Save();
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid Code!\n\"STT Control Account\": no account has the code \"TRXNTA\". "
+                                         "The field takes at most 6 characters."});
+    EXPECT_EQ(paraValue("NFO", "FOSTTCONTROLACCOUNT"), before);
+    sql("DELETE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'TRXNTAX'");
+}
+
 TEST_F(Param1, SaveOfTwoRowsIsOneTransactionAndAMissingRowIsReported) {
     common::session().exchange = "DEBT";
     ui::Recorder boxes;
