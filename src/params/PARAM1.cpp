@@ -103,8 +103,7 @@ void PARAM1::buildFields() {
         fields_.insert(f.object, w);
         QGridLayout* grid = grids[f.tab - 1];
         const int row = f.place - 1;
-        QString caption = f.caption;
-        caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        const QString caption = params::shownCaption(f);
         auto label = [&](const QString& text) {
             auto* l = new QLabel(text, page);
             l->setObjectName(QStringLiteral("lbl") + f.object);

@@ -68,7 +68,7 @@ const std::vector<ParamField>& paramFields() {
         {"DtPREM_STRIKE_APPDATE", "Option Brokerage Change Applied Date", "PREM_STRIKE_APPDATE", RowSet::Para, FieldKind::Date, {}, "", FieldCheck::Date, SaveRule::Date, "", 10, 3, QLatin1Char('L'), 4},
         {"DtFOSTTONBILLEFFECTDATE", "STT On Bill Applied Date", "FOSTTONBILLEFFECTDATE", RowSet::Para, FieldKind::Date, {}, "", FieldCheck::Date, SaveRule::Date, "", 10, 3, QLatin1Char('R'), 5},
         {"DtFOSTAMPONBILLEFFECTDATE", "StampDuty on Bill App. Date", "FOSTAMPONBILLEFFECTDATE", RowSet::Para, FieldKind::Date, {}, "", FieldCheck::Date, SaveRule::Date, "", 10, 1, QLatin1Char('R'), 7},
-        {"TxtFOSTTCONTROLACCOUNT", "STT Control Account", "FOSTTCONTROLACCOUNT", RowSet::Para, FieldKind::Text, {}, "", FieldCheck::None, SaveRule::Text, "", 0, 3, QLatin1Char('R'), 6},
+        {"TxtFOSTTCONTROLACCOUNT", "STT Control Account", "FOSTTCONTROLACCOUNT", RowSet::Para, FieldKind::Text, {}, "", FieldCheck::None, SaveRule::Text, "", 6, 3, QLatin1Char('R'), 6},
         {"CmbTURNTAXONEXP", "Trx Tax Applied on Expiry Trades", "TURNTAXONEXP", RowSet::Para, FieldKind::List, {"Y", "N"}, "Y", FieldCheck::None, SaveRule::Text, "", 0, 2, QLatin1Char('R'), 9},
         {"CmbMINBROKBILL", "Min Brok On Individual Bill", "MINBROKBILL", RowSet::Para, FieldKind::List, {"Y", "N"}, "Y", FieldCheck::None, SaveRule::EmptyAs, "Y", 0, 1, QLatin1Char('R'), 12},
         {"TxtACTIVETRNXTAX", "Active Trnx Tax", "ACTIVETRNXTAX", RowSet::Para, FieldKind::Number, {}, "", FieldCheck::None, SaveRule::Text, "", 0, 2, QLatin1Char('L'), 12},
@@ -102,6 +102,11 @@ const ParamField* paramField(const QString& object) {
     for (const ParamField& f : paramFields())
         if (f.object == object) return &f;
     return nullptr;
+}
+
+QString shownCaption(const ParamField& field) {
+    QString caption = field.caption;
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 }  // namespace params

@@ -53,6 +53,9 @@ struct ParamField {
 const std::vector<ParamField>& paramFields();
 const ParamField* paramField(const QString& object);
 
+// The caption as the window draws it ("&&" shows one ampersand).
+QString shownCaption(const ParamField& field);
+
 // The default balance expression shown for a null FORMULA.
 extern const QString kDefaultFormula;
 

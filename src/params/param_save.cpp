@@ -54,6 +54,16 @@ QVariant storedValue(const ParamField& f, const QString& text) {
 
 bool accountMissing(const QString& code) { return !code.isEmpty() && !common::PartyExists(code); }
 
+// The refusal of an unknown account names the field, and its width when the code fills the box:
+// a longer code was cut to fit, so the operator sees why the account he typed is not found.
+FieldProblem unknownAccount(const QString& object, const QString& message, const QString& code) {
+    const ParamField* f = paramField(object);
+    QString text = QStringLiteral("%1\n\"%2\": no account has the code \"%3\".").arg(message, f ? shownCaption(*f) : object, code);
+    if (f && f->maxLength > 0 && code.size() >= f->maxLength)
+        text += QStringLiteral(" The field takes at most %1 characters.").arg(f->maxLength);
+    return FieldProblem{object, QStringLiteral("Validate"), text};
+}
+
 }  // namespace
 
 void AddParam1Columns() {
@@ -86,7 +96,7 @@ std::optional<FieldProblem> CheckField(const ParamField& f, QString& text) {
         text = text.toUpper();
         [[fallthrough]];
     case FieldCheck::AccountAsTyped:
-        if (accountMissing(text)) return FieldProblem{f.object, validate, QStringLiteral("Invalid Client Code!")};
+        if (accountMissing(text)) return unknownAccount(f.object, QStringLiteral("Invalid Client Code!"), text);
         break;
     case FieldCheck::Interval01:
     case FieldCheck::Interval23: {
@@ -111,11 +121,12 @@ std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
     const QString sttControl = QStringLiteral("TxtFOSTTCONTROLACCOUNT");
     if (!texts.value("DtFOSTTONBILLEFFECTDATE").isEmpty() && texts.value(sttControl).isEmpty())
         return FieldProblem{sttControl, validate, QStringLiteral("STT Control A/c Can't Be Blank When STT applied on Bill")};
-    if (accountMissing(texts.value(sttControl))) return FieldProblem{sttControl, validate, QStringLiteral("Invalid Code!")};
+    if (accountMissing(texts.value(sttControl))) return unknownAccount(sttControl, QStringLiteral("Invalid Code!"), texts.value(sttControl));
     const QString margin = texts.value("TxtGEMARGINPER");
     if (!margin.isEmpty() && !common::readNumber(margin))
         return FieldProblem{"TxtGEMARGINPER", validate, QStringLiteral("Invalid G.E. Margin % ")};
-    if (accountMissing(texts.value("TxtOPTMTMCONTROLAC"))) return FieldProblem{"TxtOPTMTMCONTROLAC", validate, QStringLiteral("Invalid Code!")};
+    const QString optMtm = QStringLiteral("TxtOPTMTMCONTROLAC");
+    if (accountMissing(texts.value(optMtm))) return unknownAccount(optMtm, QStringLiteral("Invalid Code!"), texts.value(optMtm));
     for (const ParamField& f : paramFields()) {
         QString text = texts.value(f.object);
         auto problem = CheckField(f, text);

@@ -292,7 +292,8 @@ TEST_F(Param1, InvalidAccountIsRefusedOnSaveByEveryRoute) {
         w.setFieldText("TxtSTAXPAY", "zz9");
         w.setFieldText("TxtPHNOS", "changed");
         run();
-        EXPECT_EQ(boxes.texts(), QStringList{"Invalid Client Code!"}) << route;
+        EXPECT_EQ(boxes.texts(), QStringList{"Invalid Client Code!\n\"Service Tax Payable Code\": no account has the code \"ZZ9\"."})
+            << route;
         EXPECT_EQ(w.fieldText("TxtSTAXPAY"), "ZZ9") << route;
         EXPECT_EQ(paraValue("NFO", "PHNOS"), before) << route;
         ++route;
@@ -312,7 +313,11 @@ TEST_F(Param1, LeavingAFieldChecksItAndKeepsTheFocusThere) {
         const char* after;
         const char* valid;  // what lets the focus go on to the next case
     } cases[] = {
-        {"TxtSTAXPAY", "zz", "Invalid Client Code!", "ZZ", ""},
+        {"TxtSTAXPAY", "zz", "Invalid Client Code!\n\"Service Tax Payable Code\": no account has the code \"ZZ\".", "ZZ", ""},
+        // A code longer than the column is cut to fit; the refusal says which field and its width.
+        {"TxtNSETAXCD", "trxntax", "Invalid Client Code!\n\"TurnOver Tax Control A/c\": no account has the code \"TRXNTA\". "
+                                   "The field takes at most 6 characters.", "TRXNTA", ""},
+        {"TxtFOCLGBANK", "nope", "Invalid Client Code!\n\"Clg. Bank for F&O (NSE)\": no account has the code \"NOPE\".", "NOPE", ""},
         {"TxtFOCMID", "p01", "", "P01", "P01"},
         {"TxtMTMDAYS", "5", "Invalid Posting Interval!", "5", "1"},
         {"TxtPENALITYDAYS", "3", "", "3", "3"},
@@ -342,12 +347,12 @@ TEST_F(Param1, SaveChecksRefuseInTheirOrder) {
     };
     const Case cases[] = {
         {"DtFOSTTONBILLEFFECTDATE", "01-04-2024", "STT Control A/c Can't Be Blank When STT applied on Bill"},
-        {"TxtFOSTTCONTROLACCOUNT", "NOPE", "Invalid Code!"},
+        {"TxtFOSTTCONTROLACCOUNT", "NOPE", "Invalid Code!\n\"STT Control Account\": no account has the code \"NOPE\"."},
         {"TxtGEMARGINPER", "12a", "Invalid G.E. Margin % "},
-        {"TxtOPTMTMCONTROLAC", "NOPE", "Invalid Code!"},
+        {"TxtOPTMTMCONTROLAC", "NOPE", "Invalid Code!\n\"Option MTM Control A/c\": no account has the code \"NOPE\"."},
         {"TxtMTMDAYS", "", "Invalid Posting Interval!"},
         {"TxtPENALITYDAYS", "4", "Invalid Posting Interval!"},
-        {"TxtSTAXCD", "p01", "Invalid Client Code!"},  // checked as typed
+        {"TxtSTAXCD", "p01", "Invalid Client Code!\n\"Service Tax Chargeable Code\": no account has the code \"p01\"."},  // as typed
         {"DtOPTION_TAX_EFFDATE", "31022024", "Invalid Date"},
     };
     ui::Recorder boxes;
@@ -371,6 +376,24 @@ TEST_F(Param1, SaveChecksRefuseInTheirOrder) {
     texts.insert("TxtSTAXPAY", "p02");
     EXPECT_FALSE(params::CheckParam1(texts).has_value());
     EXPECT_EQ(texts.value("TxtSTAXPAY"), "P02");
+}
+
+TEST_F(Param1, SttControlAccountTakesNoMoreThanItsColumnHolds) {
+    // An account of 7 characters exists, but the column keeps 6: the box cuts the code, and the
+    // save names the field instead of failing on the too long value.
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) VALUES ('TRXNTAX', 'Charges')");
+    ui::Recorder boxes;
+    PARAM1 w;
+    auto* edit = w.findChild<QLineEdit*>("TxtFOSTTCONTROLACCOUNT");
+    edit->clear();
+    QTest::keyClicks(edit, "TRXNTAX");
+    EXPECT_EQ(edit->text(), "TRXNTA");
+    const QString before = paraValue("NFO", "FOSTTCONTROLACCOUNT");
+    w.Save();
+    EXPECT_EQ(boxes.texts(), QStringList{"Invalid Code!\n\"STT Control Account\": no account has the code \"TRXNTA\". "
+                                         "The field takes at most 6 characters."});
+    EXPECT_EQ(paraValue("NFO", "FOSTTCONTROLACCOUNT"), before);
+    sql("DELETE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'TRXNTAX'");
 }
 
 TEST_F(Param1, SaveOfTwoRowsIsOneTransactionAndAMissingRowIsReported) {

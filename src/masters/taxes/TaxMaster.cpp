@@ -267,8 +267,6 @@ void TaxMaster::Save() {
                 outcome == RateSave::Updated ? QStringLiteral("Service Tax Successfully Updated")
                                              : QStringLiteral("Tax Details Successfully Added"));
     Refresh();
-    ui_->optClient->setChecked(true);
-    codeKindChosen();
 }
 
 void TaxMaster::Delete() {
@@ -290,12 +288,19 @@ void TaxMaster::Delete() {
 }
 
 void TaxMaster::Refresh() {
+    // Back to the window as it opens (exchange and tax type stay): a "Common" left chosen would keep
+    // its disabled code box empty, and a first-day box left enabled would start a new period.
     ui_->cboDateRange->clear();
     ui_->txtNewFrom->clear();
     ui_->txtNewTo->clear();
+    ui_->txtNewFrom->setEnabled(false);
     for (QLineEdit* e : {ui_->txtTaxPer, ui_->txtCode, ui_->txtNarration, ui_->txtFutPer, ui_->txtOptPer, ui_->txtMax, ui_->txtMin})
         e->clear();
     ui_->cboRoundOff->setCurrentText(QStringLiteral("N"));
     ui_->optStrikePremium->setChecked(true);
     for (QCheckBox* c : {ui_->chkStamp, ui_->chkTrnx, ui_->chkTax1}) c->setChecked(false);
+    ui_->optClient->setChecked(true);
+    codeKindChosen();
+    // The next rate starts at its code (the focus may have been in a box now disabled).
+    ui_->txtCode->setFocus();
 }

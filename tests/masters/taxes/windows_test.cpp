@@ -121,6 +121,39 @@ TEST_F(TaxWindows, TaxMasterNewPeriodEndsTheLatestInOneSave) {
     EXPECT_EQ(lastText(rec), "Latest Date Range Must Be Selected");
 }
 
+TEST_F(TaxWindows, TaxMasterRefreshLeavesTheWindowAsItOpens) {
+    ui::Recorder rec;
+    taxDetail("TAX1");
+    rate({"TAX1", "ZZZZZZ", 0.004});
+    TaxMaster w;
+    const auto state = [&] {
+        return QStringList{child<QRadioButton>(&w, "optClient")->isChecked() ? "Client" : "other",
+                           child<QLabel>(&w, "lblCode")->text(),
+                           child<QLineEdit>(&w, "txtCode")->isEnabled() ? "code open" : "code shut",
+                           child<QLineEdit>(&w, "txtCode")->text(),
+                           child<QToolButton>(&w, "cmdF3")->isEnabled() ? "F3 on" : "F3 off",
+                           child<QLineEdit>(&w, "txtNewFrom")->isEnabled() ? "new open" : "new shut",
+                           child<QLineEdit>(&w, "txtNewFrom")->text() + "|" + child<QLineEdit>(&w, "txtNewTo")->text(),
+                           child<QComboBox>(&w, "cboDateRange")->currentText()}
+            .join(", ");
+    };
+    const QString opened = state();
+    // "Common" with a new period begun, then Refresh(F2).
+    child<QRadioButton>(&w, "optCommon")->click();
+    child<QToolButton>(&w, "cmdNew")->click();
+    ASSERT_TRUE(child<QLineEdit>(&w, "txtNewFrom")->isEnabled());
+    child<QPushButton>(&w, "cmdRefresh")->click();
+    EXPECT_EQ(state(), opened);
+    EXPECT_EQ(w.focusWidget(), child<QLineEdit>(&w, "txtCode"));
+    // A rate for the common code is then kept as from a freshly opened window.
+    child<QRadioButton>(&w, "optCommon")->click();
+    child<QLineEdit>(&w, "txtTaxPer")->setText("0.005");
+    child<QPushButton>(&w, "cmdSave")->click();
+    EXPECT_EQ(lastText(rec), "Service Tax Successfully Updated");
+    EXPECT_EQ(rates(), "TAX1|ZZZZZZ|01-04-2000|31-12-2050|0.005000000|TAX1|N|SP|000|CLIENT");
+    EXPECT_EQ(state(), opened);
+}
+
 TEST_F(TaxWindows, TaxMasterDeletesOnlyWhenAskedAndSaysWhenNothingMatched) {
     taxDetail("TAX1");
     rate({"TAX1", "ZZZZZZ", 0.004});
