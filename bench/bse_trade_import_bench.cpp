@@ -134,6 +134,7 @@ void BM_CoreSlbImport(benchmark::State& state) {
         trades::ImportContext ctx = trades::ImportContext::fromSession();
         const trades::TradeImportResult r = trades::runTradeImport(ctx, f);
         coreMs = timer.nsecsElapsed() / 1e6;
+        bench::dumpRows(conn(), kOwner, QStringLiteral("core"), {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")});
         if (!r.committed || bookRows() != 2LL * kTrades) {
             state.SkipWithError("the core import did not book every trade");
             break;
@@ -163,6 +164,8 @@ void BM_BseImport(benchmark::State& state) {
         const trades::BseImportResult r = trades::runBseTradeImport(ctx, f);
         bseMs = timer.nsecsElapsed() / 1e6;
         bsePeakKb = bench::peakRss();
+        bench::dumpRows(conn(), kOwner, QStringLiteral("bse"),
+                        {r.stagingTable, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST"), QStringLiteral("CONTRACTS")});
         if (r.staged != kTrades || bookRows() != 2LL * kTrades) {
             state.SkipWithError(qPrintable(QStringLiteral("the BSE import did not book every trade (%1 staged, %2 rows)").arg(r.staged).arg(bookRows())));
             break;

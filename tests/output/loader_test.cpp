@@ -455,6 +455,30 @@ TEST_F(LoaderRun, RecordHookStopAtFirstRejectAndFillers) {
     }
 }
 
+// The record column holds each loaded line's number in the file, blank and skipped lines counted;
+// a table without that column stops the load before anything is read.
+TEST_F(LoaderRun, RecordColumnNumbersTheLinesOfTheFile) {
+    db::execute(db(), QStringLiteral("CREATE TABLE %1.LOADLINES (SYMBOL varchar(10), LINENO bigint)").arg(owner()));
+    loader::Control c;
+    c.table = owner() + ".LOADLINES";
+    c.fields = {{"SYMBOL", true}};
+    c.when = {1, 4, "SKIP"};
+    c.dataFile = dataFile({"SKIP", "TCS", "", "ACC", "INFY"});
+    loader::Options options;
+    options.recordColumn = "LINENO";
+    const loader::Result r = loader::load(db(), c, home_.filePath("n.sql"), home_.filePath("n.log"), options);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    QStringList stored;
+    db::Query q(db(), QStringLiteral("SELECT LINENO || ' ' || SYMBOL FROM %1.LOADLINES ORDER BY LINENO").arg(owner()));
+    while (q.next()) stored << q.text(0);
+    EXPECT_EQ(stored, QStringList({"2 TCS", "4 ACC", "5 INFY"}));
+
+    options.recordColumn = "LINENUMBER";
+    const loader::Result missing = loader::load(db(), c, home_.filePath("n.sql"), home_.filePath("n.log"), options);
+    EXPECT_FALSE(missing.completed);
+    EXPECT_EQ(missing.error, QStringLiteral("column LINENUMBER does not exist in table %1.LOADLINES").arg(owner()));
+}
+
 // An exception from the hook ends the load with nothing staged, the log written, and reaches the
 // caller as it was thrown; the connection is fit for the next statement.
 TEST_F(LoaderRun, AnExceptionFromTheHookEndsTheLoad) {

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -441,6 +442,11 @@ public:
                 return;
             }
         }
+        if (!options_.recordColumn.isEmpty()) {
+            char* at = room(out, w, 21);
+            *at = '\t';
+            w = std::to_chars(at + 1, at + 21, r_.read).ptr - out.data();
+        }
         *room(out, w++, 1) = '\n';
     }
 
@@ -706,6 +712,13 @@ Result load(const QSqlDatabase& db, const Control& c, const QString& controlPath
         if (columns.isEmpty()) {
             r.error = QStringLiteral("every field of the control file is a filler");
             return finish(false);
+        }
+        if (!options.recordColumn.isEmpty()) {
+            if (!all.contains(options.recordColumn.toUpper())) {
+                r.error = QStringLiteral("column %1 does not exist in table %2").arg(options.recordColumn, c.table);
+                return finish(false);
+            }
+            columns << options.recordColumn;
         }
         db::execute(db, QStringLiteral("TRUNCATE TABLE %1").arg(db::qualified(owner, table)));
     } catch (const std::exception& e) {

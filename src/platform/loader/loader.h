@@ -84,6 +84,9 @@ struct Options {
     // The first rejected record cancels the COPY: nothing is staged, and the result counts the
     // records read up to it and the one rejected.
     bool stopAtFirstReject = false;
+    // When set, each loaded record's number in the data file (as the hook and the log count it)
+    // goes into this column of the table too, so that the rows keep the file's order.
+    QString recordColumn;
 };
 
 // Loads the data file into the table as the control says (the table is emptied first) and writes

@@ -8,6 +8,7 @@
 #include "common/window/openers.h"
 #include "platform/db/db.h"
 #include "trades/import/new_contracts.h"
+#include "trades/import/reader_steps.h"
 #include "trades/import/staging.h"
 #include "trades/import/trade_file_lines.h"
 #include "trades/import/trade_files.h"
@@ -120,32 +121,40 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     BseLineCheck lines;
     QString loaded;
     try {
-        loaded = loadIntoSessionTable(ctx, bseControlText(f.fileName, ctx.owner), checkedBy(lines), bseFieldName, QStringLiteral("imp1"));
+        // Each line keeps its number in the file, which orders the staged rows and so their serials.
+        loader::Options checked = checkedBy(lines);
+        checked.recordColumn = QStringLiteral("LINENO");
+        loaded = loadIntoSessionTable(ctx, bseControlText(f.fileName, ctx.owner), checked, bseFieldName, QStringLiteral("imp1"));
     } catch (const TradeLineError& e) {
         refuseBseLine(e, f.fileName);
     }
-    // Each line with its dates read once; a line the file repeats is staged once (without repeats,
-    // every line is a trade of its own and nothing is sorted out).
-    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_ROWS ON COMMIT DROP AS SELECT %1CAST(TEMP1 AS numeric) AS TRADENO, TEMP2 AS STATUS, "
-                                       "upper(TEMP3) AS SYMBOL, to_date(replace(TEMP5, ' ', ''), 'DDMonYYYY') AS EXPIRY, TEMP6 AS USERID, TEMP7 AS SIDE, "
-                                       "CASE WHEN TEMP7 = '1' THEN 1 ELSE -1 END * CAST(TEMP8 AS numeric) AS QTY, CAST(TEMP9 AS numeric) AS PRICE, "
-                                       "TEMP10 AS CLIENTID, TEMP11 AS TMID, to_date(replace(substr(TEMP12, 1, 11), ' ', ''), 'DDMonYYYY') AS DAY, "
-                                       "trim(substr(TEMP12, 13)) AS TRADETIME, CAST(nullif(TEMP13, '') AS numeric) AS ORDERNO, "
-                                       "trim(substr(TEMP14, 13)) AS ORDERTIME, TEMP15 AS CTCLID FROM %2")
-                            .arg(lines.repeated().repeats() > 0 ? QStringLiteral("DISTINCT ") : QString(), loaded));
-    // Each expiry of the file once, in one pass over the lines: whether a line of another day comes
-    // with it, and the return settlement, the "LR" settlement starting on it.
+    // Each line as it is staged, its dates as their texts; a line the file repeats is staged once,
+    // at its first line (without repeats, every line is a trade of its own and nothing is sorted out).
+    const QString rowsOfLines =
+        QStringLiteral("SELECT LINENO, CAST(TEMP1 AS numeric) AS TRADENO, TEMP2 AS STATUS, upper(TEMP3) AS SYMBOL, TEMP5 AS EXPTEXT, TEMP6 AS USERID, "
+                       "TEMP7 AS SIDE, CASE WHEN TEMP7 = '1' THEN 1 ELSE -1 END * CAST(TEMP8 AS numeric) AS QTY, CAST(TEMP9 AS numeric) AS PRICE, "
+                       "TEMP10 AS CLIENTID, TEMP11 AS TMID, substr(TEMP12, 1, 11) AS DAYTEXT, trim(substr(TEMP12, 13)) AS TRADETIME, "
+                       "CAST(nullif(TEMP13, '') AS numeric) AS ORDERNO, trim(substr(TEMP14, 13)) AS ORDERTIME, TEMP15 AS CTCLID FROM %1")
+            .arg(loaded);
+    const auto dateOf = [](const QString& text) { return QStringLiteral("to_date(replace(%1, ' ', ''), 'DDMonYYYY')").arg(text); };
+    // Repeats are the same trade on the same dates, however the dates are written.
+    const QString repeatKey = QStringLiteral("TRADENO, STATUS, SYMBOL, USERID, SIDE, QTY, PRICE, CLIENTID, TMID, TRADETIME, ORDERNO, ORDERTIME, CTCLID");
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_ROWS ON COMMIT DROP AS %1")
+                            .arg(lines.repeated().repeats() > 0
+                                     ? QStringLiteral("SELECT min(LINENO) AS LINENO, %1, min(EXPTEXT) AS EXPTEXT, min(DAYTEXT) AS DAYTEXT FROM (%2) r "
+                                                      "GROUP BY %1, %3, %4")
+                                           .arg(repeatKey, rowsOfLines, dateOf(QStringLiteral("EXPTEXT")), dateOf(QStringLiteral("DAYTEXT")))
+                                     : rowsOfLines));
+    // The dates of the file, each way they are written read once: the expiry with its return
+    // settlement, the "LR" settlement starting on it, and the trade's day.
     const QString settfile = ctx.table(QStringLiteral("SETTFILE"));
-    db::execute(ctx.db, db::withLiterals(ctx.db,
-                                         QStringLiteral("CREATE TEMP TABLE BSE_EXPIRIES ON COMMIT DROP AS SELECT e.EXPIRY, e.OTHERDAY, "
-                                                        "(SELECT min(t.SETTNO) FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = e.EXPIRY) AS REVSETTNO "
-                                                        "FROM (SELECT EXPIRY, coalesce(bool_or(DAY <> CAST(? AS date)), false) AS OTHERDAY FROM pg_temp.BSE_ROWS "
-                                                        "GROUP BY EXPIRY) e")
-                                             .arg(settfile),
-                                         {day}));
-    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_EXPIRIES WHERE OTHERDAY")))
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE BSE_DATES ON COMMIT DROP AS SELECT d.*, "
+                                       "(SELECT min(t.SETTNO) FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = d.EXPIRY) AS REVSETTNO "
+                                       "FROM (SELECT EXPTEXT, DAYTEXT, %2 AS EXPIRY, %3 AS DAY FROM (SELECT DISTINCT EXPTEXT, DAYTEXT FROM pg_temp.BSE_ROWS) t) d")
+                            .arg(settfile, dateOf(QStringLiteral("EXPTEXT")), dateOf(QStringLiteral("DAYTEXT"))));
+    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_DATES WHERE DAY <> ?"), {day}))
         throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
-    db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_EXPIRIES WHERE REVSETTNO IS NULL ORDER BY 1"));
+    db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_DATES WHERE REVSETTNO IS NULL ORDER BY 1"));
     QStringList missing;
     while (noReturn.next()) missing << noReturn.text(0);
     if (!missing.isEmpty())
@@ -176,18 +185,24 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     ctx.setStatus(QStringLiteral("Importing From File"));
     QVariantList values{sett, x};
     const QString mark = markOnStaging(ctx, !f.userIdWise, QStringLiteral("r.TMID"), values);
-    result.staged = db::execute(
-        ctx.db,
-        QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
-                       "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
-                       "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG) "
-                       "SELECT r.TRADENO, r.DAY, 'FUTSTK', r.SYMBOL, r.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
-                       "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(r.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
-                       "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, r.EXPIRY, %5 "
-                       "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_EXPIRIES e ON e.EXPIRY = r.EXPIRY LEFT JOIN %2 k ON %3 WHERE %4")
-            .arg(stage, keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
-                 admitted, mark),
-        values + admittedValues);
+    // Staged in the file's line order, which the transfer's serials follow, whatever order the
+    // joins give; the client keys are joined by hashing, not by sorting the day's lines.
+    {
+        const db::LocalSettings hashed(ctx.db, kKeysHashed);
+        result.staged = db::execute(
+            ctx.db,
+            QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
+                           "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
+                           "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG) "
+                           "SELECT r.TRADENO, e.DAY, 'FUTSTK', r.SYMBOL, e.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
+                           "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(e.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
+                           "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, e.EXPIRY, %5 "
+                           "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_DATES e ON e.EXPTEXT = r.EXPTEXT AND e.DAYTEXT = r.DAYTEXT "
+                           "LEFT JOIN %2 k ON %3 WHERE %4 ORDER BY r.LINENO")
+                .arg(stage, keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
+                     admitted, mark),
+            values + admittedValues);
+    }
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
     if (ctx.imported) ctx.imported(result.staged);
 

@@ -2,6 +2,7 @@
 
 #include "common/refusal.h"
 #include "platform/db/db.h"
+#include "trades/import/reader_steps.h"
 
 namespace trades {
 
@@ -32,10 +33,15 @@ void OpenCont(const ImportContext& ctx, const QString& stagingTable, const QDate
     db::execute(ctx.db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.STAGED_CONTRACTS"));
     db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE STAGED_CONTRACTS (INSTRUMENT_TYPE text, SYMBOL text, EXPIRYDATE date, SECURITYNAME text, "
                                        "EXCH text)"));
-    db::execute(ctx.db, QStringLiteral("INSERT INTO pg_temp.STAGED_CONTRACTS SELECT DISTINCT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, "
-                                       "coalesce(nullif(EXCHANGE, ''), 'NFO') FROM %1 WHERE TRADE_DATE IS NOT NULL AND (CAST(? AS date) IS NULL OR TRADE_DATE = ?)")
-                            .arg(s),
-                {day, day});
+    {
+        // A day's trades hold few contracts: gathered in a hash table, not by sorting the day's rows,
+        // whatever the planner guesses of rows just staged.
+        const db::LocalSettings hashed(ctx.db, kKeysGathered);
+        db::execute(ctx.db, QStringLiteral("INSERT INTO pg_temp.STAGED_CONTRACTS SELECT DISTINCT INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, "
+                                           "coalesce(nullif(EXCHANGE, ''), 'NFO') FROM %1 WHERE TRADE_DATE IS NOT NULL AND (CAST(? AS date) IS NULL OR TRADE_DATE = ?)")
+                                .arg(s),
+                    {day, day});
+    }
     const QString staged = QStringLiteral("pg_temp.STAGED_CONTRACTS");
     const QString newContracts = QStringLiteral("SELECT DISTINCT t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.SECURITYNAME, t.EXCH FROM %1 t "
                                                 "WHERE NOT EXISTS (SELECT 1 FROM %2 c WHERE c.CONTNAME = t.SECURITYNAME "

@@ -58,7 +58,8 @@ QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& contro
     loader::Control control = loader::parseControl(controlLines);
     const QString table = control.table.mid(control.table.indexOf(QLatin1Char('.')) + 1).toUpper();
     db::quoteIdent(table);
-    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2) ON COMMIT DROP").arg(table, ctx.table(table)));
+    const QString recordColumn = options.recordColumn.isEmpty() ? QString() : QStringLiteral(", %1 bigint").arg(options.recordColumn);
+    db::execute(ctx.db, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2%3) ON COMMIT DROP").arg(table, ctx.table(table), recordColumn));
     const QString sessionSchema = db::scalar(ctx.db, QStringLiteral("SELECT nspname FROM pg_catalog.pg_namespace WHERE oid = pg_my_temp_schema()")).toString();
     control.table = sessionSchema + QLatin1Char('.') + table;
 

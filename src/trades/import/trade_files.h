@@ -26,7 +26,8 @@ QStringList tr01ControlText(const QString& dataFile, const QString& owner);
 // "imp.sql" into the program folder while the load runs and the log stays there as "imp.log".
 // Refuses "import Aborted" when a line does not fit, with the line, the field (`fieldName` names
 // the control's fields, from 1) and the line's beginning; throws the loader's error when the load
-// stops. `options` may check each line first. Returns the session table, qualified
+// stops. `options` may check each line first; with its record column, the table has that column
+// too (bigint), holding each line's number in the file. Returns the session table, qualified
 // ("pg_temp.TRFOSLB").
 // `stem` names the control file and its log ("imp1" writes "imp1.sql" and "imp1.log").
 QString loadIntoSessionTable(const ImportContext& ctx, const QStringList& controlLines, const loader::Options& options = {},

@@ -59,6 +59,27 @@ TEST_F(BseImport, StagesTheFileWithItsSettlementsAndBooksBothLegs) {
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 6);
 }
 
+// The trade book's serials follow the file's lines, client legs first, a repeated line counting at
+// its first place, whatever order the trade numbers or clients come in.
+TEST_F(BseImport, SerialsFollowTheLinesOfTheFile) {
+    struct Case {
+        const char* what;
+        QList<int> lines;  // of bse_trades.txt, in the order of the file
+    };
+    for (const Case& c : {Case{"trade numbers falling", {3, 2, 1}}, Case{"a line repeated", {3, 2, 1, 3}}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run(fields(file("bse_trades.txt", [&](const QString& text) {
+            const QStringList all = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+            QStringList out;
+            for (int n : c.lines) out << all[n - 1];
+            return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        })));
+        EXPECT_EQ(column("SELECT TRADENO || ' ' || CLIENTCODE FROM " + t("SLBTRNMAST") + " ORDER BY TRN_SLNO"),
+                  QStringList({"2003 CL1", "2002 CL2", "2001 CL1", "2003 BRK", "2002 BRK", "2001 BRK"}));
+    }
+}
+
 TEST_F(BseImport, TakesTheLaSettlementOnlyWithoutAnLbOne) {
     sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'LB0001'");
     run(fields(file("bse_trades.txt")));
