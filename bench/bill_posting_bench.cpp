@@ -184,18 +184,17 @@ int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
     if (!runs()["first"].empty()) {
         const QString trades = QStringLiteral("%L1 SLB trades").arg(clients() * kTradesPerClient);
-        for (const char* way : {"first", "re"}) {
-            const QString key = QLatin1String(way);
-            const QByteArray what =
-                ((key == QLatin1String("first") ? QStringLiteral("first bill posting of ") : QStringLiteral("bill re-posting of ")) + trades).toLatin1();
-            bench::printRatioGoal(what.constData(), median(runs()[key + QLatin1String(" ratio")]), 3, "grouped insert",
-                                  median(runs()[key]), median(runs()[key + QLatin1String(" floor")]));
-        }
         // A first posting writes the bills and marks the trades: it cannot beat the grouped insert
-        // and the bare UPDATE together, and the UPDATE alone takes more than the goal allows.
+        // and the bare UPDATE together, and the UPDATE alone takes several times the insert, so its
+        // goal is set against the two; a re-posting only writes the bills again.
+        const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
+        bench::printRatioGoal(first.constData(), median(runs()["first over both"]), 1.3, "grouped insert + bare UPDATE", median(runs()["first"]),
+                              median(runs()["first floor"]) + median(runs()["marking"]));
+        const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
+        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
         std::printf("      %-44s %.1f s (median), %.2fx the grouped insert\n", "one bare UPDATE marking the day's trades",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
-        std::printf("      %-44s %.2fx (median)\n", "first posting / (grouped insert + bare UPDATE)", median(runs()["first over both"]));
+        std::printf("      %-44s %.2fx (median)\n", "first posting / grouped insert alone", median(runs()["first ratio"]));
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
