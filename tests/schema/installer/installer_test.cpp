@@ -106,6 +106,15 @@ TEST_F(InstallOnBaseSchema, SeedRowsAndFillsAreThereOnce) {
     EXPECT_EQ(count("SELECT count(*) FROM velbase.partymst WHERE length(activeflag) >= 18"), 2);
 }
 
+// The base schema makes the trade book packed; the run leaves its new pages half free for the day's
+// rewrites of every trade.
+TEST_F(InstallOnBaseSchema, TheTradeBookKeepsHalfOfEachNewPageFree) {
+    EXPECT_EQ(db::scalar(db(), "SELECT array_to_string(c.reloptions, ',') FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                               "ON n.oid = c.relnamespace WHERE n.nspname = 'velbase' AND c.relname = 'slbtrnmast'")
+                  .toString(),
+              "fillfactor=50");
+}
+
 TEST_F(InstallOnBaseSchema, FproundMatchesTheWorkedValues) {
     const struct {
         const char* x;
