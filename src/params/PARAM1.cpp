@@ -157,7 +157,8 @@ void PARAM1::Save() {
     params::FieldTexts texts;
     for (const params::ParamField& f : params::paramFields()) texts.insert(f.object, fieldText(f.object));
     kit::runAction(this, [&] {
-        const auto problem = params::CheckParam1(texts);
+        auto problem = params::CheckParam1(texts);
+        if (!problem) problem = params::CheckParam1Widths(loadedExchange_, texts);
         for (auto it = texts.begin(); it != texts.end(); ++it)
             if (fieldText(it.key()) != it.value()) setFieldText(it.key(), it.value());
         if (problem) {

@@ -64,6 +64,27 @@ FieldProblem unknownAccount(const QString& object, const QString& message, const
     return FieldProblem{object, QStringLiteral("Validate"), text};
 }
 
+// The most characters each character column of the exchange's two tables takes, keyed
+// "TABLE.COLUMN".
+QHash<QString, int> textWidths(const QString& exchange) {
+    db::Query q(common::session().Con1,
+                QStringLiteral("SELECT upper(table_name) || '.' || upper(column_name), character_maximum_length FROM information_schema.columns "
+                               "WHERE table_schema = lower(?) AND table_name IN (lower(?), lower(?)) AND character_maximum_length IS NOT NULL"),
+                {common::session().user, tableFor(RowSet::Para, exchange), tableFor(RowSet::Parameters, exchange)});
+    QHash<QString, int> out;
+    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
+    return out;
+}
+
+// How the refusal names a field: its caption, or for the caption-less line the field above it.
+QString fieldName(const ParamField& f) {
+    if (!f.caption.isEmpty()) return QStringLiteral("\"%1\"").arg(shownCaption(f));
+    for (const ParamField& above : paramFields())
+        if (above.tab == f.tab && above.side == f.side && above.place == f.place - 1)
+            return QStringLiteral("the line under \"%1\"").arg(shownCaption(above));
+    return f.object;
+}
+
 }  // namespace
 
 void AddParam1Columns() {
@@ -132,6 +153,25 @@ std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
         auto problem = CheckField(f, text);
         texts.insert(f.object, text);
         if (problem) return problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> CheckParam1Widths(const QString& exchange, const FieldTexts& texts) {
+    const auto widths = textWidths(exchange);
+    for (const ParamField& f : paramFields()) {
+        if (f.save == SaveRule::NotSaved) continue;
+        const QVariant value = storedValue(f, texts.value(f.object));
+        const int width = widths.value(tableFor(f.row, exchange) + QLatin1Char('.') + f.column.toUpper(), 0);
+        if (width <= 0 || value.metaType().id() != QMetaType::QString) continue;
+        // The server counts characters, not UTF-16 units.
+        const qsizetype length = value.toString().toUcs4().size();
+        if (length <= width) continue;
+        return FieldProblem{f.object, QStringLiteral("Validate"),
+                            QStringLiteral("Text Too Long!\n%1: the text has %2 characters; the field takes at most %3. Nothing was saved.")
+                                .arg(fieldName(f))
+                                .arg(length)
+                                .arg(width)};
     }
     return std::nullopt;
 }

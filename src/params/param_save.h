@@ -28,6 +28,10 @@ std::optional<FieldProblem> CheckField(const ParamField& field, QString& text);
 // Rewrites the texts as the checks do (capitals, dates).
 std::optional<FieldProblem> CheckParam1(FieldTexts& texts);
 
+// A text longer than its column holds (widths read from the exchange's tables): the field, its
+// length and the column's width, so that the save stops before anything is written.
+std::optional<FieldProblem> CheckParam1Widths(const QString& exchange, const FieldTexts& texts);
+
 // Writes the fields whose text differs from the loaded one into the exchange's two rows, in one
 // transaction. The data lock date is written only for an administrator. Throws kit::Refusal
 // (nothing written) when no field differs or a row to change is missing, db::DbError when the

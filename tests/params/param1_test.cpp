@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -394,6 +396,69 @@ TEST_F(Param1, SttControlAccountTakesNoMoreThanItsColumnHolds) {
                                          "The field takes at most 6 characters."});
     EXPECT_EQ(paraValue("NFO", "FOSTTCONTROLACCOUNT"), before);
     sql("DELETE FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'TRXNTAX'");
+}
+
+TEST_F(Param1, TextLongerThanItsColumnIsRefusedNamingTheFieldAndNothingIsWritten) {
+    // The boxes that take more characters than their column holds.
+    const struct {
+        const char* field;
+        const char* message;
+    } cases[] = {
+        {"TxtSUBJECT", "Text Too Long!\n\"Juridiction\": the text has 51 characters; the field takes at most 50. Nothing was saved."},
+        {"TxtFOLDERS", "Text Too Long!\n\"Data Folder\": the text has 251 characters; the field takes at most 250. Nothing was saved."},
+        {"TxtFOLDERS_FO", "Text Too Long!\n\"Path Folder For F&O\": the text has 251 characters; the field takes at most 250. Nothing was saved."},
+        {"TxtFORMULA", "Text Too Long!\n\"Calculating Bal\": the text has 151 characters; the field takes at most 150. Nothing was saved."},
+        {"TxtPCR_FORMULA",
+         "Text Too Long!\nthe line under \"Calculating Bal\": the text has 151 characters; the field takes at most 150. Nothing was saved."},
+        {"CmbFOSTAMPDUTYTYPE",
+         "Text Too Long!\n\"StampDuty Calculation Type\": the text has 2 characters; the field takes at most 1. Nothing was saved."},
+        {"TxtSHORTCONTROLCD", "Text Too Long!\n\"ShortFall Control Code\": the text has 11 characters; the field takes at most 10. Nothing was saved."},
+        {"TxtSECMARGINCONTROLFO",
+         "Text Too Long!\n\"Security Margin Control A/c\": the text has 11 characters; the field takes at most 10. Nothing was saved."},
+        {"TxtSECCONTROL", "Text Too Long!\n\"Sec. Value Control Code\": the text has 16 characters; the field takes at most 15. Nothing was saved."},
+        {"TxtMULTI_CLIENT", "Text Too Long!\n\"Multi Client Code\": the text has 351 characters; the field takes at most 350. Nothing was saved."},
+        // An account field: no account has a code longer than the column, and that is said first.
+        {"TxtFOTMBROKCODE", "Invalid Client Code!\n\"TM Charges A/c Code\": no account has the code \"AAAAAAAAAAA\"."},
+    };
+    const auto rows = [] {
+        return value("SELECT row_to_json(p)::text FROM " + t("PARA") + " p") + value("SELECT row_to_json(p)::text FROM " + t("PARAMETERS") + " p");
+    };
+    const QString before = rows();
+    ui::Recorder boxes;
+    PARAM1 w;
+    size_t refused = 0;
+    for (const params::ParamField& f : params::paramFields()) {
+        if (f.kind != params::FieldKind::Text && f.kind != params::FieldKind::EditList) continue;
+        const QString type = db::columnType(db(), owner(), params::tableFor(f.row, "NFO"), f.column);
+        if (!type.startsWith("character varying(")) continue;
+        const int width = type.mid(18).chopped(1).toInt();
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto& c) { return f.object == c.field; });
+        const QString loaded = w.fieldText(f.object);
+        w.setFieldText(f.object, QString(width + 1, QLatin1Char('A')));
+        if (w.fieldText(f.object).size() <= width) {
+            // The box itself takes no more than the column holds.
+            EXPECT_TRUE(c == std::end(cases) && f.maxLength > 0) << f.object.toStdString();
+        } else {
+            EXPECT_NE(c, std::end(cases)) << f.object.toStdString() << " takes more than its " << width << " characters";
+            boxes.clear();
+            w.setFieldText("TxtPHNOS", "changed");
+            w.Save();
+            if (c != std::end(cases)) {
+                EXPECT_EQ(boxes.texts().join("|"), QString(c->message)) << c->field;
+            }
+            EXPECT_EQ(rows(), before) << f.object.toStdString();
+            ++refused;
+        }
+        w.setFieldText(f.object, loaded);
+    }
+    EXPECT_EQ(refused, std::size(cases));
+
+    // What fits is saved whole.
+    boxes.clear();
+    w.setFieldText("TxtSUBJECT", QString(50, QLatin1Char('J')));
+    w.Save();
+    EXPECT_EQ(boxes.texts(), QStringList{"Parameters Updated Successfully"});
+    EXPECT_EQ(paraValue("NFO", "SUBJECT"), QString(50, QLatin1Char('J')));
 }
 
 TEST_F(Param1, SaveOfTwoRowsIsOneTransactionAndAMissingRowIsReported) {
