@@ -431,23 +431,49 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
 
 // The day's summary with its return-leg settlement, scrip and ISIN, and its securities-ledger legs.
 void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
-    if (groups.isEmpty()) {
-        brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
-    } else {
-        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups);
-        taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
-    }
     const QString summary = run.t(QStringLiteral("SLBTRNMAST_SUMM"));
     const QString ofDay = QStringLiteral("s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%'");
     const QVariantList dayArgs{run.day, run.exchange};
-    // One write of each summary row; the scrip's code and ISIN come from one lookup (two "EQ" rows
-    // of a symbol still fail the run).
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 s SET REV_SETTNO = (SELECT f.SETTNO FROM %2 f WHERE f.PERIODFROM = s.EXPIRYDATE "
-                               "AND f.SETTNO LIKE 'SR%'), (SCRIP, ISIN) = (SELECT h.SH_CODE, h.ISINCODE FROM %3 h "
-                               "WHERE h.SH_SYMBOL = s.SYMBOL AND h.SH_SERIES = 'EQ') WHERE %4")
-                    .arg(summary, run.t(QStringLiteral("SETTFILE")), run.t(QStringLiteral("SHAREMST")), ofDay),
-                dayArgs);
+    const QString settlements = run.t(QStringLiteral("SETTFILE")), scrips = run.t(QStringLiteral("SHAREMST"));
+    // The return settlement of an expiry date and the "EQ" scrip of a symbol; two of either still
+    // fail the run, as the lookup of the one value then finds more than one row.
+    const auto lookup = [](const QString& column, const QString& table, const QString& where) {
+        return QStringLiteral("(SELECT x.%1 FROM %2 x WHERE %3)").arg(column, table, where);
+    };
+    const QString settlementOf = QStringLiteral("x.PERIODFROM = %1.EXPIRYDATE AND x.SETTNO LIKE 'SR%'");
+    const QString scripOf = QStringLiteral("x.SH_SYMBOL = %1.SYMBOL AND x.SH_SERIES = 'EQ'");
+    if (groups.isEmpty()) {
+        brokerage::rebuildTradeSummary(brokerage::SummaryOf::BillPosting, run.day, run.exchange, run.client);
+        // A client's run leaves the other clients' rows of the day in place: all of them take the
+        // masters as they stand.
+        db::execute(run.db,
+                    QStringLiteral("UPDATE %1 s SET REV_SETTNO = %2, (SCRIP, ISIN) = (SELECT x.SH_CODE, x.ISINCODE FROM %3 x WHERE %4) "
+                                   "WHERE %5")
+                        .arg(summary, lookup(QStringLiteral("SETTNO"), settlements, settlementOf.arg(QLatin1String("s"))), scrips,
+                             scripOf.arg(QLatin1String("s")), ofDay),
+                    dayArgs);
+    } else {
+        // Each summary row written once, with the masters read once each and joined by hash; a
+        // value found twice is looked up again, to fail as above.
+        const auto single = [&](const char* from, const QString& column, const QString& table, const QString& where) {
+            return QStringLiteral("CASE WHEN %1.n = 1 THEN %1.%2 WHEN %1.n > 1 THEN %3 END")
+                .arg(QLatin1String(from), column, lookup(column, table, where));
+        };
+        brokerage::SummaryLookups lookups;
+        lookups.columns = QStringLiteral("REV_SETTNO, SCRIP, ISIN");
+        lookups.values = QStringList{single("r", QStringLiteral("SETTNO"), settlements, settlementOf.arg(QLatin1String("g"))),
+                                     single("h", QStringLiteral("SH_CODE"), scrips, scripOf.arg(QLatin1String("g"))),
+                                     single("h", QStringLiteral("ISINCODE"), scrips, scripOf.arg(QLatin1String("g")))}
+                             .join(QStringLiteral(", "));
+        lookups.joins = QStringLiteral(
+                            "LEFT JOIN (SELECT PERIODFROM, min(SETTNO) AS SETTNO, count(*) AS n FROM %1 WHERE SETTNO LIKE 'SR%' "
+                            "GROUP BY PERIODFROM) r ON r.PERIODFROM = g.EXPIRYDATE\n"
+                            "LEFT JOIN (SELECT SH_SYMBOL, min(SH_CODE) AS SH_CODE, min(ISINCODE) AS ISINCODE, count(*) AS n FROM %2 "
+                            "WHERE SH_SERIES = 'EQ' GROUP BY SH_SYMBOL) h ON h.SH_SYMBOL = g.SYMBOL")
+                            .arg(settlements, scrips);
+        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups, lookups);
+        taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
+    }
     removeLegs(run, QString());
     const QString dpid =
         db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();

@@ -59,19 +59,25 @@ QStringList tradeSummaryGroupSums(const QString& lotCountSum) {
             QStringLiteral("sum(TRN_BROK) AS SUMMARY_BROK")};
 }
 
-void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups) {
+void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups,
+                             const SummaryLookups& lookups) {
     deleteTradeSummary(kind, day, exchange, QString());
+    const bool looked = !lookups.columns.isEmpty();
     // The sums of the groups' sums: numeric sums are exact, so the weighted prices come out as from
     // the trades themselves.
     db::execute(con(),
                 sqlText(QStringLiteral(
-                            "INSERT INTO {SLBTRNMAST_SUMM} (%1)\n"
+                            "INSERT INTO {SLBTRNMAST_SUMM} (%1%5)\n"
+                            "SELECT g.*%6 FROM (\n"
                             "SELECT %2, coalesce(EXCHANGE, 'NFO'), sum(SUMMARY_FO_UNIT), sum(SUMMARY_QTY),\n"
                             "       round(sum(SUMMARY_VALUE) / nullif(sum(SUMMARY_QTY), 0), 9),\n"
                             "       sum(SUMMARY_NET_VALUE) / nullif(sum(SUMMARY_QTY), 0), sum(SUMMARY_BROK)\n"
                             "FROM %3 WHERE %4\n"
-                            "GROUP BY %2, coalesce(EXCHANGE, 'NFO'), SUMMARY_SIDE")
-                            .arg(insertColumns(kind), summaryColumns(kind), groups, scopeOf(kind))),
+                            "GROUP BY %2, coalesce(EXCHANGE, 'NFO'), SUMMARY_SIDE) g%7")
+                            .arg(insertColumns(kind), summaryColumns(kind), groups, scopeOf(kind),
+                                 looked ? QStringLiteral(", ") + lookups.columns : QString(),
+                                 looked ? QStringLiteral(", ") + lookups.values : QString(),
+                                 looked ? QStringLiteral("\n") + lookups.joins : QString())),
                 scopeArgs(day, exchange, QString()));
 }
 

@@ -26,7 +26,15 @@ void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchan
 // for a run that writes them after reading the groups.
 QStringList tradeSummaryGroupKeys(SummaryOf kind);
 QStringList tradeSummaryGroupSums(const QString& lotCountSum = QStringLiteral("sum(FO_UNIT)"));
-void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups);
+// Columns a run fills in the same insert from other tables, so that each row is written once:
+// `values` are expressions over the summary row `g` and the FROM items `joins` add after it.
+struct SummaryLookups {
+    QString columns;
+    QString values;
+    QString joins;
+};
+void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& exchange, const QString& groups,
+                             const SummaryLookups& lookups = {});
 
 // The two halves of a rebuild, for a run that inserts from rows it has in hand: the delete, and the
 // INSERT ... SELECT of the groups of `rows` (a FROM item with its conditions; "{NAME}" tables as

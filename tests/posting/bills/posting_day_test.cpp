@@ -347,6 +347,27 @@ TEST_F(PostingDay, ASecondConnectionPostingTheDayIsRefused) {
     EXPECT_EQ(post().kind, DayResult::Posted);
 }
 
+// A symbol without its "EQ" scrip and an expiry date without a return settlement leave those
+// columns empty, in a run of the day and in a client's run.
+TEST_F(PostingDay, SummaryRowsWithoutAScripOrReturnSettlement) {
+    const QDate later(2027, 1, 27);
+    trade({"C1", -10, "10.00", "0", kDay, {}, later});
+    trade({"M1", 10, "10.00", "0", kDay, {}, later});
+    price(kDay, "10.00", "FUTSTKINFY27JAN2027");
+    sql("UPDATE " + t("SLBTRNMAST") + " SET SYMBOL = 'TCS' WHERE CLIENTCODE = 'C2' AND TRN_QTY = -40");
+    const QStringList expected{"C1|INFY|2026-12-30|SR0001|INF01|INE009A01021", "C1|INFY|2027-01-27|<null>|INF01|INE009A01021",
+                               "C2|INFY|2026-12-30|SR0001|INF01|INE009A01021", "C2|TCS|2026-12-30|SR0001|<null>|<null>",
+                               "M1|INFY|2026-12-30|SR0001|INF01|INE009A01021", "M1|INFY|2027-01-27|<null>|INF01|INE009A01021"};
+    const auto summary = [] {
+        return rows("SELECT CLIENTCODE, SYMBOL, EXPIRYDATE::text, REV_SETTNO, SCRIP, ISIN FROM " + t("SLBTRNMAST_SUMM") + " ORDER BY 1, 2, 3");
+    };
+    for (const QString& client : {QString(), QStringLiteral("C1")}) {
+        const DayResult r = post(request(client));
+        ASSERT_EQ(r.kind, DayResult::Posted) << client.toStdString() << (r.refusal ? r.refusal->text().toStdString() : "");
+        EXPECT_EQ(summary(), expected) << client.toStdString();
+    }
+}
+
 TEST_F(PostingDay, LegsOfTheSummaryRows) {
     trade({"C1", -10, "10.00", "0", kDay, "REPAY"});
     trade({"M1", 10, "10.00"});
