@@ -14,6 +14,7 @@
 
 #include "bench_company.h"
 #include "bench_support.h"
+#include "slb_import_company.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
@@ -121,6 +122,7 @@ void BM_NormalRecalculation(benchmark::State& state) {
         const double run = timer.elapsed();
         benchmark::DoNotOptimize(result.checkRows.size());
         state.PauseTiming();
+        if (runs()["run"].empty()) bench::dumpRows(conn(), kOwner, QStringLiteral("recalc"), {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM")});
         vacuum();
         const double update = oneSetBasedUpdate();
         vacuum();

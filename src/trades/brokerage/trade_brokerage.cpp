@@ -289,14 +289,19 @@ namespace {
 // The keys of the whole day (the contracts check and the brokerage check look at every client);
 // a key is in scope when it is of the selected client, pending when it has an unposted open row
 // within the narrowing, which the reset leaves waiting for brokerage.
-const char* const kDayKeys =
-    "WITH k AS (\n"
+// They are made into a table of the session first, with its statistics: the planner, seeing how
+// few and how distinct the keys are, hashes them and writes the day's rows in the order they lie,
+// instead of hashing the day and writing its rows in the keys' order, a page read and written for
+// nearly every row once the day outgrows the server's buffers.
+const char* const kDayKeyRows =
     "  SELECT {KEY}, coalesce({INSCOPE}, false) AS inscope,\n"
     "         bool_or(x.POSTINGFLAG IS NULL AND {OPEN}{ITYPE}{SYMBOL}{CM}) AS pending,\n"
     "         bool_or({OPEN}) AS anyopen,\n"
     "         bool_or({OPEN} AND x.BROKRECAL IS NULL AND x.TRADEPRICE <> 0) AS unpriced\n"
     "  FROM {T} x WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH}\n"
-    "  GROUP BY 1, 2, 3, 4, 5),\n"
+    "  GROUP BY 1, 2, 3, 4, 5";
+const char* const kDayKeys =
+    "WITH k AS (SELECT * FROM pg_temp.recalc_day_keys),\n"
     // Clients whose valid normal slabs charge nothing, unless a slab of a named contract does.
     "zc AS (\n"
     "  SELECT s.SLB_CLIENTCD AS client FROM {FOBROKSLAB} s\n"
@@ -304,12 +309,13 @@ const char* const kDayKeys =
     "    AND s.SLBFROM <= CAST(:day AS date) AND s.SLBTO >= CAST(:day AS date)\n"
     "  GROUP BY 1 HAVING bool_or({ZERO}) AND NOT coalesce(bool_or(s.SLB_CONTRACT <> 'All Type' AND NOT ({ZERO})), false)),\n";
 
-// Every key in scope with its lot count, its zeroing and its pricing; the contracts check.
-const char* const kDayRun =
+// Every key in scope with its lot count, its zeroing and its pricing, made into a table of the
+// session as the keys are.
+const char* const kDayPricedKeys =
     ",\n"
     "lt AS (SELECT DISTINCT ON (CONTNAME) CONTNAME AS cont, coalesce(LOTSIZE, 1) AS lot FROM {CONTRACTS}\n"
     "       WHERE coalesce(EXCHANGE, 'NFO') = CAST(:exch AS varchar) ORDER BY CONTNAME, ROWID),\n"
-    "kk AS MATERIALIZED (\n"
+    "kk AS (\n"
     "  SELECT k.client, k.itype, k.symbol, k.cont, k.nocont, lt.lot AS folot, lt.cont IS NOT NULL AS lotfound,\n"
     "         zc.client IS NOT NULL AS zero, kp.client IS NOT NULL AS priced, kp.strikeflag, kp.found, kp.fixedbrok, kp.fixmin,\n"
     "         kp.broktype, kp.lot, kp.glot, kp.flag, kp.dec, kp.has\n"
@@ -317,7 +323,11 @@ const char* const kDayRun =
     "                         AND kp.nocont = k.nocont\n"
     "  LEFT JOIN lt ON lt.cont = k.cont AND NOT k.nocont\n"
     "  LEFT JOIN zc ON zc.client = k.client\n"
-    "  WHERE k.inscope),\n"
+    "  WHERE k.inscope)\n"
+    "SELECT * FROM kk";
+// The contracts check and the day's write.
+const char* const kDayRun =
+    "WITH k AS (SELECT * FROM pg_temp.recalc_day_keys),\n"
     "chk AS (\n"
     "  SELECT EXISTS (SELECT 1 FROM k WHERE k.anyopen AND (k.nocont OR NOT EXISTS (\n"
     "    SELECT 1 FROM {CONTRACTS} c WHERE c.CONTNAME = k.cont AND coalesce(c.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
@@ -337,7 +347,7 @@ const char* const kDayRun =
     "                 coalesce(kk.zero AND x.POSTINGFLAG IS NULL AND {OPEN}{ITYPE}, false) AS zr,\n"
     "                 coalesce(kk.priced AND {OPEN}{ITYPE}, false) AS pr OFFSET 0) r,\n"
     "         LATERAL ({ROWPRICING}) p)\n"
-    "  FROM kk WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH}{CLIENT} AND {KEYJOIN} AND NOT (SELECT missing FROM chk)\n"
+    "  FROM pg_temp.recalc_day_kk kk WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH}{CLIENT} AND {KEYJOIN} AND NOT (SELECT missing FROM chk)\n"
     "  RETURNING x.TRADE_DATE, x.EXCHANGE, x.CLIENTCODE, x.TRADESTATUS, x.INSTRUMENT_TYPE, x.SYMBOL, x.EXPIRYDATE, x.STRIKEPRICE,\n"
     "            x.OPTIONTYPE, x.SECURITYNAME, x.USERID, x.ORGCLIENTID, x.BOOKTYPE, x.BOOKTYPENAME, x.TRN_CTCLID, x.FO_UNIT,\n"
     "            x.TRN_QTY, x.TRADEPRICE, x.NETPRICE, x.TRN_BROK, x.BROKRECAL),\n"
@@ -350,32 +360,47 @@ const char* const kDayRun =
     "  WHERE coalesce(CAST(:cmid AS varchar), '') = '' OR client IS DISTINCT FROM CAST(:cmid AS varchar)) c ON true\n"
     "ORDER BY c.client";
 
+// A table of the session made from `query`, with its statistics.
+void sessionTable(const QString& name, const std::pair<QString, QVariantList>& query) {
+    db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(name));
+    db::execute(con(), db::withLiterals(con(), QStringLiteral("CREATE TEMP TABLE %1 AS\n").arg(name) + query.first, query.second));
+    db::execute(con(), QStringLiteral("ANALYZE pg_temp.%1").arg(name));
+}
+
 }  // namespace
 
 NormalDayOutcome recalculateNormalDay(const NormalSelection& n, bool chargeZeroSlabs) {
     const Scope s = scopeOf(n);
     QVariantMap v = values(s);
     v.insert(QStringLiteral("zeroon"), !chargeZeroSlabs);
-    QString text = QLatin1String(kDayKeys) + QLatin1String(kNormalClients) + QLatin1String(kKeyPricing) + QLatin1String(kDayRun);
-    text.replace(QStringLiteral("{SELECTABLE}"),
-                 QStringLiteral(" AND k.inscope AND NOT EXISTS (SELECT 1 FROM zc WHERE zc.client = k.client)"));
-    text.replace(QStringLiteral("{INSCOPE}"), s.client.isEmpty() ? QStringLiteral("true") : QStringLiteral("x.CLIENTCODE = CAST(:client AS varchar)"));
-    text.replace(QStringLiteral("{ZERO}"), QStringLiteral("coalesce(s.FIXEDBROK, 0) = 0 AND coalesce(s.FIXMIN, 0) = 0 AND coalesce(s.FIXEDBROKSALE, 0) = 0 "
-                                                          "AND coalesce(s.FUTMIN, 0) = 0 AND coalesce(s.OPTIONEXPIRY, 0) = 0"));
-    text.replace(QStringLiteral("{SUMMARY}"), tradeSummaryInsert(SummaryOf::Recalculation, QStringLiteral("u")));
-    text.replace(QStringLiteral("{UOPEN}"), openStatus(QStringLiteral("u")));
-    text = narrowedText(text, s);
-    // The reset leaves the pending rows waiting for brokerage: their mark as the reset wrote it.
-    text.replace(QStringLiteral("x.BROKRECAL AS cur_recal"), QStringLiteral("CASE WHEN r.rs THEN NULL ELSE x.BROKRECAL END AS cur_recal"));
-    text.replace(QStringLiteral("x.TRN_BROK AS cur_brok"), QStringLiteral("CASE WHEN r.rs THEN 0 ELSE x.TRN_BROK END AS cur_brok"));
-    text.replace(QStringLiteral("{T}"), tbl("SLBTRNMAST"));
-    const auto day = named(sqlText(text), v);
-    db::Query q(con(), day.first, day.second);
+    auto dayText = [&](QString text) {
+        text.replace(QStringLiteral("{SELECTABLE}"),
+                     QStringLiteral(" AND k.inscope AND NOT EXISTS (SELECT 1 FROM zc WHERE zc.client = k.client)"));
+        text.replace(QStringLiteral("{INSCOPE}"), s.client.isEmpty() ? QStringLiteral("true") : QStringLiteral("x.CLIENTCODE = CAST(:client AS varchar)"));
+        text.replace(QStringLiteral("{ZERO}"), QStringLiteral("coalesce(s.FIXEDBROK, 0) = 0 AND coalesce(s.FIXMIN, 0) = 0 AND coalesce(s.FIXEDBROKSALE, 0) = 0 "
+                                                              "AND coalesce(s.FUTMIN, 0) = 0 AND coalesce(s.OPTIONEXPIRY, 0) = 0"));
+        text.replace(QStringLiteral("{SUMMARY}"), tradeSummaryInsert(SummaryOf::Recalculation, QStringLiteral("u")));
+        text.replace(QStringLiteral("{UOPEN}"), openStatus(QStringLiteral("u")));
+        text = narrowedText(text, s);
+        // The reset leaves the pending rows waiting for brokerage: their mark as the reset wrote it.
+        text.replace(QStringLiteral("x.BROKRECAL AS cur_recal"), QStringLiteral("CASE WHEN r.rs THEN NULL ELSE x.BROKRECAL END AS cur_recal"));
+        text.replace(QStringLiteral("x.TRN_BROK AS cur_brok"), QStringLiteral("CASE WHEN r.rs THEN 0 ELSE x.TRN_BROK END AS cur_brok"));
+        text.replace(QStringLiteral("{T}"), tbl("SLBTRNMAST"));
+        return named(sqlText(text), v);
+    };
+    sessionTable(QStringLiteral("recalc_day_keys"), dayText(QLatin1String(kDayKeyRows)));
+    sessionTable(QStringLiteral("recalc_day_kk"), dayText(QLatin1String(kDayKeys) + QLatin1String(kNormalClients) + QLatin1String(kKeyPricing) +
+                                                          QLatin1String(kDayPricedKeys)));
+    const auto day = dayText(QLatin1String(kDayRun));
     NormalDayOutcome out;
-    while (q.next()) {
-        out.contractsMissing = q.value(0).toBool();
-        if (!q.isNull(1)) out.unpriced << q.text(2);
+    {
+        db::Query q(con(), day.first, day.second);
+        while (q.next()) {
+            out.contractsMissing = q.value(0).toBool();
+            if (!q.isNull(1)) out.unpriced << q.text(2);
+        }
     }
+    db::execute(con(), QStringLiteral("DROP TABLE pg_temp.recalc_day_keys, pg_temp.recalc_day_kk"));
     return out;
 }
 
