@@ -10,6 +10,7 @@
 
 #include "bench_company.h"
 #include "bench_support.h"
+#include "slb_import_company.h"
 #include "platform/db/db.h"
 #include "trades/utilities/maintenance.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     bench::GuiRun run(argc, argv);
     bench::printBesideFloor(QStringLiteral("symbol close of %L1 SLB trades").arg(clients() * kTradesPerClient), 2, "bare GROUP BY");
     if (!runs()["positions"].empty()) std::printf("      %-44s %.0f\n", "positions closed", median(runs()["positions"]));
+    bench::dumpRows(conn(), kOwner, QStringLiteral("close"), {QStringLiteral("SLBTRNMAST")});
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return 0;

@@ -42,13 +42,18 @@ const char* const kNettedRow =
     "t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%') "
     "AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') AND t.ROWSOURCE IS DISTINCT FROM a.SRC";
 
+// A position's net. TRN_QTY is numeric(9) (the installer makes it so), so its integer is exact; a
+// sum of integers is summed and handed between the processes of a parallel plan in a machine word,
+// a sum of numerics digit by digit.
+const char* const kNet = "sum(CAST(t.TRN_QTY AS integer))";
+
 // The open positions of the contracts expiring on the day with their net.
 QString positionsSql(const QString& owner) {
     return QStringLiteral(
                ", pos AS (SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE, t.SECURITYNAME, "
-               "sum(t.TRN_QTY) AS NET FROM a, %1 t WHERE %2 AND coalesce(t.EXCHANGE, 'NFO') = a.X "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING sum(t.TRN_QTY) <> 0) ")
-        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNettedRow));
+               "%3 AS NET FROM a, %1 t WHERE %2 AND coalesce(t.EXCHANGE, 'NFO') = a.X "
+               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING %3 <> 0) ")
+        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNettedRow), QLatin1String(kNet));
 }
 
 // Each symbol's close of the day (the least when more than one) and the number of closes found.
@@ -67,12 +72,12 @@ const QString kCloseGroups = QStringLiteral("pg_temp.symbol_close_groups");
 QString closeGroupsSql(const QString& owner) {
     return QStringLiteral(
                "CREATE TEMP TABLE symbol_close_groups AS %1SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, "
-               "t.OPTIONTYPE, t.SECURITYNAME, sum(t.TRN_QTY) FILTER (WHERE %2) AS NET, "
+               "t.OPTIONTYPE, t.SECURITYNAME, %4 FILTER (WHERE %2) AS NET, "
                "coalesce(bool_or(t.TRADE_DATE = a.D AND t.POSTINGFLAG IS NOT NULL), false) AS POSTED, "
                "coalesce(bool_or(t.TRADE_DATE = a.D AND t.ROWSOURCE = a.SRC), false) AS OWN "
                "FROM a, %3 t WHERE coalesce(t.EXCHANGE, 'NFO') = a.X AND ((t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D) OR t.TRADE_DATE = a.D) "
                "GROUP BY 1, 2, 3, 4, 5, 6, 7")
-        .arg(QLatin1String(kCloseArgs), QLatin1String(kNettedRow), db::qualified(owner, QStringLiteral("SLBTRNMAST")));
+        .arg(QLatin1String(kCloseArgs), QLatin1String(kNettedRow), db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNet));
 }
 
 // The day's rows are many and their positions few beside them: the positions are hashed in memory
