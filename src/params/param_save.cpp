@@ -67,12 +67,12 @@ FieldProblem unknownAccount(const QString& object, const QString& message, const
 // The most characters each character column of the exchange's two tables takes, keyed
 // "TABLE.COLUMN".
 QHash<QString, int> textWidths(const QString& exchange) {
-    db::Query q(common::session().Con1,
-                QStringLiteral("SELECT upper(table_name) || '.' || upper(column_name), character_maximum_length FROM information_schema.columns "
-                               "WHERE table_schema = lower(?) AND table_name IN (lower(?), lower(?)) AND character_maximum_length IS NOT NULL"),
-                {common::session().user, tableFor(RowSet::Para, exchange), tableFor(RowSet::Parameters, exchange)});
     QHash<QString, int> out;
-    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
+    for (const RowSet row : {RowSet::Para, RowSet::Parameters}) {
+        const QString table = tableFor(row, exchange);
+        const QHash<QString, int> widths = db::textColumnWidths(common::session().Con1, common::session().user, table);
+        for (auto it = widths.begin(); it != widths.end(); ++it) out.insert(table + QLatin1Char('.') + it.key(), it.value());
+    }
     return out;
 }
 

@@ -381,6 +381,16 @@ bool columnExists(const QSqlDatabase& db, const QString& owner, const QString& t
     return columnNullable(db, owner, table, column) != QLatin1String("C");
 }
 
+QHash<QString, int> textColumnWidths(const QSqlDatabase& db, const QString& owner, const QString& table) {
+    Query q(db,
+            QStringLiteral("SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
+                           "WHERE table_schema = lower(?) AND table_name = lower(?) AND character_maximum_length IS NOT NULL"),
+            {owner, table});
+    QHash<QString, int> out;
+    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
+    return out;
+}
+
 QString columnNullable(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column) {
     const QVariant v = scalar(db,
                               QStringLiteral("SELECT CASE WHEN a.attnotnull THEN 'N' ELSE 'Y' END "

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -190,6 +191,10 @@ QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantL
 // dictionary of the original server held them in upper case: a lower-case argument finds nothing.
 bool tableExists(const QSqlDatabase& db, const QString& owner, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& owner, const QString& table, const QString& column);
+// The most characters each limited text column of the table takes, by upper-case column name (a
+// column without a limit is left out), so that a value too long is refused naming its field
+// instead of being left to the server's error.
+QHash<QString, int> textColumnWidths(const QSqlDatabase& db, const QString& owner, const QString& table);
 bool triggerExists(const QSqlDatabase& db, const QString& owner, const QString& trigger);
 bool indexExists(const QSqlDatabase& db, const QString& owner, const QString& index);
 bool sequenceExists(const QSqlDatabase& db, const QString& owner, const QString& sequence);

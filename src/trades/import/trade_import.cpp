@@ -32,15 +32,9 @@ common::Refusal alert(const QString& text) { return common::Refusal(QStringLiter
 
 qint64 count(const ImportContext& ctx, const QString& sql) { return db::scalar(ctx.db, sql).toLongLong(); }
 
-// The most characters each text column of the staging table takes: a line's value longer than
-// its column is refused with its line and field, not left to the server's error.
+// A line's value longer than its staging column is refused with its line and field.
 ColumnWidths stagedTextWidths(const ImportContext& ctx, const QString& stagingTable) {
-    db::Query q(ctx.db, QStringLiteral("SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
-                                       "WHERE table_schema = lower(?) AND table_name = lower(?) AND character_maximum_length IS NOT NULL"),
-                {ctx.owner, stagingTable});
-    ColumnWidths out;
-    while (q.next()) out.insert(q.text(0), static_cast<int>(q.integer(1)));
-    return out;
+    return db::textColumnWidths(ctx.db, ctx.owner, stagingTable);
 }
 
 // New lines of the file all left out, for want of a user id or by the terminal lists ("Branch Id
