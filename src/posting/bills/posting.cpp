@@ -68,7 +68,6 @@ posting::posting(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::po
         const int shown = ui_->Combo1->findText(common::session().exchange);
         ui_->Combo1->setCurrentIndex(shown >= 0 ? shown : ui_->Combo1->findText(QStringLiteral("SLB")));
         // The interval is the shown exchange's, as Parameters holds it for that exchange.
-        MtmDays = common::GetMtmDays(ui_->Combo1->currentText());
         ui_->Text3->setText(common::dateText(postingDateOf(today, false, ui_->Combo1->currentText())));
     });
 
@@ -172,7 +171,6 @@ void posting::Text1_LostFocus() {
     if (!day.isValid()) return;
     kit::guarded(this, [&] {
         ui_->Text2->setText(ui_->Text1->text());
-        MtmDays = common::GetMtmDays(ui_->Combo1->currentText());
         ui_->Text3->setText(common::dateText(postingDateOf(day, true, ui_->Combo1->currentText())));
         ui_->Text4->setText(common::dateText(carryForwardOf(day)));
         QString exchange = ui_->Combo1->currentText();

@@ -54,7 +54,6 @@ private:
 
     std::unique_ptr<Ui::posting> ui_;
     QString BillType = kDaily;
-    int MtmDays = 0;
     bool running_ = false;
     bool closing_ = false;
 };
