@@ -21,6 +21,7 @@
 #include "schema/installer/installer.h"
 #include "trades/brokerage/recalculation.h"
 #include "trades/brokerage/trade_brokerage.h"
+#include "trades/brokerage/trade_summary.h"
 
 namespace {
 
@@ -108,6 +109,15 @@ double oneSetBasedUpdate() {
     return timer.elapsed();
 }
 
+// The run's other required write: the day's trade summary deleted and grouped in again from the
+// book, as the product's own rebuild does it.
+double summaryRebuild() {
+    QElapsedTimer timer;
+    timer.start();
+    brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, kDay, QStringLiteral("SLB"));
+    return timer.elapsed();
+}
+
 // Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
 // machine; the goal is the median of the pairs' ratios.
 void BM_NormalRecalculation(benchmark::State& state) {
@@ -126,9 +136,13 @@ void BM_NormalRecalculation(benchmark::State& state) {
         vacuum();
         const double update = oneSetBasedUpdate();
         vacuum();
+        const double summary = summaryRebuild();
+        vacuum();
         runs()["run"].push_back(run);
         runs()["update"].push_back(update);
         runs()["ratio"].push_back(run / update);
+        runs()["summary"].push_back(summary);
+        runs()["over writes"].push_back(run / (update + summary));
         state.ResumeTiming();
     }
 }
@@ -170,6 +184,8 @@ int main(int argc, char** argv) {
         goal(what.constData(), median(runs()["ratio"]));
         std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()["run"]) / 1000,
                     update / 1000);
+        std::printf("      %-44s %.1f s (median); the run / (UPDATE + summary) %.2fx (median)\n", "the day's summary rebuilt",
+                    median(runs()["summary"]) / 1000, median(runs()["over writes"]));
         if (!runs()["pricing"].empty())
             std::printf("      %-44s %.2fx  the UPDATE's median\n", "its pricing statement alone", median(runs()["pricing"]) / update);
     }
