@@ -103,15 +103,35 @@ TEST(AtomicFile, DeferredFilesAppearOnlyAfterTheirFlush) {
         files::writeAnsiText(log, QString());
         files::writeAnsiText(log, "C9\r\n", true);  // appended to the emptied log, not overwritten by it
         std::vector<QString> many;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 600; ++i) {
             many.push_back(dir.filePath(QStringLiteral("n%1.html").arg(i)));
             files::writeAnsiText(many.back(), "x");
         }
-        EXPECT_TRUE(QFileInfo::exists(many.front()));  // a full batch is put in place at once
+        EXPECT_TRUE(QFileInfo::exists(many.front()));  // a full batch is in place once the next one is full
+        EXPECT_FALSE(QFileInfo::exists(many.back()));
     }
+    for (int i = 0; i < 600; ++i) EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("n%1.html").arg(i)))) << i;
     EXPECT_EQ(files::readAnsiText(path), "note");
     EXPECT_EQ(files::readAnsiText(log), "C9\r\n");
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+}
+
+// A batch that cannot be put in place fails the run, and no file written after it appears under
+// its name: neither the rest of its batch nor the batch being written when the failure is met.
+TEST(AtomicFile, ADeferredBatchThatCannotBePutInPlaceFailsTheRunAndNothingAfterItAppears) {
+    QTemporaryDir dir;
+    bool thrown = false;
+    try {
+        const files::DeferredFlush scope;
+        files::writeAnsiText(dir.filePath("n0.html"), "x");
+        ASSERT_TRUE(QDir(dir.path()).mkdir("n0.html"));  // its rename meets a folder
+        for (int i = 1; i < 600; ++i) files::writeAnsiText(dir.filePath(QStringLiteral("n%1.html").arg(i)), "x");
+    } catch (const files::FileError& e) {
+        thrown = true;
+        EXPECT_NE(std::string(e.what()).find("n0.html"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
 // A run killed while it writes leaves a temporary file, never a half note under the note's name;

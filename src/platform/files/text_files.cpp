@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_lines.h"
@@ -252,8 +253,8 @@ int sweepTemporaries(const QString& folder, const std::function<bool(const QStri
 
 namespace {
 thread_local DeferredFlush* current = nullptr;
-// Held files are put in place in batches of this many: a killed run leaves no more than these
-// behind under their temporary names.
+// Held files are put in place in batches of this many: a killed run leaves no more than two of
+// them (the one in flight and the one being written) behind under their temporary names.
 constexpr size_t kHeldBatch = 256;
 
 [[noreturn]] void failOn(const QString& path, int error) {
@@ -267,6 +268,12 @@ DeferredFlush::~DeferredFlush() noexcept(false) {
     current = outer_;
     if (outer_) return;  // the outermost scope holds the files
     const bool unwinding = std::uncaught_exceptions() > unwinding_;
+    std::exception_ptr failure;
+    try {
+        awaitPending();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     try {
         settle();
         // The renames themselves on disk too.
@@ -277,8 +284,9 @@ DeferredFlush::~DeferredFlush() noexcept(false) {
             ::close(fd);
         }
     } catch (...) {
-        if (!unwinding) throw;
+        if (!failure) failure = std::current_exception();
     }
+    if (failure && !unwinding) std::rethrow_exception(failure);
 }
 
 bool DeferredFlush::active() { return current != nullptr; }
@@ -287,13 +295,18 @@ void DeferredFlush::hold(const QString& temp, const QString& target) {
     DeferredFlush* root = current;
     while (root->outer_) root = root->outer_;
     root->held_.push_back({temp, target});
-    if (root->held_.size() >= kHeldBatch) root->settle();
+    if (root->held_.size() < kHeldBatch) return;
+    root->awaitPending();
+    std::vector<Held> batch;
+    batch.swap(root->held_);
+    root->pending_ = std::thread([root, batch = std::move(batch)] { root->pendingResult_ = settleBatch(batch); });
 }
 
 void DeferredFlush::release(const QString& target) {
     DeferredFlush* root = current;
     while (root && root->outer_) root = root->outer_;
     if (!root) return;
+    root->awaitPending();  // the file may be in the batch in flight
     const auto it = std::find_if(root->held_.begin(), root->held_.end(), [&](const Held& h) { return h.target == target; });
     if (it == root->held_.end()) return;
     const Held h = *it;
@@ -309,14 +322,37 @@ void DeferredFlush::release(const QString& target) {
     }
 }
 
+void DeferredFlush::awaitPending() {
+    if (!pending_.joinable()) return;
+    pending_.join();
+    take(std::exchange(pendingResult_, Settled{}));
+}
+
+void DeferredFlush::take(const Settled& r) {
+    for (const QString& folder : r.folders)
+        if (!fileSystems_.contains(folder)) fileSystems_ << folder;
+    if (r.failed.isEmpty()) return;
+    drop();  // nothing after a batch that failed goes in place
+    failOn(r.failed, r.error);
+}
+
+void DeferredFlush::drop() {
+    for (const Held& h : held_) ::unlink(QFile::encodeName(h.temp).constData());
+    held_.clear();
+}
+
 void DeferredFlush::settle() {
+    awaitPending();
     if (held_.empty()) return;
     std::vector<Held> held;
     held.swap(held_);
+    take(settleBatch(held));
+}
+
+DeferredFlush::Settled DeferredFlush::settleBatch(const std::vector<Held>& held) {
     // One flush per file system puts every held file on disk.
+    Settled out;
     QSet<dev_t> flushed;
-    QString failed;
-    int error = 0;
     QString lastFolder;
     for (const Held& h : held) {
         const QString folder = QFileInfo(h.target).absolutePath();
@@ -327,10 +363,10 @@ void DeferredFlush::settle() {
         struct stat st {};
         if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
             flushed.insert(st.st_dev);
-            if (!fileSystems_.contains(folder)) fileSystems_ << folder;
-            if (::syncfs(fd) != 0 && failed.isEmpty()) {
-                failed = h.target;
-                error = errno;
+            out.folders << folder;
+            if (::syncfs(fd) != 0 && out.failed.isEmpty()) {
+                out.failed = h.target;
+                out.error = errno;
             }
         }
         ::close(fd);
@@ -338,14 +374,14 @@ void DeferredFlush::settle() {
     for (const Held& h : held) {
         const QByteArray temp = QFile::encodeName(h.temp);
         // Nothing that may not be on disk goes in place.
-        if (failed.isEmpty() && std::rename(temp.constData(), QFile::encodeName(h.target).constData()) == 0) continue;
-        if (failed.isEmpty()) {
-            failed = h.target;
-            error = errno;
+        if (out.failed.isEmpty() && std::rename(temp.constData(), QFile::encodeName(h.target).constData()) == 0) continue;
+        if (out.failed.isEmpty()) {
+            out.failed = h.target;
+            out.error = errno;
         }
         ::unlink(temp.constData());
     }
-    if (!failed.isEmpty()) failOn(failed, error);
+    return out;
 }
 
 QByteArray ansiLines(const QStringList& lines) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace files {
@@ -83,6 +84,8 @@ int sweepTemporaries(const QString& folder, const std::function<bool(const QStri
 // place together, every few hundred files and when the outermost scope ends, by one flush of each
 // file system and then their renames, so each is on disk before it appears under its name. For
 // runs that write thousands of documents, where a flush per file would cost more than the run.
+// A full batch is flushed and renamed on a thread of its own while the run writes the next one;
+// the run waits for it when the next batch is full, and a failure of it is thrown there.
 // Reading or appending a file through this header puts it in place first. The end of the outermost
 // scope throws FileError when a file cannot be put in place (unless an exception is under way).
 class DeferredFlush {
@@ -102,11 +105,26 @@ private:
     struct Held {
         QString temp, target;
     };
+    // What putting a batch in place left: a folder of each file system it flushed, and the first
+    // file it could not put in place with the error.
+    struct Settled {
+        QStringList folders;
+        QString failed;
+        int error = 0;
+    };
+    static Settled settleBatch(const std::vector<Held>& held);
     void settle();
+    // Waits for the batch in flight; throws its failure.
+    void awaitPending();
+    // Keeps the folders a batch flushed; on its failure drops the held files and throws.
+    void take(const Settled& r);
+    void drop();  // removes the held files' temporaries
     DeferredFlush* outer_;
     int unwinding_;
     std::vector<Held> held_;
     QStringList fileSystems_;  // a folder of each file system written to
+    std::thread pending_;      // the batch in flight
+    Settled pendingResult_;
 };
 
 // A text file written line by line, each line ended with CR LF, in Windows-1252 or as UTF-16
