@@ -578,7 +578,9 @@ DayFacts readDayFacts(const PostingRun& run) {
         f.positions = db::decimalFromText(r.text(2));
         f.unrated = r.value(3).toBool();
     };
-    common::readReport(run.db, read, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
+    // The day's groups read by four workers besides the leader rather than the server's default two.
+    common::readReport(run.db, read,
+                       {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}, {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("4")}});
     return f;
 }
 
