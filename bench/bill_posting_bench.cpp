@@ -14,6 +14,7 @@
 
 #include "bench_company.h"
 #include "bench_support.h"
+#include "slb_import_company.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "posting/bills/bill_posting.h"
@@ -132,17 +133,47 @@ void freshDay() {
     db::execute(d, "ANALYZE " + t("SLBTRNMAST"));
 }
 
-// Not a goal: one bare UPDATE writing the lot counts and posting flags of the day's trades, the
-// part of a first posting no statement of it can save (the trades written afresh after). With the
-// grouped insert it is the first posting's floor.
-double bareMarking() {
+// The lot counts and posting flags the first posting wrote, kept to hold the floor's UPDATE to them.
+void keepMarks() {
+    QSqlDatabase d = conn();
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_MARKS"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_MARKS") + " (TRN_SLNO bigint, FO_UNIT numeric(14,2), POSTINGFLAG varchar(1))");
+    db::execute(d, "INSERT INTO " + t("BENCH_MARKS") + " SELECT TRN_SLNO, FO_UNIT, POSTINGFLAG FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
+                {kDay});
+}
+
+// The trades of the day whose lot count or posting flag differs from what the posting wrote.
+qlonglong unlikeMarks() {
+    return db::scalar(conn(), "SELECT count(*) FROM " + t("BENCH_MARKS") + " m FULL JOIN (SELECT TRN_SLNO, FO_UNIT, POSTINGFLAG FROM " +
+                                  t("SLBTRNMAST") + " WHERE TRADE_DATE = ?) x USING (TRN_SLNO) WHERE m.FO_UNIT IS DISTINCT FROM x.FO_UNIT "
+                                  "OR m.POSTINGFLAG IS DISTINCT FROM x.POSTINGFLAG",
+                      {kDay})
+        .toLongLong();
+}
+
+// One UPDATE writing the lot counts and posting flags of the day's trades on the day written
+// afresh (left marked: each iteration starts afresh), in milliseconds: the part of a first posting
+// no statement of it can save. With `lotSizes`, the first posting's floor beside the grouped
+// insert: each trade's lot count by its contract's lot size joined from the contract master, the
+// least that writes the posting's values (held to them once, with `check`). Without, the bare
+// UPDATE dividing by the benchmark's one lot size, which no posting can do (not a goal).
+double marking(bool lotSizes, bool check) {
     QSqlDatabase d = conn();
     freshDay();
+    const QString sql = lotSizes ? "UPDATE " + t("SLBTRNMAST") + " x SET FO_UNIT = x.TRN_QTY / c.LOTSIZE, POSTINGFLAG = 'Y' FROM " +
+                                       t("CONTRACTS") + " c WHERE x.TRADE_DATE = ? AND c.CONTNAME = x.SECURITYNAME AND c.EXCHANGE = x.EXCHANGE"
+                                 : "UPDATE " + t("SLBTRNMAST") + " SET FO_UNIT = TRN_QTY / 100, POSTINGFLAG = 'Y' WHERE TRADE_DATE = ?";
     QElapsedTimer timer;
     timer.start();
-    db::execute(d, "UPDATE " + t("SLBTRNMAST") + " SET FO_UNIT = TRN_QTY / 100, POSTINGFLAG = 'Y' WHERE TRADE_DATE = ?", {kDay});
+    db::execute(d, sql, {kDay});
     const double ms = timer.elapsed();
-    freshDay();
+    if (check) {
+        const qlonglong unlike = unlikeMarks();
+        if (unlike != 0) {
+            std::fprintf(stderr, "the floor's UPDATE writes %lld trades unlike the posting\n", unlike);
+            return -1;
+        }
+    }
     return ms;
 }
 
@@ -155,6 +186,15 @@ void BM_BillPosting(benchmark::State& state) {
         freshDay();
         state.ResumeTiming();
         const double first = post();
+        state.PauseTiming();
+        const bool once = runs()["first"].empty();
+        if (once) {
+            keepMarks();
+            bench::dumpRows(conn(), kOwner, QStringLiteral("posting"),
+                            {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM"), QStringLiteral("FOBILL"), QStringLiteral("FOBILL_LOG"),
+                             QStringLiteral("PARTYTRN"), QStringLiteral("DEMATLGR"), QStringLiteral("CURRENT_STATUS"), QStringLiteral("PARA_FIXES")});
+        }
+        state.ResumeTiming();
         const double re = post();
         state.PauseTiming();
         if (first < 0 || re < 0) {
@@ -168,10 +208,17 @@ void BM_BillPosting(benchmark::State& state) {
             runs()[k + QLatin1String(" floor")].push_back(floorMs);
             runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
         }
-        const double marking = bareMarking();
-        runs()["marking"].push_back(marking);
-        runs()["marking ratio"].push_back(marking / runs()["first floor"].back());
-        runs()["first over both"].push_back(first / (runs()["first floor"].back() + marking));
+        const double joined = marking(true, once);
+        if (joined < 0) {
+            state.SkipWithError("floor unlike the posting");
+            break;
+        }
+        const double bare = marking(false, false);
+        runs()["marking"].push_back(joined);
+        runs()["bare marking"].push_back(bare);
+        runs()["marking ratio"].push_back(joined / runs()["first floor"].back());
+        runs()["first over both"].push_back(first / (runs()["first floor"].back() + joined));
+        runs()["first over bare"].push_back(first / (runs()["first floor"].back() + bare));
         state.ResumeTiming();
     }
 }
@@ -185,15 +232,17 @@ int main(int argc, char** argv) {
     if (!runs()["first"].empty()) {
         const QString trades = QStringLiteral("%L1 SLB trades").arg(clients() * kTradesPerClient);
         // A first posting writes the bills and marks the trades: it cannot beat the grouped insert
-        // and the bare UPDATE together, and the UPDATE alone takes several times the insert, so its
-        // goal is set against the two; a re-posting only writes the bills again.
+        // and the UPDATE of the lot counts together, and the UPDATE alone takes several times the
+        // insert, so its goal is set against the two; a re-posting only writes the bills again.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
-        bench::printRatioGoal(first.constData(), median(runs()["first over both"]), 1.3, "grouped insert + bare UPDATE", median(runs()["first"]),
+        bench::printRatioGoal(first.constData(), median(runs()["first over both"]), 1.3, "grouped insert + lot-size UPDATE", median(runs()["first"]),
                               median(runs()["first floor"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
         bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
-        std::printf("      %-44s %.1f s (median), %.2fx the grouped insert\n", "one bare UPDATE marking the day's trades",
+        std::printf("      %-44s %.2f s (median), %.2fx the grouped insert\n", "UPDATE of the lot counts by the lot sizes",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
+        std::printf("      %-44s %.2f s (median); first posting %.2fx it + the insert\n", "bare UPDATE by one constant lot size",
+                    median(runs()["bare marking"]) / 1000, median(runs()["first over bare"]));
         std::printf("      %-44s %.2fx (median)\n", "first posting / grouped insert alone", median(runs()["first ratio"]));
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));

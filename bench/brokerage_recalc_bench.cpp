@@ -1,7 +1,8 @@
 // The normal brokerage recalculation of one day of 1,000,000 SLB trades of 10,000 clients, with
-// slabs at every level of the search and a tenth of the clients on each scheme, beside one
-// set-based UPDATE of the same rows in the same run. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own.
+// slabs at every level of the search and a tenth of the clients on each scheme, beside its writes
+// done plainly in the same run (each key's slab found, the day's rows written once with the same
+// values, the day's summary rebuilt) and one set-based UPDATE of the same rows. Needs PG* pointing
+// at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "bench_company.h"
@@ -109,6 +111,85 @@ double oneSetBasedUpdate() {
     return timer.elapsed();
 }
 
+// The floor's first part: the slab of each key of the day (client and symbol), found from the
+// masters by the slab levels (the client's rows of the contract and symbol, of "All Type" and the
+// symbol, of the contract, of "All Type"; then the common client's rows of the contract and of
+// "All Type"; within a level the slab stored last), with the client's flag and decimals and the
+// contract's lot size; a client covered by a scheme that day is not priced.
+double dayRates() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_RATES"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_RATES") + " (client varchar(20), symbol varchar(50), priced boolean, "
+                   "fixedbrok numeric, fixmin numeric, broktype varchar(10), flag varchar(1), dec numeric, lot numeric)");
+    QElapsedTimer timer;
+    timer.start();
+    db::execute(d, "INSERT INTO " + t("BENCH_RATES") + " "
+                   "WITH k AS (SELECT DISTINCT CLIENTCODE AS client, SYMBOL AS symbol FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?) "
+                   "SELECT k.client, k.symbol, NOT EXISTS (SELECT 1 FROM " + t("SCHEMEMST") + " m WHERE m.CLIENTCD = k.client "
+                   "  AND m.DATEFR <= ? AND m.DATETO >= ?), s.FIXEDBROK, s.FIXMIN, s.BROKTYPE, f.FOBROKFLAG, f.BROKUPTODEC, c.LOTSIZE FROM k "
+                   "JOIN " + t("PARTYMST_FIXES") + " f ON f.PAR_CODE = k.client AND f.EXCHANGE = 'SLB' "
+                   "JOIN " + t("CONTRACTS") + " c ON c.SYMBOL = k.symbol AND c.EXCHANGE = 'SLB' "
+                   "CROSS JOIN LATERAL (SELECT s.* FROM (SELECT s.*, CASE WHEN s.SLB_CLIENTCD = k.client THEN CASE "
+                   "    WHEN s.SLB_CONTRACT = 'FUTSTK' AND s.SLB_SYMBOL = k.symbol THEN 1 WHEN s.SLB_CONTRACT = 'All Type' AND s.SLB_SYMBOL = k.symbol THEN 2 "
+                   "    WHEN s.SLB_CONTRACT = 'FUTSTK' AND s.SLB_SYMBOL IS NULL THEN 3 WHEN s.SLB_CONTRACT = 'All Type' THEN 4 END "
+                   "    ELSE CASE WHEN s.SLB_CONTRACT = 'FUTSTK' AND s.SLB_SYMBOL IS NULL THEN 5 WHEN s.SLB_CONTRACT = 'All Type' THEN 6 END END AS lvl "
+                   "  FROM " + t("FOBROKSLAB") + " s WHERE s.SLB_CLIENTCD IN (k.client, 'ZZZZZZ') "
+                   "  AND s.SLB_BROKTYPE = 'NN' AND s.EXCHANGE = 'SLB' AND s.SLBFROM <= ? AND s.SLBTO >= ?) s "
+                   "  WHERE s.lvl IS NOT NULL ORDER BY s.lvl, s.ROWID DESC LIMIT 1) s",
+                {kDay, kDay, kDay, kDay, kDay});
+    const double ms = timer.elapsed();
+    db::execute(d, "ANALYZE " + t("BENCH_RATES"));
+    return ms;
+}
+
+// The floor's second part: the day's rows written once, as plainly as a statement can, with the
+// values the run writes: each row's lot count and reset; a priced row's rate per unit (the slab's
+// rate of its price, or the minimum per unit or per lot where the rate falls below it) rounded to
+// the client's decimals, its brokerage and net price by the client's flag.
+double plainPricing() {
+    QElapsedTimer timer;
+    timer.start();
+    // Each row's rate per unit, its rounding and its minimums computed once (each step fenced).
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                "UPDATE " + t("SLBTRNMAST") + " x SET (FO_UNIT, BROKFLAG, BROKRECAL, TRN_BROK, NETPRICE, BROKROUND) = ("
+                "  SELECT x.TRN_QTY / k.lot, 'NN', CASE WHEN k.priced THEN 'Y' END, "
+                "    CASE WHEN NOT k.priced THEN 0 WHEN v.lotmin THEN abs(round(x.TRN_QTY * v.rr, 2)) * v.sign "
+                "         ELSE round(abs(x.TRN_QTY) * v.br, 2) * v.sign END, "
+                "    CASE WHEN NOT k.priced THEN x.NETPRICE WHEN v.lotmin THEN x.TRADEPRICE "
+                "         WHEN (v.sign < 0) = (x.TRN_QTY < 0) THEN x.TRADEPRICE + v.br ELSE x.TRADEPRICE - v.br END, "
+                "    CASE WHEN k.priced THEN v.br ELSE x.BROKROUND END "
+                "  FROM (SELECT u.*, round(u.rr, CAST(CASE WHEN u.unitmin OR u.lotmin THEN 9 ELSE greatest(k.dec, 2) END AS integer)) AS br "
+                "        FROM (SELECT m.*, CASE WHEN m.unitmin THEN k.fixmin WHEN m.lotmin THEN k.fixmin / k.lot ELSE m.base END AS rr "
+                "              FROM (SELECT b.base, k.broktype = 'Value' AND b.base < k.fixmin AS unitmin, "
+                "                           k.broktype <> 'Value' AND b.base < k.fixmin / k.lot AS lotmin, "
+                "                           CASE WHEN k.flag = 'P' THEN -1 ELSE 1 END AS sign "
+                "                    FROM (SELECT x.TRADEPRICE * k.fixedbrok / 100 AS base OFFSET 0) b OFFSET 0) m OFFSET 0) u OFFSET 0) v) "
+                "FROM " + t("BENCH_RATES") + " k WHERE k.client = x.CLIENTCODE AND k.symbol = x.SYMBOL AND x.TRADE_DATE = ? AND x.EXCHANGE = 'SLB'",
+                {kDay});
+    return timer.elapsed();
+}
+
+// A decimal as text without the zeros its scale adds, so that sums of different scales compare.
+QString plain(QString v) {
+    if (v.contains(QLatin1Char('.'))) {
+        while (v.endsWith(QLatin1Char('0'))) v.chop(1);
+        if (v.endsWith(QLatin1Char('.'))) v.chop(1);
+    }
+    return v;
+}
+
+// The day's written columns, summed: the run's and the floor's must agree.
+QString daySums() {
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                "SELECT sum(TRN_BROK), sum(NETPRICE), sum(BROKROUND), sum(FO_UNIT), count(*) FILTER (WHERE BROKRECAL = 'Y'), "
+                "count(*) FILTER (WHERE BROKFLAG = 'NN') FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB'",
+                {kDay});
+    q.next();
+    QStringList out;
+    for (int i = 0; i < 6; ++i) out << plain(q.text(i));
+    return out.join(QLatin1String(" / "));
+}
+
 // The run's other required write: the day's trade summary deleted and grouped in again from the
 // book, as the product's own rebuild does it.
 double summaryRebuild() {
@@ -132,12 +213,25 @@ void BM_NormalRecalculation(benchmark::State& state) {
         const double run = timer.elapsed();
         benchmark::DoNotOptimize(result.checkRows.size());
         state.PauseTiming();
-        if (runs()["run"].empty()) bench::dumpRows(conn(), kOwner, QStringLiteral("recalc"), {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM")});
+        if (runs()["run"].empty())
+            bench::dumpRows(conn(), kOwner, QStringLiteral("recalc"), {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM")});
+        const QString written = daySums();
+        vacuum();
+        const double rates = dayRates();
+        const double pricing = plainPricing();
+        // A floor that does not write what the run wrote would not be the work the run must do.
+        if (daySums() != written) {
+            state.SkipWithError(qPrintable(QStringLiteral("the plain writes left %1, the run %2").arg(daySums(), written)));
+            break;
+        }
         vacuum();
         const double update = oneSetBasedUpdate();
         vacuum();
         const double summary = summaryRebuild();
         vacuum();
+        runs()["rates"].push_back(rates);
+        runs()["plain writes"].push_back(pricing);
+        runs()["over floor"].push_back(run / (rates + pricing + summary));
         runs()["run"].push_back(run);
         runs()["update"].push_back(update);
         runs()["ratio"].push_back(run / update);
@@ -167,10 +261,6 @@ void BM_PricingStatementAlone(benchmark::State& state) {
 BENCHMARK(BM_NormalRecalculation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PricingStatementAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void goal(const char* what, double ratio) {
-    std::printf("goal: %-44s %.2fx  (goal <= 2x)  %s\n", what, ratio, ratio <= 2.0 ? "met" : "MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,12 +270,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     const double update = median(runs()["update"]);
     if (update > 0) {
+        // The run must find each key's slab, price and write the day's rows and rebuild the day's
+        // summary: its goal is set against those writes done plainly.
         const QByteArray what = QStringLiteral("NORMAL recalculation of %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
-        goal(what.constData(), median(runs()["ratio"]));
-        std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()["run"]) / 1000,
-                    update / 1000);
-        std::printf("      %-44s %.1f s (median); the run / (UPDATE + summary) %.2fx (median)\n", "the day's summary rebuilt",
-                    median(runs()["summary"]) / 1000, median(runs()["over writes"]));
+        const double summary = median(runs()["summary"]), rates = median(runs()["rates"]), pricing = median(runs()["plain writes"]);
+        bench::printRatioGoal(what.constData(), median(runs()["over floor"]), 1.3, "its writes done plainly", median(runs()["run"]),
+                              rates + pricing + summary);
+        std::printf("      %-44s %.2f s, %.2f s, %.2f s (medians)\n", "floor: the day's slabs, rows, summary", rates / 1000,
+                    pricing / 1000, summary / 1000);
+        std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians), %.2fx (median)\n", "the run", median(runs()["run"]) / 1000,
+                    update / 1000, median(runs()["ratio"]));
+        std::printf("      %-44s %.2fx (median)\n", "the run / (UPDATE + summary)", median(runs()["over writes"]));
         if (!runs()["pricing"].empty())
             std::printf("      %-44s %.2fx  the UPDATE's median\n", "its pricing statement alone", median(runs()["pricing"]) / update);
     }

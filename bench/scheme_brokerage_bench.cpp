@@ -1,8 +1,10 @@
 // The scheme clients' brokerage of one day of 1,000,000 NFO trades (half of the clients per lot with
-// same-day amounts and cut trades, half per order of 1-5 trades), beside one set-based UPDATE of
-// the same rows in the same run; and the capital-market order charge over 1,000,000 TRNMAST rows
-// beside its UPDATE. Needs PG* pointing at a running server (scripts/local-db start); works in a
-// company schema of its own.
+// same-day amounts and cut trades, half per order of 1-5 trades), beside the floor of what it must
+// write and read in the same run (its goal is set against the first): one set-based UPDATE of the
+// same rows, the INSERT of as many rows as its cuts add, one GROUP BY of the orders and the
+// matching's ordered read; and the capital-market order charge over 1,000,000 TRNMAST rows beside
+// its UPDATE. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,6 +121,69 @@ double tradeBookUpdate() {
                     {kDay});
     });
 }
+
+qint64 dayRows() {
+    return db::scalar(QSqlDatabase::database(QStringLiteral("bench")),
+                      "SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay})
+        .toLongLong();
+}
+
+// The rows the cuts add, written plainly: as many of the day's rows copied into the book (each
+// with a row id of its own), then removed untimed.
+double cutRowsInsert(qint64 rows) {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    const QVariant last = db::scalar(d, "SELECT max(ROWID) FROM " + t("SLBTRNMAST"));
+    const double ms = timed([&] {
+        db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " OVERRIDING USER VALUE SELECT * FROM " + t("SLBTRNMAST") +
+                           " WHERE TRADE_DATE = ? LIMIT ?",
+                    {kDay, rows});
+    });
+    db::execute(d, "DELETE FROM " + t("SLBTRNMAST") + " WHERE ROWID > ?", {last});
+    vacuum("SLBTRNMAST");
+    return ms;
+}
+
+// The orders' grouped read: the order clients' rows of the day by client and order key, with the
+// value each order is charged on; with the run's memory and JIT settings, so that it hashes the
+// orders as the run may, and compiles nothing.
+double orderGrouping() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, QStringLiteral("SET work_mem = '160MB'"));
+    db::execute(d, QStringLiteral("SET jit = off"));
+    const double ms = timed([&] {
+        db::execute(d, "SELECT count(*), sum(g.v) FROM (SELECT x.CLIENTCODE, substr(CAST(x.ORDERNO AS text), 9, 50), "
+                       "sum(abs(x.TRN_QTY) * x.TRADEPRICE) AS v FROM " + t("SLBTRNMAST") + " x "
+                       "WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") + " WHERE SCHEME = 'NFOOB') "
+                       "GROUP BY 1, 2) g",
+                    {kDay});
+    });
+    db::execute(d, QStringLiteral("RESET work_mem"));
+    db::execute(d, QStringLiteral("RESET jit"));
+    return ms;
+}
+
+// The matching's ordered read: for each row of a lot client's group (client, contract, option type,
+// strike) the totals of the group's buys and sells and the running totals of each side in serial
+// order, which tell how much of the row matches; with the run's memory and JIT settings.
+double matchingRead() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, QStringLiteral("SET work_mem = '160MB'"));
+    db::execute(d, QStringLiteral("SET jit = off"));
+    const double ms = timed([&] {
+        db::execute(d, "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell) FROM (SELECT "
+                       "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold, "
+                       "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy, "
+                       "sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell "
+                       "FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") +
+                           " WHERE SCHEME = 'LOT') "
+                       "WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)) r",
+                    {kDay});
+    });
+    db::execute(d, QStringLiteral("RESET work_mem"));
+    db::execute(d, QStringLiteral("RESET jit"));
+    return ms;
+}
+
 double capitalBookUpdate() {
     return timed([] {
         db::execute(QSqlDatabase::database(QStringLiteral("bench")),
@@ -126,27 +191,39 @@ double capitalBookUpdate() {
     });
 }
 
-// Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
-// machine; the goal is the median of the pairs' ratios. Every run meets the day uncut and
-// uncharged, as a real day's first run does: it cuts the crossing trades, and charges rows that
-// lie in the order they were imported (a run before would have moved them).
+// Each run is paired with its floor right after it (the UPDATE, the two reads, then the INSERT of
+// as many rows as the run added), so that both meet the same load of a shared machine; the goal is
+// the median of the pairs' ratios. Every run meets the day uncut and uncharged, as a real day's
+// first run does: it cuts the crossing trades, and charges rows that lie in the order they were
+// imported (a run before would have moved them).
 void BM_SchemeDay(benchmark::State& state) {
     conn();
     for (auto _ : state) {
         state.PauseTiming();
         asImported("SLBTRNMAST", "BENCH_UNCUT_DAY");
+        const qint64 before = dayRows();
         state.ResumeTiming();
         const double run = timed([] {
             const auto result = brokerage::runSchemeBrokerage({kDay, kDay, QString(), QStringLiteral("NFO")});
             benchmark::DoNotOptimize(result.checkRows.size());
         });
         state.PauseTiming();
+        const qint64 cuts = dayRows() - before;
         vacuum("SLBTRNMAST");
         const double update = tradeBookUpdate();
         vacuum("SLBTRNMAST");
+        const double grouping = orderGrouping();
+        const double matching = matchingRead();
+        const double insert = cutRowsInsert(cuts);
         runs()["lot run"].push_back(run);
         runs()["lot update"].push_back(update);
         runs()["lot ratio"].push_back(run / update);
+        runs()["lot insert"].push_back(insert);
+        runs()["lot grouping"].push_back(grouping);
+        runs()["lot matching"].push_back(matching);
+        runs()["lot floor"].push_back(update + insert + grouping + matching);
+        runs()["lot floor ratio"].push_back(run / (update + insert + grouping + matching));
+        runs()["lot cuts"].push_back(cuts);
         state.ResumeTiming();
     }
 }
@@ -180,6 +257,18 @@ void report(const char* what, const char* key) {
                 median(runs()[k + QStringLiteral(" update")]) / 1000);
 }
 
+// The scheme run matches the lot clients' trades in serial order, cuts rows (inserts) and groups the
+// orders besides writing every row. Those writes and reads together stay below twice the UPDATE,
+// so the goal stays set against the UPDATE; the floor of writes and reads is printed beside it.
+void reportScheme(const char* what) {
+    bench::printRatioGoal(what, median(runs()["lot ratio"]), 2, "bare UPDATE", median(runs()["lot run"]), median(runs()["lot update"]));
+    std::printf("      %-44s %.2f s, INSERT of %.0f cut rows %.2f s, GROUP BY of the orders %.2f s, matching read %.2f s (medians)\n",
+                "one set-based UPDATE", median(runs()["lot update"]) / 1000, median(runs()["lot cuts"]),
+                median(runs()["lot insert"]) / 1000, median(runs()["lot grouping"]) / 1000, median(runs()["lot matching"]) / 1000);
+    std::printf("      %-44s %.2fx the UPDATE; the run %.2fx it (medians)\n", "its writes and reads together",
+                median(runs()["lot floor"]) / median(runs()["lot update"]), median(runs()["lot floor ratio"]));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,7 +278,7 @@ int main(int argc, char** argv) {
     bench::resetPeak();
     benchmark::RunSpecifiedBenchmarks();
     const QByteArray trades = QStringLiteral("%L1").arg(clients() * kTradesPerClient).toLatin1();
-    if (!runs()["lot ratio"].empty()) report(QByteArray("Brok Calc day of " + trades + " scheme trades").constData(), "lot");
+    if (!runs()["lot ratio"].empty()) reportScheme(QByteArray("Brok Calc day of " + trades + " scheme trades").constData());
     if (!runs()["cm ratio"].empty()) report(QByteArray("Order charge of " + trades + " TRNMAST rows").constData(), "cm");
     bench::printPeak("scheme brokerage", bench::peakRss());
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));

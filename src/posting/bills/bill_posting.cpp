@@ -242,13 +242,17 @@ QString taxDetailAccount(const PostingRun& run, const char* type) {
         .toString();
 }
 
-// The lot sizes of the exchange's contracts as one jsonb object by contract name (the first row of
-// a name by ROWID; an empty or zero size counts as 1); binds the exchange.
-QString lotSizes(const PostingRun& run) {
-    return QStringLiteral("SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (SELECT DISTINCT ON (CONTNAME) "
-                          "CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = ? "
-                          "AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID) c")
+// The lot sizes of the exchange's contracts as rows (CONTNAME, lot), one by contract name (the
+// first row of a name by ROWID; an empty or zero size counts as 1); binds the exchange.
+QString lotSizeRows(const PostingRun& run) {
+    return QStringLiteral("SELECT DISTINCT ON (CONTNAME) CONTNAME, coalesce(nullif(LOTSIZE, 0), 1) AS lot FROM %1 "
+                          "WHERE coalesce(EXCHANGE, 'NFO') = ? AND CONTNAME IS NOT NULL ORDER BY CONTNAME, ROWID")
         .arg(run.t(QStringLiteral("CONTRACTS")));
+}
+
+// The same lot sizes as one jsonb object by contract name; binds the exchange.
+QString lotSizes(const PostingRun& run) {
+    return QStringLiteral("SELECT coalesce(jsonb_object_agg(c.CONTNAME, c.lot), '{}') AS lots FROM (%1) c").arg(lotSizeRows(run));
 }
 
 // The lot count of trade `x` by the lot sizes `lots` (NULL when its contract has none).
@@ -274,9 +278,16 @@ QString markedLotCountSum(const PostingRun& run) {
 // read that runs in parallel. The planner expects few of the day's trades to need marking and
 // prices reading them through the index as if they lay on every page of the book: on a book of a
 // few weeks it would read the whole book. Both go by the index.
-void markTrades(const PostingRun& run) {
+// When the day's groups (`groups`, read in this transaction) show every futures contract of the
+// day with its lot size, every trade to mark has one: the trades join the lot sizes by hash, which
+// costs less than a lookup in one object of them per trade. Otherwise (or with no groups) the one
+// lookup per trade, which also marks the futures trades of contracts without a lot size. The
+// groups are read whole, which the setting prices as if it cost the earth: without JIT, which
+// would then spend longer compiling the statement than it takes.
+void markTrades(const PostingRun& run, const QString& groups) {
     const QString trades = run.t(run.tradeTable);
-    const db::LocalSettings byDay(run.db, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
+    const db::LocalSettings byDay(run.db,
+                                  {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}, {QStringLiteral("jit"), QStringLiteral("off")}});
     if (!db::exists(run.db,
                     QStringLiteral("SELECT 1 FROM %1 x WHERE x.TRADE_DATE = ? AND (x.EXCHANGE = ? OR (x.EXCHANGE IS NULL AND ? = 'NFO')) "
                                    "AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
@@ -284,14 +295,27 @@ void markTrades(const PostingRun& run) {
                         .arg(trades),
                     {run.day, run.exchange, run.exchange, run.client, run.client}))
         return;
+    const QString marks = QStringLiteral("POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END");
+    const QString ofDay = QStringLiteral(
+        "x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?)");
+    // The groups hold every trade of the day this marks (and, for NFO, those of a blank exchange):
+    // none of their futures contracts without a lot size, no trade to mark without one. Nothing is
+    // written when one is, and the lookup below marks the day instead.
+    if (!groups.isEmpty() &&
+        db::execute(run.db,
+                    QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / l.lot), %2 FROM (%3) l "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM %4 g WHERE g.INSTRUMENT_TYPE LIKE 'FUT%' "
+                                   "AND NOT EXISTS (SELECT 1 FROM (%3) c WHERE c.CONTNAME = g.SECURITYNAME)) "
+                                   "AND %5 AND l.CONTNAME = x.SECURITYNAME "
+                                   "AND (x.FO_UNIT IS NULL OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                        .arg(trades, marks, lotSizeRows(run), groups, ofDay),
+                    {run.exchange, run.exchange, run.day, run.exchange, run.client, run.client}) > 0)
+        return;
     db::execute(run.db,
-                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, %2), "
-                               "POSTINGFLAG = CASE WHEN x.INSTRUMENT_TYPE LIKE 'FUT%' THEN 'Y' ELSE x.POSTINGFLAG END "
-                               "FROM (%3) k "
-                               "WHERE x.TRADE_DATE = ? AND coalesce(x.EXCHANGE, 'NFO') = ? AND (coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?) "
+                QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, %2), %4 FROM (%3) k WHERE %5 "
                                "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
                                "OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                    .arg(trades, lotCount(QStringLiteral("x"), QStringLiteral("k.lots")), lotSizes(run)),
+                    .arg(trades, lotCount(QStringLiteral("x"), QStringLiteral("k.lots")), lotSizes(run), marks, ofDay),
                 {run.exchange, run.day, run.exchange, run.client, run.client});
 }
 
@@ -554,7 +578,9 @@ DayFacts readDayFacts(const PostingRun& run) {
         f.positions = db::decimalFromText(r.text(2));
         f.unrated = r.value(3).toBool();
     };
-    common::readReport(run.db, read, {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}});
+    // The day's groups read by four workers besides the leader rather than the server's default two.
+    common::readReport(run.db, read,
+                       {{QStringLiteral("enable_seqscan"), QStringLiteral("off")}, {QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("4")}});
     return f;
 }
 
@@ -713,7 +739,7 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
         const QString groups = makeBills(run, params, expiryDay);
         result.uncharged = unchargedTaxes(
             run, params, taxes::GetExchangeServiceTaxRateOn(run.day.toString(QStringLiteral("dd-MM-yyyy")), run.db, run.exchange));
-        markTrades(run);
+        markTrades(run, groups);
         if (!req.custodian) postLedger(run, readLedgerAccounts(run));
         result.brokerageAccountMissing = !completion(run, groups);
         if (!req.inRange) moveAutomaticLock(run.exchange, run.day);

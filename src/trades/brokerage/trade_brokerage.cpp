@@ -116,7 +116,8 @@ const char* const kKeyPricing =
 
 // The priced values of row x of key kk (brokround, brokrecal, brokold, brok, net), step by step;
 // {CUR_BROK} and {CUR_RECAL} are the row's brokerage and mark before pricing. Each step is fenced
-// so that it is computed once per row.
+// so that it is computed once per row. The settings of the run ({RNDUP}, the cap) stand where they
+// are used, so that the planner drops the branches they rule out, and the round-up with them.
 const char* const kRowPricing =
     "SELECT CASE WHEN f.over THEN abs(f.cap / f.q) ELSE f.br END AS brokround,\n"
     "       CASE WHEN f.found THEN 'Y' ELSE f.cur_recal END AS brokrecal,\n"
@@ -132,15 +133,15 @@ const char* const kRowPricing =
     "            WHEN f.flag = 'N' THEN f.tp\n"
     "            WHEN f.flag NOT IN ('C', 'P') THEN f.cur_net\n"
     "            WHEN f.lotmin THEN f.tp\n"
-    "            WHEN f.rndup THEN {o}.round_half_even(f.tp + f.sgn * f.u, 4)\n"
-    "            ELSE f.tp + f.sgn * f.br END AS net\n"
+    "            WHEN {RNDUP} THEN {o}.round_half_even(CASE WHEN f.pos THEN f.tp + f.u ELSE f.tp - f.u END, 4)\n"
+    "            WHEN f.pos THEN f.tp + f.br ELSE f.tp - f.br END AS net\n"
     // The amount before the option cap, and the cap where it applies.
     "FROM (SELECT g.*, coalesce(g.amt0 > g.cap, false) AS over FROM (\n"
-    " SELECT e.*, CASE WHEN e.rndup THEN {o}.round_half_even(abs(e.q) * e.u, 2) ELSE round(abs(e.q) * e.br, 2) END AS amt0,\n"
-    "        CASE WHEN e.capon AND e.has AND e.flag <> 'N' AND NOT e.lotmin AND e.cont LIKE 'OPT%'\n"
+    " SELECT e.*, CASE WHEN {RNDUP} THEN {o}.round_half_even(abs(e.q) * e.u, 2) ELSE round(abs(e.q) * e.br, 2) END AS amt0,\n"
+    "        CASE WHEN CAST(:capon AS boolean) AND e.has AND e.flag <> 'N' AND NOT e.lotmin AND e.cont LIKE 'OPT%'\n"
     "             THEN greatest(round(abs(e.q) * e.tp * 2.5 / 100, 2), round(abs(e.q) / e.glot * 100, 2)) END AS cap FROM (\n"
     "  SELECT c.*, round(c.rr, c.d) AS br, CASE WHEN c.rr = trunc(c.rr, 2) THEN c.rr ELSE trunc(c.rr, 2) + 0.01 END AS u,\n"
-    "         CASE WHEN (c.flag = 'P') = (c.q < 0) THEN 1 ELSE -1 END AS sgn FROM (\n"
+    "         (c.flag = 'P') = (c.q < 0) AS pos FROM (\n"
     // Rate per unit and which minimum applied.
     "   SELECT b.*, CASE WHEN NOT b.found THEN 0 WHEN b.unitmin THEN b.fixmin WHEN b.lotmin THEN b.fixmin / b.lot\n"
     "                    ELSE b.base END AS rr,\n"
@@ -148,8 +149,9 @@ const char* const kRowPricing =
     "    SELECT a.*, coalesce(a.found AND a.broktype = 'Value' AND a.base < a.fixmin, false) AS unitmin,\n"
     "           coalesce(CASE WHEN a.found AND a.broktype <> 'Value' THEN a.base < a.fixmin / a.lot END, false) AS lotmin FROM (\n"
     "     SELECT x.TRN_QTY AS q, x.TRADEPRICE AS tp, x.SECURITYNAME AS cont, kk.glot, kk.lot, kk.found, kk.fixmin, kk.broktype,\n"
-    "            kk.flag, kk.dec, kk.has, coalesce(CAST(:netrnd AS varchar), 'N') <> 'N' AS rndup, CAST(:capon AS boolean) AS capon,\n"
-    "            (x.TRADEPRICE + CASE WHEN kk.strikeflag = 'Y' THEN x.STRIKEPRICE ELSE 0 END) * kk.fixedbrok / 100 AS base,\n"
+    "            kk.flag, kk.dec, kk.has,\n"
+    "            CASE WHEN kk.strikeflag = 'Y' THEN (x.TRADEPRICE + x.STRIKEPRICE) * kk.fixedbrok / 100\n"
+    "                 ELSE x.TRADEPRICE * kk.fixedbrok / 100 END AS base,\n"
     "            {CUR_BROK} AS cur_brok, x.NETPRICE AS cur_net, {CUR_RECAL} AS cur_recal, x.TRN_BROKOLD AS cur_old\n"
     "     OFFSET 0) a OFFSET 0) b OFFSET 0) c OFFSET 0) e OFFSET 0) g OFFSET 0) f";
 
@@ -180,6 +182,7 @@ std::pair<QString, QVariantList> named(const QString& text, const QVariantMap& v
 // sees the day as it is.
 QString narrowedText(QString text, const Scope& s) {
     text.replace(QStringLiteral("{ROWPRICING}"), QLatin1String(kRowPricing));
+    text.replace(QStringLiteral("{RNDUP}"), QStringLiteral("coalesce(CAST(:netrnd AS varchar), 'N') <> 'N'"));
     text.replace(QStringLiteral("{SCHEMECOVERS}"), schemeCovers(QStringLiteral("CAST(:scheme1 AS varchar), CAST(:scheme2 AS varchar)"),
                                                                 QStringLiteral("CAST(:day AS date)")));
     text.replace(QStringLiteral("{CUR_BROK}"), QStringLiteral("x.TRN_BROK"));

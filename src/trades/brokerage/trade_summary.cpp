@@ -53,9 +53,11 @@ QStringList tradeSummaryGroupKeys(SummaryOf kind) {
     return keys;
 }
 
+// The value is written as the bills' day sums write their signed value (TRN_QTY * TRADEPRICE): the
+// server then sums it once for both when they share a grouping.
 QStringList tradeSummaryGroupSums(const QString& lotCountSum) {
     return {lotCountSum + QStringLiteral(" AS SUMMARY_FO_UNIT"), QStringLiteral("sum(TRN_QTY) AS SUMMARY_QTY"),
-            QStringLiteral("sum(TRADEPRICE * TRN_QTY) AS SUMMARY_VALUE"), QStringLiteral("sum(NETPRICE * TRN_QTY) AS SUMMARY_NET_VALUE"),
+            QStringLiteral("sum(TRN_QTY * TRADEPRICE) AS SUMMARY_VALUE"), QStringLiteral("sum(NETPRICE * TRN_QTY) AS SUMMARY_NET_VALUE"),
             QStringLiteral("sum(TRN_BROK) AS SUMMARY_BROK")};
 }
 

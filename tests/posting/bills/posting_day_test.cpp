@@ -199,6 +199,20 @@ TEST_F(PostingDay, SummaryLotCountsAreTheSumsOfTheLotCountsWritten) {
     EXPECT_EQ(summary(), posted);
 }
 
+TEST_F(PostingDay, FuturesOfAContractWithoutLotSizeAreMarkedPosted) {
+    // Every other contract of the day has its lot size: the trades of the one without take the
+    // posting flag and no lot count, the others both.
+    const QDate noLot{2027, 2, 24};
+    trade({"C2", 5, "10.00", "1", kDay, {}, noLot});
+    price(kDay, "10.50", "FUTSTKINFY24FEB2027");
+    bills::PostingRequest r = request();
+    r.checkPositions = false;
+    ASSERT_EQ(post(r).kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT CLIENTCODE, TRN_QTY::text, coalesce(FO_UNIT::text, '-'), coalesce(POSTINGFLAG, '-') FROM " + t("SLBTRNMAST") +
+                   " ORDER BY 1, 2"),
+              QStringList({"C1|-100|-5.00|Y", "C2|-40|-2.00|Y", "C2|100|5.00|Y", "C2|5|-|Y", "M1|40|2.00|Y"}));
+}
+
 TEST_F(PostingDay, PostingAgainMarksTradesAddedSince) {
     ASSERT_EQ(post().kind, DayResult::Posted);
     trade({"C1", -20, "10.00", "2"});
