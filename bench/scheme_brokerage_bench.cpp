@@ -143,45 +143,39 @@ double cutRowsInsert(qint64 rows) {
     return ms;
 }
 
-// The orders' grouped read: the order clients' rows of the day by client and order key, with the
-// value each order is charged on; with the run's memory and JIT settings, so that it hashes the
-// orders as the run may, and compiles nothing.
-double orderGrouping() {
+// A read timed with the run's memory and JIT settings, so that it hashes as the run may and
+// compiles nothing.
+double readAsTheRun(const QString& sql) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
     db::execute(d, QStringLiteral("SET work_mem = '160MB'"));
     db::execute(d, QStringLiteral("SET jit = off"));
-    const double ms = timed([&] {
-        db::execute(d, "SELECT count(*), sum(g.v) FROM (SELECT x.CLIENTCODE, substr(CAST(x.ORDERNO AS text), 9, 50), "
-                       "sum(abs(x.TRN_QTY) * x.TRADEPRICE) AS v FROM " + t("SLBTRNMAST") + " x "
-                       "WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") + " WHERE SCHEME = 'NFOOB') "
-                       "GROUP BY 1, 2) g",
-                    {kDay});
-    });
+    const double ms = timed([&] { db::execute(d, sql, {kDay}); });
     db::execute(d, QStringLiteral("RESET work_mem"));
     db::execute(d, QStringLiteral("RESET jit"));
     return ms;
 }
 
+// The orders' grouped read: the order clients' rows of the day by client and order key, with the
+// value each order is charged on.
+double orderGrouping() {
+    return readAsTheRun("SELECT count(*), sum(g.v) FROM (SELECT x.CLIENTCODE, substr(CAST(x.ORDERNO AS text), 9, 50), "
+                        "sum(abs(x.TRN_QTY) * x.TRADEPRICE) AS v FROM " + t("SLBTRNMAST") + " x "
+                        "WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") + " WHERE SCHEME = 'NFOOB') "
+                        "GROUP BY 1, 2) g");
+}
+
 // The matching's ordered read: for each row of a lot client's group (client, contract, option type,
 // strike) the totals of the group's buys and sells and the running totals of each side in serial
-// order, which tell how much of the row matches; with the run's memory and JIT settings.
+// order, which tell how much of the row matches.
 double matchingRead() {
-    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    db::execute(d, QStringLiteral("SET work_mem = '160MB'"));
-    db::execute(d, QStringLiteral("SET jit = off"));
-    const double ms = timed([&] {
-        db::execute(d, "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell) FROM (SELECT "
-                       "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold, "
-                       "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy, "
-                       "sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell "
-                       "FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") +
-                           " WHERE SCHEME = 'LOT') "
-                       "WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)) r",
-                    {kDay});
-    });
-    db::execute(d, QStringLiteral("RESET work_mem"));
-    db::execute(d, QStringLiteral("RESET jit"));
-    return ms;
+    return readAsTheRun(
+        "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell) FROM (SELECT "
+        "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold, "
+        "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy, "
+        "sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell "
+        "FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") +
+        " WHERE SCHEME = 'LOT') "
+        "WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)) r");
 }
 
 double capitalBookUpdate() {
