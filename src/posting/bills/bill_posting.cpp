@@ -495,7 +495,11 @@ void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
                             "LEFT JOIN (SELECT SH_SYMBOL, min(SH_CODE) AS SH_CODE, min(ISINCODE) AS ISINCODE, count(*) AS n FROM %2 "
                             "WHERE SH_SERIES = 'EQ' GROUP BY SH_SYMBOL) h ON h.SH_SYMBOL = g.SYMBOL")
                             .arg(settlements, scrips);
-        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups, lookups);
+        // Compiling the statement would take about as long as the statement itself.
+        {
+            const db::LocalSettings interpreted(run.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
+            brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups, lookups);
+        }
         taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
     }
     removeLegs(run, QString());
