@@ -439,16 +439,21 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
                                .arg(st("STAX_FONSETAX", "Y", "NSETAX", "r.tn"), st("RSTAX_FOSTAMP", "Y", "STAMP", "r.ts"),
                                     st("FOTAX1APPL", "N", "TAX1", "r.t1"), st("FOTAX2APPL", "N", "TAX2", "r.t2"),
                                     st("FO_TAX3", "N", "TAX3", "r.t3"), bills, rates, fixes, run.billFilter());
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 b SET STAX_NSETAX = v.sn, STAX_STAMP = v.ss, STAX_TAX1 = v.s1, STAX_TAX2 = v.s2, STAX_TAX3 = v.s3, "
-                               "STAX = coalesce(b.STAX_BROK, 0) + round(v.sn, 2) + round(v.ss, 2) + round(v.s1, 2) + round(v.s2, 2) "
-                               "+ round(v.s3, 2) + round(v.smb, 2), "
-                               "NETAMT = round(coalesce(b.GROSSAMT, 0) - coalesce(b.BROK, 0) - coalesce(b.NSETAX, 0) - coalesce(b.STAX_BROK, 0) "
-                               "- round(v.sn, 2) - coalesce(b.STTAMT, 0) - coalesce(b.STAMP, 0) - coalesce(b.TAX1, 0) - coalesce(b.TAX2, 0) "
-                               "- coalesce(b.TAX3, 0) - round(v.ss, 2) - round(v.s1, 2) - round(v.s2, 2) - round(v.s3, 2) - round(v.mb, 2) "
-                               "- round(v.smb, 2), 2) FROM (%2) v WHERE b.BILLNO = v.BILLNO AND %3")
-                    .arg(bills, levies, run.billFilter()),
-                rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
+    {
+        // The planner cannot tell how many of the table's bills the day's filter keeps and, expecting a
+        // few, would look each bill and its client's settings up by index: they are joined by hash.
+        const db::LocalSettings hashed(run.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+        db::execute(run.db,
+                    QStringLiteral("UPDATE %1 b SET STAX_NSETAX = v.sn, STAX_STAMP = v.ss, STAX_TAX1 = v.s1, STAX_TAX2 = v.s2, STAX_TAX3 = v.s3, "
+                                   "STAX = coalesce(b.STAX_BROK, 0) + round(v.sn, 2) + round(v.ss, 2) + round(v.s1, 2) + round(v.s2, 2) "
+                                   "+ round(v.s3, 2) + round(v.smb, 2), "
+                                   "NETAMT = round(coalesce(b.GROSSAMT, 0) - coalesce(b.BROK, 0) - coalesce(b.NSETAX, 0) - coalesce(b.STAX_BROK, 0) "
+                                   "- round(v.sn, 2) - coalesce(b.STTAMT, 0) - coalesce(b.STAMP, 0) - coalesce(b.TAX1, 0) - coalesce(b.TAX2, 0) "
+                                   "- coalesce(b.TAX3, 0) - round(v.ss, 2) - round(v.s1, 2) - round(v.s2, 2) - round(v.s3, 2) - round(v.mb, 2) "
+                                   "- round(v.smb, 2), 2) FROM (%2) v WHERE b.BILLNO = v.BILLNO AND %3")
+                        .arg(bills, levies, run.billFilter()),
+                    rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
+    }
     taxes::ApplyGst(schema, run.day, run.client, run.billType, run.billTable, run.exchange);
     return groups;
 }
