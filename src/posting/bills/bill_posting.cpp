@@ -381,11 +381,16 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
     if (run.client.isEmpty()) {
         // The summary of the SLB trades is grouped again from the groups the bills are summed
         // from, so one pass over the day serves both.
-        if (run.tradeTable == QLatin1String("SLBTRNMAST"))
+        // The day is grouped by three workers besides the leader rather than the server's default
+        // two. With four the planner would hand every trade to the leader to group alone, which
+        // takes twice as long.
+        if (run.tradeTable == QLatin1String("SLBTRNMAST")) {
+            const db::LocalSettings workers(run.db, {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}});
             groups = taxes::fillDaySums(schema, in, exchange,
                                         {brokerage::tradeSummaryGroupKeys(brokerage::SummaryOf::BillPosting),
                                          brokerage::tradeSummaryGroupSums(markedLotCountSum(run)),
                                          {run.exchange, run.exchange}});
+        }
         taxes::MakeClientBills(schema, in, exchange, company, groups);
     } else {
         const taxes::BillContext c{schema, in, p};
