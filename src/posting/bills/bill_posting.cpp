@@ -381,11 +381,16 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
     if (run.client.isEmpty()) {
         // The summary of the SLB trades is grouped again from the groups the bills are summed
         // from, so one pass over the day serves both.
-        if (run.tradeTable == QLatin1String("SLBTRNMAST"))
+        // The day is grouped by three workers besides the leader rather than the server's default
+        // two. With four the planner would hand every trade to the leader to group alone, which
+        // takes twice as long.
+        if (run.tradeTable == QLatin1String("SLBTRNMAST")) {
+            const db::LocalSettings workers(run.db, {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")}});
             groups = taxes::fillDaySums(schema, in, exchange,
                                         {brokerage::tradeSummaryGroupKeys(brokerage::SummaryOf::BillPosting),
                                          brokerage::tradeSummaryGroupSums(markedLotCountSum(run)),
                                          {run.exchange, run.exchange}});
+        }
         taxes::MakeClientBills(schema, in, exchange, company, groups);
     } else {
         const taxes::BillContext c{schema, in, p};
@@ -439,16 +444,21 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
                                .arg(st("STAX_FONSETAX", "Y", "NSETAX", "r.tn"), st("RSTAX_FOSTAMP", "Y", "STAMP", "r.ts"),
                                     st("FOTAX1APPL", "N", "TAX1", "r.t1"), st("FOTAX2APPL", "N", "TAX2", "r.t2"),
                                     st("FO_TAX3", "N", "TAX3", "r.t3"), bills, rates, fixes, run.billFilter());
-    db::execute(run.db,
-                QStringLiteral("UPDATE %1 b SET STAX_NSETAX = v.sn, STAX_STAMP = v.ss, STAX_TAX1 = v.s1, STAX_TAX2 = v.s2, STAX_TAX3 = v.s3, "
-                               "STAX = coalesce(b.STAX_BROK, 0) + round(v.sn, 2) + round(v.ss, 2) + round(v.s1, 2) + round(v.s2, 2) "
-                               "+ round(v.s3, 2) + round(v.smb, 2), "
-                               "NETAMT = round(coalesce(b.GROSSAMT, 0) - coalesce(b.BROK, 0) - coalesce(b.NSETAX, 0) - coalesce(b.STAX_BROK, 0) "
-                               "- round(v.sn, 2) - coalesce(b.STTAMT, 0) - coalesce(b.STAMP, 0) - coalesce(b.TAX1, 0) - coalesce(b.TAX2, 0) "
-                               "- coalesce(b.TAX3, 0) - round(v.ss, 2) - round(v.s1, 2) - round(v.s2, 2) - round(v.s3, 2) - round(v.mb, 2) "
-                               "- round(v.smb, 2), 2) FROM (%2) v WHERE b.BILLNO = v.BILLNO AND %3")
-                    .arg(bills, levies, run.billFilter()),
-                rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
+    {
+        // The planner cannot tell how many of the table's bills the day's filter keeps and, expecting a
+        // few, would look each bill and its client's settings up by index: they are joined by hash.
+        const db::LocalSettings hashed(run.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+        db::execute(run.db,
+                    QStringLiteral("UPDATE %1 b SET STAX_NSETAX = v.sn, STAX_STAMP = v.ss, STAX_TAX1 = v.s1, STAX_TAX2 = v.s2, STAX_TAX3 = v.s3, "
+                                   "STAX = coalesce(b.STAX_BROK, 0) + round(v.sn, 2) + round(v.ss, 2) + round(v.s1, 2) + round(v.s2, 2) "
+                                   "+ round(v.s3, 2) + round(v.smb, 2), "
+                                   "NETAMT = round(coalesce(b.GROSSAMT, 0) - coalesce(b.BROK, 0) - coalesce(b.NSETAX, 0) - coalesce(b.STAX_BROK, 0) "
+                                   "- round(v.sn, 2) - coalesce(b.STTAMT, 0) - coalesce(b.STAMP, 0) - coalesce(b.TAX1, 0) - coalesce(b.TAX2, 0) "
+                                   "- coalesce(b.TAX3, 0) - round(v.ss, 2) - round(v.s1, 2) - round(v.s2, 2) - round(v.s3, 2) - round(v.mb, 2) "
+                                   "- round(v.smb, 2), 2) FROM (%2) v WHERE b.BILLNO = v.BILLNO AND %3")
+                        .arg(bills, levies, run.billFilter()),
+                    rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
+    }
     taxes::ApplyGst(schema, run.day, run.client, run.billType, run.billTable, run.exchange);
     return groups;
 }
@@ -495,7 +505,11 @@ void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
                             "LEFT JOIN (SELECT SH_SYMBOL, min(SH_CODE) AS SH_CODE, min(ISINCODE) AS ISINCODE, count(*) AS n FROM %2 "
                             "WHERE SH_SERIES = 'EQ' GROUP BY SH_SYMBOL) h ON h.SH_SYMBOL = g.SYMBOL")
                             .arg(settlements, scrips);
-        brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups, lookups);
+        // Compiling the statement would take about as long as the statement itself.
+        {
+            const db::LocalSettings interpreted(run.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
+            brokerage::rebuildTradeSummaryFrom(brokerage::SummaryOf::BillPosting, run.day, run.exchange, groups, lookups);
+        }
         taxes::dropDaySums(taxes::Schema{run.db, run.owner}, groups);
     }
     removeLegs(run, QString());
@@ -503,7 +517,9 @@ void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
         db::scalar(run.db, QStringLiteral("SELECT DPID_SLB FROM %1 LIMIT 1").arg(run.t(QStringLiteral("PARA")))).toString();
     // First legs on the posting date under the SLB settlement, return legs on the expiry date under
     // the return settlement; the pool is the broker's own clearing-member code. A leg already
-    // scrolled is not written again.
+    // scrolled is not written again. The legs are numbered by leg, pool and client, the leg and
+    // pool sorted as one key: sorting on the two, which split the legs into four runs, takes
+    // twice as long.
     const QString legs = QStringLiteral(
         "INSERT INTO %1 (DDATE, CLIENTCD, SCRIPCD, DEBIT, CREDIT, DPCODE, CONTROLNO, TRXTYPE, SETTNO, TRDATE, ISINCODE, ROWSOURCE)\n"
         "SELECT l.DDATE, l.CLIENTCD, l.SCRIPCD, l.DEBIT, l.CREDIT, CAST(? AS varchar), nextval('%2'), l.TRXTYPE, l.SETTNO, l.TRDATE, "
@@ -521,7 +537,7 @@ void writeSummaryAndLegs(const PostingRun& run, const QString& groups) {
         "WHERE NOT EXISTS (SELECT 1 FROM %1 d WHERE d.SCROLLDATE IS NOT NULL AND d.ROWSOURCE = ? AND d.DDATE = l.DDATE\n"
         "  AND d.CLIENTCD = l.CLIENTCD AND d.SCRIPCD IS NOT DISTINCT FROM l.SCRIPCD AND d.SETTNO IS NOT DISTINCT FROM l.SETTNO\n"
         "  AND d.TRDATE IS NOT DISTINCT FROM l.TRDATE AND d.DEBIT = l.DEBIT AND d.CREDIT = l.CREDIT AND d.TRXTYPE = l.TRXTYPE)\n"
-        "ORDER BY l.leg, l.pool, l.CLIENTCODE");
+        "ORDER BY l.leg * 2 + CAST(l.pool AS integer), l.CLIENTCODE");
     db::execute(run.db,
                 legs.arg(run.t(QStringLiteral("DEMATLGR")), run.owner.toLower() + QStringLiteral(".sysdbsequence"), summary, ofDay,
                          run.t(QStringLiteral("PARA_FIXES"))),
