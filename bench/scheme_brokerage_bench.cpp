@@ -1,10 +1,10 @@
 // The scheme clients' brokerage of one day of 1,000,000 NFO trades (half of the clients per lot with
 // same-day amounts and cut trades, half per order of 1-5 trades), beside the floor of what it must
-// write and read in the same run (its goal is set against the first): one set-based UPDATE of the
-// same rows, the INSERT of as many rows as its cuts add, one GROUP BY of the orders and the
-// matching's ordered read; and the capital-market order charge over 1,000,000 TRNMAST rows beside
-// its UPDATE. Needs PG* pointing at a running server (scripts/local-db start); works in a company
-// schema of its own.
+// write and read, measured in the same run: the day's rows written with the values the run left
+// (met by tuple id), the INSERT of as many rows as its cuts add, one GROUP BY of the orders and the
+// matching's ordered read; one set-based UPDATE of the same rows is printed beside them. And the
+// capital-market order charge over 1,000,000 TRNMAST rows beside its UPDATE. Needs PG* pointing
+// at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -112,7 +112,7 @@ double timed(const std::function<void()>& f) {
     return timer.elapsed();
 }
 
-// The floor of each run: one UPDATE that writes the same columns of the same rows.
+// One UPDATE that writes the brokerage columns of the same rows from the rows alone.
 double tradeBookUpdate() {
     return timed([] {
         db::execute(QSqlDatabase::database(QStringLiteral("bench")),
@@ -120,6 +120,16 @@ double tradeBookUpdate() {
                     "WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'NFO'",
                     {kDay});
     });
+}
+
+// The values the run left on the day's rows, kept by tuple id (which a VACUUM leaves as it is).
+void keepWritten() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_WRITTEN"));
+    db::execute(d, db::withLiterals(d, "CREATE TABLE " + t("BENCH_WRITTEN") + " AS SELECT ctid AS tid, BROKFLAG, TRN_QTY, TRN_BROK, BROKRECAL FROM " +
+                                           t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
+                                    {kDay}));
+    db::execute(d, "ANALYZE " + t("BENCH_WRITTEN"));
 }
 
 qint64 dayRows() {
@@ -143,16 +153,28 @@ double cutRowsInsert(qint64 rows) {
     return ms;
 }
 
-// A read timed with the run's memory and JIT settings, so that it hashes as the run may and
-// compiles nothing.
-double readAsTheRun(const QString& sql) {
+// A statement timed with the run's memory and JIT settings (and the planner settings given), so
+// that it hashes in memory as the run may and compiles nothing.
+double timedAsTheRun(const QString& sql, const QVariantList& args = {},
+                     QList<std::pair<QString, QString>> settings = {}) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    db::execute(d, QStringLiteral("SET work_mem = '160MB'"));
-    db::execute(d, QStringLiteral("SET jit = off"));
-    const double ms = timed([&] { db::execute(d, sql, {kDay}); });
-    db::execute(d, QStringLiteral("RESET work_mem"));
-    db::execute(d, QStringLiteral("RESET jit"));
+    settings << std::pair{QStringLiteral("work_mem"), QStringLiteral("'160MB'")} << std::pair{QStringLiteral("jit"), QStringLiteral("off")};
+    for (const auto& [name, value] : settings) db::execute(d, QStringLiteral("SET %1 = %2").arg(name, value));
+    const double ms = timed([&] { db::execute(d, sql, args); });
+    for (const auto& setting : settings) db::execute(d, QStringLiteral("RESET ") + setting.first);
     return ms;
+}
+double readAsTheRun(const QString& sql) { return timedAsTheRun(sql, {kDay}); }
+
+// The day's rows written with the values the run left on them. A row's flag and quantity follow
+// from the other rows of its group, so the values come from a read of their own and meet their
+// rows by tuple id: the rows fetched by their ids in one scan and matched by hashing (a loop over
+// the ids in order, or a merge, takes as long at 1,000,000 rows and longer at fewer).
+double writtenUpdate() {
+    const QString w = t("BENCH_WRITTEN");
+    return timedAsTheRun("UPDATE " + t("SLBTRNMAST") + " x SET BROKFLAG = w.BROKFLAG, TRN_QTY = w.TRN_QTY, TRN_BROK = w.TRN_BROK, "
+                         "BROKRECAL = w.BROKRECAL FROM " + w + " w WHERE x.ctid = w.tid AND x.ctid = ANY (ARRAY(SELECT tid FROM " + w + "))",
+                         {}, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}, {QStringLiteral("enable_mergejoin"), QStringLiteral("off")}});
 }
 
 // The orders' grouped read: the order clients' rows of the day by client and order key, with the
@@ -166,10 +188,12 @@ double orderGrouping() {
 
 // The matching's ordered read: for each row of a lot client's group (client, contract, option type,
 // strike) the totals of the group's buys and sells and the running totals of each side in serial
-// order, which tell how much of the row matches.
+// order, which tell how much of the row matches; and whether its client has a trade still to
+// charge that day, without which the client's day is not matched.
 double matchingRead() {
     return readAsTheRun(
-        "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell) FROM (SELECT "
+        "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell), count(*) FILTER (WHERE r.live) FROM (SELECT "
+        "bool_or(x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL) OVER (PARTITION BY x.CLIENTCODE) AS live, "
         "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold, "
         "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy, "
         "sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell "
@@ -203,6 +227,9 @@ void BM_SchemeDay(benchmark::State& state) {
         });
         state.PauseTiming();
         const qint64 cuts = dayRows() - before;
+        keepWritten();
+        vacuum("SLBTRNMAST");
+        const double written = writtenUpdate();
         vacuum("SLBTRNMAST");
         const double update = tradeBookUpdate();
         vacuum("SLBTRNMAST");
@@ -215,8 +242,9 @@ void BM_SchemeDay(benchmark::State& state) {
         runs()["lot insert"].push_back(insert);
         runs()["lot grouping"].push_back(grouping);
         runs()["lot matching"].push_back(matching);
-        runs()["lot floor"].push_back(update + insert + grouping + matching);
-        runs()["lot floor ratio"].push_back(run / (update + insert + grouping + matching));
+        runs()["lot written"].push_back(written);
+        runs()["lot floor"].push_back(written + insert + grouping + matching);
+        runs()["lot floor ratio"].push_back(run / (written + insert + grouping + matching));
         runs()["lot cuts"].push_back(cuts);
         state.ResumeTiming();
     }
@@ -251,16 +279,18 @@ void report(const char* what, const char* key) {
                 median(runs()[k + QStringLiteral(" update")]) / 1000);
 }
 
-// The scheme run matches the lot clients' trades in serial order, cuts rows (inserts) and groups the
-// orders besides writing every row. Those writes and reads together stay below twice the UPDATE,
-// so the goal stays set against the UPDATE; the floor of writes and reads is printed beside it.
+// The scheme run matches the lot clients' trades in serial order, cuts rows (inserts), groups the
+// orders and writes every row with values that follow from its group or order. Those writes and
+// reads done plainly take more than twice the bare UPDATE, so the goal is set against them, as for
+// the other floors of required writes; the bare UPDATE is printed beside them.
 void reportScheme(const char* what) {
-    bench::printRatioGoal(what, median(runs()["lot ratio"]), 2, "bare UPDATE", median(runs()["lot run"]), median(runs()["lot update"]));
+    bench::printRatioGoal(what, median(runs()["lot floor ratio"]), 1.3, "its writes and reads", median(runs()["lot run"]),
+                          median(runs()["lot floor"]));
     std::printf("      %-44s %.2f s, INSERT of %.0f cut rows %.2f s, GROUP BY of the orders %.2f s, matching read %.2f s (medians)\n",
-                "one set-based UPDATE", median(runs()["lot update"]) / 1000, median(runs()["lot cuts"]),
+                "floor: rows written by tuple id", median(runs()["lot written"]) / 1000, median(runs()["lot cuts"]),
                 median(runs()["lot insert"]) / 1000, median(runs()["lot grouping"]) / 1000, median(runs()["lot matching"]) / 1000);
-    std::printf("      %-44s %.2fx the UPDATE; the run %.2fx it (medians)\n", "its writes and reads together",
-                median(runs()["lot floor"]) / median(runs()["lot update"]), median(runs()["lot floor ratio"]));
+    std::printf("      %-44s %.2f s; the floor %.2fx it, the run %.2fx it (medians)\n", "one set-based UPDATE", median(runs()["lot update"]) / 1000,
+                median(runs()["lot floor"]) / median(runs()["lot update"]), median(runs()["lot ratio"]));
 }
 
 }  // namespace

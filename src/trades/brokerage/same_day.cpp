@@ -11,9 +11,9 @@ namespace {
 // Per row of the scope: the side totals of its group and the running total of its side in serial
 // order; then its flag, its cut quantity and the rest to insert. The windows read straight into
 // m (r is not stored on its own), and they add whole quantities as bigint, which is exact for
-// TRN_QTY (numeric(9)) and cheaper than numeric additions. m is kept in the order its rows lie
-// (tuple id), so a plan that loops over it meets them by tuple id page after page, without a
-// second read of the day.
+// TRN_QTY (numeric(9)) and cheaper than numeric additions. The writes fetch m's rows by their
+// tuple ids in one scan, in the order they lie, and meet m by hashing, without a second read of
+// the day; the cut rows are written apart, as only they hand back what their rests copy.
 const char* const kMatch =
     "r AS (\n"
     "  SELECT x.ctid AS tid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
@@ -37,13 +37,17 @@ const char* const kMatch =
     "                     ELSE coalesce(s.base, 'NN') END AS flag,\n"
     "         CASE WHEN s.inmatch AND s.matching AND s.larger AND s.run - abs(s.q) < s.other AND s.run > s.other\n"
     "              THEN sign(s.q) * (s.run - s.other) END AS rest{MCARRY}\n"
-    "  FROM s ORDER BY s.tid),\n"
+    "  FROM s),\n"
+    "w AS (\n"
+    "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag{SETS}\n"
+    "  FROM m WHERE x.ctid = m.tid AND x.ctid = ANY (ARRAY(SELECT m.tid FROM m WHERE m.rest IS NULL))\n"
+    "    AND m.rest IS NULL AND (x.BROKFLAG IS DISTINCT FROM m.flag{WRITTEN})),\n"
     "u AS (\n"
-    "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - coalesce(m.rest, 0){SETS}\n"
-    "  FROM m WHERE x.ctid = m.tid AND (x.BROKFLAG IS DISTINCT FROM m.flag OR m.rest IS NOT NULL{WRITTEN})\n"
-    "  RETURNING m.rest, {RETURNED}, CASE WHEN m.rest IS NOT NULL THEN {RESTBROK} END AS restbrok)\n"
+    "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - m.rest{CUTSETS}\n"
+    "  FROM m WHERE x.ctid = m.tid AND x.ctid = ANY (ARRAY(SELECT m.tid FROM m WHERE m.rest IS NOT NULL)) AND m.rest IS NOT NULL\n"
+    "  RETURNING m.rest, {RETURNED}, {RESTBROK} AS restbrok)\n"
     "INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
-    "SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u WHERE u.rest IS NOT NULL";
+    "SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u";
 
 // The columns a cut row's rest copies.
 const char* const kCopied =
@@ -71,6 +75,7 @@ void matchSameDay(const SameDayScope& scope) {
     if (scope.amount.isEmpty()) {
         text.replace(QStringLiteral("{RESTBROK}"), QStringLiteral("x.TRN_BROK"));
         text.replace(QStringLiteral("{SETS}"), QString());
+        text.replace(QStringLiteral("{CUTSETS}"), QString());
         text.replace(QStringLiteral("{WRITTEN}"), QString());
     } else {
         auto amount = [&](const QString& qty, const QString& flag) {
@@ -78,17 +83,20 @@ void matchSameDay(const SameDayScope& scope) {
         };
         text.replace(QStringLiteral("{RESTBROK}"),
                      QStringLiteral("CASE WHEN m.priced THEN %1 ELSE x.TRN_BROK END").arg(amount(QStringLiteral("m.rest"), QStringLiteral("'NN'"))));
-        text.replace(QStringLiteral("{SETS}"),
-                     QStringLiteral(",\n  TRN_BROK = CASE WHEN m.priced THEN %1 ELSE x.TRN_BROK END,\n"
-                                    "  BROKRECAL = CASE WHEN m.priced THEN 'Y' ELSE x.BROKRECAL END")
-                         .arg(amount(QStringLiteral("(x.TRN_QTY - coalesce(m.rest, 0))"), QStringLiteral("m.flag"))));
+        const auto sets = [&](const QString& qty) {
+            return QStringLiteral(",\n  TRN_BROK = CASE WHEN m.priced THEN %1 ELSE x.TRN_BROK END,\n"
+                                  "  BROKRECAL = CASE WHEN m.priced THEN 'Y' ELSE x.BROKRECAL END")
+                .arg(amount(qty, QStringLiteral("m.flag")));
+        };
+        text.replace(QStringLiteral("{SETS}"), sets(QStringLiteral("x.TRN_QTY")));
+        text.replace(QStringLiteral("{CUTSETS}"), sets(QStringLiteral("(x.TRN_QTY - m.rest)")));
         text.replace(QStringLiteral("{WRITTEN}"), QStringLiteral(" OR m.priced"));
     }
-    // The rows written hand back what their rests copy (the copied columns are not written), so
-    // the rests need no second read of the day; the other rows hand back nulls.
+    // The cut rows hand back what their rests copy (the copied columns are not written), so the
+    // rests need no second read of the day; the other rows are written apart and hand back nothing.
     QString returned;
     for (const QString& column : QString::fromLatin1(kCopied).split(QStringLiteral(", ")))
-        returned += QStringLiteral("%1CASE WHEN m.rest IS NOT NULL THEN x.%2 END AS %2").arg(returned.isEmpty() ? QString() : QStringLiteral(", "), column);
+        returned += QStringLiteral("%1x.%2").arg(returned.isEmpty() ? QString() : QStringLiteral(", "), column);
     text.replace(QStringLiteral("{RETURNED}"), returned);
     text.replace(QStringLiteral("{COPIED}"), QLatin1String(kCopied));
     text = (scope.ctes.isEmpty() ? QStringLiteral("WITH ") : QStringLiteral("WITH ") + scope.ctes + QStringLiteral(",\n")) + text;

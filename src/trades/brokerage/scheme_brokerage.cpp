@@ -118,9 +118,6 @@ void lotDay(const QDate& day, const QString& exchange, const SchemeKinds& k, con
                  {QStringLiteral("sd"), QStringLiteral("rt.sd")},
                  {QStringLiteral("amt"), QStringLiteral("rt.amt")}};
     s.amount = QStringLiteral("abs({QTY}) / m.lot * CASE WHEN {FLAG} = 'SD' AND m.sd IS NOT NULL THEN m.sd ELSE coalesce(m.amt, 0) END");
-    // The write loops over the matched rows to meet each by its tuple id (the day's rows still
-    // meet their clients and contracts by hashing).
-    const db::LocalSettings looped(con(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")}});
     matchSameDay(s);
 }
 
