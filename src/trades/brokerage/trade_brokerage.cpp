@@ -391,7 +391,14 @@ NormalDayOutcome recalculateNormalDay(const NormalSelection& n, bool chargeZeroS
         text.replace(QStringLiteral("{T}"), tbl("SLBTRNMAST"));
         return named(sqlText(text), v);
     };
-    sessionTable(QStringLiteral("recalc_day_keys"), dayText(QLatin1String(kDayKeyRows)));
+    {
+        // A day has few keys (a client's contracts) but the planner expects many more, and would
+        // group the whole day in one process rather than hand each process's keys to the leader:
+        // each of four processes groups its share of the day, the leader merges their keys.
+        const db::LocalSettings parallel(con(), {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("3")},
+                                                 {QStringLiteral("parallel_tuple_cost"), QStringLiteral("0.01")}});
+        sessionTable(QStringLiteral("recalc_day_keys"), dayText(QLatin1String(kDayKeyRows)));
+    }
     sessionTable(QStringLiteral("recalc_day_kk"), dayText(QLatin1String(kDayKeys) + QLatin1String(kNormalClients) + QLatin1String(kKeyPricing) +
                                                           QLatin1String(kDayPricedKeys)));
     const auto day = dayText(QLatin1String(kDayRun));
