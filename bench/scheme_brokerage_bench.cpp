@@ -153,16 +153,18 @@ double cutRowsInsert(qint64 rows) {
     return ms;
 }
 
-// A statement timed with the run's memory and JIT settings (and the planner settings given), so
-// that it hashes in memory as the run may and compiles nothing.
+// A statement timed, with its commit, in a transaction of the run's memory and JIT settings (and
+// the planner settings given), so that it hashes in memory as the run may and compiles nothing.
 double timedAsTheRun(const QString& sql, const QVariantList& args = {},
                      QList<std::pair<QString, QString>> settings = {}) {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    settings << std::pair{QStringLiteral("work_mem"), QStringLiteral("'160MB'")} << std::pair{QStringLiteral("jit"), QStringLiteral("off")};
-    for (const auto& [name, value] : settings) db::execute(d, QStringLiteral("SET %1 = %2").arg(name, value));
-    const double ms = timed([&] { db::execute(d, sql, args); });
-    for (const auto& setting : settings) db::execute(d, QStringLiteral("RESET ") + setting.first);
-    return ms;
+    settings << std::pair{QStringLiteral("work_mem"), QStringLiteral("160MB")} << std::pair{QStringLiteral("jit"), QStringLiteral("off")};
+    db::Transaction tx(d);
+    db::LocalSettings::untilTransactionEnds(d, settings);
+    return timed([&] {
+        db::execute(d, sql, args);
+        tx.commit();
+    });
 }
 double readAsTheRun(const QString& sql) { return timedAsTheRun(sql, {kDay}); }
 
