@@ -74,6 +74,54 @@ TEST_F(DbLayer, TransactionRollsBackWhenAnExceptionLeavesTheScope) {
     EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
 }
 
+// A routine called inside a run (the lot-size entry of an import) opens its own Transaction: it
+// must neither commit the run's work so far nor leave the run outside any transaction.
+TEST_F(DbLayer, ATransactionInsideAnotherIsASavepointOfIt) {
+    {
+        db::Transaction run(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('run')");
+        {
+            db::Transaction inner(db());
+            EXPECT_TRUE(inner.nested());
+            db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('kept inner')");
+            inner.commit();
+        }
+        EXPECT_TRUE(db::inTransaction(db()));
+        {
+            db::Transaction undone(db());
+            db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('undone inner')");
+        }
+        EXPECT_TRUE(db::inTransaction(db()));
+        // A failed inner scope undoes its own work and leaves the run usable.
+        try {
+            db::Transaction failing(db());
+            db::execute(db(), "INSERT INTO dbl.t1(name) VALUES (?)", {QString(30, 'x')});
+            failing.commit();
+        } catch (const db::DbError&) {
+        }
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('after failure')");
+        // Another session sees none of it before the run commits.
+        QSqlDatabase other = secondConnection("nested_tx_other");
+        EXPECT_EQ(db::scalar(other, "SELECT count(*) FROM dbl.t1").toInt(), 0);
+        db::closeConnection("nested_tx_other");
+    }
+    // The run was rolled back whole: the inner commit was only a savepoint's release.
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 0);
+
+    {
+        db::Transaction run(db());
+        db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('run')");
+        {
+            db::Transaction inner(db());
+            db::execute(db(), "INSERT INTO dbl.t1(name) VALUES ('inner')");
+            inner.commit();
+        }
+        run.commit();
+    }
+    EXPECT_FALSE(db::inTransaction(db()));
+    EXPECT_EQ(db::scalar(db(), "SELECT string_agg(name, ',' ORDER BY id) FROM dbl.t1").toString(), "run,inner");
+}
+
 TEST_F(DbLayer, LocalSettingsHoldForTheirScopeAndAreThenPutBack) {
     db::Transaction t(db());
     db::execute(db(), "SET LOCAL work_mem = '8MB'");

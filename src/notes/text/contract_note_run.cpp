@@ -278,7 +278,7 @@ RunOutcome runTextLayout(const TextLayout& prototype, const QSqlDatabase& db, co
     // The contracts and look-ups are read first, in a read-only snapshot with the trades, so a
     // failing statement leaves the previous file as it was.
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    if (!tx.nested()) db::execute(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"));
     const QList<NoteRow> contracts = readAll(db, st.list);
     QHash<QString, LookupRows> lookups;
     for (const auto& [name, statement] : st.lookups) {

@@ -295,7 +295,14 @@ std::vector<ResultColumn> describeQuery(const QSqlDatabase& db, const QString& s
 }
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
-    execute(db_, QStringLiteral("BEGIN"));
+    if (inTransaction(db_)) {
+        // Each savepoint has its own name, so a nested scope releases or undoes only its own.
+        static std::atomic<quint64> serial{0};
+        savepoint_ = QStringLiteral("velmora_sp_%1").arg(++serial);
+        execute(db_, QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        execute(db_, QStringLiteral("BEGIN"));
+    }
     open_ = true;
 }
 
@@ -312,6 +319,10 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!open_) return;
     open_ = false;
+    if (nested()) {
+        execute(db_, QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+        return;
+    }
     try {
         execute(db_, QStringLiteral("COMMIT"));
     } catch (DbError& e) {
@@ -323,6 +334,13 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
+    if (nested()) {
+        // The outer transaction may have ended meanwhile (a lost connection): nothing to undo then.
+        if (!inTransaction(db_)) return;
+        execute(db_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+        execute(db_, QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
+        return;
+    }
     execute(db_, QStringLiteral("ROLLBACK"));
 }
 

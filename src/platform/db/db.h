@@ -140,6 +140,10 @@ struct ResultColumn {
 std::vector<ResultColumn> describeQuery(const QSqlDatabase& db, const QString& sql);
 
 // BEGIN on construction; ROLLBACK on destruction unless commit() was called.
+// On a connection that is already in a transaction (a routine called inside a run, such as the
+// lot-size entry a trade import opens), it is a savepoint of that transaction instead: commit()
+// releases it and rollback() undoes its own work only, so nothing it does commits or ends the
+// run's transaction. A transaction that has failed refuses a savepoint (the server's 25P02).
 class Transaction {
 public:
     explicit Transaction(const QSqlDatabase& db);
@@ -148,9 +152,13 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
     void rollback();
+    // True when this is a savepoint inside a transaction opened before it: statements that must
+    // open a transaction (SET TRANSACTION ...) belong to the outer one.
+    bool nested() const { return !savepoint_.isEmpty(); }
 
 private:
     QSqlDatabase db_;
+    QString savepoint_;
     bool open_ = false;
 };
 
