@@ -1,18 +1,24 @@
 #pragma once
-// What every benchmark shares: the process's peak memory, the median of timed runs, and the goal
-// line that scripts/bench gathers.
+// What every benchmark shares: the process's peak memory, the median of timed runs, the goal
+// line that scripts/bench gathers, and the check that a run wrote what its floor wrote.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "platform/db/db.h"
 
 namespace bench {
 
@@ -80,6 +86,54 @@ inline void printRatioGoal(const char* what, double ratio, double limit, const c
 // The peak-memory line scripts/bench gathers; nothing when the peak could not be read (kB < 0).
 inline void printPeak(const char* what, long kb) {
     if (kb >= 0) std::printf("peak RSS: %-40s  %10s\n", what, qPrintable(QStringLiteral("%1 MB").arg(kb / 1024)));
+}
+
+// A fast wrong run must fail: each benchmark compares what its run wrote with what its floor wrote
+// (both as checksums from the functions below) and prints "check: <what>  equal" or
+// "check: <what>  DIFFERS (<run> against <floor>)". A difference makes the binary end with a
+// failure (exitCode()), which scripts/bench reports as a failed run.
+inline bool& resultDiffers() {
+    static bool differs = false;
+    return differs;
+}
+inline bool checkResult(const char* what, const QString& run, const QString& floor) {
+    const bool equal = !run.isEmpty() && run == floor;
+    if (equal)
+        std::printf("check: %s  equal\n", what);
+    else
+        std::printf("check: %s  DIFFERS (%s against %s)\n", what, qPrintable(run.isEmpty() ? QStringLiteral("nothing") : run),
+                    qPrintable(floor.isEmpty() ? QStringLiteral("nothing") : floor));
+    std::fflush(stdout);
+    if (!equal) resultDiffers() = true;
+    return equal;
+}
+inline int exitCode() { return resultDiffers() ? 1 : 0; }
+
+// The rows of a query, whatever order they are stored or returned in: their count and the md5 of
+// their texts in sorted order. The query leaves out what differs by nature (clock times, serials
+// drawn from a sequence).
+inline QString rowsChecksum(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
+    db::Query q(db, QStringLiteral("SELECT count(*), coalesce(md5(string_agg(r::text, E'\\n' ORDER BY r::text COLLATE \"C\")), '') "
+                                   "FROM (%1) r").arg(sql),
+                args);
+    q.next();
+    return QStringLiteral("%1 rows %2").arg(q.integer(0)).arg(q.text(1));
+}
+
+// The files of a folder that match the name filter: their count and the md5 of each one's name and
+// bytes, by name.
+inline QString filesChecksum(const QString& folder, const QStringList& nameFilters = {}) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const QStringList names = QDir(folder).entryList(nameFilters, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile f(QDir(folder).filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable %1").arg(name);
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(&f);
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    return QStringLiteral("%1 files %2").arg(names.size()).arg(QString::fromLatin1(hash.result().toHex()));
 }
 
 // Runs the binary's benchmarks as the program runs its windows' work: under an offscreen

@@ -4,6 +4,8 @@
 # highest peak RSS and the load before the first run and after the last. A goal is met when its
 # median meets the goal's bound ("<= 1.3x", ">= 0.80x", "<= 200 MB") and at least half its runs
 # report it met (a goal with a second condition, such as "no DDL"): one good run is not enough.
+# A "check:" line that is not "equal" (a run whose rows, files or report differ from its floor's) is a
+# failed run, however fast; the table ends with the count of checks and of those that differ.
 function trim(s) { gsub(/^ +| +$/, "", s); return s }
 # "<what>  <rest>": split at the first run of two spaces, else before the last word.
 function split_head(s, parts,   i) {
@@ -26,6 +28,8 @@ function key(what) { k = b SUBSEP what; if (!(k in seen)) { seen[k] = 1; order[+
 /^bench: / { b = $2; if (!(b in before)) before[b] = $3; next }
 /^bench end: / { after[b] = $3; next }
 /^failed: / { k = key("(run failed)"); failed[k]++; goal[k] = "-"; next }
+# A run whose result differs from its floor's is a failed run, whatever its speed.
+/^check: / { s = substr($0, 8); split_head(s, p); nchecks++; if (p[2] !~ /^equal/) { ndiff++; k = key("(result differs: " p[1] ")"); failed[k]++; goal[k] = "-" } next }
 /^goal: / {
   s = substr($0, 7)
   if (!match(s, /\(goal .*\) +(met|MISSED) *$/)) next
@@ -48,7 +52,7 @@ END {
   for (i = 1; i <= n; i++) {
     k = order[i]; split(k, kb, SUBSEP); bb = kb[1]
     if (k in failed) {
-      printf "%-56s %4s %9s %9s %8s %13s  %-34s %-6s %8s  %s\n", bb, failed[k], "-", "-", "-", "-", "-", "FAILED", "-", before[bb] " -> " after[bb]
+      printf "%-56s %4s %9s %9s %8s %13s  %-34s %-6s %8s  %s\n", (wh[k] == "(run failed)") ? bb : bb " " wh[k], failed[k], "-", "-", "-", "-", "-", "FAILED", "-", before[bb] " -> " after[bb]
       continue
     }
     stats(meas[k]); med = s_med; lo = s_min; hi = s_max
@@ -67,4 +71,5 @@ END {
     printf "%-56s %4s %9s %9s %8s %13s  %-34s %-6s %8s  %s\n", wh[k], nruns[k], mv, fl, r, rng, goal[k], met ? "met" : "MISSED", pkv, before[bb] " -> " after[bb]
   }
   if (n == 0) print "(no benchmark reported a goal)"
+  printf "\n%d result checks, %d differing\n", nchecks, ndiff
 }
