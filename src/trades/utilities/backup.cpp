@@ -21,7 +21,7 @@ backup::backup(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::back
     connect(ui_->cmdBrowse, &QPushButton::clicked, this, browse);
     kit::onKey(this, QKeySequence(Qt::Key_F3), browse);
     connect(ui_->cmdBackup, &QPushButton::clicked, this, &backup::Backup);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::escapeClicks(this, ui_->cmdExit);
     kit::keyClicks(this, QKeySequence(Qt::Key_F9), ui_->cmdBackup);
     kit::enterMovesNext(this);

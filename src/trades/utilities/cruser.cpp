@@ -36,7 +36,7 @@ cruser::cruser(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::crus
     connect(ui_->cmdChange, &QPushButton::clicked, this, &cruser::Change);
     connect(ui_->cmdDelete, &QPushButton::clicked, this, &cruser::Delete);
     connect(ui_->cmdList, &QPushButton::clicked, this, &cruser::List);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::escapeClicks(this, ui_->cmdExit);
     kit::keyClicks(this, QKeySequence(Qt::Key_F9), ui_->cmdAdd);
     kit::enterMovesNext(this);

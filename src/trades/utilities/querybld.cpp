@@ -15,7 +15,7 @@ querybld::querybld(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     ui_->setupUi(this);
     connect(ui_->cmdRun, &QPushButton::clicked, this, &querybld::Run);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &querybld::Save);
-    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::escapeClicks(this, ui_->cmdExit);
     kit::keyClicks(this, QKeySequence(Qt::Key_F5), ui_->cmdRun);
     ui_->Text1->setTabChangesFocus(true);

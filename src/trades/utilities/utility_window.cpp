@@ -7,6 +7,7 @@
 #include "common/window/action.h"
 #include "common/window/codes.h"
 #include "common/window/keys.h"
+#include "common/window/open.h"
 #include "platform/ui/messages.h"
 
 namespace trades::utilities {
@@ -17,7 +18,7 @@ void setUpUtilityWindow(QWidget* window, QComboBox* exchange, QPushButton* actio
         const QString x = common::session().exchange;
         exchange->setCurrentText(x.isEmpty() ? QStringLiteral("NFO") : x);
     });
-    QObject::connect(exit, &QPushButton::clicked, window, [window] { window->window()->close(); });
+    QObject::connect(exit, &QPushButton::clicked, window, [window] { kit::closeWindow(window); });
     kit::escapeClicks(window, exit);
     kit::keyClicks(window, QKeySequence(Qt::Key_F9), action);
     kit::enterMovesNext(window);

@@ -1,26 +1,40 @@
 // The four utility windows by their controls: what they preset, what Proceed, Save and the
-// removal write, and what they say.
+// removal write, and what they say; and how the maintenance windows close inside the main window.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "common/session.h"
 #include "common/text/date_text.h"
 #include "common/window/date_box.h"
+#include "common/window/open.h"
 #include "platform/ui/messages.h"
 #include "trades/entry/entry_fixture.h"
 #include "trades/utilities/FOAdjustment.h"
+#include "trades/utilities/FOClose.h"
+#include "trades/utilities/FOSymbolChng.h"
 #include "trades/utilities/backup.h"
+#include "trades/utilities/contdlt.h"
+#include "trades/utilities/cruser.h"
 #include "trades/utilities/dup.h"
+#include "trades/utilities/expupdate.h"
+#include "trades/utilities/querybld.h"
 #include "trades/utilities/reverse_code.h"
 #include "trades/utilities/tmid.h"
+#include "trades/utilities/trxndlt.h"
 
 using entrytest::kDay;
 
@@ -164,4 +178,50 @@ TEST_F(UtilityWindows, BackupWritesTheDumpAndSaysWhere) {
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith("Backup Successfully Completed\n" + dir.path() + "/" + owner() + "_")) << boxes.texts()[0].toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Esc and Exit close the window they are pressed in: never the main window (whose close ends the
+// program) nor the windows open beside it.
+TEST_F(UtilityWindows, EscAndExitCloseOnlyTheirOwnWindow) {
+    ui::Recorder boxes;
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    kit::setWorkArea(area);
+    const struct {
+        const char* name;
+        std::function<QWidget*(QWidget*)> open;
+    } windows[] = {
+        {"cruser", [](QWidget* p) { return cruser::open(p); }},      {"contdlt", [](QWidget* p) { return contdlt::open(p); }},
+        {"FOClose", [](QWidget* p) { return FOClose::open(p); }},    {"expupdate", [](QWidget* p) { return expupdate::open(p); }},
+        {"trxndlt", [](QWidget* p) { return trxndlt::open(p); }},    {"FOSymbolChng", [](QWidget* p) { return FOSymbolChng::open(p); }},
+        {"querybld", [](QWidget* p) { return querybld::open(p); }}, {"backup", [](QWidget* p) { return backup::open(p); }},
+    };
+    const int count = static_cast<int>(std::size(windows));
+    for (const bool byEsc : {true, false}) {
+        QList<QPointer<QWidget>> open;
+        for (const auto& k : windows) open << k.open(&main);
+        ASSERT_EQ(area->subWindowList().size(), count);
+        for (int i = 0; i < count; ++i) {
+            const std::string what = std::string(windows[i].name) + (byEsc ? " Esc" : " Exit");
+            ASSERT_TRUE(open[i]) << what;
+            area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open[i]->parentWidget()));
+            auto* exit = child<QPushButton>(open[i], "cmdExit");
+            if (byEsc) {
+                exit->setFocus();
+                QTest::keyClick(exit, Qt::Key_Escape);
+            } else {
+                exit->click();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(open[i].isNull()) << what;
+            EXPECT_TRUE(main.isVisible()) << what;
+            EXPECT_EQ(area->subWindowList().size(), count - 1 - i) << what;
+            main.show();  // for the next window when this one took the main window with it
+            QApplication::setActiveWindow(&main);
+        }
+    }
+    kit::setWorkArea(nullptr);
 }
