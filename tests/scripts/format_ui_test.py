@@ -83,6 +83,25 @@ class FormatUi(unittest.TestCase):
             with open(path) as f:
                 self.assertEqual(f.read(), DESIGNER)
 
+    def test_a_line_over_400_characters_is_found_and_written_one_element_a_line(self):
+        names = ["Control%02d" % n for n in range(40, 0, -1)]
+        tabstops = "<tabstops>%s</tabstops>" % "".join("<tabstop>%s</tabstop>" % n for n in names)
+        text = DESIGNER.replace(" <resources/>\n", tabstops + "\n <resources/>\n")
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "Long.ui")
+            with open(path, "w") as f:
+                f.write(text)
+            result = self.run_tool("--check", d)
+            self.assertEqual(result.returncode, 1)
+            line = text.splitlines().index(tabstops) + 1
+            self.assertIn("%s:%d: %d characters" % (path, line, len(tabstops)), result.stderr)
+            self.assertEqual(self.run_tool(d).returncode, 0)
+            with open(path) as f:
+                written = f.read()
+            self.assertIn(" <tabstops>\n  <tabstop>Control40</tabstop>\n  <tabstop>Control39</tabstop>\n", written)
+            self.assertEqual([e.text for e in ET.fromstring(written).iter("tabstop")], names)
+            self.assertEqual(self.run_tool("--check", d).returncode, 0)
+
     def test_a_file_that_is_no_xml_is_left_as_it_is(self):
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "Bad.ui")
