@@ -6,12 +6,14 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,8 +108,13 @@ bool toolEnvironment(const QString& user, const QString& password, PasswordFile&
 
 void wireChild(QProcess& process, int output, const PasswordFile& passFile) {
     const int pass = passFile.descriptor();
+    const pid_t parent = ::getpid();
     // Runs in the child between fork and exec: system calls only.
-    process.setChildProcessModifier([output, pass] {
+    process.setChildProcessModifier([output, pass, parent] {
+        // The tool ends with the program: a killed workstation leaves no dump running on, holding
+        // its file and the server's connection.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);  // the program ended before the line above
         if (output >= 0) ::dup2(output, STDOUT_FILENO);
         if (pass >= 0) ::fcntl(pass, F_SETFD, 0);
     });

@@ -53,7 +53,8 @@ bool toolEnvironment(const QString& user, const QString& password, PasswordFile&
                      QString* error);
 
 // Sets up the child before it starts: `output` (a descriptor, or -1) becomes its standard output,
-// and the password file stays open in it.
+// the password file stays open in it, and it is killed when the program (the thread that starts
+// it) ends.
 void wireChild(QProcess& process, int output, const PasswordFile& passFile);
 
 // The major version a server tool reports for --version (15 for "pg_dump (PostgreSQL) 15.4"), or 0;

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "common/refusal.h"
 #include "platform/credentials/credentials.h"
 #include "platform/db/db.h"
+#include "platform/files/text_files.h"
 #include "platform/process/dump.h"
 
 namespace trades::utilities {
@@ -13,6 +16,22 @@ namespace trades::utilities {
 namespace {
 
 common::Refusal refusal(const QString& text) { return common::Refusal(QStringLiteral("Backup of Database"), text, ui::Icon::Critical); }
+
+// The temporary files of earlier backups in the folder, of any owner and minute, that no live
+// writer holds: a backup whose workstation was killed leaves its file under its temporary name,
+// which the sweep of one target name would leave to a backup of that same minute. A file still
+// being written is locked by its writer (the dump tool included) and stays.
+void sweepBackupLeftovers(const QDir& dir) {
+    static const QRegularExpression backupName(QStringLiteral("^.+_\\d{8}-\\d{4}\\.backup$"));
+    const qsizetype suffix = QStringLiteral(".00000000.tmp").size();
+    QSet<QString> targets;
+    for (const QString& name : dir.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!files::isTemporaryName(name)) continue;
+        const QString target = name.chopped(suffix);
+        if (backupName.match(target).hasMatch()) targets.insert(target);
+    }
+    for (const QString& target : targets) files::AtomicFile::sweepLeftovers(dir.filePath(target));
+}
 
 }  // namespace
 
@@ -28,6 +47,7 @@ QString backupCompany(const QSqlDatabase& db, const QString& owner, const QStrin
     const dump::Target target = dump::targetOf(db);
     // The schema's name on the server: the owner folded to lower case, as every statement names it.
     db::quoteIdent(owner);  // refuses anything but a plain name
+    sweepBackupLeftovers(QDir(dir));
     const dump::Outcome out = dump::dumpSchema(target, owner.trimmed().toLower(), file, credentials::passwordOfUser(target.user), program);
     if (!out.ok)
         throw refusal(QStringLiteral("Backup Failed!%1\n%2")

@@ -13,7 +13,9 @@ QString backupFileName(const QString& owner, const QDateTime& at);
 
 // Dumps the owner's schema through the connection's own server, service and user into the folder.
 // Refuses (common::Refusal) a missing folder or a file of that name already there, and a failed
-// dump with the tool's own error text (no partial file is left). Returns the file written.
+// dump with the tool's own error text (no partial file is left). The temporary files that killed
+// backups left in the folder are removed first, unless a live writer still holds them. Returns the
+// file written.
 QString backupCompany(const QSqlDatabase& db, const QString& owner, const QString& folder, const QDateTime& at,
                       const QString& program = QStringLiteral("pg_dump"));
 

@@ -1,6 +1,7 @@
 // The company backup: a real dump of the suite's schema, private to its owner, the tool's arguments
 // (a literal schema, no password anywhere on the command line), the password handed over in a file
-// that is never on disk, the refusals that leave no file behind, and a run killed half-way.
+// that is never on disk, the refusals that leave no file behind, a run killed half-way and the
+// leftovers of killed runs.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/text_files.h"
 #include "platform/process/dump.h"
@@ -70,6 +74,46 @@ QString fakeTool(const QTemporaryDir& dir, const QByteArray& rest = {}) {
 QByteArray contentOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// True once the process has ended: gone, or a zombie that nobody has reaped yet.
+bool ended(qint64 pid) {
+    const int fd = ::open(QStringLiteral("/proc/%1/stat").arg(pid).toLatin1().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    const QByteArray stat(buf, n > 0 ? static_cast<int>(n) : 0);
+    const qsizetype name = stat.lastIndexOf(')');  // the state follows the command's name
+    return name < 0 || stat.mid(name + 2, 1) == "Z";
+}
+
+// A backup sweeps what killed backups of any minute left in its folder, unless a live writer
+// holds the file; temporary files of other kinds are not its own.
+TEST_F(Backup, SweepsTheLeftoversOfKilledBackupsOnly) {
+    QTemporaryDir dir, tools;
+    const QString tool = fakeTool(tools, "echo dumped\n");
+    const auto make = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("half");
+    };
+    const QString killed = owner() + "_20261214-1730.backup.0badf00d.tmp";
+    const QString running = owner() + "_20261215-0904.backup.12345678.tmp";
+    const QString otherKinds[] = {"notes.txt.0badf00d.tmp", owner() + "_20261214-1730.backup.tmp", owner() + "_20261214-1730.backup"};
+    for (const QString& name : {killed, running}) make(name);
+    for (const QString& name : otherKinds) make(name);
+    // A backup still writing holds its file locked.
+    const int held = ::open(QFile::encodeName(dir.filePath(running)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const QString file = backupCompany(db(), owner(), dir.path(), kAt, tool);
+    ::close(held);
+    QStringList expected{QFileInfo(file).fileName(), running};
+    for (const QString& name : otherKinds) expected << name;
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 TEST(DumpTool, PasswordGoesThroughAFileInMemoryNeverTheCommandLine) {
@@ -129,12 +173,12 @@ TEST(DumpTool, KilledRunLeavesNoPasswordAndNoFileUnderItsName) {
     EXPECT_TRUE(QRegularExpression("^k\\.backup\\.[0-9a-f]{8}\\.tmp$").match(left.value(0)).hasMatch()) << left.value(0).toStdString();
     EXPECT_EQ(modeOf(dir.filePath(left.value(0))), 0600);
 
-    // While the orphaned tool still writes it, a new run leaves it alone; once the tool has
-    // ended, the next run sweeps it and makes the backup.
-    const QString quick = fakeTool(dir, "echo whole\n");
-    EXPECT_EQ(files::AtomicFile::sweepLeftovers(dir.filePath("k.backup")), 0);
+    // The tool ended with the run (it would otherwise go on writing, and holding the file, for
+    // as long as it takes); the next run sweeps what it left and makes the backup.
+    for (int i = 0; i < 250 && !ended(tool); ++i) QThread::msleep(20);
+    EXPECT_TRUE(ended(tool)) << "the dump tool outlived the program";
     ::kill(static_cast<pid_t>(tool), SIGKILL);
-    for (int i = 0; i < 500 && ::kill(static_cast<pid_t>(tool), 0) == 0; ++i) QThread::msleep(10);
+    const QString quick = fakeTool(dir, "echo whole\n");
     const dump::Outcome again = dump::dumpSchema({}, "AB", dir.filePath("k.backup"), {}, quick);
     EXPECT_TRUE(again.ok) << again.errorText.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList({"k.backup*"}, QDir::Files | QDir::Hidden), QStringList({"k.backup"}));
