@@ -93,7 +93,7 @@ BounceRun checkBounces(const BounceInput& in) {
         QStringList clients;
         {
             db::Query q(s.Con1,
-                        QStringLiteral("SELECT PAR_CODE FROM %1 WHERE upper(trim(split_part(EMAILNO, ';', 1))) = upper(?)").arg(s.table("PARTYMST")),
+                        QStringLiteral("SELECT PAR_CODE FROM %1 WHERE upper(trim(EMAILNO)) = upper(?)").arg(s.table("PARTYMST")),
                         {row.bounceAddress.trimmed()});
             while (q.next()) clients << q.text(0);
         }

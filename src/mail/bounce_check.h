@@ -44,10 +44,11 @@ struct BounceRun {
 };
 
 // Reads the mailbox, lists every message of a non-zero type, then records, in one transaction,
-// a BOUNCE_MAIL row for each listed notice and client whose first address it names (letter case
-// aside) and who has a contract note of the notice's day on the exchange, replacing the client's
-// earlier row of that day and segment. An empty password takes the one stored in the Mail Server
-// Setting, provided the host and the user are the stored ones. Refused (common::Refusal) before
+// a BOUNCE_MAIL row for each listed notice and client whose address field is that address, whole
+// (letter case and surrounding blanks aside: a field of several addresses names none of them), and
+// who has a contract note of the notice's day on the exchange, replacing the client's earlier row
+// of that day and segment. An empty password takes the one stored in the Mail Server Setting,
+// provided the host and the user are the stored ones. Refused (common::Refusal) before
 // anything is fetched when the port is no whole number, or the password is empty and the host or
 // user differs from the stored ones, or the stored password is in clear or cannot be read.
 // Throws db::DbError.

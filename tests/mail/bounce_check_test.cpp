@@ -67,10 +67,10 @@ protected:
 
 TEST_F(Bounces, ListsNoticesAndRecordsClientsWithANoteOfTheDay) {
     ASSERT_TRUE(startServer("starttls"));
-    client("A001", "Asha", "A@Client.test;other@client.test");
+    client("A001", "Asha", "A@Client.test");
     client("B002", "Bina", "b@client.test");
     client("D004", "Dev", "d@client.test");
-    client("E005", "Esha", "x@client.test;d@client.test");  // d@ is not its first address
+    client("E005", "Esha", "x@client.test;d@client.test");  // two addresses: neither is matched
     sql("INSERT INTO " + t("FOPARTYCONT") + " (PARTY_CD, PDATE, EXCHANGE) VALUES ('A001', DATE '2026-06-03', NULL), "
         "('D004', DATE '2026-06-03', 'NFO'), ('E005', DATE '2026-06-03', 'NFO'), ('B002', DATE '2026-06-03', 'BFO')");
     // B002's earlier row stays: this run writes none for it (its note is of another exchange).
@@ -116,6 +116,34 @@ TEST_F(Bounces, ListsNoticesAndRecordsClientsWithANoteOfTheDay) {
     const QStringList commands = server_->commands();
     EXPECT_TRUE(commands.contains("STLS"));
     EXPECT_FALSE(commands.filter(QRegularExpression("^DELE", QRegularExpression::CaseInsensitiveOption)).size() > 0);
+}
+
+// The failed address is compared with the client's whole address field.
+TEST_F(Bounces, TheFailedAddressMatchesAWholeAddressField) {
+    ASSERT_TRUE(startServer("starttls"));
+    const struct {
+        const char* code;
+        const char* field;
+        bool matched;
+    } cases[] = {
+        {"C01", "d@client.test", true},
+        {"C02", "D@Client.TEST", true},
+        {"C03", "  d@client.test ", true},
+        {"C04", "d@client.test;x@client.test", false},
+        {"C05", "x@client.test; d@client.test", false},
+        {"C06", "d@client.test.in", false},
+        {"C07", "od@client.test", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        client(c.code, c.code, c.field);
+        sql("INSERT INTO " + t("FOPARTYCONT") + " (PARTY_CD, PDATE, EXCHANGE) VALUES (?, DATE '2026-06-03', 'NFO')", {c.code});
+        if (c.matched) expected << c.code;
+    }
+    notice("1", report("d@client.test", "failed", "5.1.1", "Wed, 03 Jun 2026 10:15:00 +0000"));
+    const BounceRun run = checkBounces(input(false));
+    ASSERT_TRUE(run.fetchError.isEmpty()) << run.fetchError.toStdString();
+    EXPECT_EQ(rows("SELECT CODE FROM " + t("BOUNCE_MAIL") + " ORDER BY CODE"), expected);
 }
 
 TEST_F(Bounces, ImplicitTlsFetchesAndAServerWithoutTlsNeverGetsThePassword) {
