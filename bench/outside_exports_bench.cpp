@@ -119,7 +119,12 @@ void BM_JournalExport(benchmark::State& state) {
     conn();
     bench::runs().clear();
     bench::runBesideFloor(
-        state, [] { db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL"); },
+        state,
+        [] {
+            // The accounting system has taken the last run's journal.
+            QFile::remove(file("journal.txt"));
+            db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL");
+        },
         [] { return outside::writeJournalFile(bench_db(), kOwner, QDate(2026, 12, 1), QDate(2026, 12, 31), file("journal.txt")) == kRecords; },
         bareCopyAndUpdate);
     journalRuns = bench::runs();

@@ -11,13 +11,17 @@ namespace outside {
 
 // Writes the range's unexported PARTYTRN entries in date order, one line each, and flags exactly
 // those entries as exported, in one transaction: the entries are locked as they are flagged (a
-// second run waits, then finds them flagged). The file is written beside its target and put in
-// place once the flags have committed; a failure before that flags nothing and leaves the target
-// as it was, and a connection lost at the commit (whose outcome is unknown) puts the file in place
-// all the same. A run that finds no entry leaves an existing file alone (an empty file is made
-// only where none was). Returns the entries written.
+// second run waits, then finds them flagged). A journal the accounting system has not taken yet
+// (still under its name, not empty) is never replaced: a run with entries for it is refused
+// (common::Refusal, naming the file and its entries) and flags nothing; a run that finds no entry
+// leaves it alone (an empty file is made only where none was). The file is on disk beside its
+// target before the flags commit and takes its name after: a run stopped in between, or whose
+// connection was lost at the commit, leaves it waiting there, and the next run over that file
+// puts it in place once the database shows the flags committed (or drops it). `committed` runs
+// between the commit and the rename. A failure before the commit flags nothing and leaves the
+// target as it was. Returns the entries written.
 qint64 writeJournalFile(const QSqlDatabase& db, const QString& owner, const QDate& from, const QDate& to, const QString& path,
-                        const std::function<void(qint64)>& progress = {});
+                        const std::function<void(qint64)>& progress = {}, const std::function<void()>& committed = {});
 
 // C:\Fin_Exp<ddmmyyyy> of the program folder, without ".txt".
 QString balanceDefaultPath(const QDate& asOn);

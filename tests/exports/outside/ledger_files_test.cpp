@@ -6,6 +6,7 @@
 #include <QThread>
 #include <thread>
 
+#include "common/refusal.h"
 #include "exports/outside/deposit_file.h"
 #include "exports/outside/financial_files.h"
 #include "platform/files/text_files.h"
@@ -37,6 +38,12 @@ protected:
         entry("D004", "2026-12-13", {}, "10", nullptr, "Y");  // exported before
         entry("E005", "2026-12-20", {}, "10", nullptr);       // after the range
     }
+    // J/1 to J/3 alone in the ledger; returns the journal of them.
+    static QByteArray threeEntries() {
+        clear({"PARTYTRN"});
+        for (const char* bill : {"J/1", "J/2", "J/3"}) entry("A001", "2026-12-16", bill, "10", nullptr);
+        return ansi({"U|20261216|J/1|Journal|A001|10|D", "U|20261216|J/2|Journal|A001|10|D", "U|20261216|J/3|Journal|A001|10|D"});
+    }
 };
 
 TEST_F(LedgerFiles, JournalWritesEachUnexportedEntryOnceInDateOrder) {
@@ -56,28 +63,74 @@ TEST_F(LedgerFiles, JournalWritesEachUnexportedEntryOnceInDateOrder) {
     EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 31), QDate(2026, 12, 1), file("j4.txt")), 0);
 }
 
-// Exporting again to the file of the last run: a run that finds nothing new, and a run whose
-// flags fail to commit, leave the journal that may not have been imported yet where it was.
-TEST_F(LedgerFiles, TwoJournalExportsToOneFileKeepTheUnimportedJournal) {
-    journalEntries();
+// Exporting again to the file of the last run before the accounting system has taken it: a run
+// that finds nothing new, and a run whose flags fail to commit, leave the journal where it was; a
+// run with new entries is refused, naming the file and its entries, and flags nothing. Once the
+// file is taken, the next run writes the new entries alone.
+TEST_F(LedgerFiles, AJournalNotYetTakenIsNeverReplaced) {
+    const QByteArray first = threeEntries();
     const QString path = file("journal.txt");
-    ASSERT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 4);
+    ASSERT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 3);
     EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 0);
-    EXPECT_EQ(bytes(path), golden("journal.txt"));
+    EXPECT_EQ(bytes(path), first);
 
-    entry("F006", "2026-12-10", "NEW", "2", "1");
+    entry("A001", "2026-12-16", "J/4", nullptr, "5");
     sql("CREATE FUNCTION " + t("REFUSE_AT_COMMIT") + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
     sql("CREATE CONSTRAINT TRIGGER REFUSE_AT_COMMIT AFTER UPDATE ON " + t("PARTYTRN") +
         " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " + t("REFUSE_AT_COMMIT") + "()");
+    // The file is gone for a moment, so the run comes as far as its commit.
+    ASSERT_TRUE(QFile::rename(path, file("away.txt")));
     EXPECT_THROW(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), db::DbError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    ASSERT_TRUE(QFile::rename(file("away.txt"), path));
     sql("DROP TRIGGER REFUSE_AT_COMMIT ON " + t("PARTYTRN"));
     sql("DROP FUNCTION " + t("REFUSE_AT_COMMIT") + "()");
-    EXPECT_EQ(bytes(path), golden("journal.txt"));
-    EXPECT_EQ(flagged(), 5);
-    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+    EXPECT_EQ(bytes(path), first);
+    EXPECT_EQ(flagged(), 3);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"journal.txt"});
 
+    try {
+        writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path);
+        ADD_FAILURE() << "the journal not yet taken was replaced";
+    } catch (const common::Refusal& e) {
+        EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("3 entries (J/1, J/2, J/3)")) << e.text().toStdString();
+    }
+    EXPECT_EQ(bytes(path), first);
+    EXPECT_EQ(flagged(), 3);
+    EXPECT_FALSE(db::inTransaction(db()));
+
+    ASSERT_TRUE(QFile::rename(path, file("taken.txt")));
     EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 1);
-    EXPECT_EQ(bytes(path), ansi({"U|20261210|NEW|Journal|F006|1|D"}));
+    EXPECT_EQ(bytes(path), ansi({"U|20261216|J/4|Journal|A001|5|C"}));
+}
+
+// A run stopped after its flags have committed, before its file took its name, leaves the journal
+// for the next run over that file, which puts it in place.
+TEST_F(LedgerFiles, AJournalStoppedAfterItsFlagsCommittedIsPutInPlaceByTheNextRun) {
+    const QByteArray first = threeEntries();
+    const QString path = file("journal.txt");
+    struct Stopped {};
+    EXPECT_THROW(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path, {}, [] { throw Stopped{}; }), Stopped);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(flagged(), 3);
+
+    EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 0);
+    EXPECT_EQ(bytes(path), first);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"journal.txt"});
+
+    // Stopped again while that journal is not taken: the next run puts in place what it can and
+    // names what waits.
+    entry("A001", "2026-12-16", "J/4", nullptr, "5");
+    ASSERT_TRUE(QFile::rename(path, file("away.txt")));
+    EXPECT_THROW(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path, {}, [] { throw Stopped{}; }), Stopped);
+    ASSERT_TRUE(QFile::rename(file("away.txt"), path));
+    EXPECT_THROW(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), common::Refusal);
+    EXPECT_EQ(bytes(path), first);
+    ASSERT_TRUE(QFile::rename(path, file("taken.txt")));
+    EXPECT_EQ(writeJournalFile(db(), owner(), QDate(2026, 12, 1), kDay, path), 0);
+    EXPECT_EQ(bytes(path), ansi({"U|20261216|J/4|Journal|A001|5|C"}));
+    EXPECT_EQ(flagged(), 4);
 }
 
 TEST_F(LedgerFiles, AJournalThatCannotBeWrittenFlagsNothing) {
