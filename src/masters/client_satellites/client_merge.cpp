@@ -23,7 +23,9 @@ const QString kDate = QStringLiteral("to_date(?, 'DD-MM-YYYY')");
 
 enum class Range { None, Financial, Transaction };
 
-// One step of the merge: the table, its code column, the old-code column and the date column.
+// One step of the merge: the table, its code column, the old-code column and the date column;
+// the column naming the exchange whose data lock covers a row (none: the company's), and what its
+// rows are called.
 struct Step {
     int number;
     const char* table;
@@ -31,16 +33,18 @@ struct Step {
     const char* oldCode;
     const char* date;
     Range range;
+    const char* exchange;
+    const char* rows;
 };
 
 const Step kSteps[] = {
-    {1, "PARTYTRN", "PARTY_CD", "PARTYCD_OLD", "WDATE", Range::Financial},
-    {2, "PARTYTRN", "ETAX_CLIENT", "PARTYCD_OLD", "WDATE", Range::Financial},
-    {8, "VOUFILE", "CLIENTCODE", "CLIENTCODE_OLD", "VOUDATE", Range::Financial},
-    {9, "SECURITYDEPOSIT", "CLIENTCD", "CLIENTCD_OLD", "TRXDATE", Range::Financial},
-    {11, "SLBTRNMAST", "CLIENTCODE", "CLIENTCODE_OLD", "TRADE_DATE", Range::Transaction},
-    {13, "FOBILL", "CLIENTID", "CLIENTID_OLD", "BDATE", Range::Transaction},
-    {17, "BANKDETAILS", "CLIENTCODE", "CLIENTCODE_OLD", nullptr, Range::None},
+    {1, "PARTYTRN", "PARTY_CD", "PARTYCD_OLD", "WDATE", Range::Financial, "SEGMENT", "ledger entries"},
+    {2, "PARTYTRN", "ETAX_CLIENT", "PARTYCD_OLD", "WDATE", Range::Financial, "SEGMENT", "ledger entries"},
+    {8, "VOUFILE", "CLIENTCODE", "CLIENTCODE_OLD", "VOUDATE", Range::Financial, nullptr, "vouchers"},
+    {9, "SECURITYDEPOSIT", "CLIENTCD", "CLIENTCD_OLD", "TRXDATE", Range::Financial, nullptr, "deposits"},
+    {11, "SLBTRNMAST", "CLIENTCODE", "CLIENTCODE_OLD", "TRADE_DATE", Range::Transaction, "EXCHANGE", "trades"},
+    {13, "FOBILL", "CLIENTID", "CLIENTID_OLD", "BDATE", Range::Transaction, "EXCHANGE", "bills"},
+    {17, "BANKDETAILS", "CLIENTCODE", "CLIENTCODE_OLD", nullptr, Range::None, nullptr, nullptr},
 };
 constexpr int kDeleteStep = 16;
 
@@ -206,10 +210,33 @@ void moveSatellites(const MergeRequest& r) {
 
 namespace {
 
-// The days whose trades and bills the merge rewrites, per exchange: each must be free of the data
-// lock, and the merge holds the day lock of each until it commits.
+// Every dated row the merge rewrites must be free of the data lock of its exchange (the company's
+// for vouchers and deposits): the earliest day of each step and exchange decides, and the refusal
+// names it. The days of the trades and bills are then held under the day lock until the merge
+// commits.
 void lockRewrittenDays(const MergeRequest& r) {
     const auto& con = ses().Con1;
+    const QString userId = ses().LoginUserId;
+    for (const Step& s : kSteps) {
+        if (!s.date) continue;
+        QVariantList args;
+        const QString where = condition(s, r, args);
+        const QString exchange = s.exchange ? QStringLiteral("coalesce(nullif(%1, ''), 'NFO')").arg(QLatin1String(s.exchange))
+                                            : QStringLiteral("'NFO'");
+        db::Query q(con,
+                    QStringLiteral("SELECT %1, min(%2) FROM %3 WHERE %4 AND %2 IS NOT NULL GROUP BY 1 ORDER BY 2, 1")
+                        .arg(exchange, QLatin1String(s.date), tbl(QLatin1String(s.table)), where),
+                    args);
+        while (q.next()) {
+            const QDate first = q.date(1);
+            if (!common::IsDateLocked(first, userId, q.text(0))) continue;
+            const QString rows = s.exchange ? QStringLiteral("%1 %2").arg(q.text(0), QLatin1String(s.rows)) : QLatin1String(s.rows);
+            throw common::Refusal(QStringLiteral("Validate"),
+                                  QStringLiteral("%1\nThe merge rewrites the %2 of %3.")
+                                      .arg(common::kDateLockedText, rows, first.toString(QStringLiteral("dd-MM-yyyy"))),
+                                  ui::Icon::Critical);
+        }
+    }
     QList<std::pair<QString, QDate>> days;
     for (const Step& s : kSteps) {
         if (s.range != Range::Transaction) continue;
@@ -223,14 +250,7 @@ void lockRewrittenDays(const MergeRequest& r) {
             if (const std::pair<QString, QDate> day{q.text(0), q.value(1).toDate()}; !days.contains(day)) days << day;
     }
     std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
-    for (const auto& [exchange, day] : std::as_const(days)) {
-        if (common::IsDateLocked(day, ses().LoginUserId, exchange))
-            throw common::Refusal(QStringLiteral("Validate"),
-                                  QStringLiteral("%1\nThe merge rewrites the %2 trades or bills of %3.")
-                                      .arg(common::kDateLockedText, exchange, day.toString(QStringLiteral("dd-MM-yyyy"))),
-                                  ui::Icon::Critical);
-        common::lockDay(con, ses().user, exchange, day);
-    }
+    for (const auto& [exchange, day] : std::as_const(days)) common::lockDay(con, ses().user, exchange, day);
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ private:
 // Runs the steps in one transaction and commits. Throws MergeError (everything rolled back).
 // The delete (step 16) runs only with deleteOld and writes the old code's log row "DELETED"; the
 // old code's station and exchange rows (STAXFILE, PARTYMST_FIXES) go to the new code with it,
-// except where the new code has its own. The days whose trades and bills move are held under the
-// day lock; a busy day, or one the data lock covers, is refused (common::Refusal) before anything
-// changes.
+// except where the new code has its own. A dated row the data lock covers (a ledger entry, voucher,
+// deposit, trade or bill of a locked day) is refused (common::Refusal) before anything changes, and
+// so is a busy day: the days whose trades and bills move are held under the day lock.
 void runMerge(const MergeRequest& r);
 
 }  // namespace satellites

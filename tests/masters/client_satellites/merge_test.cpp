@@ -191,6 +191,46 @@ TEST_F(Merge, TheDaysOfTheMovedTradesAndBillsAreHeldAndTheirDataLockKept) {
     sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
 }
 
+// Every dated row the merge would rewrite is tested against the data lock, not only the trades
+// and bills: a locked day with nothing but one ledger entry, voucher or deposit of the old client
+// refuses the whole merge, complete or by date range.
+TEST_F(Merge, ALockedDayOfAnyRewrittenRowRefusesTheMerge) {
+    const struct {
+        const char* table;
+        const char* date;
+        const char* where;
+        const char* rewrites;
+    } cases[] = {
+        {"PARTYTRN", "WDATE", "PARTY_CD = 'OLD'", "NFO ledger entries"},
+        {"PARTYTRN", "WDATE", "PARTY_CD = 'STAX'", "NFO ledger entries"},  // another account's entry naming the client
+        {"VOUFILE", "VOUDATE", "CLIENTCODE = 'OLD'", "vouchers"},
+        {"SECURITYDEPOSIT", "TRXDATE", "CLIENTCD = 'OLD'", "deposits"},
+    };
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = '2023-12-31'");
+    const QString etax = "SELECT ETAX_CLIENT || '/' || coalesce(PARTYCD_OLD, '') FROM " + t("PARTYTRN") + " WHERE PARTY_CD = 'STAX'";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.where);
+        // Only this row lies in the locked period.
+        for (const Moved& m : kMoved)
+            if (m.date) sql(QString("UPDATE %1 SET %2 = '2024-06-10'").arg(t(m.table), m.date));
+        sql(QString("UPDATE %1 SET %2 = '2023-06-01' WHERE ctid = (SELECT min(ctid) FROM %1 WHERE %3)").arg(t(c.table), c.date, c.where));
+        const QString before = state();
+        for (const bool range : {false, true}) {
+            MergeRequest r = request(range);
+            r.finFrom = "01-04-2023";
+            try {
+                runMerge(r);
+                ADD_FAILURE() << "the merge ran";
+            } catch (const common::Refusal& e) {
+                EXPECT_EQ(e.text(), common::kDateLockedText + "\nThe merge rewrites the " + c.rewrites + " of 01-06-2023.");
+            }
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(text(etax), "OLD/");
+        }
+    }
+    sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL");
+}
+
 TEST_F(Merge, AFailureAtTheBillStepLeavesEveryTableAsItWas) {
     const QString before = state();
     sql("ALTER TABLE " + t("FOBILL") + " RENAME COLUMN CLIENTID_OLD TO CLIENTID_OLD_X");
