@@ -92,6 +92,13 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     if (sett.isEmpty())
         throw validate(QStringLiteral("Settlement Not Found in Settfile\nNo \"LB\" or \"LA\" settlement holds %1.").arg(common::dateText(day)));
 
+    // The first line names the file's day; every line is held to it as it is loaded.
+    try {
+        checkFileDate(firstLineFields(f.fileName, true), 12, day);
+    } catch (const TradeLineError& e) {
+        refuseBseLine(e, f.fileName);
+    }
+
     BseImportResult result;
     result.stagingTable = stagingTableName(x, day);
     const QString stage = ctx.table(result.stagingTable);
@@ -118,7 +125,7 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
         tx.commit();
     };
     ctx.setStatus(QStringLiteral("Loading from File.."));
-    BseLineCheck lines;
+    BseLineCheck lines(day);
     QString loaded;
     try {
         // Each line keeps its number in the file, which orders the staged rows and so their serials.
@@ -152,8 +159,6 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
                                        "(SELECT min(t.SETTNO) FROM %1 t WHERE t.SETTNO LIKE 'LR%' AND t.PERIODFROM = d.EXPIRY) AS REVSETTNO "
                                        "FROM (SELECT EXPTEXT, DAYTEXT, %2 AS EXPIRY, %3 AS DAY FROM (SELECT DISTINCT EXPTEXT, DAYTEXT FROM pg_temp.BSE_ROWS) t) d")
                             .arg(settfile, dateOf(QStringLiteral("EXPTEXT")), dateOf(QStringLiteral("DAYTEXT"))));
-    if (db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.BSE_DATES WHERE DAY <> ?"), {day}))
-        throw common::Refusal(QStringLiteral("Message"), QStringLiteral("File Doesn't belong to given date"));
     db::Query noReturn(ctx.db, QStringLiteral("SELECT DISTINCT to_char(EXPIRY, 'DD-MM-YYYY') FROM pg_temp.BSE_DATES WHERE REVSETTNO IS NULL ORDER BY 1"));
     QStringList missing;
     while (noReturn.next()) missing << noReturn.text(0);

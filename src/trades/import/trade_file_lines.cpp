@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/text/date_text.h"
 #include "masters/contracts/imports/text_lines.h"
 #include "platform/loader/line_scan.h"
 
@@ -400,7 +401,7 @@ void DerivativesLineCheck::finish() const { userIds_.requireOne(kDerivUserId, na
 QString slbFieldName(int field) { return nameOf(kSlb, field); }
 
 void BseLineCheck::check(qint64 line, const QList<QStringView>& f) {
-    const qint64 tradeNo = checkShared(kBse, line, f, kBse.orderNo);
+    const qint64 tradeNo = checkShared(kBse, line, f, kBse.orderNo, tradeDate_);
     const QStringView status = at(f, kBse.status);
     if (status != QLatin1String("11") && status != QLatin1String("12"))
         refuse(kBse, line, kBse.status, QStringLiteral("%1 is no trade status (11 new, 12 modified)").arg(shownValue(status)));
@@ -414,5 +415,20 @@ void BseLineCheck::check(qint64 line, const QList<QStringView>& f) {
 }
 
 QString bseFieldName(int field) { return nameOf(kBse, field); }
+
+void Tr01LineCheck::check(qint64 line, const QList<QStringView>& f) {
+    // The trade import maps and transfers the trade date's trades only: a line of another day
+    // would be staged and left waiting for good.
+    constexpr int kTradeDate = 2;
+    const QString name = QStringLiteral("trade date");
+    const QStringView day = at(f, kTradeDate);
+    if (f.size() < kTradeDate) throw TradeLineError(line, kTradeDate, name, QStringLiteral("missing: the line has %1 fields").arg(f.size()));
+    QDate date;
+    if (!common::readDateText(day.left(11).toString(), &date))
+        throw TradeLineError(line, kTradeDate, name, QStringLiteral("%1 is not a date").arg(shownValue(day)));
+    if (tradeDate_.isValid() && date != tradeDate_)
+        throw TradeLineError(line, kTradeDate, name,
+                             QStringLiteral("%1 is of another day than the trade date %2").arg(shownValue(day), tradeDate_.toString(QStringLiteral("dd-MM-yyyy"))));
+}
 
 }  // namespace trades

@@ -146,14 +146,28 @@ private:
     UserIdLines userIds_;
 };
 
-// The BSE SLB layout's lines as the loader reads them. Throws TradeLineError.
+// The BSE SLB layout's lines as the loader reads them, each of the trade date. Throws
+// TradeLineError.
 class BseLineCheck {
 public:
+    explicit BseLineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
     void check(qint64 line, const QList<QStringView>& fields);
     const RepeatedTrades& repeated() const { return repeated_; }
 
 private:
+    QDate tradeDate_;
     RepeatedTrades repeated_;
+};
+
+// The TR01/TR02 layout's lines as the loader reads them: each of the trade date (field 2,
+// "DD-MON-YYYY"). Throws TradeLineError.
+class Tr01LineCheck {
+public:
+    explicit Tr01LineCheck(const QDate& tradeDate) : tradeDate_(tradeDate) {}
+    void check(qint64 line, const QList<QStringView>& fields);
+
+private:
+    QDate tradeDate_;
 };
 
 // The derivatives layout's lines, cut at every comma as they stand, each of the trade date (its

@@ -302,7 +302,15 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
 ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
     ctx.setStatus(QStringLiteral("Loading from File.."));
-    const QString loaded = loadIntoSessionTable(ctx, tr01ControlText(f.fileName, ctx.owner));
+    // Every line is checked as it is loaded: a line of another day refuses the file.
+    Tr01LineCheck lines(ctx.tradeDate);
+    loader::Options checked = checkedBy(lines);
+    QString loaded;
+    try {
+        loaded = loadIntoSessionTable(ctx, tr01ControlText(f.fileName, ctx.owner), checked);
+    } catch (const TradeLineError& e) {
+        refuseTradeLine(e, f.fileName);
+    }
     ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
     const QString tradeNo = QStringLiteral("CAST(nullif(trim(substr(l.TRD_NO, 10, 15)), '') AS numeric)");
     ctx.setStatus(QStringLiteral("Importing From File"));

@@ -122,7 +122,11 @@ TEST_F(BseImport, ABadLineOrAMissingSettlementLeavesNothing) {
     };
     for (const Case& c : {Case{"quantity no number", [](QString s) { return s.replace(",50,12.50,", ",5O,12.50,"); }, {}, "import Aborted"},
                           Case{"side 3", [](QString s) { return s.replace(",U2,2,", ",U2,3,"); }, {}, "import Aborted"},
-                          Case{"another day", [](QString s) { return s.replace("16 Dec 2026 10:00:03", "17 Dec 2026 10:00:03"); }, {},
+                          // Every line is of the trade date, not only the first.
+                          Case{"a later line of another day", [](QString s) { return s.replace("16 Dec 2026 10:00:03", "17 Dec 2026 10:00:03"); }, {},
+                               "Line 3, field 12 (trade date): \"17 Dec 2026 10:00:03\" is of another day than the trade date 16-12-2026. "
+                               "Nothing was imported."},
+                          Case{"the first line of another day", [](QString s) { return s.replace("16 Dec 2026 10:00:01", "17 Dec 2026 10:00:01"); }, {},
                                "File Doesn't belong to given date"},
                           Case{"no return settlement", {}, "LR0001", "Rev SettNo Not Found in Settfile"}}) {
         SCOPED_TRACE(c.what);

@@ -83,4 +83,21 @@ TEST_F(FoImport, Tr01LinesGiveTheirSidesWithMemberAndUserIds) {
     EXPECT_EQ(again.imported, 4);
 }
 
+// Every line of the file is of the trade date, not only the first: a later line of another day
+// refuses the file before anything is staged.
+TEST_F(FoImport, Tr01LineOfAnotherDayRefusesTheFile) {
+    ui::Recorder boxes;
+    try {
+        run(fields(file("tr01_trades.txt", [](QString s) { return s.replace("3002,16-DEC-2026", "3002,17-DEC-2026"); }), trades::TradeFileType::Tr01));
+        ADD_FAILURE() << "not refused: " << boxes.texts().join('|').toStdString();
+    } catch (const common::Refusal& r) {
+        EXPECT_TRUE(r.text().startsWith("Line 2, field 2 (trade date): \"17-DEC-2026\" is of another day than the trade date 16-12-2026. "
+                                        "Nothing was imported."))
+            << r.text().toStdString();
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(rows("FO16122026"), 0);
+    EXPECT_EQ(rows("CONTRACTS"), 0);
+}
+
 }  // namespace
