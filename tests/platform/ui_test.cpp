@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -34,6 +37,34 @@ TEST(Messages, EmptyTitleIsTheProgramTitle) {
     ui::Recorder rec;
     ui::message(nullptr, "", "Invalid Date", ui::Icon::None);
     EXPECT_EQ(rec.shown()[0].title, ui::programTitle());
+}
+
+// A question asked inside a run's transaction must not wait for ever with the run's locks held.
+TEST(Messages, ABoundedQuestionLeftUnansweredGivesNothing) {
+    {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(ui::messageWithin(nullptr, "Confirm", "Keep?", ui::Icon::Question, QMessageBox::Ok | QMessageBox::Cancel, 150));
+        EXPECT_GE(clock.elapsed(), 100);
+    }
+    {
+        // Answered before its time, the box gives the button.
+        QTimer::singleShot(50, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(ui::messageWithin(nullptr, "Confirm", "Keep?", ui::Icon::Question, QMessageBox::Ok | QMessageBox::Cancel, 5000),
+                  std::optional<ui::Button>(QMessageBox::Ok));
+    }
+    ui::Recorder rec;
+    rec.leaveUnanswered();
+    rec.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(ui::messageWithin(nullptr, "Confirm", "Keep?", ui::Icon::Question, QMessageBox::Ok | QMessageBox::Cancel, 1000));
+    EXPECT_EQ(ui::messageWithin(nullptr, "Confirm", "Again?", ui::Icon::Question, QMessageBox::Ok | QMessageBox::Cancel, 1000),
+              std::optional<ui::Button>(QMessageBox::Cancel));
+    ASSERT_EQ(rec.shown().size(), 2u);
+    EXPECT_EQ(rec.shown()[0].answer, QMessageBox::NoButton);
+    EXPECT_EQ(rec.shown()[0].waitMs, 1000);
 }
 
 TEST(EnterMovesNext, EnterInATextBoxFocusesTheNextControl) {

@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <algorithm>
 
 namespace ui {
@@ -71,6 +72,12 @@ Button Recorder::takeButton(const Shown& s, Button defaultButton) {
     return rec.answer;
 }
 
+bool Recorder::takeUnanswered() {
+    if (buttons_.empty() || buttons_.front() != QMessageBox::NoButton) return false;
+    buttons_.pop_front();
+    return true;
+}
+
 bool Recorder::takeText(QString& out) {
     if (texts_.empty()) {
         out.clear();
@@ -96,6 +103,39 @@ Button message(QWidget* parent, const QString& title, const QString& text, Icon 
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     const auto result = static_cast<Button>(box.exec());
     QApplication::restoreOverrideCursor();
+    return result;
+}
+
+std::optional<Button> messageWithin(QWidget* parent, const QString& title, const QString& text, Icon icon, Buttons buttons,
+                                    int waitMs) {
+    if (g_recorder) {
+        Shown s;
+        s.title = titleOr(title);
+        s.text = text;
+        s.icon = icon;
+        s.buttons = buttons;
+        s.waitMs = waitMs;
+        if (g_recorder->takeUnanswered()) {
+            g_recorder->record(s);
+            if (g_recorder->onShow) g_recorder->onShow(s);
+            return std::nullopt;
+        }
+        return g_recorder->takeButton(s, QMessageBox::NoButton);
+    }
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox box(qtIcon(icon), titleOr(title), text, buttons, parent);
+    bool expired = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &box, [&box, &expired] {
+        expired = true;
+        box.reject();
+    });
+    timer.start(waitMs);
+    const auto result = static_cast<Button>(box.exec());
+    QApplication::restoreOverrideCursor();
+    if (expired) return std::nullopt;
     return result;
 }
 

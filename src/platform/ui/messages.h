@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -21,6 +22,12 @@ using Buttons = QMessageBox::StandardButtons;
 // Shows a modal box and returns the button pressed. An empty title gives the program's title.
 Button message(QWidget* parent, const QString& title, const QString& text, Icon icon = Icon::Information,
                Buttons buttons = QMessageBox::Ok, Button defaultButton = QMessageBox::NoButton);
+
+// The same box for a question asked while a run holds its transaction open: unanswered after
+// waitMs, it closes by itself and gives nothing, so the caller can undo the run instead of holding
+// its locks while nobody is there.
+std::optional<Button> messageWithin(QWidget* parent, const QString& title, const QString& text, Icon icon, Buttons buttons,
+                                    int waitMs);
 
 // Short forms for the common shapes.
 void info(QWidget* parent, const QString& title, const QString& text);
@@ -47,7 +54,8 @@ struct Shown {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons;
-    Button answer = QMessageBox::NoButton;
+    Button answer = QMessageBox::NoButton;  // NoButton: left unanswered until its wait ran out
+    int waitMs = 0;                          // the bounded wait of a messageWithin box, else 0
 };
 
 // While alive, boxes are not shown: each is recorded and answered from the queue when the box
@@ -61,6 +69,8 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     void answer(Button b) { buttons_.push_back(b); }
+    // The next box asked with a bounded wait (messageWithin) gets no answer in time.
+    void leaveUnanswered() { buttons_.push_back(QMessageBox::NoButton); }
     void answerText(const QString& t) { texts_.push_back(t); }  // input boxes and file dialogs
     void cancelNextText() { texts_.push_back(QString()); cancelled_.push_back(texts_.size() - 1); }
 
@@ -74,6 +84,7 @@ public:
     // internal
     void record(const Shown& s) { shown_.push_back(s); }
     Button takeButton(const Shown& s, Button defaultButton);
+    bool takeUnanswered();
     bool takeText(QString& out);
 
 private:
