@@ -268,12 +268,12 @@ ReaderCounts stageLines(ImportContext& ctx, const TradeLayout& layout, const QSt
     const QString mark = markOnStaging(ctx, transferFollows, QStringLiteral("r.TMID"), values);
     const QString sql =
         QStringLiteral(
-            "WITH ins AS (INSERT INTO %1 (%2, TRN_CTCLID) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
+            "WITH ins AS (INSERT INTO %1 (%2, TRN_CTCLID, %9) SELECT r.TRADENO, r.TRADE_DATE, r.INSTRUMENT_TYPE, r.SYMBOL, r.EXPIRYDATE, r.STRIKEPRICE, "
             "r.OPTIONTYPE, r.TRADEPRICE, r.TRADE_TIME, r.TRN_QTY, NULL, r.USERID, r.ORDERNO, r.ORGCLIENTID, %5, r.SECURITYNAME, 'RL', 'RL', '01', "
-            "'OPEN', r.TRADEPRICE, NULL, %4, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID "
+            "'OPEN', r.TRADEPRICE, NULL, %4, r.TRADESTATUS, 'NN', r.TMID, r.BUYSELLIND, 0, r.ORDER_TIME, r.TRN_CTCLID, %10 "
             "FROM %7 r%6 WHERE r.NEW AND r.GUARD%3 RETURNING 1) "
             "SELECT (SELECT count(*) FROM ins), (SELECT count(*) FROM %8 r WHERE NOT r.NEW)")
-            .arg(stage, kStagedColumns, filter, mark, code, join, inOrder, verdicts);
+            .arg(stage, kStagedColumns, filter, mark, code, join, inOrder, verdicts, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("r.LINENO")));
     ReaderCounts out;
     {
         // In the order given here.

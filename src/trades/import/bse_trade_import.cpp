@@ -190,22 +190,23 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     ctx.setStatus(QStringLiteral("Importing From File"));
     QVariantList values{sett, x};
     const QString mark = markOnStaging(ctx, !f.userIdWise, QStringLiteral("r.TMID"), values);
-    // Staged in the file's line order, which the transfer's serials follow, whatever order the
-    // joins give; the client keys are joined by hashing, not by sorting the day's lines.
+    const QString stageLine = stageLineOf(ctx.db, stage, QStringLiteral("r.LINENO"));
+    // Each row keeps its line, which the transfer's serials follow whatever order the joins give;
+    // the client keys are joined by hashing, not by sorting the day's lines.
     {
         const db::LocalSettings hashed(ctx.db, kKeysHashed);
         result.staged = db::execute(
             ctx.db,
             QStringLiteral("INSERT INTO %1 (TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, "
                            "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
-                           "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG) "
+                           "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG, %6) "
                            "SELECT r.TRADENO, e.DAY, 'FUTSTK', r.SYMBOL, e.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
                            "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(e.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
-                           "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, e.EXPIRY, %5 "
+                           "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, e.EXPIRY, %5, %7 "
                            "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_DATES e ON e.EXPTEXT = r.EXPTEXT AND e.DAYTEXT = r.DAYTEXT "
-                           "LEFT JOIN %2 k ON %3 WHERE %4 ORDER BY r.LINENO")
+                           "LEFT JOIN %2 k ON %3 WHERE %4")
                 .arg(stage, keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
-                     admitted, mark),
+                     admitted, mark, kStageLine, stageLine),
             values + admittedValues);
     }
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));

@@ -83,6 +83,8 @@ struct LineSurvey {
 // be numbers and its dates must read, or the line refuses the file.
 loader::Options lineChecks(const LoaderReader& r, LineSurvey& survey) {
     loader::Options o;
+    // Each line keeps its number in the file, which the transfer's serials follow.
+    o.recordColumn = QStringLiteral("LINENO");
     const int qty = fieldOf(r, "QTY");
     o.onRecord = [r, qty, &survey](qint64 record, QList<QStringView>& fields) {
         auto at = [&](int n) { return n <= fields.size() ? fields[n - 1].trimmed() : QStringView(); };
@@ -259,12 +261,13 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                 const db::LocalSettings hashed(ctx.db, kKeysHashed);
                 db::execute(
                     ctx.db,
-                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID) SELECT %3, h.TRADE_DAY, %4, %5, e.EXPIRY, coalesce(l.STRIKEPRICE, 0), "
+                    QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID, %19) SELECT %3, h.TRADE_DAY, %4, %5, e.EXPIRY, coalesce(l.STRIKEPRICE, 0), "
                                    "%6, l.TRADEPRICE, %7, %8, NULL, %9, %10, %11, h.MAPPEDCODE, concat(%4, %5, replace(l.EXPIRYDATE, ' ', '')), "
-                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %12, l.TRSTATUS, NULL, %13, %14, 0, %15, h.K_CTCLID "
+                                   "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %12, l.TRSTATUS, NULL, %13, %14, 0, %15, h.K_CTCLID, %20 "
                                    "FROM %16 l%17 WHERE TRUE%18")
                         .arg(stage, kStagedColumns, tradeNo, trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), option, time, qty, userId)
-                        .arg(orderNo, clientId, mark, tmId, buySell, orderTime, loaded, join, filter),
+                        .arg(orderNo, clientId, mark, tmId, buySell, orderTime, loaded, join, filter)
+                        .arg(kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
                     markValues + values);
             }
             db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));

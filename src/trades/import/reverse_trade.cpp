@@ -27,6 +27,8 @@ ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
     if (!db::tableExists(ctx.db, ctx.owner, stagingTable)) throw refusal(QStringLiteral("No Trade Imported for this date"));
 
     const StagingLock staging(ctx.db, ctx.owner, stagingTable);
+    // A table that trade entry made, or an older one, gets what the transfer reads (its rows' lines).
+    prepareStagingTable(ctx.db, ctx.owner, stagingTable);
     db::Transaction tx(ctx.db);
     const QStringList blank = blankCodeIds(ctx, stagingTable);
     if (!blank.isEmpty())

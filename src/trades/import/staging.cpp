@@ -10,10 +10,12 @@ namespace trades {
 
 namespace {
 
+// The trade book's columns without its surrogate key, and the staging line number.
 QString stagingColumns(schema::Ddl& ddl) {
     QStringList columns;
     for (const schema::CatalogColumn& c : ddl.catalog().columns(QStringLiteral("SLBTRNMAST")))
         if (!c.generated && c.name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) columns << c.name;
+    columns << QStringLiteral("CAST(NULL AS bigint) AS ") + kStageLine;
     return columns.join(QStringLiteral(", "));
 }
 
@@ -29,6 +31,8 @@ void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QSt
     const QString name = table.toUpper();
     db::quoteIdent(name);
     if (!ddl.tableExists(name)) ddl.copyTableOnce(name, QStringLiteral("SELECT %1 FROM {o}.SLBTRNMAST").arg(stagingColumns(ddl)), false);
+    // A table made before the rows kept their line (or by trade entry) gets the column; its rows have none.
+    ddl.ensureColumn(name, kStageLine, QStringLiteral("bigint"));
     // A table made by an older version may carry constraints; a staging table has none.
     db::Query q(db, QStringLiteral("SELECT format('%I', c.conname) FROM pg_catalog.pg_constraint c JOIN pg_catalog.pg_class r ON r.oid = c.conrelid "
                                    "JOIN pg_catalog.pg_namespace n ON n.oid = r.relnamespace "
@@ -53,6 +57,11 @@ void finishLoadingStagingTable(const QSqlDatabase& db, const QString& owner, con
     const QString name = table.toUpper();
     db::quoteIdent(name);
     ensureStagingIndexes(ddl, name);
+}
+
+QString stageLineOf(const QSqlDatabase& db, const QString& stage, const QString& lineNo) {
+    const qint64 before = db::scalar(db, QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(kStageLine, stage)).toLongLong();
+    return QStringLiteral("(%1 + %2)").arg(lineNo).arg(before);
 }
 
 StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table)

@@ -15,8 +15,17 @@ namespace trades {
 // The table's name (common/staging_name.h).
 using common::stagingTableName;
 
-// Makes the table when missing: SLBTRNMAST's columns without its surrogate key, no rows, no
-// constraint or trigger; drops any constraint an older table carries; the indexes N_idx (trade
+// The staging line number of a row: the line of the file it was staged from, after the lines of
+// the day's earlier imports into the table (empty for rows staged otherwise). The transfer's
+// serials follow it.
+inline const QString kStageLine = QStringLiteral("STAGE_LINE");
+
+// The staging line number of this import's line `lineNo` (an SQL expression): the lines of the
+// day's earlier imports into the table `stage` (qualified) come first.
+QString stageLineOf(const QSqlDatabase& db, const QString& stage, const QString& lineNo);
+
+// Makes the table when missing: SLBTRNMAST's columns without its surrogate key and STAGE_LINE, no
+// rows, no constraint or trigger (an older table gets STAGE_LINE); drops any constraint an older table carries; the indexes N_idx (trade
 // key) and N_idx1 (transfer mark). Schema changes: call it outside the run's transaction, holding
 // the StagingLock.
 void prepareStagingTable(const QSqlDatabase& db, const QString& owner, const QString& table);

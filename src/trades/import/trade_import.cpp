@@ -70,7 +70,10 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     SlbLineCheck lines(ctx.tradeDate, stagedTextWidths(ctx, stagingTable));
     QString loaded;
     try {
-        loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checkedBy(lines), slbFieldName);
+        // Each line keeps its number in the file, which the transfer's serials follow.
+        loader::Options checked = checkedBy(lines);
+        checked.recordColumn = QStringLiteral("LINENO");
+        loaded = loadIntoSessionTable(ctx, sqlfile(f.fileName, ctx.owner), checked, slbFieldName);
         lines.finish();
     } catch (const TradeLineError& e) {
         refuseTradeLine(e, f.fileName);
@@ -175,7 +178,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     // Lines left to stage, and none of the file's trades staged by an earlier run.
     const bool newLines = alreadyStaged == 0 && db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(loaded));
     const qint64 stagedRows = db::execute(ctx.db,
-                QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE) "
+                QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, %9) "
                                "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
                                "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
                                "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
@@ -184,13 +187,13 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                                "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
                                "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
                                "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
-                               "ELSE 'NORMAL' END, g.REV, g.REVDATE "
+                               "ELSE 'NORMAL' END, g.REV, g.REVDATE, %10 "
                                "FROM (SELECT l.*, to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') AS DAY FROM %4 l WHERE TRUE%5) l "
                                "JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
                                "LEFT JOIN %6 k ON %7")
                     .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
                          keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
-                         mark),
+                         mark, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
                 values);
     if (newLines && stagedRows == 0) refuseAllLeftOut(ctx, 10, 16);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
@@ -282,12 +285,13 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
     const QString expiry = QStringLiteral("to_date(r.EXPTEXT, 'DD Mon YYYY')");
     out.imported = db::execute(
         ctx.db,
-        QStringLiteral("INSERT INTO %1 (%2) SELECT CAST(nullif(r.TRADENO, '') AS numeric), to_date(r.DAYTEXT, 'DD Mon YYYY'), r.INSTR, r.SYMBOL, %3, "
+        QStringLiteral("INSERT INTO %1 (%2, %7) SELECT CAST(nullif(r.TRADENO, '') AS numeric), to_date(r.DAYTEXT, 'DD Mon YYYY'), r.INSTR, r.SYMBOL, %3, "
                        "r.STRIKE, r.OPT, r.PRICE, r.TRADETIME, r.QTY, NULL, r.USERID, CAST(nullif(r.ORDERNO, '') AS numeric), r.CLIENTID, NULL, "
                        "r.INSTRRAW || coalesce(r.SYMBOL, '') || substr(r.EXPTEXT, 1, 2) || substr(r.EXPTEXT, 4, 3) || substr(r.EXPTEXT, 8, 4), "
-                       "'RL', 'RL', '01', 'OPEN', r.PRICE, NULL, NULL, r.STATUS, 'NN', r.TMID, r.SIDE, 0, r.ORDERTIME "
+                       "'RL', 'RL', '01', 'OPEN', r.PRICE, NULL, NULL, r.STATUS, 'NN', r.TMID, r.SIDE, 0, r.ORDERTIME, %8 "
                        "FROM pg_temp.FO_ROWS r WHERE %4 AND %5%6")
-            .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID"))),
+            .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID")),
+                 kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("r.LINENO"))),
         terminalValues(ctx));
     if (out.imported == 0 && !db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.FO_ROWS r WHERE NOT %1").arg(fresh)))
         refuseAllLeftOut(ctx, 11, 17);
@@ -305,6 +309,7 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
     // Every line is checked as it is loaded: a line of another day refuses the file.
     Tr01LineCheck lines(ctx.tradeDate);
     loader::Options checked = checkedBy(lines);
+    checked.recordColumn = QStringLiteral("LINENO");
     QString loaded;
     try {
         loaded = loadIntoSessionTable(ctx, tr01ControlText(f.fileName, ctx.owner), checked);
@@ -313,22 +318,24 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
     }
     ctx.setStatus(QStringLiteral("Checking Duplicated Trades"));
     const QString tradeNo = QStringLiteral("CAST(nullif(trim(substr(l.TRD_NO, 10, 15)), '') AS numeric)");
+    const QString stageLine = stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"));
     ctx.setStatus(QStringLiteral("Importing From File"));
     for (const bool buy : {true, false}) {
         const QString side = buy ? QStringLiteral("BUY") : QStringLiteral("SELL");
         const QString qty = buy ? QStringLiteral("l.QTY") : QStringLiteral("-l.QTY");
         const QString order = QStringLiteral("CAST(nullif(trim(l.%1_ORD_NO), '') AS numeric)").arg(side);
         db::execute(ctx.db,
-                    QStringLiteral("INSERT INTO %1 (%2) SELECT %3, to_date(l.TRADEDATE, 'DD-Mon-YYYY'), trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), "
+                    QStringLiteral("INSERT INTO %1 (%2, %11) SELECT %3, to_date(l.TRADEDATE, 'DD-Mon-YYYY'), trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), "
                                    "to_date(l.EXPDATE, 'DD-Mon-YYYY'), coalesce(l.STRIKEPRICE, 0), "
                                    "CASE WHEN coalesce(trim(l.OPTION_TYPE), '') IN ('', 'XX', 'FF') THEN 'FX' ELSE trim(l.OPTION_TYPE) END, "
                                    "l.MKT_RATE, substr(l.TRD_TIME, 13), %4, NULL, trim(l.%5_USERID), %6, trim(l.%5_CLIENT_CODE), NULL, "
                                    "trim(l.INSTRUMENT_TYPE) || trim(l.SYMBOL) || replace(l.EXPDATE, '-', ''), 'RL', 'RL', '01', 'OPEN', l.MKT_RATE, "
-                                   "NULL, NULL, '11', NULL, trim(l.TMID_%5), '%7', 0, substr(l.ORD_TIME, 13) FROM %8 l "
+                                   "NULL, NULL, '11', NULL, trim(l.TMID_%5), '%7', 0, substr(l.ORD_TIME, 13), %12 FROM %8 l "
                                    "WHERE coalesce(trim(l.TMID_%5), '') <> '' AND %9%10")
                         .arg(stage, kStagedColumns, tradeNo, qty, side, order, buy ? QStringLiteral("1") : QStringLiteral("2"), loaded,
                              notStaged(stage, tradeNo, order, qty, QStringLiteral("'11'")),
-                             terminalFilter(ctx, QStringLiteral("trim(l.%1_USERID)").arg(side), QStringLiteral("trim(l.%1_CLIENT_CODE)").arg(side))),
+                             terminalFilter(ctx, QStringLiteral("trim(l.%1_USERID)").arg(side), QStringLiteral("trim(l.%1_CLIENT_CODE)").arg(side)),
+                             kStageLine, stageLine),
                     terminalValues(ctx));
     }
     finishReader(ctx, stagingTable);

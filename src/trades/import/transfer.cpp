@@ -3,6 +3,7 @@
 #include "common/day_lock.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
+#include "trades/import/staging.h"
 
 namespace trades {
 
@@ -11,6 +12,9 @@ namespace {
 const QString kWaiting = QStringLiteral("coalesce(s.IMP_FLAG, '') = ''");
 const QString kMark = QStringLiteral("'Y'");
 const QString kExchangeOfRow = QStringLiteral("coalesce(nullif(s.EXCHANGE, ''), 'NFO')");
+// The staged rows in the order of the file's lines; the two rows of one line (a trade's buy and
+// sell side, a rollover's legs) the buy first.
+const QString kLineOrder = QStringLiteral("s.") + kStageLine + QStringLiteral(", s.TRN_QTY DESC");
 
 // Columns copied into the trade book, in the order of the insert.
 const QStringList kSlbColumns = {
@@ -50,9 +54,11 @@ int insertLegs(const ImportContext& ctx, const QString& stage, const QString& ta
         else if (c == QLatin1String("TRN_BROK")) values << overrides.value(c, QStringLiteral("coalesce(s.TRN_BROK, 0)"));
         else values << overrides.value(c, QStringLiteral("s.") + c);
     }
-    const QString sql = params() + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s CROSS JOIN p %5 WHERE %6 AND (%7)")
+    // The serials (and the book's ROWID) are drawn in the order of the rows the statement writes,
+    // after its sort: the file's lines, whatever order the staging table holds its rows in.
+    const QString sql = params() + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 s CROSS JOIN p %5 WHERE %6 AND (%7) ORDER BY %8")
                                        .arg(ctx.table(target), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                                            stage, join, waitingRows(ctx), where);
+                                            stage, join, waitingRows(ctx), where, kLineOrder);
     return db::execute(ctx.db, sql, paramValues(ctx));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Transfer of staged trades into the trade book: for every waiting staged trade a client leg (the
 // staged row) and an exchange leg (the firm's side: quantity negated, side flipped, booked to the
-// exchange account), each with its own serial from SYSDBSEQUENCE, brokerage 0 on both (the
-// brokerage engine prices them later). Only rows copied are marked "Y"; the others stay waiting
-// and are reported in a note. Runs inside the caller's transaction under the day lock; the caller
-// holds the staging table's StagingLock.
+// exchange account), each with its own serial from SYSDBSEQUENCE drawn in the order of the staged
+// lines (client legs first), brokerage 0 on both (the brokerage engine prices them later). Only
+// rows copied are marked "Y"; the others stay waiting and are reported in a note. Runs inside the
+// caller's transaction under the day lock; the caller holds the staging table's StagingLock.
 
 #include <QString>
 #include <QStringList>

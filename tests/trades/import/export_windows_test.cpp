@@ -33,11 +33,12 @@ protected:
         common::session().exchange = QStringLiteral("SLB");
     }
     // The staged rows copied into the trade book, column by column: the book's columns need not
-    // stand in the staging table's order.
+    // stand in the staging table's order, and the staging line is the staging table's alone.
     static void transferAsIs(const QString& staging) {
         const QString columns = db::scalar(db(),
                                            "SELECT string_agg(format('%I', column_name), ', ' ORDER BY ordinal_position) "
-                                           "FROM information_schema.columns WHERE table_schema = lower(?) AND table_name = lower(?)",
+                                           "FROM information_schema.columns WHERE table_schema = lower(?) AND table_name = lower(?) "
+                                           "AND column_name <> 'stage_line'",
                                            {owner(), staging})
                                     .toString();
         sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(t("SLBTRNMAST"), columns, t(staging)));

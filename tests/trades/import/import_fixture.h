@@ -47,6 +47,7 @@ struct Trade {
     QDate tradeDate = kDay;
     QString tradeTime = QStringLiteral("10:00:00");
     QString contract = QStringLiteral("FUTSTKINFY30DEC2026");
+    QVariant stageLine;  // the line of the file it was staged from
 };
 
 class ImportSuite : public testsupport::DbSuite {
@@ -104,10 +105,12 @@ protected:
         sql("INSERT INTO " + t(table) +
                 " (TRADENO, ORDERNO, USERID, ORGCLIENTID, TMID, CLIENTCODE, TRN_QTY, BUYSELLIND, TRADEPRICE, NETPRICE, "
                 "TRADESTATUS, TRN_CTCLID, REMARKPRO, CMID, IMP_FLAG, EXCHANGE, TRADE_DATE, TRADE_TIME, SECURITYNAME, "
-                "INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SLBSETTNO, BROKROUND) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "'FUTSTK', 'INFY', DATE '2026-12-30', 'SL001', 0)",
-            {r.tradeNo, r.orderNo, r.userId, r.orgClientId, r.tmId, r.clientCode, r.qty, r.side, r.price, r.netPrice, r.status,
-             r.ctclId, r.remarkPro, r.cmid, r.impFlag, r.exchange, r.tradeDate, r.tradeTime, r.contract});
+                "INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SLBSETTNO, BROKROUND" + QString(r.stageLine.isValid() ? ", STAGE_LINE" : "") +
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'FUTSTK', 'INFY', DATE '2026-12-30', 'SL001', 0" +
+                QString(r.stageLine.isValid() ? ", CAST(? AS bigint)" : "") + ")",
+            QVariantList{r.tradeNo, r.orderNo, r.userId, r.orgClientId, r.tmId, r.clientCode, r.qty, r.side, r.price, r.netPrice, r.status,
+                         r.ctclId, r.remarkPro, r.cmid, r.impFlag, r.exchange, r.tradeDate, r.tradeTime, r.contract} +
+                (r.stageLine.isValid() ? QVariantList{r.stageLine} : QVariantList{}));
     }
     static void party(const QString& code, const QString& pan = {}, const QString& shortName = {}) {
         sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, ITAXNO, SHORTNM) VALUES (?, ?, ?, ?)", {code, code + " Name", pan, shortName});

@@ -33,7 +33,8 @@ TEST_F(Staging, CopiesTheTradeBookColumnsWithoutKeyConstraintOrTrigger) {
     const QString name = staging();
     const QString columns = QStringLiteral("SELECT string_agg(column_name, ',' ORDER BY ordinal_position) FROM information_schema.columns "
                                            "WHERE table_schema = lower(?) AND table_name = lower(?) AND column_name <> 'rowid'");
-    EXPECT_EQ(value(columns, {owner(), name}).toString(), value(columns, {owner(), QStringLiteral("SLBTRNMAST")}).toString());
+    // The trade book's columns, then the line each row was staged from.
+    EXPECT_EQ(value(columns, {owner(), name}).toString(), value(columns, {owner(), QStringLiteral("SLBTRNMAST")}).toString() + ",stage_line");
     EXPECT_FALSE(db::columnExists(db(), owner(), name, QStringLiteral("ROWID")));
     const QString perTable = QStringLiteral("SELECT count(*) FROM %1 x JOIN pg_class r ON r.oid = x.%2 WHERE r.oid = ?::regclass");
     EXPECT_EQ(value(perTable.arg("pg_constraint", "conrelid"), {t(name)}).toInt(), 0);

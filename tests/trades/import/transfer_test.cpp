@@ -1,5 +1,6 @@
 // Transfer into the trade book: two legs per staged trade with their own serials, the custodian
-// copy, the installation variants, marks only on copied rows, and a second transfer copying nothing.
+// copy, the installation variants, marks only on copied rows, a second transfer copying nothing,
+// and serials in the order of the staged lines.
 #include <gtest/gtest.h>
 
 #include "common/refusal.h"
@@ -183,6 +184,28 @@ TEST_F(Transfer, UserIdWiseOwnTradesToTheBookOthersToTheCustodianBookWithTheirEx
     EXPECT_EQ(legs("FOCTRNMAST"), QStringList({"2:A1:100:1:0.00:49.00", "2:BRK:-100:2:0.00:49.00"}));
     EXPECT_EQ(column("SELECT DISTINCT EXCHANGE FROM " + t("FOCTRNMAST")), QStringList({"SLB"}));
     EXPECT_EQ(marks(s), QStringList({"1:Y", "2:Y", "3:"}));
+}
+
+// The serials and the book's row keys follow the lines the rows were staged from, client legs
+// first, whatever order the staging table keeps its rows in: rows staged out of their lines'
+// order, and a row an update moved to the table's end.
+TEST_F(Transfer, SerialsFollowTheStagedLinesNotTheTablesOrder) {
+    const QString s = staging();
+    for (int line : {3, 1, 2}) {
+        Trade r;
+        r.tradeNo = 10 + line;
+        r.orderNo = 100 + line;
+        r.clientCode = QStringLiteral("A%1").arg(line);
+        r.stageLine = line;
+        stage(s, r);
+    }
+    sql("UPDATE " + t(s) + " SET NETPRICE = NETPRICE WHERE STAGE_LINE = 1");
+    trades::ImportContext c = context();
+    slb(c, s);
+    const QString legs = "SELECT string_agg(concat(TRADENO, ':', CLIENTCODE), ' ' ORDER BY %1) FROM " + t("SLBTRNMAST");
+    const QString inLineOrder = QStringLiteral("11:A1 12:A2 13:A3 11:BRK 12:BRK 13:BRK");
+    EXPECT_EQ(value(legs.arg("TRN_SLNO")).toString(), inLineOrder);
+    EXPECT_EQ(value(legs.arg("ROWID")).toString(), inLineOrder);
 }
 
 }  // namespace
