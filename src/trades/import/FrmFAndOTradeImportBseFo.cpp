@@ -66,9 +66,7 @@ void FrmFAndOTradeImportBseFo::runImport(const std::function<void(qint64)>& /*pr
     const trades::BseImportResult r = trades::runBseTradeImport(ctx, f);
     ui_->Label8->clear();
     for (const trades::Note& n : ctx.notes) ui::message(this, n.title, n.text, ui::Icon::Information);
-    QString done = QStringLiteral("Trade Imported Successfully\n%1 trades imported, %2 transferred.").arg(r.staged).arg(r.transfer.copied);
-    if (!r.noBrokerage.isEmpty()) done += QStringLiteral("\nBrokerage Not Defined: %1").arg(trades::firstOf(r.noBrokerage));
-    ui::message(this, QStringLiteral("Message"), done, ui::Icon::Information);
+    ui::message(this, QStringLiteral("Message"), trades::bseImportMessage(r), ui::Icon::Information);
     QTimer::singleShot(0, this, [this] {
         window()->activateWindow();
         if (!isAncestorOf(QApplication::focusWidget())) ui_->cmdImport->setFocus();

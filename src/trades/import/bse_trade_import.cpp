@@ -12,6 +12,7 @@
 #include "trades/import/staging.h"
 #include "trades/import/trade_file_lines.h"
 #include "trades/import/trade_files.h"
+#include "trades/import/trade_import.h"
 #include "trades/import/validation.h"
 
 namespace trades {
@@ -72,6 +73,13 @@ BseImportSettings bseImportSettings(const ImportContext& ctx, const QString& exc
     return s;
 }
 
+QString bseImportMessage(const BseImportResult& r) {
+    if (r.staged == 0 && r.transfer.copied == 0) return kNothingNew + QLatin1Char('\n') + stagedDayText(r.found, r.stagingTable);
+    QString done = QStringLiteral("Trade Imported Successfully\n%1 trades imported, %2 transferred.").arg(r.staged).arg(r.transfer.copied);
+    if (!r.noBrokerage.isEmpty()) done += QStringLiteral("\nBrokerage Not Defined: %1").arg(firstOf(r.noBrokerage));
+    return done;
+}
+
 BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) {
     QDate day;
     if (!common::readDateText(f.tradeDate, &day)) throw validate(QStringLiteral("Invalid Date"));
@@ -121,6 +129,7 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     } freshStageEnds{ctx};
     const auto commit = [&] {
         settleStagedMarks(ctx, result.stagingTable);
+        if (result.staged == 0 && result.transfer.copied == 0) result.found = stagedDay(ctx, result.stagingTable);
         if (firstOfDay) finishLoadingStagingTable(ctx.db, ctx.owner, result.stagingTable);
         tx.commit();
     };

@@ -28,7 +28,12 @@ struct BseImportResult {
     qint64 staged = 0;        // lines of the file staged now
     TransferResult transfer;
     QStringList noBrokerage;  // clients the brokerage run left without brokerage
+    StagedDay found;          // what the staging table holds, when the run staged and booked nothing
 };
+
+// The window's box at the end of a run: "Trade Imported Successfully" with the counts, or, for a
+// run that staged nothing new and booked nothing, what it found instead.
+QString bseImportMessage(const BseImportResult& r);
 
 // The control file of the BSE SLB trade file: its 21 fields into owner.trbseslb.
 QStringList bseControlText(const QString& dataFile, const QString& owner);

@@ -44,6 +44,7 @@ struct ImportContext {
     std::function<void(const QString&)> status;       // the status caption
     std::function<void(qint64)> imported;             // the imported-count box
     std::vector<Note> notes;                          // shown by the caller after the run
+    qint64 booked = 0;                                // staged trades the run's transfers booked
     std::function<void()> beforeQuestion;             // puts away what would cover a question
     // The staging table was made by this run, so every row in it is this run's and waits for the
     // transfer whatever its IMP_FLAG says: a reader may write the rows the transfer will copy

@@ -1,5 +1,6 @@
 #include "trades/import/reverse_trade.h"
 
+#include "common/day_lock.h"
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
@@ -30,6 +31,15 @@ ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
     // A table that trade entry made, or an older one, gets what the transfer reads (its rows' lines).
     prepareStagingTable(ctx.db, ctx.owner, stagingTable);
     db::Transaction tx(ctx.db);
+    common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
+    // A run that would book nothing says what it found instead of a success.
+    const StagedDay found = stagedDay(ctx, stagingTable);
+    if (found.waiting == 0)
+        throw common::Refusal(QStringLiteral("Message"),
+                              QStringLiteral("No trade of %1 waits for the transfer. %2")
+                                  .arg(ctx.tradeDate.toString(QStringLiteral("dd-MM-yyyy")), stagedDayText(found, stagingTable)),
+                              found.stranded > 0 ? ui::Icon::Warning : ui::Icon::Information);
+    if (found.stranded > 0) ctx.note(QStringLiteral("Message"), stagedDayText(found, stagingTable));
     const QStringList blank = blankCodeIds(ctx, stagingTable);
     if (!blank.isEmpty())
         throw refusal(QStringLiteral("Blank Client Codes or MemberID Exist!,Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));

@@ -201,6 +201,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     finishReader(ctx, stagingTable);
     ReaderCounts out;
     out.imported = count(ctx, QStringLiteral("SELECT count(*) FROM %1").arg(stage));
+    out.staged = stagedRows;
     return out;
 }
 
@@ -295,6 +296,7 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
         terminalValues(ctx));
     if (out.imported == 0 && !db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.FO_ROWS r WHERE NOT %1").arg(fresh)))
         refuseAllLeftOut(ctx, 11, 17);
+    out.staged = out.imported;
     finishReader(ctx, stagingTable);
     return out;
 }
@@ -320,11 +322,13 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
     const QString tradeNo = QStringLiteral("CAST(nullif(trim(substr(l.TRD_NO, 10, 15)), '') AS numeric)");
     const QString stageLine = stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"));
     ctx.setStatus(QStringLiteral("Importing From File"));
+    ReaderCounts out;
+    out.staged = 0;
     for (const bool buy : {true, false}) {
         const QString side = buy ? QStringLiteral("BUY") : QStringLiteral("SELL");
         const QString qty = buy ? QStringLiteral("l.QTY") : QStringLiteral("-l.QTY");
         const QString order = QStringLiteral("CAST(nullif(trim(l.%1_ORD_NO), '') AS numeric)").arg(side);
-        db::execute(ctx.db,
+        out.staged += db::execute(ctx.db,
                     QStringLiteral("INSERT INTO %1 (%2, %11) SELECT %3, to_date(l.TRADEDATE, 'DD-Mon-YYYY'), trim(l.INSTRUMENT_TYPE), trim(l.SYMBOL), "
                                    "to_date(l.EXPDATE, 'DD-Mon-YYYY'), coalesce(l.STRIKEPRICE, 0), "
                                    "CASE WHEN coalesce(trim(l.OPTION_TYPE), '') IN ('', 'XX', 'FF') THEN 'FX' ELSE trim(l.OPTION_TYPE) END, "
@@ -339,7 +343,6 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
                     terminalValues(ctx));
     }
     finishReader(ctx, stagingTable);
-    ReaderCounts out;
     out.imported = count(ctx, QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(IMP_FLAG, '') = ''").arg(stage));
     return out;
 }
@@ -418,25 +421,28 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
         result.imported = counts.imported;
         result.rejected = counts.rejected;
         if (ctx.imported && counts.imported >= 0) ctx.imported(counts.imported);
-        result.committed = commitOnConfirm(ctx, tx);
+        // No success is said for a run that booked nothing and staged nothing new.
+        const bool nothingNew = counts.staged == 0 && ctx.booked == 0;
+        result.committed = commitOnConfirm(
+            ctx, tx,
+            nothingNew ? kNothingNew + QLatin1Char('\n') + stagedDayText(stagedDay(ctx, result.stagingTable), result.stagingTable)
+                       : QStringLiteral("Trade Imported Successfully"));
     }
     if (!result.committed) showCancelled(ctx);
     result.problems = problemClients(ctx, result.stagingTable);
     return result;
 }
 
-bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx) {
+bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx, const QString& firstLine) {
     // What the operator must know before choosing goes into the question itself.
     QStringList lines;
     std::erase_if(ctx.notes, [&lines](const Note& n) {
         if (n.withQuestion) lines << n.text;
         return n.withQuestion;
     });
-    QString question = kImportedQuestion;
-    if (!lines.isEmpty()) {
-        const qsizetype end = question.indexOf(QLatin1Char('\n'));
-        question.insert(end < 0 ? question.size() : end, QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
-    }
+    // The first line, what the operator must know, then what each button does.
+    lines.prepend(firstLine);
+    const QString question = lines.join(QLatin1Char('\n')) + kImportedQuestion.mid(kImportedQuestion.indexOf(QLatin1Char('\n')));
     if (ctx.ask(QStringLiteral("Confirm"), question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         tx.commit();
         return true;

@@ -51,13 +51,16 @@ struct TradeImportResult {
 struct ReaderCounts {
     qint64 imported = -1;
     qint64 rejected = -1;
+    qint64 staged = -1;  // trades this run staged; -1 when the reader does not say
 };
 
 // The frame of an import run over a day's staging table, whatever reads the file: the table's
 // StagingLock; one transaction under the day lock (ctx's exchange and trade date); `check` (the
 // file's date) before anything is made; the day's first run making the table inside that
 // transaction, its indexes built at the end; the reader; "Trade Imported Successfully" OK or
-// Cancel ("Trade Import is Cancelled!" after Cancel); then the table's problem clients.
+// Cancel ("Trade Import is Cancelled!" after Cancel); then the table's problem clients. A run that
+// staged nothing new and booked nothing says so, and what the table holds, in place of the
+// question's "Trade Imported Successfully".
 TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable, const std::function<void()>& check,
                                  const std::function<ReaderCounts(const QString&)>& reader);
 
@@ -67,7 +70,9 @@ TradeImportResult runImportFrame(ImportContext& ctx, const QString& stagingTable
 // first line, and are not shown again. True when committed.
 inline const QString kImportedQuestion =
     QStringLiteral("Trade Imported Successfully\nOK keeps the imported trades; Cancel undoes this whole import.");
-bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx);
+bool commitOnConfirm(ImportContext& ctx, db::Transaction& tx, const QString& firstLine = QStringLiteral("Trade Imported Successfully"));
+// The first line of the question of a run that staged nothing new and booked nothing.
+inline const QString kNothingNew = QStringLiteral("No new trade was imported from the file.");
 // "Trade Import is Cancelled!", after a Cancel.
 void showCancelled(const ImportContext& ctx);
 

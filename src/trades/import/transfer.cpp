@@ -128,6 +128,7 @@ TransferResult finish(ImportContext& ctx, const QString& stagingTable, const QSt
         r.copied = db::execute(ctx.db, params() + QStringLiteral("UPDATE %1 s SET IMP_FLAG = %2 FROM p WHERE %3 AND (%4)").arg(stage, kMark, kWaiting, copied),
                                paramValues(ctx));
     }
+    ctx.booked += r.copied;
     if (anyLeft) {
         db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 ORDER BY 1 LIMIT 11").arg(stage, kWaiting));
         while (q.next()) r.waitingIds << q.text(0);
@@ -208,6 +209,50 @@ int removeSupersededLegs(const ImportContext& ctx, const QStringList& bookTables
         removed += db::execute(ctx.db, QStringLiteral("DELETE FROM %1 WHERE ctid IN (SELECT id FROM (%2) l)").arg(ctx.table(book), superseded), args);
     }
     return removed;
+}
+
+StagedDay stagedDay(const ImportContext& ctx, const QString& stagingTable) {
+    StagedDay out;
+    const QString stage = ctx.table(stagingTable);
+    db::Query counts(ctx.db, QStringLiteral("SELECT count(*) FILTER (WHERE %1), count(*) FILTER (WHERE NOT (%1)) FROM %2 s").arg(kWaiting, stage));
+    if (counts.next()) {
+        out.waiting = counts.value(0).toLongLong();
+        out.transferred = counts.value(1).toLongLong();
+    }
+    if (out.transferred == 0) return out;
+    // One anti-join a book over the context's day, by hashable equalities (a missing order number
+    // as -1), not a probe of the day's rows for every staged row.
+    QStringList notInBook;
+    QVariantList days{ctx.tradeDate};
+    for (const char* book : {"SLBTRNMAST", "SLBCTRNMAST", "FOTRNMAST", "FOCTRNMAST"}) {
+        if (!db::tableExists(ctx.db, ctx.owner, QLatin1String(book))) continue;
+        notInBook << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 b WHERE b.TRADE_DATE = ? AND b.TRADENO = s.TRADENO "
+                                    "AND coalesce(b.ORDERNO, -1) = coalesce(s.ORDERNO, -1) AND sign(b.TRN_QTY) = sign(s.TRN_QTY))")
+                         .arg(ctx.table(QLatin1String(book)));
+        days << ctx.tradeDate;
+    }
+    db::Query stranded(ctx.db, QStringLiteral("SELECT s.TRADENO, count(*) OVER () FROM %1 s WHERE s.TRADE_DATE = ? AND NOT (%2) AND %3 "
+                                              "ORDER BY 1 LIMIT 11")
+                                   .arg(stage, kWaiting, notInBook.join(QStringLiteral(" AND "))),
+                       days);
+    while (stranded.next()) {
+        out.strandedTrades << stranded.text(0);
+        out.stranded = stranded.value(1).toLongLong();
+    }
+    return out;
+}
+
+QString stagedDayText(const StagedDay& rows, const QString& stagingTable) {
+    QString text = QStringLiteral("%1 holds %2 staged trade(s): %3 transferred into the trade book, %4 waiting for the transfer.")
+                       .arg(stagingTable.toUpper())
+                       .arg(rows.waiting + rows.transferred)
+                       .arg(rows.transferred - rows.stranded)
+                       .arg(rows.waiting);
+    if (rows.stranded > 0)
+        text += QStringLiteral("\n%1 staged trade(s) are marked transferred but are in no trade book: trade numbers %2.")
+                    .arg(rows.stranded)
+                    .arg(firstOf(rows.strandedTrades));
+    return text;
 }
 
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo) {

@@ -41,6 +41,20 @@ QString markOnStaging(const ImportContext& ctx, bool transferFollows, const QStr
 // what it would be had nothing been marked before the transfer. Ends freshStage.
 void settleStagedMarks(ImportContext& ctx, const QString& stagingTable);
 
+// What a staging table holds: rows waiting for the transfer, rows marked transferred, and among
+// these the rows of the context's day whose client leg is in no trade book (SLBTRNMAST,
+// SLBCTRNMAST, FOTRNMAST, FOCTRNMAST: same day, trade and order number and side). Such a row is
+// a fault: its trade is booked nowhere and no transfer takes it again.
+struct StagedDay {
+    qint64 waiting = 0;
+    qint64 transferred = 0;
+    qint64 stranded = 0;
+    QStringList strandedTrades;  // the first few trade numbers
+};
+StagedDay stagedDay(const ImportContext& ctx, const QString& stagingTable);
+// What stagedDay found, in a sentence or two for the operator.
+QString stagedDayText(const StagedDay& rows, const QString& stagingTable);
+
 // Client ids of the rows a transfer would take that lack a client code or (memberIdToo) a member id.
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo = true);
 

@@ -16,18 +16,7 @@ class BseImport : public TradeFileSuite {
 protected:
     void SetUp() override {
         TradeFileSuite::SetUp();
-        sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LA0001', DATE '2026-12-14', DATE '2026-12-18'), "
-            "('LB0001', DATE '2026-12-14', DATE '2026-12-18'), ('LR0001', DATE '2026-12-30', DATE '2026-12-30')");
-    }
-    static trades::BseImportFields fields(const QString& path) {
-        trades::BseImportFields f;
-        f.tradeDate = QStringLiteral("16-12-2026");
-        f.exchange = QStringLiteral("BSLB");
-        f.fileName = path;
-        f.brokerCode = QStringLiteral("BRK");
-        f.memberId = QStringLiteral("12345");
-        f.proAccount = QStringLiteral("PRO1");
-        return f;
+        bseSettlements();
     }
     static trades::BseImportResult run(const trades::BseImportFields& f) {
         ui::Recorder boxes;
@@ -39,7 +28,7 @@ protected:
 };
 
 TEST_F(BseImport, StagesTheFileWithItsSettlementsAndBooksBothLegs) {
-    const trades::BseImportResult r = run(fields(file("bse_trades.txt")));
+    const trades::BseImportResult r = run(bseFields(file("bse_trades.txt")));
     EXPECT_EQ(r.staged, 3);
     EXPECT_EQ(column("SELECT concat_ws(' ', TRADENO, BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), CLIENTCODE, SLBSETTNO, REVSETTNO, "
                      "to_char(REVDATE, 'DD-MM-YYYY'), EXCHANGE, SECURITYNAME, TRADE_TIME, ORDERNO) FROM " + staged() + " ORDER BY TRADENO"),
@@ -53,10 +42,21 @@ TEST_F(BseImport, StagesTheFileWithItsSettlementsAndBooksBothLegs) {
     EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST")).toInt(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt(), 0);
     EXPECT_TRUE(QFile::exists(QDir(qEnvironmentVariable("VELMORA_HOME")).filePath("imp1.log")));
+    EXPECT_EQ(trades::bseImportMessage(r), QStringLiteral("Trade Imported Successfully\n3 trades imported, 3 transferred."));
 
-    // The same file again stages and books nothing more.
-    EXPECT_EQ(run(fields(file("bse_trades.txt"))).staged, 0);
+    // The same file again stages and books nothing more, and says what the day holds.
+    const trades::BseImportResult again = run(bseFields(file("bse_trades.txt")));
+    EXPECT_EQ(again.staged, 0);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 6);
+    EXPECT_EQ(trades::bseImportMessage(again),
+              trades::kNothingNew + "\nBSLB16122026 holds 3 staged trade(s): 3 transferred into the trade book, 0 waiting for the transfer.");
+
+    // Staged trades marked transferred that no trade book holds are a fault, named by the run.
+    sql("DELETE FROM " + t("SLBTRNMAST") + " WHERE TRADENO IN (2001, 2003)");
+    sql("DELETE FROM " + t("SLBCTRNMAST") + " WHERE TRADENO IN (2001, 2003)");
+    EXPECT_EQ(trades::bseImportMessage(run(bseFields(file("bse_trades.txt")))),
+              trades::kNothingNew + "\nBSLB16122026 holds 3 staged trade(s): 1 transferred into the trade book, 0 waiting for the transfer.\n"
+                                    "2 staged trade(s) are marked transferred but are in no trade book: trade numbers 2001, 2003.");
 }
 
 // The trade book's serials follow the file's lines, client legs first, a repeated line counting at
@@ -69,7 +69,7 @@ TEST_F(BseImport, SerialsFollowTheLinesOfTheFile) {
     for (const Case& c : {Case{"trade numbers falling", {3, 2, 1}}, Case{"a line repeated", {3, 2, 1, 3}}}) {
         SCOPED_TRACE(c.what);
         SetUp();
-        run(fields(file("bse_trades.txt", [&](const QString& text) {
+        run(bseFields(file("bse_trades.txt", [&](const QString& text) {
             const QStringList all = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
             QStringList out;
             for (int n : c.lines) out << all[n - 1];
@@ -82,12 +82,12 @@ TEST_F(BseImport, SerialsFollowTheLinesOfTheFile) {
 
 TEST_F(BseImport, TakesTheLaSettlementOnlyWithoutAnLbOne) {
     sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = 'LB0001'");
-    run(fields(file("bse_trades.txt")));
+    run(bseFields(file("bse_trades.txt")));
     EXPECT_EQ(column("SELECT DISTINCT SLBSETTNO FROM " + staged()), QStringList({"LA0001"}));
 }
 
 TEST_F(BseImport, UserIdWiseTransferBooksIntoTheFoBook) {
-    trades::BseImportFields f = fields(file("bse_trades.txt"));
+    trades::BseImportFields f = bseFields(file("bse_trades.txt"));
     f.userIdWise = true;
     run(f);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 0);
@@ -108,7 +108,7 @@ TEST_F(BseImport, TerminalMapFiltersByUserIdAndClientId) {
         SCOPED_TRACE(c.what);
         SetUp();
         branch(c.row);
-        run(fields(file("bse_trades.txt")));
+        run(bseFields(file("bse_trades.txt")));
         EXPECT_EQ(column("SELECT TRADENO FROM " + staged() + " ORDER BY 1"), c.trades);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(BseImport, ABadLineOrAMissingSettlementLeavesNothing) {
         SetUp();
         if (!c.settlementGone.isEmpty()) sql("DELETE FROM " + t("SETTFILE") + " WHERE SETTNO = ?", {c.settlementGone});
         try {
-            run(fields(file("bse_trades.txt", c.change)));
+            run(bseFields(file("bse_trades.txt", c.change)));
             ADD_FAILURE() << "imported";
         } catch (const common::Refusal& e) {
             EXPECT_TRUE(e.text().contains(c.shown)) << e.text().toStdString();

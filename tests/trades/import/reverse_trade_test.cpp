@@ -27,6 +27,19 @@ protected:
         return s;
     }
     int bookRows() { return value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(); }
+    // The refusal of a run of the fixture's context, showing no box; empty when it was not refused.
+    static common::Refusal refusal() {
+        ui::Recorder boxes;
+        trades::ImportContext c = context();
+        try {
+            trades::ReverseTradeGenerate(c, false);
+            ADD_FAILURE() << "not refused: " << boxes.texts().join('|').toStdString();
+        } catch (const common::Refusal& e) {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+            return e;
+        }
+        return common::Refusal(QString(), QString());
+    }
     QString mark(const QString& s) { return value("SELECT coalesce(max(IMP_FLAG), '') FROM " + t(s)).toString(); }
 };
 
@@ -50,20 +63,39 @@ TEST_F(ReverseTrade, OkCommitsTheTransferAndCancelLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(bookRows(), 2);
     EXPECT_EQ(mark(s), QStringLiteral("Y"));
-    // A second run transfers nothing more.
-    ui::Recorder boxes;
-    trades::ImportContext c = context();
-    trades::ReverseTradeGenerate(c, false);
+    // A second run transfers nothing more, and says so rather than a success.
+    EXPECT_EQ(refusal().text(), QStringLiteral("No trade of 16-12-2026 waits for the transfer. SLBFO16122026 holds 1 staged trade(s): 1 transferred "
+                                               "into the trade book, 0 waiting for the transfer."));
     EXPECT_EQ(bookRows(), 2);
 }
 
-TEST_F(ReverseTrade, UserIdWiseTransferWritesTheDerivativesBook) {
+// Staged trades marked transferred whose legs no trade book holds (a run that half committed) are
+// named, both when nothing waits and beside a transfer of the trades that do.
+TEST_F(ReverseTrade, TradesMarkedTransferredButInNoBookAreNamed) {
     const QString s = stagedMappedTrade();
+    sql("UPDATE " + t(s) + " SET IMP_FLAG = 'Y'");
+    Trade booked;  // transferred, and in the book
+    booked.tradeNo = 7;
+    booked.clientCode = QStringLiteral("A1");
+    booked.impFlag = QStringLiteral("Y");
+    stage(s, booked);
+    stage(QStringLiteral("SLBTRNMAST"), booked);
+    const QString found = QStringLiteral("SLBFO16122026 holds 2 staged trade(s): 1 transferred into the trade book, %1 waiting for the transfer.\n"
+                                         "1 staged trade(s) are marked transferred but are in no trade book: trade numbers 1.");
+    const common::Refusal nothing = refusal();
+    EXPECT_EQ(nothing.text(), "No trade of 16-12-2026 waits for the transfer. " + found.arg(0));
+    EXPECT_EQ(nothing.icon(), ui::Icon::Warning);
+    Trade waiting;
+    waiting.tradeNo = 2;
+    waiting.clientCode = QStringLiteral("A2");
+    stage(s, waiting);
     ui::Recorder boxes;
     trades::ImportContext c = context();
-    trades::ReverseTradeGenerate(c, true);
-    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt(), 2);
-    EXPECT_EQ(bookRows(), 0);
+    EXPECT_EQ(trades::ReverseTradeGenerate(c, false), trades::ReverseOutcome::Committed);
+    ASSERT_EQ(c.notes.size(), 1u);
+    EXPECT_EQ(c.notes[0].text, QStringLiteral("SLBFO16122026 holds 3 staged trade(s): 1 transferred into the trade book, 1 waiting for the transfer.\n"
+                                              "1 staged trade(s) are marked transferred but are in no trade book: trade numbers 1."));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE TRADENO = 2").toInt(), 2);
 }
 
 TEST_F(ReverseTrade, RefusalsBeforeTheTransfer) {

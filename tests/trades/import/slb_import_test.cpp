@@ -49,9 +49,13 @@ TEST_F(SlbImport, StagesEachKindOfLineAndTransfersWhenTheExchangeAsks) {
               QStringList({"FUTSTKINFY27JAN2027", "FUTSTKINFY30DEC2026", "FUTSTKTCS30DEC2026"}));
     EXPECT_TRUE(r.problems.empty());
 
-    // The same file again stages nothing; "Imported" counts the table.
+    // The same file again stages nothing; "Imported" counts the table; the question says what
+    // the day holds, not a success.
     const trades::TradeImportResult again = run(fields(file("slb_trades.txt")));
     EXPECT_EQ(again.imported, 6);
+    EXPECT_EQ(boxes.texts().last(), trades::kNothingNew + "\nSLBFO16122026 holds 6 staged trade(s): 6 transferred into the trade book, "
+                                                          "0 waiting for the transfer." +
+                                        trades::kImportedQuestion.mid(trades::kImportedQuestion.indexOf('\n')));
     EXPECT_EQ(rows("SLBFO16122026"), 6);
     EXPECT_EQ(rows("SLBTRNMAST"), 12);
 }

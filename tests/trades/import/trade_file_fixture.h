@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "import_fixture.h"
+#include "trades/import/bse_trade_import.h"
 #include "trades/import/trade_import.h"
 
 namespace importtest {
@@ -64,6 +65,21 @@ protected:
         f.proAccount = QStringLiteral("PRO1");
         f.brokerCode = QStringLiteral("BRK");
         f.memberId = QStringLiteral("12345");
+        return f;
+    }
+    // The BSE SLB settlements of the day: "LA" and "LB" of its period, "LR" on the expiry.
+    static void bseSettlements() {
+        sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LA0001', DATE '2026-12-14', DATE '2026-12-18'), "
+            "('LB0001', DATE '2026-12-14', DATE '2026-12-18'), ('LR0001', DATE '2026-12-30', DATE '2026-12-30')");
+    }
+    static trades::BseImportFields bseFields(const QString& path) {
+        trades::BseImportFields f;
+        f.tradeDate = QStringLiteral("16-12-2026");
+        f.exchange = QStringLiteral("BSLB");
+        f.fileName = path;
+        f.brokerCode = QStringLiteral("BRK");
+        f.memberId = QStringLiteral("12345");
+        f.proAccount = QStringLiteral("PRO1");
         return f;
     }
     static trades::TradeImportResult run(const trades::TradeImportFields& f) {
