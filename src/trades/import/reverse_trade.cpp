@@ -43,6 +43,12 @@ ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
     const QStringList blank = blankCodeIds(ctx, stagingTable);
     if (!blank.isEmpty())
         throw refusal(QStringLiteral("Blank Client Codes or MemberID Exist!,Transfer is Cancelled\nClient ids: %1").arg(firstOf(blank)));
+    // Trades are booked only for contracts with a lot size, as the import books them.
+    const QStringList noLotSize = waitingContractsWithoutLotSize(ctx, stagingTable);
+    if (!noLotSize.isEmpty())
+        throw refusal(QStringLiteral("Lot Size not Defined for the Contracts %1. Enter them in \"Lot Size Entry\" and transfer again; "
+                                     "nothing was transferred.")
+                          .arg(firstOf(noLotSize)));
     if (useridWise)
         TransferFoTrades(ctx, stagingTable);
     else

@@ -255,6 +255,17 @@ QString stagedDayText(const StagedDay& rows, const QString& stagingTable) {
     return text;
 }
 
+QStringList waitingContractsWithoutLotSize(const ImportContext& ctx, const QString& stagingTable) {
+    db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT c.CONTNAME FROM %1 c WHERE coalesce(nullif(c.EXCHANGE, ''), 'NFO') = ? "
+                                       "AND coalesce(c.LOTSIZE, 0) = 0 AND c.CONTNAME IN (SELECT s.SECURITYNAME FROM %2 s WHERE %3) "
+                                       "ORDER BY 1 LIMIT 11")
+                            .arg(ctx.table(QStringLiteral("CONTRACTS")), ctx.table(stagingTable), waitingRows(ctx)),
+                {ctx.exchangeCode()});
+    QStringList names;
+    while (q.next()) names << q.text(0);
+    return names;
+}
+
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo) {
     db::Query q(ctx.db, QStringLiteral("SELECT DISTINCT coalesce(s.ORGCLIENTID, '') FROM %1 s WHERE %2 "
                                        "AND (coalesce(s.CLIENTCODE, '') = ''%3) ORDER BY 1 LIMIT 11")

@@ -55,6 +55,9 @@ StagedDay stagedDay(const ImportContext& ctx, const QString& stagingTable);
 // What stagedDay found, in a sentence or two for the operator.
 QString stagedDayText(const StagedDay& rows, const QString& stagingTable);
 
+// The contracts of the exchange without a lot size (0 or none) that rows waiting for the transfer trade.
+QStringList waitingContractsWithoutLotSize(const ImportContext& ctx, const QString& stagingTable);
+
 // Client ids of the rows a transfer would take that lack a client code or (memberIdToo) a member id.
 QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, bool memberIdToo = true);
 

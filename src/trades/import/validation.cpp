@@ -407,16 +407,23 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
         removeSupersededLegs(ctx, slbBooks(ctx));
     });
 
-    const QStringList noLotSize = contractsWithoutLotSize(ctx);
-    if (!noLotSize.isEmpty() &&
-        ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
-                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        const bool goOn = kit::hasOpener(kLotSizeEntry) &&
-                          kit::openByName(kLotSizeEntry, ctx.parent, {{"tradeDate", ctx.tradeDate}, {"exchange", ctx.exchangeCode()}}).toBool();
-        if (!goOn) {
+    // Trades are booked only once their contracts have lot sizes: without them the trades stay
+    // staged and waiting, whichever way the question is answered. The lot-size entry writes
+    // through the run's transaction.
+    if (!contractsWithoutLotSize(ctx).isEmpty()) {
+        const bool entered =
+            ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
+                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+            kit::hasOpener(kLotSizeEntry) &&
+            kit::openByName(kLotSizeEntry, ctx.parent, {{"tradeDate", ctx.tradeDate}, {"exchange", ctx.exchangeCode()}}).toBool();
+        const QStringList still = entered ? QStringList() : contractsWithoutLotSize(ctx);
+        if (!still.isEmpty()) {
             out.lotSizesMissing = true;
-            ctx.note(QStringLiteral("Validate"), QStringLiteral("Lot Size not Defined for the Contracts %1. The trades were not transferred.")
-                                                     .arg(firstOf(contractsWithoutLotSize(ctx))));
+            ctx.note(QStringLiteral("Validate"),
+                     QStringLiteral("Lot Size not Defined for the Contracts %1. The trades were not transferred: they wait in %2 for "
+                                    "\"Reverse Sauda Generate\" once the lot sizes are entered.")
+                         .arg(firstOf(still), stagingTable.toUpper()),
+                     true);
             if (allowTransfer) settleStagedMarks(ctx, stagingTable);
             return out;
         }

@@ -18,9 +18,11 @@ protected:
         TradeFileSuite::SetUp();
         bseSettlements();
     }
+    // The new contracts' lot sizes entered when the run asks for them.
     static trades::BseImportResult run(const trades::BseImportFields& f) {
         ui::Recorder boxes;
-        boxes.answer(ui::Button::No);  // no lot sizes entered now
+        boxes.answer(ui::Button::Yes);
+        lotSizesEntered();
         trades::ImportContext c = trades::ImportContext::fromSession();
         return trades::runBseTradeImport(c, f);
     }
@@ -35,9 +37,9 @@ TEST_F(BseImport, StagesTheFileWithItsSettlementsAndBooksBothLegs) {
               QStringList({"2001 1 100 12.5 CL1 LB0001 LR0001 30-12-2026 BSLB FUTSTKINFY30DEC2026 10:00:01 7001",
                            "2002 2 -50 12.5 CL2 LB0001 LR0001 30-12-2026 BSLB FUTSTKINFY30DEC2026 10:00:02 7002",
                            "2003 2 -10 20 CL1 LB0001 LR0001 30-12-2026 BSLB FUTSTKTCS30DEC2026 10:00:03 7003"}));
-    // The new contracts wait for their lot sizes.
+    // The new contracts came without lot sizes; the lot-size entry gave them theirs.
     EXPECT_EQ(column("SELECT CONTNAME || ' ' || LOTSIZE || ' ' || EXCHANGE FROM " + t("CONTRACTS") + " ORDER BY 1"),
-              QStringList({"FUTSTKINFY30DEC2026 0 BSLB", "FUTSTKTCS30DEC2026 0 BSLB"}));
+              QStringList({"FUTSTKINFY30DEC2026 1 BSLB", "FUTSTKTCS30DEC2026 1 BSLB"}));
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 6);
     EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST")).toInt(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt(), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/refusal.h"
+#include "common/window/openers.h"
 #include "import_fixture.h"
 #include "platform/ui/messages.h"
 #include "trades/import/validation.h"
@@ -190,18 +191,29 @@ TEST_F(Mapping, AmbiguousLookupsStopTheRunNamingThemBeforeAnyChange) {
     }
 }
 
-TEST_F(Mapping, ContractsWithoutLotSizeAreAskedAboutAndYesStopsBeforeTheTransfer) {
+// Only lot sizes entered in the lot-size entry let the transfer go on: No, or the entry left
+// without them, keeps the trades staged and waiting, the contracts named.
+TEST_F(Mapping, ContractsWithoutLotSizeAreAskedAboutAndOnlyEnteredLotSizesLetTheTransferGoOn) {
     struct Case {
+        const char* what;
         QMessageBox::StandardButton answer;
+        QVariant entryAnswer;  // the lot-size entry's V_Continue; invalid: no entry
         bool transferred;
-    } cases[] = {{QMessageBox::No, true}, {QMessageBox::Yes, false}};
+    } cases[] = {{"No", QMessageBox::No, QVariant(), false},
+                 {"Yes, the entry left without lot sizes", QMessageBox::Yes, QVariant(false), false},
+                 {"Yes, the lot sizes entered", QMessageBox::Yes, QVariant(true), true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SetUp();
         transferAtOnce();
         // Only live contracts of the exchange count.
         sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, EXPIRYDATE, LOTSIZE, EXCHANGE) VALUES "
             "('FUTSTKTCS30DEC2026', DATE '2026-12-30', 0, 'SLB'), ('FUTSTKOLD30NOV2026', DATE '2026-11-30', NULL, 'SLB'), "
             "('FUTSTKNFO30DEC2026', DATE '2026-12-30', NULL, 'NFO')");
+        kit::registerOpener(trades::kLotSizeEntry, [&](QWidget*, const QVariantMap&) {
+            if (c.entryAnswer.toBool()) sql("UPDATE " + t("CONTRACTS") + " SET LOTSIZE = 1 WHERE EXCHANGE = 'SLB'");
+            return c.entryAnswer;
+        });
         const QString s = staging();
         Trade r;
         r.clientCode = QStringLiteral("A1");
@@ -211,15 +223,20 @@ TEST_F(Mapping, ContractsWithoutLotSizeAreAskedAboutAndYesStopsBeforeTheTransfer
         boxes.answer(c.answer);
         trades::ValidateOutcome out;
         inTransaction([&] { out = trades::DoValidate(ctx, s); });
+        kit::registerOpener(trades::kLotSizeEntry, [](QWidget*, const QVariantMap&) { return QVariant(); });
         EXPECT_EQ(boxes.texts(), QStringList({"Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"}));
         EXPECT_EQ(out.transferred, c.transferred);
+        EXPECT_EQ(out.lotSizesMissing, !c.transferred);
         EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), c.transferred ? 2 : 0);
-        if (c.transferred) continue;
-        // Until the lot-size window exists, Yes names the contracts and keeps the trades staged.
+        EXPECT_EQ(value("SELECT count(*) FROM " + t(s) + " WHERE IMP_FLAG IS NULL").toInt(), c.transferred ? 0 : 1);
+        if (c.transferred) {
+            EXPECT_TRUE(ctx.notes.empty());
+            continue;
+        }
         ASSERT_EQ(ctx.notes.size(), 1u);
-        EXPECT_TRUE(ctx.notes[0].text.contains(QStringLiteral("FUTSTKTCS30DEC2026")));
-        EXPECT_FALSE(ctx.notes[0].text.contains(QStringLiteral("OLD")));
-        EXPECT_FALSE(ctx.notes[0].text.contains(QStringLiteral("FUTSTKNFO")));
+        EXPECT_EQ(ctx.notes[0].text, QStringLiteral("Lot Size not Defined for the Contracts FUTSTKTCS30DEC2026. The trades were not transferred: "
+                                                    "they wait in SLBFO16122026 for \"Reverse Sauda Generate\" once the lot sizes are entered."));
+        EXPECT_TRUE(ctx.notes[0].withQuestion);
     }
 }
 

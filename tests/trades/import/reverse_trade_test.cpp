@@ -98,6 +98,30 @@ TEST_F(ReverseTrade, TradesMarkedTransferredButInNoBookAreNamed) {
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE TRADENO = 2").toInt(), 2);
 }
 
+// The trades of contracts without a lot size are not booked until the lot sizes are entered.
+TEST_F(ReverseTrade, WaitsForTheLotSizesOfTheTradesContracts) {
+    const QString s = stagedMappedTrade();
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, EXPIRYDATE, LOTSIZE, EXCHANGE) VALUES ('FUTSTKINFY30DEC2026', DATE '2026-12-30', 0, 'SLB')");
+    EXPECT_EQ(refusal().text(), QStringLiteral("Lot Size not Defined for the Contracts FUTSTKINFY30DEC2026. Enter them in \"Lot Size Entry\" and "
+                                               "transfer again; nothing was transferred."));
+    EXPECT_EQ(bookRows(), 0);
+    EXPECT_EQ(mark(s), QString());
+    sql("UPDATE " + t("CONTRACTS") + " SET LOTSIZE = 1");
+    ui::Recorder boxes;
+    trades::ImportContext c = context();
+    EXPECT_EQ(trades::ReverseTradeGenerate(c, false), trades::ReverseOutcome::Committed);
+    EXPECT_EQ(bookRows(), 2);
+}
+
+TEST_F(ReverseTrade, UserIdWiseTransferWritesTheDerivativesBook) {
+    const QString s = stagedMappedTrade();
+    ui::Recorder boxes;
+    trades::ImportContext c = context();
+    trades::ReverseTradeGenerate(c, true);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("FOTRNMAST")).toInt(), 2);
+    EXPECT_EQ(bookRows(), 0);
+}
+
 TEST_F(ReverseTrade, RefusalsBeforeTheTransfer) {
     struct Case {
         const char* what;

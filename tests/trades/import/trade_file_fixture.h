@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/window/openers.h"
 #include "import_fixture.h"
+#include "trades/brokerage/lot_sizes.h"
 #include "trades/import/bse_trade_import.h"
 #include "trades/import/trade_import.h"
+#include "trades/import/validation.h"
 
 namespace importtest {
 
@@ -38,6 +41,36 @@ protected:
         for (const char* p : {"BRK", "PRO1"}) party(QString::fromLatin1(p));
         party(QStringLiteral("CL1"), {}, QStringLiteral("C1"));
         party(QStringLiteral("CL2"), {}, QStringLiteral("C2"));
+    }
+
+    void TearDown() override {
+        // The program's openers are not this binary's: later tests find none that answers.
+        kit::registerOpener(trades::kLotSizeEntry, [](QWidget*, const QVariantMap&) { return QVariant(); });
+        ImportSuite::TearDown();
+    }
+
+    // The lot-size entry that a run opens answers through its routine: every contract it lists
+    // gets `lot`, and the run goes on.
+    static void lotSizesEntered(const QString& lot = QStringLiteral("1")) {
+        kit::registerOpener(trades::kLotSizeEntry, [lot](QWidget*, const QVariantMap& in) {
+            const QString exchange = in.value(QStringLiteral("exchange")).toString();
+            QList<brokerage::LotSizeRow> listed = brokerage::contractsWithoutLotSize(exchange, in.value(QStringLiteral("tradeDate")).toDate());
+            for (brokerage::LotSizeRow& r : listed) r.lotSize = lot;
+            brokerage::saveLotSizes(exchange, listed);
+            return QVariant(true);
+        });
+    }
+
+    // The first lines of a fixture file, in the test's folder under `name`.
+    static QString firstLines(const QString& fixtureName, int count, const QString& name) {
+        QFile in(fixture(fixtureName));
+        in.open(QIODevice::ReadOnly);
+        QStringList lines = QString::fromLatin1(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, count);
+        const QString path = folder_->filePath(name);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1());
+        return path;
     }
 
     // A fixture file, or its text changed, in the test's folder.
