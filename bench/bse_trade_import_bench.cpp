@@ -14,12 +14,15 @@
 #include "bench_company.h"
 #include "bench_support.h"
 #include "common/session.h"
+#include "common/window/openers.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "slb_import_company.h"
 #include "slb_trade_file.h"
+#include "trades/brokerage/lot_sizes.h"
 #include "trades/import/bse_trade_import.h"
 #include "trades/import/trade_import.h"
+#include "trades/import/validation.h"
 
 namespace {
 
@@ -144,8 +147,15 @@ void BM_CoreSlbImport(benchmark::State& state) {
 
 void BM_BseImport(benchmark::State& state) {
     conn();
+    // The new contracts' lot sizes entered when the run asks: without them it books nothing.
     ui::Recorder answers;
-    answers.answer(ui::Button::No);  // no lot sizes entered now
+    kit::registerOpener(trades::kLotSizeEntry, [](QWidget*, const QVariantMap& in) {
+        const QString exchange = in.value(QStringLiteral("exchange")).toString();
+        QList<brokerage::LotSizeRow> listed = brokerage::contractsWithoutLotSize(exchange, in.value(QStringLiteral("tradeDate")).toDate());
+        for (brokerage::LotSizeRow& r : listed) r.lotSize = QStringLiteral("1");
+        brokerage::saveLotSizes(exchange, listed);
+        return QVariant(true);
+    });
     trades::BseImportFields f;
     f.tradeDate = QStringLiteral("16-12-2026");
     f.exchange = QStringLiteral("BSLB");
@@ -156,6 +166,7 @@ void BM_BseImport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         emptyBooks();
+        answers.answer(ui::Button::Yes);
         bench::resetPeak();
         state.ResumeTiming();
         QElapsedTimer timer;
