@@ -19,21 +19,28 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
     const QString nfo = QStringLiteral("NFO");
     const QString ledger = c.table(QStringLiteral("PARTYTRN"));
     const QString tasks = c.table(QStringLiteral("DAYTASK"));
-    if (!r.deleteOnly &&
-        db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(c.table(QStringLiteral("FOMARGIN"))),
-                   {r.current}))
-        refuse(QStringLiteral("Blank Client Codes Exists!"));
 
     db::Transaction tx(c.db);
-    common::lockDay(c.db, c.owner, nfo, r.current, kMg13Kind);
+    common::lockDay(c.db, c.owner, nfo, r.current, kFoKind);
     refuseLocked(r.current, c, nfo);
-    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kMg13Rows, {r.current});
+    // The margin date's posting, whoever wrote it (the MG13 posting takes every exchange's margins
+    // of the date): an F&O posting of the date goes too, as it would have stopped this one.
     if (r.deleteOnly) {
+        refuseLockedRows(c, nfo, kFoMarginRows, {r.current});
+        db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current});
         db::execute(c.db, QStringLiteral("UPDATE %1 SET MARGPOST = NULL WHERE DDATE = ?").arg(tasks), {r.current});
         tx.commit();
         return RunEnd::Deleted;
     }
+    // One margin date, one margin posting.
+    if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current}))
+        refuse(QStringLiteral("Margin Already Posted for this Date!"));
+    if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(c.table(QStringLiteral("FOMARGIN"))),
+                   {r.current}))
+        refuse(QStringLiteral("Blank Client Codes Exists!"));
 
+    // The entries carry the margin date as value date, as every margin posting's do, so the F&O
+    // posting of the date finds them.
     if (r.includeMtm)
         db::execute(c.db,
                     pairInsert(c,
@@ -57,7 +64,7 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
                                               "FROM %2 m JOIN %3 p ON p.PAR_CODE = m.CLIENTCD WHERE m.WDATE = ?) a")
                                    .arg(c.table(QStringLiteral("PARTYMST_FIXES")), c.table(QStringLiteral("FOMARGIN")),
                                         c.table(QStringLiteral("PARTYMST")))),
-                    {r.control.trimmed(), r.current, r.reverseOf, r.reverseOf, c.userId, c.machineIp, r.current});
+                    {r.control.trimmed(), r.current, r.reverseOf, r.current, c.userId, c.machineIp, r.current});
 
     // Every own entry of the reverse-of date, client and control side, offset by one entry.
     db::execute(c.db,

@@ -15,16 +15,18 @@ class QWidget;
 namespace posting::margin {
 
 struct Mg13Request {
-    QDate current;         // the margin date posted and the ledger date of every entry
-    QDate reverseOf;       // the earlier margin date reversed; the value date of the new entries
+    QDate current;         // the margin date posted: the ledger and value date of every entry
+    QDate reverseOf;       // the earlier margin date reversed; the transaction date of the new entries
     QString control;
     bool includeMtm = true;
     bool deleteOnly = false;
     QWidget *currentBox = nullptr, *reverseBox = nullptr, *controlBox = nullptr;
 };
 
-// One transaction: the date's own earlier entries removed, then (unless Delete Only) the entries
-// written, the reverse-of date's entries reversed and MARGPOST set "OK" (cleared by Delete Only).
+// One transaction. Delete Only removes the margin date's posting, whoever wrote it, and clears
+// MARGPOST. Otherwise a date already posted (by this posting or the F&O posting) is refused with
+// "Margin Already Posted for this Date!"; else the entries are written, the reverse-of date's
+// entries reversed and MARGPOST set "OK".
 RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r);
 
 struct ExposureRequest {

@@ -8,11 +8,8 @@ namespace posting::margin {
 
 namespace {
 
-// The posting's own rows of a margin date: its margin kinds (the MG13 posting writes the same
-// bill with narrations of its own) and every security value and transfer kind.
-const QString kOwnRows = QStringLiteral(
-    "VALUE_DATE = ? AND substr(coalesce(SETTNO, 'F'), 1, 1) = ? AND ((BILLNO = 'F&OMarg' AND (NARR LIKE 'F&O Daily Margin(%' "
-    "OR NARR LIKE 'F&O RevDlyMarg%' OR NARR LIKE 'CLNT:%')) OR SCRIPCD = 'F&OMT')");
+// The margin date's posting on the exchange's letter (binds the date and the letter).
+const QString kDateRows = kFoMarginRows + QStringLiteral(" AND substr(coalesce(SETTNO, 'F'), 1, 1) = ?");
 
 QString basisOf(const FoRequest& r) {
     const QString margin = r.column == MarginColumn::Span ? QStringLiteral("coalesce(MARGIN, 0)") : QStringLiteral("coalesce(INITMARGIN, 0)");
@@ -57,7 +54,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     db::Transaction tx(c.db);
     common::lockDay(c.db, c.owner, exchange, r.marginDate, kFoKind);
     refuseLocked(r.postingDate, c, exchange);
-    refuseLockedRows(c, exchange, kOwnRows, {r.marginDate, letter});
+    refuseLockedRows(c, exchange, kDateRows, {r.marginDate, letter});
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
                                         "AND CLIENTCD IS NULL AND ACTUALCODE IS NOT NULL AND ACTUALCODE NOT LIKE 'PRO%'")
                                  .arg(margins),
@@ -76,7 +73,9 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                    {needCode, r.marginDate, exchange, r.revDate, letter}))
         throw common::Refusal(QStringLiteral("Message"), kNoDailyMarginCode, ui::Icon::Critical);
 
-    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kOwnRows, {r.marginDate, letter});
+    // The margin date's earlier posting goes whoever wrote it, an MG13 posting of the date too:
+    // one margin date, one margin posting.
+    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kDateRows, {r.marginDate, letter});
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;

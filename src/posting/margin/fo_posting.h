@@ -2,8 +2,8 @@
 // The F&O daily margin posting from FOMARGIN: the margin entries of every client on the chosen
 // basis raised by its additional-margin rate, optionally the value of its securities held as
 // margin and the transfer of a debit balance of its daily-margin account to its own account, and
-// the reversal of the previous margin date's entries of these kinds. A run replaces its own
-// kinds of the margin date (never the MG13 posting's) in one transaction.
+// the reversal of the previous margin date's entries of these kinds. A run replaces the margin
+// date's posting, an MG13 posting of the date included, in one transaction.
 
 #include <QDate>
 #include <QString>

@@ -68,11 +68,16 @@ struct LegColumn {
 // then user and machine, then those of `from`, then those of `keep`.
 QString pairInsert(const RunContext& c, const QList<LegColumn>& columns, const QString& from, const QString& keep = {});
 
-// Postings of one kind exclude each other on a (exchange, date); kinds go side by side.
+// The derivatives margin posting of a margin date, whoever wrote it (the F&O posting or the MG13
+// posting): its "F&OMarg" rows and the F&O posting's security value and transfer rows, all
+// carrying the margin date as value date. Binds the date.
+inline const QString kFoMarginRows = QStringLiteral("VALUE_DATE = ? AND (BILLNO = 'F&OMarg' OR SCRIPCD = 'F&OMT')");
+
+// Postings of one kind exclude each other on a (exchange, date); kinds go side by side. The F&O
+// and MG13 postings, which replace or refuse each other's posting of a date, share one kind.
 inline const QString kSlbNseKind = QStringLiteral("MARGIN-SLB");
 inline const QString kSlbBseKind = QStringLiteral("MARGIN-BSLB");
 inline const QString kFoKind = QStringLiteral("MARGIN-FO");
-inline const QString kMg13Kind = QStringLiteral("MARGIN-MG13");
 inline const QString kExposureKind = QStringLiteral("MARGIN-RS13");
 inline const QString kPenaltyKind = QStringLiteral("MARGIN-PEN");
 inline const QString kCopyKind = QStringLiteral("MARGIN-COPY");

@@ -58,8 +58,11 @@ TEST_F(DayPostings, Mg13PostsEveryRowReversesTheEarlierDateAndSetsTheTask) {
                           "CTL 0.00 5.00 Margin For:Client A A 1512", "CTL 30.00 0.00 Rev Margin For:15-12-2026 -",
                           "MA 120.00 0.00 Daily Margin(MG13) - 1512", "MA 5.00 0.00 Daily Margin(MG13) - 1512"};
     EXPECT_EQ(ledger("WDATE = '2026-12-16'"), day);
+    // Every entry carries the margin date as value date.
+    EXPECT_EQ(rows("SELECT DISTINCT VALUE_DATE::text FROM " + t("PARTYTRN") + " WHERE WDATE = '2026-12-16'"), QStringList{"2026-12-16"});
     EXPECT_EQ(task(margintest::kDay), "OK");
-    EXPECT_EQ(postMg13Margin(run(), mg13(margintest::kDay, margintest::kPrev)), RunEnd::Posted);  // replaced, not doubled
+    // Refused, not doubled.
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13(margintest::kDay, margintest::kPrev)); }), "Margin Already Posted for this Date!");
     EXPECT_EQ(ledger("WDATE = '2026-12-16'"), day);
     EXPECT_EQ(imbalance(), "0.00");
     EXPECT_EQ(value("SELECT count(DISTINCT CONTROLNO) = count(*) FROM " + t("PARTYTRN")).toBool(), true);

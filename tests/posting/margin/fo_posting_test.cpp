@@ -127,24 +127,43 @@ TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
     EXPECT_EQ(ledger("VALUE_DATE = '2026-12-15'"), before);
 }
 
-TEST_F(FoPosting, FoAndMg13PostingsOfOneDateKeepToTheirOwnRows) {
+TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingWhicheverRunsFirst) {
     party("A");
     margin(margintest::kDay, "A", "100", "20", "70");
     Mg13Request mg13;
-    mg13.current = mg13.reverseOf = margintest::kDay;
+    mg13.current = margintest::kDay;
+    mg13.reverseOf = margintest::kPrev;
     mg13.control = "CTL";
-    postMg13Margin(run(), mg13);
-    const QStringList mg13Rows = ledger("NARR NOT LIKE 'F&O%' AND NARR NOT LIKE 'CLNT:%'");
-    postFoMargin(run(), request(), answer(true));
-    postMg13Margin(run(), mg13);
-    postFoMargin(run(), request(), answer(true));
-    EXPECT_EQ(ledger("NARR NOT LIKE 'F&O%' AND NARR NOT LIKE 'CLNT:%'"), mg13Rows);
-    EXPECT_EQ(ledger("NARR LIKE 'F&O%' OR NARR LIKE 'CLNT:%'"),
-              (QStringList{"A 120.00 0.00 F&O Daily Margin(16-12-2026) - 1612", "CTL 0.00 120.00 CLNT:Name A A 1612"}));
+    const QStringList foRows{"A 120.00 0.00 F&O Daily Margin(16-12-2026) - 1612", "CTL 0.00 120.00 CLNT:Name A A 1612"};
+    const QStringList mg13Rows{"A 90.00 0.00 Daily Margin(MG13) - 1512", "CTL 0.00 90.00 Margin For:Name A A 1512"};
+
+    // MG13 first: the F&O posting of the date replaces it.
+    EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+    EXPECT_EQ(ledger(), mg13Rows);
+    EXPECT_EQ(postFoMargin(run(), request(), answer(true)), RunEnd::Posted);
+    EXPECT_EQ(ledger(), foRows);
     FoRequest deleting = request();
     deleting.deleteOnly = true;
     EXPECT_EQ(postFoMargin(run(), deleting, answer(true)), RunEnd::Deleted);
-    EXPECT_EQ(ledger(), mg13Rows);
+    EXPECT_TRUE(ledger().isEmpty());
+
+    // F&O first, on the margin date or posted a day later: the MG13 posting is refused until its
+    // Delete Only has removed the date's posting.
+    for (const QDate& posted : {margintest::kDay, margintest::kDay.addDays(1)}) {
+        SCOPED_TRACE(posted.toString("dd-MM-yyyy").toStdString());
+        sql("DELETE FROM " + t("PARTYTRN"));
+        FoRequest fo = request();
+        fo.postingDate = posted;
+        EXPECT_EQ(postFoMargin(run(), fo, answer(true)), RunEnd::Posted);
+        EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
+        EXPECT_EQ(ledger(), foRows);
+        Mg13Request cancel = mg13;
+        cancel.deleteOnly = true;
+        EXPECT_EQ(postMg13Margin(run(), cancel), RunEnd::Deleted);
+        EXPECT_TRUE(ledger().isEmpty());
+        EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+        EXPECT_EQ(ledger(), mg13Rows);
+    }
 }
 
 TEST_F(FoPosting, QuestionsAndRefusalsComeBeforeAnyChange) {
