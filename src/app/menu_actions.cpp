@@ -528,8 +528,10 @@ void registerOpeners() {
         brokslab::openForClient(parent, in.value(QStringLiteral("Text1")).toString());
         return QVariant();
     });
-    kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap&) {
-        BrokmstNew::open(parent);
+    kit::registerOpener(QStringLiteral("BrokmstNew"), [](QWidget* parent, const QVariantMap& in) {
+        const QString code = in.value(QStringLiteral("Text1")).toString();
+        if (code.isEmpty()) BrokmstNew::open(parent);
+        else BrokmstNew::openForClient(parent, code, in.value(QStringLiteral("Text2")).toString());
         return QVariant();
     });
     kit::registerOpener(QStringLiteral("Adhocmst"), [](QWidget* parent, const QVariantMap&) {

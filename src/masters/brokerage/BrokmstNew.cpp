@@ -92,6 +92,16 @@ BrokmstNew::~BrokmstNew() = default;
 
 BrokmstNew* BrokmstNew::open(QWidget* parent) { return kit::open<BrokmstNew>(parent, kit::modeless); }
 
+BrokmstNew* BrokmstNew::openForClient(QWidget* parent, const QString& code, const QString& name) {
+    // A window of its own, so that slabs typed in one already open are not replaced.
+    auto* w = kit::openNew<BrokmstNew>(parent, [] { return new BrokmstNew; }, kit::modeless);
+    if (!w || code.isEmpty()) return w;
+    w->ui_->txtClient->setText(code);
+    w->ui_->txtName->setText(name);
+    w->LoadRanges();
+    return w;
+}
+
 QLineEdit* BrokmstNew::fixedBox(int cell) const { return findChild<QLineEdit*>(QStringLiteral("txtFixed%1").arg(cell)); }
 QLineEdit* BrokmstNew::minBox(int cell) const { return findChild<QLineEdit*>(QStringLiteral("txtMin%1").arg(cell)); }
 

@@ -20,6 +20,8 @@ public:
     ~BrokmstNew() override;
 
     static BrokmstNew* open(QWidget* parent);
+    // Opened on a client (a new one just saved): its code and name taken up as if typed.
+    static BrokmstNew* openForClient(QWidget* parent, const QString& code, const QString& name);
 
     void LoadRanges();
     void ShowRange();

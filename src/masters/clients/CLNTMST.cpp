@@ -935,6 +935,7 @@ void CLNTMST::Command9_Click() {
     if (CodeBoxEntered) clntcode_LostFocus();
     const QString code = ui_->clntcode->text();
     if (code.isEmpty()) return;
+    const QString name = text("CLNTNAME");
     SaveOutcome out;
     const bool ran = kit::runAction(this, [&] {
         // Columns are added outside the save's transaction.
@@ -958,6 +959,9 @@ void CLNTMST::Command9_Click() {
                     QStringLiteral("Client saved, but not copied to the F&O database: %1. Copy it with Multi Database Client Entry.")
                         .arg(*out.copyFailure),
                     ui::Icon::Warning);
+    // The capital-market master stays open beside the brokerage structure, which waits for the operator.
+    if (out.openCapitalBrokerage && kit::hasOpener("BrokmstNew"))
+        kit::runAction(this, [&] { kit::openByName("BrokmstNew", this, {{"Text1", code}, {"Text2", name}}); });
     if (out.openBrokerage && kit::hasOpener("brokslab"))
         kit::runAction(this, [&] { kit::openByName("brokslab", this, {{"Text1", code}}); });
     LoadedCode.clear();

@@ -288,6 +288,15 @@ bool emailFieldSendable(const QString& field) {
     return !addresses.isEmpty() && std::all_of(addresses.begin(), addresses.end(), [](const QString& a) { return a.contains(QLatin1Char('@')); });
 }
 
+// The capital-market brokerage master opens for a new client only for a user whose three-flag
+// row of "Brokerage Master" restricts nothing, in either edition.
+bool capitalBrokerageOpens() {
+    db::Query q(con(), QStringLiteral("SELECT SECTYPE FROM %1 WHERE upper(USERID) = ? AND MNUNAME = 'Brokerage Master' LIMIT 1")
+                           .arg(t("CAPMNUFILE")),
+                {ses().LoginUserId.toUpper()});
+    return q.next() && q.text(0) == QLatin1String("000");
+}
+
 }  // namespace
 
 bool markDailyDiffAccounts() { return g_markDailyDiff.value_or(ses().CompanyPrefix == QLatin1String("YKF")); }
@@ -514,6 +523,8 @@ SaveOutcome saveClient(const ClientInput& in, const std::function<bool(const QSt
         step.at(206);
         if (in.table == QLatin1String("PARTYMST") && isNew)
             common::PostAccountOpeningCharges(code, f.value(QStringLiteral("branchIND")), f.value(QStringLiteral("IntroDate")));
+        step.at(124);
+        out.openCapitalBrokerage = out.added && capitalBrokerageOpens();
         tx.commit();
     } catch (const common::Refusal&) {
         throw;

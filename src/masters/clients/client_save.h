@@ -60,6 +60,7 @@ struct SaveOutcome {
     bool saved = false;
     bool added = false;           // the client's row was added
     bool openBrokerage = false;   // the brokerage structure opens for the new client
+    bool openCapitalBrokerage = false;  // "Brokerage Master(Capital)" opens for the new client
     QList<Notice> notices;        // the refusing checks when not saved
     std::optional<QString> copyFailure;  // the F&O copy's reason when it failed
     bool foHadClient = false;     // the F&O database had the code already: nothing copied

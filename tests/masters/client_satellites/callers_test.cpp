@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "app/menu_actions.h"
+#include "common/window/open.h"
+#include "common/window/openers.h"
 #include "masters/brokerage/BrokCopy.h"
 #include "masters/brokerage/BrokHelp.h"
 #include "masters/brokerage/BrokmstNew.h"
@@ -206,6 +208,25 @@ TEST_F(WaitingCallers, ClientMasterSatellitesOpenFromTheirButtons) {
         fixes->close();
     });
     w.findChild<QAction*>("m_acfixes")->trigger();
+}
+
+// The capital-market brokerage master as the client master opens it after a new client's save:
+// on that client, its slabs taken up; from the menu, on no client.
+TEST_F(WaitingCallers, CapitalBrokerageMasterOpensOnTheClientItIsGiven) {
+    ui::Recorder boxes;
+    kit::openByName("BrokmstNew", nullptr, {{"Text1", "C001"}, {"Text2", "FIRST CLIENT"}});
+    auto* w = qobject_cast<BrokmstNew*>(kit::findOpen(BrokmstNew::staticMetaObject));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(boxText(w, "txtClient"), "C001");
+    EXPECT_EQ(boxText(w, "txtName"), "FIRST CLIENT");
+    delete w;
+    kit::openByName("BrokmstNew", nullptr);
+    w = qobject_cast<BrokmstNew*>(kit::findOpen(BrokmstNew::staticMetaObject));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxText(w, "txtClient"), "");
+    delete w;
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

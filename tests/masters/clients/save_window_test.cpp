@@ -151,6 +151,54 @@ TEST_F(ClientSaveWindow, AfterASaveTheWindowStandsOnAnEmptyNewClient) {
     EXPECT_EQ(rec.texts().filter("Successfully").size(), 3) << rec.texts().join("|").toStdString();
 }
 
+// "Brokerage Master(Capital)" opens on a new client once it is saved, for a user whose
+// "Brokerage Master" row restricts nothing; never after a change.
+TEST_F(ClientSaveWindow, ANewClientOpensTheCapitalBrokerageMasterForAnOpenUser) {
+    static QList<QVariantMap> opened;
+    opened.clear();
+    kit::registerOpener("BrokmstNew", [](QWidget*, const QVariantMap& in) {
+        opened << in;
+        return QVariant();
+    });
+    kit::registerOpener("brokslab", [](QWidget*, const QVariantMap&) { return QVariant(); });
+    ui::Recorder rec;
+    CLNTMST w;
+    const struct {
+        const char* code;
+        const char* sectype;  // nullptr: no row
+        bool opens;
+    } cases[] = {{"NEW1", nullptr, false}, {"NEW2", "001", false}, {"NEW3", "100", false}, {"NEW4", "000", true}};
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        sql("DELETE FROM " + t("CAPMNUFILE"));
+        if (c.sectype) rights("CAPMNUFILE", "admin", "Brokerage Master", c.sectype);
+        opened.clear();
+        rec.clear();
+        enter(w, c.code);
+        fill(w);
+        set(w, "dpaccountno", QStringLiteral("3000000%1").arg(saves++));
+        w.Command9_Click();
+        ASSERT_EQ(rec.texts().join("|"), "Client A/C Successfully Added/Updated");
+        if (c.opens) {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened.at(0), (QVariantMap{{"Text1", c.code}, {"Text2", "ASHA RAO"}}));
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+        }
+    }
+    // A change of a client, with the same rights, opens nothing.
+    opened.clear();
+    rec.clear();
+    enter(w, "NEW4");
+    set(w, "phnos", "022-9999");
+    w.Command9_Click();
+    EXPECT_EQ(rec.texts().join("|"), "Client A/C Successfully Added/Updated");
+    EXPECT_EQ(value("SELECT STATUS FROM " + t("PARTYMST_STATUS") + " WHERE CODE = 'NEW4'").toString(), "CHANGE");
+    EXPECT_TRUE(opened.isEmpty());
+    sql("DELETE FROM " + t("CAPMNUFILE"));
+}
+
 TEST_F(ClientSaveWindow, AfterEscFromTheBrokerageMasterTheNextCodeIsTypedAtOnce) {
     // The brokerage structure as the operator meets it: a modal window, left with Esc (reject).
     kit::registerOpener("brokslab", [](QWidget* parent, const QVariantMap&) {
