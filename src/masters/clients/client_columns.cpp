@@ -20,8 +20,9 @@ const QStringList& decimals() {
     static const QStringList l{"2", "3", "4", "5", "6", "7", "8", "9"};
     return l;
 }
+// BSLB days are billed from their own settings rows, as SLB days are.
 const QStringList& exchanges() {
-    static const QStringList l{"NFO", "BFO", "MFO", "SLB"};
+    static const QStringList l{"NFO", "BFO", "MFO", "SLB", "BSLB"};
     return l;
 }
 const QStringList& income() {

@@ -85,7 +85,7 @@ namespace items {
 const QStringList& yesNo();          // "Y", "N"
 const QStringList& blankYesNo();     // " ", "Y", "N"
 const QStringList& decimals();       // "2" to "9"
-const QStringList& exchanges();      // "NFO", "BFO", "MFO", "SLB"
+const QStringList& exchanges();      // "NFO", "BFO", "MFO", "SLB", "BSLB"
 const QStringList& income();         // "0-3" ... "None"
 }  // namespace items
 

@@ -158,7 +158,7 @@ TEST_F(ClientSave, NewClientWritesEachRowOnceAndASecondSaveChanges) {
     EXPECT_EQ(rows("SELECT PAR_NAME, MOBILENOS FROM " + t("PARTYMST") + " WHERE PAR_CODE = ?", code), QStringList{"ASHA RAO|9876543210"});
     EXPECT_EQ(rows("SELECT SLNO FROM " + t("PARTYCOUNT") + " WHERE PARTYCODE = ?", code), QStringList{"500"});
     EXPECT_EQ(rows("SELECT EXCHANGE, FOBROKFLAG FROM " + t("PARTYMST_FIXES") + " WHERE PAR_CODE = ? ORDER BY EXCHANGE", code),
-              (QStringList{"BFO|C", "MFO|C", "NFO|C", "SLB|C"}));
+              (QStringList{"BFO|C", "BSLB|C", "MFO|C", "NFO|C", "SLB|C"}));
     EXPECT_EQ(rows("SELECT STATION, BROKERAGE FROM " + t("STAXFILE") + " WHERE CLIENTCD = ? ORDER BY STATION", code),
               (QStringList{"B|C", "N|P"}));
     EXPECT_EQ(count("BANKDETAILS", "CLIENTCODE = ?", code), 1);
@@ -181,12 +181,39 @@ TEST_F(ClientSave, NewClientWritesEachRowOnceAndASecondSaveChanges) {
     EXPECT_EQ(rows("SELECT STATUS FROM " + t("PARTYMST_LOG") + " WHERE PAR_CODE = ? ORDER BY STATUS", code), (QStringList{"ADD", "CHANGE"}));
     EXPECT_EQ(rows("SELECT STATUS FROM " + t("PARTYMST_STATUS") + " WHERE CODE = ?", code), QStringList{"CHANGE"});
     EXPECT_EQ(rows("SELECT EXCHANGE, FOBROKFLAG FROM " + t("PARTYMST_FIXES") + " WHERE PAR_CODE = ? ORDER BY EXCHANGE", code),
-              (QStringList{"BFO|C", "MFO|C", "NFO|C", "SLB|P"}));
+              (QStringList{"BFO|C", "BSLB|C", "MFO|C", "NFO|C", "SLB|P"}));
     EXPECT_EQ(count("PARTYCOUNT", "PARTYCODE = ?", code), 1);
     EXPECT_EQ(count("BANKDETAILS", "CLIENTCODE = ?", code), 1);
     EXPECT_EQ(count("SUBCLIENT", "CLIENTCD = ?", code), 1);
     EXPECT_EQ(count("CLIENT_LIST", "CODE = ?", code), 1);
     EXPECT_EQ(count("VOUFILE", "CLIENTCODE = ?", code), 1);
+}
+
+// The service tax, transaction charge and stamp duty switches of a BSLB day are the client's own,
+// kept apart from those of SLB; a client saved before BSLB was listed gets its row when saved
+// under BSLB.
+TEST_F(ClientSave, BslbSettingsAreKeptPerExchange) {
+    const Form form = newClientForm("NEW1");
+    ASSERT_TRUE(save(input(form)).saved);
+    const QString switches = "SELECT EXCHANGE || ':' || FOSTAX || FONSETAX || STAMPDUTYAPPLIED FROM " + t("PARTYMST_FIXES") +
+                             " WHERE PAR_CODE = 'NEW1' AND EXCHANGE IN ('SLB', 'BSLB') ORDER BY EXCHANGE";
+    const struct {
+        const char* name;
+        bool withoutBslbRow;
+    } cases[] = {{"BSLB row written at the first save", false}, {"client saved before BSLB was listed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("UPDATE " + t("PARTYMST_FIXES") + " SET FOSTAX = 'Y', FONSETAX = 'Y', STAMPDUTYAPPLIED = 'N' WHERE PAR_CODE = 'NEW1'");
+        if (c.withoutBslbRow) sql("DELETE FROM " + t("PARTYMST_FIXES") + " WHERE EXCHANGE = 'BSLB'");
+        ClientInput bslb = shownAgain(form);
+        bslb.form.insert("Combo4", "BSLB");
+        bslb.form.insert("FOSTAX", "N");
+        bslb.form.insert("FONSETAX", "N");
+        bslb.form.insert("STAMPDUTYAPPLIED", "Y");
+        ASSERT_TRUE(save(bslb).saved);
+        EXPECT_EQ(rows(switches), (QStringList{"BSLB:NNY", "SLB:YYN"}));
+        EXPECT_EQ(count("PARTYMST_FIXES", "PAR_CODE = ?", {"NEW1"}), 5);
+    }
 }
 
 TEST_F(ClientSave, AFailureInsideTheSaveLeavesNothing) {

@@ -220,10 +220,10 @@ TEST_F(ClientWindow, FieldLocksAndTheirReset) {
 }
 
 TEST_F(ClientWindow, ExchangeOutsideTheListLocksThePerExchangeSettings) {
-    common::session().exchange = "BSLB";
+    common::session().exchange = "DEBT";
     ui::Recorder rec;
     CLNTMST w;
-    EXPECT_EQ(text(&w, "Combo4"), "BSLB");
+    EXPECT_EQ(text(&w, "Combo4"), "DEBT");
     EXPECT_FALSE(enabled(&w, "FOSTAX"));
     EXPECT_FALSE(enabled(&w, "Combo3"));
     EXPECT_TRUE(enabled(&w, "CAP_TAX1"));
@@ -231,6 +231,18 @@ TEST_F(ClientWindow, ExchangeOutsideTheListLocksThePerExchangeSettings) {
     exchange->setCurrentText("SLB");
     w.SHOW_FIXES();
     EXPECT_TRUE(enabled(&w, "FOSTAX"));
+}
+
+// A BSLB day is billed from the client's BSLB settings: the list offers the exchange and its
+// switches take entries, as under SLB.
+TEST_F(ClientWindow, BslbIsListedAndItsSettingsTakeEntries) {
+    common::session().exchange = "BSLB";
+    ui::Recorder rec;
+    CLNTMST w;
+    auto* exchange = child<QComboBox>(&w, "Combo4");
+    EXPECT_EQ(exchange->currentText(), "BSLB");
+    EXPECT_NE(exchange->findText("BSLB"), -1);
+    for (const char* control : {"FOSTAX", "FONSETAX", "STAMPDUTYAPPLIED", "Combo3"}) EXPECT_TRUE(enabled(&w, control)) << control;
 }
 
 TEST_F(ClientWindow, PickerClosedWithoutAChoiceChangesNothing) {
