@@ -87,6 +87,9 @@ const QStringList& releasedColumns() {
 }
 
 void releasePendingClients(const QStringList& codes) {
+    // A release opens clients in the master: the right to add them, as the Client Master asks it.
+    if (!clients::loadClientRights().mayAdd())
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("You are Not Allowed to Open New Clients"));
     const auto& con = ses().Con1;
     QStringList clashes;
     for (const QString& code : codes)

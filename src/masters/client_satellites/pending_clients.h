@@ -32,7 +32,8 @@ QList<QStringList> listPendingClients();
 
 // Copies the clients into PARTYMST (STTCALCULATIONYN and FOSTT 'Y'), marks their pending rows
 // TRF_FLAG 'Y' and logs each new client "ADD", in one transaction. A code already in PARTYMST
-// refuses the release before anything is written (kit::Refusal naming the codes).
+// refuses the release before anything is written (kit::Refusal naming the codes), and so does a
+// user without the right to add clients.
 void releasePendingClients(const QStringList& codes);
 
 // The 110 columns a release copies, in order.

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "common/session.h"
 #include "common/window/grid.h"
 #include "common/window/openers.h"
 #include "masters/client_satellites/CLNTMST_PENDING.h"
@@ -131,6 +132,39 @@ TEST_F(PendingClients, ACodeAlreadyInTheMasterRefusesTheWholeRelease) {
     EXPECT_EQ(count(t("PARTYMST")), 1);
     EXPECT_EQ(count(t("PARTYMST_PENDING") + " WHERE TRF_FLAG = 'Y'"), 0);
     EXPECT_EQ(count(t("PARTYMST_LOG")), 0);
+}
+
+// A release adds clients to the master: a user who may not add clients there is refused first.
+TEST_F(PendingClients, AUserWhoMayNotAddClientsIsRefusedBeforeAnythingIsWritten) {
+    pending("P1");
+    common::Session& s = common::session();
+    const QString scheme = s.FoNewSecurity;
+    s.LoginUserId = "CLERK";
+    s.LoginRecordId = "01";
+    s.IsAdminUser = false;
+    s.GroupSecurity.clear();
+    const struct {
+        const char* scheme;   // FoNewSecurity
+        const char* sectype;  // of "Client Master"; nullptr: no row
+        bool released;
+    } cases[] = {{"Y", "01000", false}, {"Y", nullptr, false}, {"N", "010", false}, {"Y", "01100", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.scheme, c.sectype ? c.sectype : "none").toStdString());
+        s.FoNewSecurity = c.scheme;
+        for (const char* table : {"FOMNUFILE", "FOMNUFILENEW"}) sql("DELETE FROM " + t(table));
+        if (c.sectype)
+            insert(QString(c.scheme) == "N" ? "FOMNUFILE" : "FOMNUFILENEW",
+                   {{"MNUNAME", "Client Master"}, {"USERID", "CLERK"}, {"SECTYPE", c.sectype}});
+        ui::Recorder rec;
+        CLNTMST_PENDING w;
+        releaseAll(w);
+        EXPECT_EQ(rec.texts(), QStringList{c.released ? "Pending Client Transferred Successfully!" : "You are Not Allowed to Open New Clients"});
+        EXPECT_EQ(count(t("PARTYMST")), c.released ? 1 : 0);
+        EXPECT_EQ(count(t("PARTYMST_PENDING") + " WHERE TRF_FLAG = 'Y'"), c.released ? 1 : 0);
+        EXPECT_EQ(count(t("PARTYMST_LOG")), c.released ? 1 : 0);
+    }
+    for (const char* table : {"FOMNUFILE", "FOMNUFILENEW"}) sql("DELETE FROM " + t(table));
+    s.FoNewSecurity = scheme;
 }
 
 TEST_F(PendingClients, AnAddressThatWouldReachTheMailServerAsCommandsRefusesTheRelease) {
