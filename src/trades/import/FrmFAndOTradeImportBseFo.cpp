@@ -7,6 +7,7 @@
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "trades/import/bse_trade_import.h"
 #include "ui_FrmFAndOTradeImportBseFo.h"
 
@@ -24,6 +25,8 @@ FrmFAndOTradeImportBseFo::FrmFAndOTradeImportBseFo(QWidget* parent)
     c.exit = ui_->cmdExit;
     bindImport(c);
     kit::enterMovesNext(this);
+    // The pro account is a client code, typed in capitals.
+    ui::typeCapitals(ui_->Text2);
     connect(ui_->Combo1, &QComboBox::currentTextChanged, this, [this] { exchangePicked(); });
     exchangePicked();
 }
