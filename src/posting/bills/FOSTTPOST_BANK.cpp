@@ -66,14 +66,20 @@ void FOSTTPOST_BANK::exchangePicked() {
     common::LoadExchangeParameters(ex);
     const QString control = common::exchangeParameters().SttControlAccount;
     if (!control.isEmpty()) ui_->Text5->setText(control);
+    // The posting date follows the interval of the exchange shown.
+    proposePostingDate();
+}
+
+bool FOSTTPOST_BANK::proposePostingDate() {
+    // Read as the box's own check (which follows) will rewrite it.
+    const QDate day = common::dateOf(common::rewriteDateText(ui_->Text3->text()));
+    if (!day.isValid()) return false;
+    ui_->Text2->setDate(settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays(ui_->Combo4->currentText()))));
+    return true;
 }
 
 void FOSTTPOST_BANK::tradeDateLeft() {
-    // Read as the box's own check (which follows) will rewrite it.
-    const QDate day = common::dateOf(common::rewriteDateText(ui_->Text3->text()));
-    if (!day.isValid()) return;
-    ui_->Text2->setDate(settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays())));
-    SetImpPath();
+    if (proposePostingDate()) SetImpPath();
 }
 
 void FOSTTPOST_BANK::SetImpPath() {

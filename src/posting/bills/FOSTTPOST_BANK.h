@@ -22,6 +22,8 @@ public:
 
 private:
     void exchangePicked();
+    // The trade date plus the shown exchange's posting interval; false when the trade date is none.
+    bool proposePostingDate();
     void tradeDateLeft();
     void SetImpPath();
 

@@ -1,5 +1,6 @@
 #include "posting/bills/Posting_EXAS.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 #include "common/exchange_params.h"
@@ -19,10 +20,12 @@ Posting_EXAS::Posting_EXAS(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     ui_->setupUi(this);
     kit::guarded(this, [this] {
         ui_->Text1->setToday();
-        tradeDateLeft();
         kit::fillExchanges(ui_->Combo1, QStringLiteral("NFO"));
     });
     kit::showCode(ui_->Combo1, common::session().exchange);
+    // The posting date follows the interval of the exchange shown.
+    kit::guarded(this, [this] { tradeDateLeft(); });
+    connect(ui_->Combo1, &QComboBox::activated, this, [this] { kit::guarded(this, [this] { tradeDateLeft(); }); });
     kit::selectAllOnFocus(ui_->Text1);
     // The date box checks itself first; a valid date moves the posting date.
     kit::onFocusOut(ui_->Text1, [this] { kit::guarded(this, [this] { tradeDateLeft(); }); });
@@ -40,7 +43,8 @@ Posting_EXAS* Posting_EXAS::open(QWidget* parent) { return kit::open<Posting_EXA
 void Posting_EXAS::tradeDateLeft() {
     // Read as the box's own check (which follows) will rewrite it.
     const QDate day = common::dateOf(common::rewriteDateText(ui_->Text1->text()));
-    if (day.isValid()) ui_->Text2->setDate(settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays())));
+    if (day.isValid())
+        ui_->Text2->setDate(settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays(ui_->Combo1->currentText()))));
 }
 
 QDate Posting_EXAS::tradeDate() const {

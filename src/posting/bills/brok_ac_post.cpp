@@ -42,7 +42,8 @@ void postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDa
                                                   "AND TRN_TYPE = 'V' AND SEGMENT = ? AND SETTNO IS NOT DISTINCT FROM ?")),
                 {day, kBillNo, ex, letter});
     if (deleteOnly) return;
-    const QDate postingDate = settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays()));
+    // The exchange's own interval, as its bills of the day take it.
+    const QDate postingDate = settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays(ex)));
     // One control number per group, shared by its two legs: the group leg first.
     db::execute(
         db,

@@ -19,9 +19,10 @@ inline const QString kBrokPostingDone = QStringLiteral("Brokerage A/c Posting Co
 QString brokerageAccountCode(const QSqlDatabase& db, const QString& exchange);
 
 // The day procedure: removes the exchange's earlier transfer of the day and, unless deleteOnly,
-// posts the day's (posting date = the day plus MTMDAYS working days). Runs inside the caller's
-// transaction on db with the session's owner, user and workstation; takes the day lock for it
-// (a caller holding it already keeps it). The caller has checked the data lock.
+// posts the day's (posting date = the day plus the exchange's MTMDAYS working days, the date its
+// bills take). Runs inside the caller's transaction on db with the session's owner, user and
+// workstation; takes the day lock for it (a caller holding it already keeps it). The caller has
+// checked the data lock.
 void postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day,
                       const QString& accountCode, bool deleteOnly);
 

@@ -113,6 +113,12 @@ posting::posting(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::po
         if (!kit::hasOpener(kClientHelp)) return;
         ui_->Text5->setText(kit::pickedField(kit::openByName(kClientHelp, this), QStringLiteral("Client")));
     });
+    // The posting date follows the interval of the exchange picked.
+    connect(ui_->Combo1, &QComboBox::activated, this, [this] {
+        const QDate day = common::dateOf(ui_->Text1->text());
+        if (day.isValid())
+            kit::guarded(this, [&] { ui_->Text3->setText(common::dateText(postingDateOf(day, true, ui_->Combo1->currentText()))); });
+    });
     connect(ui_->Option1, &QRadioButton::clicked, this, [this] { setBillType(kDaily); });
     connect(ui_->Option2, &QRadioButton::clicked, this, [this] { setBillType(kExpiry); });
     connect(ui_->Command1, &QPushButton::clicked, this, &posting::Command1_Click);

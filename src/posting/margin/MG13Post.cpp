@@ -32,7 +32,6 @@ MG13Post::MG13Post(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     const QDate today = kit::today();
     for (kit::DateBox* margin : {ui_->Text1, ui_->Text7}) margin->setDate(today);
     for (QLineEdit* rev : {ui_->Text2, ui_->Text8}) rev->setText(settlement::PrevWorkingDay(today));
-    for (kit::DateBox* posting : {ui_->Text3, ui_->Text9}) posting->setDate(settlement::AddWorkingDays(today, qint16(common::GetMtmDays())));
     ui_->Text4->setText(companyIs(QStringLiteral("ZAVRO*"))
                             ? QStringLiteral("MSLBM")
                             : db::scalar(common::session().Con1, QStringLiteral("SELECT SECMARGINCONTROLFO FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' LIMIT 1")
@@ -42,6 +41,11 @@ MG13Post::MG13Post(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     ui_->Label8->hide();
     ui_->Text6->hide();
     for (QComboBox* exchange : {ui_->Combo2, ui_->Combo3, ui_->Combo4}) exchangeList(exchange, {}, QStringLiteral("SLB"));
+    // Each block's posting date by the interval of the exchange it shows.
+    kit::guarded(this, [&] {
+        ui_->Text3->setDate(settlement::AddWorkingDays(today, qint16(common::GetMtmDays(ui_->Combo2->currentText()))));
+        ui_->Text9->setDate(settlement::AddWorkingDays(today, qint16(common::GetMtmDays(ui_->Combo3->currentText()))));
+    });
     for (QLineEdit* code : {static_cast<QLineEdit*>(ui_->Text4), ui_->Text6, static_cast<QLineEdit*>(ui_->Text10)}) capitalsTyped(code);
     for (QLineEdit* box : {static_cast<QLineEdit*>(ui_->Text1), static_cast<QLineEdit*>(ui_->Text2), static_cast<QLineEdit*>(ui_->Text3), ui_->Text4})
         kit::selectAllOnFocus(box);

@@ -22,7 +22,6 @@ MG13Post_New::MG13Post_New(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     const QDate today = kit::today();
     ui_->Text1->setDate(today);
     ui_->Text2->setText(settlement::PrevWorkingDay(today));
-    ui_->Text3->setDate(settlement::AddWorkingDays(today, qint16(common::GetMtmDays())));
     ui_->Text4->setText(db::scalar(common::session().Con1, QStringLiteral("SELECT SECMARGINCONTROLFO FROM %1 WHERE coalesce(EXCHANGE, 'NFO') = 'NFO' LIMIT 1")
                                                                .arg(common::session().table(QStringLiteral("PARA"))))
                             .toString());
@@ -37,6 +36,8 @@ MG13Post_New::MG13Post_New(QWidget* parent) : QWidget(parent), ui_(std::make_uni
     exchangeList(ui_->Combo2, QStringLiteral("NFO"),
                  common::session().exchange.isEmpty() ? QStringLiteral("NFO") : common::session().exchange);
     if (ui_->Combo2->currentIndex() >= 0) kit::guarded(this, pickExchange);
+    // The posting date by the interval of the exchange shown.
+    kit::guarded(this, [&] { ui_->Text3->setDate(settlement::AddWorkingDays(today, qint16(common::GetMtmDays(ui_->Combo2->currentText())))); });
     connect(ui_->Combo2, &QComboBox::activated, this, [this, pickExchange] { kit::guarded(this, pickExchange); });
     capitalsTyped(ui_->Text4);
     for (QLineEdit* box : {static_cast<QLineEdit*>(ui_->Text1), static_cast<QLineEdit*>(ui_->Text2), static_cast<QLineEdit*>(ui_->Text3), ui_->Text4})

@@ -60,7 +60,7 @@ protected:
                 sql("INSERT INTO " + t("PARA_FIXES") + " (EXCHANGE) VALUES (?)", {ex});
             sql("UPDATE " + t("PARA_FIXES") + " SET BROKACCOUNT = 'BRK' || EXCHANGE, FOCMID = 'CM' || EXCHANGE, "
                                               "FOCLGBANK = 'BNK' || EXCHANGE, FOSTTCONTROLACCOUNT = 'STT' || substr(EXCHANGE, 1, 3), "
-                                              "FODATELOCKNEW = NULL, STAXPER = 18, NSETRDID = 'B' || EXCHANGE WHERE EXCHANGE = ?",
+                                              "FODATELOCKNEW = NULL, STAXPER = 18, NSETRDID = 'B' || EXCHANGE, MTMDAYS = NULL WHERE EXCHANGE = ?",
                 {ex});
         }
     }

@@ -72,15 +72,32 @@ TEST_F(BrokAcPostTest, AGroupTotallingZeroOrOnlyEmptyBrokeragePostsNothing) {
     EXPECT_TRUE(transfer().isEmpty());
 }
 
-TEST_F(BrokAcPostTest, PostingDateIsTheDayPlusTheDelayInWorkingDays) {
-    sql("UPDATE " + t("PARA") + " SET MTMDAYS = 2");
+TEST_F(BrokAcPostTest, PostingDateIsTheDayPlusTheExchangesDelayInWorkingDays) {
+    // The delay of the exchange's own row: NFO's in PARA, the others' in PARA_FIXES.
+    const struct {
+        const char* exchange;
+        int nfoDays, slbDays;
+        QDate posted;
+    } cases[] = {
+        {"NFO", 2, 0, QDate(2026, 12, 22)},
+        {"SLB", 0, 1, QDate(2026, 12, 21)},
+        {"SLB", 2, 0, QDate(2026, 12, 18)},
+    };
     const QDate friday(2026, 12, 18);
-    Trade x;
-    x.day = friday;
-    x.brok = "7";
-    trade(x);
-    postDay("NFO", friday);
-    EXPECT_EQ(value("SELECT DISTINCT WDATE FROM " + t("PARTYTRN")).toDate(), QDate(2026, 12, 22));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(c.exchange).arg(c.nfoDays).arg(c.slbDays).toStdString());
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("PARTYTRN"));
+        sql("UPDATE " + t("PARA") + " SET MTMDAYS = ?", {c.nfoDays});
+        sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = ? WHERE EXCHANGE = 'SLB'", {c.slbDays});
+        Trade x;
+        x.day = friday;
+        x.brok = "7";
+        x.exchange = c.exchange;
+        trade(x);
+        postDay(c.exchange, friday);
+        EXPECT_EQ(value("SELECT DISTINCT WDATE FROM " + t("PARTYTRN")).toDate(), c.posted);
+    }
 }
 
 TEST_F(BrokAcPostTest, ASecondRunReplacesTheFirstDeleteOnlyOrADayWithoutTradesRemovesIt) {

@@ -536,6 +536,15 @@ TEST_F(PostingDay, RangeOfThreePriceDaysWithOneMtmDay) {
     EXPECT_EQ(bills::postRange(request(), QDate(2026, 12, 1), QDate(2026, 12, 5), {}).message, "Nothing was posted.");
 }
 
+TEST_F(PostingDay, EveryLedgerEntryOfTheDayTakesTheIntervalOfItsExchange) {
+    // SLB posts one working day on, NFO (the first row) on the day itself.
+    bills::PostingRequest r = request();
+    r.postingDate = bills::postingDateOf(kDay, false, kSlb);
+    ASSERT_EQ(post(r).kind, DayResult::Posted);
+    EXPECT_EQ(rows("SELECT DISTINCT WDATE::text FROM " + t("PARTYTRN")), QStringList{"2026-12-17"});
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE BILLNO = 'Brok.Trf'").toInt(), 2);  // the transfer among them
+}
+
 TEST_F(PostingDay, ARefusedDayStopsTheRange) {
     trade({"C1", -10, "10.00", "1", QDate(2026, 12, 11)});
     trade({"M1", 10, "10.00", "0", QDate(2026, 12, 11)});

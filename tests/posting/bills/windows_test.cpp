@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "acpost_fixture.h"
+#include "common/window/date_box.h"
 #include "common/window/grid.h"
 #include "common/window/keys.h"
+#include "masters/settlement/working_days.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "posting/bills/BrokAcPost.h"
@@ -25,6 +28,7 @@
 #include "posting/bills/FRMBILLLOG.h"
 #include "posting/bills/Posting_EXAS.h"
 #include "posting/bills/frmbillpostcheck.h"
+#include "posting/bills/posting.h"
 
 using namespace acposttest;
 
@@ -152,7 +156,7 @@ TEST_F(AcPostWindowsTest, BrokerageAndExpiryPostingsReportAfterTheirRun) {
     }
     EXPECT_EQ(count("PARTYTRN", "SEGMENT = 'SLB' AND BILLNO = 'Brok.Trf'"), 2);
 
-    sql("UPDATE " + t("PARA") + " SET MTMDAYS = 1");
+    sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = 1 WHERE EXCHANGE = 'SLB'");
     Posting_EXAS exas;
     auto* tradeDate = child<QLineEdit>(&exas, "Text1");
     tradeDate->setText("18122026");  // a Friday, typed without dashes
@@ -172,6 +176,43 @@ TEST_F(AcPostWindowsTest, BrokerageAndExpiryPostingsReportAfterTheirRun) {
     }
     QTest::keyClick(&exas, Qt::Key_Escape);
     EXPECT_FALSE(exas.isVisible());
+    common::session().exchange.clear();
+}
+
+TEST_F(AcPostWindowsTest, PostingDatesFollowTheIntervalOfTheExchangeShown) {
+    // SLB posts one working day on; BSLB and NFO (the first row) on the day itself.
+    sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = 1 WHERE EXCHANGE = 'SLB'");
+    sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = 0 WHERE EXCHANGE = 'BSLB'");
+    common::session().exchange = "SLB";
+    ui::Recorder rec;
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        const char *tradeBox, *postingBox, *exchangeBox;
+    } windows[] = {
+        {"Bill Posting", [] { return new bills::posting; }, "Text1", "Text3", "Combo1"},
+        {"STT Posting(BANK)", [] { return new FOSTTPOST_BANK; }, "Text3", "Text2", "Combo4"},
+        {"Expiry bill Posting", [] { return new Posting_EXAS; }, "Text1", "Text2", "Combo1"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w(c.open());
+        auto* posting = child<QLineEdit>(w.get(), c.postingBox);
+        auto* exchange = child<QComboBox>(w.get(), c.exchangeBox);
+        EXPECT_EQ(exchange->currentText(), "SLB");
+        EXPECT_EQ(posting->text(), settlement::AddWorkingDays(kit::today(), 1).toString("dd-MM-yyyy"));
+        auto* tradeDate = child<QLineEdit>(w.get(), c.tradeBox);
+        tradeDate->setText("16-12-2026");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(tradeDate, &out);
+        EXPECT_EQ(posting->text(), "17-12-2026");
+        for (const char* picked : {"BSLB", "SLB"}) {
+            exchange->setCurrentIndex(exchange->findText(picked));
+            emit exchange->activated(exchange->currentIndex());
+            EXPECT_EQ(posting->text(), QLatin1String(picked) == QLatin1String("SLB") ? "17-12-2026" : "16-12-2026") << picked;
+        }
+    }
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(" / ").toStdString();
     common::session().exchange.clear();
 }
 

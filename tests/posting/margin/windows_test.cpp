@@ -16,6 +16,7 @@
 #include "common/window/date_box.h"
 #include "common/window/grid.h"
 #include "margin_fixture.h"
+#include "masters/settlement/working_days.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "posting/margin/Expo_Post.h"
@@ -155,6 +156,28 @@ TEST_F(MarginWindows, Mg13ExposureAndPenaltyWindowsRunTheirPostings) {
         EXPECT_EQ(rec.texts(), QStringList{"SuccessFully Posted Penality On ShortFall Margin"});
         EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE SCRIPCD = 'PEN'").toInt(), 2);
     }
+}
+
+TEST_F(MarginWindows, PostingDatesStartFromTheIntervalOfTheExchangeShown) {
+    // SLB posts one working day on, NFO (the first row) on the day itself.
+    sql("UPDATE " + t("PARA") + " SET MTMDAYS = 0");
+    sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = CASE EXCHANGE WHEN 'SLB' THEN 1 ELSE 0 END");
+    const QString today = MarginWindows::today();
+    const QString nextDay = settlement::AddWorkingDays(kit::today(), 1).toString("dd-MM-yyyy");
+    {
+        MG13Post w;
+        EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), "SLB");
+        EXPECT_EQ(child<QLineEdit>(&w, "Text3")->text(), nextDay);
+        EXPECT_EQ(child<QLineEdit>(&w, "Text9")->text(), nextDay);
+    }
+    for (const char* shown : {"SLB", "NFO"}) {
+        SCOPED_TRACE(shown);
+        common::session().exchange = shown;
+        MG13Post_New w;
+        EXPECT_EQ(child<QComboBox>(&w, "Combo2")->currentText(), shown);
+        EXPECT_EQ(child<QLineEdit>(&w, "Text3")->text(), QLatin1String(shown) == QLatin1String("SLB") ? nextDay : today);
+    }
+    common::session().exchange.clear();
 }
 
 TEST_F(MarginWindows, MarginCheckShowsTheBalancesAgain) {
