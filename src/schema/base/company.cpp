@@ -192,7 +192,7 @@ void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
     db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %1").arg(role));
     db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(role));
     db::execute(db, QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1(statement text) RETURNS SETOF record LANGUAGE plpgsql
-SECURITY DEFINER SET search_path = %2, pg_catalog, pg_temp AS $fn$
+SECURITY DEFINER SET search_path = pg_catalog, %2, pg_temp AS $fn$
 BEGIN
   RETURN QUERY EXECUTE statement;
 END

@@ -38,15 +38,22 @@ QueryOutcome runQuery(const QSqlDatabase& db, const QString& owner, const QStrin
     static const QRegularExpression select(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(q).hasMatch()) throw refusal(QStringLiteral("Only a query (SELECT or WITH) can be run here."));
     const QString function = schema::queryFunctionOf(owner);
+    // A function of an earlier set-up looks in the company's schema first.
     if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_proc p WHERE p.oid = to_regprocedure(?) "
-                                       "AND has_function_privilege(p.oid, 'EXECUTE')"),
-                    {function + QStringLiteral("(text)")}))
-        throw refusal(QStringLiteral("The query role %1 is missing: run scripts/new-company %2 again.").arg(schema::queryRoleOf(owner), owner.toUpper()));
+                                       "AND has_function_privilege(p.oid, 'EXECUTE') "
+                                       "AND 'search_path=pg_catalog, ' || quote_ident(?) || ', pg_temp' = ANY (p.proconfig)"),
+                    {function + QStringLiteral("(text)"), owner.toLower()}))
+        throw refusal(QStringLiteral("The query role %1 is missing or out of date: run scripts/new-company %2 again.")
+                          .arg(schema::queryRoleOf(owner), owner.toUpper()));
 
     QueryOutcome out;
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("SET TRANSACTION READ ONLY"));
-    db::execute(db, QStringLiteral("SELECT set_config('search_path', ?, true)"), {db::quoteIdent(owner.toLower()) + QStringLiteral(", pg_catalog")});
+    // The server's own functions before the company's tables: a function a workstation makes in
+    // the company's schema under a server function's name (now(), upper()) is not the one that an
+    // unqualified name in another operator's text calls.
+    db::execute(db, QStringLiteral("SELECT set_config('search_path', ?, true)"),
+                {QStringLiteral("pg_catalog, %1, pg_temp").arg(db::quoteIdent(owner.toLower()))});
     try {
         // The text runs inside the query role's function, where the server refuses any change of
         // role: its rights are the query role's whatever the text calls. The columns come from the

@@ -23,8 +23,8 @@ struct QueryOutcome {
 // Refuses (common::Refusal) an empty text, more than one statement, anything but a SELECT or WITH
 // query, a text naming USERFILE in any case ("Table or View does not Exist!"), and a missing query
 // role; runs the query in a read-only transaction inside the query role's function (so with that
-// role's rights only, which nothing in the text can change) with the company's schema first on
-// the search path, and rolls it back. A table the role may not read, or none of that name, and
+// role's rights only, which nothing in the text can change) with the server's own functions first
+// on the search path and the company's tables next, and rolls it back. A table the role may not read, or none of that name, and
 // anything else the role may not do (a change of role, a server file) give "Table or View does
 // not Exist!"; other errors of the query are thrown as they come.
 QueryOutcome runQuery(const QSqlDatabase& db, const QString& owner, const QString& text);
