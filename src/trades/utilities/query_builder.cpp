@@ -1,9 +1,14 @@
 #include "trades/utilities/query_builder.h"
 
+#include <libpq-fe.h>
+
 #include <QRegularExpression>
+#include <QSqlDriver>
+#include <atomic>
 
 #include "common/refusal.h"
 #include "platform/db/db.h"
+#include "platform/process/dump.h"
 #include "schema/base/company.h"
 
 namespace trades::utilities {
@@ -30,13 +35,86 @@ QStringList queryTables(const QSqlDatabase& db, const QString& owner) {
     return out;
 }
 
-QueryOutcome runQuery(const QSqlDatabase& db, const QString& owner, const QString& text) {
+namespace {
+
+// The text as one query, or the refusal of what the text alone shows.
+QString checkedStatement(const QString& text) {
     const QString q = statementOf(text);
     if (q.isEmpty()) throw refusal(QStringLiteral("Type a query first."));
     if (q.contains(QStringLiteral("USERFILE"), Qt::CaseInsensitive)) throw refusal(kNoSuchTable);
     if (q.contains(QLatin1Char(';'))) throw refusal(QStringLiteral("One query at a time: the text holds more than one statement."));
     static const QRegularExpression select(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
     if (!select.match(q).hasMatch()) throw refusal(QStringLiteral("Only a query (SELECT or WITH) can be run here."));
+    return q;
+}
+
+PGconn* handleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the handle type after libpq's struct tag.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// A second connection of the session: its service (for the rest of its settings, TLS among
+// them), and the server, database, login and password that libpq used for it. Read on the
+// session connection's own thread.
+db::ConnectParams connectionLike(const QSqlDatabase& session) {
+    PGconn* c = handleOf(session);
+    if (!c || PQstatus(c) != CONNECTION_OK)
+        throw db::DbError(db::kConnectionFailure, QStringLiteral("The session has no open connection."), QString());
+    db::ConnectParams p;
+    p.service = dump::targetOf(session).service;
+    p.host = QString::fromUtf8(PQhost(c));
+    p.port = QByteArray(PQport(c)).toInt();
+    p.database = QString::fromUtf8(PQdb(c));
+    p.user = QString::fromUtf8(PQuser(c));
+    p.password = QString::fromUtf8(PQpass(c));
+    return p;
+}
+
+// The run's own connection, closed when the run ends: what the text left in its session (an
+// advisory lock that another workstation's day or numbering waits for, any other session
+// setting) goes with it.
+class OwnConnection {
+public:
+    OwnConnection(const db::ConnectParams& where, const QString& owner);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+    const QSqlDatabase& db() const { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+OwnConnection::OwnConnection(const db::ConnectParams& where, const QString& owner) {
+    static std::atomic<quint64> serial{0};
+    name_ = QStringLiteral("query-run-%1").arg(++serial);
+    db_ = db::openConnection(name_, where);
+    try {
+        // As the session works: as the company's owner role when its login is a member.
+        schema::takeOwnerRole(db_, owner);
+    } catch (...) {
+        db_ = QSqlDatabase();
+        db::closeConnection(name_);
+        throw;
+    }
+}
+
+OwnConnection::~OwnConnection() {
+    // The server ends the session's locks when its process ends, a moment after the connection
+    // closes: given up here, the day is free when the run is over.
+    try {
+        db::execute(db_, QStringLiteral("SELECT pg_catalog.pg_advisory_unlock_all()"));
+    } catch (const std::exception&) {
+        // A connection gone has taken its locks with it.
+    }
+    db_ = QSqlDatabase();
+    db::closeConnection(name_);
+}
+
+QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& q) {
     const QString function = schema::queryFunctionOf(owner);
     // A function of an earlier set-up looks in the company's schema first.
     if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_proc p WHERE p.oid = to_regprocedure(?) "
@@ -102,6 +180,14 @@ QueryOutcome runQuery(const QSqlDatabase& db, const QString& owner, const QStrin
     }
     tx.rollback();
     return out;
+}
+
+}  // namespace
+
+QueryOutcome runQuery(const QSqlDatabase& session, const QString& owner, const QString& text) {
+    const QString statement = checkedStatement(text);
+    const OwnConnection own(connectionLike(session), owner);
+    return runOn(own.db(), owner, statement);
 }
 
 QStringList savedQueries(const QSqlDatabase& db, const QString& owner) {
