@@ -203,6 +203,12 @@ $fn$)")
     if (roleExists(db, ownerRoleOf(owner))) {
         db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(role, ownerRole));
         db::execute(db, QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(queryFunctionOf(owner), ownerRole));
+        // The query window bounds the temporary disk a query fills, a setting only a superuser
+        // may change unless granted: the owner role sets it before the query role's function
+        // runs, and the query role, without the right, cannot lift it. The right is the
+        // cluster's: granted once.
+        if (!db::exists(db, QStringLiteral("SELECT 1 WHERE has_parameter_privilege(?, 'temp_file_limit', 'SET')"), {ownerRoleOf(owner)}))
+            db::execute(db, QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(ownerRole));
     }
 }
 

@@ -62,7 +62,8 @@ QString queryRoleOf(const QString& owner);
 // takes the statement to run and returns its rows as records.
 QString queryFunctionOf(const QString& owner);
 // Makes the role, its schema and its function when missing, gives the role its rights (tables the
-// owner role makes later included) and lets the owner role call the function.
+// owner role makes later included) and lets the owner role call the function and bound the
+// temporary disk of its queries (temp_file_limit), which the query role itself may not set.
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema

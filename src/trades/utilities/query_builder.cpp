@@ -2,10 +2,14 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <atomic>
+#include <exception>
+#include <mutex>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
 #include "platform/process/dump.h"
@@ -35,7 +39,23 @@ QStringList queryTables(const QSqlDatabase& db, const QString& owner) {
     return out;
 }
 
+struct QueryRun::State {
+    mutable std::mutex m;
+    PGcancel* cancel = nullptr;  // while the run's connection is open
+    bool cancelled = false;
+    std::function<void()> done;
+    QueryOutcome outcome;
+    std::exception_ptr error;
+
+    bool isCancelled() const {
+        const std::lock_guard lock(m);
+        return cancelled;
+    }
+};
+
 namespace {
+
+const QString kCancelled = QStringLiteral("The query was cancelled.");
 
 // The text as one query, or the refusal of what the text alone shows.
 QString checkedStatement(const QString& text) {
@@ -72,12 +92,38 @@ db::ConnectParams connectionLike(const QSqlDatabase& session) {
     return p;
 }
 
+// A bound of the installation, set on the server for the rest of the run's transaction. Refuses
+// a value that is no bound (not the kind of value the setting takes, or nothing). The query role
+// may set neither back in a way that outlasts its statement: it lacks the right to set the
+// temporary-disk limit at all, and a new statement timeout counts only from the next statement.
+struct Bound {
+    QString shown;  // as the server writes it
+    qint64 value = 0;
+};
+Bound setBound(const QSqlDatabase& db, const QString& owner, const QString& setting, const QString& column, const QString& value,
+               const QString& kind) {
+    const QString none = QStringLiteral("PARA.%1 holds \"%2\", which is no %3.").arg(column, value, kind);
+    try {
+        db::execute(db, QStringLiteral("SELECT set_config(?, ?, true)"), {setting, value});
+    } catch (const db::DbError& e) {
+        // The owner role sets the temporary-disk limit by a right the set-up gives it.
+        if (e.sqlState() == QLatin1String("42501"))
+            throw refusal(QStringLiteral("The query bounds of %1 are not set up: run scripts/new-company %1 again.").arg(owner.toUpper()));
+        if (e.sqlState().startsWith(QLatin1String("22"))) throw refusal(none);
+        throw;
+    }
+    db::Query q(db, QStringLiteral("SELECT current_setting(?), setting::bigint FROM pg_catalog.pg_settings WHERE name = ?"), {setting, setting});
+    q.next();
+    if (q.integer(1) <= 0) throw refusal(none);
+    return {q.text(0), q.integer(1)};
+}
+
 // The run's own connection, closed when the run ends: what the text left in its session (an
 // advisory lock that another workstation's day or numbering waits for, any other session
-// setting) goes with it.
+// setting) goes with it. While it is open a cancel of the run reaches the server.
 class OwnConnection {
 public:
-    OwnConnection(const db::ConnectParams& where, const QString& owner);
+    OwnConnection(const db::ConnectParams& where, const QString& owner, QueryRun::State& state);
     ~OwnConnection();
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
@@ -85,16 +131,35 @@ public:
 
 private:
     QString name_;
+    QueryRun::State& state_;
     QSqlDatabase db_;
 };
 
-OwnConnection::OwnConnection(const db::ConnectParams& where, const QString& owner) {
+QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& q);
+
+QueryOutcome runOwn(const db::ConnectParams& where, const QString& owner, const QString& statement, QueryRun::State& state) {
+    const OwnConnection own(where, owner, state);
+    try {
+        QueryOutcome out = runOn(own.db(), owner, statement);
+        // A cancel that came as the query ended drops its rows too.
+        if (!state.isCancelled()) return out;
+    } catch (const std::exception&) {
+        if (!state.isCancelled()) throw;
+    }
+    throw refusal(kCancelled);
+}
+
+OwnConnection::OwnConnection(const db::ConnectParams& where, const QString& owner, QueryRun::State& state)
+    : state_(state) {
     static std::atomic<quint64> serial{0};
     name_ = QStringLiteral("query-run-%1").arg(++serial);
     db_ = db::openConnection(name_, where);
     try {
         // As the session works: as the company's owner role when its login is a member.
         schema::takeOwnerRole(db_, owner);
+        const std::lock_guard lock(state_.m);
+        if (state_.cancelled) throw refusal(kCancelled);
+        state_.cancel = PQgetCancel(handleOf(db_));
     } catch (...) {
         db_ = QSqlDatabase();
         db::closeConnection(name_);
@@ -103,6 +168,11 @@ OwnConnection::OwnConnection(const db::ConnectParams& where, const QString& owne
 }
 
 OwnConnection::~OwnConnection() {
+    {
+        const std::lock_guard lock(state_.m);
+        PQfreeCancel(state_.cancel);
+        state_.cancel = nullptr;
+    }
     // The server ends the session's locks when its process ends, a moment after the connection
     // closes: given up here, the day is free when the run is over.
     try {
@@ -132,6 +202,23 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
     // unqualified name in another operator's text calls.
     db::execute(db, QStringLiteral("SELECT set_config('search_path', ?, true)"),
                 {QStringLiteral("pg_catalog, %1, pg_temp").arg(db::quoteIdent(owner.toLower()))});
+    QString timeout = kDefaultQueryTimeout, tempLimit = kDefaultQueryTempLimit;
+    {
+        db::Query para(db, QStringLiteral("SELECT to_jsonb(p) ->> 'query_timeout', to_jsonb(p) ->> 'query_temp_limit' FROM %1 p LIMIT 1")
+                               .arg(db::qualified(owner, QStringLiteral("PARA"))));
+        if (para.next()) {
+            if (!para.text(0).trimmed().isEmpty()) timeout = para.text(0).trimmed();
+            if (!para.text(1).trimmed().isEmpty()) tempLimit = para.text(1).trimmed();
+        }
+    }
+    const Bound time = setBound(db, owner, QStringLiteral("statement_timeout"), QStringLiteral("QUERY_TIMEOUT"), timeout,
+                                QStringLiteral("time above zero such as %1").arg(kDefaultQueryTimeout));
+    const Bound disk = setBound(db, owner, QStringLiteral("temp_file_limit"), QStringLiteral("QUERY_TEMP_LIMIT"), tempLimit,
+                                QStringLiteral("size above zero such as %1").arg(kDefaultQueryTempLimit));
+    // A query whose workstation is gone ends within seconds, not at its bound.
+    common::checkClientDuringRun(db);
+    QElapsedTimer clock;
+    clock.start();
     try {
         // The text runs inside the query role's function, where the server refuses any change of
         // role: its rights are the query role's whatever the text calls. The columns come from the
@@ -175,6 +262,12 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
             out.rows << row;
         }
     } catch (const db::DbError& e) {
+        if (e.sqlState() == QLatin1String("57014") && clock.elapsed() >= time.value)
+            throw refusal(QStringLiteral("The query was stopped after %1, the longest a query may run here (PARA.QUERY_TIMEOUT).").arg(time.shown));
+        if (e.sqlState() == QLatin1String("53400"))
+            throw refusal(QStringLiteral("The query was stopped: it needed more than %1 of temporary disk space, the most a query may use "
+                                         "here (PARA.QUERY_TEMP_LIMIT).")
+                              .arg(disk.shown));
         if (e.sqlState() == QLatin1String("42P01") || e.sqlState() == QLatin1String("42501")) throw refusal(kNoSuchTable);
         throw;
     }
@@ -185,9 +278,47 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
 }  // namespace
 
 QueryOutcome runQuery(const QSqlDatabase& session, const QString& owner, const QString& text) {
+    QueryRun::State state;
+    return runOwn(connectionLike(session), owner, checkedStatement(text), state);
+}
+
+QueryRun::QueryRun(const QSqlDatabase& session, const QString& owner, const QString& text, std::function<void()> done)
+    : state_(std::make_shared<State>()) {
     const QString statement = checkedStatement(text);
-    const OwnConnection own(connectionLike(session), owner);
-    return runOn(own.db(), owner, statement);
+    const db::ConnectParams where = connectionLike(session);
+    state_->done = std::move(done);
+    // A Qt connection serves only the thread that made it: the run opens its own on its thread.
+    thread_ = std::thread([state = state_, where, owner, statement] {
+        try {
+            state->outcome = runOwn(where, owner, statement, *state);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        if (state->done) state->done();
+    });
+}
+
+QueryRun::~QueryRun() {
+    if (!thread_.joinable()) return;
+    cancel();
+    thread_.join();
+}
+
+void QueryRun::cancel() {
+    const std::lock_guard lock(state_->m);
+    state_->cancelled = true;
+    if (!state_->cancel) return;
+    char error[256];
+    // libpq asks the server, on a connection of its own, to stop the statement in progress.
+    PQcancel(state_->cancel, error, sizeof error);
+}
+
+bool QueryRun::cancelled() const { return state_->isCancelled(); }
+
+QueryOutcome QueryRun::outcome() {
+    if (thread_.joinable()) thread_.join();
+    if (state_->error) std::rethrow_exception(state_->error);
+    return state_->outcome;
 }
 
 QStringList savedQueries(const QSqlDatabase& db, const QString& owner) {

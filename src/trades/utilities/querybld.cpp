@@ -14,6 +14,7 @@ using namespace trades::utilities;
 querybld::querybld(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::querybld>()) {
     ui_->setupUi(this);
     connect(ui_->cmdRun, &QPushButton::clicked, this, &querybld::Run);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &querybld::Cancel);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &querybld::Save);
     connect(ui_->cmdExit, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
     kit::escapeClicks(this, ui_->cmdExit);
@@ -51,9 +52,34 @@ void querybld::showSaved() {
 }
 
 void querybld::Run() {
+    if (run_) return;
     kit::runAction(this, [this] {
         const common::Session& s = common::session();
-        const QueryOutcome out = runQuery(s.Con1, s.user, ui_->Text1->toPlainText());
+        // The run's end is shown on the screen's thread; a window closed meanwhile gets nothing.
+        run_ = std::make_unique<QueryRun>(s.Con1, s.user, ui_->Text1->toPlainText(),
+                                          [this] { QMetaObject::invokeMethod(this, [this] { showRun(); }, Qt::QueuedConnection); });
+        ui_->cmdRun->setEnabled(false);
+        ui_->cmdCancel->setEnabled(true);
+        ui_->Label1->setText(QStringLiteral("Running the query..."));
+    });
+}
+
+void querybld::Cancel() {
+    if (run_) run_->cancel();
+}
+
+void querybld::showRun() {
+    const std::unique_ptr<QueryRun> run = std::move(run_);
+    if (!run) return;
+    ui_->cmdRun->setEnabled(true);
+    ui_->cmdCancel->setEnabled(false);
+    ui_->Label1->clear();
+    if (run->cancelled()) {
+        ui_->Label1->setText(QStringLiteral("The query was cancelled."));
+        return;
+    }
+    kit::guarded(this, [&] {
+        const QueryOutcome out = run->outcome();
         kit::GridSpec spec;
         spec.headers = out.headers;
         spec.readOnly = true;

@@ -1,14 +1,26 @@
-// What a text of the query window cannot leave behind or reach: locks that other workstations'
-// runs wait for, and functions planted in the company's schema under the names of the server's
-// own.
+// What a text of the query window cannot leave behind or take beyond its bounds: locks that other
+// workstations' runs wait for, the server's time and temporary disk, and functions planted in the
+// company's schema under the names of the server's own.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <future>
+#include <thread>
+
 #include "common/day_lock.h"
+#include "platform/ui/messages.h"
 #include "refusal_text.h"
 #include "schema/base/company.h"
 #include "trades/entry/entry_fixture.h"
 #include "trades/utilities/query_builder.h"
+#include "trades/utilities/querybld.h"
 
 using namespace trades::utilities;
 
@@ -21,6 +33,30 @@ protected:
     static void SetUpTestSuite() {
         EntrySuite::SetUpTestSuite();
         schema::ensureQueryRole(db(), owner());
+    }
+    void SetUp() override {
+        EntrySuite::SetUp();
+        sql("UPDATE " + t("PARA") + " SET QUERY_TIMEOUT = NULL, QUERY_TEMP_LIMIT = NULL");
+    }
+    static void bounds(const QString& timeout, const QString& tempFiles) {
+        sql("UPDATE " + t("PARA") + " SET QUERY_TIMEOUT = ?, QUERY_TEMP_LIMIT = ?", {db::bindValue(timeout), db::bindValue(tempFiles)});
+    }
+    // Statements of other sessions of this database that the server is running with the text in them.
+    static int running(const QString& text) {
+        return value("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                     "AND state = 'active' AND strpos(query, ?) > 0",
+                     {text})
+            .toInt();
+    }
+    // Waits (turning the screen's events) until the condition holds; false if it never does.
+    static bool eventually(const std::function<bool()>& holds) {
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            if (holds()) return true;
+            QThread::msleep(20);
+        }
+        return false;
     }
 };
 
@@ -46,6 +82,109 @@ TEST_F(QueryBounds, LocksTakenByATextGoWithTheQuery) {
     }
     // The session's own connection holds none of them either.
     EXPECT_EQ(value("SELECT count(*) FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()").toInt(), 0);
+}
+
+// A query runs at most the installation's time and fills at most its temporary disk, whatever the
+// text sets; the message names the bound and the setting.
+TEST_F(QueryBounds, AQueryIsStoppedAtTheInstallationsBounds) {
+    bounds("200ms", "1MB");
+    const QString stopped = "The query was stopped after 200ms, the longest a query may run here (PARA.QUERY_TIMEOUT).";
+    const QString full = "The query was stopped: it needed more than 1MB of temporary disk space, the most a query may use here "
+                         "(PARA.QUERY_TEMP_LIMIT).";
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    for (const Case& c : {Case{"SELECT pg_sleep(5)", stopped},
+                          Case{"SELECT set_config('statement_timeout', '0', true), pg_sleep(5)", stopped},
+                          Case{"SELECT count(*) FROM (SELECT g FROM generate_series(1, 2000000) g ORDER BY g DESC OFFSET 0) s", full},
+                          // The query role may not lift the limit of temporary disk.
+                          Case{"SELECT set_config('temp_file_limit', '-1', true)", kNoSuchTable}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(refusalOf([&] { runQuery(db(), owner(), c.text); }), c.shown);
+    }
+    EXPECT_EQ(runQuery(db(), owner(), "SELECT 1 AS one").rows, QList<QStringList>({{"1"}}));
+}
+
+TEST_F(QueryBounds, BoundsThatAreNoneAreRefused) {
+    struct Case {
+        QString timeout, tempFiles, shown;
+    };
+    for (const Case& c : {Case{"soon", "", "PARA.QUERY_TIMEOUT holds \"soon\", which is no time above zero such as 60s."},
+                          Case{"0", "", "PARA.QUERY_TIMEOUT holds \"0\", which is no time above zero such as 60s."},
+                          Case{"", "-1", "PARA.QUERY_TEMP_LIMIT holds \"-1\", which is no size above zero such as 1GB."},
+                          Case{"", "lots", "PARA.QUERY_TEMP_LIMIT holds \"lots\", which is no size above zero such as 1GB."}}) {
+        SCOPED_TRACE((c.timeout + "/" + c.tempFiles).toStdString());
+        bounds(c.timeout, c.tempFiles);
+        EXPECT_EQ(refusalOf([] { runQuery(db(), owner(), "SELECT 1"); }), c.shown);
+    }
+}
+
+// A workstation's login, no superuser: its session may bound a query's temporary disk, and the
+// query cannot lift the bound.
+TEST_F(QueryBounds, AWorkstationsLoginSetsTheBoundsItsTextCannotLift) {
+    const QString login = QStringLiteral("vt_qbounds_%1").arg(QCoreApplication::applicationPid());
+    sql("DROP ROLE IF EXISTS " + login);
+    schema::ensureLoginRole(db(), owner(), login);
+    bounds("200ms", "");
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        QSqlDatabase workstation = db::openConnection("bounds-login", p);
+        ASSERT_TRUE(schema::takeOwnerRole(workstation, owner()));
+        EXPECT_EQ(runQuery(workstation, owner(), "SELECT current_setting('temp_file_limit') AS l").rows, QList<QStringList>({{"1GB"}}));
+        EXPECT_EQ(refusalOf([&] { runQuery(workstation, owner(), "SELECT set_config('temp_file_limit', '-1', true)"); }), kNoSuchTable);
+        EXPECT_EQ(refusalOf([&] { runQuery(workstation, owner(), "SELECT pg_sleep(5)"); }),
+                  "The query was stopped after 200ms, the longest a query may run here (PARA.QUERY_TIMEOUT).");
+    }
+    db::closeConnection("bounds-login");
+    sql("DROP ROLE " + login);
+}
+
+// The query runs on a thread of its own; a cancel from another thread ends it at the server.
+TEST_F(QueryBounds, ACancelFromAnotherThreadStopsTheQueryAtTheServer) {
+    std::promise<void> ended;
+    QueryRun run(db(), owner(), "SELECT pg_sleep(50) AS slept", [&] { ended.set_value(); });
+    ASSERT_TRUE(eventually([] { return running("pg_sleep(50)") == 1; }));
+    std::thread([&] { run.cancel(); }).join();
+    ASSERT_EQ(ended.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(running("pg_sleep(50)"), 0);
+    EXPECT_TRUE(run.cancelled());
+    EXPECT_EQ(refusalOf([&] { run.outcome(); }), "The query was cancelled.");
+    // A run that is left alone gives its rows.
+    QueryRun done(db(), owner(), "SELECT 7 AS seven");
+    EXPECT_EQ(done.outcome().rows, QList<QStringList>({{"7"}}));
+}
+
+// The window goes on while its query runs, and Cancel stops the query; the next query shows its rows.
+TEST_F(QueryBounds, TheWindowsCancelStopsItsQuery) {
+    ui::Recorder boxes;
+    querybld window;
+    window.show();
+    auto* text = window.findChild<QPlainTextEdit*>("Text1");
+    auto* run = window.findChild<QPushButton*>("cmdRun");
+    auto* cancel = window.findChild<QPushButton*>("cmdCancel");
+    auto* label = window.findChild<QLabel*>("Label1");
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(cancel->isEnabled());
+    text->setPlainText("SELECT pg_sleep(50) AS slept");
+    run->click();
+    ASSERT_TRUE(eventually([] { return running("pg_sleep(50)") == 1; }));
+    EXPECT_FALSE(run->isEnabled());
+    cancel->click();
+    ASSERT_TRUE(eventually([&] { return run->isEnabled(); }));
+    EXPECT_EQ(running("pg_sleep(50)"), 0);
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_EQ(label->text(), "The query was cancelled.");
+    text->setPlainText("SELECT 7 AS seven");
+    run->click();
+    ASSERT_TRUE(eventually([&] { return run->isEnabled(); }));
+    auto* grid = window.findChild<QTableWidget*>("grdResult");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "7");
+    EXPECT_EQ(label->text(), "1 rows.");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" / ").toStdString();
 }
 
 // Unqualified names of the server's functions reach the server's functions, not ones of the same
