@@ -31,15 +31,18 @@ BrokAcPost::~BrokAcPost() = default;
 BrokAcPost* BrokAcPost::open(QWidget* parent) { return kit::open<BrokAcPost>(parent, kit::modeless); }
 
 void BrokAcPost::Command1_Click() {
-    const bool done = kit::runAction(this, [this] {
+    QString closing = posting::kBrokPostingDone;
+    const bool done = kit::runAction(this, [&] {
         const QDate from = ui_->Text1->date(), to = ui_->Text2->date();
         if (!from.isValid() || !to.isValid())
             throw kit::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Date"), ui::Icon::Information,
                                from.isValid() ? ui_->Text2 : ui_->Text1);
         ui_->Label4->setText(QStringLiteral("Financial"));
         ui_->Label4->repaint();
-        posting::postBrokerageRange(ui_->Combo1->currentText(), from, to, ui_->Check1->isChecked());
+        const bool deleteOnly = ui_->Check1->isChecked();
+        if (posting::postBrokerageRange(ui_->Combo1->currentText(), from, to, deleteOnly) == 0 && !deleteOnly)
+            closing = posting::noBrokerageText(ui_->Combo1->currentText(), from, to);
     });
     ui_->Label4->clear();
-    if (done) ui::message(this, QStringLiteral("Message"), posting::kBrokPostingDone, ui::Icon::Information);
+    if (done) ui::message(this, QStringLiteral("Message"), closing, ui::Icon::Information);
 }

@@ -680,6 +680,11 @@ std::optional<DayResult> check(const PostingRun& run, const PostingRequest& req,
     return std::nullopt;
 }
 
+QString noTradesText(const PostingRun& run) {
+    const QString whose = run.client.isEmpty() ? QString() : QStringLiteral(" of ") + run.client;
+    return QStringLiteral("No trades%1 for %2 (%3): nothing was posted.").arg(whose, run.day.toString(QStringLiteral("dd-MM-yyyy")), run.exchange);
+}
+
 QString fixesValue(const PostingRun& run, const char* column) {
     return db::scalar(run.db, QStringLiteral("SELECT %1 FROM %2 x").arg(QLatin1String(column), run.paraRow()), run.rowArgs()).toString();
 }
@@ -705,6 +710,12 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
     const PostingRun run = makeRun(req, q);
     if (common::IsDateLocked(run.day, run.user, run.exchange))
         return refused(common::kDateLockedText, ui::Icon::Critical);
+    // A day without trades has no bills to post: say so rather than report a posting. A range
+    // goes on with its next day.
+    if (!req.deleteOnly &&
+        !db::exists(run.db, QStringLiteral("SELECT 1 FROM %1 x WHERE %2 LIMIT 1").arg(run.t(run.tradeTable), run.tradeFilter()),
+                    run.tradeArgs()))
+        return ended(refusal(noTradesText(run)));
     const DayFacts facts = run.billType == kDaily || !req.deleteOnly ? readDayFacts(run) : DayFacts{};
     bool expiryDay = false;
     if (run.billType == kDaily) {

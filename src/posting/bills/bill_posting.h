@@ -64,6 +64,7 @@ struct DayResult {
 void moveAutomaticLock(const QString& exchange, const QDate& day);
 
 // One day. Refusals come back in the result; a database error rolls the day back and is thrown.
+// A day without trades (of the client, when one is given) ends before any change, saying so.
 DayResult postDay(const PostingRequest& request, const PostingQuestions& questions);
 
 // The one-day path of the posting button: refuses a day whose return-leg settlement the calendar

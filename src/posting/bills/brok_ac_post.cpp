@@ -4,6 +4,7 @@
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
+#include "common/text/date_text.h"
 #include "masters/settlement/working_days.h"
 #include "platform/db/db.h"
 #include "trades/brokerage/brokerage_db.h"
@@ -31,8 +32,8 @@ QString brokerageAccountCode(const QSqlDatabase& db, const QString& exchange) {
     return db::scalar(db, sql, {ex}).toString().trimmed();
 }
 
-void postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day, const QString& accountCode,
-                      bool deleteOnly) {
+int postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day, const QString& accountCode,
+                     bool deleteOnly) {
     const auto& s = common::session();
     const QString ex = brokerage::exchangeOf(exchange);
     const QVariant letter = db::bindValue(common::GetExchangeLetter(ex));
@@ -41,11 +42,11 @@ void postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDa
                 brokerage::sqlText(QStringLiteral("DELETE FROM {PARTYTRN} WHERE VALUE_DATE = ? AND BILLNO = ? AND SCRIPCD = 'F&O' "
                                                   "AND TRN_TYPE = 'V' AND SEGMENT = ? AND SETTNO IS NOT DISTINCT FROM ?")),
                 {day, kBillNo, ex, letter});
-    if (deleteOnly) return;
+    if (deleteOnly) return 0;
     // The exchange's own interval, as its bills of the day take it.
     const QDate postingDate = settlement::AddWorkingDays(day, static_cast<qint16>(common::GetMtmDays(ex)));
     // One control number per group, shared by its two legs: the group leg first.
-    db::execute(
+    return db::execute(
         db,
         brokerage::sqlText(QStringLiteral(
             "WITH g AS (SELECT coalesce(substr(INSTRUMENT_TYPE, 1, 3), '') || 'IDX' AS GRP, sum(TRN_BROK) AS AMT "
@@ -70,7 +71,7 @@ bool postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDa
     return true;
 }
 
-void postBrokerageRange(const QString& exchange, const QDate& from, const QDate& to, bool deleteOnly) {
+int postBrokerageRange(const QString& exchange, const QDate& from, const QDate& to, bool deleteOnly) {
     const auto& s = common::session();
     const QString ex = brokerage::exchangeOf(exchange);
     const QString account = brokerageAccountCode(s.Con1, ex);
@@ -78,11 +79,18 @@ void postBrokerageRange(const QString& exchange, const QDate& from, const QDate&
     // A locked day locks every earlier one: the first day decides for the range.
     if (from <= to && common::IsDateLocked(from, s.LoginUserId, ex))
         throw common::Refusal(QStringLiteral("Validate"), common::kDateLockedText, ui::Icon::Critical);
+    int rows = 0;
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         db::Transaction tx(s.Con1);
-        postBrokerageDay(s.Con1, ex, day, account, deleteOnly);
+        rows += postBrokerageDay(s.Con1, ex, day, account, deleteOnly);
         tx.commit();
     }
+    return rows;
+}
+
+QString noBrokerageText(const QString& exchange, const QDate& from, const QDate& to) {
+    const QString days = from == to ? common::dateText(from) : common::dateText(from) + QStringLiteral(" to ") + common::dateText(to);
+    return QStringLiteral("No trades with brokerage for %1 on %2: nothing was posted.").arg(brokerage::exchangeOf(exchange), days);
 }
 
 }  // namespace posting

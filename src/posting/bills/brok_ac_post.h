@@ -22,16 +22,20 @@ QString brokerageAccountCode(const QSqlDatabase& db, const QString& exchange);
 // posts the day's (posting date = the day plus the exchange's MTMDAYS working days, the date its
 // bills take). Runs inside the caller's transaction on db with the session's owner, user and
 // workstation; takes the day lock for it (a caller holding it already keeps it). The caller has
-// checked the data lock.
-void postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day,
-                      const QString& accountCode, bool deleteOnly);
+// checked the data lock. Returns the ledger rows written.
+int postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day,
+                     const QString& accountCode, bool deleteOnly);
 
 // The same after reading the account: false, with nothing changed, when the account is missing
 // (the caller shows kBrokAccountMissing after its commit).
 bool postBrokerageDay(const QSqlDatabase& db, const QString& exchange, const QDate& day, bool deleteOnly);
 
 // The menu's run over a range of calendar days: refuses a locked first day or a missing account
-// before any change, then one transaction per day. Throws common::Refusal, db::DbError.
-void postBrokerageRange(const QString& exchange, const QDate& from, const QDate& to, bool deleteOnly);
+// before any change, then one transaction per day. Returns the ledger rows written. Throws
+// common::Refusal, db::DbError.
+int postBrokerageRange(const QString& exchange, const QDate& from, const QDate& to, bool deleteOnly);
+
+// What a posting run that wrote no transfer found, in place of kBrokPostingDone.
+QString noBrokerageText(const QString& exchange, const QDate& from, const QDate& to);
 
 }  // namespace posting

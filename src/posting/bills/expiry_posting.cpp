@@ -42,10 +42,11 @@ void removeExpiry(const QDate& day, const QString& ex) {
                 {day, kExpiryRowSource, ex});
 }
 
-void writeExpiry(const QDate& day, const QString& ex) {
+// Returns the closing rows written.
+int writeExpiry(const QDate& day, const QString& ex) {
     // Purchases and sales are closed apart; closing rows of the day, whoever wrote them, are no
     // position of their own.
-    db::execute(con(),
+    const int rows = db::execute(con(),
                 brokerage::sqlText(QStringLiteral(
                     "INSERT INTO {SLBTRNMAST} (TRADE_DATE, TRADENO, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SECURITYNAME, "
                     "  CLIENTCODE, STRIKEPRICE, OPTIONTYPE, TRN_QTY, TRADEPRICE, NETPRICE, EXCHANGE, SLBSETTNO, SCRIP, TRN_SLNO, ROWSOURCE) "
@@ -69,6 +70,23 @@ void writeExpiry(const QDate& day, const QString& ex) {
                     "ORDER BY TRN_SLNO"))
                     .arg(clearingMemberSql(ex)),
                 {ex, kExpiryRowSource, day, kExpiryRowSource, ex});
+    return rows;
+}
+
+// What a run that found nothing to close says, the run undone: no trades expiring on the day, or
+// trades without the settlement or scrip their closing rows need.
+[[noreturn]] void refuseNothingClosed(const QDate& day, const QString& ex) {
+    const bool expiring = db::exists(con(),
+                                     brokerage::sqlText(QStringLiteral("SELECT 1 FROM {SLBTRNMAST} WHERE coalesce(EXCHANGE, 'NFO') = ? "
+                                                                       "AND TRADE_DATE <= ? AND INSTRUMENT_TYPE LIKE 'FUT%' AND EXPIRYDATE = ? "
+                                                                       "AND NOT (TRADE_DATE = ? AND coalesce(TRADESTATUS, '') = 'CL') LIMIT 1")),
+                                     {ex, day, day, day});
+    const QString date = common::dateText(day);
+    throw common::Refusal(QStringLiteral("Validate"),
+                          expiring ? QStringLiteral("No closing rows for %1 (%2): its expiring trades have no settlement beginning \"SR\" "
+                                                    "that starts that day or no \"EQ\" scrip of their symbol. Nothing was posted.")
+                                         .arg(date, ex)
+                                   : QStringLiteral("No trades of %1 expire on %2: nothing was posted.").arg(ex, date));
 }
 
 }  // namespace
@@ -79,7 +97,7 @@ void postExpiry(const QDate& day, const QString& exchange, bool deleteOnly) {
     db::Transaction tx(con());
     common::lockDay(con(), common::session().user, ex, day);
     removeExpiry(day, ex);
-    if (!deleteOnly) writeExpiry(day, ex);
+    if (!deleteOnly && writeExpiry(day, ex) == 0) refuseNothingClosed(day, ex);
     tx.commit();
 }
 

@@ -19,7 +19,8 @@ inline const QString kExpiryDeleted = QStringLiteral("DELETED SUCESSFULLY");
 inline const QString kExpiryPosted = QStringLiteral(" POSTED");
 
 // Removes the run's closing rows and legs of D and the exchange and, unless deleteOnly, writes them
-// anew. One transaction under the day lock; a locked date is refused before any change.
+// anew. One transaction under the day lock; a locked date is refused before any change, and a
+// posting that closes nothing is refused saying what it found, with nothing changed.
 // Throws common::Refusal, db::DbError.
 void postExpiry(const QDate& day, const QString& exchange, bool deleteOnly);
 

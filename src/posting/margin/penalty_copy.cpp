@@ -77,7 +77,7 @@ int postPenalties(const RunContext& c, const PenaltyRequest& r) {
                    return true;
                });
     // One control number per record; a short name several clients share posts a pair for each.
-    db::execute(c.db,
+    const int written = db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("p.PAR_CODE"), QStringLiteral("?")},
                                             {QStringLiteral("WDATE"), QStringLiteral("?::date")},
@@ -99,6 +99,12 @@ int postPenalties(const RunContext& c, const PenaltyRequest& r) {
                 {control, r.postingDate,
                  QStringLiteral("PENALITY FOR F&O SHORTFALL(%1)").arg(r.tradeDate.toString(QStringLiteral("dd-MM-yyyy"))), r.tradeDate,
                  c.userId, c.machineIp});
+    // Records of clients the master lacks are skipped; a file of nothing else posts nothing, and
+    // says so instead of reporting a posting (the earlier entries of the date stay).
+    if (written == 0)
+        refuse(QStringLiteral("No record of the file names a client by its %1: nothing was posted.")
+                   .arg(r.shortName ? QStringLiteral("short name") : QStringLiteral("code")),
+               r.fileBox);
     tx.commit();
     return records.size();
 }

@@ -20,7 +20,8 @@ struct PenaltyRequest {
 };
 
 // Reads and checks the whole file first, then in one transaction removes the trade date's
-// penalty entries and (unless Delete Only) posts a pair for every record; returns the records.
+// penalty entries and (unless Delete Only) posts a pair for every record; returns the records. A
+// file none of whose records names a client is refused, with nothing changed.
 int postPenalties(const RunContext& c, const PenaltyRequest& r);
 
 struct CopyRequest {

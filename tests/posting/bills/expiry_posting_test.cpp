@@ -61,18 +61,24 @@ TEST_F(ExpiryPostingTest, ClosesPurchasesAndSalesApartWithTheirLegs) {
     EXPECT_EQ(legs(), firstLegs);
 }
 
-TEST_F(ExpiryPostingTest, NoEquityScripOrReturnSettlementGivesNoRow) {
+TEST_F(ExpiryPostingTest, NoEquityScripOrReturnSettlementGivesNoRowAndSaysSo) {
+    const QString unclosed = "No closing rows for 16-12-2026 (SLB): its expiring trades have no settlement beginning \"SR\" that starts "
+                             "that day or no \"EQ\" scrip of their symbol. Nothing was posted.";
     struct Case {
         const char* name;
         const char* change;
+        QString text;
     };
-    for (const Case& c : std::initializer_list<Case>{{"no EQ scrip", "UPDATE {o}.SHAREMST SET SH_SERIES = 'BE'"},
-                                                     {"no SR settlement", "UPDATE {o}.SETTFILE SET SETTNO = 'S26002' WHERE SETTNO = 'SR2601'"},
-                                                     {"SR settlement starting later", "UPDATE {o}.SETTFILE SET PERIODFROM = PERIODFROM + 1"}}) {
+    for (const Case& c : std::initializer_list<Case>{
+             {"no EQ scrip", "UPDATE {o}.SHAREMST SET SH_SERIES = 'BE'", unclosed},
+             {"no SR settlement", "UPDATE {o}.SETTFILE SET SETTNO = 'S26002' WHERE SETTNO = 'SR2601'", unclosed},
+             {"SR settlement starting later", "UPDATE {o}.SETTFILE SET PERIODFROM = PERIODFROM + 1", unclosed},
+             {"no trade expiring that day", "UPDATE {o}.SLBTRNMAST SET EXPIRYDATE = EXPIRYDATE + 1",
+              "No trades of SLB expire on 16-12-2026: nothing was posted."}}) {
         SetUp();
         trade(slb("C1", "100"));
         sql(QString::fromLatin1(c.change).replace("{o}", owner()));
-        posting::postExpiry(kDay, "SLB", false);
+        EXPECT_EQ(refusal([] { posting::postExpiry(kDay, "SLB", false); }), c.text) << c.name;
         EXPECT_TRUE(closing().isEmpty()) << c.name;
         EXPECT_TRUE(legs().isEmpty()) << c.name;
     }

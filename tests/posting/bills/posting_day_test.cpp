@@ -304,6 +304,9 @@ TEST_F(PostingDay, RefusalsChangeNothing) {
              r.billType = bills::kExpiry;
              return r;
          }()},
+        // A day without trades books nothing; a range goes on past it.
+        {"no trades that day", "DELETE FROM {TRADES}", "No trades for 16-12-2026 (SLB): nothing was posted.", true, request()},
+        {"no trades of the client", "SELECT 1", "No trades of C9 for 16-12-2026 (SLB): nothing was posted.", true, request("C9")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -543,6 +546,15 @@ TEST_F(PostingDay, EveryLedgerEntryOfTheDayTakesTheIntervalOfItsExchange) {
     ASSERT_EQ(post(r).kind, DayResult::Posted);
     EXPECT_EQ(rows("SELECT DISTINCT WDATE::text FROM " + t("PARTYTRN")), QStringList{"2026-12-17"});
     EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE BILLNO = 'Brok.Trf'").toInt(), 2);  // the transfer among them
+}
+
+TEST_F(PostingDay, APriceDayWithoutTradesIsPassedOverByTheRange) {
+    price(kNext, "10.50");
+    const bills::RangeResult r = bills::postRange(request(), kDay, kNext, {});
+    EXPECT_EQ(r.posted, QList<QDate>{kDay});
+    EXPECT_FALSE(r.stop.has_value());
+    EXPECT_EQ(r.message, "Bills Posted Successfully");
+    EXPECT_EQ(rows("SELECT DISTINCT BDATE::text FROM " + t("FOBILL")), QStringList{"2026-12-16"});
 }
 
 TEST_F(PostingDay, ARefusedDayStopsTheRange) {

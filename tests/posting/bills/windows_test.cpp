@@ -155,6 +155,16 @@ TEST_F(AcPostWindowsTest, BrokerageAndExpiryPostingsReportAfterTheirRun) {
         EXPECT_EQ(rec.texts(), QStringList{"Brokerage A/c Posting Completed"});
     }
     EXPECT_EQ(count("PARTYTRN", "SEGMENT = 'SLB' AND BILLNO = 'Brok.Trf'"), 2);
+    // A range that booked no transfer says what it found; Delete Only reports as ever.
+    child<QLineEdit>(&brok, "Text1")->setText("17-12-2026");
+    child<QLineEdit>(&brok, "Text2")->setText("18-12-2026");
+    for (bool deleteOnly : {false, true}) {
+        child<QCheckBox>(&brok, "Check1")->setChecked(deleteOnly);
+        ui::Recorder rec;
+        child<QPushButton>(&brok, "Command1")->click();
+        EXPECT_EQ(rec.texts(), QStringList{deleteOnly ? "Brokerage A/c Posting Completed"
+                                                      : "No trades with brokerage for SLB on 17-12-2026 to 18-12-2026: nothing was posted."});
+    }
 
     sql("UPDATE " + t("PARA_FIXES") + " SET MTMDAYS = 1 WHERE EXCHANGE = 'SLB'");
     Posting_EXAS exas;
@@ -173,6 +183,14 @@ TEST_F(AcPostWindowsTest, BrokerageAndExpiryPostingsReportAfterTheirRun) {
         child<QCheckBox>(&exas, "Check1")->setChecked(true);
         child<QPushButton>(&exas, "Command1")->click();
         EXPECT_EQ(rec.texts(), (QStringList{" POSTED", "DELETED SUCESSFULLY"}));
+    }
+    {
+        // A day with nothing to close posts nothing and says so.
+        ui::Recorder rec;
+        child<QCheckBox>(&exas, "Check1")->setChecked(false);
+        tradeDate->setText("17-12-2026");
+        child<QPushButton>(&exas, "Command1")->click();
+        EXPECT_EQ(rec.texts(), QStringList{"No trades of SLB expire on 17-12-2026: nothing was posted."});
     }
     QTest::keyClick(&exas, Qt::Key_Escape);
     EXPECT_FALSE(exas.isVisible());

@@ -70,6 +70,7 @@ TEST_F(PenaltyCopy, AFaultyFileChangesNothing) {
         {{"16-12-2026,A,x"}, "Line 2 has fewer than 4 fields."},
         {{"31-02-2026,A,x,1"}, "Line 2: the date \"31-02-2026\" is not a date."},
         {{}, "The file holds no penalty record."},
+        {{"16-12-2026,NOSUCH,x,5"}, "No record of the file names a client by its code: nothing was posted."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
