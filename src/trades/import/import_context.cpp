@@ -1,7 +1,11 @@
 #include "trades/import/import_context.h"
 
+#include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
+
+#include <QRegularExpression>
+#include <optional>
 
 namespace trades {
 
@@ -21,9 +25,44 @@ void ImportContext::setStatus(const QString& caption) const {
     if (status) status(caption);
 }
 
+int questionWaitMs(const QSqlDatabase& db, const QString& owner) {
+    if (!db::columnExists(db, owner, QStringLiteral("PARA"), QStringLiteral("QUESTION_WAIT"))) return 5 * 60 * 1000;
+    const QString text = db::scalar(db, QStringLiteral("SELECT QUESTION_WAIT FROM %1 WHERE coalesce(trim(QUESTION_WAIT), '') <> '' LIMIT 1")
+                                            .arg(db::qualified(owner, QStringLiteral("PARA"))))
+                             .toString()
+                             .trimmed();
+    if (text.isEmpty()) return 5 * 60 * 1000;
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,7})\\s*(ms|s|min)?$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(text);
+    const qint64 n = m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    const QString unit = m.captured(2).toLower();
+    const qint64 ms = unit == QLatin1String("ms") ? n : unit == QLatin1String("min") ? n * 60000 : n * 1000;
+    if (ms <= 0 || ms > 24LL * 3600 * 1000)
+        throw common::Refusal(QStringLiteral("Message"),
+                              QStringLiteral("PARA.QUESTION_WAIT must be a time such as 90s or 5min (at most a day), not \"%1\".").arg(text));
+    return static_cast<int>(ms);
+}
+
+QString unansweredText(int waitMs) {
+    const int seconds = (waitMs + 999) / 1000;
+    return QStringLiteral("No answer came within %1 seconds, so the run was undone: nothing of it was kept, and the day is "
+                          "free for other workstations. Run it again to import the file.")
+        .arg(seconds);
+}
+
 ui::Button ImportContext::ask(const QString& title, const QString& text, ui::Buttons buttons) const {
     if (beforeQuestion) beforeQuestion();
-    return ui::message(parent, title, text, ui::Icon::Question, buttons);
+    if (!db::inTransaction(db)) return ui::message(parent, title, text, ui::Icon::Question, buttons);
+    const int waitMs = questionWaitMs(db, owner);
+    // Should the program stop answering altogether (hung, suspended), the server ends the idle
+    // session a little after the box would have closed, and with it the run's transaction.
+    const QString before = db::scalar(db, QStringLiteral("SELECT current_setting('idle_in_transaction_session_timeout')")).toString();
+    db::execute(db, QStringLiteral("SELECT set_config('idle_in_transaction_session_timeout', ?, true)"),
+                {QString::number(static_cast<qint64>(waitMs) + 5000)});
+    const std::optional<ui::Button> answer = ui::messageWithin(parent, title, text, ui::Icon::Question, buttons, waitMs);
+    if (!answer) throw common::Refusal(QStringLiteral("Message"), unansweredText(waitMs));
+    db::execute(db, QStringLiteral("SELECT set_config('idle_in_transaction_session_timeout', ?, true)"), {before});
+    return *answer;
 }
 
 Variants variantsOf(const QString& name, const QString& prefix) {

@@ -65,9 +65,20 @@ struct ImportContext {
     QString table(const QString& name) const;
     void setStatus(const QString& caption) const;
     void note(const QString& title, const QString& text, bool withQuestion = false) { notes.push_back({title, text, withQuestion}); }
-    // A question of the run, asked on top of everything (the progress box put away first).
+    // A question of the run, asked on top of everything (the progress box put away first). Asked
+    // while the run's transaction is open, it waits no longer than the installation's
+    // PARA.QUESTION_WAIT (questionWaitMs), and the server ends the session if the program itself
+    // stops answering meanwhile; unanswered, it throws a Refusal that says the run was undone, so
+    // the day lock and the run's rows are never held while nobody is there.
     ui::Button ask(const QString& title, const QString& text, ui::Buttons buttons) const;
 };
+
+// How long a question inside a run's transaction waits for its answer: PARA.QUESTION_WAIT as
+// "<n>", "<n>s", "<n>min" or "<n>ms" (empty or no such column: 5 minutes). Throws a Refusal naming
+// the setting when it holds anything else.
+int questionWaitMs(const QSqlDatabase& db, const QString& owner);
+// What an unanswered question of a run says.
+QString unansweredText(int waitMs);
 
 // Installation variants, by the company name (case-sensitive patterns) or its prefix.
 struct Variants {

@@ -4,6 +4,7 @@
 
 #include "common/refusal.h"
 #include "params/param_save.h"
+#include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
@@ -108,6 +109,44 @@ TEST_F(SlbImport, CancelLeavesTheStagingTableBookAndContractsAsTheyWere) {
     EXPECT_EQ(rows("SLBFO16122026"), 0);
     EXPECT_EQ(rows("SLBTRNMAST"), 0);
     EXPECT_EQ(rows("CONTRACTS"), 0);
+}
+
+// The question is asked inside the run's transaction, with the day lock and the new rows held:
+// left unanswered, the run is undone and the day is free again.
+TEST_F(SlbImport, AQuestionLeftUnansweredUndoesTheImportAndFreesTheDay) {
+    transferAtOnce();
+    sql("UPDATE " + t("PARA") + " SET QUESTION_WAIT = '2s'");
+    ui::Recorder boxes;
+    QString serverBound;
+    boxes.onShow = [&](const ui::Shown& s) {
+        if (s.waitMs > 0) serverBound = db::scalar(db(), "SELECT current_setting('idle_in_transaction_session_timeout')").toString();
+    };
+    boxes.leaveUnanswered();
+    try {
+        run(fields(file("slb_trades.txt")));
+        ADD_FAILURE() << "the unanswered question let the run go on";
+    } catch (const common::Refusal& r) {
+        EXPECT_EQ(r.text(), trades::unansweredText(2000));
+    }
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().front().waitMs, 2000);
+    EXPECT_EQ(serverBound, "7s");  // the server's own bound, should the program stop answering
+    EXPECT_FALSE(db::inTransaction(db()));
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+    EXPECT_EQ(rows("SLBFO16122026"), 0);
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
+    EXPECT_EQ(rows("CONTRACTS"), 0);
+
+    sql("UPDATE " + t("PARA") + " SET QUESTION_WAIT = 'soon'");
+    ui::Recorder again;
+    try {
+        run(fields(file("slb_trades.txt")));
+        ADD_FAILURE() << "a wait that is no time was taken";
+    } catch (const common::Refusal& r) {
+        EXPECT_TRUE(r.text().contains("PARA.QUESTION_WAIT")) << r.text().toStdString();
+    }
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
+    sql("UPDATE " + t("PARA") + " SET QUESTION_WAIT = NULL");
 }
 
 TEST_F(SlbImport, TradesLeftWaitingAreSaidInTheQuestionAndAnEmptyMemberIdIsNamed) {
