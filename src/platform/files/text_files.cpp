@@ -295,11 +295,16 @@ void DeferredFlush::hold(const QString& temp, const QString& target) {
     DeferredFlush* root = current;
     while (root->outer_) root = root->outer_;
     root->held_.push_back({temp, target});
+    // A batch that failed stops the run here, not when the next batch is full.
+    if (root->pendingDone_.load(std::memory_order_acquire)) root->awaitPending();
     if (root->held_.size() < kHeldBatch) return;
     root->awaitPending();
     std::vector<Held> batch;
     batch.swap(root->held_);
-    root->pending_ = std::thread([root, batch = std::move(batch)] { root->pendingResult_ = settleBatch(batch); });
+    root->pending_ = std::thread([root, batch = std::move(batch)] {
+        root->pendingResult_ = settleBatch(batch);
+        root->pendingDone_.store(true, std::memory_order_release);
+    });
 }
 
 void DeferredFlush::release(const QString& target) {
@@ -325,6 +330,7 @@ void DeferredFlush::release(const QString& target) {
 void DeferredFlush::awaitPending() {
     if (!pending_.joinable()) return;
     pending_.join();
+    pendingDone_.store(false, std::memory_order_relaxed);
     take(std::exchange(pendingResult_, Settled{}));
 }
 
@@ -333,7 +339,8 @@ void DeferredFlush::take(const Settled& r) {
         if (!fileSystems_.contains(folder)) fileSystems_ << folder;
     if (r.failed.isEmpty()) return;
     drop();  // nothing after a batch that failed goes in place
-    failOn(r.failed, r.error);
+    throw FileError("cannot write " + r.failed.toStdString() + ": " + std::strerror(r.error) +
+                    "; the files written before it are in place, it and those after it are not");
 }
 
 void DeferredFlush::drop() {
@@ -364,8 +371,9 @@ DeferredFlush::Settled DeferredFlush::settleBatch(const std::vector<Held>& held)
         if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
             flushed.insert(st.st_dev);
             out.folders << folder;
+            // None of the batch may be on disk: none of it goes in place, from its first file on.
             if (::syncfs(fd) != 0 && out.failed.isEmpty()) {
-                out.failed = h.target;
+                out.failed = held.front().target;
                 out.error = errno;
             }
         }

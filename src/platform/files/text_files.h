@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -85,9 +86,11 @@ int sweepTemporaries(const QString& folder, const std::function<bool(const QStri
 // file system and then their renames, so each is on disk before it appears under its name. For
 // runs that write thousands of documents, where a flush per file would cost more than the run.
 // A full batch is flushed and renamed on a thread of its own while the run writes the next one;
-// the run waits for it when the next batch is full, and a failure of it is thrown there.
+// a failure of it stops the run at the next file the run commits, with the file that could not be
+// put in place named: the run's files before it are in place, it and those after it are not.
 // Reading or appending a file through this header puts it in place first. The end of the outermost
-// scope throws FileError when a file cannot be put in place (unless an exception is under way).
+// scope throws FileError when a file cannot be put in place (unless an exception is under way: the
+// files committed before it are put in place all the same, as the files written so far).
 class DeferredFlush {
 public:
     DeferredFlush();
@@ -125,6 +128,7 @@ private:
     QStringList fileSystems_;  // a folder of each file system written to
     std::thread pending_;      // the batch in flight
     Settled pendingResult_;
+    std::atomic<bool> pendingDone_{false};  // its result is there
 };
 
 // A text file written line by line, each line ended with CR LF, in Windows-1252 or as UTF-16
