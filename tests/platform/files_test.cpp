@@ -7,6 +7,8 @@
 #include <optional>
 #include <QDateTime>
 #include <csignal>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,12 +84,67 @@ TEST(AtomicFile, ReplacesOnlyAtCommitAndLeavesNoTemporaryFile) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"note.html"}) << deferred;
         files::writeAnsiText(path, "old");
     }
-    // Created with the usual mode (not a temporary file's owner-only one).
-    const mode_t mask = ::umask(022);
-    files::writeAnsiText(dir.filePath("new.txt"), "x");
-    ::umask(mask);
-    EXPECT_TRUE(QFileInfo(dir.filePath("new.txt")).permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_THROW(files::writeAnsiText(dir.filePath("no/such/folder.txt"), "x"), files::FileError);
+}
+
+// The file's mode in octal ("600"), "none" when it is missing.
+std::string modeOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "none";
+    return QByteArray::number(st.st_mode & 07777, 8).toStdString();
+}
+
+// The files hold client data: owner-only whatever the umask, however they are made, with or
+// without the flush deferred, and over a wider file of the name; a shared one gets the usual mode.
+TEST(AtomicFile, FilesAreOwnerOnlyUnlessShared) {
+    QTemporaryDir dir;
+    const auto lineFile = [](const QString& p, files::AtomicFile::Access access) {
+        files::LineFile f(p, files::LineFile::Encoding::Ansi, access);
+        f.line("x");
+        f.commit();
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> write;
+        const char* mode;
+    } cases[] = {
+        {"text.txt", [](const QString& p) { files::writeAnsiText(p, "x"); }, "600"},
+        {"lines.txt", [](const QString& p) { files::writeAnsiLines(p, {"x"}); }, "600"},
+        {"log.txt", [](const QString& p) { files::writeAnsiText(p, "x", true); }, "600"},  // made by an append
+        {"note.html", [](const QString& p) { files::AtomicFile f(p); f.write("x"); f.commit(); }, "600"},
+        {"export.txt", [&](const QString& p) { lineFile(p, files::AtomicFile::Access::Private); }, "600"},
+        {"mtm.txt", [&](const QString& p) { lineFile(p, files::AtomicFile::Access::Shared); }, "644"},
+    };
+    const mode_t mask = ::umask(022);
+    for (const bool deferred : {false, true}) {
+        std::optional<files::DeferredFlush> scope;
+        if (deferred) scope.emplace();
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QString::fromLatin1(c.name));
+            QFile::remove(path);
+            c.write(path);
+        }
+        scope.reset();
+        for (const auto& c : cases) EXPECT_EQ(modeOf(dir.filePath(QString::fromLatin1(c.name))), c.mode) << c.name << " " << deferred;
+    }
+    const QString wide = dir.filePath("wide.txt");
+    QFile f(wide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(modeOf(wide), "644");
+    files::writeAnsiText(wide, "x");
+    EXPECT_EQ(modeOf(wide), "600");
+    ::umask(mask);
+}
+
+// Appending never writes through a link: a log whose name is a link to another file is refused.
+TEST(AnsiText, AnAppendNeverFollowsALink) {
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other.txt"), log = dir.filePath("focont.log");
+    files::writeAnsiText(other, "keep");
+    ASSERT_TRUE(QFile::link(other, log));
+    EXPECT_THROW(files::writeAnsiText(log, "C1\r\n", true), files::FileError);
+    EXPECT_EQ(files::readAnsiText(other), "keep");
 }
 
 // Under a deferred flush a committed file appears under its name only once the scope has put it

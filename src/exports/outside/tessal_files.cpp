@@ -104,7 +104,8 @@ qint64 writeMtmFile(const QSqlDatabase& db, const QString& owner, const QString&
     q.streamRows();
     q.exec(QStringLiteral("SELECT INSTRUMENT, LOTSIZE, MTMVALPER FROM %1 WHERE coalesce(INSTRUMENT, '') <> '' ORDER BY INSTRUMENT")
                .arg(db::qualified(owner, "FOMTMPER")));
-    files::LineFile out(path, files::LineFile::Encoding::Ansi);
+    // No client data, and read by the live position product, which may run as another user.
+    files::LineFile out(path, files::LineFile::Encoding::Ansi, files::AtomicFile::Access::Shared);
     while (q.next()) {
         out.line(QStringList{q.text(0), number(q, 1), number(q, 2)}.join(QLatin1Char(',')));
         if (progress) progress(out.lines());

@@ -74,12 +74,29 @@ char* encodeWindows1252(QStringView text, char* p) {
     return p;
 }
 
+// Every byte to the descriptor; false (errno set) when a write fails.
+bool writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
 void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append) {
     if (append) {
         DeferredFlush::release(path);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
-            throw FileError("cannot write " + path.toStdString() + ": " + f.errorString().toStdString());
+        // Made private when missing, as an AtomicFile is, and never written through a link.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        bool ok = fd >= 0 && writeAll(fd, bytes);
+        int error = errno;
+        if (fd >= 0 && ::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) throw FileError("cannot write " + path.toStdString() + ": " + std::strerror(error));
         return;
     }
     // A new file appears whole or not at all.
@@ -152,12 +169,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::write(const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail();
-        done += n;
-    }
+    if (!writeAll(fd_, bytes)) fail();
 }
 
 void AtomicFile::finish() {

@@ -24,7 +24,8 @@ QByteArray toWindows1252(const QString& text);
 QString readAnsiText(const QString& path);
 // Lines without their CR LF / LF ends.
 QStringList readAnsiLines(const QString& path);
-// Writes (or appends) the text as it stands; throws FileError on failure.
+// Writes (or appends) the text as it stands; throws FileError on failure. A file it makes is
+// private (0600), as an AtomicFile's; appending never follows a link.
 void writeAnsiText(const QString& path, const QString& text, bool append = false);
 // Writes the lines, each ended with CR LF (the peers read them on Windows).
 void writeAnsiLines(const QString& path, const QStringList& lines, bool append = false);
@@ -35,16 +36,18 @@ QByteArray ansiLines(const QStringList& lines);
 // meets it half written and a power loss never leaves it empty under its name: commit() flushes
 // it and renames it, or, while a DeferredFlush lives, hands it to the scope. The temporary name is
 // "<target>.<8 hex digits>.tmp", made exclusively (never an existing file, never through a link).
-// A shared file gets the usual mode of a created file (0666 less the umask); a private one (client
-// data, secrets) 0600. A file that must not replace one (Place::New) is put in place at once, and
-// only when no file of the target's name exists. Destroyed without commit(), it leaves the target
-// as it was. While it is open it holds a lock on its temporary file, by which sweepLeftovers tells
-// the leftover of a run that was killed from a file still being written. Throws FileError.
+// A file is private (0600) unless made Shared, since the files of the runs hold client data; a
+// shared one (read by a program under another user, listed in the site guide) gets the usual mode
+// of a created file (0666 less the umask). A file that must not replace one (Place::New) is put in
+// place at once, and only when no file of the target's name exists. Destroyed without commit(),
+// it leaves the target as it was. While it is open it holds a lock on its temporary file, by which
+// sweepLeftovers tells the leftover of a run that was killed from a file still being written.
+// Throws FileError.
 class AtomicFile {
 public:
     enum class Access { Shared, Private };
     enum class Place { Replace, New };
-    explicit AtomicFile(const QString& path, Access access = Access::Shared, Place place = Place::Replace);
+    explicit AtomicFile(const QString& path, Access access = Access::Private, Place place = Place::Replace);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -138,7 +141,7 @@ private:
 class LineFile {
 public:
     enum class Encoding { Ansi, Utf16 };
-    LineFile(const QString& path, Encoding encoding, AtomicFile::Access access = AtomicFile::Access::Shared);
+    LineFile(const QString& path, Encoding encoding, AtomicFile::Access access = AtomicFile::Access::Private);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;
