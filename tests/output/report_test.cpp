@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -263,7 +265,13 @@ TEST(ReportPrinter, APrinterThatIsNotInstalledIsAnError) {
 TEST(ReportXlsx, CellsHoldTheRowsAndSums) {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.xlsx");
+    const mode_t mask = umask(022);
     report::renderXlsx(groupedDefinition(), groupedData(), path);
+    umask(mask);
+    // Client data: the owner's alone, whatever the umask, and nothing left beside it.
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"report.xlsx"}));
     const QMap<QString, QString> cells = readXlsxCells(path);
     EXPECT_EQ(cells.value("A1"), "Sample Broking Ltd");
     EXPECT_EQ(cells.value("A4"), "Client");       // heading row after the titles and a blank row

@@ -2,9 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <xlsxwriter.h>
 
+#include "platform/files/text_files.h"
 #include "platform/report/report.h"
 
 namespace report {
@@ -49,10 +52,29 @@ void check(lxw_error e) {
     if (e != LXW_NO_ERROR) throw ReportError(std::string("Excel file: ") + lxw_strerror(e));
 }
 
+void writeWorkbook(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths, const QString& sheetName);
+
 }  // namespace
 
 void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths,
                 const QString& sheetName) {
+    // The library creates its file with the usual mode and under its final name: it writes into a
+    // private scratch folder, and the bytes go in place as every file of client data does (0600,
+    // under a temporary name, renamed once whole).
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw ReportError("cannot make a private folder for the Excel file " + path.toStdString());
+    const QString built = scratch.filePath(QStringLiteral("sheet.xlsx"));
+    writeWorkbook(built, rows, columnWidths, sheetName);
+    QFile in(built);
+    if (!in.open(QIODevice::ReadOnly)) throw ReportError("cannot read back the Excel file " + path.toStdString());
+    files::AtomicFile out(path);
+    out.write(in.readAll());
+    out.commit();
+}
+
+namespace {
+
+void writeWorkbook(const QString& path, const QList<QList<Cell>>& rows, const QList<int>& columnWidths, const QString& sheetName) {
     lxw_workbook* wb = workbook_new(path.toUtf8().constData());
     if (!wb) throw ReportError("cannot create the Excel file " + path.toStdString());
     const QByteArray name = sheetName.toUtf8();
@@ -90,6 +112,8 @@ void writeSheet(const QString& path, const QList<QList<Cell>>& rows, const QList
     }
     check(workbook_close(wb));
 }
+
+}  // namespace
 
 void renderXlsx(const Definition& def, const Data& data, const QString& path) {
     const QList<Line> body = layoutBody(def, data);
