@@ -202,7 +202,12 @@ void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& /*progres
     // The count goes to "Imported" alone (not the kit's progress box): nothing may stand over the
     // run's questions.
     ctx.imported = [this](qint64 n) { ui_->Text4->setText(QString::number(n)); };
-    ctx.beforeQuestion = [&steps] { steps.close(); };
+    // A question shows over the window as it stands: the broker's name beside "Broker Code", not
+    // the step the run stopped at to ask.
+    ctx.beforeQuestion = [this, &steps] {
+        steps.close();
+        ui_->Label8->setText(common::GetPartyName(ui_->Text3->text().trimmed()));
+    };
 
     // Whatever ends the run, the caption beside "Broker Code" shows the broker's name again, not
     // the last step the run went through.
@@ -214,7 +219,9 @@ void FrmFAndOTradeImport::runImport(const std::function<void(qint64)>& /*progres
     } nameBack{this};
     const trades::TradeImportResult r = trades::runTradeImport(ctx, f, ui_->Text3, ui_->TxtFileName);
     steps.close();
-    if (r.imported >= 0) ui_->Text4->setText(QString::number(r.imported));
+    // After Cancel nothing was imported, whatever the file held.
+    if (!r.committed) ui_->Text4->setText(QStringLiteral("0"));
+    else if (r.imported >= 0) ui_->Text4->setText(QString::number(r.imported));
     if (r.rejected >= 0) ui_->Text5->setText(QString::number(r.rejected));
     QList<QStringList> rows;
     for (const trades::ProblemClient& p : r.problems) rows << QStringList{p.clientCode, p.name, p.orgClientId, p.status};

@@ -78,13 +78,16 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
     boxes.answer(QMessageBox::Ok);
     // The question comes with no modal progress box left above it.
     QStringList covering;
+    QString besideBroker;
     boxes.onShow = [&](const ui::Shown&) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (qobject_cast<QProgressDialog*>(top) && top->isVisible() && top->isModal()) covering << top->windowTitle();
+        besideBroker = child<QLabel>(&w, "Label8")->text();
     };
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion}));
     EXPECT_TRUE(covering.isEmpty()) << covering.size();
+    EXPECT_EQ(besideBroker, QStringLiteral("BRK Name"));  // not the step the run stopped at to ask
     EXPECT_EQ(child<QLineEdit>(&w, "Text4")->text(), QStringLiteral("6"));
     // The run's step captions are gone: the broker's name is back beside "Broker Code".
     EXPECT_EQ(child<QLabel>(&w, "Label8")->text(), QStringLiteral("BRK Name"));
@@ -96,6 +99,18 @@ TEST_F(TradeImportWindow, F9ImportsAndListsTheProblemClientsEscCloses) {
     QTest::qWait(10);  // the window takes its focus back once the run has ended
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(TradeImportWindow, AfterCancelImportedShowsNothingKept) {
+    ui::Recorder boxes;
+    FrmFAndOTradeImport w;
+    leaveDate(w, QStringLiteral("16-12-2026"));
+    child<QLineEdit>(&w, "TxtFileName")->setText(file("slb_trades.txt"));
+    boxes.answer(QMessageBox::Cancel);
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(boxes.texts(), QStringList({trades::kImportedQuestion, "Trade Import is Cancelled!"}));
+    EXPECT_EQ(child<QLineEdit>(&w, "Text4")->text(), QStringLiteral("0"));
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
 }
 
 TEST_F(TradeImportWindow, F9OnAFileItCannotBookShowsTheLineAndFieldAndNoSuccess) {
