@@ -1,6 +1,7 @@
 // The NSE contract file import of 200,000 contracts, through the bulk loader and line by line,
-// beside a raw COPY of the same contract rows by psql in the same run. Needs PG* pointing at a
-// running server (scripts/local-db start); works in a scratch schema of its own.
+// beside a raw COPY of the same contract rows by psql in the same run; each import's contracts
+// must be the COPY's. Needs PG* pointing at a running server (scripts/local-db start); works in a
+// scratch schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -90,6 +91,16 @@ QSqlDatabase conn() {
 
 void truncateContracts() { db::execute(conn(), QStringLiteral("TRUNCATE %1.CONTRACTS").arg(kOwner)); }
 
+// The contracts the last run of each way left (the identity serial aside), by way.
+std::map<QString, QString>& contractRows() {
+    static std::map<QString, QString> rows;
+    return rows;
+}
+void keepContracts(const QString& way) {
+    contractRows()[way] = bench::rowsChecksum(
+        conn(), QStringLiteral("SELECT CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE, BCODE, RCODE FROM %1.CONTRACTS").arg(kOwner));
+}
+
 void runImport(benchmark::State& state, bool loader, const QString& name) {
     conn();
     ui::Recorder quiet;  // the closing message box
@@ -111,6 +122,7 @@ void runImport(benchmark::State& state, bool loader, const QString& name) {
             break;
         }
     }
+    keepContracts(name);
     state.counters["contracts_per_s"] = benchmark::Counter(double(kContracts) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -137,6 +149,7 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
             break;
         }
     }
+    keepContracts(QStringLiteral("copy"));
     state.counters["contracts_per_s"] = benchmark::Counter(double(kContracts) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -166,6 +179,10 @@ int main(int argc, char** argv) {
                             qPrintable(QStringLiteral("%1x").arg(ratio, 0, 'f', 2)), "<= 2x", ratio <= 2 ? "met" : "MISSED");
         }
     }
+    for (const char* way : {"loader", "line by line"})
+        if (contractRows().count(QLatin1String(way)) && contractRows().count(QStringLiteral("copy")))
+            bench::checkResult((QByteArray("NSE contract import rows (") + way + ")").constData(), contractRows()[QLatin1String(way)],
+                               contractRows()[QStringLiteral("copy")]);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }

@@ -1,5 +1,6 @@
 // Bulk load of 1,000,000 rows through the COPY layer, beside a raw COPY of the same rows by psql
-// in the same run. Needs PG* pointing at a running server (scripts/local-db start).
+// in the same run; the rows each leaves must be the same. Needs PG* pointing at a running server
+// (scripts/local-db start).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -7,16 +8,22 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include "bench_support.h"
 #include "platform/db/db.h"
 
 namespace {
 
 constexpr int kRows = 1000000;
 
+// The rows the last run of each side left.
+QString layerRows, rawRows;
+
 QString rowText(int i, QStringList& row) {
     row << QString::number(i) << QStringLiteral("CL%1").arg(i % 5000) << QStringLiteral("%1.25").arg(i % 100000);
     return {};
 }
+
+QString tableRows() { return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SELECT * FROM bench_copy")); }
 
 QSqlDatabase conn() {
     static bool opened = false;
@@ -43,6 +50,7 @@ void BM_CopyLayer(benchmark::State& state) {
                                     });
         benchmark::DoNotOptimize(n);
     }
+    layerRows = tableRows();
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -69,6 +77,7 @@ void BM_RawPsqlCopy(benchmark::State& state) {
         psql.waitForFinished(-1);
         if (psql.exitCode() != 0) state.SkipWithError("psql failed");
     }
+    rawRows = tableRows();
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -81,6 +90,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (!layerRows.isEmpty() && !rawRows.isEmpty()) bench::checkResult("COPY layer rows", layerRows, rawRows);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_copy"));
-    return 0;
+    return bench::exitCode();
 }

@@ -1,7 +1,8 @@
 // The loader on a generated 1,000,000-line exchange-style CSV (quoted fields, blanks to trim, a
 // heading to skip), beside a raw COPY of the same file by psql in the same run; then the ratio
-// beside its goal and the loader's peak memory. Needs PG* pointing at a running server
-// (scripts/local-db start).
+// beside its goal and the loader's peak memory. The loader's rows must be the file's rows, as the
+// COPY reads them with the blanks around its trimmed fields removed. Needs PG* pointing at a
+// running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -31,6 +32,9 @@ struct Rate {
 };
 Rate loaderRate, rawRate;
 long peakKb = -1;
+// The rows each side left: the loader's as they stand, the COPY's with the loader's trimming.
+QString loaderRows, rawRows;
+QString tableRows(const char* sql) { return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")), QLatin1String(sql)); }
 
 
 QSqlDatabase conn() {
@@ -84,6 +88,7 @@ void BM_Loader(benchmark::State& state) {
         if (!r.completed || r.loaded != kRows) state.SkipWithError(qPrintable(QStringLiteral("loader: %1 rows, %2").arg(r.loaded).arg(r.error)));
     }
     loaderRate.seconds += t.nsecsElapsed() / 1e9;
+    loaderRows = tableRows("SELECT symbol, name, qty, price, remark FROM bench_loader");
     loaderRate.rows += double(kRows) * state.iterations();
     peakKb = std::max(peakKb, peakRss());
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
@@ -103,6 +108,7 @@ void BM_RawPsqlCopyCsv(benchmark::State& state) {
         if (psql.exitCode() != 0) state.SkipWithError("psql failed");
     }
     rawRate.seconds += t.nsecsElapsed() / 1e9;
+    rawRows = tableRows("SELECT btrim(symbol), btrim(name), qty, price, btrim(remark) FROM bench_loader");
     rawRate.rows += double(kRows) * state.iterations();
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -123,6 +129,7 @@ int main(int argc, char** argv) {
         printGoal("loader rows/s vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.80x", ratio >= 0.8);
     }
     bench::printPeak("loader, 1,000,000 lines", peakKb);
+    if (!loaderRows.isEmpty() && !rawRows.isEmpty()) bench::checkResult("loader rows", loaderRows, rawRows);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_loader"));
-    return 0;
+    return bench::exitCode();
 }

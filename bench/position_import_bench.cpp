@@ -1,7 +1,8 @@
 // The PS03 position import of a generated 1,000,000-line file, end to end (every line checked,
 // the day's rows replaced in one transaction), beside a raw COPY of the same rows by psql in the
-// same run; then the ratio beside its goal and the import's peak memory. Needs PG* pointing at a
-// running server (scripts/local-db start); works in a scratch schema of its own.
+// same run; then the ratio beside its goal and the import's peak memory. The import's rows must be
+// the COPY's. Needs PG* pointing at a running server (scripts/local-db start); works in a scratch
+// schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ std::map<QString, std::vector<double>>& runs() {
 }
 
 long importPeakKb = -1;
+// The rows the last run of each side left.
+QString importRows, copyRows;
 
 const char* const kColumns =
     "EXCHANGE, PDATE, SEG_IND, SETT_TYPE, CMCODE, MEMTYPE, TMCODE, ACTYPE, CLIENTCD, INSTRUMENT_TYPE, SYMBOL, "
@@ -115,6 +118,7 @@ QSqlDatabase conn() {
 }
 
 void truncate() { db::execute(conn(), QStringLiteral("TRUNCATE %1.POSITION").arg(kOwner)); }
+QString positionRows() { return bench::rowsChecksum(conn(), QStringLiteral("SELECT * FROM %1.POSITION").arg(kOwner)); }
 
 void BM_Ps03ImportEndToEnd(benchmark::State& state) {
     const posting::FileContext ctx{conn(), kOwner, {}};
@@ -138,6 +142,7 @@ void BM_Ps03ImportEndToEnd(benchmark::State& state) {
         }
     }
     importPeakKb = std::max(importPeakKb, peakRss());
+    importRows = positionRows();
     state.counters["lines_per_s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -160,6 +165,7 @@ void BM_RawCopyOfTheSameRows(benchmark::State& state) {
             break;
         }
     }
+    copyRows = positionRows();
     state.counters["lines_per_s"] = benchmark::Counter(double(kLines) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -180,6 +186,7 @@ int main(int argc, char** argv) {
         bench::printRatioGoal("PS03 import, 1,000,000 lines vs raw COPY", ratio, 3);
     }
     bench::printPeak("PS03 import, 1,000,000 lines", importPeakKb);
+    if (!importRows.isEmpty() && !copyRows.isEmpty()) bench::checkResult("PS03 import rows", importRows, copyRows);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
