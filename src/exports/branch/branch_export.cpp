@@ -162,8 +162,14 @@ Checked checkRequest(const Request& r) {
 
 void prepareExportSchema(const QSqlDatabase& con) {
     const QString owner = common::session().user;
-    if (!common::DbUserExists(common::kExportSchema, con))
+    if (!common::DbUserExists(common::kExportSchema, con)) {
+        // The company's set-up makes the schema: a workstation's login may not make schemas.
+        if (!db::exists(con, QStringLiteral("SELECT 1 WHERE has_database_privilege(current_database(), 'CREATE')")))
+            throw common::Refusal(kValidate, QStringLiteral("The export schema SYS$EXP is missing. Run the company's set-up "
+                                                            "(scripts/new-company) again to make it."),
+                                  ui::Icon::Warning);
         db::execute(con, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(db::quoteIdent(common::kExportSchema)));
+    }
     if (!common::ExportTableExists(kMaster, con))
         db::execute(con, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABLENAME varchar(30), FROMDATE date, IMP_FLAG varchar(1))")
                              .arg(exportTable(kMaster)));

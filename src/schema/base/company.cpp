@@ -129,6 +129,13 @@ $do$)")
                         .arg(db::withLiterals(db, QStringLiteral("?"), {schemaName}), db::withLiterals(db, QStringLiteral("?"), {role})));
 }
 
+// Schemas and extensions are made by the set-up, never at run time: a role the program's logins
+// belong to may not create them.
+void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
+    db::execute(db, QStringLiteral("DO $do$ BEGIN EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I', current_database(), %1); END $do$")
+                        .arg(db::withLiterals(db, QStringLiteral("?"), {role})));
+}
+
 }  // namespace
 
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
@@ -139,26 +146,76 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner) {
     createRole(db, role, QStringLiteral("NOLOGIN"));
     db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
     handOver(db, role, role);
-    // The registry of segment databases, shared by the companies of the database.
+    // The registry of segment databases, shared by the companies of the database: "Database
+    // Master" reads, adds and changes its rows, and nothing deletes them. No other table of the
+    // shared schema is the company's.
     db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(quoted));
-    db::execute(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA system TO %1").arg(quoted));
-    // The export schema of the branch export, which the program makes when it first exports.
-    db::execute(db, QStringLiteral("DO $do$ BEGIN EXECUTE format('GRANT CREATE ON DATABASE %I TO %I', current_database(), %1); END $do$")
-                        .arg(db::withLiterals(db, QStringLiteral("?"), {role})));
+    db::execute(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA system FROM %1").arg(quoted));
+    db::execute(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE ON system.DBMAST TO %1").arg(quoted));
+    // One company's login must not make objects outside its company. An earlier set-up gave the
+    // role CREATE on the database for the export schema, which is made here now.
+    revokeCreateOnDatabase(db, role);
+    // The export schema of the branch export, one for the database: the first company set up
+    // makes it its own (and takes it over from a superuser that made it).
     const QString exportSchema = QStringLiteral("sys$exp");
-    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
-                                      "WHERE n.nspname = ? AND r.rolsuper"),
-                   {exportSchema}))
+    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {exportSchema}))
+        db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %2").arg(db::quoteIdent(exportSchema), quoted));
+    else if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
+                                           "WHERE n.nspname = ? AND r.rolsuper"),
+                        {exportSchema}))
         handOver(db, exportSchema, role);
 }
 
-void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
+namespace {
+
+// The company whose owner's name is the schema, as the set-up lists it: its name and its owner.
+QString companyShown(const QSqlDatabase& db, const QString& owner) {
+    QString name;
+    try {
+        db::Transaction t(db);
+        name = db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(owner, QStringLiteral("PARA")))).toString();
+        t.commit();
+    } catch (const db::DbError&) {
+        // The set-up may not read that company: its owner names it.
+    }
+    return name.isEmpty() ? owner : name + QStringLiteral(" (") + owner + QLatin1Char(')');
+}
+
+}  // namespace
+
+void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
     const QString name = login.trimmed().toLower();
     db::quoteIdent(name);
     if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND rolsuper"), {name}))
         throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
+    if (!roleExists(db, name)) return;
+    // Another company of the database whose owner or query role the login belongs to.
+    const QVariant other = db::scalar(
+        db, QStringLiteral("SELECT upper(n.nspname) FROM pg_catalog.pg_namespace n "
+                           "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p') "
+                           "JOIN pg_catalog.pg_roles r ON r.rolname IN (n.nspname, n.nspname || '_query') "
+                           "WHERE n.nspname <> ? AND pg_has_role(?, r.oid, 'MEMBER') ORDER BY 1 LIMIT 1"),
+        {ownerRoleOf(owner), name});
+    if (other.isValid())
+        throw std::invalid_argument("the login role " + name.toStdString() + " already serves the company " +
+                                    companyShown(db, other.toString()).toStdString() +
+                                    "; a login reaches one company only: give this company a login role of its own");
+}
+
+void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
+    checkLoginRole(db, owner, login);
+    const QString name = login.trimmed().toLower();
+    const QString role = ownerRoleOf(owner);
     createRole(db, name, QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE"));
-    db::execute(db, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRoleOf(owner)), db::quoteIdent(name)));
+    revokeCreateOnDatabase(db, name);
+    revokeCreateOnDatabase(db, role);
+    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname IN (?, ?) "
+                                      "AND has_database_privilege(oid, current_database(), 'CREATE')"),
+                   {name, role}))
+        throw std::invalid_argument("the login role " + name.toStdString() +
+                                    " could create schemas in the database (it owns the database, or CREATE on it is granted to PUBLIC "
+                                    "or to a role it belongs to); the program's login must not");
+    db::execute(db, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(role), db::quoteIdent(name)));
 }
 
 bool takeOwnerRole(const QSqlDatabase& db, const QString& owner) {

@@ -36,17 +36,24 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
 
 // The company's owner role: the owner in small letters, a role without login that owns the
 // schema and every object in it. The program's login roles are its members: one per workstation
-// (or per site), none of them superuser. A session of a member takes the role (takeOwnerRole), so
-// what the program creates at run time belongs to the company and not to one workstation.
+// (or per site), none of them superuser, each a member of one company's owner role only. A
+// session of a member takes the role (takeOwnerRole), so what the program creates at run time
+// belongs to the company and not to one workstation.
 QString ownerRoleOf(const QString& owner);
 // Makes the role when missing and hands it the schema and its objects (those another role made
-// too: an earlier set-up as superuser, an installer run), the rights it needs on the shared
-// registry, and CREATE on the database for the shared export schema (which it takes over from a
-// superuser that made it). The setting-up user becomes a member.
+// too: an earlier set-up as superuser, an installer run), and the rows of the shared registry
+// (read, add, change). The role may not create schemas or extensions (CREATE on the database,
+// which an earlier set-up gave it, is taken back): the export schema of the branch export is made
+// here, the role's when no company has it yet. The setting-up user becomes a member.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner);
+// Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, or when it
+// already belongs to another company of the database (its owner or query role), naming that
+// company. A login that does not exist yet passes.
+void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
-// the site gives it one) and a member of the owner role. Refuses (std::invalid_argument) a
-// superuser of that name.
+// the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when
+// the login or the owner role could still create schemas in the database (owning it, or CREATE
+// given to PUBLIC or to another role of the login).
 void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // On the session's connection: when the session's login role is a member of the owner role and
 // not a superuser, SET ROLE to it. True when it did.

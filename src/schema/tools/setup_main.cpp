@@ -9,7 +9,8 @@
 // VELMORA_SERVICE_FILE (when set, the service entry is written there from PGHOST, PGPORT,
 // PGDATABASE and PGUSER, or VELMORA_LOGIN_ROLE; never a password), VELMORA_LOGIN_ROLE (when set, a
 // login role of that name without superuser is made a member of the company's owner role, and the
-// service entry names it).
+// service entry names it; a login that already serves another company is refused before anything
+// is made: one login, one company).
 // Options: --no-list leaves dblist.dbl alone (the test template).
 
 #include <QCoreApplication>
@@ -124,6 +125,8 @@ int run(const QStringList& args) {
 
     const QSqlDatabase db = db::openConnection(QStringLiteral("setup"), db::ConnectParams{});
     checkDatabase(db);
+    const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
+    if (!login.isEmpty()) schema::checkLoginRole(db, s.owner, login);
     bool created = false;
     if (!schema::companyExists(db, s.owner)) {
         s.adminPassword = adminPassword();
@@ -144,7 +147,6 @@ int run(const QStringList& args) {
     }
     schema::ensureOwnerRole(db, s.owner);
     schema::ensureQueryRole(db, s.owner);
-    const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
     if (!login.isEmpty()) schema::ensureLoginRole(db, s.owner, login);
     if (list) {
         const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));

@@ -2,7 +2,10 @@
 // master, the masters, and that refusals and errors leave everything as it was.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "branch_fixture.h"
+#include "schema/base/company.h"
 
 namespace {
 
@@ -168,6 +171,30 @@ TEST_F(BranchExport, TheSchemaIsMadeOnce) {
     EXPECT_EQ(rows("SELECT TABLENAME FROM SYS$EXP.EXPORTMASTER"), QStringList{"X"});
     EXPECT_TRUE(db::columnExists(db(), owner(), "BRANCHMST", "BRGROUP"));
     sql("DELETE FROM SYS$EXP.EXPORTMASTER");
+}
+
+// A workstation's login makes no schema: the company's set-up makes the export schema, and the
+// login's export fills it. Without the schema the export says what to do.
+TEST_F(BranchExport, AWorkstationsLoginExportsIntoTheSchemaTheSetUpMade) {
+    const QString login = QStringLiteral("vt_branch_%1").arg(QCoreApplication::applicationPid());
+    schema::ensureLoginRole(db(), owner(), login);
+    sql("DROP SCHEMA SYS$EXP CASCADE");
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase workstation = db::openConnection("branch-login", p);
+        ASSERT_TRUE(schema::takeOwnerRole(workstation, owner()));
+        EXPECT_EQ(refusal([&] { prepareExportSchema(workstation); }),
+                  "Validate|The export schema SYS$EXP is missing. Run the company's set-up (scripts/new-company) again to make it.");
+        EXPECT_FALSE(common::DbUserExists("SYS$EXP", db()));
+        schema::ensureOwnerRole(db(), owner());  // the set-up, run again
+        prepareExportSchema(workstation);
+        copyForExport(workstation, checkRequest(request("NORTH", allBoxes())));
+        EXPECT_EQ(values("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C0", "C1"}));
+    }
+    db::closeConnection("branch-login");
+    sql("DROP ROLE " + login);
 }
 
 TEST_F(BranchExport, TheFullFinancialCopyHoldsEveryRow) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -200,6 +201,24 @@ TEST_F(SetupTool, SecondRunChangesNothing) {
     EXPECT_EQ(snapshot(db(), QStringLiteral("VELTOOL")), before);
     EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|VELTOOL"}));
     EXPECT_EQ(files::readAnsiText(home.filePath(QStringLiteral("pg_service.conf"))).toUtf8(), service);
+}
+
+TEST_F(SetupTool, ALoginThatServesACompanyIsRefusedASecondOne) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString first = QStringLiteral("VELTA%1").arg(pid), second = QStringLiteral("VELTB%1").arg(pid);
+    const QString login = QStringLiteral("vt_tool_%1").arg(pid);
+    QString err;
+    ASSERT_EQ(run({first}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), "VELMORA_LOGIN_ROLE=" + login}, &err), 0) << err.toStdString();
+    EXPECT_EQ(run({second}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#2"), "VELMORA_LOGIN_ROLE=" + login}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("already serves the company Tool Broker (%1)").arg(first))) << err.toStdString();
+    EXPECT_FALSE(db::schemaExists(db(), second)) << "refused before anything is made";
+    EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|" + first}));
+    // The server's roles outlive the suite's database. One at a time: the owner role's default
+    // rights name the query role.
+    for (const QString& role : {login, first.toLower(), first.toLower() + "_query"}) {
+        db::execute(db(), "DROP OWNED BY " + role);
+        db::execute(db(), "DROP ROLE " + role);
+    }
 }
 
 TEST_F(SetupTool, WithoutPasswordOrTerminalNothingIsMade) {
