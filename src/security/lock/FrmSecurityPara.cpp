@@ -6,9 +6,11 @@
 #include "common/text_helpers.h"
 #include "common/window/action.h"
 #include "common/window/codes.h"
+#include "common/window/grid.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
 #include "platform/ui/messages.h"
+#include "security/lock/admin_unlock.h"
 #include "security/lock/data_lock.h"
 #include "ui_FrmSecurityPara.h"
 
@@ -41,6 +43,14 @@ FrmSecurityPara::FrmSecurityPara(QWidget* parent) : QDialog(parent), ui_(std::ma
         kit::showCode(ui_->CmbAutoLock, p.autoLock);
         // A stored number the list does not offer is shown as it is.
         kit::showCode(ui_->CmbLockDays, QString::number(p.autoLockDays));
+    });
+    // Who tried the administrator's password, where and when: what every workstation's wait
+    // counts.
+    kit::runAction(this, [this] {
+        kit::fillGrid(ui_->GrdWrongPasswords, security::wrongAdminPasswords(),
+                      {.headers = {QStringLiteral("User Id"), QStringLiteral("Machine Name"), QStringLiteral("IP Address"),
+                                   QStringLiteral("Time"), QStringLiteral("Right Password At")},
+                       .readOnly = true});
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Secuiry Parameters": the company's data lock date, and the switch and days with which bill
-// posting moves the NFO lock date forward.
+// posting moves the NFO lock date forward; below them, the latest wrong administrator's
+// passwords of every workstation.
 
 #include <QDialog>
 #include <memory>

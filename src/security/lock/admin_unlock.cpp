@@ -1,11 +1,12 @@
 #include "security/lock/admin_unlock.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 
+#include "common/session.h"
 #include "common/window/action.h"
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "security/lock/data_lock.h"
 
@@ -15,12 +16,13 @@ namespace {
 
 constexpr qint64 kFirstWaitMs = 1000;
 constexpr qint64 kLongestWaitMs = 60 * 1000;
+// The seventh wrong password in a row already waits the longest: more are not counted.
+constexpr int kCountedTries = 7;
 
-qint64 steadyNow() {
-    static QElapsedTimer timer;
-    if (!timer.isValid()) timer.start();
-    return timer.elapsed();
-}
+QString triesTable() { return common::session().table(QStringLiteral("ADMIN_PWD_TRIES")); }
+
+// The time of the clock: the bound milliseconds, or the server's own clock when none is bound.
+const QString kNow = QStringLiteral("coalesce(to_timestamp(CAST(? AS bigint) / 1000.0)::timestamp, clock_timestamp()::timestamp)");
 
 class EnterCheck : public QObject {
 public:
@@ -68,19 +70,47 @@ private:
 
 }  // namespace
 
-PasswordThrottle::PasswordThrottle(Clock now) : now_(now ? std::move(now) : Clock(steadyNow)) {}
+PasswordThrottle::PasswordThrottle(Clock now, Connection con) : now_(std::move(now)), con_(std::move(con)) {}
 
-qint64 PasswordThrottle::waitLeftMs() const { return std::max<qint64>(0, notBefore_ - now_()); }
+QSqlDatabase PasswordThrottle::con() const { return con_ ? con_() : common::session().Con1; }
+
+QVariant PasswordThrottle::nowArg() const { return now_ ? QVariant(now_()) : QVariant(QMetaType(QMetaType::LongLong)); }
+
+qint64 PasswordThrottle::waitLeftMs() const {
+    db::Query q(con(), QStringLiteral("SELECT count(*), (extract(epoch FROM %1 - max(TRY_TIME)) * 1000)::bigint "
+                                      "FROM (SELECT TRY_TIME FROM %2 WHERE RUN_ENDED IS NULL ORDER BY TRY_TIME DESC LIMIT %3) r")
+                           .arg(kNow, triesTable())
+                           .arg(kCountedTries),
+                {nowArg()});
+    if (!q.next() || q.integer(0) == 0) return 0;
+    const qint64 wait = std::min(kLongestWaitMs, kFirstWaitMs << (q.integer(0) - 1));
+    // A clock that stands before the last try waits no longer than the wait itself.
+    return std::clamp<qint64>(wait - q.integer(1), 0, wait);
+}
 
 void PasswordThrottle::failed() {
-    ++failures_;
-    const qint64 wait = std::min(kLongestWaitMs, kFirstWaitMs << std::min(failures_ - 1, 16));
-    notBefore_ = now_() + wait;
+    const common::Session& s = common::session();
+    db::execute(con(),
+                QStringLiteral("INSERT INTO %1 (USERID, MACHINENAME, MACHINEIP, TRY_TIME) VALUES (?, ?, ?, %2)").arg(triesTable(), kNow),
+                {s.LoginUserId.toUpper(), s.MachineName, s.MachineIp, nowArg()});
 }
 
 void PasswordThrottle::succeeded() {
-    failures_ = 0;
-    notBefore_ = 0;
+    db::execute(con(), QStringLiteral("UPDATE %1 SET RUN_ENDED = %2 WHERE RUN_ENDED IS NULL").arg(triesTable(), kNow), {nowArg()});
+}
+
+AdminCheck PasswordThrottle::check(const std::function<bool()>& verify) {
+    const QSqlDatabase c = con();
+    db::Transaction tx(c);
+    db::execute(c, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {triesTable().toUpper()});
+    if (const qint64 left = waitLeftMs(); left > 0) return {AdminOutcome::Wait, static_cast<int>((left + 999) / 1000)};
+    const bool right = verify();
+    if (right)
+        succeeded();
+    else
+        failed();
+    tx.commit();
+    return {right ? AdminOutcome::Unlocked : AdminOutcome::Wrong};
 }
 
 PasswordThrottle& adminPasswordThrottle() {
@@ -88,15 +118,19 @@ PasswordThrottle& adminPasswordThrottle() {
     return throttle;
 }
 
+QList<QStringList> wrongAdminPasswords(int limit) {
+    QList<QStringList> out;
+    db::Query q(common::session().Con1,
+                QStringLiteral("SELECT USERID, MACHINENAME, MACHINEIP, to_char(TRY_TIME, 'DD-MM-YYYY HH24:MI:SS'), "
+                               "to_char(RUN_ENDED, 'DD-MM-YYYY HH24:MI:SS') FROM %1 ORDER BY TRY_TIME DESC LIMIT ?")
+                    .arg(triesTable()),
+                {limit});
+    while (q.next()) out.append({q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)});
+    return out;
+}
+
 AdminCheck checkAdminPassword(const QString& typed, bool dataAccessFirst, PasswordThrottle& throttle) {
-    if (const qint64 left = throttle.waitLeftMs(); left > 0)
-        return {AdminOutcome::Wait, static_cast<int>((left + 999) / 1000)};
-    if (VerifyAdminPassword(typed, dataAccessFirst)) {
-        throttle.succeeded();
-        return {AdminOutcome::Unlocked};
-    }
-    throttle.failed();
-    return {AdminOutcome::Wrong};
+    return throttle.check([&] { return VerifyAdminPassword(typed, dataAccessFirst); });
 }
 
 void onAdminPassword(QLineEdit* box, const AdminBox& how, std::function<void(bool unlocked)> checked) {

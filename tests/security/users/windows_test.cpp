@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,15 +17,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "common/session.h"
+#include "common/window/grid.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "security/editors/FrmSecurity.h"
 #include "security/editors/FrmSecurityNew.h"
+#include "security/lock/admin_unlock.h"
 #include "security/lock/FrmSecurityPara.h"
 #include "security/users/FrmCreateUser.h"
 #include "security/users/FrmPasswordChange.h"
@@ -310,6 +314,32 @@ TEST_F(Windows, LockSettingsOpenWithDefaultsAndRefuseAnImpossibleDateOnSave) {
     EXPECT_EQ(rec.texts().last(), "Security Parameters Updated Successfully");
     EXPECT_EQ(text("SELECT to_char(FODATELOCKNEW, 'dd-mm-yyyy') FROM " + t("PARA")), "15-01-2024");
     EXPECT_EQ(text("SELECT AUTOLOCKDATA || AUTOLOCKDAYS FROM " + t("PARAMETERS")), "N5");
+}
+
+TEST_F(Windows, LockSettingsListTheWrongAdministratorsPasswordsNewestFirst) {
+    common::Session& s = common::session();
+    const common::Session before = s;
+    qint64 now = QDateTime(QDate(2026, 4, 1), QTime(9, 30), QTimeZone("Asia/Kolkata")).toMSecsSinceEpoch();
+    security::PasswordThrottle throttle([&now] { return now; });
+    s.MachineName = "DESK-1";
+    s.MachineIp = "10.0.0.1";
+    throttle.failed();
+    now += 5000;
+    s.MachineName = "DESK-2";
+    s.MachineIp = "10.0.0.2";
+    throttle.failed();
+    s = before;
+    FrmSecurityPara w;
+    auto* grid = child<QTableWidget>(&w, "GrdWrongPasswords");
+    ASSERT_EQ(grid->rowCount(), 2);
+    const QStringList headers = {"User Id", "Machine Name", "IP Address", "Time", "Right Password At"};
+    for (int c = 0; c < headers.size(); ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
+    const QStringList expected[] = {{"ADMIN", "DESK-2", "10.0.0.2", "01-04-2026 09:30:05", ""},
+                                    {"ADMIN", "DESK-1", "10.0.0.1", "01-04-2026 09:30:00", ""}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < headers.size(); ++c) EXPECT_EQ(kit::cell(grid, r, c), expected[r][c]) << r << "," << c;
+    EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
+    db::execute(db(), "DELETE FROM " + t("ADMIN_PWD_TRIES"));
 }
 
 TEST_F(Windows, MenuItemsOpenTheWindowsAndRefuseNonAdministrators) {
