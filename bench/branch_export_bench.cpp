@@ -2,8 +2,8 @@
 // 1,000,000 PARTYTRN entries of 10,000 clients: the copy steps (the ledger section and the
 // masters, in one transaction) and the dump of the export schema by pg_dump, as the window runs
 // them, beside one bare INSERT ... SELECT of the same entries into a plain table and pg_dump of that
-// table, in the same run. Needs PG* pointing at a running server (scripts/local-db start); works in
-// a company schema of its own.
+// table, in the same run; the entries each side leaves to be dumped must be the same. Needs PG*
+// pointing at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -99,10 +99,20 @@ double bareCopyAndDump() {
     return p.exitCode() == 0 ? ms : -1;
 }
 
+// The entries a side left in its table for the dump.
+QString entriesOf(const QString& table) { return bench::rowsChecksum(bench_db(), "SELECT to_jsonb(x) FROM " + table + " x"); }
+QString runEntries, floorEntries;
+
 void BM_BranchExport(benchmark::State& state) {
     conn();
     const qint64 rows = expected();
-    bench::runBesideFloor(state, [] {}, [rows] { return exportGroup(rows); }, bareCopyAndDump);
+    bench::runBesideFloor(state, [] {}, [rows] { return exportGroup(rows); },
+                          [] {
+                              if (runEntries.isEmpty()) runEntries = entriesOf(QStringLiteral("SYS$EXP.PARTYTRNEXP"));
+                              const double ms = bareCopyAndDump();
+                              if (floorEntries.isEmpty()) floorEntries = entriesOf(t("BENCH_FLOOR"));
+                              return ms;
+                          });
 }
 
 BENCHMARK(BM_BranchExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -113,8 +123,9 @@ int main(int argc, char** argv) {
     bench::GuiRun run(argc, argv);
     bench::printBesideFloor(QStringLiteral("branch export of one group of %L1 entries").arg(clients() * kEntriesPerClient), 1.5,
                             "INSERT ... SELECT + pg_dump");
+    if (!runEntries.isEmpty()) bench::checkResult("branch export's ledger entries", runEntries, floorEntries);
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::quoteIdent(common::kExportSchema)));
-    return 0;
+    return bench::exitCode();
 }
