@@ -16,7 +16,7 @@ using namespace taxes;
 
 TaxDetail::TaxDetail(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TaxDetail>()) {
     ui_->setupUi(this);
-    ui_->cboExchange->addItems({"NSE", "BSE", "FO", "BFO", "MFO", "SLB"});
+    ui_->cboExchange->addItems(kTaxExchanges);
     ui_->cboTaxType->addItems({"TAX1", "TAX2", "TAX3", "ADDMARGIN", "STAMPDUTY", "TOTMINBROK", "TRXNTAX", "STT"});
     for (QComboBox* c : {ui_->cboRoundOff, ui_->cboOnExpiry, ui_->cboGst}) c->addItems({"Y", "N"});
     for (QLineEdit* e : {ui_->txtNarration, ui_->txtControlAc, ui_->txtStaxControlAc}) {

@@ -18,7 +18,6 @@
 using namespace taxes;
 
 namespace {
-const QStringList kExchanges{"NSE", "BSE", "FO", "BFO", "MFO", "SLB"};
 const QStringList kTaxTypes{"TAX1", "TAX2", "TAX3", "ADDMARGIN", "STAMPDUTY", "TOTMINBROK"};
 [[noreturn]] void refuse(const QString& text, QWidget* focus = nullptr) {
     throw kit::Refusal(QStringLiteral("Validate"), text, ui::Icon::Information, focus);
@@ -27,7 +26,7 @@ const QStringList kTaxTypes{"TAX1", "TAX2", "TAX3", "ADDMARGIN", "STAMPDUTY", "T
 
 TaxMaster::TaxMaster(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TaxMaster>()) {
     ui_->setupUi(this);
-    ui_->cboExchange->addItems(kExchanges);
+    ui_->cboExchange->addItems(kTaxExchanges);
     ui_->cboTaxType->addItems(kTaxTypes);
     ui_->cboRoundOff->addItems({"Y", "N"});
     ui_->cboRoundOff->setEnabled(false);

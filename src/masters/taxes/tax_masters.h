@@ -17,6 +17,10 @@ namespace taxes {
 void ensureTaxTables(const Schema& s);
 bool stateCodeExists(const Schema& s, const QString& code);
 
+// The exchanges the Tax Master and Tax Detail offer: FO stands for NFO. BSLB follows SLB, as the
+// bill posting of a BSE SLB day reads its levies under BSLB.
+inline const QStringList kTaxExchanges{"NSE", "BSE", "FO", "BFO", "MFO", "SLB", "BSLB"};
+
 // ---- TAX_DETAIL
 struct TaxDetailRow {
     QString exchange, taxType, narration, controlAc, staxControlAc;

@@ -214,6 +214,50 @@ TEST_F(TaxWindows, TaxDetailKeepsOneRowPerExchangeAndType) {
     EXPECT_EQ(lastText(rec), "Invalid Code");
 }
 
+// A BSE SLB day's bills read their levies under BSLB: both windows offer it beside SLB, the detail
+// saved for it lets the master keep its rates, and the rows stay under their own exchange.
+TEST_F(TaxWindows, BothWindowsKeepBslbRowsAsTheyKeepSlbOnes) {
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) VALUES ('TAXAC', 'Levy account')");
+    const QStringList offered{"NSE", "BSE", "FO", "BFO", "MFO", "SLB", "BSLB"};
+    for (const char* exchange : {"SLB", "BSLB"}) {
+        SCOPED_TRACE(exchange);
+        ui::Recorder rec;
+        TaxMaster master;
+        TaxDetail detail;
+        for (QWidget* w : {static_cast<QWidget*>(&master), static_cast<QWidget*>(&detail)}) {
+            auto* box = child<QComboBox>(w, "cboExchange");
+            QStringList items;
+            for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+            EXPECT_EQ(items, offered) << w->objectName().toStdString();
+        }
+        const auto saveRate = [&] {
+            choose(&master, "cboExchange", exchange);
+            choose(&master, "cboTaxType", "STAMPDUTY");
+            child<QRadioButton>(&master, "optCommon")->click();
+            child<QLineEdit>(&master, "txtTaxPer")->setText("0.003");
+            child<QPushButton>(&master, "cmdSave")->click();
+        };
+        saveRate();
+        EXPECT_EQ(lastText(rec), QStringLiteral("First Enter Tax Detail for : STAMPDUTY(%1)").arg(exchange));
+
+        choose(&detail, "cboExchange", exchange);
+        choose(&detail, "cboTaxType", "STAMPDUTY");
+        child<QLineEdit>(&detail, "txtNarration")->setText("STAMP DUTY");
+        child<QLineEdit>(&detail, "txtControlAc")->setText("TAXAC");
+        child<QPushButton>(&detail, "cmdSave")->click();
+        EXPECT_EQ(lastText(rec), "Tax Detail Saved Successfully");
+        saveRate();
+        EXPECT_EQ(lastText(rec), "Tax Details Successfully Added");
+        for (const char* table : {"TAX_DETAIL", "TAXMASTER"})
+            EXPECT_EQ(value("SELECT string_agg(concat_ws('|', TAXTYPE, NARRATION), ';') FROM " + t(table) + " WHERE EXCHANGE = ?",
+                            {QString::fromLatin1(exchange)})
+                          .toString(),
+                      "STAMPDUTY|STAMP DUTY")
+                << table;
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("TAXMASTER")).toInt(), 2) << "one rate of each exchange";
+}
+
 TEST_F(TaxWindows, ServiceTaxMasterAddsRowsWithoutReversingAPeriod) {
     ui::Recorder rec;
     ServiceTaxMaster w;
