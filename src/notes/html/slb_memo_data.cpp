@@ -212,8 +212,9 @@ SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbM
                               .arg(o),
                       {q.date, q.client, q.exchange});
     d.tax2Caption = firstRow(db, QStringLiteral("SELECT NARRATION FROM %1TAX_DETAIL WHERE TAXTYPE = 'TAX2' AND "
-                                                "EXCHANGE = 'SLB' LIMIT 1")
-                                     .arg(o))
+                                                "EXCHANGE = ? LIMIT 1")
+                                     .arg(o),
+                             {q.exchange})
                         .value(QStringLiteral("NARRATION"));
     d.billSums = firstRow(
         db,

@@ -112,7 +112,7 @@ struct SlbMemoData {
     Row parameters;     // PARAMETERS
     Row party;          // PARTYMST of the client
     Row bill;           // the first FOBILL row of the date and exchange
-    QVariant tax2Caption;  // NARRATION of the SLB TAX2 row, NULL when none
+    QVariant tax2Caption;  // NARRATION of the exchange's TAX2 row, NULL when none
     Row billSums;          // STAX NSETX STAMP STT TAX1 TAX2 CGST SGST IGST UTT TAX3 TOTMINBROK
     db::Decimal ledgerNet = 0;
     db::Decimal serviceTaxRate = 0;  // a fraction

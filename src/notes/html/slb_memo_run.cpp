@@ -20,6 +20,7 @@ namespace notes {
 namespace {
 
 const QString kSlb = QStringLiteral("SLB");
+const QString kBslb = QStringLiteral("BSLB");
 const QString kMemoPrefix = QStringLiteral("FOCN_");
 
 QSqlDatabase con() { return common::session().Con1; }
@@ -98,9 +99,10 @@ void checkRegulatorLogo(const QString& parameterTable) {
 }
 
 void checkMemoStart(const MemoOptions& options) {
-    if (options.exchange != kSlb)
+    // BSLB is the BSE's SLB segment: its clients get the memo as those of SLB do.
+    if (options.exchange != kSlb && options.exchange != kBslb)
         throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("The confirmation memo is written for the exchange SLB only, not for \"%1\".")
+                              QStringLiteral("The confirmation memo is written for the exchanges SLB and BSLB only, not for \"%1\".")
                                   .arg(options.exchange));
     if (!options.newFormat)
         throw common::Refusal(QStringLiteral("Validate"),
@@ -116,11 +118,14 @@ void checkMemoStart(const MemoOptions& options) {
                               QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));
 }
 
-QString slbSettlementOf(const QDate& day) {
+QString slbSettlementOf(const QString& exchange, const QDate& day) {
+    // The BSE's trades carry its "LB" settlement of the day, else its "LA" one, as they were imported.
+    const QString numbers = exchange == kBslb ? QStringLiteral("(SETTNO LIKE 'LB%' OR SETTNO LIKE 'LA%')")
+                                              : QStringLiteral("SETTNO LIKE 'SL%'");
     return db::scalar(con(),
-                      QStringLiteral("SELECT SETTNO FROM %1 WHERE SETTNO LIKE 'SL%' AND ? BETWEEN PERIODFROM AND PERIODTO "
-                                     "ORDER BY SETTNO LIMIT 1")
-                          .arg(table("SETTFILE")),
+                      QStringLiteral("SELECT SETTNO FROM %1 WHERE %2 AND ? BETWEEN PERIODFROM AND PERIODTO "
+                                     "ORDER BY SETTNO LIKE 'LB%' DESC, SETTNO LIMIT 1")
+                          .arg(table("SETTFILE"), numbers),
                       {day})
         .toString();
 }
@@ -190,7 +195,7 @@ int generateMemos(const MemoOptions& options, const QDate& from, const QDate& to
             continue;
         }
         // Each day under its own SLB settlement.
-        const QStringList clients = dayClients(options.exchange, day, slbSettlementOf(day));
+        const QStringList clients = dayClients(options.exchange, day, slbSettlementOf(options.exchange, day));
         if (clients.isEmpty()) continue;
         outputFolder = checkPath(options.root, day);
         tally = MemoTally();
@@ -220,7 +225,7 @@ MailCounts emailMemos(const MemoOptions& options, const QDate& day, const QStrin
                                  "p.PAR_CODE WHERE f.TRADE_DATE = ? AND coalesce(f.EXCHANGE, 'NFO') = ? AND f.SLBSETTNO = ? "
                                  "AND f.%3")
                       .arg(table("SLBTRNMAST"), table("PARTYMST"), kNotClients);
-    QVariantList args{day, options.exchange, db::bindValue(slbSettlementOf(day)), ownCode(options.exchange)};
+    QVariantList args{day, options.exchange, db::bindValue(slbSettlementOf(options.exchange, day)), ownCode(options.exchange)};
     if (!client.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND p.PAR_CODE = ?");
         args << client.trimmed();
@@ -270,9 +275,10 @@ MailCounts emailMemos(const MemoOptions& options, const QDate& day, const QStrin
         db::execute(con(),
                     QStringLiteral("INSERT INTO %1 (CODE, EMAILNO, SENDID, SENDDATE, FILENAME, DOC_TYPE, STATUS, SEGMENT, "
                                    "DOC_DATE, EXCHANGE) VALUES (?, ?, ?, localtimestamp(0), ?, 'SLB_Memo', ?, 'SLB', "
-                                   "current_date, 'SLB')")
+                                   "current_date, ?)")
                         .arg(table("DIGITAL_LOGFILE")),
-                    {r.code, db::bindValue(r.address), db::bindValue(common::session().LoginTypedId), file, status});
+                    {r.code, db::bindValue(r.address), db::bindValue(common::session().LoginTypedId), file, status,
+                     options.exchange});
     }
     return counts;
 }

@@ -56,12 +56,13 @@ struct NoteLeftovers {
 // a file of the program folder: the notes would carry it into every client's page.
 void checkRegulatorLogo(const QString& parameterTable);
 
-// Refuses a run that cannot write a memo: another exchange than SLB, the "Old" format, a missing
-// PARA or PARAMETERS row, or not exactly one STNMAST 'S' row.
+// Refuses a run that cannot write a memo: another exchange than SLB and BSLB, the "Old" format, a
+// missing PARA or PARAMETERS row, or not exactly one STNMAST 'S' row.
 void checkMemoStart(const MemoOptions& options);
 
-// The SLB settlement whose period holds the day (SETTFILE 'SL%'), empty when none.
-QString slbSettlementOf(const QDate& day);
+// The exchange's SLB settlement whose period holds the day, empty when none: SETTFILE 'SL%' for
+// SLB; for BSLB the 'LB%' one, else the 'LA%' one, as the BSE SLB import books them.
+QString slbSettlementOf(const QString& exchange, const QDate& day);
 
 // The memo of one client and day. A client without trade rows of the day, without a bill of the
 // day and exchange, or whose code is no safe file name is rejected: tally.rejected goes up and,

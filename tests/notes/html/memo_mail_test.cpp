@@ -92,4 +92,42 @@ TEST_F(MemoMail, ASelectedClientIsTheOnlyOneMailed) {
     EXPECT_EQ(this->rows("SELECT CODE, STATUS FROM " + t("DIGITAL_LOGFILE")), QStringList{"C2|SEND"});
 }
 
+// A day of the NSE's SLB and the BSE's BSLB: each exchange writes and mails the memos of its own
+// clients, of its own settlement (the BSE's "LB" one), with its own TAX2 caption, and logs the
+// mail under its exchange in the SLB segment.
+TEST_F(MemoMail, EachSlbExchangeWritesAndMailsItsOwnClientsMemos) {
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LB1301', DATE '2013-06-03', DATE '2013-06-04'), "
+        "('LA1301', DATE '2013-06-03', DATE '2013-06-04')");
+    sql("INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, NARRATION) VALUES ('BSLB', 'TAX2', 'BSE Levy')");
+    const struct {
+        const char* exchange;
+        const char* code;
+        const char* settlement;
+        const char* tax2;
+    } cases[] = {{"SLB", "C1", "SL1301", "Levy &amp; Cess"}, {"BSLB", "C2", "LB1301", "BSE Levy"}};
+    for (const auto& c : cases) {
+        client(c.code, QVariant(), QString::fromLatin1(c.code).toLower() + "@client.test");
+        trade(c.code, kDay, c.settlement, "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+        bill(c.code, kDay);
+        sql("UPDATE " + t("SLBTRNMAST") + " SET EXCHANGE = ? WHERE CLIENTCODE = ?", {c.exchange, c.code});
+        sql("UPDATE " + t("FOBILL") + " SET EXCHANGE = ? WHERE CLIENTID = ?", {c.exchange, c.code});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exchange);
+        notes::MemoOptions o = options();
+        o.exchange = QString::fromLatin1(c.exchange);
+        QString folder;
+        notes::MemoTally tally;
+        ASSERT_EQ(notes::generateMemos(o, kDay, kDay, {}, folder, tally), 1);
+        EXPECT_EQ(tally.rejected, 0);
+        const QString memo = files::readAnsiText(memoPath(c.code, kDay));
+        EXPECT_TRUE(memo.contains(QLatin1String(c.tax2)));
+
+        EXPECT_EQ(notes::emailMemos(o, kDay, {}, folder, tally).sent, 1);
+        EXPECT_EQ(this->rows("SELECT CODE, SEGMENT, EXCHANGE FROM " + t("DIGITAL_LOGFILE") + " WHERE EXCHANGE = ?", {o.exchange}),
+                  QStringList{QStringLiteral("%1|SLB|%2").arg(c.code, c.exchange)});
+    }
+    EXPECT_EQ(received().size(), 2);
+}
+
 }  // namespace

@@ -93,8 +93,12 @@ TEST_F(MemoRuns, RunsThatCannotWriteAMemoAreRefusedBeforeTheyStart) {
         const char* statement;
         const char* message;
     } cases[] = {
-        {"other exchange", [](notes::MemoOptions& o) { o.exchange = "NFO"; }, nullptr, "SLB only"},
-        {"small letters", [](notes::MemoOptions& o) { o.exchange = "slb"; }, nullptr, "SLB only"},
+        {"NFO", [](notes::MemoOptions& o) { o.exchange = "NFO"; }, nullptr, "SLB and BSLB only, not for \"NFO\""},
+        {"BFO", [](notes::MemoOptions& o) { o.exchange = "BFO"; }, nullptr, "SLB and BSLB only"},
+        {"MFO", [](notes::MemoOptions& o) { o.exchange = "MFO"; }, nullptr, "SLB and BSLB only"},
+        {"DEBT", [](notes::MemoOptions& o) { o.exchange = "DEBT"; }, nullptr, "SLB and BSLB only"},
+        {"small letters", [](notes::MemoOptions& o) { o.exchange = "slb"; }, nullptr, "SLB and BSLB only"},
+        {"BSLB in small letters", [](notes::MemoOptions& o) { o.exchange = "bslb"; }, nullptr, "SLB and BSLB only"},
         {"old format", [](notes::MemoOptions& o) { o.newFormat = false; }, nullptr, "format only"},
         {"no parameters row", nullptr, "DELETE FROM %1.PARAMETERS", "PARAMETERS"},
         {"two stations S", nullptr,
