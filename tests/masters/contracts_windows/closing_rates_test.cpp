@@ -89,6 +89,25 @@ TEST_F(RateEntryWindow, StoresOnlyTypedRatesUnderTheContractName) {
     EXPECT_EQ(stored(), QStringList({"FUTSTKXYZ27JAN2021|99.0000|FX|0.00|2021-01-27|SLB"}));
 }
 
+// With the BSE segments on, the shared list of the company's exchanges holds SLB already.
+TEST_F(RateEntryWindow, ListsEachExchangeOnceWithSlbChosen) {
+    const struct {
+        const char* bseFo;
+        QStringList listed;
+    } cases[] = {{"N", {"SLB"}}, {"Y", {"SLB", "BSLB", "DEBT"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bseFo);
+        db::Transaction tx(db());  // the setting undone after the case
+        exec("UPDATE " + t("PARA") + " SET BSEFO = ?", {QString::fromLatin1(c.bseFo)});
+        rateentry w;
+        auto* box = child<QComboBox>(&w, "cboExchange");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        EXPECT_EQ(items, c.listed);
+        EXPECT_EQ(box->currentText(), "SLB");
+    }
+}
+
 TEST_F(RateEntryWindow, UpdateRefusesAnotherFilterThanTheLastShowAndAsksBeforeAZeroRate) {
     ui::Recorder rec;
     rateentry w;

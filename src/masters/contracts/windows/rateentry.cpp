@@ -62,8 +62,11 @@ rateentry::rateentry(QWidget* parent, Exchanges exchanges) : QWidget(parent), ui
         ui_->txtDate->setToday();
         kit::fillCodes(ui_->cboIndex, instrumentTypes());
         if (!ui_->cboExchange) return;
-        kit::fillExchanges(ui_->cboExchange, QStringLiteral("SLB"));
-        kit::showCode(ui_->cboExchange, QStringLiteral("SLB"));
+        // SLB always, once: the shared list holds it already where the company has its row.
+        const QString slb = QStringLiteral("SLB");
+        kit::fillExchanges(ui_->cboExchange);
+        if (ui_->cboExchange->findText(slb) < 0) ui_->cboExchange->addItem(slb);
+        kit::showCode(ui_->cboExchange, slb);
     });
 }
 
