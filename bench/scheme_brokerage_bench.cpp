@@ -1,10 +1,11 @@
 // The scheme clients' brokerage of one day of 1,000,000 NFO trades (half of the clients per lot with
-// same-day amounts and cut trades, half per order of 1-5 trades), beside the floor of what it must
-// write and read, measured in the same run: the day's rows written with the values the run left
-// (met by tuple id), the INSERT of as many rows as its cuts add, one GROUP BY of the orders and the
-// matching's ordered read; one set-based UPDATE of the same rows is printed beside them. And the
-// capital-market order charge over 1,000,000 TRNMAST rows beside its UPDATE. Needs PG* pointing
-// at a running server (scripts/local-db start); works in a company schema of its own.
+// same-day amounts and cut trades, half per order of 1-5 trades), beside the floor of the same
+// result in the same run: the day's final rows computed by plain statements of the benchmark's own
+// and written once (the changed rows updated, the cut rows' rests inserted), from the same day as
+// imported; the rows each leaves must agree. One set-based UPDATE of the same rows is printed
+// beside them. And the capital-market order charge over 1,000,000 TRNMAST rows beside its UPDATE.
+// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
+// own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -122,86 +123,108 @@ double tradeBookUpdate() {
     });
 }
 
-// The values the run left on the day's rows, kept by tuple id (which a VACUUM leaves as it is).
-void keepWritten() {
-    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_WRITTEN"));
-    db::execute(d, db::withLiterals(d, "CREATE TABLE " + t("BENCH_WRITTEN") + " AS SELECT ctid AS tid, BROKFLAG, TRN_QTY, TRN_BROK, BROKRECAL FROM " +
-                                           t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
-                                    {kDay}));
-    db::execute(d, "ANALYZE " + t("BENCH_WRITTEN"));
-}
-
 qint64 dayRows() {
     return db::scalar(QSqlDatabase::database(QStringLiteral("bench")),
                       "SELECT count(*) FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay})
         .toLongLong();
 }
 
-// The rows the cuts add, written plainly: as many of the day's rows copied into the book (each
-// with a row id of its own), then removed untimed.
-double cutRowsInsert(qint64 rows) {
-    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    const QVariant last = db::scalar(d, "SELECT max(ROWID) FROM " + t("SLBTRNMAST"));
-    const double ms = timed([&] {
-        db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " OVERRIDING USER VALUE SELECT * FROM " + t("SLBTRNMAST") +
-                           " WHERE TRADE_DATE = ? LIMIT ?",
-                    {kDay, rows});
-    });
-    db::execute(d, "DELETE FROM " + t("SLBTRNMAST") + " WHERE ROWID > ?", {last});
-    vacuum("SLBTRNMAST");
-    return ms;
+// What a run leaves on the day, as a checksum: every column of its rows but the two a new row
+// draws from a sequence (the row id and the rests' serials).
+QString dayResult() {
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT to_jsonb(x) - 'rowid' - 'trn_slno' FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay});
 }
 
-// A statement timed, with its commit, in a transaction of the run's memory and JIT settings (and
-// the planner settings given), so that it hashes in memory as the run may and compiles nothing.
-double timedAsTheRun(const QString& sql, const QVariantList& args = {},
-                     QList<std::pair<QString, QString>> settings = {}) {
+// The floor's first statement: the final values of every row of the day, into a table of the
+// session. The day's clients are all scheme clients with trades to charge, every trade priced,
+// unposted and of a contract of the master; the rates are each client's own row of its scheme
+// (the common row for a lot client without one).
+// - A lot client's trades: a fixed amount per lot. With a same-day amount, its buys and sells of
+//   a contract (option type, strike) match in serial order: the smaller side and as much of the
+//   larger side's earliest trades as the smaller side holds are "SD" (charged the same-day amount),
+//   the rest "NN"; the larger side's trade that straddles that quantity keeps its matched part and
+//   its rest becomes a trade of its own ("NN"). Without one, the flags stay as imported.
+// - An order client's trades: one charge per order (same order number), on its lowest serial, 0
+//   on the others: the fixed amount, or the percentage of the order's value ("Lower" or "Higher"
+//   of the two); the day's order numbers are all long enough to name an order.
+const char* const kDayPlan =
+    "CREATE TEMP TABLE bench_day_plan AS\n"
+    "WITH lot AS (\n"
+    "  SELECT s.CLIENTCD AS client, coalesce(o.FIXAMT, z.FIXAMT) AS amt, o.FIXAMTSD AS sd\n"
+    "  FROM {SCHEMEMST} s JOIN {PARTYMST} m ON m.PAR_CODE = s.CLIENTCD\n"
+    "  LEFT JOIN {FIXBROKMAST} o ON o.CLIENTCD = s.CLIENTCD AND o.BROKTYPE = 'LOT' AND {DAY} BETWEEN o.DATEFR AND o.DATETO\n"
+    "  JOIN {FIXBROKMAST} z ON z.CLIENTCD = 'ZZZZZZ' AND z.BROKTYPE = 'LOT' AND {DAY} BETWEEN z.DATEFR AND z.DATETO\n"
+    "  WHERE s.SCHEME = 'LOT' AND {DAY} BETWEEN s.DATEFR AND s.DATETO AND m.INTERNET_INTRODATE_FO <= {DAY}),\n"
+    "sides AS (\n"
+    "  SELECT x.ROWID AS id, x.TRN_QTY AS q, x.BROKFLAG AS flag, l.amt, l.sd, c.LOTSIZE AS lot,\n"
+    "         least(sum(greatest(x.TRN_QTY, 0)) OVER g, sum(greatest(-x.TRN_QTY, 0)) OVER g) AS matched,\n"
+    "         sum(abs(x.TRN_QTY)) OVER (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE, x.TRN_QTY > 0\n"
+    "                                   ORDER BY x.TRN_SLNO) AS upto\n"
+    "  FROM {SLBTRNMAST} x JOIN lot l ON l.client = x.CLIENTCODE JOIN {CONTRACTS} c ON c.CONTNAME = x.SECURITYNAME\n"
+    "  WHERE x.TRADE_DATE = {DAY} AND x.EXCHANGE = 'NFO'\n"
+    "  WINDOW g AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)),\n"
+    "cut AS (\n"
+    "  SELECT s.*, s.sd IS NOT NULL AND s.upto - abs(s.q) < s.matched AS sameday,\n"
+    "         CASE WHEN s.sd IS NOT NULL AND s.upto - abs(s.q) < s.matched AND s.upto > s.matched THEN s.upto - s.matched END AS rest\n"
+    "  FROM sides s),\n"
+    "orders AS (\n"
+    "  SELECT x.ROWID AS id, x.TRN_QTY AS q, x.BROKFLAG AS flag, x.TRN_SLNO = min(x.TRN_SLNO) OVER o AS first, r.FIXAMT AS amt,\n"
+    "         r.CATG AS catg,\n"
+    "         round(r.FIXPER * sum(abs(x.TRN_QTY) * (x.TRADEPRICE + x.STRIKEPRICE)) OVER o / 100, 2) AS pct\n"
+    "  FROM {SLBTRNMAST} x JOIN {SCHEMEMST} s ON s.CLIENTCD = x.CLIENTCODE AND s.SCHEME = 'NFOOB' AND {DAY} BETWEEN s.DATEFR AND s.DATETO\n"
+    "  JOIN {PARTYMST} m ON m.PAR_CODE = x.CLIENTCODE\n"
+    "  JOIN {FIXBROKMAST} r ON r.CLIENTCD = x.CLIENTCODE AND r.BROKTYPE = 'NFOOB' AND {DAY} BETWEEN r.DATEFR AND r.DATETO\n"
+    "  WHERE x.TRADE_DATE = {DAY} AND x.EXCHANGE = 'NFO' AND m.INTERNET_INTRODATE_FO <= {DAY}\n"
+    "  WINDOW o AS (PARTITION BY x.CLIENTCODE, x.ORDERNO))\n"
+    "SELECT c.id, CASE WHEN c.sd IS NULL THEN c.flag WHEN c.sameday THEN 'SD' ELSE 'NN' END AS flag,\n"
+    "       c.q - sign(c.q) * coalesce(c.rest, 0) AS qty,\n"
+    "       (abs(c.q) - coalesce(c.rest, 0)) / c.lot * CASE WHEN c.sameday THEN c.sd ELSE c.amt END AS brok,\n"
+    "       sign(c.q) * c.rest AS rest, c.rest / c.lot * c.amt AS restbrok\n"
+    "FROM cut c\n"
+    "UNION ALL\n"
+    "SELECT o.id, o.flag, o.q, CASE WHEN NOT o.first THEN 0 WHEN o.pct = 0 THEN o.amt WHEN o.catg = 'Higher' THEN greatest(o.amt, o.pct)\n"
+    "                              ELSE least(o.amt, o.pct) END, NULL, NULL\n"
+    "FROM orders o";
+
+// The table of a statement of the floor, and the day as a literal.
+QString floorText(QString sql) {
+    for (const char* table : {"SLBTRNMAST", "SCHEMEMST", "PARTYMST", "FIXBROKMAST", "CONTRACTS"})
+        sql.replace(QStringLiteral("{%1}").arg(QLatin1String(table)), t(table));
+    return sql.replace(QStringLiteral("{DAY}"), QStringLiteral("DATE '%1'").arg(kDay.toString(Qt::ISODate)));
+}
+
+// The floor's times: the day's final values computed, the changed rows written (every row of the
+// day changes: each is charged), the rests inserted, the commit.
+struct FloorTimes {
+    double plan = 0, update = 0, insert = 0, commit = 0;
+    double total() const { return plan + update + insert + commit; }
+};
+
+// The floor, in one transaction with the run's memory and JIT settings (so that it sorts and
+// hashes in memory as the run may, and compiles nothing). Each cut row's rest is a copy of its
+// trade (the columns the day's trades fill) with the rest's quantity, its own charge and serial.
+FloorTimes dayFloor() {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    settings << std::pair{QStringLiteral("work_mem"), QStringLiteral("160MB")} << std::pair{QStringLiteral("jit"), QStringLiteral("off")};
+    FloorTimes ms;
     db::Transaction tx(d);
-    db::LocalSettings::untilTransactionEnds(d, settings);
-    return timed([&] {
-        db::execute(d, sql, args);
-        tx.commit();
+    db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("work_mem"), QStringLiteral("160MB")}, {QStringLiteral("jit"), QStringLiteral("off")}});
+    ms.plan = timed([&] { db::execute(d, floorText(QLatin1String(kDayPlan))); });
+    ms.update = timed([&] {
+        db::execute(d, floorText(QStringLiteral("UPDATE {SLBTRNMAST} x SET BROKFLAG = p.flag, TRN_QTY = p.qty, "
+                                                "TRN_BROK = p.brok, BROKRECAL = 'Y' FROM pg_temp.bench_day_plan p WHERE x.ROWID = p.id")));
     });
-}
-double readAsTheRun(const QString& sql) { return timedAsTheRun(sql, {kDay}); }
-
-// The day's rows written with the values the run left on them. A row's flag and quantity follow
-// from the other rows of its group, so the values come from a read of their own and meet their
-// rows by tuple id: the rows fetched by their ids in one scan and matched by hashing (a loop over
-// the ids in order, or a merge, takes as long at 1,000,000 rows and longer at fewer).
-double writtenUpdate() {
-    const QString w = t("BENCH_WRITTEN");
-    return timedAsTheRun("UPDATE " + t("SLBTRNMAST") + " x SET BROKFLAG = w.BROKFLAG, TRN_QTY = w.TRN_QTY, TRN_BROK = w.TRN_BROK, "
-                         "BROKRECAL = w.BROKRECAL FROM " + w + " w WHERE x.ctid = w.tid AND x.ctid = ANY (ARRAY(SELECT tid FROM " + w + "))",
-                         {}, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}, {QStringLiteral("enable_mergejoin"), QStringLiteral("off")}});
-}
-
-// The orders' grouped read: the order clients' rows of the day by client and order key, with the
-// value each order is charged on.
-double orderGrouping() {
-    return readAsTheRun("SELECT count(*), sum(g.v) FROM (SELECT x.CLIENTCODE, substr(CAST(x.ORDERNO AS text), 9, 50), "
-                        "sum(abs(x.TRN_QTY) * x.TRADEPRICE) AS v FROM " + t("SLBTRNMAST") + " x "
-                        "WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") + " WHERE SCHEME = 'NFOOB') "
-                        "GROUP BY 1, 2) g");
-}
-
-// The matching's ordered read: for each row of a lot client's group (client, contract, option type,
-// strike) the totals of the group's buys and sells and the running totals of each side in serial
-// order, which tell how much of the row matches; and whether its client has a trade still to
-// charge that day, without which the client's day is not matched.
-double matchingRead() {
-    return readAsTheRun(
-        "SELECT count(*), sum(r.bought - r.sold), sum(r.runbuy - r.runsell), count(*) FILTER (WHERE r.live) FROM (SELECT "
-        "bool_or(x.TRADEPRICE <> 0 AND x.POSTINGFLAG IS NULL) OVER (PARTITION BY x.CLIENTCODE) AS live, "
-        "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER w AS bought, sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER w AS sold, "
-        "sum(greatest(CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runbuy, "
-        "sum(greatest(-CAST(x.TRN_QTY AS bigint), 0)) OVER (w ORDER BY x.TRN_SLNO, x.ROWID ROWS UNBOUNDED PRECEDING) AS runsell "
-        "FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ? AND x.CLIENTCODE IN (SELECT CLIENTCD FROM " + t("SCHEMEMST") +
-        " WHERE SCHEME = 'LOT') "
-        "WINDOW w AS (PARTITION BY x.CLIENTCODE, x.SECURITYNAME, x.OPTIONTYPE, x.STRIKEPRICE)) r");
+    const QString columns = QStringLiteral("CLIENTCODE, TRADE_DATE, EXCHANGE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, SECURITYNAME, EXPIRYDATE, "
+                                           "OPTIONTYPE, STRIKEPRICE, TRADEPRICE, NETPRICE, BROKROUND, USERID, ORDERNO");
+    ms.insert = timed([&] {
+        db::execute(d, floorText(QStringLiteral("INSERT INTO {SLBTRNMAST} (TRN_SLNO, %1, TRN_QTY, TRN_BROK, BROKFLAG, BROKRECAL) "
+                                                "SELECT nextval('%2'), x.%3, p.rest, p.restbrok, 'NN', 'Y' "
+                                                "FROM pg_temp.bench_day_plan p JOIN {SLBTRNMAST} x ON x.ROWID = p.id WHERE p.rest IS NOT NULL")
+                                     .arg(columns, t("SYSDBSEQUENCE"), QString(columns).replace(QStringLiteral(", "), QStringLiteral(", x.")))));
+    });
+    ms.commit = timed([&] { tx.commit(); });
+    db::execute(d, QStringLiteral("DROP TABLE pg_temp.bench_day_plan"));
+    return ms;
 }
 
 double capitalBookUpdate() {
@@ -211,11 +234,10 @@ double capitalBookUpdate() {
     });
 }
 
-// Each run is paired with its floor right after it (the UPDATE, the two reads, then the INSERT of
-// as many rows as the run added), so that both meet the same load of a shared machine; the goal is
-// the median of the pairs' ratios. Every run meets the day uncut and uncharged, as a real day's
-// first run does: it cuts the crossing trades, and charges rows that lie in the order they were
-// imported (a run before would have moved them).
+// Each run is paired with its floor right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios. The run and its floor each meet the day
+// uncut and uncharged, as a real day's first run does: the run cuts the crossing trades, and
+// charges rows that lie in the order they were imported (a run before would have moved them).
 void BM_SchemeDay(benchmark::State& state) {
     conn();
     for (auto _ : state) {
@@ -229,24 +251,21 @@ void BM_SchemeDay(benchmark::State& state) {
         });
         state.PauseTiming();
         const qint64 cuts = dayRows() - before;
-        keepWritten();
-        vacuum("SLBTRNMAST");
-        const double written = writtenUpdate();
+        const QString written = dayResult();
+        asImported("SLBTRNMAST", "BENCH_UNCUT_DAY");
+        const FloorTimes floor = dayFloor();
+        bench::checkResult("Brok Calc's day of trades", written, dayResult());
         vacuum("SLBTRNMAST");
         const double update = tradeBookUpdate();
-        vacuum("SLBTRNMAST");
-        const double grouping = orderGrouping();
-        const double matching = matchingRead();
-        const double insert = cutRowsInsert(cuts);
         runs()["lot run"].push_back(run);
         runs()["lot update"].push_back(update);
         runs()["lot ratio"].push_back(run / update);
-        runs()["lot insert"].push_back(insert);
-        runs()["lot grouping"].push_back(grouping);
-        runs()["lot matching"].push_back(matching);
-        runs()["lot written"].push_back(written);
-        runs()["lot floor"].push_back(written + insert + grouping + matching);
-        runs()["lot floor ratio"].push_back(run / (written + insert + grouping + matching));
+        runs()["lot plan"].push_back(floor.plan);
+        runs()["lot written"].push_back(floor.update);
+        runs()["lot insert"].push_back(floor.insert);
+        runs()["lot commit"].push_back(floor.commit);
+        runs()["lot floor"].push_back(floor.total());
+        runs()["lot floor ratio"].push_back(run / floor.total());
         runs()["lot cuts"].push_back(cuts);
         state.ResumeTiming();
     }
@@ -282,15 +301,15 @@ void report(const char* what, const char* key) {
 }
 
 // The scheme run matches the lot clients' trades in serial order, cuts rows (inserts), groups the
-// orders and writes every row with values that follow from its group or order. Those writes and
-// reads done plainly take more than twice the bare UPDATE, so the goal is set against them, as for
-// the other floors of required writes; the bare UPDATE is printed beside them.
+// orders and writes every row with values that follow from its group or order. Its goal is set
+// against those final rows computed and written plainly, as for the other floors of required
+// writes; the bare UPDATE is printed beside them.
 void reportScheme(const char* what) {
-    bench::printRatioGoal(what, median(runs()["lot floor ratio"]), 1.3, "its writes and reads", median(runs()["lot run"]),
+    bench::printRatioGoal(what, median(runs()["lot floor ratio"]), 1.3, "its final rows done plainly", median(runs()["lot run"]),
                           median(runs()["lot floor"]));
-    std::printf("      %-44s %.2f s, INSERT of %.0f cut rows %.2f s, GROUP BY of the orders %.2f s, matching read %.2f s (medians)\n",
-                "floor: rows written by tuple id", median(runs()["lot written"]) / 1000, median(runs()["lot cuts"]),
-                median(runs()["lot insert"]) / 1000, median(runs()["lot grouping"]) / 1000, median(runs()["lot matching"]) / 1000);
+    std::printf("      %-44s %.2f s, UPDATE %.2f s, INSERT of %.0f rests %.2f s, commit %.2f s (medians)\n",
+                "floor: the day's final values", median(runs()["lot plan"]) / 1000, median(runs()["lot written"]) / 1000,
+                median(runs()["lot cuts"]), median(runs()["lot insert"]) / 1000, median(runs()["lot commit"]) / 1000);
     std::printf("      %-44s %.2f s; the floor %.2fx it, the run %.2fx it (medians)\n", "one set-based UPDATE", median(runs()["lot update"]) / 1000,
                 median(runs()["lot floor"]) / median(runs()["lot update"]), median(runs()["lot ratio"]));
 }
@@ -308,5 +327,5 @@ int main(int argc, char** argv) {
     if (!runs()["cm ratio"].empty()) report(QByteArray("Order charge of " + trades + " TRNMAST rows").constData(), "cm");
     bench::printPeak("scheme brokerage", bench::peakRss());
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
