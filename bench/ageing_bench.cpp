@@ -1,7 +1,7 @@
 // A year of ledger entries of 10,000 client accounts (about 2,000,000 PARTYTRN rows) and their
 // holdings: the age-wise debtor list in Format-III with holding values and in Format-I, each built
-// and written to report.txt as the window's Export does, beside one bare GROUP BY PARTY_CD, WDATE
-// of the same rows in the same run. Needs PG* pointing at a running server (scripts/local-db
+// and written to report.txt as the window's Export does, beside the list's own sums (the floor) in
+// the same run, under the same settings; the list's rows must equal the floor's. Needs PG* pointing at a running server (scripts/local-db
 // start); works in a company schema of its own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
@@ -79,17 +79,21 @@ QSqlDatabase conn() {
     return d;
 }
 
-// What the window's Export does: the list's statement and layout written as paginated text.
-double exportList(reports::AgeFormat format, const char* name) {
-    QElapsedTimer timer;
-    timer.start();
+reports::AgeingFilter filter(reports::AgeFormat format) {
     reports::AgeingFilter f;
     f.asOn = kAsOn;
     f.format = format;
     f.holdingValue = format == reports::AgeFormat::III;
     f.nseSettlement = kNseSettlement;
     f.bseSettlement = kBseSettlement;
-    const reports::AgeingReport rep = reports::ageingReport(f);
+    return f;
+}
+
+// What the window's Export does: the list's statement and layout written as paginated text.
+double exportList(reports::AgeFormat format, const char* name) {
+    QElapsedTimer timer;
+    timer.start();
+    const reports::AgeingReport rep = reports::ageingReport(filter(format));
     common::ReportRequest r;
     r.sql = rep.statement.sql;
     r.args = rep.statement.args;
@@ -100,37 +104,91 @@ double exportList(reports::AgeFormat format, const char* name) {
     return ms;
 }
 
-// The floor: the same rows grouped by account and day, every row read.
-double bareGrouping() {
-    QElapsedTimer timer;
-    timer.start();
-    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
-                "SELECT PARTY_CD, WDATE, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM " + t("PARTYTRN") +
-                    " WHERE WDATE <= ? GROUP BY PARTY_CD, WDATE",
-                {kAsOn});
-    while (q.next()) {
-        benchmark::DoNotOptimize(q.text(0));
-        benchmark::DoNotOptimize(q.value(1));
-        benchmark::DoNotOptimize(q.dec(2));
+// The list's ranges by the age of an entry in days on the as-on date, nearest first; the last is
+// open (-1).
+constexpr int kAges[8][2] = {{0, 2}, {3, 5}, {6, 8}, {9, 24}, {25, 40}, {41, 71}, {72, 162}, {163, -1}};
+
+// The floor: the list's own sums, written plainly with the benchmark's data in mind (every account a
+// client account, one closing rate per scrip and settlement): per account of a debit balance, the
+// balance and each range's sum of the entries up to the as-on date without margin entries (a range
+// of the other sign shows 0), no join with the accounts. Format-III sums the days of a debit in
+// its ranges and adds each account's holding at its closing rates.
+QString floorSql(reports::AgeFormat format, QVariantList& args) {
+    const bool days = format == reports::AgeFormat::III;
+    QString ranges;
+    for (int k = 0; k < 8; ++k) {
+        const bool open = kAges[k][1] < 0;
+        ranges += QStringLiteral(", least(coalesce(sum(a) FILTER (WHERE WDATE %1%2), 0), 0) AS r%3")
+                      .arg(open ? QStringLiteral("<= ?") : QStringLiteral("BETWEEN ? AND ?"), days ? QStringLiteral(" AND a < 0") : QString())
+                      .arg(k + 1);
+        if (!open) args << kAsOn.addDays(-kAges[k][1]);
+        args << kAsOn.addDays(-kAges[k][0]);
     }
-    return timer.elapsed();
+    const QString amount = QStringLiteral("coalesce(CREDIT, 0) - coalesce(DEBIT, 0)");
+    const QString entries = days ? QStringLiteral("SELECT PARTY_CD, WDATE, sum(%1) AS a FROM %2 WHERE WDATE <= ? AND "
+                                                  "coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT') GROUP BY PARTY_CD, WDATE")
+                                 : QStringLiteral("SELECT PARTY_CD, WDATE, %1 AS a FROM %2 WHERE WDATE <= ? AND "
+                                                  "coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT')");
+    args << kAsOn;
+    const QString sums = QStringLiteral("SELECT PARTY_CD, sum(a) AS clos%1 FROM (%2) e GROUP BY PARTY_CD HAVING sum(a) < 0")
+                             .arg(ranges, entries.arg(amount, t("PARTYTRN")));
+    if (!days) return sums;
+    args << kAsOn << kNseSettlement << kBseSettlement;
+    return QStringLiteral("SELECT s.*, coalesce(h.v, 0) AS holdval FROM (%1) s LEFT JOIN (SELECT d.CLIENTCD, "
+                          "sum(d.q * coalesce(n.CLOS, b.CLG_RATE, 0)) AS v FROM (SELECT CLIENTCD, SCRIPCD, sum(%2) AS q FROM %3 "
+                          "WHERE TRXTYPE = 'C' AND DDATE <= ? GROUP BY CLIENTCD, SCRIPCD) d LEFT JOIN %4 n ON n.RATE_SETTNO = ? AND "
+                          "n.RATE_CODE = d.SCRIPCD LEFT JOIN %5 b ON b.CLG_SETTNO = ? AND b.CLG_SCRIPCD = d.SCRIPCD GROUP BY d.CLIENTCD) h "
+                          "ON h.CLIENTCD = s.PARTY_CD")
+        .arg(sums, amount, t("DEMATLGR"), t("RATEFILE"), t("CLGRATE"));
 }
 
-// Each list is paired with the bare statement right after it, so that both meet the same load of
-// a shared machine; the goal is the median of the pairs' ratios.
+// The keys and sums of a list's rows, of the list's statement or the floor's: the account, its
+// balance, the ranges and (Format-III) the holding value.
+QString listRows(reports::AgeFormat format, bool floor, QVariantList& args) {
+    const reports::AgeingFilter f = filter(format);
+    const QString sql = floor ? floorSql(format, args) : reports::ageingReport(f).statement.sql;
+    if (!floor) args = reports::ageingReport(f).statement.args;
+    QStringList columns{floor ? QStringLiteral("PARTY_CD") : QStringLiteral("party_cd"),
+                        floor ? QStringLiteral("round(clos, 2)") : QStringLiteral("round(clos_bal, 2)")};
+    for (int k = 1; k <= 8; ++k) columns << QStringLiteral("round(%1%2, 2)").arg(floor ? QStringLiteral("r") : QStringLiteral("range")).arg(k);
+    if (format == reports::AgeFormat::III) columns << QStringLiteral("round(holdval, 2)");
+    return QStringLiteral("SELECT %1 FROM (%2) x").arg(columns.join(QStringLiteral(", ")), sql);
+}
+
+QString listChecksum(reports::AgeFormat format, bool floor) {
+    QVariantList args;
+    const QString sql = listRows(format, floor, args);
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")), sql, args);
+}
+
+// The floor's statement, every row read, under the run's settings.
+double floorRead(reports::AgeFormat format, const bench::Settings& settings) {
+    QVariantList args;
+    const QString sql = floorSql(format, args);
+    return bench::underSettings(QSqlDatabase::database(QStringLiteral("bench")), settings, [&] { return bench::readAllRows(sql, args); });
+}
+
+// Each list is paired with its floor right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios. The floor runs under the settings the
+// list's statement had, read from the server during an untimed run; the list's rows are checked
+// against the floor's once.
 void runFormat(benchmark::State& state, reports::AgeFormat format, const char* name) {
     conn();
+    const bench::Settings settings = bench::settingsOfRun(conn(), [&] { exportList(format, name); });
+    std::printf("      %-44s %s\n", (QByteArray(name) + " runs under").constData(), qPrintable(bench::settingsText(settings)));
     bench::resetPeak();
     for (auto _ : state) {
         const double run = exportList(format, name);
         state.PauseTiming();
-        const double bare = bareGrouping();
+        const double floor = floorRead(format, settings);
         runs()[QString::fromLatin1(name)].push_back(run);
-        runs()[QStringLiteral("bare ") + name].push_back(bare);
-        runs()[QStringLiteral("ratio ") + name].push_back(run / bare);
+        runs()[QStringLiteral("floor ") + name].push_back(floor);
+        runs()[QStringLiteral("ratio ") + name].push_back(run / floor);
         state.ResumeTiming();
     }
     peakKb() = std::max(peakKb(), bench::peakRss());
+    bench::checkResult(QStringLiteral("age-wise list %1 rows").arg(QLatin1String(name)).toLatin1().constData(), listChecksum(format, false),
+                       listChecksum(format, true));
 }
 
 void BM_AgeingFormatIII(benchmark::State& state) { runFormat(state, reports::AgeFormat::III, "Format-III"); }
@@ -149,12 +207,11 @@ int main(int argc, char** argv) {
         const double ratio = median(runs()[QStringLiteral("ratio ") + n]);
         const QByteArray what =
             QStringLiteral("age-wise list %1, %L2 ledger rows").arg(n).arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 2);
-        std::printf("      %-44s %.1f s, bare GROUP BY %.1f s (medians); report.txt %.1f kB\n", name, median(runs()[n]) / 1000,
-                    median(runs()[QStringLiteral("bare ") + n]) / 1000, reportBytes()[name] / 1024.0);
+        bench::printRatioGoal(what.constData(), ratio, 2, "its sums", median(runs()[n]), median(runs()[QStringLiteral("floor ") + n]));
+        std::printf("      %-44s report.txt %.1f kB\n", name, reportBytes()[name] / 1024.0);
     }
     bench::printPeak("age-wise list", peakKb());
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }

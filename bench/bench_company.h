@@ -3,12 +3,18 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlRecord>
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <libpq-fe.h>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "bench_support.h"
@@ -102,6 +108,79 @@ inline void printBesideFloor(const QString& what, double limit, const char* floo
     const QByteArray name = what.toLatin1();
     printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor, median(runs()["run"]), median(runs()["floor"]));
     printPeak(name.constData(), static_cast<long>(median(runs()["peak"])));
+}
+
+// A statement alone, every row read: the milliseconds.
+inline double readAllRows(const QString& sql, const QVariantList& args = {}) {
+    QElapsedTimer timer;
+    timer.start();
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")), sql, args);
+    const int columns = q.raw().record().count();
+    long rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+    return timer.elapsed();
+}
+
+// The planner settings of a run, as the server reports them: `probe` runs the run once, untimed,
+// with auto_explain giving every statement's plan to this client as a notice, and the settings of
+// its longest statement come back (those that bear on plans and differ from the server's defaults:
+// parallel workers, work_mem, jit, planner switches). A floor measured under them (underSettings)
+// plans with what the run's transaction had, whatever the program sets and however it sets it.
+using Settings = QList<std::pair<QString, QString>>;
+inline Settings settingsOfRun(const QSqlDatabase& d, const std::function<void()>& probe) {
+    struct Plans {
+        std::mutex lock;
+        QStringList notices;
+        static void take(void* self, const char* message) {
+            auto* p = static_cast<Plans*>(self);
+            const std::lock_guard<std::mutex> held(p->lock);
+            p->notices << QString::fromUtf8(message);
+        }
+    } plans;
+    PGconn* pg = *static_cast<PGconn* const*>(d.driver()->handle().constData());
+    const QString messages = db::scalar(d, QStringLiteral("SELECT current_setting('client_min_messages')")).toString();
+    for (const char* sql : {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0", "SET auto_explain.log_settings = on",
+                            "SET auto_explain.log_format = json", "SET auto_explain.log_level = notice", "SET client_min_messages = notice"})
+        db::execute(d, QLatin1String(sql));
+    const PQnoticeProcessor before = PQsetNoticeProcessor(pg, &Plans::take, &plans);
+    probe();
+    PQsetNoticeProcessor(pg, before, nullptr);
+    db::execute(d, QStringLiteral("SET auto_explain.log_min_duration = -1"));
+    db::execute(d, QStringLiteral("SELECT set_config('client_min_messages', ?, false)"), {messages});
+    // "duration: 12.3 ms  plan:" and the plan as JSON.
+    double longest = -1;
+    Settings settings;
+    for (const QString& n : plans.notices) {
+        const int at = n.indexOf(QLatin1String("duration: ")), brace = n.indexOf(QLatin1Char('{'));
+        if (at < 0 || brace < 0) continue;
+        const double ms = n.mid(at + 10).section(QLatin1Char(' '), 0, 0).toDouble();
+        if (ms <= longest) continue;
+        longest = ms;
+        settings.clear();
+        const QJsonObject s = QJsonDocument::fromJson(n.mid(brace).toUtf8()).object().value(QLatin1String("Settings")).toObject();
+        for (auto it = s.begin(); it != s.end(); ++it) settings.append({it.key(), it.value().toString()});
+    }
+    return settings;
+}
+
+// `floor` in a transaction of its own under `settings` (settingsOfRun's); what it answers.
+inline double underSettings(const QSqlDatabase& d, const Settings& settings, const std::function<double()>& floor) {
+    db::Transaction tx(d);
+    db::LocalSettings::untilTransactionEnds(d, settings);
+    const double ms = floor();
+    tx.commit();
+    return ms;
+}
+
+// The settings as one line, "name = value, ...", for the benchmark's output.
+inline QString settingsText(const Settings& settings) {
+    QStringList out;
+    for (const auto& [name, value] : settings) out << name + QStringLiteral(" = ") + value;
+    return out.isEmpty() ? QStringLiteral("the server's defaults") : out.join(QStringLiteral(", "));
 }
 
 // The contract-note benchmarks' NFO day: trade n is client n % clients; every fourth a

@@ -48,21 +48,6 @@ inline QSqlDatabase registerCompany(const QString& owner) {
     return d;
 }
 
-// A statement alone, every row read: the milliseconds.
-inline double readAllRows(const QString& sql, const QVariantList& args = {}) {
-    QElapsedTimer timer;
-    timer.start();
-    db::Query q(QSqlDatabase::database(QStringLiteral("bench")), sql, args);
-    const int columns = q.raw().record().count();
-    long rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    benchmark::DoNotOptimize(rows);
-    return timer.elapsed();
-}
-
 // The bare floor both benchmarks compare with: the same trades grouped by client, one sum.
 inline double bareClientGroupBy(const QString& owner) {
     return readAllRows("SELECT CLIENTCODE, sum(TRN_QTY * TRADEPRICE) FROM " + db::qualified(owner, QStringLiteral("SLBTRNMAST")) +
