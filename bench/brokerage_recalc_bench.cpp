@@ -1,8 +1,10 @@
 // The normal brokerage recalculation of one day of 1,000,000 SLB trades of 10,000 clients, with
 // slabs at every level of the search and a tenth of the clients on each scheme, beside its writes
 // done plainly in the same run (each key's slab found, the day's rows written once with the same
-// values, the day's summary rebuilt) and one set-based UPDATE of the same rows. Needs PG* pointing
-// at a running server (scripts/local-db start); works in a company schema of its own.
+// values, the day's summary grouped in again) and one set-based UPDATE of the same rows. Run and
+// floor each start from the day as loaded; the rows each leaves (trades and summary) must agree.
+// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
+// own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,7 +25,6 @@
 #include "schema/installer/installer.h"
 #include "trades/brokerage/recalculation.h"
 #include "trades/brokerage/trade_brokerage.h"
-#include "trades/brokerage/trade_summary.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ QSqlDatabase conn() {
                 {clients(), kDay, clients() * kTradesPerClient});
     for (const char* table : {"SLBTRNMAST", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS", "SCHEMEMST", "FIXBROKMAST"})
         db::execute(d, "ANALYZE " + t(table));
+    // The day as loaded, so that the run and its floor each meet it unpriced and without summary.
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_LOADED_DAY"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_LOADED_DAY") + " AS SELECT * FROM " + t("SLBTRNMAST"));
     ready = true;
     return d;
 }
@@ -97,6 +101,31 @@ QSqlDatabase conn() {
 void vacuum() {
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t("SLBTRNMAST"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), "VACUUM " + t("SLBTRNMAST_SUMM"));
+}
+
+// The day back as loaded: its trades unpriced, no summary, no dead rows.
+void asLoaded() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, "TRUNCATE " + t("SLBTRNMAST") + ", " + t("SLBTRNMAST_SUMM"));
+    db::execute(d, "INSERT INTO " + t("SLBTRNMAST") + " SELECT * FROM " + t("BENCH_LOADED_DAY"));
+    db::execute(d, "VACUUM ANALYZE " + t("SLBTRNMAST"));
+}
+
+// What the run and the floor each leave, as checksums: the day's trades and its summary rows.
+QString dayResult() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    return bench::rowsChecksum(d, "SELECT * FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay}) + QStringLiteral(", summary ") +
+           bench::rowsChecksum(d, "SELECT * FROM " + t("SLBTRNMAST_SUMM") + " WHERE TRADE_DATE = ?", {kDay});
+}
+
+// The memory, JIT and parallel-worker settings of the run's transaction, read from the server while
+// it runs, so that the floor is measured under the same ones.
+QList<std::pair<QString, QString>> settingsNow() {
+    QList<std::pair<QString, QString>> out;
+    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
+                QStringLiteral("SELECT name, current_setting(name) FROM unnest(ARRAY['work_mem', 'jit', 'max_parallel_workers_per_gather']) name"));
+    while (q.next()) out << std::pair{q.text(0), q.text(1)};
+    return out;
 }
 
 // The physical floor: one UPDATE that writes the same columns of the same rows.
@@ -169,65 +198,69 @@ double plainPricing() {
     return timer.elapsed();
 }
 
-// A decimal as text without the zeros its scale adds, so that sums of different scales compare.
-QString plain(QString v) {
-    if (v.contains(QLatin1Char('.'))) {
-        while (v.endsWith(QLatin1Char('0'))) v.chop(1);
-        if (v.endsWith(QLatin1Char('.'))) v.chop(1);
-    }
-    return v;
-}
-
-// The day's written columns, summed: the run's and the floor's must agree.
-QString daySums() {
-    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
-                "SELECT sum(TRN_BROK), sum(NETPRICE), sum(BROKROUND), sum(FO_UNIT), count(*) FILTER (WHERE BROKRECAL = 'Y'), "
-                "count(*) FILTER (WHERE BROKFLAG = 'NN') FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB'",
-                {kDay});
-    q.next();
-    QStringList out;
-    for (int i = 0; i < 6; ++i) out << plain(q.text(i));
-    return out.join(QLatin1String(" / "));
-}
-
-// The run's other required write: the day's trade summary deleted and grouped in again from the
-// book, as the product's own rebuild does it.
-double summaryRebuild() {
+// The floor's third part, the run's other required write: the day's trade summary, one row per
+// client, contract, status, side and booking columns of the day's trades, with their lots,
+// quantities and brokerage added up and their prices weighted by quantity (a side's quantities
+// never add up to zero here, and the columns keep nine decimals of a price).
+double summaryInsert() {
     QElapsedTimer timer;
     timer.start();
-    brokerage::rebuildTradeSummary(brokerage::SummaryOf::Recalculation, kDay, QStringLiteral("SLB"));
+    const QString keys = QStringLiteral("TRADE_DATE, CLIENTCODE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, "
+                                        "SECURITYNAME, USERID, ORGCLIENTID, BOOKTYPE, BOOKTYPENAME, TRN_CTCLID, EXCHANGE");
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")),
+                QStringLiteral("INSERT INTO %1 (%2, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK) "
+                               "SELECT %2, sum(FO_UNIT), sum(TRN_QTY), sum(TRADEPRICE * TRN_QTY) / sum(TRN_QTY), "
+                               "sum(NETPRICE * TRN_QTY) / sum(TRN_QTY), sum(TRN_BROK) FROM %3 "
+                               "WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB' GROUP BY %2, TRN_QTY > 0")
+                    .arg(t("SLBTRNMAST_SUMM"), keys, t("SLBTRNMAST")),
+                {kDay});
     return timer.elapsed();
 }
 
-// Each run is paired with the UPDATE right after it, so that both meet the same load of a shared
-// machine; the goal is the median of the pairs' ratios.
+// Each run is paired with its floor right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios. Both start from the day as loaded, as a
+// day's first recalculation does, and what each leaves is checked against the other's.
 void BM_NormalRecalculation(benchmark::State& state) {
     conn();
     for (auto _ : state) {
+        state.PauseTiming();
+        asLoaded();
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         brokerage::RecalcRequest r;
         r.from = r.to = kDay;
         r.exchange = QStringLiteral("SLB");
-        const brokerage::RecalcResult result = brokerage::recalculateBrokerage(r, {});
+        QList<std::pair<QString, QString>> settings;
+        brokerage::RecalcHooks hooks;
+        hooks.progress = [&](const QString&) {
+            if (settings.isEmpty()) settings = settingsNow();
+        };
+        const brokerage::RecalcResult result = brokerage::recalculateBrokerage(r, hooks);
         const double run = timer.elapsed();
         benchmark::DoNotOptimize(result.checkRows.size());
         state.PauseTiming();
         if (runs()["run"].empty())
             bench::dumpRows(conn(), kOwner, QStringLiteral("recalc"), {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM")});
-        const QString written = daySums();
-        vacuum();
-        const double rates = dayRates();
-        const double pricing = plainPricing();
-        // A floor that does not write what the run wrote would not be the work the run must do.
-        if (daySums() != written) {
-            state.SkipWithError(qPrintable(QStringLiteral("the plain writes left %1, the run %2").arg(daySums(), written)));
-            break;
+        const QString written = dayResult();
+        asLoaded();
+        // The floor in one transaction under the run's settings, as the run writes its day.
+        QSqlDatabase d = conn();
+        double rates = 0, pricing = 0, summary = 0;
+        {
+            db::Transaction tx(d);
+            db::LocalSettings::untilTransactionEnds(d, settings);
+            rates = dayRates();
+            pricing = plainPricing();
+            summary = summaryInsert();
+            QElapsedTimer commit;
+            commit.start();
+            tx.commit();
+            summary += commit.elapsed();
         }
+        bench::checkResult("NORMAL recalculation's trades and summary", written, dayResult());
         vacuum();
         const double update = oneSetBasedUpdate();
-        vacuum();
-        const double summary = summaryRebuild();
         vacuum();
         runs()["rates"].push_back(rates);
         runs()["plain writes"].push_back(pricing);
@@ -276,7 +309,7 @@ int main(int argc, char** argv) {
         const double summary = median(runs()["summary"]), rates = median(runs()["rates"]), pricing = median(runs()["plain writes"]);
         bench::printRatioGoal(what.constData(), median(runs()["over floor"]), 1.3, "its writes done plainly", median(runs()["run"]),
                               rates + pricing + summary);
-        std::printf("      %-44s %.2f s, %.2f s, %.2f s (medians)\n", "floor: the day's slabs, rows, summary", rates / 1000,
+        std::printf("      %-44s %.2f s, %.2f s, %.2f s (medians)\n", "floor: slabs, rows, summary with the commit", rates / 1000,
                     pricing / 1000, summary / 1000);
         std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians), %.2fx (median)\n", "the run", median(runs()["run"]) / 1000,
                     update / 1000, median(runs()["ratio"]));
@@ -285,5 +318,5 @@ int main(int argc, char** argv) {
             std::printf("      %-44s %.2fx  the UPDATE's median\n", "its pricing statement alone", median(runs()["pricing"]) / update);
     }
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
