@@ -1,13 +1,20 @@
 // The branch text files' "ClientWise" trade confirmations of a day of 1,000,000 trades of 10,000
-// clients (10,000 files), beside the register statement alone read to its end in the same run.
-// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of
-// its own.
+// clients (10,000 files), beside the floor of a file run measured in the same run: a plain read of
+// the rows the files hold (each trade with the fields its line prints), no order, no layout. The
+// trade lines read back from the files must equal the floor's rows. Needs PG* pointing at a running
+// server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <stdexcept>
 
 #include "bench_company.h"
 #include "bench_support.h"
@@ -15,7 +22,6 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "register_bench_data.h"
-#include "reports/positions/trade_confirmation.h"
 
 namespace {
 
@@ -39,6 +45,9 @@ QSqlDatabase conn() {
                 {bench::clients()});
     bench::insertNfoDayTrades(d, t("SLBTRNMAST"), kDay, bench::clients() * kTradesPerClient);
     for (const char* table : {"SLBTRNMAST", "PARTYMST"}) db::execute(d, "VACUUM ANALYZE " + t(table));
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_FILE_ROWS"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_FILE_ROWS") + " (client text, day date, contract text, status text, qty numeric, "
+                   "price numeric, net numeric, buy numeric, sell numeric)");
     ready = true;
     return d;
 }
@@ -52,19 +61,80 @@ TextRun clientWise(const QString& folder) {
     return r;
 }
 
-// The register statement the confirmations are built from, alone, every row read.
-double registerAlone() {
-    positions::ConfirmationFilter f;
-    f.dateFrom = f.dateTo = kDayText;
-    f.sorting = 3;
-    const common::ReportRequest r = positions::confirmationRequest(f);
-    return bench::readAllRows(r.sql, r.args);
+// The floor: the rows the files hold, read plainly from the day's trades. A line prints the
+// client's trade with its contract (the instrument and the symbol), status, quantity, price, net
+// rate and its buy or sell value at the net rate (the quantity at the price with the brokerage).
+// The day's trades are all normal ones ("11") of clients of the master; it has no charges posted
+// and the run shows no STT, so the lines' brokerage and STT columns print 0 and are not read.
+QString floorRows() {
+    const QString value = QStringLiteral("abs(x.TRN_QTY * x.TRADEPRICE + x.TRN_BROK)");
+    return QStringLiteral("SELECT x.CLIENTCODE AS client, x.TRADE_DATE AS day, left(x.SECURITYNAME, 6) || '   ' || x.SYMBOL AS contract, "
+                          "x.TRADESTATUS AS status, x.TRN_QTY AS qty, x.TRADEPRICE AS price, x.NETPRICE AS net, "
+                          "CASE WHEN x.TRN_QTY > 0 THEN %1 ELSE 0 END AS buy, CASE WHEN x.TRN_QTY < 0 THEN %1 ELSE 0 END AS sell "
+                          "FROM %2 x WHERE x.TRADE_DATE = ? AND x.EXCHANGE = 'NFO'")
+        .arg(value, t("SLBTRNMAST"));
+}
+
+// The floor read to its end, every value fetched, without JIT as every report read runs.
+double floorRead() {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::Transaction tx(d);
+    const db::LocalSettings asReports(d, {{QStringLiteral("jit"), QStringLiteral("off")}});
+    return bench::readAllRows(floorRows(), {kDay});
+}
+
+// Rows as the files print them: prices and values to two decimals.
+QString printed(const QString& rows) {
+    return QStringLiteral("SELECT r.client, r.day, r.contract, r.status, r.qty, round(r.price, 2), round(r.net, 2), round(r.buy, 2), "
+                          "round(r.sell, 2) FROM (%1) r")
+        .arg(rows);
+}
+
+// The trade lines of the files under `folder` (each named <client>_Confirmation.txt), read back
+// into BENCH_FILE_ROWS: a line whose first column is a date, cut at the widths of its columns
+// (date, contract, status, quantity, price, net rate, buy and sell value), a space apart.
+void loadFileRows(const QString& folder) {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    db::execute(d, "TRUNCATE " + t("BENCH_FILE_ROWS"));
+    QStringList paths;
+    for (QDirIterator it(folder, {QStringLiteral("*_Confirmation.txt")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        paths << it.next();
+    std::sort(paths.begin(), paths.end());
+    constexpr std::array<int, 8> kWidths = {10, 24, 3, 9, 11, 11, 14, 14};
+    qsizetype file = 0;
+    QStringList lines;
+    QString client;
+    db::copyIn(d, kOwner + QStringLiteral(".BENCH_FILE_ROWS"),
+               {QStringLiteral("client"), QStringLiteral("day"), QStringLiteral("contract"), QStringLiteral("status"), QStringLiteral("qty"),
+                QStringLiteral("price"), QStringLiteral("net"), QStringLiteral("buy"), QStringLiteral("sell")},
+               [&](QStringList& row) {
+                   for (;;) {
+                       while (lines.isEmpty()) {
+                           if (file == paths.size()) return false;
+                           QFile f(paths[file++]);
+                           if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("a confirmation file is unreadable");
+                           client = QFileInfo(f.fileName()).fileName().section(QLatin1Char('_'), 0, 0);
+                           lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+                           std::reverse(lines.begin(), lines.end());
+                       }
+                       const QString line = lines.takeLast();
+                       const QDate day = QDate::fromString(line.left(10), QStringLiteral("dd-MM-yyyy"));
+                       if (!day.isValid()) continue;
+                       row << client << day.toString(Qt::ISODate);
+                       qsizetype at = kWidths[0] + 1;
+                       for (size_t c = 1; c < kWidths.size(); ++c) {
+                           row << line.mid(at, kWidths[c]).trimmed();
+                           at += kWidths[c] + 1;
+                       }
+                       return true;
+                   }
+               });
 }
 
 std::unique_ptr<QTemporaryDir> out;
 
 void BM_ClientWiseConfirmations(benchmark::State& state) {
-    conn();
+    QSqlDatabase d = conn();
     int files = 0;
     bench::runBesideFloor(
         state,
@@ -75,9 +145,13 @@ void BM_ClientWiseConfirmations(benchmark::State& state) {
             files = static_cast<int>(CLIENTWISE(clientWise(out->path())).written.size());
             return files == bench::clients();
         },
-        [] {
+        [&] {
+            loadFileRows(out->path());
+            const QString written = bench::rowsChecksum(d, printed("SELECT * FROM " + t("BENCH_FILE_ROWS")));
             out.reset();
-            return registerAlone();
+            const double ms = floorRead();
+            bench::checkResult("ClientWise confirmations' trade lines", written, bench::rowsChecksum(d, printed(floorRows()), {kDay}));
+            return ms;
         });
 }
 
@@ -88,12 +162,11 @@ BENCHMARK(BM_ClientWiseConfirmations)->Unit(benchmark::kMillisecond)->UseRealTim
 int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
     const QByteArray trades = QString::number(bench::clients() * kTradesPerClient).toLatin1();
-    bench::printBesideFloor(QStringLiteral("ClientWise confirmations, %1 trades").arg(QLatin1String(trades)), 3,
-                            "register read");
+    bench::printBesideFloor(QStringLiteral("ClientWise confirmations, %1 trades").arg(QLatin1String(trades)), 3, "plain read of its rows");
     const long peak = static_cast<long>(bench::median(bench::runs()["peak"]));
     if (peak >= 0) bench::printGoal("ClientWise confirmations, peak RSS", QStringLiteral("%1 MB").arg(peak / 1024), "<= 200 MB",
                                     peak <= 200 * 1024);
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
