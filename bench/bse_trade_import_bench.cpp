@@ -1,8 +1,10 @@
-// The BSE SLB trade import of 1,000,000 lines from file to committed trade book, beside a raw COPY
-// of the same file into a table of 21 text columns and the core SLB trade import of the same
-// trades in the exchange's own layout, in the same run. Each import starts from empty trade books.
-// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
-// own.
+// The BSE SLB trade import of 1,000,000 lines from file to committed trade book, beside the floor
+// of its writes (the rows it left, the staged day and both legs in SLBTRNMAST and SLBCTRNMAST,
+// written again by COPY into tables of the same definitions, indexes and triggers), the core SLB
+// import of the same trades in the exchange's own layout and a raw COPY of the same file into a
+// table of 21 text columns, in the same run. Each import starts from empty trade books; the rows
+// the floor writes must equal the run's. Needs PG* pointing at a running server (scripts/local-db
+// start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -39,8 +41,9 @@ QTemporaryDir& scratch() {
 QString slbFile() { return scratch().filePath(QStringLiteral("16122026_12345.txt")); }
 QString bseFile() { return scratch().filePath(QStringLiteral("bse_16122026.txt")); }
 
-double bseMs = 0, coreMs = 0, copyMs = 0;
+double bseMs = 0, coreMs = 0, copyMs = 0, floorMs = 0;
 long bsePeakKb = -1;
+QString bseStage, bseWritten;  // the BSE import's staging table and the checksums of what it wrote
 
 tradefile::SlbFile fileSpec() {
     tradefile::SlbFile spec;
@@ -105,6 +108,14 @@ void emptyBooks() {
 }
 
 qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1.SLBTRNMAST").arg(kOwner)).toLongLong(); }
+
+// The rows of the staging table `stage` and of both books, as checksums.
+QString rowsOf(const QString& stage) {
+    QStringList sums;
+    for (const QString& table : {stage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")})
+        sums << bench::rowsChecksum(conn(), QStringLiteral("SELECT * FROM %1").arg(db::qualified(kOwner, table)));
+    return sums.join(QStringLiteral(", "));
+}
 
 void BM_RawCopyOfTheBseFile(benchmark::State& state) {
     conn();
@@ -181,12 +192,38 @@ void BM_BseImport(benchmark::State& state) {
             state.SkipWithError(qPrintable(QStringLiteral("the BSE import did not book every trade (%1 staged, %2 rows)").arg(r.staged).arg(bookRows())));
             break;
         }
+        bseStage = r.stagingTable;
+        bseWritten = rowsOf(bseStage);
+    }
+}
+
+// The floor of the BSE import: the rows it left written again by COPY (bench::copyFloorMs), the
+// staging table's into an empty table like it, the books' into the books emptied; kept, so that
+// what it wrote is checked against what the import wrote. The import's new contracts (a few
+// thousand rows) are left out, as in the core import's floor.
+void BM_CopyOfTheBseRows(benchmark::State& state) {
+    if (bseStage.isEmpty()) {
+        state.SkipWithError("the BSE import has not staged the day");
+        return;
+    }
+    for (auto _ : state) {
+        const std::vector<double> parts =
+            bench::copyFloorMs(conn(), kOwner, {bseStage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")}, {bseStage}, scratch().path(), true);
+        if (parts.empty()) {
+            state.SkipWithError("psql failed");
+            break;
+        }
+        floorMs = 0;
+        for (double ms : parts) floorMs += ms;
+        state.SetIterationTime(floorMs / 1000);
+        bench::checkResult("BSE import's staged day and books", bseWritten, rowsOf(QStringLiteral("FLOOR_") + bseStage));
     }
 }
 
 BENCHMARK(BM_RawCopyOfTheBseFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CoreSlbImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BseImport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CopyOfTheBseRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
@@ -200,7 +237,9 @@ int main(int argc, char** argv) {
                     copyMs / 1000, copyMs > 0 ? bseMs / copyMs : 0);
         bench::printPeak(what.constData(), bsePeakKb);
     }
+    if (bseMs > 0 && floorMs > 0)
+        bench::printRatioGoal("BSE trade import vs COPY of its rows", bseMs / floorMs, 1.3, "its writes", bseMs, floorMs);
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }

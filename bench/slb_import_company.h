@@ -73,11 +73,12 @@ inline double rawCopyMs(const QSqlDatabase& d, const QString& owner, const QStri
 
 // The floor of a run's writes: the rows the run left in `tables` (owner's tables, as they stand)
 // written again by COPY, each into a table of the same definition with its indexes and triggers:
-// an empty copy made LIKE a table named in `likeTables`, the table itself emptied otherwise, all in
-// one transaction, rolled back. The rows are set aside into files of `folder` beforehand, outside
-// the time. The milliseconds of each COPY, or an empty list when psql failed.
+// an empty copy made LIKE a table named in `likeTables` (FLOOR_<table>), the table itself emptied
+// otherwise, all in one transaction, rolled back, or committed when `keep` is set so that the rows
+// it wrote can be checked. The rows are set aside into files of `folder` beforehand, outside the
+// time. The milliseconds of each COPY, or an empty list when psql failed.
 inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& owner, const QStringList& tables, const QStringList& likeTables,
-                                       const QString& folder) {
+                                       const QString& folder, bool keep = false) {
     QStringList script{QStringLiteral("\\set ON_ERROR_STOP on"), QStringLiteral("BEGIN;")};
     QStringList copies;
     for (const QString& table : tables) {
@@ -102,7 +103,7 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
         }
         copies << QStringLiteral("\\copy %1 (%2) FROM '%3'").arg(target, list, file);
     }
-    script << QStringLiteral("\\timing on") << copies << QStringLiteral("\\timing off") << QStringLiteral("ROLLBACK;");
+    script << QStringLiteral("\\timing on") << copies << QStringLiteral("\\timing off") << (keep ? QStringLiteral("COMMIT;") : QStringLiteral("ROLLBACK;"));
     QProcess psql;
     psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-X")});
     psql.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
