@@ -1,7 +1,8 @@
 // The turnover window's main grid and its "Clientwise" report written to report.txt, over
-// 1,000,000 trades of 10,000 clients, each run beside one bare GROUP BY of client over the same
-// trades; also the floor: the report's sums per client alone. Needs PG* pointing at a running
-// server (scripts/local-db start); works in a company schema of its own.
+// 1,000,000 trades of 10,000 clients, each run beside its floor (the report's sums per client
+// alone) and one bare GROUP BY of client over the same trades, both under the settings the run's
+// statement had; the grid's and the report's rows must agree with the sums. Needs PG* pointing at a
+// running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QSqlRecord>
@@ -58,38 +59,64 @@ double report() {
     return timer.elapsed();
 }
 
-// The least the report's sums take: per client, the six turnovers and the brokerage, no joins.
-double sumsAlone() {
+// The floor: the least the report's sums take: per client, the four turnovers and the brokerage,
+// no joins. Brought-forward and carried-forward trades count for nothing; a closing trade adds
+// turnover on its expiry date only, a trade priced 0 none; exercise and assignment take the strike.
+QString sums() {
     const QString p = QStringLiteral("abs(TRN_QTY) * CASE WHEN TRADESTATUS IN ('EX', 'AS') THEN STRIKEPRICE ELSE TRADEPRICE END");
-    return bench::readAllRows(
-        "SELECT CLIENTCODE, sum(" + p + ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY > 0), sum(" + p +
-            ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY < 0), sum(" + p + ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = "
-            "'OPT' AND TRN_QTY > 0), sum(" + p + ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'OPT' AND TRN_QTY < 0), sum(TRN_BROK) FROM " +
-            db::qualified(kOwner, QStringLiteral("SLBTRNMAST")) + " WHERE TRADE_DATE BETWEEN ? AND ? GROUP BY CLIENTCODE",
-        {bench::kRegisterFrom, bench::kRegisterTo});
+    const QString turnover = QStringLiteral(" AND (TRADESTATUS <> 'CL' OR TRADE_DATE = EXPIRYDATE) AND TRADEPRICE <> 0");
+    return "SELECT CLIENTCODE, sum(" + p + ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY > 0" + turnover + ") AS FB, sum(" + p +
+           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY < 0" + turnover + ") AS FS, sum(" + p +
+           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'OPT' AND TRN_QTY > 0" + turnover + ") AS OB, sum(" + p +
+           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'OPT' AND TRN_QTY < 0" + turnover + ") AS OS, sum(TRN_BROK) AS BR FROM " +
+           db::qualified(kOwner, QStringLiteral("SLBTRNMAST")) +
+           " WHERE TRADE_DATE BETWEEN ? AND ? AND TRADESTATUS NOT IN ('BF', 'CF') GROUP BY CLIENTCODE";
+}
+double sumsAlone() { return bench::readAllRows(sums(), {bench::kRegisterFrom, bench::kRegisterTo}); }
+
+// What the rows of the grid or the report and the sums agree on: per client, the four turnovers
+// and the brokerage (0 where none), with two decimals.
+QString rowsOf(const reports::SqlStatement& s) {
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT CLIENT, round(FUT_BUYTURN, 2), round(FUT_SALETURN, 2), round(OPT_BUYTURN, 2), round(OPT_SALETURN, 2), "
+                               "round(BROK, 2) FROM (" + s.sql + ") x",
+                               s.args);
+}
+QString sumsRows() {
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT CLIENTCODE, round(coalesce(FB, 0), 2), round(coalesce(FS, 0), 2), round(coalesce(OB, 0), 2), "
+                               "round(coalesce(OS, 0), 2), round(coalesce(BR, 0), 2) FROM (" + sums() + ") x",
+                               {bench::kRegisterFrom, bench::kRegisterTo});
+}
+
+// Each run is paired with its floor and the bare GROUP BY right after it, both under the settings
+// the run's statement had (read from the server during an untimed run); the rows are checked once.
+void runBesideFloors(benchmark::State& state, const QString& name, const std::function<double()>& run) {
+    const QSqlDatabase d = bench::registerCompany(kOwner);
+    const bench::Settings settings = bench::settingsOfRun(d, [&] { run(); });
+    std::printf("      %-44s %s\n", qPrintable("the " + name + " runs under"), qPrintable(bench::settingsText(settings)));
+    for (auto _ : state) {
+        const double ms = run();
+        state.PauseTiming();
+        const double bare = bench::underSettings(d, settings, [] { return bench::bareClientGroupBy(kOwner); });
+        const double floor = bench::underSettings(d, settings, sumsAlone);
+        runs()[name].push_back(ms);
+        runs()[name + " floor"].push_back(floor);
+        runs()[name + " ratio"].push_back(ms / bare);
+        runs()[name + " floor ratio"].push_back(ms / floor);
+        runs()["bare"].push_back(bare);
+        state.ResumeTiming();
+    }
 }
 
 void BM_TurnoverGrid(benchmark::State& state) {
-    bench::registerCompany(kOwner);
-    for (auto _ : state) {
-        const double run = grid();
-        state.PauseTiming();
-        runs()["grid ratio"].push_back(run / bench::bareClientGroupBy(kOwner));
-        state.ResumeTiming();
-    }
+    runBesideFloors(state, QStringLiteral("grid"), grid);
+    bench::checkResult("turnover grid rows against its sums", rowsOf(reports::foturnbrokQuery(filter())), sumsRows());
 }
 
 void BM_TurnoverReport(benchmark::State& state) {
-    bench::registerCompany(kOwner);
-    for (auto _ : state) {
-        const double run = report();
-        state.PauseTiming();
-        const double bare = bench::bareClientGroupBy(kOwner);
-        runs()["bare"].push_back(bare);
-        runs()["report ratio"].push_back(run / bare);
-        runs()["floor ratio"].push_back(sumsAlone() / bench::bareClientGroupBy(kOwner));
-        state.ResumeTiming();
-    }
+    runBesideFloors(state, QStringLiteral("report"), report);
+    bench::checkResult("turnover report rows against its sums", rowsOf(reports::showfoturnbrokQuery(filter())), sumsRows());
 }
 
 BENCHMARK(BM_TurnoverGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -99,20 +126,18 @@ BENCHMARK(BM_TurnoverReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
-    if (!runs()["bare"].empty()) {
-        const QByteArray trades = QString::number(bench::clients() * bench::kRegisterTradesPerClient).toLatin1();
-        bench::printRatioGoal(("turnover grid, " + trades + " trades").constData(), median(runs()["grid ratio"]), 3, "GROUP BY");
-        bench::printRatioGoal(("turnover report Clientwise, " + trades + " trades").constData(), median(runs()["report ratio"]), 3,
-                              "GROUP BY");
-        std::printf("      %-44s %.2fx  the GROUP BY's median (bare %.1f s)\n", "the floor: the report's sums alone",
-                    median(runs()["floor ratio"]), median(runs()["bare"]) / 1000);
-        const double floor = median(runs()["floor ratio"]);
-        bench::printRatioGoal(("turnover grid vs its sums, " + trades + " trades").constData(), median(runs()["grid ratio"]) / floor, 1.3,
-                              "sums floor");
-        bench::printRatioGoal(("turnover report vs its sums, " + trades + " trades").constData(), median(runs()["report ratio"]) / floor,
-                              1.3, "sums floor");
+    const QByteArray trades = QString::number(bench::clients() * bench::kRegisterTradesPerClient).toLatin1();
+    for (const char* name : {"grid", "report"}) {
+        const QString n = QLatin1String(name);
+        if (runs()[n].empty()) continue;
+        const QByteArray what = QByteArray("turnover ") + (n == QLatin1String("grid") ? "grid, " : "report Clientwise, ") + trades + " trades";
+        bench::printRatioGoal(what.constData(), median(runs()[n + " ratio"]), 3, "GROUP BY");
+        const QByteArray sums = QByteArray("turnover ") + name + " vs its sums, " + trades + " trades";
+        bench::printRatioGoal(sums.constData(), median(runs()[n + " floor ratio"]), 1.3, "sums floor", median(runs()[n]),
+                              median(runs()[n + " floor"]));
     }
+    if (!runs()["bare"].empty()) std::printf("      %-44s %.1f s (median)\n", "the bare GROUP BY", median(runs()["bare"]) / 1000);
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
