@@ -2,7 +2,9 @@
 // introducer with slabs), its statement read to the end, each run beside one bare GROUP BY of
 // client over the same trades; also two floors: the report's per-client sums alone, and those
 // sums with each counted trade priced on its introducers' slabs, the least the report's amounts
-// need. Needs PG* pointing at a running server; works in a company schema of its own.
+// need. Every floor runs under the settings the report's statement had; the report's clients,
+// brokerage and turnover must be the priced floor's. Needs PG* pointing at a running server; works
+// in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QSqlRecord>
@@ -73,39 +75,63 @@ QString pricingFloor() {
              table("FLOOR_TERMS"), table("FLOOR_LOTS"));
 }
 
-void BM_IntroducerCommission(benchmark::State& state) {
-    bench::registerCompany(kOwner);
-    makePricingTerms();
+reports::IntroducerFilter filter() {
     reports::IntroducerFilter f;
     f.dateFrom = bench::kRegisterFrom;
     f.dateTo = bench::kRegisterTo;
     f.ignoreUndefined = false;
+    return f;
+}
+
+// What the report's rows and the priced floor's agree on: per client, the brokerage and the
+// turnover (the report's in lakh). The introducers' amounts are left out: the report's columns
+// take them apart by contract kind and sharing basis, which the floor's sums need not.
+QString reportRows() {
+    const reports::SqlStatement s = reports::IntroducerCommissionQuery(filter());
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT CODE, round(TOTBROK, 2), round(TURN * 100000, 2) FROM (" + s.sql + ") x", s.args);
+}
+QString pricedRows() {
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT c, round(tb, 2), round(turn, 2) FROM (" + pricingFloor() + ") x(c, tb, turn, p1, n1, p2, n2)",
+                               {bench::kRegisterFrom, bench::kRegisterTo});
+}
+
+void BM_IntroducerCommission(benchmark::State& state) {
+    const QSqlDatabase d = bench::registerCompany(kOwner);
+    makePricingTerms();
+    // As the window reads it: the report's settings (no JIT) and the statement's.
+    const auto read = [] {
+        const reports::SqlStatement s = reports::IntroducerCommissionQuery(filter());
+        double ms = 0;
+        common::readReport(common::session().Con1, [&] { ms = bench::readAllRows(s.sql, s.args); }, reports::parallelSumSettings());
+        return ms;
+    };
+    const bench::Settings settings = bench::settingsOfRun(d, read);
+    std::printf("      %-44s %s\n", "the report runs under", qPrintable(bench::settingsText(settings)));
     for (auto _ : state) {
-        const reports::SqlStatement s = reports::IntroducerCommissionQuery(f);
-        double run = 0;
-        // As the window reads it: the report's settings (no JIT) and the statement's.
-        common::readReport(common::session().Con1, [&] { run = bench::readAllRows(s.sql, s.args); },
-                           reports::parallelSumSettings());
+        const double run = read();
         state.PauseTiming();
-        const double bare = bench::bareClientGroupBy(kOwner);
+        const double bare = bench::underSettings(d, settings, [] { return bench::bareClientGroupBy(kOwner); });
         runs()["bare"].push_back(bare);
         runs()["ratio"].push_back(run / bare);
         // The floor: brokerage and turnover per client, no joins.
-        runs()["floor ratio"].push_back(
-            bench::readAllRows("SELECT CLIENTCODE, sum(coalesce(TRN_BROK, 0)), sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
-                               "FROM " + table("SLBTRNMAST") + " WHERE TRADE_DATE BETWEEN ? AND ? GROUP BY CLIENTCODE",
-                               {bench::kRegisterFrom, bench::kRegisterTo}) /
-            bench::bareClientGroupBy(kOwner));
-        // The pricing floor, under the report's settings as the run.
-        double priced = 0;
-        common::readReport(common::session().Con1,
-                           [&] { priced = bench::readAllRows(pricingFloor(), {bench::kRegisterFrom, bench::kRegisterTo}); },
-                           reports::parallelSumSettings());
+        runs()["floor ratio"].push_back(bench::underSettings(d, settings, [] {
+                                            return bench::readAllRows("SELECT CLIENTCODE, sum(coalesce(TRN_BROK, 0)), sum(abs(TRN_QTY) * "
+                                                                      "(TRADEPRICE + coalesce(STRIKEPRICE, 0))) FROM " + table("SLBTRNMAST") +
+                                                                          " WHERE TRADE_DATE BETWEEN ? AND ? GROUP BY CLIENTCODE",
+                                                                      {bench::kRegisterFrom, bench::kRegisterTo});
+                                        }) / bare);
+        // The pricing floor.
+        const double priced = bench::underSettings(
+            d, settings, [] { return bench::readAllRows(pricingFloor(), {bench::kRegisterFrom, bench::kRegisterTo}); });
+        runs()["run"].push_back(run);
         runs()["priced"].push_back(priced);
         runs()["priced ratio"].push_back(priced / bare);
         runs()["run over priced"].push_back(run / priced);
         state.ResumeTiming();
     }
+    bench::checkResult("introducer commission's clients, brokerage and turnover", reportRows(), pricedRows());
 }
 
 BENCHMARK(BM_IntroducerCommission)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -122,9 +148,9 @@ int main(int argc, char** argv) {
         std::printf("      %-44s %.2fx  the GROUP BY's median (%.1f s)\n", "the pricing floor: those sums, trades priced",
                     median(runs()["priced ratio"]), median(runs()["priced"]) / 1000);
         bench::printRatioGoal(("introducer commission vs its priced sums, " + trades + " trades").constData(),
-                              median(runs()["run over priced"]), 1.3, "pricing floor");
+                              median(runs()["run over priced"]), 1.3, "pricing floor", median(runs()["run"]), median(runs()["priced"]));
     }
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
     db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
