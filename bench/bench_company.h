@@ -10,11 +10,14 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <latch>
 #include <libpq-fe.h>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -125,11 +128,13 @@ inline double readAllRows(const QString& sql, const QVariantList& args = {}) {
     return timer.elapsed();
 }
 
-// The planner settings of a run, as the server reports them: `probe` runs the run once, untimed,
-// with auto_explain giving every statement's plan to this client as a notice, and the settings of
-// its longest statement come back (those that bear on plans and differ from the server's defaults:
-// parallel workers, work_mem, jit, planner switches). A floor measured under them (underSettings)
-// plans with what the run's transaction had, whatever the program sets and however it sets it.
+// The settings of a run's resources, as the server reports them: `probe` runs the run once,
+// untimed, with auto_explain giving every statement's plan to this client as a notice, and the
+// settings of its longest statement come back (auto_explain's list: those that bear on plans and
+// differ from the server's defaults), as far as they are resources any statement may use: parallel
+// workers, work memory, jit. A floor measured under them (underSettings) has what the run's
+// transaction had, whatever the program sets and however it sets it; the planner switches the run
+// chose for its own statements (enable_*, scan sizes, costs) stay the program's.
 using Settings = QList<std::pair<QString, QString>>;
 inline Settings settingsOfRun(const QSqlDatabase& d, const std::function<void()>& probe) {
     struct Plans {
@@ -151,6 +156,8 @@ inline Settings settingsOfRun(const QSqlDatabase& d, const std::function<void()>
     PQsetNoticeProcessor(pg, before, nullptr);
     db::execute(d, QStringLiteral("SET auto_explain.log_min_duration = -1"));
     db::execute(d, QStringLiteral("SELECT set_config('client_min_messages', ?, false)"), {messages});
+    const QStringList resources{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("max_parallel_workers"), QStringLiteral("work_mem"),
+                                QStringLiteral("hash_mem_multiplier"), QStringLiteral("jit")};
     // "duration: 12.3 ms  plan:" and the plan as JSON.
     double longest = -1;
     Settings settings;
@@ -162,7 +169,8 @@ inline Settings settingsOfRun(const QSqlDatabase& d, const std::function<void()>
         longest = ms;
         settings.clear();
         const QJsonObject s = QJsonDocument::fromJson(n.mid(brace).toUtf8()).object().value(QLatin1String("Settings")).toObject();
-        for (auto it = s.begin(); it != s.end(); ++it) settings.append({it.key(), it.value().toString()});
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (resources.contains(it.key())) settings.append({it.key(), it.value().toString()});
     }
     return settings;
 }
@@ -174,6 +182,45 @@ inline double underSettings(const QSqlDatabase& d, const Settings& settings, con
     const double ms = floor();
     tx.commit();
     return ms;
+}
+
+// A floor read in as many sessions at once as the run's statement has processes (its leader and
+// max_parallel_workers_per_gather workers of `settings`): session i, under `settings` with no
+// workers of its own, reads every row of part(i, processes), its share of the rows. The
+// milliseconds from the start of the first to the end of the last; the sessions are opened
+// before.
+inline double inSessions(const Settings& settings, const std::function<QString(int, int)>& part, const QVariantList& args) {
+    QString workers = db::scalar(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")).toString();
+    for (const auto& [name, value] : settings)
+        if (name == QLatin1String("max_parallel_workers_per_gather")) workers = value;
+    const int processes = workers.toInt() + 1;
+    std::latch ready(processes), start(1);
+    QElapsedTimer timer;
+    std::vector<double> ends(processes, 0);
+    std::vector<std::thread> sessions;
+    for (int i = 0; i < processes; ++i)
+        sessions.emplace_back([&, i] {
+            const QString name = QStringLiteral("bench floor %1").arg(i);
+            {
+                const QSqlDatabase d = db::openConnection(name, db::ConnectParams{});
+                for (const auto& [setting, value] : settings) db::execute(d, QStringLiteral("SELECT set_config(?, ?, false)"), {setting, value});
+                db::execute(d, QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+                const QString sql = part(i, processes);
+                ready.count_down();
+                start.wait();
+                db::Query q(d, sql, args);
+                const int columns = q.raw().record().count();
+                while (q.next())
+                    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+                ends[i] = timer.elapsed();
+            }
+            db::closeConnection(name);
+        });
+    ready.wait();
+    timer.start();
+    start.count_down();
+    for (std::thread& t : sessions) t.join();
+    return *std::max_element(ends.begin(), ends.end());
 }
 
 // The settings as one line, "name = value, ...", for the benchmark's output.

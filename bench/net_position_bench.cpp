@@ -1,8 +1,9 @@
 // The "As on Date" net position of 1,000,000 SLB trades of 10,000 clients, every contract priced,
-// built and written to report.txt as the window's Export does, beside one bare GROUP BY of client
-// and contract over the same trades in the same run. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own and writes into a temporary
-// program folder.
+// built and written to report.txt as the window's Export does, beside its floor (the report's sums
+// alone) and one bare GROUP BY of client and contract over the same trades in the same run, both
+// under the settings the report's statement runs with; the report's rows must agree with its sums.
+// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
+// own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ double exportReport() {
     return ms;
 }
 
-// The floor: the trades grouped by client and contract in one statement, every row read.
+// The rough floor: the trades grouped by client and contract in one statement, every row read.
 double bareAggregation() {
     QElapsedTimer timer;
     timer.start();
@@ -128,53 +129,69 @@ double bareAggregation() {
     return ms;
 }
 
-// The least a statement giving the report's rows does: the same trades grouped by the report's
-// keys with just the sums its columns need (bought, sold and net quantity and value, brokerage,
-// turnover), no joins and no grouping again, every row read.
-double reportSumsAlone() {
-    QElapsedTimer timer;
-    timer.start();
+// The floor: the least a statement giving the report's rows does, the same trades grouped by the
+// report's keys with just the sums its columns need (bought, sold and net quantity and value,
+// brokerage, turnover), no joins and no grouping again; `part` narrows the trades.
+QString reportSums(const QString& part = {}) {
     const QString v = QStringLiteral("(TRN_QTY * TRADEPRICE + coalesce(TRN_BROK, 0))");
-    db::Query q(QSqlDatabase::database(QStringLiteral("bench")),
-                "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
-                "sum(TRN_QTY) FILTER (WHERE TRN_QTY > 0), sum(" + v + ") FILTER (WHERE TRN_QTY > 0), "
-                "sum(TRN_QTY) FILTER (WHERE TRN_QTY < 0), sum(" + v + ") FILTER (WHERE TRN_QTY < 0), sum(TRN_QTY), sum(" + v +
-                    "), sum(abs(TRN_BROK)), sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
-                    "FILTER (WHERE TRADESTATUS IN ('11', '12')) FROM " + t("SLBTRNMAST") +
-                    " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? AND EXCHANGE = ? GROUP BY 1, 2, 3, 4, 5, 6",
-                {kDay, kDay, QStringLiteral("SLB")});
-    while (q.next()) {
-        for (int c : {0, 1, 2, 4}) benchmark::DoNotOptimize(q.text(c));
-        benchmark::DoNotOptimize(q.date(3));
-        for (int c = 5; c < 14; ++c) benchmark::DoNotOptimize(q.dec(c));
-    }
-    return timer.elapsed();
+    return "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
+           "sum(TRN_QTY) FILTER (WHERE TRN_QTY > 0) AS BQ, sum(" + v + ") FILTER (WHERE TRN_QTY > 0) AS BV, "
+           "sum(TRN_QTY) FILTER (WHERE TRN_QTY < 0) AS SQ, sum(" + v + ") FILTER (WHERE TRN_QTY < 0) AS SV, sum(TRN_QTY) AS NQ, sum(" + v +
+           ") AS NV, sum(abs(TRN_BROK)) AS BR, sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
+           "FILTER (WHERE TRADESTATUS IN ('11', '12')) AS TV FROM " + t("SLBTRNMAST") +
+           " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? AND EXCHANGE = ?" + part + " GROUP BY 1, 2, 3, 4, 5, 6";
+}
+QVariantList reportSumsArgs() { return {kDay, kDay, QStringLiteral("SLB")}; }
+
+// The sums with as many processes as the report's statement has: one statement per process, each
+// on its share of the clients (client n with n % processes), all at once. One statement for all of
+// them, with the same workers, hands the leader partial groups of nearly every key from each
+// worker, and the report (grouped in slices of whole clients) ran below it.
+double reportSumsAlone(const bench::Settings& settings) {
+    return bench::inSessions(
+        settings, [](int i, int n) { return reportSums(QStringLiteral(" AND substr(CLIENTCODE, 2)::int % %1 = %2").arg(n).arg(i)); },
+        reportSumsArgs());
 }
 
-// Each report run is paired with the bare statement right after it, so that both meet the same
-// load of a shared machine; the goal is the median of the pairs' ratios.
+// What the report's rows and its sums agree on: the keys, the quantities and values bought, sold
+// and net, the turnover and the brokerage without the sign the client's brokerage flag gives it
+// (the sums read no client), each with four decimals; a side without trades is 0 in the report.
+QString reportRows() {
+    const common::ReportRequest r = positions::netPositionRequest(asOnFilter());
+    return bench::rowsChecksum(conn(), "SELECT code, ins, symbol, expirydate, optiontype, strikeprice, round(purqty, 4), round(pur_value, 4), "
+                                       "round(saleqty, 4), round(sale_value, 4), round(net_qty, 4), round(net_value, 4), round(abs(brok), 4), "
+                                       "round(turnover, 4) FROM (" + r.sql + ") x",
+                               r.args);
+}
+QString sumsRows() {
+    return bench::rowsChecksum(conn(), "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, round(coalesce(BQ, 0), 4), "
+                                       "round(coalesce(BV, 0), 4), round(-coalesce(SQ, 0), 4), round(-coalesce(SV, 0), 4), round(NQ, 4), "
+                                       "round(-NV, 4), round(BR, 4), round(TV, 4) FROM (" + reportSums() + ") x",
+                               reportSumsArgs());
+}
+
+// Each report run is paired with its floor and the bare statement right after it, so that all
+// meet the same load of a shared machine; the goals are the medians of the ratios. Both run
+// under the settings the report's statement had, read from the server during an untimed run.
 void BM_NetPositionExport(benchmark::State& state) {
-    conn();
+    const QSqlDatabase d = conn();
+    const bench::Settings settings = bench::settingsOfRun(d, [] { exportReport(); });
+    std::printf("      %-44s %s\n", "the report runs under", qPrintable(bench::settingsText(settings)));
     bench::resetPeak();
     for (auto _ : state) {
         const double run = exportReport();
         state.PauseTiming();
-        const double bare = bareAggregation();
+        const double bare = bench::underSettings(d, settings, bareAggregation);
+        const double floor = reportSumsAlone(settings);
         runs()["run"].push_back(run);
         runs()["bare"].push_back(bare);
+        runs()["floor"].push_back(floor);
         runs()["ratio"].push_back(run / bare);
+        runs()["floor ratio"].push_back(run / floor);
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
-}
-
-// The report's sums alone, each run paired with the bare statement as the export is.
-void BM_NetPositionFloor(benchmark::State& state) {
-    conn();
-    for (auto _ : state) {
-        const double floor = reportSumsAlone();
-        runs()["floor ratio"].push_back(floor / bareAggregation());
-    }
+    bench::checkResult("net position rows against its sums", reportRows(), sumsRows());
 }
 
 // A statement alone, every row read: the milliseconds.
@@ -200,7 +217,6 @@ void BM_StatementsAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NetPositionExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_NetPositionFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_StatementsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
@@ -220,14 +236,11 @@ int main(int argc, char** argv) {
                         median(runs()["statement"]) / bare);
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the short as-on statement alone", median(runs()["ason"]) / bare);
         }
-        if (!runs()["floor ratio"].empty()) {
-            std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the floor: the report's sums alone",
-                        median(runs()["floor ratio"]));
-            bench::printRatioGoal("net position vs its sums", ratio / median(runs()["floor ratio"]), 1.3, "sums floor");
-        }
+        bench::printRatioGoal("net position vs its sums", median(runs()["floor ratio"]), 1.3, "sums floor", median(runs()["run"]),
+                              median(runs()["floor"]));
         bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
