@@ -1,7 +1,8 @@
 // The symbol close ("FOClose") of a day of 1,000,000 SLB trades of 10,000 clients expiring on the
 // day, five contracts a client, as the window runs it (the count of open positions for the
 // operator's question, then the close), beside one bare GROUP BY of the same rows by position in
-// the same run. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// the same run, from the same day; the closing rows must close the positions that GROUP BY finds,
+// at the symbols' closes. Needs PG* pointing at a running server (scripts/local-db start); works in a company
 // schema of its own.
 #include <benchmark/benchmark.h>
 
@@ -58,16 +59,32 @@ void clearCloses() {
     db::execute(bench_db(), "VACUUM ANALYZE " + t("SLBTRNMAST"));
 }
 
+// The positions of the day and their net quantities.
+QString positions() {
+    return "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, sum(TRN_QTY) AS Q FROM " +
+           t("SLBTRNMAST") + " WHERE EXPIRYDATE = ? GROUP BY 1, 2, 3, 4, 5, 6, 7";
+}
+
+// What the close must write and what it wrote: each open position's closing row, its quantity
+// the position's net quantity turned over, at its symbol's close of the day, status CL.
+QString closingRows() {
+    return bench::rowsChecksum(bench_db(), "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
+                                           "TRN_QTY, TRADEPRICE, TRADESTATUS FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = ?",
+                               {trades::utilities::kSymbolCloseSource});
+}
+QString openPositions() {
+    return bench::rowsChecksum(bench_db(), "SELECT g.CLIENTCODE, g.INSTRUMENT_TYPE, g.SYMBOL, g.EXPIRYDATE, g.STRIKEPRICE, g.OPTIONTYPE, "
+                                           "g.SECURITYNAME, -g.Q, c.CLOSPRICE, 'CL' FROM (" + positions() + ") g JOIN " + t("FOSYMBOLCLOSPRICE") +
+                                           " c ON c.SYMBOL = g.SYMBOL AND c.WDATE = ? WHERE g.Q <> 0",
+                               {kDay, kDay});
+}
+QString runRows, floorRows;
+
 // The floor: the day's rows grouped by position with their net quantity, nothing written.
 double bareGroupBy() {
     QElapsedTimer timer;
     timer.start();
-    const qint64 groups = db::scalar(bench_db(),
-                                     "SELECT count(*) FROM (SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, "
-                                     "SECURITYNAME, sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE EXPIRYDATE = ? "
-                                     "GROUP BY 1, 2, 3, 4, 5, 6, 7) g",
-                                     {kDay})
-                              .toLongLong();
+    const qint64 groups = db::scalar(bench_db(), "SELECT count(*) FROM (" + positions() + ") g", {kDay}).toLongLong();
     benchmark::DoNotOptimize(groups);
     return timer.elapsed();
 }
@@ -82,7 +99,14 @@ void BM_SymbolClose(benchmark::State& state) {
             runs()["positions"].push_back(written);
             return open == written && written > 0;
         },
-        bareGroupBy);
+        [] {
+            // From the day the close started from; the closing rows first checked as it left them.
+            if (runRows.isEmpty()) runRows = closingRows();
+            clearCloses();
+            const double ms = bareGroupBy();
+            if (floorRows.isEmpty()) floorRows = openPositions();
+            return ms;
+        });
 }
 
 BENCHMARK(BM_SymbolClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -94,7 +118,8 @@ int main(int argc, char** argv) {
     bench::printBesideFloor(QStringLiteral("symbol close of %L1 SLB trades").arg(clients() * kTradesPerClient), 2, "bare GROUP BY");
     if (!runs()["positions"].empty()) std::printf("      %-44s %.0f\n", "positions closed", median(runs()["positions"]));
     bench::dumpRows(conn(), kOwner, QStringLiteral("close"), {QStringLiteral("SLBTRNMAST")});
+    if (!runRows.isEmpty()) bench::checkResult("symbol close's closing rows", runRows, floorRows);
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
