@@ -3,8 +3,10 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -228,6 +230,31 @@ inline QString settingsText(const Settings& settings) {
     QStringList out;
     for (const auto& [name, value] : settings) out << name + QStringLiteral(" = ") + value;
     return out.isEmpty() ? QStringLiteral("the server's defaults") : out.join(QStringLiteral(", "));
+}
+
+// What notes print: every match of `pattern` in the files (a trade number, say), one row each, as
+// rowsChecksum gives them, to hold against the rows a floor read. The matches go to the server as
+// the lines are read, so that the check holds no more than a line.
+inline QString printedMatches(const QSqlDatabase& d, const QStringList& files, const QRegularExpression& pattern) {
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS printed_matches (MATCHED text)"));
+    db::execute(d, QStringLiteral("TRUNCATE printed_matches"));
+    qsizetype next = 0;
+    QFile file;
+    QRegularExpressionMatchIterator line;
+    db::copyIn(d, QStringLiteral("printed_matches"), {QStringLiteral("MATCHED")}, [&](QStringList& row) {
+        while (!line.hasNext()) {
+            if (!file.isOpen() || file.atEnd()) {
+                file.close();
+                if (next == files.size()) return false;
+                file.setFileName(files[next++]);
+                if (!file.open(QIODevice::ReadOnly)) continue;
+            }
+            line = pattern.globalMatch(QString::fromLatin1(file.readLine()));
+        }
+        row << line.next().captured();
+        return true;
+    });
+    return rowsChecksum(d, QStringLiteral("SELECT MATCHED FROM printed_matches"));
 }
 
 // The contract-note benchmarks' NFO day: trade n is client n % clients; every fourth a

@@ -1,14 +1,18 @@
 // A day of 1,000,000 trades of 10,000 clients (options and futures-type, with ledger, STT and bill
-// rows): the contract numbering of the day, then the reference, scrip-wise, KEZ, LUMBO, PRAVEL_NEW
-// (stamp duty from the ledger) and MERIDO text notes written to report.txt, each beside a bare scan of the same trades (a trade line's columns, read
-// to the end) and one GROUP BY client, in the same run. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own and a temporary program folder.
+// rows): the contract numbering of the day beside its writes done plainly (one INSERT ... SELECT of
+// the same numbers, which must be the numbering's), then the reference, scrip-wise, KEZ, LUMBO,
+// PRAVEL_NEW (stamp duty from the ledger) and MERIDO text notes written to report.txt, each beside
+// a bare scan of the same trades (a trade line's columns, read to the end; every trade the scan
+// reads must stand on the notes once) and one GROUP BY client, in the same run. Needs PG* pointing
+// at a running server (scripts/local-db start); works in a company schema of its own and a
+// temporary program folder.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -114,6 +118,41 @@ double groupByClient() {
     });
 }
 
+// The floor of the numbering: the day's numbers written by one INSERT ... SELECT, from an empty
+// table as the numbering found it: a note per client of the day taking notes (brought-forward and
+// carried-forward trades alone give none), numbered from 1 by branch, group and name (empty ones
+// last), with the client's address of the day, apostrophes taken out of its lines and city.
+double numberingFloor() {
+    const QSqlDatabase d = conn();
+    db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
+    const auto noQuote = [](const char* column) { return QStringLiteral("replace(p.%1, '''', '')").arg(QLatin1String(column)); };
+    return timed([&] {
+        db::execute(d, "INSERT INTO " + t("FOPARTYCONT") + " (PARTY_CD, PDATE, CONTNO, CONTSLNO, EXCHANGE, CONT_ADD1, CONT_ADD2, CONT_ADD3, "
+                       "CONT_ADD4, CONT_CITY, CONT_PIN, CONT_STATE, CONT_PHNOS, CONT_MOBILENOS, CONT_EMAILNO) "
+                       "SELECT p.PAR_CODE, c.TRADE_DATE, 'NSE/FO' || c.n, c.n, 'NFO', " + noQuote("PAR_ADD1") + ", " + noQuote("PAR_ADD2") + ", " +
+                       noQuote("PAR_ADD3") + ", " + noQuote("PAR_ADD4") + ", " + noQuote("CITY") +
+                       ", p.PINCODE, p.STATE, p.PHNOS, p.MOBILENOS, p.EMAILNO FROM (SELECT c.CLIENTCODE, c.TRADE_DATE, "
+                       "row_number() OVER (ORDER BY c.TRADE_DATE, nullif(p.BRANCHIND, '') NULLS LAST, nullif(p.GROUPCLIENT, '') NULLS LAST, "
+                       "nullif(p.PAR_NAME, '') NULLS LAST) AS n FROM (SELECT DISTINCT CLIENTCODE, TRADE_DATE FROM " + t("SLBTRNMAST") +
+                       " WHERE TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = 'NFO' AND TRADESTATUS NOT IN ('BF', 'CF')) c JOIN " + t("PARTYMST") +
+                       " p ON p.PAR_CODE = c.CLIENTCODE WHERE p.FOCONTGEN = 'Y') c JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = c.CLIENTCODE",
+                    {kDay});
+    });
+}
+
+// The day's contract notes as numbered (their row serials aside).
+QString numbers() { return bench::rowsChecksum(conn(), "SELECT to_jsonb(f) - 'rowid' FROM " + t("FOPARTYCONT") + " f"); }
+
+// The trade numbers the notes of report.txt print (the day's trade numbers are 100000000 and up;
+// nothing else on a note has nine digits from 100), one row each, and those the scan reads.
+QString printedTrades(const QString& path) {
+    static const QRegularExpression tradeNo(QStringLiteral("100[0-9]{6}"));
+    return bench::printedMatches(conn(), {path}, tradeNo);
+}
+QString scannedTrades() {
+    return bench::rowsChecksum(conn(), "SELECT TRADENO::bigint::text FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay});
+}
+
 // The floor of a layout's run: its own trade statement (the trade lines' columns joined to the
 // day's contracts and charges, in the notes' order) with its rows fetched to the end as the run
 // fetches them (through COPY), and the values its rows share with their contract, no value read
@@ -145,15 +184,32 @@ void measure(const char* name, const std::function<void()>& f, const notes::Text
 
 void measureLayout(const char* name, const notes::TextLayout& layout) {
     const QString path = QDir(files::programFolder()).filePath(QStringLiteral("report.txt"));
+    const bool first = runs()[QString::fromLatin1(name)].empty();
     measure(name, [&] { notes::runTextLayout(layout, conn(), kOwner, day(), path, {}); }, &layout);
+    if (first) bench::checkResult((QByteArray(name) + "'s trades against the scan's").constData(), printedTrades(path), scannedTrades());
+}
+
+// The numbering beside its floor, each from the empty table, and beside the scan and the GROUP BY;
+// the numbers of each are checked once. The numbering's own numbers stay for the notes.
+void measureNumbering() {
+    const QSqlDatabase d = conn();
+    const bool first = runs()["numbering"].empty();
+    db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
+    measure("numbering", [&] { notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker")); });
+    const QString run = first ? numbers() : QString();
+    const double floor = numberingFloor();
+    runs()["numbering floor"].push_back(floor);
+    runs()["numbering / floor"].push_back(runs()["numbering"].back() / floor);
+    if (first) bench::checkResult("numbering's contract numbers against its floor's", run, numbers());
+    db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
+    notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker"));
 }
 
 void BM_ContractNotes(benchmark::State& state) {
     QSqlDatabase d = conn();
     bench::resetPeak();
     for (auto _ : state) {
-        db::execute(d, "TRUNCATE " + t("FOPARTYCONT"));
-        measure("numbering", [&] { notes::Gen_Cont(d, kOwner, day(), QStringLiteral("Bench Broker")); });
+        measureNumbering();
         measureLayout("reference note", notes::brunaLayout());
         measureLayout("scrip-wise note", notes::scripWiseLayout());
         measureLayout("KEZ note", *notes::findLayout(QStringLiteral("KEZ")));
@@ -182,9 +238,12 @@ int main(int argc, char** argv) {
                              "MERIDO note"}) {
         const QString n = QString::fromLatin1(name);
         if (runs()[n].empty()) continue;
-        const double ratio = median(runs()[n + " / scan"]);
         const QByteArray what = QStringLiteral("%1, %L2 trades").arg(n).arg(trades).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 3, "the scan");
+        if (n == QLatin1String("numbering"))
+            bench::printRatioGoal(what.constData(), median(runs()[n + " / floor"]), 3, "its writes", median(runs()[n]),
+                                  median(runs()[n + " floor"]));
+        else
+            bench::printRatioGoal(what.constData(), median(runs()[n + " / scan"]), 3, "the scan");
         std::printf("      %-44s %.1f s; %.2fx the GROUP BY client (medians)\n", "the run", median(runs()[n]) / 1000,
                     median(runs()[n + " / group"]));
         if (!runs()[n + " statement / scan"].empty())
@@ -194,5 +253,5 @@ int main(int argc, char** argv) {
     bench::printPeak("contract notes", peakKb());
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
