@@ -4,7 +4,7 @@
 // notes in the layout of 1 November 2013,
 // beside a bare ordered scan of the same trades (the note's trade columns, by client and security,
 // read to the program) in the same run, and the time of writing the same bytes to the same number
-// of files. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// of files. Every trade the scan reads must stand on the notes once. Needs PG* pointing at a running server (scripts/local-db start); works in a company
 // schema of its own and temporary folders.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <malloc.h>
 
@@ -102,6 +103,18 @@ double bareScan() {
     });
 }
 
+// The trade numbers the notes under `folder` print (the day's trade numbers are 100000000 and up;
+// nothing else on a note has nine digits from 100) held against those the scan reads: the first
+// run of each kind only.
+void checkTrades(const char* what, const QString& folder, bool first) {
+    if (!first) return;
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+    static const QRegularExpression tradeNo(QStringLiteral("100[0-9]{6}"));
+    bench::checkResult(what, bench::printedMatches(conn(), files, tradeNo),
+                       bench::rowsChecksum(conn(), "SELECT TRADENO::bigint::text FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay}));
+}
+
 // The floor of the files: the same bytes written to the same number of files.
 double sameBytes(const QString& written) {
     QList<QByteArray> contents;
@@ -143,6 +156,7 @@ void BM_HtmlNotes(benchmark::State& state) {
         startPeak();
         const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
         runPeak();
+        checkTrades("HTML contract notes' trades against the scan's", root.path(), runs()["run"].empty());
         const double scan = bareScan();
         const double files = sameBytes(root.path());
         runs()["run"].push_back(run);
@@ -170,6 +184,8 @@ void memoRuns(benchmark::State& state, const QString& exchange, bool bseNov2013,
         startPeak();
         const double run = timed([&] { notes::generateContractNotes(o, kDay, kDay, folder, tally); });
         runPeak();
+        checkTrades(bseNov2013 ? "BSE 2013 memo notes' trades against the scan's" : "NSE memo notes' trades against the scan's", root.path(),
+                    runs()[key].empty());
         const double scan = bareScan();
         runs()[key].push_back(run);
         runs()[key + QStringLiteral(" / scan")].push_back(run / scan);
@@ -241,5 +257,5 @@ int main(int argc, char** argv) {
         db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
         db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     }
-    return 0;
+    return bench::exitCode();
 }
