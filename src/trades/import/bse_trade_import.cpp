@@ -85,7 +85,10 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     if (!common::readDateText(f.tradeDate, &day)) throw validate(QStringLiteral("Invalid Date"));
     if (f.fileName.trimmed().isEmpty()) throw validate(QStringLiteral("Import File is Missing!"));
     const QString broker = f.brokerCode.trimmed().toUpper();
-    if (broker.isEmpty()) throw validate(QStringLiteral("Exchange Code is Missing!\nThe exchange's \"Broker/Exchange Code\" (Trade Import Settings) is empty."));
+    if (broker.isEmpty())
+        throw validate(QStringLiteral("Exchange Code is Missing!\nFill in \"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") of the "
+                                      "exchange %1 in \"Masters › Parameters\": the window takes its \"Broker Code\" from there.")
+                           .arg(f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper()));
     if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {broker}))
         throw validate(QStringLiteral("Invalid Exchange/Broker Code!"));
     ctx.tradeDate = day;

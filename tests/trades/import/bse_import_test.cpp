@@ -146,4 +146,20 @@ TEST_F(BseImport, ABadLineOrAMissingSettlementLeavesNothing) {
     }
 }
 
+// The window takes "Broker Code" from the exchange's Parameters row and the box cannot be typed
+// into: the refusal says where to fill it in.
+TEST_F(BseImport, AMissingBrokerCodeNamesTheParameterThatGivesIt) {
+    trades::BseImportFields f = bseFields(file("bse_trades.txt"));
+    f.brokerCode.clear();
+    try {
+        run(f);
+        ADD_FAILURE() << "imported";
+    } catch (const common::Refusal& e) {
+        EXPECT_TRUE(e.text().startsWith("Exchange Code is Missing!\n")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("\"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") of the exchange " + f.exchange.trimmed().toUpper()))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(rows("SLBTRNMAST"), 0);
+}
+
 }  // namespace
