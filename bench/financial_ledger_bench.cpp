@@ -1,14 +1,17 @@
 // A year of ledger entries of 10,000 accounts (about 2,000,000 PARTYTRN rows and an opening entry
 // each): the financial ledger of every account ("All Entries" with opening rows) built and written
 // to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file and the
-// floor of the report's own work (its rows made, sorted and copied out), in the same run. Needs
+// floor of the report's own work (its rows made, sorted and copied out), in the same run; the
+// entries report.txt prints must be the floor's rows, with their running balances. Needs
 // PG* pointing at a running server (scripts/local-db start); works in a company schema of its own
 // and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -32,6 +35,10 @@ const QDate kTo(2027, 3, 31);
 qint64& reportBytes() {
     static qint64 n = 0;
     return n;
+}
+QString& reportPath() {
+    static QString path;
+    return path;
 }
 long& peakKb() {
     static long n = -1;
@@ -87,6 +94,7 @@ double dosPrint() {
     const QString path = ledgers::writeLedgerText(s);
     const double ms = timer.elapsed();
     reportBytes() = QFileInfo(path).size();
+    reportPath() = path;
     return ms;
 }
 
@@ -119,9 +127,9 @@ double bareCopy(const QString& file) {
 // merged, the way the server sorts them fastest: as one sort of both it plans no parallel sort.
 // It runs with the report's settings (JIT off, work_mem 64MB), so that the sort is the one the
 // report's statement can have.
-double ownWork(const QString& file) {
+QString ownRows() {
     const QString bill = QStringLiteral("coalesce(nullif(nullif(btrim(CHQNO), ''), '0'), BILLNO)");
-    const QString sql = QStringLiteral(
+    return QStringLiteral(
         "(SELECT PARTY_CD, DATE '2026-04-01' AS WDATE, 0 AS ORD, NULL::text AS BILL, CASE WHEN s < 0 THEN -s ELSE 0 END AS DEBIT, "
         "CASE WHEN s > 0 THEN s ELSE 0 END AS CREDIT, '***Opening Balance'::varchar AS NARR "
         "FROM (SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS s FROM %1 WHERE WDATE < '2026-04-01' "
@@ -130,8 +138,48 @@ double ownWork(const QString& file) {
         "coalesce(DEBIT, 0), coalesce(CREDIT, 0), NARR FROM %1 WHERE WDATE BETWEEN '2026-04-01' AND '2027-03-31' "
         "AND coalesce(TRN_FLAG, '') <> 'X' AND NOT starts_with(coalesce(BILLNO, ''), 'OPTMTM') ORDER BY 1, 2, 3, 4, 5, 6) "
         "ORDER BY 1, 2, 3, 4, 5, 6").arg(t("PARTYTRN"), bill);
+}
+double ownWork(const QString& file) {
     return psqlRun({QStringLiteral("SET jit = off"), QStringLiteral("SET work_mem = '64MB'"),
-                    QStringLiteral("\\copy (%1) TO '%2'").arg(sql, file)});
+                    QStringLiteral("\\copy (%1) TO '%2'").arg(ownRows(), file)});
+}
+
+// What both must print: each entry line of an account (date, narration, bill or cheque number,
+// debit, credit, running balance), as report.txt prints them and as the floor's rows give them,
+// the balance summed apart in their print order (an empty field is NULL on both sides).
+QString printedEntries(const QString& path) {
+    const QSqlDatabase d = conn();
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS printed_entries (ACCOUNT text, WDATE text, NARR text, BILL text, "
+                                  "DEBIT text, CREDIT text, BALANCE text)"));
+    db::execute(d, QStringLiteral("TRUNCATE printed_entries"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    static const QRegularExpression entry(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4} ")), blanks(QStringLiteral("\\s+"));
+    QString account;
+    const QStringList columns{QStringLiteral("ACCOUNT"), QStringLiteral("WDATE"), QStringLiteral("NARR"), QStringLiteral("BILL"),
+                              QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("BALANCE")};
+    db::copyIn(d, QStringLiteral("printed_entries"), columns, [&](QStringList& row) {
+        while (!f.atEnd()) {
+            const QString line = QString::fromLatin1(f.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("Account : "))) account = line.mid(10).section(QLatin1Char(' '), 0, 0);
+            if (!entry.match(line).hasMatch()) continue;
+            QStringList rest = line.mid(41).split(blanks, Qt::SkipEmptyParts);
+            if (rest.size() < 3) continue;
+            const QString balance = rest.takeLast(), credit = rest.takeLast(), debit = rest.takeLast();
+            row << account << line.left(10) << line.mid(11, 30).trimmed() << rest.join(QLatin1Char(' ')) << debit << credit << balance;
+            return true;
+        }
+        return false;
+    });
+    return bench::rowsChecksum(d, QStringLiteral("SELECT * FROM printed_entries"));
+}
+QString floorEntries() {
+    const QString amount = QStringLiteral("to_char(%1, 'FM999999999990.00')");
+    return bench::rowsChecksum(conn(), "SELECT PARTY_CD, to_char(WDATE, 'DD-MM-YYYY'), btrim(left(NARR, 30)), nullif(BILL, ''), " +
+                                           amount.arg(QLatin1String("DEBIT")) + ", " + amount.arg(QLatin1String("CREDIT")) + ", " +
+                                           amount.arg(QLatin1String("sum(CREDIT - DEBIT) OVER (PARTITION BY PARTY_CD ORDER BY WDATE, ORD, BILL, "
+                                                                    "DEBIT, CREDIT ROWS UNBOUNDED PRECEDING)")) +
+                                           " FROM (" + ownRows() + ") f");
 }
 
 // The year's entries alone, sorted by account, date, bill number and amounts, as they stand:
@@ -152,8 +200,11 @@ void BM_FinancialLedgerDosPrint(benchmark::State& state) {
     for (auto _ : state) {
         const double run = dosPrint();
         state.PauseTiming();
+        const bool first = runs()["run"].empty();
+        const QString printed = first ? printedEntries(reportPath()) : QString();
         const double copy = bareCopy(dir.filePath(QStringLiteral("partytrn.copy")));
         const double own = ownWork(dir.filePath(QStringLiteral("ledger.copy")));
+        if (first) bench::checkResult("financial ledger's entries against its floor's", printed, floorEntries());
         runs()["sorted"].push_back(sortedEntries(dir.filePath(QStringLiteral("sorted.copy"))));
         runs()["run"].push_back(run);
         runs()["copy"].push_back(copy);
@@ -187,5 +238,5 @@ int main(int argc, char** argv) {
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
