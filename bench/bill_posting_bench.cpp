@@ -1,7 +1,8 @@
 // The bill posting of one day of 1,000,000 SLB trades of 10,000 clients (bills, ledger, summary,
 // legs): the day's first posting (lot counts and posting flags not yet written) and its re-posting,
 // each beside the SQL aggregation of the same bills (one grouped insert per client) in the same
-// run. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
+// run; the bills of each posting must be the grouped insert's, and the lot counts and posting
+// flags of the first the floor's UPDATE's. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
 // of its own.
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,19 @@ double post() {
     return ms;
 }
 
+// What a posting's bills and the grouped insert's agree on: per client and day, the bill date,
+// the gross and net amounts, the brokerage with its service tax, the turnover.
+QString bills(const QString& which) {
+    return bench::rowsChecksum(conn(), "SELECT CLIENTID, BDATE, BILLDATE, EXCHANGE, GROSSAMT, BROK, STAX_BROK, TURNOVER, NETAMT FROM " +
+                                           t("FOBILL") + " WHERE BDATE = ? AND BILLNO " + which + " 'AGG/%'",
+                               {kDay});
+}
+std::map<QString, QString> checked;
+// The first of each thing checked, under `key`.
+void keepOnce(const char* key, const std::function<QString()>& sum) {
+    if (!checked.count(QLatin1String(key))) checked[QLatin1String(key)] = sum();
+}
+
 // The floor: the day's bills as one grouped insert per client of the same trades.
 double groupedBills() {
     QSqlDatabase d = conn();
@@ -118,6 +132,7 @@ double groupedBills() {
                    " WHERE TRADE_DATE = ? AND EXCHANGE = 'SLB' AND INSTRUMENT_TYPE LIKE 'FUT%' GROUP BY TRADE_DATE, CLIENTCODE",
                 {kDay});
     const double ms = timer.elapsed();
+    keepOnce("floor bills", [] { return bills(QStringLiteral("LIKE")); });
     db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
     vacuum();
     return ms;
@@ -133,31 +148,16 @@ void freshDay() {
     db::execute(d, "ANALYZE " + t("SLBTRNMAST"));
 }
 
-// The lot counts and posting flags the first posting wrote, kept to hold the floor's UPDATE to them.
-void keepMarks() {
-    QSqlDatabase d = conn();
-    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_MARKS"));
-    db::execute(d, "CREATE TABLE " + t("BENCH_MARKS") + " (TRN_SLNO bigint, FO_UNIT numeric(14,2), POSTINGFLAG varchar(1))");
-    db::execute(d, "INSERT INTO " + t("BENCH_MARKS") + " SELECT TRN_SLNO, FO_UNIT, POSTINGFLAG FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?",
-                {kDay});
-}
-
-// The trades of the day whose lot count or posting flag differs from what the posting wrote.
-qlonglong unlikeMarks() {
-    return db::scalar(conn(), "SELECT count(*) FROM " + t("BENCH_MARKS") + " m FULL JOIN (SELECT TRN_SLNO, FO_UNIT, POSTINGFLAG FROM " +
-                                  t("SLBTRNMAST") + " WHERE TRADE_DATE = ?) x USING (TRN_SLNO) WHERE m.FO_UNIT IS DISTINCT FROM x.FO_UNIT "
-                                  "OR m.POSTINGFLAG IS DISTINCT FROM x.POSTINGFLAG",
-                      {kDay})
-        .toLongLong();
-}
+// The lot counts and posting flags of the day's trades.
+QString marks() { return bench::rowsChecksum(conn(), "SELECT TRN_SLNO, FO_UNIT, POSTINGFLAG FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay}); }
 
 // One UPDATE writing the lot counts and posting flags of the day's trades on the day written
 // afresh (left marked: each iteration starts afresh), in milliseconds: the part of a first posting
 // no statement of it can save. With `lotSizes`, the first posting's floor beside the grouped
 // insert: each trade's lot count by its contract's lot size joined from the contract master, the
-// least that writes the posting's values (held to them once, with `check`). Without, the bare
+// least that writes the posting's values (checked against them once). Without, the bare
 // UPDATE dividing by the benchmark's one lot size, which no posting can do (not a goal).
-double marking(bool lotSizes, bool check) {
+double marking(bool lotSizes) {
     QSqlDatabase d = conn();
     freshDay();
     const QString sql = lotSizes ? "UPDATE " + t("SLBTRNMAST") + " x SET FO_UNIT = x.TRN_QTY / c.LOTSIZE, POSTINGFLAG = 'Y' FROM " +
@@ -167,13 +167,7 @@ double marking(bool lotSizes, bool check) {
     timer.start();
     db::execute(d, sql, {kDay});
     const double ms = timer.elapsed();
-    if (check) {
-        const qlonglong unlike = unlikeMarks();
-        if (unlike != 0) {
-            std::fprintf(stderr, "the floor's UPDATE writes %lld trades unlike the posting\n", unlike);
-            return -1;
-        }
-    }
+    if (lotSizes) keepOnce("floor marks", marks);
     return ms;
 }
 
@@ -189,7 +183,8 @@ void BM_BillPosting(benchmark::State& state) {
         state.PauseTiming();
         const bool once = runs()["first"].empty();
         if (once) {
-            keepMarks();
+            keepOnce("first bills", [] { return bills(QStringLiteral("NOT LIKE")); });
+            keepOnce("first marks", marks);
             bench::dumpRows(conn(), kOwner, QStringLiteral("posting"),
                             {QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBTRNMAST_SUMM"), QStringLiteral("FOBILL"), QStringLiteral("FOBILL_LOG"),
                              QStringLiteral("PARTYTRN"), QStringLiteral("DEMATLGR"), QStringLiteral("CURRENT_STATUS"), QStringLiteral("PARA_FIXES")});
@@ -197,6 +192,7 @@ void BM_BillPosting(benchmark::State& state) {
         state.ResumeTiming();
         const double re = post();
         state.PauseTiming();
+        keepOnce("re bills", [] { return bills(QStringLiteral("NOT LIKE")); });
         if (first < 0 || re < 0) {
             state.SkipWithError("not posted");
             break;
@@ -208,12 +204,8 @@ void BM_BillPosting(benchmark::State& state) {
             runs()[k + QLatin1String(" floor")].push_back(floorMs);
             runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
         }
-        const double joined = marking(true, once);
-        if (joined < 0) {
-            state.SkipWithError("floor unlike the posting");
-            break;
-        }
-        const double bare = marking(false, false);
+        const double joined = marking(true);
+        const double bare = marking(false);
         runs()["marking"].push_back(joined);
         runs()["bare marking"].push_back(bare);
         runs()["marking ratio"].push_back(joined / runs()["first floor"].back());
@@ -245,7 +237,12 @@ int main(int argc, char** argv) {
                     median(runs()["bare marking"]) / 1000, median(runs()["first over bare"]));
         std::printf("      %-44s %.2fx (median)\n", "first posting / grouped insert alone", median(runs()["first ratio"]));
     }
+    if (checked.count(QStringLiteral("first bills"))) {
+        bench::checkResult("first posting's bills against the grouped insert's", checked["first bills"], checked["floor bills"]);
+        bench::checkResult("re-posting's bills against the grouped insert's", checked["re bills"], checked["floor bills"]);
+        bench::checkResult("first posting's lot counts and flags against the UPDATE's", checked["first marks"], checked["floor marks"]);
+    }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
