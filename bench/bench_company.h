@@ -232,29 +232,43 @@ inline QString settingsText(const Settings& settings) {
     return out.isEmpty() ? QStringLiteral("the server's defaults") : out.join(QStringLiteral(", "));
 }
 
-// What notes print: every match of `pattern` in the files (a trade number, say), one row each, as
-// rowsChecksum gives them, to hold against the rows a floor read. The matches go to the server as
-// the lines are read, so that the check holds no more than a line.
-inline QString printedMatches(const QSqlDatabase& d, const QStringList& files, const QRegularExpression& pattern) {
-    db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS printed_matches (MATCHED text)"));
-    db::execute(d, QStringLiteral("TRUNCATE printed_matches"));
+// Rows read back from files a run wrote, for a check: `parse` turns each line into the rows it
+// holds (fields in the order of `columns`, an empty one NULL), which go to the server as the lines
+// are read into the temporary table `table` (made from `columns`, "NAME type, ...", when missing,
+// emptied otherwise), and the rows of `select` over it come back as rowsChecksum gives them.
+inline QString fileRows(const QSqlDatabase& d, const QString& table, const QString& columns, const QStringList& files,
+                        const std::function<void(const QString& line, QList<QStringList>& rows)>& parse, const QString& select) {
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(table, columns));
+    db::execute(d, QStringLiteral("TRUNCATE %1").arg(table));
+    QStringList names;
+    for (const QString& c : columns.split(QLatin1Char(','))) names << c.trimmed().section(QLatin1Char(' '), 0, 0);
     qsizetype next = 0;
     QFile file;
-    QRegularExpressionMatchIterator line;
-    db::copyIn(d, QStringLiteral("printed_matches"), {QStringLiteral("MATCHED")}, [&](QStringList& row) {
-        while (!line.hasNext()) {
+    QList<QStringList> pending;
+    db::copyIn(d, table, names, [&](QStringList& row) {
+        while (pending.isEmpty()) {
             if (!file.isOpen() || file.atEnd()) {
                 file.close();
                 if (next == files.size()) return false;
                 file.setFileName(files[next++]);
                 if (!file.open(QIODevice::ReadOnly)) continue;
             }
-            line = pattern.globalMatch(QString::fromLatin1(file.readLine()));
+            parse(QString::fromLatin1(file.readLine()).trimmed(), pending);
         }
-        row << line.next().captured();
+        row = pending.takeFirst();
         return true;
     });
-    return rowsChecksum(d, QStringLiteral("SELECT MATCHED FROM printed_matches"));
+    return rowsChecksum(d, select);
+}
+
+// What notes print: every match of `pattern` in the files (a trade number, say), one row each.
+inline QString printedMatches(const QSqlDatabase& d, const QStringList& files, const QRegularExpression& pattern) {
+    return fileRows(
+        d, QStringLiteral("printed_matches"), QStringLiteral("MATCHED text"), files,
+        [&](const QString& line, QList<QStringList>& rows) {
+            for (auto m = pattern.globalMatch(line); m.hasNext();) rows << QStringList{m.next().captured()};
+        },
+        QStringLiteral("SELECT MATCHED FROM printed_matches"));
 }
 
 // The contract-note benchmarks' NFO day: trade n is client n % clients; every fourth a

@@ -148,30 +148,20 @@ double ownWork(const QString& file) {
 // debit, credit, running balance), as report.txt prints them and as the floor's rows give them,
 // the balance summed apart in their print order (an empty field is NULL on both sides).
 QString printedEntries(const QString& path) {
-    const QSqlDatabase d = conn();
-    db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS printed_entries (ACCOUNT text, WDATE text, NARR text, BILL text, "
-                                  "DEBIT text, CREDIT text, BALANCE text)"));
-    db::execute(d, QStringLiteral("TRUNCATE printed_entries"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
     static const QRegularExpression entry(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4} ")), blanks(QStringLiteral("\\s+"));
     QString account;
-    const QStringList columns{QStringLiteral("ACCOUNT"), QStringLiteral("WDATE"), QStringLiteral("NARR"), QStringLiteral("BILL"),
-                              QStringLiteral("DEBIT"), QStringLiteral("CREDIT"), QStringLiteral("BALANCE")};
-    db::copyIn(d, QStringLiteral("printed_entries"), columns, [&](QStringList& row) {
-        while (!f.atEnd()) {
-            const QString line = QString::fromLatin1(f.readLine()).trimmed();
+    return bench::fileRows(
+        conn(), QStringLiteral("printed_entries"),
+        QStringLiteral("ACCOUNT text, WDATE text, NARR text, BILL text, DEBIT text, CREDIT text, BALANCE text"), {path},
+        [&](const QString& line, QList<QStringList>& rows) {
             if (line.startsWith(QLatin1String("Account : "))) account = line.mid(10).section(QLatin1Char(' '), 0, 0);
-            if (!entry.match(line).hasMatch()) continue;
+            if (!entry.match(line).hasMatch()) return;
             QStringList rest = line.mid(41).split(blanks, Qt::SkipEmptyParts);
-            if (rest.size() < 3) continue;
+            if (rest.size() < 3) return;
             const QString balance = rest.takeLast(), credit = rest.takeLast(), debit = rest.takeLast();
-            row << account << line.left(10) << line.mid(11, 30).trimmed() << rest.join(QLatin1Char(' ')) << debit << credit << balance;
-            return true;
-        }
-        return false;
-    });
-    return bench::rowsChecksum(d, QStringLiteral("SELECT * FROM printed_entries"));
+            rows << QStringList{account, line.left(10), line.mid(11, 30).trimmed(), rest.join(QLatin1Char(' ')), debit, credit, balance};
+        },
+        QStringLiteral("SELECT * FROM printed_entries"));
 }
 QString floorEntries() {
     const QString amount = QStringLiteral("to_char(%1, 'FM999999999990.00')");
