@@ -2,8 +2,9 @@
 // floor in the same run: the Tessal position file of 1,000,000 open trades beside one bare GROUP BY
 // of the same trades by client and contract, read to the end; and the journal export of 1,000,000
 // ledger entries beside a bare COPY TO of the same rows into a file and one UPDATE flagging them.
-// Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of
-// its own.
+// The positions the file holds must be the open groups of that GROUP BY, at their closing prices;
+// the journal's entries and flags must be the floor's. Needs PG* pointing at a running server
+// (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -71,6 +72,47 @@ double bareGroupBy() {
     return rows > 0 ? timer.elapsed() : -1;
 }
 
+// What the position file and the GROUP BY agree on: per client and contract (strike and option
+// type), the open quantity and the day's closing price, numbers without trailing zeros.
+QString filePositions() {
+    return bench::fileRows(
+        bench_db(), QStringLiteral("filed_positions"), QStringLiteral("CLIENT text, CONTRACT text, STRIKE numeric, OPT text, PRICE numeric, QTY numeric"),
+        {file("nse.txt")},
+        [](const QString& line, QList<QStringList>& rows) {
+            const QStringList f = line.split(QLatin1Char(','));
+            if (f.size() >= 10) rows << QStringList{f[9], f[3], f[6], f[5], f[7], f[8]};
+        },
+        QStringLiteral("SELECT CLIENT, CONTRACT, trim_scale(STRIKE), OPT, trim_scale(PRICE), trim_scale(QTY) FROM filed_positions"));
+}
+QString groupedPositions() {
+    return bench::rowsChecksum(bench_db(),
+                               "SELECT g.CLIENTCODE, g.SECURITYNAME, trim_scale(g.STRIKEPRICE), g.OPTIONTYPE, trim_scale(p.CLOSPRICE), trim_scale(g.Q) "
+                               "FROM (SELECT CLIENTCODE, SECURITYNAME, STRIKEPRICE, OPTIONTYPE, sum(TRN_QTY) AS Q FROM " + t("SLBTRNMAST") +
+                                   " WHERE EXPIRYDATE >= ? AND TRADE_DATE <= ? GROUP BY 1, 2, 3, 4) g JOIN " + t("FODAILYPRICE") +
+                                   " p ON p.WDATE = ? AND p.CONTNAME = g.SECURITYNAME AND p.STRIKEPRICE = g.STRIKEPRICE AND p.OPTIONTYPE = g.OPTIONTYPE "
+                                   "WHERE g.Q <> 0",
+                               {kDay, kDay, kDay});
+}
+
+// What the journal and its floor agree on: each entry's date, bill, account and amount (credit
+// less debit), as the journal ("U|yyyymmdd|bill|...|account|amount|C or D") and the floor's COPY
+// text write them; and the ledger's export flags each leaves.
+QString journalEntries(const QString& path, bool journal) {
+    return bench::fileRows(
+        bench_db(), QStringLiteral("journal_entries"), QStringLiteral("WDATE date, BILLNO text, PARTY_CD text, AMOUNT numeric"), {path},
+        [journal](const QString& line, QList<QStringList>& rows) {
+            const QStringList f = line.split(journal ? QLatin1Char('|') : QLatin1Char('\t'));
+            if (journal && f.size() >= 7)
+                rows << QStringList{f[1], f[2], f[4], (f[6] == QLatin1String("D") ? QStringLiteral("-") : QString()) + f[5]};
+            else if (!journal && f.size() >= 4)
+                rows << f.mid(0, 4);
+        },
+        QStringLiteral("SELECT WDATE, BILLNO, PARTY_CD, trim_scale(AMOUNT) FROM journal_entries"));
+}
+QString exportFlags() { return bench::rowsChecksum(bench_db(), "SELECT ROWID, EXP_FLAG FROM " + t("PARTYTRN")); }
+
+std::map<QString, QString> checked;
+
 bool positionFile() {
     outside::PositionFileRequest r{kDay, kDay, QStringLiteral("NFO"), {}, {}, {}, false, false};
     return outside::writePositionFile(bench_db(), kOwner, r, file("nse.txt")) > 0;
@@ -111,7 +153,12 @@ double bareCopyAndUpdate() {
 void BM_PositionFile(benchmark::State& state) {
     conn();
     bench::runs().clear();
-    bench::runBesideFloor(state, [] {}, positionFile, bareGroupBy);
+    bench::runBesideFloor(state, [] {}, positionFile, [] {
+        if (!checked.count(QStringLiteral("file"))) checked[QStringLiteral("file")] = filePositions();
+        const double ms = bareGroupBy();
+        if (!checked.count(QStringLiteral("grouped"))) checked[QStringLiteral("grouped")] = groupedPositions();
+        return ms;
+    });
     positionRuns = bench::runs();
 }
 
@@ -126,7 +173,19 @@ void BM_JournalExport(benchmark::State& state) {
             db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL");
         },
         [] { return outside::writeJournalFile(bench_db(), kOwner, QDate(2026, 12, 1), QDate(2026, 12, 31), file("journal.txt")) == kRecords; },
-        bareCopyAndUpdate);
+        [] {
+            const bool first = !checked.count(QStringLiteral("journal"));
+            if (first) {
+                checked[QStringLiteral("journal")] = journalEntries(file("journal.txt"), true);
+                checked[QStringLiteral("journal flags")] = exportFlags();
+            }
+            const double ms = bareCopyAndUpdate();
+            if (first) {
+                checked[QStringLiteral("floor")] = journalEntries(file("floor.txt"), false);
+                checked[QStringLiteral("floor flags")] = exportFlags();
+            }
+            return ms;
+        });
     journalRuns = bench::runs();
 }
 
@@ -141,7 +200,13 @@ int main(int argc, char** argv) {
     bench::printBesideFloor(QStringLiteral("Tessal position file of %L1 trades").arg(kRecords), 2, "GROUP BY");
     bench::runs() = journalRuns;
     bench::printBesideFloor(QStringLiteral("journal export of %L1 entries").arg(kRecords), 2, "COPY TO + UPDATE");
+    const auto check = [](const char* what, const char* run, const char* floor) {
+        if (checked.count(QLatin1String(run))) bench::checkResult(what, checked[QLatin1String(run)], checked[QLatin1String(floor)]);
+    };
+    check("Tessal position file against the GROUP BY", "file", "grouped");
+    check("journal's entries against the floor's", "journal", "floor");
+    check("journal's export flags against the floor's", "journal flags", "floor flags");
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
