@@ -1,7 +1,9 @@
 // The CDSL statement import of a generated file of 1,000,000 transaction records of 1,000
 // accounts (each narration classified, every line checked, the accounts' rows replaced in one
 // transaction), beside a raw COPY by psql of the transaction rows it wrote, in the same run; then
-// the ratio beside its goal and the import's peak memory. Needs PG* pointing at a running server
+// the ratio beside its goal and the import's peak memory. The import's transactions must be the
+// file's: each record's account, date, ISIN, quantity on its side and narration, as the file was
+// written. Needs PG* pointing at a running server
 // (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
@@ -38,6 +40,8 @@ QTemporaryDir& scratch() {
 }
 QString dataFile() { return scratch().filePath(QStringLiteral("bench_dpc9.txt")); }
 QString copyFile() { return scratch().filePath(QStringLiteral("nsdltrx_cdsl.tsv")); }
+// The file's transactions as written, one line each: account, date, ISIN, debit, credit, narration.
+QString writtenFile() { return scratch().filePath(QStringLiteral("written.tsv")); }
 
 long importPeakKb = -1;
 
@@ -58,26 +62,33 @@ QByteArray narration(int i) {
 }
 
 void writeFile() {
-    QFile f(dataFile());
+    QFile f(dataFile()), w(writtenFile());
     f.open(QIODevice::WriteOnly);
-    QByteArray out;
+    w.open(QIODevice::WriteOnly);
+    QByteArray out, written;
     int n = 0;
     for (int a = 0; a < kAccounts; ++a) {
         out += QStringLiteral("01~x~12010900%1~01-12-2026~31-12-2026\r\n").arg(a, 8, 10, QLatin1Char('0')).toLatin1();
         for (int s = 0; s < kIsins; ++s) {
             const QByteArray isin = QStringLiteral("INE%1A01011").arg(s, 3, 10, QLatin1Char('0')).toLatin1();
             out += "02~" + isin + "\r\n";
-            for (int t = 0; t < kPerIsin; ++t, ++n)
-                out += "04~" + QByteArray::number(1 + t % 28).rightJustified(2, '0') + "-12-2026~" + narration(n) + "~" +
-                       (n % 2 ? "D" : "C") + "~" + QByteArray::number(1 + n % 5000) + "\r\n";
+            for (int t = 0; t < kPerIsin; ++t, ++n) {
+                const QByteArray day = QByteArray::number(1 + t % 28).rightJustified(2, '0'), qty = QByteArray::number(1 + n % 5000);
+                out += "04~" + day + "-12-2026~" + narration(n) + "~" + (n % 2 ? "D" : "C") + "~" + qty + "\r\n";
+                written += QByteArray::number(a).rightJustified(8, '0') + "\t2026-12-" + day + "\t" + isin + "\t" + (n % 2 ? qty : "0") + "\t" +
+                           (n % 2 ? "0" : qty) + "\t" + narration(n) + "\n";
+            }
             out += "07~" + isin + "~x~500~x~100~400~0~0~x~x~x~x~1234NR2026001\r\n";
         }
         if (out.size() > (1 << 22)) {
             f.write(out);
+            w.write(written);
             out.clear();
+            written.clear();
         }
     }
     f.write(out);
+    w.write(written);
 }
 
 QSqlDatabase conn() {
@@ -93,6 +104,20 @@ QSqlDatabase conn() {
 
 QString table(const char* name) { return kOwner + QLatin1Char('.') + QLatin1String(name); }
 
+// What the import's rows and the file agree on: each transaction's account, date, ISIN, debit,
+// credit and narration (quantities without trailing zeros).
+QString importedRows() {
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT CLIENTID, WDATE, ISIN, trim_scale(DEBIT), trim_scale(CREDIT), NARR_DES FROM %1")
+                                           .arg(table("NSDLTRX_CDSL")));
+}
+QString writtenRows() {
+    return bench::fileRows(
+        conn(), QStringLiteral("written_trx"), QStringLiteral("CLIENTID text, WDATE date, ISIN text, DEBIT numeric, CREDIT numeric, NARR_DES text"),
+        {writtenFile()}, [](const QString& line, QList<QStringList>& rows) { rows << line.split(QLatin1Char('\t')); },
+        QStringLiteral("SELECT CLIENTID, WDATE, ISIN, trim_scale(DEBIT), trim_scale(CREDIT), NARR_DES FROM written_trx"));
+}
+QString importRows;
+
 void BM_Dpc9ImportEndToEnd(benchmark::State& state) {
     conn();
     resetPeak();
@@ -107,6 +132,7 @@ void BM_Dpc9ImportEndToEnd(benchmark::State& state) {
         }
     }
     importPeakKb = std::max(importPeakKb, peakRss());
+    importRows = importedRows();
     state.counters["records_per_s"] = benchmark::Counter(double(kTransactions) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
@@ -155,6 +181,7 @@ int main(int argc, char** argv) {
         bench::printRatioGoal("DPC9 import, 1,000,000 records vs raw COPY", ratio, 2);
     }
     bench::printPeak("DPC9 import, 1,000,000 records", importPeakKb);
+    if (!importRows.isEmpty()) bench::checkResult("DPC9 import's transactions against the file's", importRows, writtenRows());
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
