@@ -2,7 +2,8 @@
 // staging, new contracts, client mapping, transfer) beside the floor of its writes: the rows it
 // left (the staged day, both legs in SLBTRNMAST and in SLBCTRNMAST) written again by COPY into
 // tables of the same definitions, indexes and triggers; and beside a raw COPY of the input file
-// into a table of 25 text columns. Needs PG* pointing at a running server (scripts/local-db
+// into a table of 25 text columns. The legs in both books must be the file's trades, as that COPY
+// reads them. Needs PG* pointing at a running server (scripts/local-db
 // start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,22 @@ QSqlDatabase conn() {
         opened = true;
     }
     return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+// What a book's legs and the file's lines agree on: each trade's number, client (the exchange's
+// for the other leg), symbol, expiry, quantity (bought on an odd side, sold on an even, the other
+// leg the opposite), price, order number, user and date.
+QString bookLegs(const char* book) {
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT TRADENO, CLIENTCODE, SYMBOL, EXPIRYDATE, trim_scale(TRN_QTY), trim_scale(TRADEPRICE), "
+                                                      "ORDERNO, USERID, TRADE_DATE FROM %1.%2").arg(kOwner, QLatin1String(book)));
+}
+QString fileLegs() {
+    return bench::rowsChecksum(
+        conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F3, to_date(r.F5, 'DD Mon YYYY'), trim_scale(l.Q), trim_scale(r.F14::numeric), "
+                               "r.F23::bigint, r.F10, to_date(left(r.F21, 11), 'DD Mon YYYY') FROM %1.RAW_TRADES r JOIN %1.PARTYMST p ON p.SHORTNM = r.F16 "
+                               "CROSS JOIN LATERAL (SELECT CASE WHEN r.F12::int % 2 = 1 THEN r.F13::numeric ELSE -r.F13::numeric END AS Q) q "
+                               "CROSS JOIN LATERAL (VALUES (p.PAR_CODE, q.Q), ('BRK', -q.Q)) l(CODE, Q)")
+                    .arg(kOwner));
 }
 
 void BM_SlbTradeImportFileToBook(benchmark::State& state) {
@@ -162,10 +179,15 @@ int main(int argc, char** argv) {
         std::printf("\n");
         bench::printRatioGoal("SLB trade import vs COPY of its rows", importMs / floorMs, 1.3, "its writes");
     }
+    if (importMs > 0 && copyMs > 0) {
+        const QString file = fileLegs();
+        bench::checkResult("SLB trade import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
+        bench::checkResult("SLB trade import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
+    }
     if (peakKb >= 0) {
         bench::printPeak("SLB trade import, 1,000,000 trades", peakKb);
         printGoal("SLB trade import peak RSS", QStringLiteral("%1 MB").arg(peakKb / 1024), "<= 200 MB", peakKb / 1024 <= 200);
     }
     if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
