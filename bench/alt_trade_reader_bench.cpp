@@ -2,8 +2,9 @@
 // from file to committed trade book (10,000 client ids mapped by short name, transfer to the main
 // book on), beside the floor of its writes measured in the same run: the rows the import left (the
 // day's staging table with its indexes and both books) written again by plain INSERT ... SELECT
-// into empty tables of the same definitions, rolled back. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own.
+// into empty tables of the same definitions, rolled back. The legs in both books must be the
+// file's trades, as a raw COPY of the file (after the runs, untimed) reads them. Needs PG*
+// pointing at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ QSqlDatabase conn() {
     if (!opened) {
         tradefile::SlbFile clients;
         clients.clients = kClients;
-        QSqlDatabase d = bench::slbImportCompany(kOwner, clients, 1);
+        QSqlDatabase d = bench::slbImportCompany(kOwner, clients, 26);
         if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1 WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES")))))
             db::execute(d, QStringLiteral("INSERT INTO %1 (EXCHANGE) VALUES ('NFO')").arg(t(QStringLiteral("PARA_FIXES"))));
         db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES"))));
@@ -88,6 +89,24 @@ QSqlDatabase conn() {
 }
 
 qint64 count(const QString& table) { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t(table))).toLongLong(); }
+
+// What a book's legs and the file's lines agree on: each trade's number, client (the exchange's
+// for the other leg), instrument, symbol, expiry, strike, quantity (bought on side 1, sold on 2,
+// the other leg the opposite), price, order number, user and date.
+QString bookLegs(const char* book) {
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT TRADENO, CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, trim_scale(STRIKEPRICE), "
+                                                      "trim_scale(TRN_QTY), trim_scale(TRADEPRICE), ORDERNO, USERID, TRADE_DATE FROM %1")
+                                           .arg(t(QLatin1String(book))));
+}
+QString fileLegs() {
+    bench::rawCopyMs(conn(), kOwner, txtFile());
+    return bench::rowsChecksum(
+        conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F3, r.F4, to_date(r.F5, 'DDMONYYYY'), trim_scale(r.F6::numeric), trim_scale(l.Q), "
+                               "trim_scale(r.F16::numeric), r.F24::bigint, r.F12, to_date(left(r.F23, 11), 'DD MON YYYY') FROM %1 r JOIN %2 p "
+                               "ON p.SHORTNM = r.F18 CROSS JOIN LATERAL (SELECT CASE WHEN r.F14 = '1' THEN r.F15::numeric ELSE -r.F15::numeric END AS Q) q "
+                               "CROSS JOIN LATERAL (VALUES (p.PAR_CODE, q.Q), ('BRK', -q.Q)) l(CODE, Q)")
+                    .arg(t(QStringLiteral("RAW_TRADES")), t(QStringLiteral("PARTYMST"))));
+}
 
 void BM_AltTxtImportFileToBook(benchmark::State& state) {
     QSqlDatabase d = conn();
@@ -152,8 +171,11 @@ int main(int argc, char** argv) {
                     count(kStage), count(QStringLiteral("SLBTRNMAST")), count(QStringLiteral("SLBCTRNMAST")));
         bench::printPeak(what.constData(), importPeakKb);
         bench::printGoal("TXT trade import peak RSS", QStringLiteral("%1 MB").arg(importPeakKb / 1024), "<= 200 MB", importPeakKb / 1024 <= 200);
+        const QString file = fileLegs();
+        bench::checkResult("TXT trade import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
+        bench::checkResult("TXT trade import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
