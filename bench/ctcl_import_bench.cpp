@@ -2,8 +2,9 @@
 // transfer to the main book on) from file to committed trade book, through the loader
 // (FOImport_New) and line by line (ConnectTONse_File), beside the floor measured in the same run:
 // plain INSERT ... SELECT of exactly the rows a run writes (the staged rows and both legs in both
-// books). Each run starts from empty books and no staging table. Needs PG* pointing at a running
-// server (scripts/local-db start); works in a company schema of its own.
+// books). Each run starts from empty books and no staging table; the legs each leaves in both books
+// must be the file's trades, as a raw COPY of the file (untimed) reads them. Needs PG* pointing at a
+// running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -116,6 +117,26 @@ trades::AltImportFields fields() {
     return f;
 }
 
+// What a book's legs and the file's lines agree on: each trade's number, client (mapped by its
+// terminal and CTCL id; the exchange's for the other leg), symbol, expiry, quantity (bought on
+// side 1, sold on 2, the other leg the opposite), price, order number and date.
+QString bookLegs(const char* book) {
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT TRADENO, CLIENTCODE, SYMBOL, EXPIRYDATE, trim_scale(TRN_QTY), trim_scale(TRADEPRICE), "
+                                                      "ORDERNO, TRADE_DATE FROM %1").arg(t(book)));
+}
+QString fileLegs() {
+    static QString legs;
+    if (!legs.isEmpty()) return legs;
+    bench::rawCopyMs(conn(), kOwner, ctclFile());
+    legs = bench::rowsChecksum(
+        conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F4, to_date(r.F5, 'DD MON YYYY'), trim_scale(l.Q), trim_scale(r.F16::numeric), "
+                               "r.F24::bigint, to_date(left(r.F22, 11), 'DD MON YYYY') FROM %1 r JOIN %2 b ON b.BRANCHCODE = r.F12 AND "
+                               "b.CTCLID = left(r.F27, 12) CROSS JOIN LATERAL (SELECT CASE WHEN r.F14 = '1' THEN r.F15::numeric ELSE -r.F15::numeric "
+                               "END AS Q) q CROSS JOIN LATERAL (VALUES (b.CLIENTID, q.Q), ('BRK', -q.Q)) l(CODE, Q)")
+                    .arg(t("RAW_TRADES"), t("FOBRANCHFILE")));
+    return legs;
+}
+
 void run(benchmark::State& state, bool loader, double* ms, double* floor, long* peak) {
     conn();
     ui::Recorder answers;
@@ -142,6 +163,11 @@ void run(benchmark::State& state, bool loader, double* ms, double* floor, long* 
         }
         state.PauseTiming();
         *floor = floorMs();
+        if (state.iterations() == 0) {
+            const QByteArray what = QByteArray(loader ? "FOImport_New" : "ConnectTONse_File") + "'s %1 against the file's trades";
+            bench::checkResult(QString::fromLatin1(what).arg(QStringLiteral("book")).toLatin1().constData(), bookLegs("SLBTRNMAST"), fileLegs());
+            bench::checkResult(QString::fromLatin1(what).arg(QStringLiteral("main book")).toLatin1().constData(), bookLegs("SLBCTRNMAST"), fileLegs());
+        }
         state.ResumeTiming();
     }
 }
@@ -169,5 +195,5 @@ int main(int argc, char** argv) {
     report("ConnectTONse_File", rowsMs, rowsFloorMs, rowsPeakKb);
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    return 0;
+    return bench::exitCode();
 }
