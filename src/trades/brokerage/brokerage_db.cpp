@@ -96,4 +96,14 @@ QString schemeCovers(const QString& schemes, const QString& day) {
         .arg(schemes, day);
 }
 
+void requireAllWritten(qint64 read, qint64 written, const QString& sql) {
+    if (written >= read) return;
+    throw db::DbError(QStringLiteral("40001"),
+                      QStringLiteral("Trades were changed by another user while their brokerage was written: %1 of %2 could not "
+                                     "be written. Nothing was saved; run it again.")
+                          .arg(read - written)
+                          .arg(read),
+                      sql);
+}
+
 }  // namespace brokerage

@@ -55,4 +55,9 @@ QString openStatus(const QString& alias);
 // expressions (bound values).
 QString schemeCovers(const QString& schemes, const QString& day);
 
+// A write that met fewer rows than it read (another session changed or removed some in between,
+// so they would be left unwritten): throws db::DbError 40001 with the count, so that the run
+// rolls back instead of leaving those rows behind.
+void requireAllWritten(qint64 read, qint64 written, const QString& sql);
+
 }  // namespace brokerage

@@ -13,7 +13,8 @@ namespace {
 // m (r is not stored on its own), and they add whole quantities as bigint, which is exact for
 // TRN_QTY (numeric(9)) and cheaper than numeric additions. The writes fetch m's rows by their
 // tuple ids in one scan, in the order they lie, and meet m by hashing, without a second read of
-// the day; the cut rows are written apart, as only they hand back what their rests copy.
+// the day; the cut rows are written apart, as only they hand back what their rests copy. The
+// statement hands back how many rows it was to write and how many it wrote.
 const char* const kMatch =
     "r AS (\n"
     "  SELECT x.ctid AS tid, coalesce(x.TRN_QTY, 0) AS q, x.SECURITYNAME IS NOT NULL AS grouped, {START} AS base,\n"
@@ -30,7 +31,7 @@ const char* const kMatch =
     "         r.grouped AND r.bought <> r.sold AND r.bought <> 0 AND r.sold <> 0 AND r.q <> 0 AS matching,\n"
     "         (r.q > 0) = (r.bought > r.sold) AS larger FROM r),\n"
     "m AS MATERIALIZED (\n"
-    "  SELECT s.tid, CASE WHEN NOT s.inmatch THEN s.cur\n"
+    "  SELECT s.tid, s.cur, CASE WHEN NOT s.inmatch THEN s.cur\n"
     "                     WHEN s.grouped AND s.bought = s.sold THEN 'SD'\n"
     "                     WHEN NOT s.matching THEN s.base\n"
     "                     WHEN NOT s.larger OR s.run - abs(s.q) < s.other THEN 'SD'\n"
@@ -41,13 +42,18 @@ const char* const kMatch =
     "w AS (\n"
     "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag{SETS}\n"
     "  FROM m WHERE x.ctid = m.tid AND x.ctid = ANY (ARRAY(SELECT m.tid FROM m WHERE m.rest IS NULL))\n"
-    "    AND m.rest IS NULL AND (x.BROKFLAG IS DISTINCT FROM m.flag{WRITTEN})),\n"
+    "    AND m.rest IS NULL AND (x.BROKFLAG IS DISTINCT FROM m.flag{WRITTEN})\n"
+    "  RETURNING 1),\n"
     "u AS (\n"
     "  UPDATE {SLBTRNMAST} x SET BROKFLAG = m.flag, TRN_QTY = x.TRN_QTY - m.rest{CUTSETS}\n"
     "  FROM m WHERE x.ctid = m.tid AND x.ctid = ANY (ARRAY(SELECT m.tid FROM m WHERE m.rest IS NOT NULL)) AND m.rest IS NOT NULL\n"
-    "  RETURNING m.rest, {RETURNED}, {RESTBROK} AS restbrok)\n"
-    "INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
-    "SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u";
+    "  RETURNING m.rest, {RETURNED}, {RESTBROK} AS restbrok),\n"
+    "i AS (\n"
+    "  INSERT INTO {SLBTRNMAST} ({COPIED}, TRN_BROK, TRN_QTY, TRN_SLNO, BROKFLAG, BROKRECAL)\n"
+    "  SELECT {COPIED}, u.restbrok, u.rest, nextval('{SYSDBSEQUENCE}'), 'NN', 'Y' FROM u\n"
+    "  RETURNING 1)\n"
+    "SELECT (SELECT count(*) FROM m WHERE m.rest IS NOT NULL OR m.cur IS DISTINCT FROM m.flag{DUE}),\n"
+    "       (SELECT count(*) FROM w) + (SELECT count(*) FROM i)";
 
 // The columns a cut row's rest copies.
 const char* const kCopied =
@@ -77,6 +83,7 @@ void matchSameDay(const SameDayScope& scope) {
         text.replace(QStringLiteral("{SETS}"), QString());
         text.replace(QStringLiteral("{CUTSETS}"), QString());
         text.replace(QStringLiteral("{WRITTEN}"), QString());
+        text.replace(QStringLiteral("{DUE}"), QString());
     } else {
         auto amount = [&](const QString& qty, const QString& flag) {
             return QString(scope.amount).replace(QStringLiteral("{QTY}"), qty).replace(QStringLiteral("{FLAG}"), flag);
@@ -91,6 +98,7 @@ void matchSameDay(const SameDayScope& scope) {
         text.replace(QStringLiteral("{SETS}"), sets(QStringLiteral("x.TRN_QTY")));
         text.replace(QStringLiteral("{CUTSETS}"), sets(QStringLiteral("(x.TRN_QTY - m.rest)")));
         text.replace(QStringLiteral("{WRITTEN}"), QStringLiteral(" OR m.priced"));
+        text.replace(QStringLiteral("{DUE}"), QStringLiteral(" OR m.priced"));
     }
     // The cut rows hand back what their rests copy (the copied columns are not written), so the
     // rests need no second read of the day; the other rows are written apart and hand back nothing.
@@ -100,7 +108,15 @@ void matchSameDay(const SameDayScope& scope) {
     text.replace(QStringLiteral("{RETURNED}"), returned);
     text.replace(QStringLiteral("{COPIED}"), QLatin1String(kCopied));
     text = (scope.ctes.isEmpty() ? QStringLiteral("WITH ") : QStringLiteral("WITH ") + scope.ctes + QStringLiteral(",\n")) + text;
-    db::execute(con(), sqlText(text), scope.cteArgs + QVariantList{scope.day, exchangeOf(scope.exchange)} + scope.rowArgs);
+    // Within the one statement a row's tuple id stays its own, but a row that another session
+    // writes before the statement comes to it is missed: a write short of what the matching was to
+    // write fails, and the caller's run is undone.
+    const QString sql = sqlText(text);
+    db::Transaction tx(con());
+    db::Query q(con(), sql, scope.cteArgs + QVariantList{scope.day, exchangeOf(scope.exchange)} + scope.rowArgs);
+    q.next();
+    requireAllWritten(q.integer(0), q.integer(1), sql);
+    tx.commit();
 }
 
 void setBFlag(const QString& tradeDate, const QString& client, const QString& securityName, const QString& optionType,
@@ -120,6 +136,8 @@ void CalcSameDayBrokerage(const QString& tableName, const QString& client, const
     const QString table = tradeTable(tableName);
     const QDate day = dayOf(tradeDate);
     const bool cap = strikeDateCapApplies(exchange, day);
+    // The rows are read locked and written by key: a row that another session was writing is read
+    // as that session left it, and met by its key rather than by the place its write moved it from.
     QString sql = QStringLiteral(
         "WITH p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, CAST(? AS varchar) AS client,\n"
         "    CAST(? AS varchar) AS cont, CAST(? AS boolean) AS addstrike, CAST(? AS boolean) AS capon),\n"
@@ -129,11 +147,12 @@ void CalcSameDayBrokerage(const QString& tableName, const QString& client, const
         "                ORDER BY k.ROWID LIMIT 1) AS l,\n"
         "               (SELECT coalesce(k.LOTSIZE, 0) FROM {CONTRACTS} k WHERE k.CONTNAME = p.cont ORDER BY k.ROWID LIMIT 1) AS gl FROM p),\n"
         "r AS (\n"
-        "  SELECT x.ctid AS rid, x.TRN_QTY AS q, x.TRADEPRICE AS tp, coalesce(x.INSTRUMENT_TYPE, '') AS itype,\n"
+        "  SELECT x.ROWID AS rid, x.TRN_QTY AS q, x.TRADEPRICE AS tp, coalesce(x.INSTRUMENT_TYPE, '') AS itype,\n"
         "         x.TRADEPRICE + CASE WHEN p.addstrike THEN x.STRIKEPRICE ELSE 0 END AS price\n"
         "  FROM {T} x CROSS JOIN p\n"
         "  WHERE x.CLIENTCODE = p.client AND x.TRADE_DATE = p.day AND x.BROKFLAG = 'SD' AND x.TRADESTATUS NOT IN ('BF', 'CF')\n"
-        "    AND x.SECURITYNAME = p.cont AND coalesce(x.EXCHANGE, 'NFO') = p.exch),\n"
+        "    AND x.SECURITYNAME = p.cont AND coalesce(x.EXCHANGE, 'NFO') = p.exch\n"
+        "  FOR UPDATE OF x),\n"
         "a AS (\n"
         "  SELECT r.*, lot.l, lot.gl, coalesce(st.has, false) AS has, st.flag, st.dec, s.found,\n"
         "         CASE WHEN r.q > 0 THEN s.buy ELSE s.sell END AS k, s.fixmin, s.broktype, p.capon\n"
@@ -162,8 +181,8 @@ void CalcSameDayBrokerage(const QString& tableName, const QString& client, const
         "         CASE WHEN d.capon AND d.has AND coalesce(d.flag, '') <> 'N' AND p.cont LIKE 'OPT%'\n"
         "              THEN greatest(round(abs(d.q) * d.tp * 2.5 / 100, 2), round(abs(d.q) / d.gl * 100, 2)) END AS cap\n"
         "  FROM d CROSS JOIN p),\n"
-        "f AS (SELECT e.*, coalesce(e.b0 > e.cap, false) AS over, CASE WHEN e.b0 > e.cap THEN e.cap ELSE e.b0 END AS amt FROM e)\n"
-        "UPDATE {T} t SET\n"
+        "f AS (SELECT e.*, coalesce(e.b0 > e.cap, false) AS over, CASE WHEN e.b0 > e.cap THEN e.cap ELSE e.b0 END AS amt FROM e),\n"
+        "w AS (UPDATE {T} t SET\n"
         "  BROKROUND = CASE WHEN f.has AND coalesce(f.flag, '') <> 'N' AND f.over THEN abs(f.amt / f.q)\n"
         "                   WHEN f.minimum THEN f.rate ELSE {o}.round_half_even(f.rate, f.places) END,\n"
         "  TRN_BROKOLD = CASE WHEN f.has AND coalesce(f.flag, '') <> 'N' AND f.over THEN f.b0 ELSE t.TRN_BROKOLD END,\n"
@@ -171,9 +190,15 @@ void CalcSameDayBrokerage(const QString& tableName, const QString& client, const
         "                  WHEN f.flag = 'P' THEN -f.amt ELSE t.TRN_BROK END,\n"
         "  NETPRICE = CASE WHEN NOT f.has THEN t.NETPRICE WHEN f.flag = 'N' THEN f.tp\n"
         "                  WHEN f.flag IN ('C', 'P') THEN f.tp + f.sgn * f.rr ELSE t.NETPRICE END\n"
-        "FROM f WHERE t.ctid = f.rid");
+        "FROM f WHERE t.ROWID = f.rid RETURNING 1)\n"
+        "SELECT (SELECT count(*) FROM r), (SELECT count(*) FROM w)");
     sql.replace(QStringLiteral("{T}"), table);
-    db::execute(con(), sqlText(sql), {day, exchange, client, contract, strikeFlag, cap});
+    sql = sqlText(sql);
+    db::Transaction tx(con());
+    db::Query q(con(), sql, {day, exchange, client, contract, strikeFlag, cap});
+    q.next();
+    requireAllWritten(q.integer(0), q.integer(1), sql);
+    tx.commit();
 }
 
 }  // namespace brokerage

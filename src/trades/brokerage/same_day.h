@@ -41,6 +41,8 @@ struct SameDayScope {
     QList<std::pair<QString, QString>> carried;
     QString amount;  // empty: nothing priced
 };
+// A row that another session writes meanwhile is missed by the write: then nothing of the
+// matching stays and db::DbError 40001 is thrown.
 void matchSameDay(const SameDayScope& scope);
 
 // Flags one group of SLBTRNMAST (the day's matching narrowed to it) (trade date "dd-mm-yyyy", client, contract, option type, strike)

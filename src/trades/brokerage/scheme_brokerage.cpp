@@ -134,12 +134,15 @@ QString coveredClients(const Narrow& n, QVariantList& args, const QString& schem
 // 0 on its other trades. Without an order key (an order number of fewer than 9 characters) a trade
 // is not charged. The orders are grouped first into a table of the session, in slices of whole
 // clients read side by side by parallel workers (a data-modifying statement never has them), and
-// priced from their clients' rates, each order with the tuple ids of its counted rows; the write
-// then meets those rows by tuple id in the order they lie, so it reads neither the day again nor
-// a hash of the orders. A trade without a key is in no order, so it is never written.
+// priced from their clients' rates, each order with the row ids of its counted rows and the
+// versions read of them; the write then meets those rows by row id in order, so it reads neither
+// the day again nor a hash of the orders. A trade without a key is in no order, so it is never
+// written. A row that another session changes between the read and the write is not the version
+// read: the write misses it, and a write short of what the orders hold fails the pass.
 void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, const Narrow& n) {
     constexpr int kSlices = 4;
     const QString counted = QStringLiteral("x.POSTINGFLAG IS NULL AND x.TRADEPRICE <> 0");
+    const QString keyed = QStringLiteral("length(CAST(x.ORDERNO AS text)) >= 9");
     const auto dayRows = [&](QVariantList& args) {
         QString rows = dayTrades(day, exchange, args) + QStringLiteral(" AND x.TRADESTATUS NOT IN ('BF', 'CF')");
         if (n.oneOrder) {
@@ -148,6 +151,7 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
         }
         return rows;
     };
+    db::Transaction tx(con());
     QVariantList args{day, exchange, k.orderScheme, k.orderRate};
     const QString clients = schemeClients(n, args);
     // The first open row: the lowest serial, then the lowest row id (arrays order a missing
@@ -159,20 +163,20 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
         slices += QStringLiteral("%1SELECT x.CLIENTCODE AS client, substr(CAST(x.ORDERNO AS text), 9, 50) AS okey,\n"
                                  "         sum(abs(x.TRN_QTY) * (coalesce(x.TRADEPRICE, 0) + coalesce(x.STRIKEPRICE, 0))) AS v,\n"
                                  "         min(ARRAY[x.TRN_SLNO, x.ROWID]) FILTER (WHERE %3) AS first,\n"
-                                 "         array_agg(x.ctid) FILTER (WHERE %3) AS tids\n"
+                                 "         array_agg(x.ROWID) FILTER (WHERE %3) AS rids, array_agg(x.xmin) FILTER (WHERE %3) AS versions\n"
                                  "  FROM {SLBTRNMAST} x\n"
-                                 "  WHERE %2 AND length(CAST(x.ORDERNO AS text)) >= 9 AND x.CLIENTCODE IN (%4)\n"
+                                 "  WHERE %2 AND %6 AND x.CLIENTCODE IN (%4)\n"
                                  "    AND %5\n"
                                  "  GROUP BY 1, 2 HAVING bool_or(%3)\n")
                       .arg(slice ? QStringLiteral("UNION ALL ") : QString(), rows, counted, covered,
-                           db::sliceOf(QStringLiteral("x.CLIENTCODE"), kSlices, slice));
+                           db::sliceOf(QStringLiteral("x.CLIENTCODE"), kSlices, slice), keyed);
     }
     const QString orders =
         QStringLiteral("CREATE TEMP TABLE scheme_orders AS WITH %1,\n"
                        "%2,\n"
                        "cl AS (%3),\n"
                        "%4\n"
-                       "SELECT o.client, o.okey, o.first[2] AS first, o.tids, CASE\n"
+                       "SELECT o.client, o.okey, o.first[2] AS first, o.rids, o.versions, CASE\n"
                        "    WHEN coalesce(z.pct, 0) = 0 THEN coalesce(rt.amt, 0)\n"
                        "    WHEN z.catg = 'Lower' THEN CASE WHEN rt.amt < z.pct THEN rt.amt ELSE z.pct END\n"
                        "    WHEN z.catg = 'Higher' THEN CASE WHEN rt.amt IS NULL OR rt.amt < z.pct THEN z.pct ELSE rt.amt END\n"
@@ -185,19 +189,27 @@ void orderDay(const QDate& day, const QString& exchange, const SchemeKinds& k, c
         const db::LocalSettings parallel(con(), db::sliceSettings(kSlices));
         db::execute(con(), db::withLiterals(con(), sqlText(orders), args));
     }
-    // Only a loop meets a row by its tuple id; the planner, expecting many more ids than the
-    // orders' rows hold, would hash the day instead.
-    const db::LocalSettings looped(con(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")},
-                                           {QStringLiteral("enable_hashjoin"), QStringLiteral("off")}});
-    QVariantList rowArgs;
-    const QString rows = dayRows(rowArgs);
-    db::execute(con(),
-                sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = o.first THEN o.b ELSE 0 END, BROKRECAL = 'Y'\n"
-                                       "FROM (SELECT unnest(o.tids) AS tid, o.first, o.b FROM pg_temp.scheme_orders o ORDER BY 1) o\n"
-                                       "WHERE x.ctid = o.tid AND %1 AND %2")
-                            .arg(rows, counted)),
-                rowArgs);
+    const qint64 kept =
+        db::scalar(con(), QStringLiteral("SELECT coalesce(sum(cardinality(o.rids)), 0) FROM pg_temp.scheme_orders o")).toLongLong();
+    qint64 written = 0;
+    QString write;
+    {
+        // The rows are met by their ids one by one; the planner, expecting many more ids than the
+        // orders' rows hold, would hash the day instead.
+        const db::LocalSettings looped(con(), {{QStringLiteral("enable_nestloop"), QStringLiteral("on")},
+                                               {QStringLiteral("enable_hashjoin"), QStringLiteral("off")}});
+        QVariantList rowArgs;
+        const QString rows = dayRows(rowArgs);
+        write = sqlText(QStringLiteral("UPDATE {SLBTRNMAST} x SET TRN_BROK = CASE WHEN x.ROWID = o.first THEN o.b ELSE 0 END, BROKRECAL = 'Y'\n"
+                                       "FROM (SELECT u.rid, u.version, o.first, o.b FROM pg_temp.scheme_orders o\n"
+                                       "      CROSS JOIN LATERAL unnest(o.rids, o.versions) AS u(rid, version) ORDER BY 1) o\n"
+                                       "WHERE x.ROWID = o.rid AND x.xmin = o.version AND %1 AND %2")
+                            .arg(rows, counted));
+        written = db::execute(con(), write, rowArgs);
+    }
+    requireAllWritten(kept, written, write);
     db::execute(con(), QStringLiteral("DROP TABLE pg_temp.scheme_orders"));
+    tx.commit();
 }
 
 // Refusals of the lot pass, checked once over the range: contracts of the lot clients' trades

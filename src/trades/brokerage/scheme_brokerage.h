@@ -41,8 +41,8 @@ struct SchemeRunResult {
 };
 
 // Checks once, then each day in its own transaction; a failed day is rolled back and its error,
-// naming the day, thrown on (db::DbError); a busy day is refused (common::Refusal). Days committed
-// before stay.
+// naming the day, thrown on (db::DbError; 40001 when another session changed the day's rows while
+// they were written); a busy day is refused (common::Refusal). Days committed before stay.
 SchemeRunResult runSchemeBrokerage(const SchemeRunRequest& request, const SchemeRunHooks& hooks = {});
 
 // The day's statements narrowed, on the caller's transaction (no checks, no lock). tradeDate is

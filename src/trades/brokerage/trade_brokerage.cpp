@@ -416,17 +416,20 @@ NormalDayOutcome recalculateNormalDay(const NormalSelection& n, bool chargeZeroS
 
 namespace {
 
-// The client's expiry rows with their slab (levels 1-4), lot size and settings.
+// The client's expiry rows with their slab (levels 1-4), lot size and settings. The rows are read
+// locked and written by key: a row that another session was writing is read as that session left
+// it, and met by its key rather than by the place its write moved it from.
 const char* const kExpiryRows =
     "WITH p AS (SELECT CAST(? AS date) AS day, CAST(? AS varchar) AS exch, coalesce(CAST(? AS varchar), '') AS client,\n"
     "                  CAST(? AS boolean) AS addstrike),\n"
     "r AS (\n"
-    "  SELECT x.ctid AS rid, x.TRN_SLNO AS slno, coalesce(x.INSTRUMENT_TYPE, '') AS itype, coalesce(x.SYMBOL, '') AS symbol,\n"
+    "  SELECT x.ROWID AS rid, x.TRN_SLNO AS slno, coalesce(x.INSTRUMENT_TYPE, '') AS itype, coalesce(x.SYMBOL, '') AS symbol,\n"
     "         x.SECURITYNAME AS cont, x.TRN_QTY AS q, x.TRADEPRICE AS tp,\n"
     "         x.TRADEPRICE + CASE WHEN p.addstrike THEN x.STRIKEPRICE ELSE 0 END AS price\n"
     "  FROM {T} x CROSS JOIN p\n"
     "  WHERE x.CLIENTCODE = p.client AND coalesce(x.EXCHANGE, 'NFO') = p.exch AND x.TRADE_DATE = p.day\n"
-    "    AND x.TRADE_DATE = x.EXPIRYDATE AND x.TRADESTATUS IN ('CL', 'EX', 'AS') AND x.TRADEPRICE <> 0),\n"
+    "    AND x.TRADE_DATE = x.EXPIRYDATE AND x.TRADESTATUS IN ('CL', 'EX', 'AS') AND x.TRADEPRICE <> 0\n"
+    "  FOR UPDATE OF x),\n"
     "a AS (\n"
     "  SELECT r.*, l.found, l.lot, s.oe, s.fm, s.bt, s.lvl, coalesce(st.has, false) AS has, st.flag, st.dec\n"
     "  FROM r CROSS JOIN p\n"
@@ -469,15 +472,16 @@ const char* const kExpiryPricing =
     "         CAST(CASE WHEN c.minimum OR coalesce(c.perlot, false) THEN 9 WHEN c.dec > 2 THEN c.dec ELSE 2 END AS integer) AS places,\n"
     "         CASE WHEN (c.flag = 'P') = (c.q < 0) THEN 1 ELSE -1 END AS sgn\n"
     "  FROM c),\n"
-    "f AS (SELECT d.*, round(d.rr, d.places) AS rd FROM d)\n"
-    "UPDATE {T} t SET\n"
+    "f AS (SELECT d.*, round(d.rr, d.places) AS rd FROM d),\n"
+    "w AS (UPDATE {T} t SET\n"
     "  BROKROUND = {o}.round_half_even(f.rr, f.places),\n"
     "  BROKRECAL = CASE WHEN f.lvl = 2 THEN 'Y' ELSE t.BROKRECAL END,\n"
     "  TRN_BROK = CASE WHEN NOT f.has THEN t.TRN_BROK WHEN f.flag = 'C' THEN abs(f.q) * f.rd\n"
     "                  WHEN f.flag = 'P' THEN 0 - abs(f.q) * f.rd WHEN f.flag = 'N' THEN 0 ELSE t.TRN_BROK END,\n"
     "  NETPRICE = CASE WHEN NOT f.has THEN t.NETPRICE WHEN f.flag = 'N' THEN f.tp\n"
     "                  WHEN f.flag IN ('C', 'P') THEN f.tp + f.sgn * f.rd ELSE t.NETPRICE END\n"
-    "FROM f WHERE t.ctid = f.rid";
+    "FROM f WHERE t.ROWID = f.rid RETURNING 1)\n"
+    "SELECT (SELECT count(*) FROM r), (SELECT count(*) FROM w)";
 
 }  // namespace
 
@@ -491,11 +495,16 @@ void CalcExpiryBrokerage(const QString& tableName, const QString& client, const 
         t.replace(QStringLiteral("{T}"), table);
         return sqlText(t);
     };
+    db::Transaction tx(con());
     db::Query fault(con(), text(kExpiryFault), values);
     if (fault.next())
         throw std::runtime_error(
             QStringLiteral("%1 at Client:%2:%3").arg(fault.text(1), client, fault.text(0)).toStdString());
-    db::execute(con(), text(kExpiryPricing), values);
+    const QString pricing = text(kExpiryPricing);
+    db::Query q(con(), pricing, values);
+    q.next();
+    requireAllWritten(q.integer(0), q.integer(1), pricing);
+    tx.commit();
 }
 
 }  // namespace brokerage

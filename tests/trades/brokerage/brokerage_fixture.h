@@ -5,6 +5,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -113,6 +117,47 @@ protected:
                     {rowId});
         if (!q.next()) return {};
         return {plain(q.text(0)), plain(q.text(1)), plain(q.text(2)), q.text(3), plain(q.text(4)), q.text(5), plain(q.text(6))};
+    }
+
+    // Runs `action` while another session has run `statement` and not yet committed: that session
+    // commits once this one waits for a lock (or after five seconds), so a statement of the action
+    // that read the rows before meets them moved when it comes to write them.
+    static void whileAnotherWrites(const QString& statement, const QVariantList& args, const std::function<void()>& action) {
+        const QString pid = value("SELECT pg_backend_pid()").toString();
+        std::atomic<bool> held = false, done = false;
+        std::thread other([&] {
+            QSqlDatabase c = secondConnection(QStringLiteral("row_writer"));
+            QSqlDatabase monitor = secondConnection(QStringLiteral("row_monitor"));
+            {
+                db::Transaction tx(c);
+                db::execute(c, statement, args);
+                held = true;
+                for (int i = 0; i < 500 && !done; ++i) {
+                    if (db::exists(monitor, "SELECT 1 FROM pg_stat_activity WHERE pid = " + pid + " AND wait_event_type = 'Lock'")) break;
+                    QThread::msleep(10);
+                }
+                tx.commit();
+            }
+            c = monitor = QSqlDatabase();
+            db::closeConnection(QStringLiteral("row_writer"));
+            db::closeConnection(QStringLiteral("row_monitor"));
+        });
+        for (int i = 0; i < 1000 && !held; ++i) QThread::msleep(5);
+        EXPECT_TRUE(held);
+        try {
+            action();
+        } catch (...) {
+            done = true;
+            other.join();
+            throw;
+        }
+        done = true;
+        other.join();
+    }
+    // The same with the other session writing one trade (its REMARKPRO), which keeps what it wrote.
+    static void whileAnotherWrites(qint64 rowId, const std::function<void()>& action) {
+        whileAnotherWrites("UPDATE " + t("SLBTRNMAST") + " SET REMARKPRO = 'OTHER' WHERE ROWID = ?", {rowId}, action);
+        EXPECT_EQ(value("SELECT REMARKPRO FROM " + t("SLBTRNMAST") + " WHERE ROWID = ?", {rowId}).toString(), QStringLiteral("OTHER"));
     }
 
 private:

@@ -2,10 +2,6 @@
 // own or the common row, written on one row of the order, never twice on a repeated run.
 #include <gtest/gtest.h>
 
-#include <QThread>
-#include <atomic>
-#include <thread>
-
 #include "brokerage_fixture.h"
 #include "trades/brokerage/capital_orders.h"
 
@@ -118,29 +114,9 @@ TEST_F(CapitalOrders, ARunWaitsForAnotherWritersRowsAndChargesTheOrderOnce) {
     rate(QStringLiteral("C1"), 12);
     for (int i = 0; i < 3; ++i) row(QStringLiteral("C1"), QStringLiteral("ORD1"));
     // Another workstation has charged the order and commits only once this run waits for it.
-    std::atomic<bool> written = false;
-    std::thread other([&] {
-        QSqlDatabase c = secondConnection(QStringLiteral("orders_other"));
-        QSqlDatabase monitor = secondConnection(QStringLiteral("orders_monitor"));
-        {
-            db::Transaction tx(c);
-            db::execute(c, "UPDATE " + t("TRNMAST") + " SET TRN_BROK = CASE WHEN ctid = (SELECT min(ctid) FROM " + t("TRNMAST") +
-                               ") THEN 36 ELSE 0 END, BROKRECAL = 'Y'");
-            written = true;
-            for (int i = 0; i < 500; ++i) {
-                if (db::exists(monitor, "SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'")) break;
-                QThread::msleep(10);
-            }
-            tx.commit();
-        }
-        c = monitor = QSqlDatabase();
-        db::closeConnection(QStringLiteral("orders_other"));
-        db::closeConnection(QStringLiteral("orders_monitor"));
-    });
-    for (int i = 0; i < 500 && !written; ++i) QThread::msleep(10);
-    EXPECT_TRUE(written);
-    brokerage::chargeCapitalOrders({kDay, kDay, QString()});
-    other.join();
+    whileAnotherWrites("UPDATE " + t("TRNMAST") + " SET TRN_BROK = CASE WHEN ctid = (SELECT min(ctid) FROM " + t("TRNMAST") +
+                           ") THEN 36 ELSE 0 END, BROKRECAL = 'Y'",
+                       {}, [] { brokerage::chargeCapitalOrders({kDay, kDay, QString()}); });
     EXPECT_EQ(order(QStringLiteral("C1")), QStringLiteral("0:Y 0:Y 36:Y"));
 }
 

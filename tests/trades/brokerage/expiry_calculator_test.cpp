@@ -103,4 +103,14 @@ TEST_F(ExpiryCalculator, OnlyExpiryRowsWithAPriceAndAnEmptyFlagWritesTheRateAlon
     for (qint64 r : {normal, unpriced}) EXPECT_EQ(priced(r).brokRound, QStringLiteral("0")) << r;
 }
 
+// An expiry row that another user writes while the calculator reads it is priced all the same.
+TEST_F(ExpiryCalculator, ARowAnotherUserWritesMeanwhileIsPriced) {
+    client(QStringLiteral("C1"));
+    slab({.optionExpiry = "0.1"});
+    const qint64 row = exercise("20");
+    whileAnotherWrites(row, [] { calc(); });
+    EXPECT_EQ(priced(row).brok, QStringLiteral("153"));
+    EXPECT_EQ(priced(row).netPrice, QStringLiteral("21.02"));
+}
+
 }  // namespace

@@ -58,6 +58,22 @@ TEST_F(SameDay, MatchesBuysAgainstSellsInSerialOrderAndSplitsTheStraddlingTrade)
     }
 }
 
+// A trade that another user writes after the matching read the group (the matching waits for that
+// user and finds the row changed) fails the matching, and the group is left as it was: the sale,
+// which is flagged, and the straddling buy, which is cut.
+TEST_F(SameDay, ARowAnotherUserWritesMeanwhileFailsTheMatching) {
+    for (const qint64 held : {2, 3}) {
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        qint64 row = 0;
+        for (const auto& [serial, qty] : {std::pair{1, 100}, std::pair{2, -120}, std::pair{3, 50}}) {
+            const qint64 id = trade({.qty = qty, .serial = serial});
+            if (serial == held) row = id;
+        }
+        whileAnotherWrites(row, [] { EXPECT_THROW(flag(), db::DbError); });
+        EXPECT_EQ(book(), QStringLiteral("1:100 2:-120 3:50")) << held;
+    }
+}
+
 TEST_F(SameDay, EarlierFlagsOfUnpostedRowsAreClearedBeforeMatching) {
     trade({.qty = 100, .serial = 1, .flag = "SD"});
     trade({.qty = -100, .serial = 2, .posting = "Y", .flag = "NN"});
@@ -145,6 +161,16 @@ TEST_F(SameDayCalculator, BeforeThePremiumStrikeDateNoCapAndOtherRowsAreLeftAlon
     calc();
     EXPECT_EQ(priced(row).brok, QStringLiteral("7"));
     EXPECT_EQ(priced(row).brokRound, QStringLiteral("3"));
+}
+
+// A same-day leg that another user writes while the calculator reads it is priced all the same.
+TEST_F(SameDayCalculator, ALegAnotherUserWritesMeanwhileIsPriced) {
+    client(QStringLiteral("C1"));
+    slab({.fixedBrok = "1", .brokType = "SD"});
+    const qint64 row = leg(10, QStringLiteral("12.5"));
+    whileAnotherWrites(row, [] { calc(); });
+    EXPECT_EQ(priced(row).brok, QStringLiteral("1.3"));
+    EXPECT_EQ(priced(row).netPrice, QStringLiteral("12.63"));
 }
 
 }  // namespace

@@ -314,4 +314,70 @@ TEST_F(SchemeRun, AFailingDayIsLeftAsItWasAndABusyDayIsRefused) {
     EXPECT_EQ(book(kDay), QStringLiteral("2:10::0"));
 }
 
+// The two passes of a day, each with the row of the day that a case names: an order client's
+// second trade, a lot client's sale, a lot client's buy that the matching cuts.
+struct Pass {
+    const char* name;
+    const char* scheme;
+    qint64 row;  // serial of the named row
+};
+const Pass kPasses[] = {{"order", "NFOOB", 5}, {"lot sale", "LOT", 7}, {"lot cut buy", "LOT", 3}};
+
+class SchemeRunRows : public SchemeRun {
+protected:
+    // The pass's client and trades, as imported; the named row's id.
+    qint64 day(const Pass& p) {
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("FIXBROKMAST"));
+        sql("DELETE FROM " + t("SCHEMEMST"));
+        sql("SELECT setval(?::regclass, 1000)", {t("SYSDBSEQUENCE")});
+        onScheme(QStringLiteral("C1"), QLatin1String(p.scheme));
+        rate({.type = p.scheme, .amount = QLatin1String(p.scheme) == QLatin1String("LOT") ? "40" : "100", .sameDay = "10"});
+        qint64 named = 0;
+        for (const auto& [serial, qty] : {std::pair{3, 100}, std::pair{5, 50}, std::pair{7, -50}}) {
+            const qint64 id = order({.qty = qty, .serial = serial}, QStringLiteral("1100000012345"));
+            if (serial == p.row) named = id;
+        }
+        return named;
+    }
+};
+
+// A write that meets fewer of the day's rows than the run read fails the day, and the day is left
+// as it was: a row that another user writes after the run read it (the run waits for that user
+// and finds the row changed), or a row that a trigger keeps as it is.
+TEST_F(SchemeRunRows, AWriteThatMeetsFewerRowsThanWereReadFailsTheDay) {
+    contract(kFuture, 50);
+    sql("CREATE FUNCTION public.vt_keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN IF OLD.REMARKPRO = 'KEEP' THEN RETURN NULL; END IF; RETURN NEW; END$$");
+    sql("CREATE TRIGGER vt_keep_row BEFORE UPDATE ON " + t("SLBTRNMAST") + " FOR EACH ROW EXECUTE FUNCTION public.vt_keep_row()");
+    struct Dropped {
+        ~Dropped() {
+            sql("DROP TRIGGER vt_keep_row ON " + t("SLBTRNMAST"));
+            sql("DROP FUNCTION public.vt_keep_row()");
+        }
+    } dropped;
+    const auto failed = [] {
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("40001"));
+            EXPECT_TRUE(e.serverText().startsWith(QStringLiteral("16-12-2026: Trades were changed by another user"))) << e.serverText().toStdString();
+        }
+    };
+    for (const bool meanwhile : {true, false})
+        for (const Pass& p : kPasses) {
+            SCOPED_TRACE(std::string(p.name) + (meanwhile ? ", written meanwhile" : ", kept by a trigger"));
+            const qint64 row = day(p);
+            const QString before = book();
+            if (meanwhile) {
+                whileAnotherWrites(row, failed);
+            } else {
+                sql("UPDATE " + t("SLBTRNMAST") + " SET REMARKPRO = 'KEEP' WHERE ROWID = ?", {row});
+                failed();
+            }
+            EXPECT_EQ(book(), before);
+        }
+}
+
 }  // namespace
