@@ -48,7 +48,8 @@ void calcLineBrokerage(const QSqlDatabase& db, const QString& owner, const LineB
     QString flag = QStringLiteral("C");
     int decimals = 2;
     {
-        db::Query q(db, QStringLiteral("SELECT coalesce(FOBROKFLAG, 'C'), coalesce(BROKUPTODEC, 2) FROM %1 WHERE PAR_CODE = ? LIMIT 1")
+        // An empty flag counts as none: "C".
+        db::Query q(db, QStringLiteral("SELECT coalesce(nullif(FOBROKFLAG, ''), 'C'), coalesce(BROKUPTODEC, 2) FROM %1 WHERE PAR_CODE = ? LIMIT 1")
                             .arg(db::qualified(owner, QStringLiteral("PARTYMST"))),
                     {in.clientCode});
         if (q.next()) {
@@ -101,7 +102,8 @@ void calcLineBrokerage(const QSqlDatabase& db, const QString& owner, const LineB
                 if (total > cap) {
                     out.at(BrokOldCol) = text(total);
                     total = cap;
-                    out.at(BrokRoundCol) = text(total / absQty);
+                    // Per unit of the signed quantity: negative on a sold line.
+                    out.at(BrokRoundCol) = text(total / qty);
                 }
             }
         }

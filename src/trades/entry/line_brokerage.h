@@ -19,9 +19,10 @@ struct LineBrokerageInput {
     QString strikeFlag;     // the client's BROK_STRIKEPREM: "Y" adds the strike to the base price
 };
 
-// Writes columns 10, 11 (by the client's FOBROKFLAG), 17 (when a slab matched), 18 and 19 of the
-// line. An option contract without a lot size throws common::Refusal naming the contract and
-// leaves the line as it was.
+// Writes columns 10, 11 (by the client's FOBROKFLAG, "C" when empty; neither for a flag other
+// than "C", "P" and "N"), 17 (when a slab matched), 18 and 19 of the line; a capped line's column
+// 18 is the capped total over the signed quantity. An option contract without a lot size throws
+// common::Refusal naming the contract and leaves the line as it was.
 void calcLineBrokerage(const QSqlDatabase& db, const QString& owner, const LineBrokerageInput& in, TradeLine& line);
 
 // The client's BROK_STRIKEPREM ("N" when null); empty when the client has no row.

@@ -77,10 +77,47 @@ TEST_F(LineBrokerage, OptionCapFromTheParameterDate) {
     sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES (?, 50)", {kOpt});
     sql("UPDATE " + t("PARA") + " SET PREM_STRIKE_APPDATE = ?", {kDay});
     EXPECT_EQ(result(run("P1", priced(kOpt, "100", "1"))), "-200|6|Y|2|500");
-    EXPECT_EQ(result(run("P1", priced(kOpt, "-100", "1"))), "-200|-4|Y|2|500");
+    EXPECT_EQ(result(run("P1", priced(kOpt, "-100", "1"))), "-200|-4|Y|-2|500");
     EXPECT_EQ(result(run("P1", priced(kOpt, "100", "1"), kDay.addDays(-1))), "-500|6|Y|5|");
     // The parameters the session loaded are not changed by the look-up of the cap date.
     EXPECT_TRUE(common::exchangeParameters().PremStrikeAppDate.isEmpty());
+}
+
+// By flag, on bought and sold lines, capped and not: "C", an empty flag and none write the amount
+// positive; another flag writes neither amount nor net price. A capped line's rate is the capped
+// total over the signed quantity, the net price moves by the uncapped rate.
+TEST_F(LineBrokerage, FlagsOnBoughtAndSoldLinesCappedAndNot) {
+    sql("UPDATE " + t("PARA") + " SET PREM_STRIKE_APPDATE = ?", {kDay});
+    sql("INSERT INTO " + t("CONTRACTS") + " (CONTNAME, LOTSIZE) VALUES (?, 50)", {kOpt});
+    struct Flag {
+        const char* client;
+        const char* flag;  // as SQL
+        bool writes;
+    } flags[] = {{"C1", "'C'", true}, {"E1", "''", true}, {"Z1", "NULL", true}, {"X1", "'X'", false}};
+    for (const Flag& f : flags) {
+        client(f.client);
+        sql("UPDATE " + t("PARTYMST") + " SET FOBROKFLAG = " + f.flag + " WHERE PAR_CODE = ?", {f.client});
+        slab(f.client, "FUTIDX", "", "0.1");
+        slab(f.client, "OPTIDX", "", "0", "5");
+    }
+    struct Line {
+        QString contract;
+        const char* qty;
+        const char* price;
+        const char* amounts;  // brokerage | net price, when the flag writes them
+        const char* rest;     // BrokRecal | BrokRound | BrokOld
+    } lines[] = {
+        {kFut, "100", "50", "5|50.05", "Y|0.05|"},
+        {kFut, "-100", "50", "5|49.95", "Y|0.05|"},
+        // 2 lots at a premium of 1, 5 a unit: 500 capped at 200 (100 a lot).
+        {kOpt, "100", "1", "200|6", "Y|2|500"},
+        {kOpt, "-100", "1", "200|-4", "Y|-2|500"},
+    };
+    for (const Flag& f : flags)
+        for (const Line& l : lines)
+            EXPECT_EQ(result(run(f.client, priced(l.contract, l.qty, l.price))),
+                      (f.writes ? QString::fromLatin1(l.amounts) : QStringLiteral("|")) + QLatin1Char('|') + QLatin1String(l.rest))
+                << f.client << " " << l.contract.toStdString() << " " << l.qty;
 }
 
 TEST_F(LineBrokerage, OptionWithoutLotSizeLeavesTheLineAndNamesTheContract) {
