@@ -110,11 +110,13 @@ inline bool checkResult(const char* what, const QString& run, const QString& flo
 inline int exitCode() { return resultDiffers() ? 1 : 0; }
 
 // The rows of a query, whatever order they are stored or returned in: their count and the md5 of
-// their texts in sorted order. The query leaves out what differs by nature (clock times, serials
-// drawn from a sequence).
+// their texts' md5s in sorted order. The query leaves out what differs by nature (clock times,
+// serials drawn from a sequence).
 inline QString rowsChecksum(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
-    db::Query q(db, QStringLiteral("SELECT count(*), coalesce(md5(string_agg(r::text, E'\\n' ORDER BY r::text COLLATE \"C\")), '') "
-                                   "FROM (%1) r").arg(sql),
+    // Each row's own md5 is what is sorted and joined: a day of a million rows makes a text of
+    // 32 MB, where the rows' texts themselves could pass the server's 1 GB limit of one value.
+    db::Query q(db, QStringLiteral("SELECT count(*), coalesce(md5(string_agg(h, '' ORDER BY h COLLATE \"C\")), '') "
+                                   "FROM (SELECT md5(r::text) AS h FROM (%1) r) rows").arg(sql),
                 args);
     q.next();
     return QStringLiteral("%1 rows %2").arg(q.integer(0)).arg(q.text(1));
