@@ -1,8 +1,9 @@
 // A day's cost against the size of the book: the SLB trade import of a day's file, the normal
 // brokerage recalculation, the bill posting and the net position of the day, first on an empty
 // book (day 1) and again after 20 earlier days of the same size, each with its bills and ledger
-// rows (day 21). Prints day-21 time / day-1 time of each. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own.
+// rows (day 21). Prints day-21 time / day-1 time of each. Both days import the same file but for
+// its date, so each step must leave day 21 as it left day 1 (its dates aside). Needs PG* pointing
+// at a running server (scripts/local-db start); works in a company schema of its own.
 // VELMORA_BENCH_TRADES (250,000 a day) and VELMORA_BENCH_DAYS (20 earlier days) scale it down.
 #include <benchmark/benchmark.h>
 
@@ -175,6 +176,32 @@ double netPosition(const QDate& day) {
     return timer.elapsed();
 }
 
+// What each step left of the day, its dates taken out (the bill numbers end in the day and month,
+// the narrations hold the date): the day's trades as imported and recalculated and as the posting
+// marked them, its bills, its ledger entries, and the rows of its net position.
+std::map<QString, QString> dayRows(const QDate& day) {
+    const QSqlDatabase d = conn();
+    const QString billDay = day.toString(QStringLiteral("'-'ddMM'$'")), text = day.toString(QStringLiteral("dd-MM-yyyy"));
+    positions::NetPositionFilter f;
+    f.asOn = false;
+    f.dateFrom = f.dateTo = f.priceDate = text;
+    f.exchange = QStringLiteral("SLB");
+    const common::ReportRequest netPosition = positions::netPositionRequest(f);
+    return {
+        {QStringLiteral("trades"), bench::rowsChecksum(d, "SELECT TRADENO, CLIENTCODE, SYMBOL, SECURITYNAME, EXPIRYDATE, TRADESTATUS, BUYSELLIND, "
+                                                          "TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, ORDERNO, FO_UNIT, POSTINGFLAG FROM " + t("SLBTRNMAST") +
+                                                          " WHERE TRADE_DATE = ?", {day})},
+        {QStringLiteral("bills"), bench::rowsChecksum(d, "SELECT to_jsonb(b) - ARRAY['bdate', 'billdate', 'billno'], regexp_replace(BILLNO, ?, '') FROM " +
+                                                         t("FOBILL") + " b WHERE BDATE = ?", {billDay, day})},
+        {QStringLiteral("ledger"), bench::rowsChecksum(d, "SELECT to_jsonb(p) - ARRAY['rowid', 'wdate', 'value_date', 'tr_date', 'chngdate', "
+                                                          "'chngtime', 'billno', 'narr'], regexp_replace(BILLNO, ?, ''), replace(NARR, ?, '') FROM " +
+                                                          t("PARTYTRN") + " p WHERE VALUE_DATE = ?", {billDay, text, day})},
+        {QStringLiteral("net position"), bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['fdate', 'tdate', 'closdate'] FROM (" +
+                                                                netPosition.sql + ") x", netPosition.args)},
+    };
+}
+std::map<QString, QString> firstDay, lastDay;
+
 // One operator's day, each step timed under `label` ("day 1", "day 21") when given; false when a
 // step failed.
 bool runDay(const QDate& day, const QString& label) {
@@ -185,6 +212,8 @@ bool runDay(const QDate& day, const QString& label) {
     const double posting = post(day);
     if (posting < 0) return false;
     const double position = netPosition(day);
+    if (label == QLatin1String("day 1")) firstDay = dayRows(day);
+    else if (!label.isEmpty()) lastDay = dayRows(day);
     if (!label.isEmpty()) {
         const double ms[] = {import, recalc, posting, position};
         for (int i = 0; i < 4; ++i) runs()[label + QLatin1Char(' ') + QLatin1String(kSteps[i])].push_back(ms[i]);
@@ -227,9 +256,13 @@ int main(int argc, char** argv) {
         bench::printRatioGoal(what.constData(), median(later) / median(first), 1.2, "day 1", median(later), median(first));
     }
     bench::printPeak("a day on a growing book", bench::peakRss());
+    if (!lastDay.empty())
+        for (const auto& [what, rows] : firstDay)
+            bench::checkResult(("day " + QByteArray::number(kEarlierDays + 1) + "'s " + what.toLatin1() + " against day 1's").constData(), lastDay[what],
+                               rows);
     if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) {
         db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
         db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     }
-    return 0;
+    return bench::exitCode();
 }
