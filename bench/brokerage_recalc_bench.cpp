@@ -111,14 +111,11 @@ void asLoaded() {
     db::execute(d, "VACUUM ANALYZE " + t("SLBTRNMAST"));
 }
 
-// What the run and the floor each leave, as checksums: the day's trades and its summary rows, each
-// row as the md5 of its text, so that a day of a million rows stays within what the server
-// aggregates into one text.
+// What the run and the floor each leave, as checksums: the day's trades and its summary rows.
 QString dayResult() {
     QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    return bench::rowsChecksum(d, "SELECT md5(CAST(x AS text)) FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay}) +
-           QStringLiteral(", summary ") +
-           bench::rowsChecksum(d, "SELECT md5(CAST(s AS text)) FROM " + t("SLBTRNMAST_SUMM") + " s WHERE s.TRADE_DATE = ?", {kDay});
+    return bench::rowsChecksum(d, "SELECT * FROM " + t("SLBTRNMAST") + " WHERE TRADE_DATE = ?", {kDay}) + QStringLiteral(", summary ") +
+           bench::rowsChecksum(d, "SELECT * FROM " + t("SLBTRNMAST_SUMM") + " WHERE TRADE_DATE = ?", {kDay});
 }
 
 // The memory, JIT and parallel-worker settings of the run's transaction, read from the server while

@@ -109,12 +109,11 @@ void emptyBooks() {
 
 qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1.SLBTRNMAST").arg(kOwner)).toLongLong(); }
 
-// The rows of the staging table `stage` and of both books, as checksums: each row as the md5 of its
-// text, so that millions of rows stay within what the server aggregates into one text.
+// The rows of the staging table `stage` and of both books, as checksums.
 QString rowsOf(const QString& stage) {
     QStringList sums;
     for (const QString& table : {stage, QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")})
-        sums << bench::rowsChecksum(conn(), QStringLiteral("SELECT md5(CAST(x AS text)) FROM %1 x").arg(db::qualified(kOwner, table)));
+        sums << bench::rowsChecksum(conn(), QStringLiteral("SELECT * FROM %1").arg(db::qualified(kOwner, table)));
     return sums.join(QStringLiteral(", "));
 }
 

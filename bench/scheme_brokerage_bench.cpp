@@ -130,12 +130,10 @@ qint64 dayRows() {
 }
 
 // What a run leaves on the day, as a checksum: every column of its rows but the two a new row
-// draws from a sequence (the row id and the rests' serials), each row as the md5 of its text, so
-// that a day of a million rows stays within what the server aggregates into one text.
+// draws from a sequence (the row id and the rests' serials).
 QString dayResult() {
     return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT md5(CAST(to_jsonb(x) - 'rowid' - 'trn_slno' AS text)) FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?",
-                               {kDay});
+                               "SELECT to_jsonb(x) - 'rowid' - 'trn_slno' FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay});
 }
 
 // The floor's first statement: the final values of every row of the day, into a table of the
