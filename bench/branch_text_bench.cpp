@@ -7,21 +7,16 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlRecord>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <stdexcept>
 
 #include "bench_company.h"
 #include "bench_support.h"
 #include "exports/branch/branch_text.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
-#include "register_bench_data.h"
 
 namespace {
 
@@ -45,9 +40,6 @@ QSqlDatabase conn() {
                 {bench::clients()});
     bench::insertNfoDayTrades(d, t("SLBTRNMAST"), kDay, bench::clients() * kTradesPerClient);
     for (const char* table : {"SLBTRNMAST", "PARTYMST"}) db::execute(d, "VACUUM ANALYZE " + t(table));
-    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_FILE_ROWS"));
-    db::execute(d, "CREATE TABLE " + t("BENCH_FILE_ROWS") + " (client text, day date, contract text, status text, qty numeric, "
-                   "price numeric, net numeric, buy numeric, sell numeric)");
     ready = true;
     return d;
 }
@@ -90,45 +82,34 @@ QString printed(const QString& rows) {
         .arg(rows);
 }
 
-// The trade lines of the files under `folder` (each named <client>_Confirmation.txt), read back
-// into BENCH_FILE_ROWS: a line whose first column is a date, cut at the widths of its columns
-// (date, contract, status, quantity, price, net rate, buy and sell value), a space apart.
-void loadFileRows(const QString& folder) {
-    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    db::execute(d, "TRUNCATE " + t("BENCH_FILE_ROWS"));
+// The trade lines of the files under `folder` (one a client), read back as rows: a line whose first
+// column is a date, cut at the widths of its columns (date, contract, status, quantity, price,
+// net rate, buy and sell value), a space apart, under the client's heading line (its code alone).
+QString writtenRows(const QString& folder) {
     QStringList paths;
     for (QDirIterator it(folder, {QStringLiteral("*_Confirmation.txt")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         paths << it.next();
-    std::sort(paths.begin(), paths.end());
     constexpr std::array<int, 8> kWidths = {10, 24, 3, 9, 11, 11, 14, 14};
-    qsizetype file = 0;
-    QStringList lines;
+    const QRegularExpression heading(QStringLiteral("^C[0-9]+$"));
     QString client;
-    db::copyIn(d, kOwner + QStringLiteral(".BENCH_FILE_ROWS"),
-               {QStringLiteral("client"), QStringLiteral("day"), QStringLiteral("contract"), QStringLiteral("status"), QStringLiteral("qty"),
-                QStringLiteral("price"), QStringLiteral("net"), QStringLiteral("buy"), QStringLiteral("sell")},
-               [&](QStringList& row) {
-                   for (;;) {
-                       while (lines.isEmpty()) {
-                           if (file == paths.size()) return false;
-                           QFile f(paths[file++]);
-                           if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("a confirmation file is unreadable");
-                           client = QFileInfo(f.fileName()).fileName().section(QLatin1Char('_'), 0, 0);
-                           lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
-                           std::reverse(lines.begin(), lines.end());
-                       }
-                       const QString line = lines.takeLast();
-                       const QDate day = QDate::fromString(line.left(10), QStringLiteral("dd-MM-yyyy"));
-                       if (!day.isValid()) continue;
-                       row << client << day.toString(Qt::ISODate);
-                       qsizetype at = kWidths[0] + 1;
-                       for (size_t c = 1; c < kWidths.size(); ++c) {
-                           row << line.mid(at, kWidths[c]).trimmed();
-                           at += kWidths[c] + 1;
-                       }
-                       return true;
-                   }
-               });
+    return bench::fileRows(
+        QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("confirmation_lines"),
+        QStringLiteral("client text, day date, contract text, status text, qty numeric, price numeric, net numeric, buy numeric, "
+                       "sell numeric"),
+        paths,
+        [&](const QString& line, QList<QStringList>& rows) {
+            if (heading.match(line).hasMatch()) client = line;
+            const QDate day = QDate::fromString(line.left(kWidths[0]), QStringLiteral("dd-MM-yyyy"));
+            if (!day.isValid()) return;
+            QStringList row{client, day.toString(Qt::ISODate)};
+            qsizetype at = kWidths[0] + 1;
+            for (size_t c = 1; c < kWidths.size(); ++c) {
+                row << line.mid(at, kWidths[c]).trimmed();
+                at += kWidths[c] + 1;
+            }
+            rows << row;
+        },
+        printed(QStringLiteral("SELECT * FROM confirmation_lines")));
 }
 
 std::unique_ptr<QTemporaryDir> out;
@@ -146,8 +127,7 @@ void BM_ClientWiseConfirmations(benchmark::State& state) {
             return files == bench::clients();
         },
         [&] {
-            loadFileRows(out->path());
-            const QString written = bench::rowsChecksum(d, printed("SELECT * FROM " + t("BENCH_FILE_ROWS")));
+            const QString written = writtenRows(out->path());
             out.reset();
             const double ms = floorRead();
             bench::checkResult("ClientWise confirmations' trade lines", written, bench::rowsChecksum(d, printed(floorRows()), {kDay}));
