@@ -3,8 +3,9 @@
 // written again by COPY into tables of the same definitions, indexes and triggers), the core SLB
 // import of the same trades in the exchange's own layout and a raw COPY of the same file into a
 // table of 21 text columns, in the same run. Each import starts from empty trade books; the rows
-// the floor writes must equal the run's. Needs PG* pointing at a running server (scripts/local-db
-// start); works in a company schema of its own.
+// the floor writes must equal the run's, and the legs in both books the file's trades as that COPY
+// reads them. Needs PG* pointing at a running server (scripts/local-db start); works in a company
+// schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -117,6 +118,22 @@ QString rowsOf(const QString& stage) {
     return sums.join(QStringLiteral(", "));
 }
 
+// What a book's legs and the file's lines agree on: each trade's number, client (the exchange's
+// for the other leg), symbol, expiry, quantity (bought on side 1, sold on 2, the other leg the
+// opposite), price, order number, user and date; the file's as the raw COPY of it reads them.
+QString bookLegs(const char* book) {
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT TRADENO, CLIENTCODE, SYMBOL, EXPIRYDATE, trim_scale(TRN_QTY), trim_scale(TRADEPRICE), "
+                                                      "ORDERNO, USERID, TRADE_DATE FROM %1.%2").arg(kOwner, QLatin1String(book)));
+}
+QString fileLegs() {
+    return bench::rowsChecksum(
+        conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F3, to_date(r.F5, 'DD Mon YYYY'), trim_scale(l.Q), trim_scale(r.F9::numeric), "
+                               "r.F13::bigint, r.F6, to_date(left(r.F12, 11), 'DD Mon YYYY') FROM %1.RAW_TRADES r JOIN %1.PARTYMST p ON p.SHORTNM = r.F10 "
+                               "CROSS JOIN LATERAL (SELECT CASE WHEN r.F7 = '1' THEN r.F8::numeric ELSE -r.F8::numeric END AS Q) q "
+                               "CROSS JOIN LATERAL (VALUES (p.PAR_CODE, q.Q), ('BRK', -q.Q)) l(CODE, Q)")
+                    .arg(kOwner));
+}
+
 void BM_RawCopyOfTheBseFile(benchmark::State& state) {
     conn();
     for (auto _ : state) {
@@ -194,6 +211,13 @@ void BM_BseImport(benchmark::State& state) {
         }
         bseStage = r.stagingTable;
         bseWritten = rowsOf(bseStage);
+        // The floor copies what the import wrote, so it cannot tell a wrong import from a right
+        // one: the legs are also held to the file's trades.
+        if (copyMs > 0) {
+            const QString file = fileLegs();
+            bench::checkResult("BSE import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
+            bench::checkResult("BSE import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
+        }
     }
 }
 
