@@ -16,15 +16,18 @@ def goal(what, measure, bound, met):
     return "goal: %-44s  %10s  (goal %s)  %s" % (what, measure, bound, "met" if met else "MISSED")
 
 
-def table(text):
+def printed(text):
     with tempfile.NamedTemporaryFile("w", suffix=".out", delete=False) as f:
         f.write(text)
     try:
-        out = subprocess.run(["awk", "-f", TABLE, f.name], capture_output=True, text=True, check=True).stdout
+        return subprocess.run(["awk", "-f", TABLE, f.name], capture_output=True, text=True, check=True).stdout
     finally:
         os.unlink(f.name)
+
+
+def table(text):
     rows = {}
-    for line in out.splitlines()[1:]:
+    for line in printed(text).splitlines()[1:]:
         rows[line[:56].strip()] = line
     return rows
 
@@ -77,14 +80,10 @@ class BenchTable(unittest.TestCase):
     def test_a_result_that_differs_from_its_floor_fails_however_fast(self):
         text = block("a_bench", [goal("import", "0.90x", "<= 1.2x", True), "check: import rows  equal"]) + \
             block("a_bench", [goal("import", "0.50x", "<= 1.2x", True), "check: import rows  DIFFERS (3 rows a against 4 rows b)"])
-        with tempfile.NamedTemporaryFile("w", suffix=".out", delete=False) as f:
-            f.write(text)
-        try:
-            out = subprocess.run(["awk", "-f", TABLE, f.name], capture_output=True, text=True, check=True).stdout
-        finally:
-            os.unlink(f.name)
+        out = printed(text)
         self.assertRegex(out, r"a_bench \(result differs: import rows\) +1 .*FAILED")
         self.assertIn("2 result checks, 1 differing", out)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -27,6 +27,16 @@ QMessageBox::Icon qtIcon(Icon i) {
 
 QString titleOr(const QString& t) { return t.isEmpty() ? g_title : t; }
 
+// What the recorder keeps of a message box.
+Shown shownBox(const QString& title, const QString& text, Icon icon, Buttons buttons) {
+    Shown s;
+    s.title = titleOr(title);
+    s.text = text;
+    s.icon = icon;
+    s.buttons = buttons;
+    return s;
+}
+
 bool recordText(Shown::Kind kind, const QString& title, const QString& text, QString& out) {
     Shown s;
     s.kind = kind;
@@ -90,14 +100,7 @@ bool Recorder::takeText(QString& out) {
 }
 
 Button message(QWidget* parent, const QString& title, const QString& text, Icon icon, Buttons buttons, Button defaultButton) {
-    if (g_recorder) {
-        Shown s;
-        s.title = titleOr(title);
-        s.text = text;
-        s.icon = icon;
-        s.buttons = buttons;
-        return g_recorder->takeButton(s, defaultButton);
-    }
+    if (g_recorder) return g_recorder->takeButton(shownBox(title, text, icon, buttons), defaultButton);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox box(qtIcon(icon), titleOr(title), text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
@@ -109,11 +112,7 @@ Button message(QWidget* parent, const QString& title, const QString& text, Icon 
 std::optional<Button> messageWithin(QWidget* parent, const QString& title, const QString& text, Icon icon, Buttons buttons,
                                     int waitMs) {
     if (g_recorder) {
-        Shown s;
-        s.title = titleOr(title);
-        s.text = text;
-        s.icon = icon;
-        s.buttons = buttons;
+        Shown s = shownBox(title, text, icon, buttons);
         s.waitMs = waitMs;
         if (g_recorder->takeUnanswered()) {
             g_recorder->record(s);
