@@ -132,7 +132,8 @@ TEST_F(SlbImport, AQuestionLeftUnansweredUndoesTheImportAndFreesTheDay) {
     EXPECT_EQ(boxes.shown().front().waitMs, 2000);
     EXPECT_EQ(serverBound, "7s");  // the server's own bound, should the program stop answering
     EXPECT_FALSE(db::inTransaction(db()));
-    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'").toInt(), 0);
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                   "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())").toInt(), 0);
     EXPECT_EQ(rows("SLBFO16122026"), 0);
     EXPECT_EQ(rows("SLBTRNMAST"), 0);
     EXPECT_EQ(rows("CONTRACTS"), 0);
