@@ -183,6 +183,38 @@ TEST_F(InstallFailures, ParameterCopiesGetOneBfoAndOneSlbRowFromTheNfoValues) {
     EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.para_fixes").arg(o())).toInt(), 2);
 }
 
+// A fill factor the site gave the trade book survives a re-run; a book without one of its own (as
+// a new one is) gets half of each new page free, beside any other option it carries.
+TEST_F(InstallFailures, TheTradeBooksOwnFillFactorSurvivesARerun) {
+    const struct {
+        const char* alter;
+        const char* options;  // after the run
+        bool set;             // the run sends the fill factor
+    } cases[] = {{"SET (fillfactor = 100)", "fillfactor=100", false},
+                 {"SET (fillfactor = 70)", "fillfactor=70", false},
+                 {"RESET (fillfactor)", "fillfactor=50", true},
+                 {"RESET (fillfactor), SET (autovacuum_enabled = false)", "autovacuum_enabled=false,fillfactor=50", true}};
+    for (const auto& c : cases) {
+        db::execute(db(), QStringLiteral("ALTER TABLE %1.slbtrnmast %2").arg(o(), QLatin1String(c.alter)));
+        Collect run;
+        std::vector<schema::SentStatement> sent;
+        schema::StartUpdation(db(), owner(), run, &sent);
+        EXPECT_TRUE(run.failures.empty()) << c.alter << "\n" << run.report().toStdString();
+        EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT string_agg(x, ',' ORDER BY x) FROM pg_catalog.pg_class c CROSS JOIN unnest(c.reloptions) x "
+                                                  "WHERE c.oid = CAST(? AS regclass)"),
+                             {o() + QStringLiteral(".slbtrnmast")})
+                      .toString(),
+                  QString::fromLatin1(c.options))
+            << c.alter;
+        QStringList ddl;
+        for (const auto& st : sent)
+            if (isDdl(st.sql)) ddl << st.sql;
+        EXPECT_EQ(ddl.size(), c.set ? 1 : 0) << c.alter << "\n" << ddl.join("\n").toStdString();
+        if (c.set) EXPECT_TRUE(ddl.value(0).endsWith("SLBTRNMAST SET (fillfactor = 50)")) << ddl.value(0).toStdString();
+    }
+    db::execute(db(), QStringLiteral("ALTER TABLE %1.slbtrnmast RESET (autovacuum_enabled)").arg(o()));
+}
+
 TEST_F(InstallFailures, StatusFlagsArePaddedKeepingEveryPosition) {
     db::execute(db(), QStringLiteral("INSERT INTO %1.partymst (par_code, par_name, activeflag) VALUES "
                                      "('F1', 'A', '111'), ('F2', 'B', '11111111'), ('F3', 'C', NULL), ('F4', 'D', '101010101010101011')")
