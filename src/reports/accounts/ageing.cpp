@@ -15,25 +15,27 @@ const QString kNoMargin = QStringLiteral("(t.SCRIPCD IS NULL OR t.SCRIPCD NOT IN
 // The range widths in days, nearest the as-on date first (Range8 is open below).
 constexpr std::array<int, 7> kWidths{3, 3, 3, 16, 16, 31, 91};
 
-// The ledger entries of the list up to the as-on date: the client accounts of the branch and
-// sub-branch chosen, margin entries left out when asked; one amount (credit less debit) each.
-QString ledgerEntries(const AgeingFilter& f, bool leaveOutMargin, QVariantList& args) {
-    QString sql = QStringLiteral("SELECT coalesce(p.BRANCHIND, 'HO') AS branch, p.MOBILENOS, t.PARTY_CD, p.PAR_NAME, t.WDATE, "
-                                 "coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0) AS amt FROM %1 t JOIN %2 p ON p.PAR_CODE = t.PARTY_CD "
-                                 "WHERE p.GROUPCODE = ? AND t.WDATE <= ?")
-                      .arg(tab("PARTYTRN"), tab("PARTYMST"));
-    args << kClients << f.asOn;
-    if (leaveOutMargin) sql += QStringLiteral(" AND ") + kNoMargin;
-    // 'HO' selects the accounts that hold it, not those shown under it for want of a branch.
-    if (!f.branch.isEmpty()) {
-        sql += QStringLiteral(" AND p.BRANCHIND = ?");
-        args << f.branch;
+// The accounts of the list in PARTYMST p: the client accounts of the branch and sub-branch chosen.
+// 'HO' selects the accounts that hold it, not those shown under it for want of a branch.
+Sql& clientAccounts(Sql& s, const AgeingFilter& f) {
+    return s.add(QStringLiteral(" WHERE p.GROUPCODE = ?"), {kClients})
+        .equalIfGiven(QStringLiteral("p.BRANCHIND"), f.branch)
+        .equalIfGiven(QStringLiteral("p.SUBBRANCHIND"), f.subBranch);
+}
+
+// The ledger entries up to the as-on date, margin entries left out when asked: account, date and
+// one amount (credit less debit) each. With a branch or sub-branch chosen only its accounts'
+// entries go on; without one, other accounts' sums are dropped by the join with the accounts,
+// which costs less than testing every entry against them.
+void ledgerEntries(Sql& s, const AgeingFilter& f, bool leaveOutMargin) {
+    s.add(QStringLiteral("SELECT t.PARTY_CD, t.WDATE, coalesce(t.CREDIT, 0) - coalesce(t.DEBIT, 0) AS amt FROM %1 t WHERE t.WDATE <= ?")
+              .arg(tab("PARTYTRN")),
+          {f.asOn});
+    if (leaveOutMargin) s.add(QStringLiteral(" AND ") + kNoMargin);
+    if (!f.branch.isEmpty() || !f.subBranch.isEmpty()) {
+        s.add(QStringLiteral(" AND t.PARTY_CD IN (SELECT p.PAR_CODE FROM %1 p").arg(tab("PARTYMST")));
+        clientAccounts(s, f).add(QStringLiteral(")"));
     }
-    if (!f.subBranch.isEmpty()) {
-        sql += QStringLiteral(" AND p.SUBBRANCHIND = ?");
-        args << f.subBranch;
-    }
-    return sql;
 }
 
 // "<" for Debtors (a debit is negative), ">" for Creditors.
@@ -64,7 +66,12 @@ SqlStatement rangeList(const AgeingFilter& f, bool dayRows, bool leaveOutMargin,
         s.add(QStringLiteral(", CASE WHEN coalesce(r.r%1, 0) %2 0 THEN 0 ELSE coalesce(r.r%1, 0) END AS Range%1").arg(k).arg(opposite));
     if (dayRows) s.add(holding ? QStringLiteral(", coalesce(h.holdval, 0) AS holdval") : QStringLiteral(", 0 AS holdval"));
 
-    s.add(QStringLiteral(" FROM (SELECT branch, MOBILENOS, PARTY_CD, PAR_NAME, sum(amt) AS clos"));
+    // The entries are summed per account first, by the one key the server can hash across its
+    // parallel workers, then joined with the accounts and grouped by their details: an account
+    // entered twice in the master counts its entries twice, as a join of the entries would.
+    s.add(QStringLiteral(" FROM (SELECT coalesce(p.BRANCHIND, 'HO') AS branch, p.MOBILENOS, a.PARTY_CD, p.PAR_NAME, sum(a.clos) AS clos"));
+    for (int k = 1; k <= 8; ++k) s.add(QStringLiteral(", sum(a.r%1) AS r%1").arg(k));
+    s.add(QStringLiteral(" FROM (SELECT PARTY_CD, sum(amt) AS clos"));
     const QString sign = dayRows ? QStringLiteral(" AND amt %1 0").arg(listSign(f)) : QString();
     for (int k = 0; k < 8; ++k) {
         if (k < 7)
@@ -72,16 +79,14 @@ SqlStatement rangeList(const AgeingFilter& f, bool dayRows, bool leaveOutMargin,
         else
             s.add(QStringLiteral(", sum(amt) FILTER (WHERE WDATE <= ?%1) AS r8").arg(sign), {r.upper[k]});
     }
+    // A day's entries of an account count together.
+    s.add(dayRows ? QStringLiteral(" FROM (SELECT PARTY_CD, WDATE, sum(amt) AS amt FROM (") : QStringLiteral(" FROM ("));
+    ledgerEntries(s, f, leaveOutMargin);
+    s.add(dayRows ? QStringLiteral(") x GROUP BY PARTY_CD, WDATE) e") : QStringLiteral(") e"));
+    s.add(QStringLiteral(" GROUP BY PARTY_CD) a JOIN %1 p ON p.PAR_CODE = a.PARTY_CD").arg(tab("PARTYMST")));
+    clientAccounts(s, f).add(QStringLiteral(" GROUP BY coalesce(p.BRANCHIND, 'HO'), p.MOBILENOS, a.PARTY_CD, p.PAR_NAME"));
     QVariantList args;
-    QString source = ledgerEntries(f, leaveOutMargin, args);
-    // A day's entries of a client count together.
-    if (dayRows)
-        source = QStringLiteral("SELECT branch, MOBILENOS, PARTY_CD, PAR_NAME, WDATE, sum(amt) AS amt FROM (%1) x "
-                                "GROUP BY branch, MOBILENOS, PARTY_CD, PAR_NAME, WDATE")
-                     .arg(source);
-    s.add(QStringLiteral(" FROM (%1) e GROUP BY branch, MOBILENOS, PARTY_CD, PAR_NAME").arg(source), args);
-    args.clear();
-    s.add(balanceTest(f, QStringLiteral("sum(amt)"), args) + QStringLiteral(") r"), args);
+    s.add(balanceTest(f, QStringLiteral("sum(a.clos)"), args) + QStringLiteral(") r"), args);
 
     if (holding) {
         // One rate per scrip and settlement, the NSE rate before the BSE one, 0 without either.
