@@ -3,7 +3,9 @@
 // result in the same run: the day's final rows computed by plain statements of the benchmark's own
 // and written once (the changed rows updated, the cut rows' rests inserted), from the same day as
 // imported; the rows each leaves must agree. One set-based UPDATE of the same rows is printed
-// beside them. And the capital-market order charge over 1,000,000 TRNMAST rows beside its UPDATE.
+// beside them. And the capital-market order charge over 1,000,000 TRNMAST rows beside the floor of
+// its final rows, written plainly from the day as loaded (the rows each leaves must agree), and
+// beside one bare UPDATE of the rows.
 // Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
 // own.
 #include <benchmark/benchmark.h>
@@ -189,7 +191,7 @@ const char* const kDayPlan =
 
 // The table of a statement of the floor, and the day as a literal.
 QString floorText(QString sql) {
-    for (const char* table : {"SLBTRNMAST", "SCHEMEMST", "PARTYMST", "FIXBROKMAST", "CONTRACTS"})
+    for (const char* table : {"SLBTRNMAST", "TRNMAST", "SCHEMEMST", "PARTYMST", "FIXBROKMAST", "CONTRACTS"})
         sql.replace(QStringLiteral("{%1}").arg(QLatin1String(table)), t(table));
     return sql.replace(QStringLiteral("{DAY}"), QStringLiteral("DATE '%1'").arg(kDay.toString(Qt::ISODate)));
 }
@@ -225,6 +227,47 @@ FloorTimes dayFloor() {
     ms.commit = timed([&] { tx.commit(); });
     db::execute(d, QStringLiteral("DROP TABLE pg_temp.bench_day_plan"));
     return ms;
+}
+
+// The floor of the order charge, from the day as loaded: the day's final rows computed into a
+// table of the session, then the day's rows taken out and the final rows written in. Every client
+// of the day is on the order scheme with its own rate row or the common one, and every row has an
+// order number. Each order is charged its client's amount times its rows, on one of its rows (the
+// rows of an order are alike in every column, so any one will do), 0 on the others; every row is
+// marked.
+const char* const kTrnmastColumns =
+    "TRN_DATE, TRN_CLIENTCD, TRN_ORDNO, TRN_BROK, BROKRECAL, TRN_SCRIP, TRN_SETTNO, TRN_DELVSETTNO, TRN_QTY, TRN_MKTRATE, TRN_NETRATE, "
+    "TRN_BROKTYPE, NEWBROKTYPE, TRN_ORGCLIENTID, TRN_SHNAME, REMARKPRO, TRN_STAMP_MAX, STAMP_ROUND, TRN_CPCODE, TRN_OTRCODE";
+const char* const kChargedDay =
+    "CREATE TEMP TABLE bench_charged_day ON COMMIT DROP AS\n"
+    "SELECT d.TRN_DATE, d.TRN_CLIENTCD, d.TRN_ORDNO,\n"
+    "       CASE WHEN row_number() OVER o = 1 THEN count(*) OVER o * coalesce(own.FIXAMT, com.FIXAMT) ELSE 0 END AS TRN_BROK,\n"
+    "       'Y' AS BROKRECAL, d.TRN_SCRIP, d.TRN_SETTNO, d.TRN_DELVSETTNO, d.TRN_QTY, d.TRN_MKTRATE, d.TRN_NETRATE, d.TRN_BROKTYPE,\n"
+    "       d.NEWBROKTYPE, d.TRN_ORGCLIENTID, d.TRN_SHNAME, d.REMARKPRO, d.TRN_STAMP_MAX, d.STAMP_ROUND, d.TRN_CPCODE, d.TRN_OTRCODE\n"
+    "FROM {TRNMAST} d\n"
+    "LEFT JOIN {FIXBROKMAST} own ON own.CLIENTCD = d.TRN_CLIENTCD AND own.BROKTYPE = 'OB' AND {DAY} BETWEEN own.DATEFR AND own.DATETO\n"
+    "JOIN {FIXBROKMAST} com ON com.CLIENTCD = 'ZZZZZZ' AND com.BROKTYPE = 'OB' AND {DAY} BETWEEN com.DATEFR AND com.DATETO\n"
+    "WHERE d.TRN_DATE = {DAY}\n"
+    "WINDOW o AS (PARTITION BY d.TRN_CLIENTCD, d.TRN_ORDNO)";
+
+// The floor in a transaction of its own under the run's settings, with its commit.
+double capitalFloor(const bench::Settings& settings) {
+    QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    return timed([&] {
+        bench::underSettings(d, settings, [&] {
+            db::execute(d, floorText(QLatin1String(kChargedDay)));
+            db::execute(d, floorText(QStringLiteral("DELETE FROM {TRNMAST} WHERE TRN_DATE = {DAY}")));
+            db::execute(d, floorText(QStringLiteral("INSERT INTO {TRNMAST} (%1) SELECT %1 FROM pg_temp.bench_charged_day").arg(QLatin1String(kTrnmastColumns))));
+            return 0.0;
+        });
+    });
+}
+
+// What the order charge leaves on the day: every row whole (no column of TRNMAST is drawn by the
+// server).
+QString capitalResult() {
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")), "SELECT x FROM " + t("TRNMAST") + " x WHERE x.TRN_DATE = ?",
+                               {kDay});
 }
 
 double capitalBookUpdate() {
@@ -272,17 +315,27 @@ void BM_SchemeDay(benchmark::State& state) {
 }
 
 void BM_CapitalOrders(benchmark::State& state) {
-    conn();
+    const QSqlDatabase d = conn();
+    const auto charge = [] { brokerage::chargeCapitalOrders({kDay, kDay, QString()}); };
+    // The run's resources (memory, JIT, workers) for the floor, read from the server as it runs.
+    asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+    const bench::Settings settings = bench::settingsOfRun(d, charge);
     for (auto _ : state) {
         state.PauseTiming();
         asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
         state.ResumeTiming();
-        const double run = timed([] { brokerage::chargeCapitalOrders({kDay, kDay, QString()}); });
+        const double run = timed(charge);
         state.PauseTiming();
+        const QString written = capitalResult();
+        asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+        const double floor = capitalFloor(settings);
+        bench::checkResult("order charge's day of TRNMAST rows", written, capitalResult());
         vacuum("TRNMAST");
         const double update = capitalBookUpdate();
         vacuum("TRNMAST");
         runs()["cm run"].push_back(run);
+        runs()["cm floor"].push_back(floor);
+        runs()["cm floor ratio"].push_back(run / floor);
         runs()["cm update"].push_back(update);
         runs()["cm ratio"].push_back(run / update);
         state.ResumeTiming();
@@ -292,12 +345,17 @@ void BM_CapitalOrders(benchmark::State& state) {
 BENCHMARK(BM_SchemeDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_CapitalOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
-void report(const char* what, const char* key) {
-    const QString k = QLatin1String(key);
-    const double ratio = median(runs()[k + QStringLiteral(" ratio")]);
-    bench::printRatioGoal(what, ratio, 2);
-    std::printf("      %-44s %.1f s, one set-based UPDATE %.1f s (medians)\n", "the run", median(runs()[k + QStringLiteral(" run")]) / 1000,
-                median(runs()[k + QStringLiteral(" update")]) / 1000);
+// The order charge groups the day's orders and writes every row; its goal is set against the day's
+// final rows written plainly, as for the other floors of required writes. Written plainly, without
+// a row id to update by, the rows are taken out and written anew, which costs more than an UPDATE
+// of them in place: the bare UPDATE keeps a goal of its own beside it.
+void reportCapital(const QByteArray& rows) {
+    const QByteArray what = "Order charge of " + rows + " TRNMAST rows";
+    bench::printRatioGoal(what.constData(), median(runs()["cm floor ratio"]), 1.3, "its final rows done plainly", median(runs()["cm run"]),
+                          median(runs()["cm floor"]));
+    const QByteArray bare = "Order charge vs one UPDATE, " + rows + " rows";
+    bench::printRatioGoal(bare.constData(), median(runs()["cm ratio"]), 2, "one set-based UPDATE", median(runs()["cm run"]),
+                          median(runs()["cm update"]));
 }
 
 // The scheme run matches the lot clients' trades in serial order, cuts rows (inserts), groups the
@@ -324,7 +382,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     const QByteArray trades = QStringLiteral("%L1").arg(clients() * kTradesPerClient).toLatin1();
     if (!runs()["lot ratio"].empty()) reportScheme(QByteArray("Brok Calc day of " + trades + " scheme trades").constData());
-    if (!runs()["cm ratio"].empty()) report(QByteArray("Order charge of " + trades + " TRNMAST rows").constData(), "cm");
+    if (!runs()["cm ratio"].empty()) reportCapital(trades);
     bench::printPeak("scheme brokerage", bench::peakRss());
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return bench::exitCode();
