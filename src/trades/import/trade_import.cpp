@@ -177,24 +177,31 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
     values << terminalValues(ctx);
     // Lines left to stage, and none of the file's trades staged by an earlier run.
     const bool newLines = alreadyStaged == 0 && db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1").arg(loaded));
-    const qint64 stagedRows = db::execute(ctx.db,
-                QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, %9) "
-                               "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
-                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
-                               "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
-                               "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
-                               "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, %8, l.TRSTATUS, NULL, l.TMID, "
-                               "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
-                               "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
-                               "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
-                               "ELSE 'NORMAL' END, g.REV, g.REVDATE, %10 "
-                               "FROM (SELECT l.*, to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') AS DAY FROM %4 l WHERE TRUE%5) l "
-                               "JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
-                               "LEFT JOIN %6 k ON %7")
-                    .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
-                         keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
-                         mark, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
-                values);
+    // The planner cannot size the lines' joins (they join on the lines' texts as coalesced, which no
+    // statistics describe): expecting a handful of rows, it would try every line against every
+    // client key. Both joins are equalities, which hash.
+    qint64 stagedRows = 0;
+    {
+        const db::LocalSettings hashed(ctx.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+        stagedRows = db::execute(ctx.db,
+                    QStringLiteral("INSERT INTO %1 (%2, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, %9) "
+                                   "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
+                                   "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
+                                   "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
+                                   "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
+                                   "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, %8, l.TRSTATUS, NULL, l.TMID, "
+                                   "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
+                                   "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
+                                   "CASE WHEN NOT g.NORMAL THEN 'ROLLOVER' WHEN l.BUYSELLIND = '3' THEN 'RECALL' WHEN l.BUYSELLIND = '4' THEN 'REPAY' "
+                                   "ELSE 'NORMAL' END, g.REV, g.REVDATE, %10 "
+                                   "FROM (SELECT l.*, to_date(substr(l.TRADEDATE, 1, 11), 'DD Mon YYYY') AS DAY FROM %4 l WHERE TRUE%5) l "
+                                   "JOIN pg_temp.SLB_LEGS g ON g.SERIES = coalesce(l.TEMP1, '') AND g.EXPTEXT = coalesce(l.EXPIRYDATE, '') "
+                                   "LEFT JOIN %6 k ON %7")
+                        .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
+                             keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
+                             mark, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
+                    values);
+    }
     if (newLines && stagedRows == 0) refuseAllLeftOut(ctx, 10, 16);
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));
 
