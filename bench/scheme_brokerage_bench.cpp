@@ -345,17 +345,16 @@ void BM_CapitalOrders(benchmark::State& state) {
 BENCHMARK(BM_SchemeDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_CapitalOrders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
-// The order charge groups the day's orders and writes every row; its goal is set against the day's
-// final rows written plainly, as for the other floors of required writes. Written plainly, without
-// a row id to update by, the rows are taken out and written anew, which costs more than an UPDATE
-// of them in place: the bare UPDATE keeps a goal of its own beside it.
+// The order charge groups the day's orders and writes every row once; its goal is set against one
+// bare UPDATE of those rows, which no run that writes each row can beat. Its final rows written
+// plainly (without a row id to update by, taken out and written anew) are the rows it is checked
+// against; that floor costs more than the run's update in place, so it is printed, not a goal.
 void reportCapital(const QByteArray& rows) {
     const QByteArray what = "Order charge of " + rows + " TRNMAST rows";
-    bench::printRatioGoal(what.constData(), median(runs()["cm floor ratio"]), 1.3, "its final rows done plainly", median(runs()["cm run"]),
-                          median(runs()["cm floor"]));
-    const QByteArray bare = "Order charge vs one UPDATE, " + rows + " rows";
-    bench::printRatioGoal(bare.constData(), median(runs()["cm ratio"]), 2, "one set-based UPDATE", median(runs()["cm run"]),
+    bench::printRatioGoal(what.constData(), median(runs()["cm ratio"]), 2, "one set-based UPDATE", median(runs()["cm run"]),
                           median(runs()["cm update"]));
+    std::printf("      %-44s %.2f s; the run %.2fx it (medians)\n", "its final rows done plainly", median(runs()["cm floor"]) / 1000,
+                median(runs()["cm floor ratio"]));
 }
 
 // The scheme run matches the lot clients' trades in serial order, cuts rows (inserts), groups the
