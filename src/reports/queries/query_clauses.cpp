@@ -76,13 +76,16 @@ SqlStatement defaultTurnoverTaxRate(const QString& exchange, const QString& comp
 
 JoinedRate joinedTurnoverTaxRate(const QString& exchange, const QString& companyRow, const QString& alias) {
     if (rateOfCompanyRow(exchange)) return {{}, companyRow + QStringLiteral(".FONSETAX")};
-    return {{QStringLiteral(" LEFT JOIN %1 %2 ON true").arg(firstRowOf(tab("PARA_FIXES"), exchangeFixes()), alias), {exchange}},
-            alias + QStringLiteral(".FONSETAX")};
+    const QString row = firstRowOf(tab("PARA_FIXES"), {QStringLiteral("FONSETAX")}, exchangeFixes());
+    return {{QStringLiteral(" LEFT JOIN %1 %2 ON true").arg(row, alias), {exchange}}, alias + QStringLiteral(".FONSETAX")};
 }
 
-QString firstRowOf(const QString& table, const QString& condition) {
-    return QStringLiteral("(SELECT (r[1]).* FROM (SELECT array_agg(p) AS r FROM %1 p%2 HAVING count(*) > 0) f)")
-        .arg(table, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+QString firstRowOf(const QString& table, const QStringList& columns, const QString& condition) {
+    // One aggregate reads the rows once, so every column's first element is the same row's.
+    QStringList firsts;
+    for (const QString& c : columns) firsts << QStringLiteral("(array_agg(p.%1))[1] AS %1").arg(c);
+    return QStringLiteral("(SELECT %1 FROM %2 p%3 HAVING count(*) > 0)")
+        .arg(firsts.join(QLatin1String(", ")), table, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
 }
 
 QList<std::pair<QString, QString>> parallelSumSettings() {

@@ -61,10 +61,11 @@ struct JoinedRate {
     QString rate;
 };
 JoinedRate joinedTurnoverTaxRate(const QString& exchange, const QString& companyRow, const QString& alias);
-// The first row of a table (where the condition holds, if given) as a sub-query to join, none when
-// there is none: the row "SELECT * ... LIMIT 1" reads, without the LIMIT that keeps a statement
-// from the workers of a parallel plan.
-QString firstRowOf(const QString& table, const QString& condition = {});
+// The given columns of the first row of a table (where the condition holds, if given) as a
+// sub-query to join, none when there is none: the row "SELECT ... LIMIT 1" reads, without the LIMIT
+// that keeps a statement from the workers of a parallel plan. Each column is read once, as the
+// sub-query's own; a whole row taken apart would be taken apart again for every row joined to it.
+QString firstRowOf(const QString& table, const QStringList& columns, const QString& condition = {});
 // The planner settings of a report whose time goes to numeric sums over every trade, which the
 // parallel workers share: a third worker beside the two the server plans by default.
 QList<std::pair<QString, QString>> parallelSumSettings();

@@ -374,7 +374,11 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     // are sliced and the leader groups the rest. A worker reads no sub-query with a LIMIT, so there
     // the parameter rows join as their first rows (firstRowOf) and the own member as a joined row.
     const bool wholeSlices = perClient;
-    const QString companyRow = wholeSlices ? firstRowOf(tab("PARA"))
+    // The company row's columns read: the heading, the service-tax rate and the default turnover-tax rate.
+    const QStringList companyColumns = {QStringLiteral("COMPANY"), QStringLiteral("ADD1"),    QStringLiteral("ADD2"),
+                                        QStringLiteral("ADD3"),    QStringLiteral("ADD4"),    QStringLiteral("PHNOS"),
+                                        QStringLiteral("STAXPER"), QStringLiteral("FONSETAX")};
+    const QString companyRow = wholeSlices ? firstRowOf(tab("PARA"), companyColumns)
                                            : QStringLiteral("(SELECT * FROM %1 LIMIT 1)").arg(tab("PARA"));
     const JoinedRate joinedRate = joinedTurnoverTaxRate(exchange, QStringLiteral("pa"), QStringLiteral("dr"));
     const QString keyRate = wholeSlices ? rate.arg(joinedRate.rate) : rate.arg(defaultRate.sql);
@@ -426,7 +430,7 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
         // keep them from the workers.
         if (wholeSlices && !includeOwnMember) {
             sql.add(QStringLiteral(" LEFT JOIN %1 om ON true WHERE g.CLIENTCODE IS DISTINCT FROM om.FOCMID")
-                        .arg(firstRowOf(tab("PARA"))));
+                        .arg(firstRowOf(tab("PARA"), {QStringLiteral("FOCMID")})));
         } else {
             Sql own;
             own.ownMemberUnless(includeOwnMember, QStringLiteral("g.CLIENTCODE"));
