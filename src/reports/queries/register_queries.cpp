@@ -309,14 +309,11 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                   : QStringLiteral("%1");
     const QString b = marketRateBasis ? QStringLiteral("0") : QStringLiteral("coalesce(t.TRN_BROK, 0)");
     const QString v = QStringLiteral("(t.TRN_QTY * t.TRADEPRICE + %1)").arg(b);
-    // Where the table fixes its scales, the quantities are summed as int4 and the values of scale 4
-    // as whole bigints (scaledSum); a strike alone (turnover on strike) has scale 2 or none, so
-    // that sum stays numeric, as do the summary table's.
-    const bool fixedScales = fixesAmountScales(table);
-    const QString qty = fixedScales ? QStringLiteral("sum(t.TRN_QTY::int4)") : QStringLiteral("sum(t.TRN_QTY)");
-    const auto amount = [&](const QString& value, const QString& filter, bool scale4) {
-        return fixedScales && scale4 ? scaledSum(value, 4, filter) : QStringLiteral("sum(%1)%2").arg(value, filter);
-    };
+    // Plain numeric sums (a sum's scale is the largest of its values', its columns'): each slice's
+    // groups are summed whole in one process, so no partial sums pass between processes, where
+    // whole-number sums were cheaper; casting every trade's values to them only costs time.
+    const QString qty = QStringLiteral("sum(t.TRN_QTY)");
+    const auto amount = [](const QString& value, const QString& filter) { return QStringLiteral("sum(%1)%2").arg(value, filter); };
     const auto side = [](const char* condition) { return QStringLiteral(" FILTER (WHERE %1)").arg(QLatin1String(condition)); };
 
     // The trades alone per client and contract as traded: quantities and values by side, brokerage
@@ -326,18 +323,15 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     trades.add(QStringLiteral("SELECT t.CLIENTCODE, t.SECURITYNAME, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.OPTIONTYPE, "
                               "t.STRIKEPRICE, t.EXCHANGE, %1%2 AS PQ, %1%3 AS SQ, %1%4 AS ZQ, %5 AS PV, %6 AS SV, %7 AS ZV, ")
                    .arg(qty, side("t.TRN_QTY > 0"), side("t.TRN_QTY < 0"), side("t.TRN_QTY = 0"),
-                        amount(v, side("t.TRN_QTY > 0"), true), amount(v, side("t.TRN_QTY < 0"), true),
-                        amount(v, side("t.TRN_QTY = 0"), true)));
+                        amount(v, side("t.TRN_QTY > 0")), amount(v, side("t.TRN_QTY < 0")), amount(v, side("t.TRN_QTY = 0"))));
     // The brokerage's absolute sum is its sum less twice its negative part; a group's sum of
     // missing brokerage is 0.
     if (!marketRateBasis)
         trades.add(QStringLiteral("coalesce(%1, 0) AS SB, %2 AS NB, ")
-                       .arg(amount(QStringLiteral("t.TRN_BROK"), {}, true),
-                            amount(QStringLiteral("t.TRN_BROK"), side("t.TRN_BROK < 0"), true)));
+                       .arg(amount(QStringLiteral("t.TRN_BROK"), {}), amount(QStringLiteral("t.TRN_BROK"), side("t.TRN_BROK < 0"))));
     const Bound asOn = dayOf(asOnDate), expiry = dayOf(expiryDate.isEmpty() ? asOnDate : expiryDate);
     trades.add(QStringLiteral("%1 AS TV FROM %2 t WHERE t.TRADE_DATE <= %3")
-                   .arg(amount(QStringLiteral("abs(t.TRN_QTY) * ") + turnoverRate, side("t.TRADESTATUS IN ('11', '12')"),
-                               turnoverBasis != QLatin1String("S")),
+                   .arg(amount(QStringLiteral("abs(t.TRN_QTY) * ") + turnoverRate, side("t.TRADESTATUS IN ('11', '12')")),
                         tab(table), asOn.sql),
                {asOn.value});
     if (exchange != QLatin1String("All")) trades.where(exchangeIs(QStringLiteral("t.EXCHANGE"), exchange), {exchange});
