@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
+#include <limits>
 
 #include "common/exchange_params.h"
 #include "common/text/number_text.h"
@@ -12,16 +14,17 @@ namespace reports {
 
 namespace {
 
-QVariant at(const report::Data& d, int row, const QString& field) {
+const QVariant& at(const report::Data& d, int row, const QString& field) {
+    static const QVariant none;
     // The readers upper-case the field names, and the grids ask for them so: an exact match is
     // found without upper-casing every name on the way, as Data::indexOf does for any spelling.
     int i = d.fields.indexOf(field);
     if (i < 0) i = d.indexOf(field);
-    return i < 0 ? QVariant() : d.rows[row][i];
+    return i < 0 ? none : d.rows[row][i];
 }
 
 QString textAt(const report::Data& d, int row, const QString& field) {
-    const QVariant v = at(d, row, field);
+    const QVariant& v = at(d, row, field);
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
     return v.toString();
@@ -35,30 +38,63 @@ report::Column col(const char* field, const char* heading, int width, const char
     return {QString::fromLatin1(field), QString::fromLatin1(heading), width, number ? report::Align::Right : report::Align::Left, f};
 }
 
-const char* const kTurns[] = {"FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN", "OPT_TURN"};
+// The amount fields of the main grid and of the grid options' grids, made once: a grid asks for
+// them on every row.
+const QString kTurns[] = {QStringLiteral("FUT_BUYTURN"), QStringLiteral("FUT_SALETURN"), QStringLiteral("FUT_TURN"),
+                          QStringLiteral("OPT_BUYTURN"), QStringLiteral("OPT_SALETURN"), QStringLiteral("OPT_TURN")};
+const QString kUndivided[] = {QStringLiteral("BROK"), QStringLiteral("FUT_LOT"), QStringLiteral("OPT_LOT")};
+
+// A value of a plain number's server text (up to 18 digits, as plainWhole reads it).
+bool plainAt(const report::Data& d, int row, const QString& field, long long& n, int& places) {
+    const QVariant& v = at(d, row, field);
+    return !v.isNull() && db::plainWhole(v.toString(), n, places);
+}
+
+// n / 10^places as exact() writes it, trailing zeros dropped; false when that needs more than a
+// long long.
+bool plainText(__int128 n, int places, QString& out) {
+    while (places > 0 && n % 10 == 0) {
+        n /= 10;
+        --places;
+    }
+    if (n < std::numeric_limits<long long>::min() || n > std::numeric_limits<long long>::max()) return false;
+    out = db::fixedText(static_cast<long long>(n), places);
+    return true;
+}
 
 // An amount's text as exact(numberAt()) writes it. The server's text of a plain number of up to
 // 18 digits (every sum of these grids) is that text with its trailing zeros dropped, so it is
 // read as a whole number rather than through the decimal type.
 QString amountText(const report::Data& d, int row, const QString& field) {
-    const QVariant v = at(d, row, field);
     long long n = 0;
     int places = 0;
-    if (v.isNull() || !db::plainWhole(v.toString(), n, places)) return exact(numberAt(d, row, field));
-    while (places > 0 && n % 10 == 0) {
-        n /= 10;
-        --places;
+    QString out;
+    if (!plainAt(d, row, field, n, places) || !plainText(n, places, out)) return exact(numberAt(d, row, field));
+    return out;
+}
+
+// The "Total Turn" of a row, the futures' and the options' turnover summed, as exact() writes
+// it. Undivided and both plain, they are added as whole numbers at the larger scale (exact, as
+// the decimal type is); otherwise through the decimal type.
+QString totalTurnText(const report::Data& d, int row, qint64 divisor) {
+    long long fut = 0, opt = 0;
+    int futPlaces = 0, optPlaces = 0;
+    if (divisor == 1 && plainAt(d, row, kTurns[2], fut, futPlaces) && plainAt(d, row, kTurns[5], opt, optPlaces)) {
+        const int places = std::max(futPlaces, optPlaces);
+        __int128 sum = fut, other = opt;
+        for (int p = futPlaces; p < places; ++p) sum *= 10;
+        for (int p = optPlaces; p < places; ++p) other *= 10;
+        if (QString out; plainText(sum + other, places, out)) return out;
     }
-    return db::fixedText(n, places);
+    return exact((numberAt(d, row, kTurns[2]) + numberAt(d, row, kTurns[5])) / divisor);
 }
 
 // Columns 4 to 13 of the main grid and of the grid options' grids. In the grid's own unit (a
 // divisor of 1) the turnovers are shown as read, with no decimal division.
 void turnoverAmounts(GridRow& out, const report::Data& d, int row, qint64 divisor) {
-    for (const char* c : kTurns)
-        out << (divisor == 1 ? amountText(d, row, QLatin1String(c)) : exact(numberAt(d, row, QLatin1String(c)) / divisor));
-    out << exact((numberAt(d, row, QStringLiteral("FUT_TURN")) + numberAt(d, row, QStringLiteral("OPT_TURN"))) / divisor);
-    for (const char* c : {"BROK", "FUT_LOT", "OPT_LOT"}) out << amountText(d, row, QLatin1String(c));
+    for (const QString& c : kTurns) out << (divisor == 1 ? amountText(d, row, c) : exact(numberAt(d, row, c) / divisor));
+    out << totalTurnText(d, row, divisor);
+    for (const QString& c : kUndivided) out << amountText(d, row, c);
 }
 
 QString csvValue(const QString& v) {
@@ -72,7 +108,7 @@ QString csvValue(const QString& v) {
 }  // namespace
 
 db::Decimal numberAt(const report::Data& d, int row, const QString& field) {
-    const QVariant v = at(d, row, field);
+    const QVariant& v = at(d, row, field);
     if (v.isNull() || v.toString().isEmpty()) return db::Decimal(0);
     return db::decimalFromText(v.toString());
 }
@@ -87,6 +123,7 @@ QStringList turnoverHeaders() {
 
 GridRow turnoverGridRow(const report::Data& d, int row, qint64 divisor, bool dateWise) {
     GridRow out;
+    out.reserve(13);
     out << (dateWise ? textAt(d, row, QStringLiteral("TRADE_DATE")) : textAt(d, row, QStringLiteral("CLIENT")))
         << textAt(d, row, QStringLiteral("NAME")) << textAt(d, row, QStringLiteral("BRANCH"));
     turnoverAmounts(out, d, row, divisor);

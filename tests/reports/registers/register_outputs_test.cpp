@@ -91,6 +91,24 @@ TEST(GridAmounts, ShownAsTheDecimalTypeWritesThemInEveryUnit) {
     }
 }
 
+TEST(GridAmounts, TotalTurnAddsTheTwoTurnoversAtEveryScale) {
+    // Futures and options turnover as the server writes them, of different scales and signs, one
+    // beyond 18 digits and sums that need more than 18.
+    const char* const pairs[][2] = {{"1000.0000", "0.25"}, {"-0.5000", "0.5"}, {"0.000000000000000001", "1"},
+                                    {"999999999999999999", "0.5"}, {"999999999999999999", "999999999999999999"},
+                                    {"-999999999999999999", "-0.000000000000000001"}, {"12345678901234567890.1234", "1"},
+                                    {"7.10", ""}, {"0", "0.0000"}};
+    report::Data d;
+    d.fields = QStringList{"CLIENT", "NAME", "BRANCH", "FUT_BUYTURN", "FUT_SALETURN", "FUT_TURN", "OPT_BUYTURN", "OPT_SALETURN",
+                           "OPT_TURN", "BROK", "FUT_LOT", "OPT_LOT"};
+    for (const auto& p : pairs) d.rows << QVariantList{"A", "Client A", "HO", "0", "0", p[0], "0", "0", p[1], "0", "0", "0"};
+    for (int r = 0; r < d.rows.size(); ++r) {
+        auto value = [](const char* t) { return QByteArray(t).isEmpty() ? db::Decimal(0) : db::decimalFromText(t); };
+        SCOPED_TRACE(std::string(pairs[r][0]) + " + " + pairs[r][1]);
+        EXPECT_EQ(reports::turnoverGridRow(d, r, 1, false)[9], db::decimalToText(value(pairs[r][0]) + value(pairs[r][1])));
+    }
+}
+
 TEST_F(Outputs, TradeDetailTextFileAndGridRow) {
     client("A");
     sql("UPDATE " + t("PARTYMST") + " SET PAR_NAME = 'Shah, \"Raj\" & Co' WHERE PAR_CODE = 'A'");
