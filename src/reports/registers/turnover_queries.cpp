@@ -64,32 +64,48 @@ QString valueOf(const TurnoverFilter& f) {
     return QStringLiteral("abs(t.TRN_QTY) * CASE WHEN %1 THEN %2 ELSE %3 END").arg(kOpt, opt, fut);
 }
 
-const QString kBrokerage = QStringLiteral("coalesce(sum(m.B), 0)");
+// The sum of a column of a union's rows m (members()), 0 for none. The FILTER keeps a sum from
+// starting on a client's empty buckets: a numeric sum starts on its first row, NULL or not.
+QString sumOf(const char* column) {
+    return QStringLiteral("coalesce(sum(m.%1) FILTER (WHERE m.%1 IS NOT NULL), 0)").arg(QLatin1String(column));
+}
+
+const QString kBrokerage = sumOf("B");
 
 // The six turnover sums (each divided by `divisor`, empty for none), the brokerage and the lots
-// of a union's bucket rows m (members()).
+// of a union's rows. A futures or options total is its three buckets' sums added: the same digits
+// and scale as one sum over them.
 QList<Column> sums(const QString& divisor = {}) {
-    auto sumOf = [](const char* value, const char* buckets) {
-        return QStringLiteral("coalesce(sum(m.%1) FILTER (WHERE m.K %2), 0)").arg(QLatin1String(value), QLatin1String(buckets));
+    auto totalOf = [](const char* bought, const char* sold, const char* none) {
+        return QStringLiteral("(%1 + %2 + %3)").arg(sumOf(bought), sumOf(sold), sumOf(none));
     };
-    return {{"FUT_BUYTURN", sumOf("V", "= 1") + divisor},
-            {"FUT_SALETURN", sumOf("V", "= 2") + divisor},
-            {"FUT_TURN", sumOf("V", "BETWEEN 1 AND 3") + divisor},
-            {"OPT_BUYTURN", sumOf("V", "= 4") + divisor},
-            {"OPT_SALETURN", sumOf("V", "= 5") + divisor},
-            {"OPT_TURN", sumOf("V", "BETWEEN 4 AND 6") + divisor},
+    return {{"FUT_BUYTURN", sumOf("FB") + divisor},
+            {"FUT_SALETURN", sumOf("FS") + divisor},
+            {"FUT_TURN", totalOf("FB", "FS", "F0") + divisor},
+            {"OPT_BUYTURN", sumOf("OB") + divisor},
+            {"OPT_SALETURN", sumOf("OS") + divisor},
+            {"OPT_TURN", totalOf("OB", "OS", "O0") + divisor},
             {"BROK", kBrokerage},
-            {"FUT_LOT", sumOf("U", "BETWEEN 1 AND 3")},
-            {"OPT_LOT", sumOf("U", "BETWEEN 4 AND 6")}};
+            {"FUT_LOT", sumOf("FL")},
+            {"OPT_LOT", sumOf("OL")}};
 }
 
-// The brokerage and the lots of a bucket, as whole bigints where the table fixes their scales. A
-// bucket of missing lots sums to NULL rather than 0, which the union's sums read alike.
-QString brokerageSum(bool fixedScales) {
-    return fixedScales ? scaledSum(QStringLiteral("t.TRN_BROK"), 4) : QStringLiteral("sum(t.TRN_BROK)");
-}
-QString lotSum(bool fixedScales) {
-    return fixedScales ? scaledSum(QStringLiteral("abs(t.FO_UNIT)"), 2) : QStringLiteral("sum(abs(coalesce(t.FO_UNIT, 0)))");
+// A member's sums per client and trade key over its trades m (bucket K, turnover V, TRN_BROK,
+// FO_UNIT): each bucket's turnover, every trade's brokerage, and the lots of the futures' and of
+// the options' buckets (NULL without lots, and for a sum of no lots, which the union's sums read
+// as 0). Plain numeric sums: a client hands over one partial sum of each, which costs less than
+// making every trade's amount a whole bigint.
+QList<Column> bucketSums(bool lots) {
+    QList<Column> out;
+    const char* const buckets[] = {"FB", "FS", "F0", "OB", "OS", "O0"};
+    for (int k = 0; k < 6; ++k) out << Column{buckets[k], QStringLiteral("sum(m.V) FILTER (WHERE m.K = %1)").arg(k + 1)};
+    out << Column{"B", QStringLiteral("sum(m.TRN_BROK)")};
+    auto lotsOf = [lots](const char* buckets) {
+        return lots ? QStringLiteral("sum(abs(m.FO_UNIT)) FILTER (WHERE m.K BETWEEN %1)").arg(QLatin1String(buckets))
+                    : QStringLiteral("CAST(NULL AS numeric)");
+    };
+    out << Column{"FL", lotsOf("1 AND 3")} << Column{"OL", lotsOf("4 AND 6")};
+    return out;
 }
 
 // The filters of the trades themselves: period, exchange, type, client range and user.
@@ -136,30 +152,33 @@ struct MemberKeys {
 
 // The turnover, brokerage and closing members of a trade table in one scan: every row that is
 // not brought or carried forward counts its brokerage, the members' own rows their turnover.
-// The trades are summed per client, trade key and bucket (K, V, B, U: bucket, turnover,
-// brokerage, lots): each trade's bucket is worked once, as a grouping key, and the parallel
-// workers share the sums. The client's master row and filters then meet those few rows per
-// client, and the union's sums (sums()) take the columns from them: numeric sums are exact, so
-// summing the bucket sums changes no total.
+// Each trade's bucket is worked once, in the scan (OFFSET '0', a constant the planner knows skips
+// nothing, keeps the trades' subquery whole and still lets the parallel workers run it), and the
+// workers sum the trades per client and trade key into a column per bucket: one partial row per
+// client rather than one per bucket, which is what the session then adds up. The client's master
+// row and filters meet those sums, and the union's sums (sums()) add them: numeric sums are exact,
+// so summing the member's sums changes no total.
 void members(Sql& s, const TurnoverFilter& f, const QString& table, bool lots, const MemberKeys& keys) {
-    QStringList out, inner;
+    QStringList out, grouped, trades;
     for (const Column& k : keys.trade) {
         out << QStringLiteral("g.") + k.name + QStringLiteral(", ");
-        inner << QStringLiteral("%1 AS %2, ").arg(k.expr, k.name);
+        grouped << QStringLiteral("m.") + k.name + QStringLiteral(", ");
+        trades << QStringLiteral("%1 AS %2, ").arg(k.expr, k.name);
     }
     s.add(QStringLiteral("SELECT ") + out.join(QString()));
+    const QList<Column> bucket = bucketSums(lots);
     QList<Column> cols = keys.client;
-    for (const char* c : {"K", "V", "B", "U"}) cols << Column{c, QStringLiteral("g.") + QLatin1String(c)};
+    for (const Column& c : bucket) cols << Column{c.name, QStringLiteral("g.") + c.name};
     selectList(s, cols);
     QStringList positions;
-    for (int i = 1; i <= inner.size() + 2; ++i) positions << QString::number(i);
-    const bool fixedScales = fixesAmountScales(table);
-    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, sum(%3) AS V, %4 AS B, %5 AS U FROM %6 t "
+    for (int i = 1; i <= grouped.size() + 1; ++i) positions << QString::number(i);
+    s.add(QStringLiteral(" FROM (SELECT m.PARTY, ") + grouped.join(QString()));
+    selectList(s, bucket);
+    s.add(QStringLiteral(" FROM (SELECT t.CLIENTCODE AS PARTY, %1%2 AS K, %3 AS V, t.TRN_BROK%4 FROM %5 t "
                          "WHERE t.TRADESTATUS NOT IN ('BF', 'CF')")
-              .arg(inner.join(QString()), bucketOf(f), valueOf(f), brokerageSum(fixedScales),
-                   lots ? lotSum(fixedScales) : QStringLiteral("CAST(NULL AS numeric)"), tab(table)));
+              .arg(trades.join(QString()), bucketOf(f), valueOf(f), lots ? QStringLiteral(", t.FO_UNIT") : QString(), tab(table)));
     tradeFilters(s, f);
-    s.add(QStringLiteral(" GROUP BY ") + positions.join(QLatin1String(", ")) +
+    s.add(QStringLiteral(" OFFSET '0') m GROUP BY ") + positions.join(QLatin1String(", ")) +
           QStringLiteral(") g LEFT JOIN %1 p ON p.PAR_CODE = g.PARTY WHERE TRUE").arg(tab("PARTYMST")));
     clientOnlyFilters(s, f);
 }

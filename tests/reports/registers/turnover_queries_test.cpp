@@ -234,7 +234,7 @@ TEST_F(Turnover, GridSumsKeepEveryDigitAndScaleOfTheirTable) {
         for (const char* c : {"FUT_TURN", "OPT_TURN", "BROK", "FUT_LOT", "OPT_LOT"}) raw << r.rows[0][r.indexOf(QLatin1String(c))].toString();
         EXPECT_EQ(raw.join('|'), k.sums) << "custodian " << k.custodian << ", summary " << k.summary;
     }
-    // The bigint sums of the brokerage and lots rest on these scales.
+    // The scales the sums above show are these columns' own.
     const QVariant scales = db::scalar(db(), "SELECT string_agg(table_name || '.' || column_name || ' ' || numeric_precision || ',' || "
                                              "numeric_scale, ' ' ORDER BY table_name, column_name) FROM information_schema.columns "
                                              "WHERE table_schema = lower(?) AND table_name IN ('slbtrnmast', 'foctrnmast') "
