@@ -29,11 +29,13 @@ protected:
         client(QStringLiteral("C1"));
         slab({.fixedBrok = "1"});
     }
-    RecalcResult run(const QString& type = brokerage::kNormal, const QDate& from = kFirst, const QDate& to = kThird) {
+    RecalcResult run(const QString& type = brokerage::kNormal, const QDate& from = kFirst, const QDate& to = kThird,
+                     const QString& client = QString()) {
         RecalcRequest r;
         r.from = from;
         r.to = to;
         r.type = type;
+        r.client = client;
         r.exchange = QStringLiteral("NFO");
         brokerage::RecalcHooks hooks;
         hooks.progress = [this](const QString& text) { steps << text; };
@@ -95,6 +97,20 @@ TEST_F(Recalculation, TheClearingMembersOwnLegsArePricedOnlyWhenItIsPaid) {
         EXPECT_EQ(priced(leg).brok + ":" + priced(leg).recal, QLatin1String(c.memberLeg));
         EXPECT_TRUE(r.checkRows.isEmpty());
     }
+}
+
+TEST_F(Recalculation, ARunForOneClientRewritesItsRowsAndSummaryOnlyAndStillListsTheOthers) {
+    trade({.qty = 10, .price = "100", .day = kThird});
+    trade({.client = "C2", .qty = 5, .price = "90", .day = kThird});  // no client row: never priced
+    run(brokerage::kNormal, kThird, kThird);
+    // Both clients' trades change; the run for C1 rewrites C1's alone.
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRADEPRICE = 200 WHERE CLIENTCODE = 'C1'");
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_QTY = 7 WHERE CLIENTCODE = 'C2'");
+    const RecalcResult r = run(brokerage::kNormal, kThird, kThird, QStringLiteral("C1"));
+    EXPECT_EQ(brokerage(kThird), QStringLiteral("10:20.0000:Y:1.00 7:0.0000:0.50"));
+    EXPECT_EQ(summary(kThird), QStringLiteral("C1:10:200.0000:20.0000 C2:5:90.0000:0.0000"));
+    ASSERT_EQ(r.checkRows.size(), 1);
+    EXPECT_EQ(r.checkRows[0], (QStringList{"C2", "Brokerage Not Defined"}));
 }
 
 TEST_F(Recalculation, AFailingDayIsLeftAsItWasAndStopsTheRun) {
