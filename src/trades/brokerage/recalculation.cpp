@@ -86,10 +86,10 @@ void exerciseOutsideExpiry(const Day& d) {
                 {d.day, d.exchange});
 }
 
-// The day in one statement that writes each row once (lots, reset, zeroing, pricing) and inserts
-// the summary from the rows written; the check of contracts comes with it and refuses the day.
+// The day in one statement that writes each row once (lots, reset, zeroing, pricing), then the
+// summary inserted from the rows written; the check of contracts comes first and refuses the day.
 QStringList normal(const Day& d) {
-    // Room for the day's keys and written rows in memory rather than in temporary files; the day
+    // Room for the day's keys and summary groups in memory rather than in temporary files; the day
     // meets its keys by hashing (the planner, multiplying the key columns' selectivities, would
     // otherwise expect a handful of rows and loop or sort over the day).
     db::execute(con(), QStringLiteral("SET LOCAL work_mem = '160MB'"));

@@ -106,54 +106,61 @@ const char* const kKeyPricing =
     "                     ORDER BY k.ROWID LIMIT 1) l ON true\n"
     "  LEFT JOIN LATERAL (SELECT coalesce(k.LOTSIZE, 0) AS glot FROM {CONTRACTS} k\n"
     "                     WHERE k.CONTNAME = c.cont ORDER BY k.ROWID LIMIT 1) g ON true),\n"
+    // The key's texts tested here once, rather than on each of its rows.
     "kp AS (\n"
-    "  SELECT k.client, k.itype, k.symbol, k.cont, k.nocont, sel.strikeflag, ks.fixedbrok IS NOT NULL AS found, ks.fixedbrok,\n"
-    "         ks.fixmin, ks.broktype, ct.found AS cfound, ct.lot, ct.glot, cl.flag, cl.dec,\n"
+    "  SELECT k.client, k.itype, k.symbol, k.cont, k.nocont, sel.strikeflag = 'Y' AS isstrike, ks.fixedbrok IS NOT NULL AS found,\n"
+    "         ks.fixedbrok, ks.fixmin, ks.broktype = 'Value' AS isvalue, ct.found AS cfound, ct.lot, ct.glot, cl.flag = 'N' AS isn,\n"
+    "         cl.flag = 'C' AS isc, cl.flag = 'P' AS isp, CASE WHEN NOT k.nocont THEN k.cont LIKE 'OPT%' END AS isopt, cl.dec,\n"
     "         cl.flag IS NOT NULL AND CAST(:netrnd AS varchar) IS NOT NULL AS has\n"
     "  FROM k JOIN sel ON sel.client = k.client JOIN cl ON cl.client = k.client\n"
     "  LEFT JOIN ks ON ks.client = k.client AND ks.itype = k.itype AND ks.symbol = k.symbol\n"
     "  LEFT JOIN ct ON ct.cont = k.cont AND NOT k.nocont)";
 
 // The priced values of row x of key kk (brokround, brokrecal, brokold, brok, net), step by step;
-// {CUR_BROK} and {CUR_RECAL} are the row's brokerage and mark before pricing. Each step is fenced
-// so that it is computed once per row. The settings of the run ({RNDUP}, the cap) stand where they
-// are used, so that the planner drops the branches they rule out, and the round-up with them.
+// {CUR_BROK} and {CUR_RECAL} are the row's brokerage and mark before pricing, over the last step c.
+// Each step is fenced so that it is computed once per row; what a step only tests or passes on is
+// written where it is used ({UNITMIN}, {LOTMIN}, {OVER}, {UNITUP}), and what depends on the key
+// alone is read from kk. A caller adds columns of the row to the first step ({ROWSTATE}), of the
+// second ({ROWFLAGS}) and to the values ({ROWFLAGSOUT}). The settings of the run ({RNDUP}, the cap)
+// stand where they are used, so that the planner drops the branches they rule out, and the
+// round-up with them.
 const char* const kRowPricing =
-    "SELECT CASE WHEN f.over THEN abs(f.cap / f.q) ELSE f.br END AS brokround,\n"
-    "       CASE WHEN f.found THEN 'Y' ELSE f.cur_recal END AS brokrecal,\n"
-    "       CASE WHEN f.over THEN f.amt0 ELSE f.cur_old END AS brokold,\n"
-    "       CASE WHEN NOT f.has THEN f.cur_brok\n"
-    "            WHEN f.flag = 'N' THEN 0\n"
-    "            WHEN f.lotmin THEN CASE f.flag WHEN 'C' THEN abs(round(f.q * f.rr, 2)) WHEN 'P' THEN -abs(round(f.q * f.rr, 2))\n"
-    "                                           ELSE f.cur_brok END\n"
-    "            WHEN f.flag = 'C' THEN CASE WHEN f.over THEN f.cap ELSE f.amt0 END\n"
-    "            WHEN f.flag = 'P' THEN -CASE WHEN f.over THEN f.cap ELSE f.amt0 END\n"
-    "            ELSE f.cur_brok END AS brok,\n"
-    "       CASE WHEN NOT f.has THEN f.cur_net\n"
-    "            WHEN f.flag = 'N' THEN f.tp\n"
-    "            WHEN f.flag NOT IN ('C', 'P') THEN f.cur_net\n"
-    "            WHEN f.lotmin THEN f.tp\n"
-    "            WHEN {RNDUP} THEN {o}.round_half_even(CASE WHEN f.pos THEN f.tp + f.u ELSE f.tp - f.u END, 4)\n"
-    "            WHEN f.pos THEN f.tp + f.br ELSE f.tp - f.br END AS net\n"
-    // The amount before the option cap, and the cap where it applies.
-    "FROM (SELECT g.*, coalesce(g.amt0 > g.cap, false) AS over FROM (\n"
-    " SELECT e.*, CASE WHEN {RNDUP} THEN {o}.round_half_even(abs(e.q) * e.u, 2) ELSE round(abs(e.q) * e.br, 2) END AS amt0,\n"
-    "        CASE WHEN CAST(:capon AS boolean) AND e.has AND e.flag <> 'N' AND NOT e.lotmin AND e.cont LIKE 'OPT%'\n"
-    "             THEN greatest(round(abs(e.q) * e.tp * 2.5 / 100, 2), round(abs(e.q) / e.glot * 100, 2)) END AS cap FROM (\n"
-    "  SELECT c.*, round(c.rr, c.d) AS br, CASE WHEN c.rr = trunc(c.rr, 2) THEN c.rr ELSE trunc(c.rr, 2) + 0.01 END AS u,\n"
-    "         (c.flag = 'P') = (c.q < 0) AS pos FROM (\n"
+    "SELECT CASE WHEN {OVER} THEN abs(c.cap / c.q) ELSE c.br END AS brokround,\n"
+    "       CASE WHEN kk.found THEN 'Y' ELSE {CUR_RECAL} END AS brokrecal,\n"
+    "       CASE WHEN {OVER} THEN c.amt0 ELSE x.TRN_BROKOLD END AS brokold,\n"
+    "       CASE WHEN NOT kk.has THEN {CUR_BROK}\n"
+    "            WHEN kk.isn THEN 0\n"
+    "            WHEN c.lotmin THEN CASE WHEN kk.isc THEN abs(round(c.q * c.rr, 2)) WHEN kk.isp THEN -abs(round(c.q * c.rr, 2))\n"
+    "                               ELSE {CUR_BROK} END\n"
+    "            WHEN kk.isc THEN CASE WHEN {OVER} THEN c.cap ELSE c.amt0 END\n"
+    "            WHEN kk.isp THEN -CASE WHEN {OVER} THEN c.cap ELSE c.amt0 END\n"
+    "            ELSE {CUR_BROK} END AS brok,\n"
+    "       CASE WHEN NOT kk.has THEN x.NETPRICE\n"
+    "            WHEN kk.isn THEN c.tp\n"
+    "            WHEN NOT (kk.isc OR kk.isp) THEN x.NETPRICE\n"
+    "            WHEN c.lotmin THEN c.tp\n"
+    "            WHEN {RNDUP} THEN {o}.round_half_even(CASE WHEN c.pos THEN c.tp + c.u ELSE c.tp - c.u END, 4)\n"
+    "            WHEN c.pos THEN c.tp + c.br ELSE c.tp - c.br END AS net{ROWFLAGSOUT}\n"
+    // The rate rounded, the amount before the option cap, and the cap where it applies.
+    "FROM (\n"
+    " SELECT b.*, round(b.rr, b.d) AS br, {UNITUP} AS u, kk.isp = (b.q < 0) AS pos,\n"
+    "        CASE WHEN {RNDUP} THEN {o}.round_half_even(abs(b.q) * {UNITUP}, 2) ELSE round(abs(b.q) * round(b.rr, b.d), 2) END AS amt0,\n"
+    "        CASE WHEN CAST(:capon AS boolean) AND kk.has AND NOT kk.isn AND NOT b.lotmin AND kk.isopt\n"
+    "             THEN greatest(round(abs(b.q) * b.tp * 2.5 / 100, 2), round(abs(b.q) / kk.glot * 100, 2)) END AS cap FROM (\n"
     // Rate per unit and which minimum applied.
-    "   SELECT b.*, CASE WHEN NOT b.found THEN 0 WHEN b.unitmin THEN b.fixmin WHEN b.lotmin THEN b.fixmin / b.lot\n"
-    "                    ELSE b.base END AS rr,\n"
-    "          CAST(CASE WHEN b.unitmin OR b.lotmin THEN 9 WHEN b.dec > 2 THEN b.dec ELSE 2 END AS integer) AS d FROM (\n"
-    "    SELECT a.*, coalesce(a.found AND a.broktype = 'Value' AND a.base < a.fixmin, false) AS unitmin,\n"
-    "           coalesce(CASE WHEN a.found AND a.broktype <> 'Value' THEN a.base < a.fixmin / a.lot END, false) AS lotmin FROM (\n"
-    "     SELECT x.TRN_QTY AS q, x.TRADEPRICE AS tp, x.SECURITYNAME AS cont, kk.glot, kk.lot, kk.found, kk.fixmin, kk.broktype,\n"
-    "            kk.flag, kk.dec, kk.has,\n"
-    "            CASE WHEN kk.strikeflag = 'Y' THEN (x.TRADEPRICE + x.STRIKEPRICE) * kk.fixedbrok / 100\n"
-    "                 ELSE x.TRADEPRICE * kk.fixedbrok / 100 END AS base,\n"
-    "            {CUR_BROK} AS cur_brok, x.NETPRICE AS cur_net, {CUR_RECAL} AS cur_recal, x.TRN_BROKOLD AS cur_old\n"
-    "     OFFSET 0) a OFFSET 0) b OFFSET 0) c OFFSET 0) e OFFSET 0) g OFFSET 0) f";
+    "  SELECT a.q, a.tp{ROWFLAGS}, {LOTMIN} AS lotmin,\n"
+    "         CASE WHEN NOT kk.found THEN 0 WHEN {UNITMIN} THEN kk.fixmin WHEN {LOTMIN} THEN kk.fixmin / kk.lot ELSE a.base END AS rr,\n"
+    "         CAST(CASE WHEN {UNITMIN} OR {LOTMIN} THEN 9 WHEN kk.dec > 2 THEN kk.dec ELSE 2 END AS integer) AS d FROM (\n"
+    "   SELECT x.TRN_QTY AS q, x.TRADEPRICE AS tp,\n"
+    "          CASE WHEN kk.isstrike THEN (x.TRADEPRICE + x.STRIKEPRICE) * kk.fixedbrok / 100\n"
+    "               ELSE x.TRADEPRICE * kk.fixedbrok / 100 END AS base{ROWSTATE}\n"
+    "   OFFSET 0) a OFFSET 0) b OFFSET 0) c";
+// The minimum per unit or per lot applied, over step a; the cap exceeded and the rate rounded up
+// to the paisa, over steps c and b.
+const char* const kUnitMinimum = "coalesce(kk.found AND kk.isvalue AND a.base < kk.fixmin, false)";
+const char* const kLotMinimum = "coalesce(CASE WHEN kk.found AND NOT kk.isvalue THEN a.base < kk.fixmin / kk.lot END, false)";
+const char* const kOverCap = "coalesce(c.amt0 > c.cap, false)";
+const char* const kUnitUp = "CASE WHEN b.rr = trunc(b.rr, 2) THEN b.rr ELSE trunc(b.rr, 2) + 0.01 END";
 
 // The pricing statement of the calculator: the selected clients' rows of the day.
 const char* const kPricing =
@@ -182,6 +189,11 @@ std::pair<QString, QVariantList> named(const QString& text, const QVariantMap& v
 // sees the day as it is.
 QString narrowedText(QString text, const Scope& s) {
     text.replace(QStringLiteral("{ROWPRICING}"), QLatin1String(kRowPricing));
+    text.replace(QStringLiteral("{UNITMIN}"), QLatin1String(kUnitMinimum));
+    text.replace(QStringLiteral("{LOTMIN}"), QLatin1String(kLotMinimum));
+    text.replace(QStringLiteral("{OVER}"), QLatin1String(kOverCap));
+    text.replace(QStringLiteral("{UNITUP}"), QLatin1String(kUnitUp));
+    for (const char* part : {"{ROWSTATE}", "{ROWFLAGS}", "{ROWFLAGSOUT}"}) text.replace(QLatin1String(part), QString());
     text.replace(QStringLiteral("{RNDUP}"), QStringLiteral("coalesce(CAST(:netrnd AS varchar), 'N') <> 'N'"));
     text.replace(QStringLiteral("{SCHEMECOVERS}"), schemeCovers(QStringLiteral("CAST(:scheme1 AS varchar), CAST(:scheme2 AS varchar)"),
                                                                 QStringLiteral("CAST(:day AS date)")));
@@ -320,48 +332,46 @@ const char* const kDayPricedKeys =
     "       WHERE coalesce(EXCHANGE, 'NFO') = CAST(:exch AS varchar) ORDER BY CONTNAME, ROWID),\n"
     "kk AS (\n"
     "  SELECT k.client, k.itype, k.symbol, k.cont, k.nocont, lt.lot AS folot, lt.cont IS NOT NULL AS lotfound,\n"
-    "         zc.client IS NOT NULL AS zero, kp.client IS NOT NULL AS priced, kp.strikeflag, kp.found, kp.fixedbrok, kp.fixmin,\n"
-    "         kp.broktype, kp.lot, kp.glot, kp.flag, kp.dec, kp.has\n"
+    "         zc.client IS NOT NULL AS zero, kp.client IS NOT NULL AS priced, kp.isstrike, kp.found, kp.fixedbrok, kp.fixmin,\n"
+    "         kp.isvalue, kp.lot, kp.glot, kp.isn, kp.isc, kp.isp, kp.isopt, kp.dec, kp.has\n"
     "  FROM k LEFT JOIN kp ON kp.client = k.client AND kp.itype = k.itype AND kp.symbol = k.symbol AND kp.cont = k.cont\n"
     "                         AND kp.nocont = k.nocont\n"
     "  LEFT JOIN lt ON lt.cont = k.cont AND NOT k.nocont\n"
     "  LEFT JOIN zc ON zc.client = k.client\n"
     "  WHERE k.inscope)\n"
     "SELECT * FROM kk";
-// The contracts check and the day's write.
-const char* const kDayRun =
-    "WITH k AS (SELECT * FROM pg_temp.recalc_day_keys),\n"
-    "chk AS (\n"
-    "  SELECT EXISTS (SELECT 1 FROM k WHERE k.anyopen AND (k.nocont OR NOT EXISTS (\n"
-    "    SELECT 1 FROM {CONTRACTS} c WHERE c.CONTNAME = k.cont AND coalesce(c.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
-    "      AND c.EXPIRYDATE >= CAST(:day AS date)))) AS missing),\n"
-    // Each row of the day written once: its lots; the reset of the unposted open rows; the zeroing
-    // of clients without brokerage; the pricing of the selected clients' rows.
-    "u AS (\n"
-    "  UPDATE {T} x SET (FO_UNIT, BROKFLAG, BROKRECAL, TRN_BROK, NETPRICE, BROKROUND, TRN_BROKOLD) = (SELECT\n"
-    "      CASE WHEN kk.lotfound THEN x.TRN_QTY / kk.folot END,\n"
-    "      CASE WHEN r.rs THEN 'NN' ELSE x.BROKFLAG END,\n"
-    "      CASE WHEN r.pr THEN p.brokrecal WHEN r.zr THEN 'Y' WHEN r.rs THEN NULL ELSE x.BROKRECAL END,\n"
-    "      CASE WHEN r.pr THEN p.brok WHEN r.zr OR r.rs THEN 0 ELSE x.TRN_BROK END,\n"
-    "      CASE WHEN r.pr THEN p.net WHEN r.zr THEN x.TRADEPRICE ELSE x.NETPRICE END,\n"
-    "      CASE WHEN r.pr THEN p.brokround WHEN r.zr THEN 0 ELSE x.BROKROUND END,\n"
-    "      CASE WHEN r.pr THEN p.brokold ELSE x.TRN_BROKOLD END\n"
-    "    FROM (SELECT coalesce(x.POSTINGFLAG IS NULL AND {OPEN}{ITYPE}{SYMBOL}, false) AS rs,\n"
-    "                 coalesce(kk.zero AND x.POSTINGFLAG IS NULL AND {OPEN}{ITYPE}, false) AS zr,\n"
-    "                 coalesce(kk.priced AND {OPEN}{ITYPE}, false) AS pr OFFSET 0) r,\n"
-    "         LATERAL ({ROWPRICING}) p)\n"
-    "  FROM pg_temp.recalc_day_kk kk WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH}{CLIENT} AND {KEYJOIN} AND NOT (SELECT missing FROM chk)\n"
-    "  RETURNING x.TRADE_DATE, x.EXCHANGE, x.CLIENTCODE, x.TRADESTATUS, x.INSTRUMENT_TYPE, x.SYMBOL, x.EXPIRYDATE, x.STRIKEPRICE,\n"
-    "            x.OPTIONTYPE, x.SECURITYNAME, x.USERID, x.ORGCLIENTID, x.BOOKTYPE, x.BOOKTYPENAME, x.TRN_CTCLID, x.FO_UNIT,\n"
-    "            x.TRN_QTY, x.TRADEPRICE, x.NETPRICE, x.TRN_BROK, x.BROKRECAL),\n"
-    "ins AS ({SUMMARY})\n"
-    // The clients of the day still without brokerage, but the clearing member.
-    "SELECT chk.missing, c.hit, c.client FROM chk LEFT JOIN (\n"
-    "  SELECT true AS hit, client FROM (\n"
-    "    SELECT u.CLIENTCODE AS client FROM u WHERE {UOPEN} AND u.BROKRECAL IS NULL AND u.TRADEPRICE <> 0\n"
-    "    UNION SELECT k.client FROM k WHERE NOT k.inscope AND k.unpriced) w\n"
-    "  WHERE coalesce(CAST(:cmid AS varchar), '') = '' OR client IS DISTINCT FROM CAST(:cmid AS varchar)) c ON true\n"
-    "ORDER BY c.client";
+// The contracts check: an open trade whose contract is missing from the contract master or expired.
+const char* const kDayCheck =
+    "SELECT EXISTS (SELECT 1 FROM pg_temp.recalc_day_keys k WHERE k.anyopen AND (k.nocont OR NOT EXISTS (\n"
+    "  SELECT 1 FROM {CONTRACTS} c WHERE c.CONTNAME = k.cont AND coalesce(c.EXCHANGE, 'NFO') = CAST(:exch AS varchar)\n"
+    "    AND c.EXPIRYDATE >= CAST(:day AS date))))";
+// Each row of the day written once: its lots; the reset of the unposted open rows; the zeroing of
+// clients without brokerage; the pricing of the selected clients' rows. The row's flags come with
+// its pricing, in its first steps.
+const char* const kDayWrite =
+    "UPDATE {T} x SET (FO_UNIT, BROKFLAG, BROKRECAL, TRN_BROK, NETPRICE, BROKROUND, TRN_BROKOLD) = (SELECT\n"
+    "    CASE WHEN kk.lotfound THEN x.TRN_QTY / kk.folot END,\n"
+    "    CASE WHEN p.rs THEN 'NN' ELSE x.BROKFLAG END,\n"
+    "    CASE WHEN p.pr THEN p.brokrecal WHEN p.zr THEN 'Y' WHEN p.rs THEN NULL ELSE x.BROKRECAL END,\n"
+    "    CASE WHEN p.pr THEN p.brok WHEN p.zr OR p.rs THEN 0 ELSE x.TRN_BROK END,\n"
+    "    CASE WHEN p.pr THEN p.net WHEN p.zr THEN x.TRADEPRICE ELSE x.NETPRICE END,\n"
+    "    CASE WHEN p.pr THEN p.brokround WHEN p.zr THEN 0 ELSE x.BROKROUND END,\n"
+    "    CASE WHEN p.pr THEN p.brokold ELSE x.TRN_BROKOLD END\n"
+    "  FROM ({ROWPRICING}) p)\n"
+    "FROM pg_temp.recalc_day_kk kk WHERE x.TRADE_DATE = CAST(:day AS date) AND {XEXCH}{CLIENT} AND {KEYJOIN}";
+// The row's flags: reset (unposted and open within the narrowing), zeroed, priced.
+const char* const kDayRowState = ",\n          x.POSTINGFLAG IS NULL AS unposted, ({OPEN}{ITYPE}) AS isopen";
+const char* const kDayRowFlags =
+    ", coalesce(a.unposted AND a.isopen{SYMBOL}, false) AS rs,\n"
+    "         coalesce(kk.zero AND a.unposted AND a.isopen, false) AS zr, coalesce(kk.priced AND a.isopen, false) AS pr";
+// The clients of the day still without brokerage, but the clearing member: of the rows written, from
+// the summary's groups (which keep the status); of the others, from their keys.
+const char* const kDayUnpriced =
+    "SELECT client FROM (\n"
+    "  SELECT g.CLIENTCODE AS client FROM pg_temp.trade_summary_groups g WHERE g.unpriced\n"
+    "  UNION SELECT k.client FROM pg_temp.recalc_day_keys k WHERE NOT k.inscope AND k.unpriced) w\n"
+    "WHERE coalesce(CAST(:cmid AS varchar), '') = '' OR client IS DISTINCT FROM CAST(:cmid AS varchar)\n"
+    "ORDER BY client";
 
 // A table of the session made from `query`, with its statistics.
 void sessionTable(const QString& name, const std::pair<QString, QVariantList>& query) {
@@ -382,12 +392,14 @@ NormalDayOutcome recalculateNormalDay(const NormalSelection& n, bool chargeZeroS
         text.replace(QStringLiteral("{INSCOPE}"), s.client.isEmpty() ? QStringLiteral("true") : QStringLiteral("x.CLIENTCODE = CAST(:client AS varchar)"));
         text.replace(QStringLiteral("{ZERO}"), QStringLiteral("coalesce(s.FIXEDBROK, 0) = 0 AND coalesce(s.FIXMIN, 0) = 0 AND coalesce(s.FIXEDBROKSALE, 0) = 0 "
                                                               "AND coalesce(s.FUTMIN, 0) = 0 AND coalesce(s.OPTIONEXPIRY, 0) = 0"));
-        text.replace(QStringLiteral("{SUMMARY}"), tradeSummaryInsert(SummaryOf::Recalculation, QStringLiteral("u")));
-        text.replace(QStringLiteral("{UOPEN}"), openStatus(QStringLiteral("u")));
+        text.replace(QStringLiteral("{ROWPRICING}"), QLatin1String(kRowPricing));
+        text.replace(QStringLiteral("{ROWSTATE}"), QLatin1String(kDayRowState));
+        text.replace(QStringLiteral("{ROWFLAGS}"), QLatin1String(kDayRowFlags));
+        text.replace(QStringLiteral("{ROWFLAGSOUT}"), QStringLiteral(", c.rs, c.zr, c.pr"));
+        // The reset leaves the pending rows waiting for brokerage: their brokerage and mark as the reset wrote them.
+        text.replace(QStringLiteral("{CUR_BROK}"), QStringLiteral("CASE WHEN c.rs THEN 0 ELSE x.TRN_BROK END"));
+        text.replace(QStringLiteral("{CUR_RECAL}"), QStringLiteral("CASE WHEN c.rs THEN NULL ELSE x.BROKRECAL END"));
         text = narrowedText(text, s);
-        // The reset leaves the pending rows waiting for brokerage: their mark as the reset wrote it.
-        text.replace(QStringLiteral("x.BROKRECAL AS cur_recal"), QStringLiteral("CASE WHEN r.rs THEN NULL ELSE x.BROKRECAL END AS cur_recal"));
-        text.replace(QStringLiteral("x.TRN_BROK AS cur_brok"), QStringLiteral("CASE WHEN r.rs THEN 0 ELSE x.TRN_BROK END AS cur_brok"));
         text.replace(QStringLiteral("{T}"), tbl("SLBTRNMAST"));
         return named(sqlText(text), v);
     };
@@ -401,14 +413,23 @@ NormalDayOutcome recalculateNormalDay(const NormalSelection& n, bool chargeZeroS
     }
     sessionTable(QStringLiteral("recalc_day_kk"), dayText(QLatin1String(kDayKeys) + QLatin1String(kNormalClients) + QLatin1String(kKeyPricing) +
                                                           QLatin1String(kDayPricedKeys)));
-    const auto day = dayText(QLatin1String(kDayRun));
     NormalDayOutcome out;
-    {
-        db::Query q(con(), day.first, day.second);
-        while (q.next()) {
-            out.contractsMissing = q.value(0).toBool();
-            if (!q.isNull(1)) out.unpriced << q.text(2);
+    const auto check = dayText(QLatin1String(kDayCheck));
+    out.contractsMissing = db::scalar(con(), check.first, check.second).toBool();
+    if (!out.contractsMissing) {
+        const auto write = dayText(QLatin1String(kDayWrite));
+        db::execute(con(), write.first, write.second);
+        // The summary of the rows written (those with a client: the others meet no key), with each
+        // group's rows still without brokerage.
+        insertTradeSummaryGroups(SummaryOf::Recalculation, s.day, s.exchange, s.client, QStringLiteral("x.CLIENTCODE IS NOT NULL"),
+                                 QStringLiteral("bool_or(%1 AND x.BROKRECAL IS NULL AND x.TRADEPRICE <> 0) AS unpriced")
+                                     .arg(openStatus(QStringLiteral("x"))));
+        {
+            const auto unpriced = dayText(QLatin1String(kDayUnpriced));
+            db::Query q(con(), unpriced.first, unpriced.second);
+            while (q.next()) out.unpriced << q.text(0);
         }
+        db::execute(con(), QStringLiteral("DROP TABLE pg_temp.trade_summary_groups"));
     }
     db::execute(con(), QStringLiteral("DROP TABLE pg_temp.recalc_day_keys, pg_temp.recalc_day_kk"));
     return out;

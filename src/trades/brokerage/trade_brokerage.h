@@ -40,7 +40,7 @@ void priceNormalDay(const QString& table, const NormalSelection& s);
 // The normal recalculation of one day of SLBTRNMAST in one statement that writes each row of the day
 // (of the selected client) once: its lot count, the reset of the unposted open rows within the
 // narrowing, the zeroing of clients whose slabs charge nothing (unless chargeZeroSlabs), the
-// pricing of priceNormalDay, and the day's trade summary inserted from the rows written (the
+// pricing of priceNormalDay; then the day's trade summary inserted from the rows as written (the
 // caller deletes the old one first). Nothing is written when an open trade's contract is missing
 // from the contract master or expired; the outcome says so.
 struct NormalDayOutcome {

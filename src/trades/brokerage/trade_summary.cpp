@@ -25,19 +25,35 @@ QString summaryColumns(SummaryOf kind) {
         .arg(kind == SummaryOf::BillPosting ? QStringLiteral(", SLBSETTNO, FILETYPE") : QString());
 }
 
-// The summary rows of the groups of `rows`, named as the summary's columns.
-QString summaryGroups(SummaryOf kind, const QString& rows) {
+// The summary rows of the groups of `rows`, named as the summary's columns, with `extra` columns.
+QString summaryGroups(SummaryOf kind, const QString& rows, const QString& extra = QString()) {
     return QStringLiteral(
                "SELECT %1, coalesce(EXCHANGE, 'NFO') AS EXCHANGE, sum(FO_UNIT) AS FO_UNIT, sum(TRN_QTY) AS TRN_QTY,\n"
                "       round(sum(TRADEPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0), 9) AS TRADEPRICE,\n"
-               "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0) AS NETPRICE, sum(TRN_BROK) AS TRN_BROK\n"
+               "       sum(NETPRICE * TRN_QTY) / nullif(sum(TRN_QTY), 0) AS NETPRICE, sum(TRN_BROK) AS TRN_BROK%3\n"
                "FROM %2\n"
                "GROUP BY %1, coalesce(EXCHANGE, 'NFO'), sign(TRN_QTY)")
-        .arg(summaryColumns(kind), rows);
+        .arg(summaryColumns(kind), rows, extra.isEmpty() ? QString() : QStringLiteral(", ") + extra);
 }
 
 QString insertColumns(SummaryOf kind) {
     return summaryColumns(kind) + QStringLiteral(", EXCHANGE, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK");
+}
+
+// The groups of the day's rows in scope that meet `rows`, made into the session table
+// trade_summary_groups: an INSERT never reads in parallel, and a table made from a query may.
+void makeGroupsTable(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client, const QString& rows,
+                     const QString& extra) {
+    db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.trade_summary_groups"));
+    db::execute(con(), db::withLiterals(con(),
+                                        sqlText(QStringLiteral("CREATE TEMP TABLE trade_summary_groups AS ") +
+                                                summaryGroups(kind, QStringLiteral("{SLBTRNMAST} x WHERE ") + scopeOf(kind) + rows, extra)),
+                                        scopeArgs(day, exchange, client)));
+}
+
+void insertGroups(SummaryOf kind) {
+    const QString columns = insertColumns(kind);
+    db::execute(con(), sqlText(QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1) SELECT %1 FROM pg_temp.trade_summary_groups").arg(columns)));
 }
 
 }  // namespace
@@ -92,19 +108,27 @@ void rebuildTradeSummary(SummaryOf kind, const QDate& day, const QString& exchan
     // The day's groups are few beside its rows, but the planner, multiplying the filters'
     // selectivities, expects a handful of rows and sorts the whole day on all the keys: the
     // groups are hashed in memory instead, and the run's settings restored after. They are made
-    // into a table of the session first, as an INSERT never reads in parallel and a table made
-    // from a query may; compiling the statement would cost more than it saves.
-    db::execute(con(), QStringLiteral("DROP TABLE IF EXISTS pg_temp.trade_summary_groups"));
+    // into a table of the session first; compiling the statement would cost more than it saves.
     {
         const db::LocalSettings hashed(con(), {{"work_mem", "256MB"}, {"enable_sort", "off"}, {"jit", "off"}});
-        db::execute(con(), db::withLiterals(con(),
-                                            sqlText(QStringLiteral("CREATE TEMP TABLE trade_summary_groups AS ") +
-                                                    summaryGroups(kind, QStringLiteral("{SLBTRNMAST} WHERE ") + scopeOf(kind))),
-                                            scopeArgs(day, exchange, client)));
+        makeGroupsTable(kind, day, exchange, client, QString(), QString());
     }
-    const QString columns = insertColumns(kind);
-    db::execute(con(), sqlText(QStringLiteral("INSERT INTO {SLBTRNMAST_SUMM} (%1) SELECT %1 FROM pg_temp.trade_summary_groups").arg(columns)));
+    insertGroups(kind);
     db::execute(con(), QStringLiteral("DROP TABLE pg_temp.trade_summary_groups"));
+}
+
+void insertTradeSummaryGroups(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client,
+                              const QString& rows, const QString& extra) {
+    // Hashed, as the rebuild's; and the planner, expecting many more groups than the day has, would
+    // otherwise group the whole day in one process: each of four groups its share of the day and
+    // the leader merges their groups.
+    {
+        const db::LocalSettings parallel(con(), {{"enable_sort", "off"},
+                                                 {"max_parallel_workers_per_gather", "3"},
+                                                 {"parallel_tuple_cost", "0.01"}});
+        makeGroupsTable(kind, day, exchange, client, rows.isEmpty() ? QString() : QStringLiteral(" AND ") + rows, extra);
+    }
+    insertGroups(kind);
 }
 
 }  // namespace brokerage

@@ -42,4 +42,13 @@ void rebuildTradeSummaryFrom(SummaryOf kind, const QDate& day, const QString& ex
 void deleteTradeSummary(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client);
 QString tradeSummaryInsert(SummaryOf kind, const QString& rows);
 
+// The insert half for a run that deleted the day's summary and has since written the day's trades
+// in the same transaction: the groups of the day's trades of the exchange (of the client when one
+// is given) that meet `rows` (conditions on the trades as x) are made in parallel processes into
+// the session table pg_temp.trade_summary_groups and inserted from it. The table keeps `extra`
+// ("aggregate AS name") of each group beside the summary's columns for the caller to read; the
+// caller drops it.
+void insertTradeSummaryGroups(SummaryOf kind, const QDate& day, const QString& exchange, const QString& client,
+                              const QString& rows, const QString& extra);
+
 }  // namespace brokerage
