@@ -185,6 +185,45 @@ TEST_F(ReportOutput, PaginatedTextReadThroughCopyIsTheFileOfTheHeldRows) {
                                   60);
 }
 
+// In slices read at once, each in a session of its own, and merged in the order of their key, the
+// rows give the file of the whole statement; so do they when a slice cannot start (the whole
+// statement runs instead) and inside the caller's transaction, whose own rows only its session
+// sees.
+TEST_F(ReportOutput, SlicedRowsGiveTheFileOfTheWholeStatement) {
+    db::execute(db(), "CREATE SCHEMA IF NOT EXISTS rout");
+    db::execute(db(), "DROP TABLE IF EXISTS rout.nums");
+    db::execute(db(), "CREATE TABLE rout.nums AS SELECT n FROM generate_series(1, 12000) n");
+    const QString rows = "SELECT 'C' || n / 7 AS CLIENT, 'row ' || n AS NAME, n * ?::numeric AS AMOUNT FROM rout.nums WHERE %1 "
+                         "ORDER BY 1, n";
+    common::ReportRequest r;
+    r.sql = rows.arg("true");
+    r.args = {QString("1.5")};
+    r.readThroughCopy = true;
+    r.layout.columns = {{"CLIENT", "Client", 8, report::Align::Left, ""},
+                        {"NAME", "Name", 10, report::Align::Left, ""},
+                        {"AMOUNT", "Amount", 12, report::Align::Right, "#,##0.00"}};
+    r.layout.groups = {{"CLIENT", "Client {value}", "Total {value}", {"AMOUNT"}, false}};
+    r.layout.totals = {"AMOUNT"};
+    for (int slice = 0; slice < 3; ++slice) r.slices.emplace_back(rows.arg(QString("(n / 7) % 3 = %1").arg(slice)), r.args);
+    r.sliceKey = "client";
+    r.sliceKeysSql = "SELECT DISTINCT 'C' || n / 7 FROM rout.nums ORDER BY 1";
+    common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true);
+    const QString whole = heldText(r, 60);
+    EXPECT_GT(whole.count("Total C"), 1700);
+    EXPECT_EQ(text("report.txt"), whole);
+
+    common::ReportRequest failing = r;
+    failing.slices.back().first = "SELECT no_such_column FROM rout.nums";
+    common::ExportReport(failing, common::ExportFormat::PaginatedText, 60, 12, true);
+    EXPECT_EQ(text("report.txt"), whole);
+
+    db::Transaction tx(db());
+    db::execute(db(), "INSERT INTO rout.nums VALUES (12001)");
+    common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 12, true);
+    EXPECT_TRUE(text("report.txt").contains("row 12001"));
+    EXPECT_EQ(text("report.txt"), heldText(r, 60));
+}
+
 // Read through COPY, a column's cells and sums come from the server's text where it can be taken
 // as it stands; every kind of column and format, NULLs first among them, and groups on dates and
 // numbers still give the file of the held rows.

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlRecord>
 #include <chrono>
 #include <functional>
@@ -559,6 +560,62 @@ TEST_F(DbLayer, CopyRowsStoppedOrLeftLeaveTheConnectionUsable) {
         t.commit();
     }
     EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 2);
+}
+
+// Merged, statements run each in a session of its own on the caller's snapshot (a row committed
+// after it is not seen), their rows in order of their place; a statement that cannot start fails
+// before any row, one that fails on the way fails next(); the sessions close with the rows, and
+// the caller's transaction stays good throughout.
+TEST_F(DbLayer, MergedCopyRowsReadEachStatementInASessionOfItsOwnOnTheCallersSnapshot) {
+    for (int i = 1; i <= 9000; ++i) db::execute(db(), "INSERT INTO dbl.t1(id, name) VALUES (?, ?)", {i, QString("n%1").arg(i)});
+    const auto place = [](const db::KeptRows& rows, int row) { return rows.field(row, 0).toByteArray().toLongLong(); };
+    const auto part = [](int slice) {
+        return std::pair<QString, QVariantList>{"SELECT id, name, pg_backend_pid() AS pid FROM dbl.t1 WHERE id % 3 = ? ORDER BY id", {slice}};
+    };
+    const qint64 own = db::scalar(db(), "SELECT pg_backend_pid()").toLongLong();
+    QSet<qint64> pids;
+    db::Transaction tx(db());
+    db::execute(db(), "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 9000);
+    {
+        const QSqlDatabase other = db::openConnection("merged-other", db::connectedParams(db()));
+        db::execute(other, "INSERT INTO dbl.t1(id, name) VALUES (9001, 'late')");
+    }
+    db::closeConnection("merged-other");
+    {
+        db::CopyRows rows(db(), {part(0), part(1), part(2)}, {{"work_mem", "8MB"}}, place);
+        ASSERT_EQ(rows.columnCount(), 3);
+        EXPECT_EQ(rows.columnName(1), "name");
+        qint64 expected = 0;
+        while (rows.next()) {
+            EXPECT_EQ(rows.integer(0), ++expected);
+            EXPECT_EQ(rows.text(1), QString("n%1").arg(expected));
+            pids.insert(rows.integer(2));
+        }
+        EXPECT_EQ(expected, 9000) << "the late row is not in the snapshot";
+        EXPECT_FALSE(rows.next());
+    }
+    EXPECT_EQ(pids.size(), 3);
+    EXPECT_FALSE(pids.contains(own));
+    EXPECT_THROW(db::CopyRows(db(), {part(0), {"SELECT no_such_column FROM dbl.t1", {}}}, {}, place), db::DbError);
+    {
+        db::CopyRows rows(db(), {part(0), {"SELECT id, 1 / (id - 8000), 0 FROM dbl.t1 ORDER BY id", {}}}, {}, place);
+        EXPECT_THROW(while (rows.next()) {}, db::DbError);
+    }
+    {
+        db::CopyRows rows(db(), {part(0), part(1)}, {}, place);
+        ASSERT_TRUE(rows.next());  // left with rows unread
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1").toInt(), 9000);
+    tx.commit();
+    QVariantList gone;
+    for (qint64 pid : pids) gone << pid;
+    int open = -1;
+    for (int wait = 0; wait < 100 && open != 0; ++wait) {
+        if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        open = db::scalar(db(), "SELECT count(*) FROM pg_stat_activity WHERE pid IN (?, ?, ?)", gone).toInt();
+    }
+    EXPECT_EQ(open, 0) << "the sessions closed";
 }
 
 TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {

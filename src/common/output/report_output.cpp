@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/db_helpers.h"
@@ -124,6 +125,45 @@ void writeExport(const PreparedReport& p, ExportFormat format, const QString& pa
         throw ReportError(e.what());
     }
 }
+
+// The request's slices read at once (ReportRequest::slices), under the settings the session holds
+// for the read; none when a session of theirs cannot be opened.
+std::unique_ptr<db::CopyRows> slicedRows(const ReportRequest& request) {
+    const QSqlDatabase& db = session().Con1;
+    QList<std::pair<QString, QString>> settings;
+    QStringList names = {QStringLiteral("jit"), QStringLiteral("work_mem")};
+    for (const auto& setting : request.settings) names << setting.first;
+    for (const QString& name : names)
+        settings.append({name, db::scalar(db, QStringLiteral("SELECT current_setting(?)"), {name}).toString()});
+    // Each slice runs whole in its own session.
+    settings.append({QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("0")});
+    // The rows' places by their key, read while the slices run; the key's column found once.
+    auto places = std::make_shared<QHash<QByteArray, qint64>>();
+    auto key = std::make_shared<int>(-1);
+    const auto place = [places, key, name = request.sliceKey](const db::KeptRows& rows, int row) {
+        for (int c = 0; *key < 0 && c < rows.columnCount(); ++c)
+            if (rows.columnName(c).compare(name, Qt::CaseInsensitive) == 0) *key = c;
+        const auto found = *key < 0 ? places->cend() : places->constFind(rows.field(row, *key).toByteArray());
+        if (found == places->cend()) throw std::logic_error("a sliced row's key is not among the keys");
+        return found.value();
+    };
+    std::unique_ptr<db::CopyRows> rows;
+    try {
+        rows = std::make_unique<db::CopyRows>(db, request.slices, settings, place);
+    } catch (const db::DbError&) {
+        return nullptr;
+    }
+    db::Query keys(db, request.sliceKeysSql);
+    QByteArray last;
+    qint64 n = 0;
+    while (keys.next()) {
+        const QByteArray k = keys.text(0).toUtf8();
+        if (n == 0 || k != last) places->insert(k, ++n);
+        last = k;
+    }
+    return rows;
+}
+
 }  // namespace
 
 QString ExportReport(const ReportRequest& request, ExportFormat format, int linesPerPage, int charsPerInch,
@@ -142,6 +182,9 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
             p.def.linesPerPage = linesPerPage;
             p.def.charsPerInch = charsPerInch;
             const QString path = pathOf();
+            // Sessions of the slices take the snapshot of a transaction of the report's own only:
+            // the caller's own changes are not in it.
+            const bool sliced = request.readThroughCopy && !request.slices.empty() && !db::inTransaction(session().Con1);
             readReport(session().Con1, [&] {
                 if (request.readThroughCopy) {
                     std::optional<db::KeptRows> joined;
@@ -150,8 +193,9 @@ QString ExportReport(const ReportRequest& request, ExportFormat format, int line
                         joined = table.keptRows();
                         while (table.next()) table.keep(*joined);
                     }
-                    db::CopyRows rows(session().Con1, request.sql, request.args);
-                    report::copyTextFile(p.def, rows, path, joined ? &*joined : nullptr, request.filledDifference);
+                    std::unique_ptr<db::CopyRows> rows = sliced ? slicedRows(request) : nullptr;
+                    if (!rows) rows = std::make_unique<db::CopyRows>(session().Con1, request.sql, request.args);
+                    report::copyTextFile(p.def, *rows, path, joined ? &*joined : nullptr, request.filledDifference);
                     return;
                 }
                 db::Query q(session().Con1);

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/report/report.h"
 
@@ -53,6 +55,14 @@ struct ReportRequest {
     QVariantList joinedArgs;
     // Read through COPY only: a field the rows leave NULL for the reader to fill in.
     std::optional<report::FilledDifference> filledDifference;
+    // Paginated text through COPY only: statements that together give the rows of `sql`, each in
+    // `sql`'s order, no two giving rows of one value of the field `sliceKey`. They are read at once,
+    // each in a session of its own on the report's snapshot, and merged by that field: in the order
+    // of the values of `sliceKeysSql`'s first column. `sql` runs instead inside the caller's
+    // transaction, or when a session cannot be opened.
+    std::vector<std::pair<QString, QVariantList>> slices;
+    QString sliceKey;
+    QString sliceKeysSql;
 };
 
 struct PreparedReport {

@@ -1,5 +1,6 @@
 #include "platform/db/db.h"
 #include "platform/db/statement_count.h"
+#include "platform/process/dump.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -26,6 +27,7 @@ bool DbError::isConnectionFailure() const { return sqlState_.startsWith(QLatin1S
 namespace {
 
 PGconn* pgHandle(const QSqlDriver* driver);
+PGconn* pgHandle(const QSqlDatabase& db);
 
 bool transactionOpen(PGconn* conn) {
     const PGTransactionStatusType st = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
@@ -128,6 +130,20 @@ void closeConnection(const QString& connectionName) {
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+ConnectParams connectedParams(const QSqlDatabase& session) {
+    PGconn* c = pgHandle(session);
+    if (!c || PQstatus(c) != CONNECTION_OK)
+        throw DbError(kConnectionFailure, QStringLiteral("The session has no open connection."), QString());
+    ConnectParams p;
+    p.service = dump::targetOf(session).service;
+    p.host = QString::fromUtf8(PQhost(c));
+    p.port = QByteArray(PQport(c)).toInt();
+    p.database = QString::fromUtf8(PQdb(c));
+    p.user = QString::fromUtf8(PQuser(c));
+    p.password = QString::fromUtf8(PQpass(c));
+    return p;
 }
 
 QVariant bindValue(const QVariant& v) {
@@ -744,7 +760,186 @@ CopyRows::CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantLis
     streaming_ = true;
 }
 
+// One statement of a merged CopyRows: its session, opened, used and closed on a thread of its own,
+// which reads the rows ahead in blocks handed over in order.
+struct CopyRows::Part {
+    static constexpr int kBlockRows = 4096;
+    static constexpr size_t kBlocksAhead = 8;
+
+    std::mutex m;
+    std::condition_variable changed;
+    std::deque<KeptRows> blocks;
+    bool started = false, done = false, stop = false;
+    std::exception_ptr failure;
+    PGcancel* cancel = nullptr;  // while its statement runs
+    std::vector<Column> columns;
+    KeptRows current;  // the merging thread's
+    int at = -1;
+    qint64 place = 0;
+    std::thread thread;
+
+    // The session's whole life: as `role` with `searchPath`, on the snapshot, the statement read.
+    void run(const QString& name, const ConnectParams& where, const QString& role, const QString& searchPath,
+             const QString& snapshot, const QList<std::pair<QString, QString>>& settings, const QString& sql,
+             const QVariantList& args) {
+        try {
+            try {
+                const QSqlDatabase db = openConnection(name, where);
+                read(db, role, searchPath, snapshot, settings, sql, args);
+            } catch (...) {
+                endStatement();
+                closeConnection(name);
+                throw;
+            }
+            endStatement();
+            closeConnection(name);
+        } catch (...) {
+            const std::lock_guard lock(m);
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(m);
+        done = true;
+        changed.notify_all();
+    }
+
+    void endStatement() {
+        const std::lock_guard lock(m);
+        PQfreeCancel(cancel);
+        cancel = nullptr;
+    }
+
+    void read(const QSqlDatabase& db, const QString& role, const QString& searchPath, const QString& snapshot,
+              const QList<std::pair<QString, QString>>& settings, const QString& sql, const QVariantList& args) {
+        if (!role.isEmpty()) execute(db, QStringLiteral("SELECT set_config('role', ?, false)"), {role});
+        execute(db, QStringLiteral("SELECT set_config('search_path', ?, false)"), {searchPath});
+        Transaction tx(db);
+        execute(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        // The server's own name of a snapshot: nothing to quote.
+        static const QRegularExpression id(QStringLiteral("^[0-9A-F-]+$"));
+        if (!id.match(snapshot).hasMatch()) throw DbError(QStringLiteral("22023"), QStringLiteral("not a snapshot: ") + snapshot, QString());
+        execute(db, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
+        LocalSettings::untilTransactionEnds(db, settings);
+        CopyRows rows(db, sql, args);
+        {
+            const std::lock_guard lock(m);
+            columns = rows.columns_;
+            started = true;
+            cancel = PQgetCancel(pgHandle(db));
+            if (stop) cancelStatement();
+        }
+        changed.notify_all();
+        bool more = true;
+        while (more) {
+            KeptRows block = rows.keptRows();
+            for (int n = 0; n < kBlockRows && (more = rows.next()); ++n) rows.keep(block);
+            std::unique_lock lock(m);
+            changed.wait(lock, [&] { return blocks.size() < kBlocksAhead || stop; });
+            if (stop) break;
+            if (block.size() > 0) blocks.push_back(std::move(block));
+            lock.unlock();
+            changed.notify_all();
+        }
+    }
+
+    // Under the lock.
+    void cancelStatement() {
+        char error[256];
+        if (cancel) PQcancel(cancel, error, sizeof error);
+    }
+
+    // Waits for the statement to start (or fail).
+    void waitStart() {
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return started || done; });
+        if (!started && failure) std::rethrow_exception(failure);
+    }
+
+    // Ends the statement early: the server cancels it, the rows read ahead go.
+    void end() {
+        {
+            const std::lock_guard lock(m);
+            stop = true;
+            cancelStatement();
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    // The next row, in `current` at `at`; false at the end. Throws what the reading threw.
+    bool advance() {
+        if (++at < current.size()) return true;
+        std::unique_lock lock(m);
+        changed.wait(lock, [&] { return !blocks.empty() || done; });
+        if (blocks.empty()) {
+            if (failure) std::rethrow_exception(failure);
+            return false;
+        }
+        current = std::move(blocks.front());
+        blocks.pop_front();
+        lock.unlock();
+        changed.notify_all();
+        at = 0;
+        return true;
+    }
+};
+
+CopyRows::CopyRows(const QSqlDatabase& db, const std::vector<std::pair<QString, QVariantList>>& statements,
+                   const QList<std::pair<QString, QString>>& settings, RowPlace place)
+    : db_(db), place_(std::move(place)) {
+    if (statements.empty()) throw std::logic_error("no statements to merge");
+    const ConnectParams where = connectedParams(db);
+    Query q(db, QStringLiteral("SELECT CASE WHEN current_user <> session_user THEN current_user::text END, "
+                               "current_setting('search_path'), pg_export_snapshot()"));
+    q.next();
+    const QString role = q.text(0), searchPath = q.text(1), snapshot = q.text(2);
+    static std::atomic<quint64> serial{0};
+    const quint64 run = ++serial;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        auto part = std::make_unique<Part>();
+        Part* p = part.get();
+        const QString name = QStringLiteral("snapshot-read-%1-%2").arg(run).arg(i);
+        const QString sql = statements[i].first;
+        const QVariantList args = statements[i].second;
+        p->thread = std::thread([=] { p->run(name, where, role, searchPath, snapshot, settings, sql, args); });
+        parts_.push_back(std::move(part));
+    }
+    try {
+        for (const auto& p : parts_) p->waitStart();
+    } catch (...) {
+        for (const auto& p : parts_) p->end();
+        throw;
+    }
+    columns_ = parts_.front()->columns;
+    fields_.resize(columns_.size());
+    sent_ = columns_.size();
+}
+
+bool CopyRows::nextMerged() {
+    // The part of the last row moves on (all of them at the first row); the least place is next.
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        Part& p = *parts_[i];
+        if (currentPart_ >= 0 && static_cast<size_t>(currentPart_) != i) continue;
+        if (p.at == -2) continue;
+        if (p.advance()) p.place = place_(p.current, p.at);
+        else p.at = -2;  // no more rows
+    }
+    currentPart_ = -1;
+    for (size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i]->at != -2 && (currentPart_ < 0 || parts_[i]->place < parts_[currentPart_]->place)) currentPart_ = static_cast<int>(i);
+    if (currentPart_ < 0) {
+        currentPart_ = static_cast<int>(parts_.size());  // past the end: nothing moves again
+        return false;
+    }
+    const Part& p = *parts_[currentPart_];
+    for (size_t c = 0; c < sent_; ++c) {
+        const KeptRows::Field& f = p.current.at(p.at, static_cast<int>(c));
+        fields_[c] = f.size < 0 ? Field{} : Field{p.current.bytes_.constData() + f.from, f.size};
+    }
+    return true;
+}
+
 CopyRows::~CopyRows() {
+    for (const auto& p : parts_) p->end();
     if (line_) PQfreemem(line_);
     if (!streaming_) return;
     try {
@@ -771,6 +966,7 @@ void CopyRows::fail(const QString& state, const QString& text) {
 }
 
 bool CopyRows::next() {
+    if (!parts_.empty()) return currentPart_ < static_cast<int>(parts_.size()) && nextMerged();
     if (line_) {
         PQfreemem(line_);
         line_ = nullptr;

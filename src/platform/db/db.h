@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QByteArrayView>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -70,6 +71,10 @@ struct ConnectParams {
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
 // Closes the connection and forgets the name.
 void closeConnection(const QString& connectionName);
+// Where the session's connection goes: its service (for the rest of its settings, TLS among them)
+// and the server, database, login and password that libpq used for it, to open another connection
+// of the same session. Read on the session connection's own thread.
+ConnectParams connectedParams(const QSqlDatabase& session);
 
 // Binds an operator's or file's value: an empty text goes to the server as NULL.
 QVariant bindValue(const QVariant& v);
@@ -251,6 +256,18 @@ class KeptRows;
 class CopyRows {
 public:
     CopyRows(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+    // The rows of several statements run at once through COPY, each in a session of its own and
+    // read on a thread of its own, all on the snapshot of `db`'s transaction, which exports it: a
+    // session is another connection like `db`'s (connectedParams), working as its role with its
+    // search path, in a read-only REPEATABLE READ transaction under `settings`, closed when its
+    // rows end or this goes. Each statement's rows come in their order, merged by `place`: the next
+    // row is the one of least place among the statements' next rows (the earlier statement's on a
+    // tie), so each statement's rows must come in order of their place. The statements give the
+    // same columns. Throws DbError before any row when a session cannot be opened or take the
+    // snapshot, or a statement cannot start; a later failure comes from next().
+    using RowPlace = std::function<qint64(const KeptRows& rows, int row)>;
+    CopyRows(const QSqlDatabase& db, const std::vector<std::pair<QString, QVariantList>>& statements,
+             const QList<std::pair<QString, QString>>& settings, RowPlace place);
     ~CopyRows();
     CopyRows(const CopyRows&) = delete;
     CopyRows& operator=(const CopyRows&) = delete;
@@ -292,6 +309,8 @@ private:
     void abandon();
     [[noreturn]] void fail(const QString& state, const QString& text);
     [[noreturn]] void failWith(pg_result* res);
+    struct Part;
+    bool nextMerged();
 
     QSqlDatabase db_;
     QString sql_;  // as the caller wrote it, for the error
@@ -301,6 +320,10 @@ private:
     std::vector<Field> fields_;
     size_t sent_ = 0;       // the columns the server sends: those before the added ones
     char* line_ = nullptr;  // the current row as libpq handed it, its escapes undone in place
+    // Merged statements: each one's session, its rows read ahead; the one of the current row.
+    std::vector<std::unique_ptr<Part>> parts_;
+    RowPlace place_;
+    int currentPart_ = -1;
 };
 
 // Rows of a CopyRows kept past its next(), read later by row and column place with CopyRows's

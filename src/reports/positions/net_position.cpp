@@ -447,15 +447,21 @@ common::ReportRequest netPositionRequest(const NetPositionFilter& f) {
     common::ReportRequest r;
     if (f.asOn) {
         const QString family = f.family;
+        reports::NetPositionSlices slices;
         const SqlStatement s = reports::GetNetPositionQuery(
             f.tradeTable, f.dateFrom, f.priceDate, f.branch, f.group, family, f.optionSide, f.contract,
             userIdList(f.userIds).join(QLatin1Char(',')), f.expiry, f.includeBfCf, !f.includeClosing, f.clientFrom,
             f.clientTo, f.openOnly, f.zeroOnly, f.marketRate, f.orgClient, f.symbol, f.subBranch, f.summaryType,
             f.turnoverBasis, f.showExchange, f.showFinancialBalance, f.accountGroup, yn(f.clientBreak), yn(f.showMargin),
             f.marginDate, f.ctclId, yn(f.branchReport), f.exchange, yn(f.optionNetValue),
-            yn(!f.financialBalanceWithoutMargin), yn(f.summarize));
+            yn(!f.financialBalanceWithoutMargin), yn(f.summarize), &slices);
         r.sql = s.sql;
         r.args = s.args;
+        // Per client the slices of clients run in sessions of their own: the server's leader then
+        // neither gathers nor orders nor writes out every row alone.
+        for (const SqlStatement& slice : slices.slices) r.slices.emplace_back(slice.sql, slice.args);
+        r.sliceKey = QStringLiteral("code");
+        r.sliceKeysSql = slices.codes.sql;
         r.layout = f.averageFormat ? COMNETPOS_AVG() : COMNETPOS();
         if (!f.averageFormat) r.reportFile = QStringLiteral("comnetpos.rpt");
     } else {

@@ -267,7 +267,8 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                                  bool includeOwnMember, bool showFinancialBalance, const QString& accountGroup,
                                  const QString& clientBreak, const QString& showMargin, const QString& marginDate,
                                  const QString& ctclId, const QString& branchColumns, const QString& exchange,
-                                 const QString& optionNetValue, const QString& balanceWithMargin, const QString& summarize) {
+                                 const QString& optionNetValue, const QString& balanceWithMargin, const QString& summarize,
+                                 NetPositionSlices* slices) {
     const QString table = checkedTradeTable(tradeTable);
     if (table.startsWith(QLatin1String("FO")) && table != QLatin1String("FOCTRNMAST"))
         throw std::invalid_argument("The net position reads the trade book, its summary or the custodian trades");
@@ -527,12 +528,25 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
     }
     QStringList names;
     for (const Column& c : columns) names << QStringLiteral("x.") + c.name;
-    out.add(QStringLiteral("SELECT %1 FROM (").arg(names.join(QLatin1String(", "))));
-    for (int slice = 0; slice < kNetPositionSlices; ++slice) {
-        if (slice) out.add(QStringLiteral(" UNION ALL "));
-        report(out, slice, slice);
+    // The slices given, in the order of the keys.
+    const auto ordered = [&](Sql& sql, int firstSlice, int lastSlice) {
+        sql.add(QStringLiteral("SELECT %1 FROM (").arg(names.join(QLatin1String(", "))));
+        for (int slice = firstSlice; slice <= lastSlice; ++slice) {
+            if (slice > firstSlice) sql.add(QStringLiteral(" UNION ALL "));
+            report(sql, slice, slice);
+        }
+        sql.add(QStringLiteral(") x ORDER BY ") + mergedKeys);
+    };
+    if (slices) {
+        for (int slice = 0; slice < kNetPositionSlices; ++slice) {
+            Sql one;
+            ordered(one, slice, slice);
+            slices->slices << one.statement();
+        }
+        // The rows' codes are the clients' (code), ordered as the column orders them.
+        slices->codes = {QStringLiteral("SELECT PAR_CODE FROM %1 ORDER BY PAR_CODE").arg(tab("PARTYMST")), {}};
     }
-    out.add(QStringLiteral(") x ORDER BY ") + mergedKeys);
+    ordered(out, 0, kNetPositionSlices - 1);
     return out.statement();
 }
 

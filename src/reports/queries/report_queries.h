@@ -94,7 +94,15 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
                                    const QString& showBrokerage, const QString& exchange,
                                    const QString& ignoreTradeTime, const QString& ctclId, const QString& mergeSameRate,
                                    const QString& optionType = {}, const QString& strikePrice = {});
-// Net position per client (or branch, group) and contract as on a date; 38 columns and more.
+// The net position's rows per client in slices of whole clients, each slice's statement ordered
+// as the whole statement, to be read at once and merged (common::ReportRequest::slices): its
+// rows' field `code` in the order of `codes`, the clients' codes in the statement's order.
+struct NetPositionSlices {
+    QList<SqlStatement> slices;
+    SqlStatement codes;
+};
+// Net position per client (or branch, group) and contract as on a date; 38 columns and more. Per
+// client, `slices` (when given) receives the statement in slices.
 SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnDate, const QString& priceDate,
                                  const QString& branch, const QString& groupClient, const QString& family,
                                  const QString& optionType, const QString& contract, const QString& userIds,
@@ -106,7 +114,7 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
                                  const QString& clientBreak, const QString& showMargin, const QString& marginDate,
                                  const QString& ctclId, const QString& branchColumns, const QString& exchange,
                                  const QString& optionNetValue, const QString& balanceWithMargin,
-                                 const QString& summarize);
+                                 const QString& summarize, NetPositionSlices* slices = nullptr);
 // The planner settings the net position's statement is written for (its parallel plan).
 QList<std::pair<QString, QString>> netPositionSettings();
 // Open positions as on a date valued for exposure; 14 columns.

@@ -12,7 +12,6 @@
 #include "common/day_lock.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
-#include "platform/process/dump.h"
 #include "schema/base/company.h"
 
 namespace trades::utilities {
@@ -73,23 +72,6 @@ PGconn* handleOf(const QSqlDatabase& db) {
     // Qt names the handle type after libpq's struct tag.
     if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn* const*>(v.constData());
-}
-
-// A second connection of the session: its service (for the rest of its settings, TLS among
-// them), and the server, database, login and password that libpq used for it. Read on the
-// session connection's own thread.
-db::ConnectParams connectionLike(const QSqlDatabase& session) {
-    PGconn* c = handleOf(session);
-    if (!c || PQstatus(c) != CONNECTION_OK)
-        throw db::DbError(db::kConnectionFailure, QStringLiteral("The session has no open connection."), QString());
-    db::ConnectParams p;
-    p.service = dump::targetOf(session).service;
-    p.host = QString::fromUtf8(PQhost(c));
-    p.port = QByteArray(PQport(c)).toInt();
-    p.database = QString::fromUtf8(PQdb(c));
-    p.user = QString::fromUtf8(PQuser(c));
-    p.password = QString::fromUtf8(PQpass(c));
-    return p;
 }
 
 // A bound of the installation, set on the server for the rest of the run's transaction. Refuses
@@ -279,13 +261,13 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
 
 QueryOutcome runQuery(const QSqlDatabase& session, const QString& owner, const QString& text) {
     QueryRun::State state;
-    return runOwn(connectionLike(session), owner, checkedStatement(text), state);
+    return runOwn(db::connectedParams(session), owner, checkedStatement(text), state);
 }
 
 QueryRun::QueryRun(const QSqlDatabase& session, const QString& owner, const QString& text, std::function<void()> done)
     : state_(std::make_shared<State>()) {
     const QString statement = checkedStatement(text);
-    const db::ConnectParams where = connectionLike(session);
+    const db::ConnectParams where = db::connectedParams(session);
     state_->done = std::move(done);
     // A Qt connection serves only the thread that made it: the run opens its own on its thread.
     thread_ = std::thread([state = state_, where, owner, statement] {

@@ -2,6 +2,10 @@
 // choice of table, layout and page settings.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/output/report_output.h"
 #include "reports/positions/net_position.h"
 #include "reports/positions/position_layouts.h"
 #include "reports/queries/queries_fixture.h"
@@ -88,6 +92,35 @@ TEST_F(NetPosition, AsOnFiltersAndClosingRate) {
         const report::Data d = run(positions::Get_Query_ASON(f), "CODE, INS, optiontype");
         EXPECT_EQ(lines(d, {"CODE", "INS", "optiontype", "close_rate", "mtm", "brok", "turnper"}), c.rows) << c.name;
     }
+}
+
+// Per client the report's slices of clients, read at once in sessions of their own and merged,
+// write the file that its one statement writes, codes that sort apart from their slices included.
+TEST_F(NetPosition, AsOnExportInSlicesIsTheFileOfTheWholeStatement) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("VELMORA_HOME", home.path().toUtf8());
+    const QStringList codes = {"A", "B10", "B2", "C", "a1", "Z9", "M 1", "K", "D7", "E", "F", "G"};
+    for (const QString& code : codes) {
+        client(code);
+        const QByteArray c = code.toLatin1();
+        trade({.client = c.constData(), .type = "FUTSTK", .qty = "10", .price = "100", .brok = "1"});
+        trade({.client = c.constData(), .type = "OPTSTK", .option = "CA", .strike = "90", .qty = "-5", .price = "4", .contract = "OPTC"});
+    }
+    price("FUTSTKINFY", "110");
+    const NetPositionFilter f = filter(true);
+    common::ReportRequest r = positions::netPositionRequest(f);
+    ASSERT_EQ(r.slices.size(), 4u);
+    const auto exported = [&](const common::ReportRequest& request) {
+        QFile file(common::ExportReport(request, common::ExportFormat::PaginatedText, 60, 15, true));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray sliced = exported(r);
+    r.slices.clear();
+    const QByteArray whole = exported(r);
+    qunsetenv("VELMORA_HOME");
+    for (const QString& code : codes) EXPECT_TRUE(whole.contains(code.toLatin1())) << code.toStdString();
+    EXPECT_EQ(sliced, whole);
 }
 
 TEST_F(NetPosition, RangeLeviesCountOncePerClient) {
