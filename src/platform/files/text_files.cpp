@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <system_error>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -206,6 +207,7 @@ void AtomicFile::commit() {
         ::unlink(temp.constData());
     }
     temp_.clear();  // it is the target now
+    if (DeferredFlush::active()) DeferredFlush::placed(path_);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail();
@@ -268,9 +270,51 @@ thread_local DeferredFlush* current = nullptr;
 // Held files are put in place in batches of this many: a killed run leaves no more than two of
 // them (the one in flight and the one being written) behind under their temporary names.
 constexpr size_t kHeldBatch = 256;
+// The threads that flush a batch: the disk takes the flushes of several files at once.
+constexpr size_t kFlushThreads = 8;
 
 [[noreturn]] void failOn(const QString& path, int error) {
     throw FileError("cannot write " + path.toStdString() + ": " + std::strerror(error));
+}
+
+// work(i) for every i below n, on up to kFlushThreads threads at once, this one among them.
+void onFewThreads(size_t n, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    const auto take = [&] {
+        for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) work(i);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(kFlushThreads, n); ++t) {
+        try {
+            threads.emplace_back(take);
+        } catch (const std::system_error&) {
+            break;  // the threads there are do it all
+        }
+    }
+    take();
+    for (std::thread& t : threads) t.join();
+}
+
+// Puts on disk the names in the folders of the files and in every folder above them, so that a
+// file on disk is found under its name after a power loss. A folder that cannot be flushed is
+// passed over, as a file system flush that fails is.
+void syncFolders(const std::vector<QString>& files) {
+    QSet<QString> seen;
+    std::vector<QByteArray> folders;
+    for (const QString& f : files)
+        for (QString folder = QFileInfo(f).absolutePath(); !seen.contains(folder);) {
+            seen.insert(folder);
+            folders.push_back(QFile::encodeName(folder));
+            const QString up = QFileInfo(folder).absolutePath();
+            if (up == folder) break;
+            folder = up;
+        }
+    onFewThreads(folders.size(), [&](size_t i) {
+        const int fd = ::open(folders[i].constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    });
 }
 }  // namespace
 
@@ -288,13 +332,7 @@ DeferredFlush::~DeferredFlush() noexcept(false) {
     }
     try {
         settle();
-        // The renames themselves on disk too.
-        for (const QString& folder : std::as_const(fileSystems_)) {
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0) continue;
-            ::syncfs(fd);
-            ::close(fd);
-        }
+        syncFolders(placed_);
     } catch (...) {
         if (!failure) failure = std::current_exception();
     }
@@ -337,6 +375,13 @@ void DeferredFlush::release(const QString& target) {
         ::unlink(temp.constData());
         failOn(h.target, onDisk ? errno : error);
     }
+    root->placed_.push_back(h.target);
+}
+
+void DeferredFlush::placed(const QString& target) {
+    DeferredFlush* root = current;
+    while (root->outer_) root = root->outer_;
+    root->placed_.push_back(target);
 }
 
 void DeferredFlush::awaitPending() {
@@ -347,8 +392,6 @@ void DeferredFlush::awaitPending() {
 }
 
 void DeferredFlush::take(const Settled& r) {
-    for (const QString& folder : r.folders)
-        if (!fileSystems_.contains(folder)) fileSystems_ << folder;
     if (r.failed.isEmpty()) return;
     drop();  // nothing after a batch that failed goes in place
     throw FileError("cannot write " + r.failed.toStdString() + ": " + std::strerror(r.error) +
@@ -369,38 +412,37 @@ void DeferredFlush::settle() {
 }
 
 DeferredFlush::Settled DeferredFlush::settleBatch(const std::vector<Held>& held) {
-    // One flush per file system puts every held file on disk.
-    Settled out;
-    QSet<dev_t> flushed;
-    QString lastFolder;
-    for (const Held& h : held) {
-        const QString folder = QFileInfo(h.target).absolutePath();
-        if (folder == lastFolder) continue;
-        lastFolder = folder;
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;  // its rename fails below
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
-            flushed.insert(st.st_dev);
-            out.folders << folder;
-            // None of the batch may be on disk: none of it goes in place, from its first file on.
-            if (::syncfs(fd) != 0 && out.failed.isEmpty()) {
-                out.failed = held.front().target;
-                out.error = errno;
-            }
+    // Each held file's own data on disk. The writing of every file is started first, so that the
+    // flushes find the data on its way and the disk takes it together.
+    const auto openHeld = [&](size_t i) { return ::open(QFile::encodeName(held[i].temp).constData(), O_RDONLY | O_CLOEXEC); };
+    for (size_t i = 0; i < held.size(); ++i)
+        if (const int fd = openHeld(i); fd >= 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
         }
-        ::close(fd);
-    }
-    for (const Held& h : held) {
+    std::vector<int> errors(held.size(), 0);
+    onFewThreads(held.size(), [&](size_t i) {
+        const int fd = openHeld(i);
+        if (fd < 0 || ::fdatasync(fd) != 0) errors[i] = errno;
+        if (fd >= 0) ::close(fd);
+    });
+    Settled out;
+    std::vector<QString> placed;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const Held& h = held[i];
         const QByteArray temp = QFile::encodeName(h.temp);
-        // Nothing that may not be on disk goes in place.
-        if (out.failed.isEmpty() && std::rename(temp.constData(), QFile::encodeName(h.target).constData()) == 0) continue;
+        // Nothing that may not be on disk goes in place, nor anything after it.
+        if (out.failed.isEmpty() && errors[i] == 0 && std::rename(temp.constData(), QFile::encodeName(h.target).constData()) == 0) {
+            placed.push_back(h.target);
+            continue;
+        }
         if (out.failed.isEmpty()) {
             out.failed = h.target;
-            out.error = errno;
+            out.error = errors[i] != 0 ? errors[i] : errno;
         }
         ::unlink(temp.constData());
     }
+    syncFolders(placed);
     return out;
 }
 

@@ -84,10 +84,13 @@ bool isTemporaryName(const QString& fileName, const QString& target = QString())
 // writing into the same folder elsewhere keeps its own. Returns how many were removed.
 int sweepTemporaries(const QString& folder, const std::function<bool(const QString& target)>& owns, int idleSeconds = 600);
 
-// While one lives, the files this thread commits are not flushed one by one: they are put in
-// place together, every few hundred files and when the outermost scope ends, by one flush of each
-// file system and then their renames, so each is on disk before it appears under its name. For
-// runs that write thousands of documents, where a flush per file would cost more than the run.
+// While one lives, the files this thread commits are not flushed one by one as they come: they
+// are put in place together, every few hundred files and when the outermost scope ends, each
+// file's data flushed and then their renames, so each is on disk before it appears under its
+// name, and then the names (the folders they are in and those above them). The writing of a
+// batch's files is started together, so that the disk takes them at once; nothing else on the file
+// system is flushed with them, so a run does not wait on other programs' writes. For runs that
+// write thousands of documents, where a flush per file as it comes would cost more than the run.
 // A full batch is flushed and renamed on a thread of its own while the run writes the next one;
 // a failure of it stops the run at the next file the run commits, with the file that could not be
 // put in place named: the run's files before it are in place, it and those after it are not.
@@ -104,6 +107,9 @@ public:
     static bool active();
     // Called by AtomicFile: a closed temporary file to rename over `target` (active() true).
     static void hold(const QString& temp, const QString& target);
+    // Called by AtomicFile: a file it put in place at once (active() true), whose name the scope
+    // puts on disk at its end with those of the batches.
+    static void placed(const QString& target);
     // Puts a held file of this path in place now (before it is read or appended to).
     static void release(const QString& target);
 
@@ -111,10 +117,8 @@ private:
     struct Held {
         QString temp, target;
     };
-    // What putting a batch in place left: a folder of each file system it flushed, and the first
-    // file it could not put in place with the error.
+    // What putting a batch in place left: the first file it could not put in place, with the error.
     struct Settled {
-        QStringList folders;
         QString failed;
         int error = 0;
     };
@@ -122,14 +126,14 @@ private:
     void settle();
     // Waits for the batch in flight; throws its failure.
     void awaitPending();
-    // Keeps the folders a batch flushed; on its failure drops the held files and throws.
+    // On a batch's failure drops the held files and throws.
     void take(const Settled& r);
     void drop();  // removes the held files' temporaries
     DeferredFlush* outer_;
     int unwinding_;
     std::vector<Held> held_;
-    QStringList fileSystems_;  // a folder of each file system written to
-    std::thread pending_;      // the batch in flight
+    std::vector<QString> placed_;  // files put in place one by one: their names go on disk at the end
+    std::thread pending_;          // the batch in flight
     Settled pendingResult_;
     std::atomic<bool> pendingDone_{false};  // its result is there
 };
