@@ -4,8 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlRecord>
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/accounting.h"
 #include "common/output/report_output.h"
@@ -185,15 +192,16 @@ Report reportOf(TextReport r, const TextRun& run, const Scope& s) {
     return out;
 }
 
-// The statement the run reads: the builder's rows (of the listed clients when a list is given) in
-// the layout's order, client first.
-SqlStatement orderedStatement(const Report& r, const SqlStatement& clients = {}) {
+// The statement the run reads: the builder's columns given (every one unless told) and the fields
+// the run adds, of the listed clients when a list is given, in the layout's order, client first.
+SqlStatement orderedStatement(const Report& r, const QStringList& clients = {}, const QString& columns = QStringLiteral("b.*")) {
     SqlStatement s;
-    s.sql = QStringLiteral("SELECT b.*%1 FROM (%2) b").arg(r.extraColumns, r.statement.sql);
+    s.sql = QStringLiteral("SELECT %1%2 FROM (%3) b").arg(columns, r.extraColumns, r.statement.sql);
     s.args = r.extraArgs + r.statement.args;
-    if (!clients.sql.isEmpty()) {
-        s.sql += QStringLiteral(" WHERE b.%1 IN (%2)").arg(r.clientField, clients.sql);
-        s.args += clients.args;
+    if (!clients.isEmpty()) {
+        // The list as read, not read again: a row of a client off the list would be passed over.
+        s.sql += QStringLiteral(" WHERE b.%1 = ANY(string_to_array(?, chr(31)))").arg(r.clientField);
+        s.args << clients.join(QChar(0x1f));
     }
     s.sql += QStringLiteral(" ORDER BY ") + r.order;
     return s;
@@ -237,28 +245,42 @@ void checkRun(const TextRun& run) {
 
 // The clients a per-client report lists (distinct codes of its own data), of the branch chosen
 // (a client without a branch counts as "HO").
+// A day of the run (dd-mm-yyyy) as a statement compares it: a plain date when it reads as one, so
+// that the server does not convert the text again on every row; as typed otherwise.
+struct Day {
+    QString sql;
+    QVariant value;
+};
+Day dayOf(const QString& text) {
+    const QDate d = QDate::fromString(text, kDateFormat);
+    if (d.isValid()) return {QStringLiteral("?::date"), d.toString(Qt::ISODate)};
+    return {QStringLiteral("to_date(?, 'dd-mm-yyyy')"), text};
+}
+
 SqlStatement clientList(TextReport r, const TextRun& run) {
     const ReportChoice& c = run[r];
-    const QString day = QStringLiteral("to_date(?, 'dd-mm-yyyy')");
+    const Day day = dayOf(c.date);
     SqlStatement s;
     QString code;
     const auto bills = [&](const char* prefix) {
         code = QStringLiteral("CLIENTID");
-        s.sql = QStringLiteral("SELECT DISTINCT CLIENTID FROM %1 WHERE BDATE = %2").arg(table("FOBILL"), day);
+        s.sql = QStringLiteral("SELECT DISTINCT CLIENTID FROM %1 WHERE BDATE = %2").arg(table("FOBILL"), day.sql);
         if (prefix) s.sql += QStringLiteral(" AND BILLNO LIKE '%1%'").arg(QLatin1String(prefix));
-        s.args = {c.date};
+        s.args = {day.value};
     };
     switch (r) {
-    case TextReport::Financial:
+    case TextReport::Financial: {
+        const Day to = dayOf(c.dateTo);
         code = QStringLiteral("PARTY_CODE");
-        s.sql = QStringLiteral("SELECT DISTINCT PARTY_CODE FROM %1 WHERE BDATE BETWEEN %2 AND %2").arg(table("BALANCEFILE"), day);
-        s.args = {c.date, c.dateTo};
+        s.sql = QStringLiteral("SELECT DISTINCT PARTY_CODE FROM %1 WHERE BDATE BETWEEN %2 AND %3").arg(table("BALANCEFILE"), day.sql, to.sql);
+        s.args = {day.value, to.value};
         break;
+    }
     case TextReport::Confirmation:
     case TextReport::Portfolio:
         code = QStringLiteral("CLIENTCODE");
-        s.sql = QStringLiteral("SELECT DISTINCT CLIENTCODE FROM %1 WHERE TRADE_DATE = %2").arg(table("SLBTRNMAST"), day);
-        s.args = {c.date};
+        s.sql = QStringLiteral("SELECT DISTINCT CLIENTCODE FROM %1 WHERE TRADE_DATE = %2").arg(table("SLBTRNMAST"), day.sql);
+        s.args = {day.value};
         break;
     case TextReport::DailyMtm: bills("FDL"); break;
     case TextReport::FutureExpiry: bills("FEXP"); break;
@@ -284,13 +306,122 @@ QStringList readCodes(const QString& sql, const QVariantList& args) {
     return out;
 }
 
+// The builder's columns a per-client block reads: those its layout reads and the client's, the
+// plain columns of its order first (a wide row costs the server's sort, and a key far into the row
+// costs it again at every comparison); every one when the rows are arranged for the layout first,
+// as arranging reads fields of its own, or when a column to read has a name twice.
+QString readColumns(const Report& r, const report::Definition& def) {
+    const QString every = QStringLiteral("b.*");
+    if (r.arrange) return every;
+    const QSqlDatabase& con = common::session().Con1;
+    QStringList keys;
+    for (const QString& term : r.order.split(QLatin1Char(','))) {
+        const QString t = term.trimmed();
+        if (t.startsWith(QLatin1String("b."), Qt::CaseInsensitive)) keys << t.mid(2).toUpper();
+    }
+    QStringList names;
+    std::vector<std::pair<qsizetype, QString>> read;  // the place of the column's key (past the keys: none), its name
+    for (const db::ResultColumn& c : db::describeQuery(con, db::withLiterals(con, r.statement.sql, r.statement.args))) {
+        const QString name = c.name.toUpper();
+        const qsizetype key = keys.indexOf(name);
+        if (key >= 0 || name == r.clientField.toUpper() || report::readsField(def, name)) {
+            if (names.contains(name)) return every;
+            read.emplace_back(key >= 0 ? key : keys.size(), c.name);
+        }
+        names << name;
+    }
+    if (read.empty()) return every;
+    std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList columns;
+    for (const auto& [key, name] : read) columns << QStringLiteral("b.\"%1\"").arg(QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+    return columns.join(QLatin1String(", "));
+}
+
 // The rows of one client, as the layout takes them, written to its file.
 void writeClientFile(const report::Definition& def, const Report& r, const report::Data& rows, const QString& path) {
     report::renderTextFile(def, r.arrange ? r.arrange(rows) : rows, path);
 }
 
+// <export folder>/<run date>/<client>. Throws std::invalid_argument when the code is no file name.
+QString clientFolder(const TextRun& run, const QString& client) {
+    const QDir root(run.exportFolder);
+    return QDir(root.filePath(common::CheckedFileName(run.runDate))).filePath(common::CheckedFileName(client));
+}
+
+// The bytes a text file of the pages holds, as the report layer writes them: the pitch code, then
+// each page's lines and a line holding only a form feed, in the system's code page.
+QByteArray textFileBytes(const QList<QStringList>& pages, int charsPerInch) {
+    QStringList lines;
+    for (const QStringList& page : pages) lines << page << QStringLiteral("\f");
+    return files::toWindows1252(report::pitchCode(charsPerInch)) + files::ansiLines(lines);
+}
+
+// A folder made for a client's file: removed again (when empty) unless kept, so that a run that
+// stops at a client leaves nothing of the clients after it.
+class NewFolder {
+public:
+    NewFolder() = default;
+    explicit NewFolder(QString path) : path_(std::move(path)) {}
+    NewFolder(NewFolder&& o) noexcept : path_(std::exchange(o.path_, QString())) {}
+    NewFolder& operator=(NewFolder&& o) noexcept {
+        drop();
+        path_ = std::exchange(o.path_, QString());
+        return *this;
+    }
+    NewFolder(const NewFolder&) = delete;
+    NewFolder& operator=(const NewFolder&) = delete;
+    ~NewFolder() { drop(); }
+    void keep() { path_.clear(); }
+
+private:
+    void drop() {
+        if (!path_.isEmpty()) QDir().rmdir(path_);
+    }
+    QString path_;
+};
+
+// One client's file of a per-client block: its rows as the statement sent them, then, made on a
+// worker thread, its folder and the file written under its temporary name, or what stopped it.
+struct ClientFile {
+    qsizetype client = 0;  // its place in the list
+    bool skipped = false;  // the code is no file name: nothing is written for it
+    db::KeptRows rows;
+    QString path;
+    NewFolder folder;  // declared before the file: the file's temporary is removed first
+    std::unique_ptr<files::AtomicFile> file;
+    std::exception_ptr failed;
+};
+using ClientBatch = std::vector<ClientFile>;
+
+// Makes the client's file from its rows, as the run wrote it on its own thread: the folder first,
+// the report laid out and the file written under its temporary name.
+void makeClientFile(ClientFile& f, const QString& code, const Step& step, const TextRun& run, const Report& rep,
+                    const report::Definition& def, const QStringList& fields) {
+    const QString folder = clientFolder(run, code);
+    bool made = QDir().mkdir(folder);  // the usual: a new folder in the day's
+    if (!made && !QFileInfo(folder).isDir()) {
+        makeFolder(folder);  // with the folders above it, or the error
+        made = true;
+    }
+    if (made) f.folder = NewFolder(folder);
+    f.path = QDir(folder).filePath(code + QLatin1String(step.suffix));
+    report::Data data;
+    data.fields = fields;
+    data.rows.reserve(f.rows.size());
+    for (int r = 0; r < f.rows.size(); ++r) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int c = 0; c < fields.size(); ++c) row << (f.rows.isNull(r, c) ? QVariant() : f.rows.value(r, c));
+        data.rows << std::move(row);
+    }
+    const QList<QStringList> pages = report::renderText(def, rep.arrange ? rep.arrange(data) : data);
+    f.file = std::make_unique<files::AtomicFile>(f.path);
+    f.file->write(textFileBytes(pages, def.charsPerInch));
+}
+
 // One per-client block: the list, then one statement for every listed client, read in client
-// order; each client's file is written as its rows end, an empty report included.
+// order; each client's file is made once its rows end, an empty report included, and put in place
+// in the list's order.
 void clientBlock(const Step& step, const TextRun& run, TextRunResult& result) {
     const SqlStatement list = clientList(step.report, run);
     QStringList clients;
@@ -312,44 +443,91 @@ void clientBlock(const Step& step, const TextRun& run, TextRunResult& result) {
             def.paperMm = QSizeF(kPaperFirst / 10.0, kPaperSecond / 10.0);
         }
     });
-    const SqlStatement s = orderedStatement(rep, list);
     QHash<QString, int> position;
     for (int i = 0; i < clients.size(); ++i) position.insert(clients[i], i);
     QString where = QLatin1String(step.caption);
     at(where, [&] {
         const QSqlDatabase& con = common::session().Con1;
         common::readReport(con, [&] {
-            db::Query q(con);
-            q.streamRows();
-            q.exec(s.sql, s.args);
-            report::Data rows;
-            const QSqlRecord rec = q.raw().record();
-            for (int i = 0; i < rec.count(); ++i) rows.fields << rec.fieldName(i).toUpper();
-            const int clientAt = rows.indexOf(rep.clientField);
+            const SqlStatement s = orderedStatement(rep, clients, readColumns(rep, def));
+            db::CopyRows q(con, s.sql, s.args);
+            QStringList fields;
+            for (int i = 0; i < q.columnCount(); ++i) fields << q.columnName(i).toUpper();
+            const int clientAt = report::Data{fields, {}}.indexOf(rep.clientField);
+            // The place in the list of the current row's client, found once for each run of its rows.
+            QByteArray rowClient;
+            int rowPlace = -1;
+            bool placed = false;
+            const auto placeOfRow = [&] {
+                const QByteArrayView code = clientAt < 0 ? QByteArrayView() : q.field(clientAt);
+                if (!placed || code != QByteArrayView(rowClient)) {
+                    rowClient = code.toByteArray();
+                    rowPlace = position.value(QString::fromUtf8(code), -1);
+                    placed = true;
+                }
+                return rowPlace;
+            };
             bool more = q.next();
-            for (int i = 0; i < clients.size(); ++i) {
-                const QString& code = clients[i];
-                rows.rows.clear();
-                // Rows come in the list's order; a row of an earlier client cannot follow.
-                while (more && position.value(q.text(clientAt), -1) <= i) {
-                    if (q.text(clientAt) == code) {
-                        QVariantList row;
-                        row.reserve(rows.fields.size());
-                        for (int f = 0; f < rows.fields.size(); ++f) row << (q.isNull(f) ? QVariant() : q.value(f));
-                        rows.rows << row;
+            // Laying out a client's report and writing its file is most of the block's own work: it
+            // is done on worker threads, a batch of clients each, while this thread reads the next
+            // clients' rows and puts the files in place in the list's order. A failure of the
+            // statement stops the run after the clients read whole before it.
+            constexpr size_t kBatchClients = 8;
+            const size_t inFlight = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4);
+            std::deque<std::future<ClientBatch>> pending;
+            qsizetype next = 0;
+            std::exception_ptr readFailed;
+            const auto launch = [&] {
+                ClientBatch batch;
+                try {
+                    for (; next < clients.size() && batch.size() < kBatchClients; ++next) {
+                        ClientFile f;
+                        f.client = next;
+                        f.skipped = !common::IsSafeFileName(clients[next]);
+                        if (!f.skipped) f.rows = q.keptRows();
+                        // Rows come in the list's order; a row of an earlier client cannot follow.
+                        for (int place; more && (place = placeOfRow()) <= next; more = q.next())
+                            if (place == next && !f.skipped) q.keep(f.rows);
+                        batch.push_back(std::move(f));
                     }
-                    more = q.next();
+                } catch (...) {
+                    readFailed = std::current_exception();
                 }
-                where = QStringLiteral("Client %1, %2").arg(code, QLatin1String(step.caption));
-                if (!common::IsSafeFileName(code)) {
-                    if (!result.skipped.contains(code)) result.skipped << code;
-                    continue;
+                pending.push_back(std::async(std::launch::async, [&, batch = std::move(batch)]() mutable {
+                    for (ClientFile& f : batch) {
+                        if (f.skipped) continue;
+                        try {
+                            makeClientFile(f, clients[f.client], step, run, rep, def, fields);
+                        } catch (...) {
+                            f.file.reset();
+                            f.failed = std::current_exception();
+                        }
+                    }
+                    return std::move(batch);
+                }));
+            };
+            while (true) {
+                while (next < clients.size() && !readFailed && pending.size() < inFlight) launch();
+                if (pending.empty()) break;
+                ClientBatch batch = pending.front().get();
+                pending.pop_front();
+                for (ClientFile& f : batch) {
+                    const QString& code = clients[f.client];
+                    f.rows = {};  // freed by the thread that kept them, which is quicker
+                    where = QStringLiteral("Client %1, %2").arg(code, QLatin1String(step.caption));
+                    if (f.skipped) {
+                        if (!result.skipped.contains(code)) result.skipped << code;
+                        continue;
+                    }
+                    tell(run, code + QLatin1String(step.stepText));
+                    f.folder.keep();
+                    if (f.failed) std::rethrow_exception(f.failed);
+                    f.file->commit();
+                    f.file.reset();
+                    result.written << f.path;
                 }
-                tell(run, code + QLatin1String(step.stepText));
-                const QString path = QDir(SETPATH(run, code)).filePath(code + QLatin1String(step.suffix));
-                writeClientFile(def, rep, rows, path);
-                result.written << path;
             }
+            if (readFailed) std::rethrow_exception(readFailed);
             // The rest of the rows (none) are read so the statement ends.
             while (more) more = q.next();
         });
@@ -362,9 +540,7 @@ QString branchFileName(TextReport r) { return QLatin1String(stepOf(r).file); }
 QString clientFileSuffix(TextReport r) { return stepOf(r).suffix ? QLatin1String(stepOf(r).suffix) : QString(); }
 
 QString SETPATH(const TextRun& run, const QString& client) {
-    const QDir root(run.exportFolder);
-    const QString day = root.filePath(common::CheckedFileName(run.runDate));
-    const QString folder = QDir(day).filePath(common::CheckedFileName(client));
+    const QString folder = clientFolder(run, client);
     makeFolder(folder);
     return folder;
 }

@@ -260,6 +260,25 @@ TEST_F(BranchText, AnErrorSaysWhereTheRunStoppedAndKeepsWhatWasWritten) {
     EXPECT_EQ(tree(), QStringList({kRunDate + "/", kRunDate + "/B1/", kRunDate + "/B1/Daily_MTMBill.txt"}));
 }
 
+// The clients' files are made ahead of the one being put in place: a run that stops at a client
+// keeps the files before it and leaves nothing of the clients after it; a folder that was there
+// before the run stays.
+TEST_F(BranchText, APerClientRunThatStopsAtAClientLeavesNothingOfTheClientsAfterIt) {
+    client("E");
+    trade({.client = "E", .qty = "2"});
+    const QString day = kRunDate + "/";
+    ASSERT_TRUE(QDir().mkpath(path(day + "B/B_Confirmation.txt")));  // B's file cannot be put in place
+    ASSERT_TRUE(QDir().mkpath(path(day + "C")));
+    try {
+        runBranchTextFiles(run(FolderLayout::ClientWise, {TextReport::Confirmation}));
+        ADD_FAILURE() << "the run went on";
+    } catch (const common::Refusal& e) {
+        EXPECT_TRUE(e.text().startsWith("Client B, Trade Confirmation: ")) << e.text().toStdString();
+    }
+    EXPECT_EQ(tree(), QStringList({day, day + "A/", day + "A/A_Confirmation.txt", day + "B/", day + "B/B_Confirmation.txt/",
+                                   day + "C/"}));
+}
+
 TEST_F(BranchText, OneStatementPerBlockWhateverTheNumberOfClients) {
     const auto statements = [&](int clients) {
         sql("DELETE FROM " + t("SLBTRNMAST"));
