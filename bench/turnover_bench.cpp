@@ -1,8 +1,9 @@
 // The turnover window's main grid and its "Clientwise" report written to report.txt, over
 // 1,000,000 trades of 10,000 clients, each run beside its floor (the report's sums per client
-// alone) and one bare GROUP BY of client over the same trades, both under the settings the run's
-// statement had; the grid's and the report's rows must agree with the sums. Needs PG* pointing at a
-// running server (scripts/local-db start); works in a company schema of its own.
+// alone, the grid's with its lots) and one bare GROUP BY of client over the same trades, both under
+// the settings the run's statement had; the grid's and the report's rows must agree with their
+// sums. Needs PG* pointing at a running server (scripts/local-db start); works in a company schema
+// of its own.
 #include <benchmark/benchmark.h>
 
 #include <QSqlRecord>
@@ -62,36 +63,41 @@ double report() {
 // The floor: the least the report's sums take: per client, the four turnovers and the brokerage,
 // no joins. Brought-forward and carried-forward trades count for nothing; a closing trade adds
 // turnover on its expiry date only, a trade priced 0 none; exercise and assignment take the strike.
-QString sums() {
+// The grid's floor adds the lots its rows show: the units of the futures and of the options that
+// count turnover.
+QString sums(bool lots) {
     const QString p = QStringLiteral("abs(TRN_QTY) * CASE WHEN TRADESTATUS IN ('EX', 'AS') THEN STRIKEPRICE ELSE TRADEPRICE END");
     const QString turnover = QStringLiteral(" AND (TRADESTATUS <> 'CL' OR TRADE_DATE = EXPIRYDATE) AND TRADEPRICE <> 0");
-    return "SELECT CLIENTCODE, sum(" + p + ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY > 0" + turnover + ") AS FB, sum(" + p +
-           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'FUT' AND TRN_QTY < 0" + turnover + ") AS FS, sum(" + p +
-           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'OPT' AND TRN_QTY > 0" + turnover + ") AS OB, sum(" + p +
-           ") FILTER (WHERE left(INSTRUMENT_TYPE, 3) = 'OPT' AND TRN_QTY < 0" + turnover + ") AS OS, sum(TRN_BROK) AS BR FROM " +
-           db::qualified(kOwner, QStringLiteral("SLBTRNMAST")) +
+    const QString fut = QStringLiteral("left(INSTRUMENT_TYPE, 3) = 'FUT'"), opt = QStringLiteral("left(INSTRUMENT_TYPE, 3) = 'OPT'");
+    const QString lotSums = lots ? ", sum(abs(FO_UNIT)) FILTER (WHERE " + fut + turnover + ") AS FL, sum(abs(FO_UNIT)) FILTER (WHERE " + opt +
+                                       turnover + ") AS OL"
+                                 : QString();
+    return "SELECT CLIENTCODE, sum(" + p + ") FILTER (WHERE " + fut + " AND TRN_QTY > 0" + turnover + ") AS FB, sum(" + p + ") FILTER (WHERE " +
+           fut + " AND TRN_QTY < 0" + turnover + ") AS FS, sum(" + p + ") FILTER (WHERE " + opt + " AND TRN_QTY > 0" + turnover +
+           ") AS OB, sum(" + p + ") FILTER (WHERE " + opt + " AND TRN_QTY < 0" + turnover + ") AS OS, sum(TRN_BROK) AS BR" + lotSums +
+           " FROM " + db::qualified(kOwner, QStringLiteral("SLBTRNMAST")) +
            " WHERE TRADE_DATE BETWEEN ? AND ? AND TRADESTATUS NOT IN ('BF', 'CF') GROUP BY CLIENTCODE";
 }
-double sumsAlone() { return bench::readAllRows(sums(), {bench::kRegisterFrom, bench::kRegisterTo}); }
 
 // What the rows of the grid or the report and the sums agree on: per client, the four turnovers
-// and the brokerage (0 where none), with two decimals.
-QString rowsOf(const reports::SqlStatement& s) {
+// and the brokerage (0 where none), with two decimals, and the grid's lots.
+QString rowsOf(const reports::SqlStatement& s, bool lots) {
     return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
                                "SELECT CLIENT, round(FUT_BUYTURN, 2), round(FUT_SALETURN, 2), round(OPT_BUYTURN, 2), round(OPT_SALETURN, 2), "
-                               "round(BROK, 2) FROM (" + s.sql + ") x",
+                               "round(BROK, 2)" + QString(lots ? ", round(FUT_LOT, 2), round(OPT_LOT, 2)" : "") + " FROM (" + s.sql + ") x",
                                s.args);
 }
-QString sumsRows() {
+QString sumsRows(bool lots) {
     return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
                                "SELECT CLIENTCODE, round(coalesce(FB, 0), 2), round(coalesce(FS, 0), 2), round(coalesce(OB, 0), 2), "
-                               "round(coalesce(OS, 0), 2), round(coalesce(BR, 0), 2) FROM (" + sums() + ") x",
+                               "round(coalesce(OS, 0), 2), round(coalesce(BR, 0), 2)" +
+                                   QString(lots ? ", round(coalesce(FL, 0), 2), round(coalesce(OL, 0), 2)" : "") + " FROM (" + sums(lots) + ") x",
                                {bench::kRegisterFrom, bench::kRegisterTo});
 }
 
 // Each run is paired with its floor and the bare GROUP BY right after it, both under the settings
 // the run's statement had (read from the server during an untimed run); the rows are checked once.
-void runBesideFloors(benchmark::State& state, const QString& name, const std::function<double()>& run) {
+void runBesideFloors(benchmark::State& state, const QString& name, const std::function<double()>& run, bool lots) {
     const QSqlDatabase d = bench::registerCompany(kOwner);
     const bench::Settings settings = bench::settingsOfRun(d, [&] { run(); });
     std::printf("      %-44s %s\n", qPrintable("the " + name + " runs under"), qPrintable(bench::settingsText(settings)));
@@ -99,7 +105,8 @@ void runBesideFloors(benchmark::State& state, const QString& name, const std::fu
         const double ms = run();
         state.PauseTiming();
         const double bare = bench::underSettings(d, settings, [] { return bench::bareClientGroupBy(kOwner); });
-        const double floor = bench::underSettings(d, settings, sumsAlone);
+        const double floor =
+            bench::underSettings(d, settings, [lots] { return bench::readAllRows(sums(lots), {bench::kRegisterFrom, bench::kRegisterTo}); });
         runs()[name].push_back(ms);
         runs()[name + " floor"].push_back(floor);
         runs()[name + " ratio"].push_back(ms / bare);
@@ -110,13 +117,13 @@ void runBesideFloors(benchmark::State& state, const QString& name, const std::fu
 }
 
 void BM_TurnoverGrid(benchmark::State& state) {
-    runBesideFloors(state, QStringLiteral("grid"), grid);
-    bench::checkResult("turnover grid rows against its sums", rowsOf(reports::foturnbrokQuery(filter())), sumsRows());
+    runBesideFloors(state, QStringLiteral("grid"), grid, true);
+    bench::checkResult("turnover grid rows against its sums", rowsOf(reports::foturnbrokQuery(filter()), true), sumsRows(true));
 }
 
 void BM_TurnoverReport(benchmark::State& state) {
-    runBesideFloors(state, QStringLiteral("report"), report);
-    bench::checkResult("turnover report rows against its sums", rowsOf(reports::showfoturnbrokQuery(filter())), sumsRows());
+    runBesideFloors(state, QStringLiteral("report"), report, false);
+    bench::checkResult("turnover report rows against its sums", rowsOf(reports::showfoturnbrokQuery(filter()), false), sumsRows(false));
 }
 
 BENCHMARK(BM_TurnoverGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
