@@ -1,7 +1,8 @@
 // The "As on Date" net position of 1,000,000 SLB trades of 10,000 clients, every contract priced,
-// built and written to report.txt as the window's Export does, beside its floor (the report's sums
-// alone) and one bare GROUP BY of client and contract over the same trades in the same run, both
-// under the settings the report's statement runs with; the report's rows must agree with its sums.
+// built and written to report.txt as the window's Export does, beside its floor (the report's rows
+// by plain statements) and one bare GROUP BY of client and contract over the same trades in the
+// same run, both under the settings the report's statement runs with; the report's rows must
+// agree with its floor's.
 // Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
 // own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
@@ -129,46 +130,69 @@ double bareAggregation() {
     return ms;
 }
 
-// The floor: the least a statement giving the report's rows does, the same trades grouped by the
-// report's keys with just the sums its columns need (bought, sold and net quantity and value,
-// brokerage, turnover), no joins and no grouping again; `part` narrows the trades.
-QString reportSums(const QString& part = {}) {
+// The floor: the plainest statement giving the report's rows: the same trades grouped by the
+// report's keys with the sums its columns need (bought, sold and net quantity and value,
+// brokerage, turnover), each group joined to its client, its closing price and the company's and
+// the exchange's parameter rows, every column the report's rows carry, in the report's order;
+// `part` narrows the trades.
+QString reportFloor(const QString& part = {}) {
     const QString v = QStringLiteral("(TRN_QTY * TRADEPRICE + coalesce(TRN_BROK, 0))");
-    return "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
+    const QString rate = QStringLiteral(
+        "CASE WHEN m.FONSETAX = 'Y' THEN coalesce(m.TURNTAXPERFO, dr.FONSETAX) * CASE WHEN coalesce(m.FOBROKFLAG, 'C') = 'C' THEN 1 "
+        "WHEN m.FOBROKFLAG = 'P' THEN -1 ELSE 0 END ELSE 0 END");
+    return "SELECT 'N' AS showmargin, 'N' AS client_break, DATE '2026-12-16' AS asondate, g.CLIENTCODE AS code, m.PAR_NAME AS name, "
+           "g.INSTRUMENT_TYPE AS ins, CASE WHEN left(g.INSTRUMENT_TYPE, 3) = 'FUT' THEN 'FUTURE' WHEN left(g.INSTRUMENT_TYPE, 3) = 'OPT' "
+           "THEN 'OPTION' END AS fo, trim(g.SYMBOL) AS symbol, g.EXPIRYDATE AS expirydate, g.OPTIONTYPE AS optiontype, "
+           "g.STRIKEPRICE AS strikeprice, coalesce(g.BQ, 0) AS purqty, coalesce(g.BV, 0) AS pur_value, -coalesce(g.SQ, 0) AS saleqty, "
+           "abs(coalesce(g.SV, 0)) AS sale_value, g.NQ AS net_qty, CASE WHEN g.NQ = 0 THEN 0 WHEN g.NQ > 0 THEN g.NV / g.NQ "
+           "ELSE abs(g.NV) / abs(g.NQ) END AS avgrate, -g.NV AS net_value, coalesce(c.CLOSPRICE, 0) AS close_rate, "
+           "g.NQ * coalesce(c.CLOSPRICE, 0) - g.NV AS mtm, CASE m.FOBROKFLAG WHEN 'C' THEN g.BR WHEN 'P' THEN -g.BR ELSE 0 END AS brok, "
+           "CASE WHEN coalesce(m.FOSTAX, 'Y') = 'Y' THEN g.SB * pa.STAXPER / 100 ELSE 0 END AS stax, coalesce(g.TV, 0) AS turnover, "
+           "coalesce(g.TV, 0) * " + rate + " AS turnper, pa.COMPANY AS company, pa.ADD1 AS add1, pa.ADD2 AS add2, pa.ADD3 AS add3, "
+           "pa.ADD4 AS add4, pa.PHNOS AS phnos, '1' AS summtype, m.MOBILENOS AS mobilenos, 'N' AS finbalreq, 0 AS finbal, "
+           "NULL::text AS branchind, NULL::text AS groupclient, 'N' AS brsumm, 'N' AS nov "
+           "FROM (SELECT CLIENTCODE, SECURITYNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, "
            "sum(TRN_QTY) FILTER (WHERE TRN_QTY > 0) AS BQ, sum(" + v + ") FILTER (WHERE TRN_QTY > 0) AS BV, "
            "sum(TRN_QTY) FILTER (WHERE TRN_QTY < 0) AS SQ, sum(" + v + ") FILTER (WHERE TRN_QTY < 0) AS SV, sum(TRN_QTY) AS NQ, sum(" + v +
-           ") AS NV, sum(abs(TRN_BROK)) AS BR, sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
+           ") AS NV, coalesce(sum(TRN_BROK), 0) AS SB, sum(abs(TRN_BROK)) AS BR, sum(abs(TRN_QTY) * (TRADEPRICE + coalesce(STRIKEPRICE, 0))) "
            "FILTER (WHERE TRADESTATUS IN ('11', '12')) AS TV FROM " + t("SLBTRNMAST") +
-           " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? AND EXCHANGE = ?" + part + " GROUP BY 1, 2, 3, 4, 5, 6";
+           " WHERE TRADE_DATE <= ? AND EXPIRYDATE >= ? AND EXCHANGE = ?" + part + " GROUP BY 1, 2, 3, 4, 5, 6, 7) g JOIN " + t("PARTYMST") +
+           " m ON m.PAR_CODE = g.CLIENTCODE LEFT JOIN " + t("FODAILYPRICE") +
+           " c ON c.WDATE = ? AND c.CONTNAME = g.SECURITYNAME AND c.EXCHANGE = ? CROSS JOIN (SELECT * FROM " + t("PARA") +
+           " LIMIT 1) pa CROSS JOIN (SELECT FONSETAX FROM " + t("PARA_FIXES") +
+           " WHERE EXCHANGE = ? LIMIT 1) dr ORDER BY code, ins, symbol, expirydate, optiontype, strikeprice";
 }
-QVariantList reportSumsArgs() { return {kDay, kDay, QStringLiteral("SLB")}; }
+QVariantList reportFloorArgs() { return {kDay, kDay, QStringLiteral("SLB"), kDay, QStringLiteral("SLB"), QStringLiteral("SLB")}; }
 
-// The sums with as many processes as the report's statement has: one statement per process, each
+// The floor with as many processes as the report's statement has: one statement per process, each
 // on its share of the clients (client n with n % processes), all at once. One statement for all of
 // them, with the same workers, hands the leader partial groups of nearly every key from each
 // worker, and the report (grouped in slices of whole clients) ran below it.
-double reportSumsAlone(const bench::Settings& settings) {
+double reportFloorAlone(const bench::Settings& settings) {
     return bench::inSessions(
-        settings, [](int i, int n) { return reportSums(QStringLiteral(" AND substr(CLIENTCODE, 2)::int % %1 = %2").arg(n).arg(i)); },
-        reportSumsArgs());
+        settings, [](int i, int n) { return reportFloor(QStringLiteral(" AND substr(CLIENTCODE, 2)::int % %1 = %2").arg(n).arg(i)); },
+        reportFloorArgs());
 }
 
-// What the report's rows and its sums agree on: the keys, the quantities and values bought, sold
-// and net, the turnover and the brokerage without the sign the client's brokerage flag gives it
-// (the sums read no client), each with four decimals; a side without trades is 0 in the report.
+// The columns of the report's rows, numbers with four decimals, as the report and its floor
+// give them.
+QString checkedColumns() {
+    QStringList out;
+    for (const char* c : {"showmargin", "client_break", "asondate", "code", "name", "ins", "fo", "symbol", "expirydate", "optiontype"})
+        out << QLatin1String(c);
+    for (const char* c : {"strikeprice", "purqty", "pur_value", "saleqty", "sale_value", "net_qty", "avgrate", "net_value", "close_rate",
+                          "mtm", "brok", "stax", "turnover", "turnper", "finbal"})
+        out << QStringLiteral("round(%1, 4)").arg(QLatin1String(c));
+    for (const char* c : {"company", "add1", "add2", "add3", "add4", "phnos", "summtype", "mobilenos", "finbalreq", "branchind",
+                          "groupclient", "brsumm", "nov"})
+        out << QLatin1String(c);
+    return out.join(QLatin1String(", "));
+}
 QString reportRows() {
     const common::ReportRequest r = positions::netPositionRequest(asOnFilter());
-    return bench::rowsChecksum(conn(), "SELECT code, ins, symbol, expirydate, optiontype, strikeprice, round(purqty, 4), round(pur_value, 4), "
-                                       "round(saleqty, 4), round(sale_value, 4), round(net_qty, 4), round(net_value, 4), round(abs(brok), 4), "
-                                       "round(turnover, 4) FROM (" + r.sql + ") x",
-                               r.args);
+    return bench::rowsChecksum(conn(), "SELECT " + checkedColumns() + " FROM (" + r.sql + ") x", r.args);
 }
-QString sumsRows() {
-    return bench::rowsChecksum(conn(), "SELECT CLIENTCODE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, round(coalesce(BQ, 0), 4), "
-                                       "round(coalesce(BV, 0), 4), round(-coalesce(SQ, 0), 4), round(-coalesce(SV, 0), 4), round(NQ, 4), "
-                                       "round(-NV, 4), round(BR, 4), round(TV, 4) FROM (" + reportSums() + ") x",
-                               reportSumsArgs());
-}
+QString floorRows() { return bench::rowsChecksum(conn(), "SELECT " + checkedColumns() + " FROM (" + reportFloor() + ") x", reportFloorArgs()); }
 
 // Each report run is paired with its floor and the bare statement right after it, so that all
 // meet the same load of a shared machine; the goals are the medians of the ratios. Both run
@@ -182,7 +206,7 @@ void BM_NetPositionExport(benchmark::State& state) {
         const double run = exportReport();
         state.PauseTiming();
         const double bare = bench::underSettings(d, settings, bareAggregation);
-        const double floor = reportSumsAlone(settings);
+        const double floor = reportFloorAlone(settings);
         runs()["run"].push_back(run);
         runs()["bare"].push_back(bare);
         runs()["floor"].push_back(floor);
@@ -191,7 +215,7 @@ void BM_NetPositionExport(benchmark::State& state) {
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
-    bench::checkResult("net position rows against its sums", reportRows(), sumsRows());
+    bench::checkResult("net position rows against its floor's", reportRows(), floorRows());
 }
 
 // A statement alone, every row read: the milliseconds.
@@ -236,7 +260,7 @@ int main(int argc, char** argv) {
                         median(runs()["statement"]) / bare);
             std::printf("      %-44s %.2fx  the GROUP BY's median\n", "the short as-on statement alone", median(runs()["ason"]) / bare);
         }
-        bench::printRatioGoal("net position vs its sums", median(runs()["floor ratio"]), 1.3, "sums floor", median(runs()["run"]),
+        bench::printRatioGoal("net position vs its rows", median(runs()["floor ratio"]), 1.3, "rows floor", median(runs()["run"]),
                               median(runs()["floor"]));
         bench::printPeak(what.constData(), peakKb());
     }
