@@ -154,7 +154,7 @@ void BM_FloorOfTheSameWrites(benchmark::State& state) {
         state.SkipWithError("the import has not staged the day");
         return;
     }
-    for (auto _ : state) floorMs = bench::insertFloorMs(d, kOwner, kStage);
+    for (auto _ : state) floorMs = bench::insertFloorMs(d, kOwner, kStage, QStringLiteral("TXT trade import"));
 }
 
 BENCHMARK(BM_AltTxtImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -102,7 +102,7 @@ qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FR
 
 // The floor: the rows the run wrote, written again by plain INSERT ... SELECT into a staging table
 // of the same definition and into the books themselves (bench::insertFloorMs).
-double floorMs() { return bench::insertFloorMs(conn(), kOwner, kStage); }
+double floorMs(const char* reader) { return bench::insertFloorMs(conn(), kOwner, kStage, QLatin1String(reader)); }
 
 trades::AltImportFields fields() {
     trades::AltImportFields f;
@@ -162,7 +162,7 @@ void run(benchmark::State& state, bool loader, double* ms, double* floor, long* 
             break;
         }
         state.PauseTiming();
-        *floor = floorMs();
+        *floor = floorMs(loader ? "FOImport_New" : "ConnectTONse_File");
         if (state.iterations() == 0) {
             const QByteArray what = QByteArray(loader ? "FOImport_New" : "ConnectTONse_File") + "'s %1 against the file's trades";
             bench::checkResult(QString::fromLatin1(what).arg(QStringLiteral("book")).toLatin1().constData(), bookLegs("SLBTRNMAST"), fileLegs());

@@ -116,11 +116,14 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
     return ms.size() == size_t(tables.size()) ? ms : std::vector<double>{};
 }
 
-// The floor of an import's writes by INSERT ... SELECT: the rows the run left (the day's staging
-// table `stage` and both books) set aside outside the time, then written again into a staging table
-// of the same definition (its indexes included) and into both books emptied in the same
-// transaction, rolled back. The milliseconds of the writes.
-inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage) {
+// The floor of an import's writes by INSERT ... SELECT, from the day's staged trades (the staging
+// table `stage` as the run left it, set aside outside the time): the staged rows written again into
+// a staging table of the same definition (its indexes included), then both books emptied and each
+// given its legs by plain statements, the client's legs then the exchange's ("BRK"), each in the
+// order of the file's lines (the buy side of a line first) with its serial drawn from the company's
+// sequence, in one transaction, rolled back. The milliseconds of the writes. Before the rollback
+// each book's rows are checked against the run's, serials by their order (`what` names the run).
+inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage, const QString& what) {
     const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
     auto t = [&owner](const QString& table) { return owner + QLatin1Char('.') + table; };
     db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3")
@@ -128,6 +131,18 @@ inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const Q
     db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(stage)));
     for (const QString& book : books)
         db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + book), t(book)));
+    const QString same = QStringLiteral(
+        "TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, BRANCHID, USERID, "
+        "ORDERNO, ORGCLIENTID, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, IMP_FLAG, TRADESTATUS, TMID, ORDER_TIME, "
+        "TRN_CTCLID, REMARKPRO, EXCHANGE, APFLAG, LOT, SLBSETTNO, FILETYPE, REVSETTNO, REVDATE");
+    const QString legColumns = same + QStringLiteral(", TRN_QTY, CLIENTCODE, NETPRICE, TRN_BROK, BROKROUND, BUYSELLIND, TRN_SLNO");
+    const QString checked = same + QStringLiteral(", TRN_QTY, CLIENTCODE, NETPRICE, TRN_BROK, BROKROUND, BUYSELLIND");
+    const QString serial = QStringLiteral("nextval('%1')").arg(t(QStringLiteral("SYSDBSEQUENCE")));
+    const QString clientLeg = QStringLiteral("TRN_QTY, CLIENTCODE, NETPRICE, coalesce(TRN_BROK, 0), BROKROUND, BUYSELLIND, ") + serial;
+    const QString exchangeLeg = QStringLiteral("-TRN_QTY, coalesce(nullif(REMARKPRO, ''), 'BRK'), TRADEPRICE, 0, 0, "
+                                               "CASE BUYSELLIND WHEN '1' THEN '2' WHEN '2' THEN '1' END, ") + serial;
+    // A staged row's flag marks it taken into the books; a book's own legs carry none.
+    const QString stagedSame = QString(same).replace(QStringLiteral("IMP_FLAG"), QStringLiteral("NULL"));
     QElapsedTimer timer;
     timer.start();
     db::Transaction tx(d);
@@ -135,9 +150,17 @@ inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const Q
     db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
     for (const QString& book : books) {
         db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(book)));
-        db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(book), t(QStringLiteral("KEEP_") + book)));
+        for (const QString& leg : {clientLeg, exchangeLeg})
+            db::execute(d, QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 ORDER BY STAGE_LINE, TRN_QTY DESC")
+                               .arg(t(book), legColumns, stagedSame, leg, t(QStringLiteral("KEEP_STAGE"))));
     }
     const double ms = timer.nsecsElapsed() / 1e6;
+    for (const QString& book : books) {
+        auto rows = [&](const QString& table) {
+            return rowsChecksum(d, QStringLiteral("SELECT %1, rank() OVER (ORDER BY TRN_SLNO) FROM %2").arg(checked, t(table)));
+        };
+        checkResult(qPrintable(QStringLiteral("%1's %2 against its floor's").arg(what, book)), rows(QStringLiteral("KEEP_") + book), rows(book));
+    }
     tx.rollback();
     return ms;
 }
