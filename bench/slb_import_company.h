@@ -121,7 +121,7 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
 // a staging table of the same definition (its indexes included), then both books emptied and each
 // given its legs by plain statements, the client's legs then the exchange's ("BRK"), each in the
 // order of the file's lines (the buy side of a line first) with its serial drawn from the company's
-// sequence, in one transaction, rolled back. The milliseconds of the writes. Before the rollback
+// sequence, in one transaction under the import's memory settings, rolled back. The milliseconds of the writes. Before the rollback
 // each book's rows are checked against the run's, serials by their order (`what` names the run).
 inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage, const QString& what) {
     const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
@@ -146,6 +146,9 @@ inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const Q
     QElapsedTimer timer;
     timer.start();
     db::Transaction tx(d);
+    // The memory the import's run gives its sorts and hashes.
+    db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("work_mem"), QStringLiteral("64MB")},
+                                                {QStringLiteral("maintenance_work_mem"), QStringLiteral("256MB")}});
     db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
     db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
     for (const QString& book : books) {
