@@ -135,8 +135,9 @@ inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const Q
         "TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, BRANCHID, USERID, "
         "ORDERNO, ORGCLIENTID, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, IMP_FLAG, TRADESTATUS, TMID, ORDER_TIME, "
         "TRN_CTCLID, REMARKPRO, EXCHANGE, APFLAG, LOT, SLBSETTNO, FILETYPE, REVSETTNO, REVDATE");
-    const QString legColumns = same + QStringLiteral(", TRN_QTY, CLIENTCODE, NETPRICE, TRN_BROK, BROKROUND, BUYSELLIND, TRN_SLNO");
+    // The columns checked against the run's; the serial is compared by its order alone.
     const QString checked = same + QStringLiteral(", TRN_QTY, CLIENTCODE, NETPRICE, TRN_BROK, BROKROUND, BUYSELLIND");
+    const QString legColumns = checked + QStringLiteral(", TRN_SLNO");
     const QString serial = QStringLiteral("nextval('%1')").arg(t(QStringLiteral("SYSDBSEQUENCE")));
     const QString clientLeg = QStringLiteral("TRN_QTY, CLIENTCODE, NETPRICE, coalesce(TRN_BROK, 0), BROKROUND, BUYSELLIND, ") + serial;
     const QString exchangeLeg = QStringLiteral("-TRN_QTY, coalesce(nullif(REMARKPRO, ''), 'BRK'), TRADEPRICE, 0, 0, "
