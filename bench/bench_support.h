@@ -109,17 +109,19 @@ inline bool checkResult(const char* what, const QString& run, const QString& flo
 }
 inline int exitCode() { return resultDiffers() ? 1 : 0; }
 
-// The rows of a query, whatever order they are stored or returned in: their count and the md5 of
-// their texts' md5s in sorted order. The query leaves out what differs by nature (clock times,
-// serials drawn from a sequence).
+// The rows of a query, whatever order they are stored or returned in: their count and the sums
+// of the two halves of their texts' md5s, taken as 64-bit numbers. The same rows give the same
+// sums in any order, and parallel workers make them, where a sorted join of the md5s is made by
+// one process. The query leaves out what differs by nature (clock times, serials drawn from a
+// sequence).
 inline QString rowsChecksum(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {}) {
-    // Each row's own md5 is what is sorted and joined: a day of a million rows makes a text of
-    // 32 MB, where the rows' texts themselves could pass the server's 1 GB limit of one value.
-    db::Query q(db, QStringLiteral("SELECT count(*), coalesce(md5(string_agg(h, '' ORDER BY h COLLATE \"C\")), '') "
-                                   "FROM (SELECT md5(r::text) AS h FROM (%1) r) rows").arg(sql),
+    const db::LocalSettings workers(db, {{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("8")}});
+    const QString half = QStringLiteral("coalesce(sum(('x' || %1(h, 16))::bit(64)::bigint::numeric), 0)");
+    db::Query q(db, QStringLiteral("SELECT count(*), %2, %3 FROM (SELECT md5(r::text) AS h FROM (%1) r) rows")
+                        .arg(sql, half.arg(QLatin1String("left")), half.arg(QLatin1String("right"))),
                 args);
     q.next();
-    return QStringLiteral("%1 rows %2").arg(q.integer(0)).arg(q.text(1));
+    return QStringLiteral("%1 rows %2 %3").arg(q.integer(0)).arg(q.text(1), q.text(2));
 }
 
 // The files of a folder that match the name filter: their count and the md5 of each one's name and
