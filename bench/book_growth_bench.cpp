@@ -5,11 +5,18 @@
 // its date, so each step must leave day 21 as it left day 1 (its dates aside). Needs PG* pointing
 // at a running server (scripts/local-db start); works in a company schema of its own.
 // VELMORA_BENCH_TRADES (250,000 a day) and VELMORA_BENCH_DAYS (20 earlier days) scale it down.
+// It works in a database of its own, as the earlier book is kept between the runs scripts/bench
+// makes (VELMORA_BENCH_RUN of VELMORA_BENCH_RUNS): the first run builds it through the program and
+// keeps a copy of it (CREATE DATABASE ... TEMPLATE); every run measures day 21 on a fresh copy,
+// the same pages each time, and the last run drops it. Day 1 is measured on an empty book in
+// every run.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench_company.h"
@@ -43,6 +50,53 @@ const QDate kFirstDay(2026, 10, 5);  // a Monday
 const char* const kSteps[] = {"import", "recalculation", "bill posting", "net position"};
 
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
+
+// The database the benchmark works in and the copy of its earlier book.
+const QString kWorkDb = QStringLiteral("velmora_growth");
+const QString kBookDb = QStringLiteral("velmora_growth_book");
+const int kRun = envOr("VELMORA_BENCH_RUN", 1);
+const int kRuns = std::max(kRun, envOr("VELMORA_BENCH_RUNS", 1));
+
+// `use` on a session of the server's maintenance database, outside every transaction (CREATE and
+// DROP DATABASE need that).
+template <typename F>
+auto onServer(F use) {
+    struct Session {
+        QSqlDatabase d;
+        Session() {
+            db::ConnectParams p;
+            p.database = QStringLiteral("postgres");
+            d = db::openConnection(QStringLiteral("growth admin"), p);
+            db::execute(d, QStringLiteral("SET client_min_messages = warning"));
+        }
+        ~Session() {
+            d = QSqlDatabase();
+            db::closeConnection(QStringLiteral("growth admin"));
+        }
+    } server;
+    return use(server.d);
+}
+// A statement there, with no session of the benchmark left on the work database.
+void onServer(const QString& sql) {
+    {
+        QSqlDatabase bench = QSqlDatabase::database(QStringLiteral("bench"), false);
+        if (bench.isOpen()) bench.close();
+    }
+    onServer([&](const QSqlDatabase& d) { db::execute(d, sql); });
+}
+// The benchmark's session again, on the work database as it now stands.
+void reopen() {
+    QSqlDatabase bench = QSqlDatabase::database(QStringLiteral("bench"), false);
+    if (!bench.open()) throw db::DbError(db::kConnectionFailure, bench.lastError().text(), QString());
+    db::execute(bench, QStringLiteral("SELECT set_config('TimeZone', 'Asia/Kolkata', false)"));
+}
+bool bookKept() {
+    return onServer([](const QSqlDatabase& d) { return db::exists(d, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {kBookDb}); });
+}
+QString dropDb(const QString& name) { return QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name); }
+QString copyDb(const QString& to, const QString& from) {
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(to, from);
+}
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
@@ -224,17 +278,30 @@ bool runDay(const QDate& day, const QString& label) {
 }
 
 void BM_DayOnGrowingBook(benchmark::State& state) {
+    // The first run builds the book afresh, whatever an earlier, broken-off run left.
+    if (kRun == 1) onServer(dropDb(kBookDb));
+    onServer(dropDb(kWorkDb));
+    onServer(QStringLiteral("CREATE DATABASE %1").arg(kWorkDb));
     conn();
     for (auto _ : state) {
         if (!runDay(dayNo(0), QStringLiteral("day 1"))) {
             state.SkipWithError("day 1 did not run through");
             break;
         }
-        for (int n = 1; n < kEarlierDays; ++n)
-            if (!runDay(dayNo(n), QString())) {
-                state.SkipWithError("an earlier day did not run through");
-                return;
-            }
+        const bool kept = kRun > 1 && bookKept();
+        if (!kept) {
+            for (int n = 1; n < kEarlierDays; ++n)
+                if (!runDay(dayNo(n), QString())) {
+                    state.SkipWithError("an earlier day did not run through");
+                    return;
+                }
+        }
+        if (kept || kRun < kRuns) {
+            if (!kept) onServer(copyDb(kBookDb, kWorkDb));
+            onServer(dropDb(kWorkDb));
+            onServer(copyDb(kWorkDb, kBookDb));
+            reopen();
+        }
         std::fprintf(stderr, "book: %s trade rows\n",
                      qPrintable(db::scalar(conn(), "SELECT count(*) FROM " + t("SLBTRNMAST")).toString()));
         if (!runDay(dayNo(kEarlierDays), QStringLiteral("day %1").arg(kEarlierDays + 1))) state.SkipWithError("the last day did not run through");
@@ -246,6 +313,8 @@ BENCHMARK(BM_DayOnGrowingBook)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every session of the run, the program's own included, opens the work database.
+    qputenv("PGDATABASE", kWorkDb.toLatin1());
     const bench::GuiRun run(argc, argv);
     const QString last = QStringLiteral("day %1 ").arg(kEarlierDays + 1);
     for (const char* step : kSteps) {
@@ -260,9 +329,7 @@ int main(int argc, char** argv) {
         for (const auto& [what, rows] : firstDay)
             bench::checkResult(("day " + QByteArray::number(kEarlierDays + 1) + "'s " + what.toLatin1() + " against day 1's").constData(), lastDay[what],
                                rows);
-    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) {
-        db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
-        db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    }
+    if (kRun == kRuns) onServer(dropDb(kBookDb));
+    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) onServer(dropDb(kWorkDb));
     return bench::exitCode();
 }
