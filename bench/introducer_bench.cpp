@@ -150,7 +150,9 @@ int main(int argc, char** argv) {
         bench::printRatioGoal(("introducer commission vs its priced sums, " + trades + " trades").constData(),
                               median(runs()["run over priced"]), 1.3, "pricing floor", median(runs()["run"]), median(runs()["priced"]));
     }
-    db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
-    db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) {
+        db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("SET client_min_messages = warning"));
+        db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
+    }
     return bench::exitCode();
 }
