@@ -132,10 +132,16 @@ qint64 dayRows() {
 }
 
 // What a run leaves on the day, as a checksum: every column of its rows but the two a new row
-// draws from a sequence (the row id and the rests' serials).
+// draws from a sequence (the row id and the rests' serials), named one by one (the row made
+// JSON without them took ten times as long).
 QString dayResult() {
-    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT to_jsonb(x) - 'rowid' - 'trn_slno' FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay});
+    const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
+    static const QString columns =
+        db::scalar(d, QStringLiteral("SELECT string_agg('x.' || quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                                     "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped AND attname NOT IN ('rowid', 'trn_slno')"),
+                   {t("SLBTRNMAST")})
+            .toString();
+    return bench::rowsChecksum(d, "SELECT " + columns + " FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay});
 }
 
 // The floor's first statement: the final values of every row of the day, into a table of the
