@@ -71,19 +71,21 @@ void commissionTrades(Sql& s, const IntroducerFilter& f) {
 // The introducers' slabs over the period as spans of days on which the same slab rows are valid
 // (si: per introducer with slabs, its spans B to E, which cover the period): the "All Type" rate
 // as a fraction and its minimum, the option rate (the "All Type" rate where the option slab has
-// none) and minimum, each of a kind the row with the latest SLBFROM, so that no trade counts
-// twice. A span starts at the period's first day and wherever one of the introducer's slabs starts
-// or ends, so its rows are those of every day in it, and the work follows the slab rows, not the
-// period's length. The fractions are taken by multiplying: the same values as dividing by 100,
-// with fewer digits to carry into every trade's product.
+// none) and minimum, each of a kind the row with the latest SLBFROM (of those, the one stored
+// last), so that no trade counts twice. A span starts at the period's first day and wherever one
+// of the introducer's slabs starts or ends, so its rows are those of every day in it, and the work
+// follows the slab rows, not the period's length. The fractions are taken by multiplying: the same
+// values as dividing by 100, with fewer digits to carry into every trade's product.
 // A span ends the day before the next one starts: at the earliest of the introducer's slabs'
 // ends from its first day on and the days before their later starts, or at the period's end (a
-// slab outside the period ends a span no earlier). Each step is inlined where it is used and a
-// span's end is found by a join with the slab rows, not a window, so that the whole statement
-// stays open to a parallel plan.
+// slab outside the period ends a span no earlier). The end and both kinds' rows come from one
+// pass over the span's slab rows: of a kind's rows valid on the first day, the greatest array of
+// its SLBFROM (as days from the span's start), ROWID and values. Each step is inlined where it is
+// used and found by a join with the slab rows, not a window, so that the whole statement stays
+// open to a parallel plan.
 void introducerSlabs(Sql& s, const IntroducerFilter& f) {
-    s.add(QStringLiteral("sb AS NOT MATERIALIZED (SELECT SLB_CLIENTCD AS INTRO, SLB_CONTRACT AS KIND, SLBFROM, SLBTO, FIXEDBROK, FIXMIN "
-                         "FROM %1 WHERE SLB_BROKTYPE = 'NN' AND SLB_CONTRACT IN ('All Type', 'OPTIDX') "
+    s.add(QStringLiteral("sb AS NOT MATERIALIZED (SELECT SLB_CLIENTCD AS INTRO, SLB_CONTRACT AS KIND, SLBFROM, SLBTO, FIXEDBROK, FIXMIN, "
+                         "ROWID FROM %1 WHERE SLB_BROKTYPE = 'NN' AND SLB_CONTRACT IN ('All Type', 'OPTIDX') "
                          "AND SLBFROM <= CAST(? AS date) AND SLBTO >= CAST(? AS date)), ")
               .arg(tab("FOBROKSLAB")),
           {f.dateTo, f.dateFrom});
@@ -91,17 +93,16 @@ void introducerSlabs(Sql& s, const IntroducerFilter& f) {
                          "CROSS JOIN LATERAL (VALUES (CAST(? AS date)), (sb.SLBFROM), (sb.SLBTO + 1)) v(B) "
                          "WHERE v.B BETWEEN CAST(? AS date) AND CAST(? AS date)), "),
           {f.dateFrom, f.dateFrom, f.dateTo});
-    s.add(QStringLiteral("ib AS NOT MATERIALIZED (SELECT b.INTRO, b.B, least(CAST(? AS date), min(CASE WHEN n.SLBFROM > b.B "
-                         "THEN n.SLBFROM - 1 END), min(CASE WHEN n.SLBTO >= b.B THEN n.SLBTO END)) AS E "
-                         "FROM bp b JOIN sb n ON n.INTRO = b.INTRO GROUP BY b.INTRO, b.B), "),
+    // Elements 3 and 4 of a kind's array: its FIXEDBROK and FIXMIN.
+    const QString latest = QStringLiteral("max(ARRAY[n.SLBFROM - b.B, n.ROWID, n.FIXEDBROK, n.FIXMIN]) "
+                                          "FILTER (WHERE n.KIND = '%1' AND b.B BETWEEN n.SLBFROM AND n.SLBTO)");
+    s.add(QStringLiteral("si AS NOT MATERIALIZED (SELECT g.INTRO, g.B, g.E, g.A[3] * 0.01 AS AR, g.A[4] AS AM, "
+                         "coalesce(g.O[3], g.A[3]) * 0.01 AS OR_, g.O[4] AS OM FROM (SELECT b.INTRO, b.B, "
+                         "least(CAST(? AS date), min(CASE WHEN n.SLBFROM > b.B THEN n.SLBFROM - 1 END), "
+                         "min(CASE WHEN n.SLBTO >= b.B THEN n.SLBTO END)) AS E, %1 AS A, %2 AS O "
+                         "FROM bp b JOIN sb n ON n.INTRO = b.INTRO GROUP BY b.INTRO, b.B) g)")
+              .arg(latest.arg(QLatin1String("All Type")), latest.arg(QLatin1String("OPTIDX"))),
           {f.dateTo});
-    const QString latest = QStringLiteral(
-        "(SELECT DISTINCT ON (bp.INTRO, bp.B) bp.INTRO, bp.B, sb.FIXEDBROK, sb.FIXMIN FROM bp JOIN sb ON sb.INTRO = bp.INTRO "
-        "AND bp.B BETWEEN sb.SLBFROM AND sb.SLBTO WHERE sb.KIND = '%1' ORDER BY bp.INTRO, bp.B, sb.SLBFROM DESC)");
-    s.add(QStringLiteral("si AS NOT MATERIALIZED (SELECT ib.INTRO, ib.B, ib.E, a.FIXEDBROK * 0.01 AS AR, a.FIXMIN AS AM, "
-                         "coalesce(o.FIXEDBROK, a.FIXEDBROK) * 0.01 AS OR_, o.FIXMIN AS OM FROM ib "
-                         "LEFT JOIN %1 a ON a.INTRO = ib.INTRO AND a.B = ib.B LEFT JOIN %2 o ON o.INTRO = ib.INTRO AND o.B = ib.B)")
-              .arg(latest.arg(QLatin1String("All Type")), latest.arg(QLatin1String("OPTIDX"))));
 }
 
 // A trade's amount on one introducer's slab (columns prefixed p: the rate as a fraction and the
@@ -169,44 +170,56 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     s.add(QStringLiteral(", y AS (SELECT x.N, x.TRN_BROK AS TB, x.Q * x.PR AS TURN, %1 AS P1, "
                          "CASE WHEN x.HAS2 THEN %2 END AS P2 FROM x OFFSET '0')")
               .arg(slabAmount(QStringLiteral("P1")), slabAmount(QStringLiteral("P2"))));
-    // Per client master row: the sums, with each introducer's amount floored at 0 (B1, B2; 0 where
-    // none is above it). The amounts at or above 0 and those below (M1, M2) are summed apart, and
-    // the plain sums (P1, P2) made of the two parts: the same values and scales (the larger of the
-    // parts') as summing the amounts whole, with one sum of each amount rather than two; a client
-    // with no amount has neither part. The brokerage (numeric(14,4) in SLBTRNMAST) is summed as
-    // whole bigints (scaledSum), 0 where every trade's is missing, as the sum of their zeros.
+    // Per client master row: the sums: the brokerage (0 where every trade's is missing, as the sum
+    // of their zeros), each introducer's amount floored at 0 (B1, B2; 0 where none is above it),
+    // both introducers' amounts together (PP) and the turnover. The amounts at or above 0 and
+    // those below (M1, M2) are summed apart and PP made of the four parts: the same value and
+    // scale (the largest of the parts') as summing the amounts whole, with one sum of each amount
+    // rather than two; a client with no amount has no PP. The brokerage's scale is fixed
+    // (numeric(14,4) in SLBTRNMAST), so its numeric sum has it too; here a product and a cast at
+    // every trade for a bigint sum (scaledSum) cost the workers more than handing it over saves.
     const QString parts = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0) AS B%1, sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1");
-    const QString plain =
-        QStringLiteral("CASE WHEN z.B%1 IS NOT NULL OR z.M%1 IS NOT NULL THEN coalesce(z.B%1, 0) + coalesce(z.M%1, 0) END AS P%1");
-    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, %1, %2, z.TURN "
-                         "FROM (SELECT y.N, coalesce(%5, 0) AS TB, %3, %4, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
-              .arg(plain.arg(1), plain.arg(2), parts.arg(1), parts.arg(2), scaledSum(QStringLiteral("y.TB"), 4)));
-    // The client's terms: the credit on the sharing basis of what the first introducer leaves.
-    s.add(QStringLiteral(", m AS (SELECT a.PAR_CODE, n.TB, n.B1, n.TB - n.B1 AS EARN, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
+    s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, "
+                         "CASE WHEN coalesce(z.B1, z.M1, z.B2, z.M2) IS NOT NULL "
+                         "THEN coalesce(z.B1, 0) + coalesce(z.M1, 0) + coalesce(z.B2, 0) + coalesce(z.M2, 0) END AS PP, z.TURN "
+                         "FROM (SELECT y.N, coalesce(sum(y.TB), 0) AS TB, %1, %2, sum(y.TURN) AS TURN FROM y GROUP BY y.N) z)")
+              .arg(parts.arg(1), parts.arg(2)));
+    // The client's terms: the credit on the sharing basis of what the first introducer leaves;
+    // beside them the master row's columns the report shows and whether another master row has
+    // its code (SHARED). m is read twice below and made once.
+    const QString shown =
+        QStringLiteral("%1PAR_CODE, %1PAR_NAME, %1INTROBY, %1INTROBY2, %1SLABVSSHARING, %1FOINTROCOMM, %1BRANCHIND, %1FONSETAX");
+    s.add(QStringLiteral(", m AS MATERIALIZED (SELECT %2, a.PAR_CODE IN (SELECT d.PAR_CODE FROM %1 d GROUP BY d.PAR_CODE "
+                         "HAVING count(*) > 1) AS SHARED, n.TB, n.B1, CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 "
                          "ELSE (n.TB - n.B1) * CASE WHEN coalesce(nullif(a.SLABVSSHARING, ''), 'N') = 'Y' THEN 1 "
-                         "ELSE coalesce(a.FOINTROCOMM, 100) / 100 END END AS CREDIT, "
-                         "CASE WHEN nullif(a.INTROBY2, '') IS NOT NULL THEN n.B2 ELSE 0 END AS B2, n.P1, "
-                         "CASE WHEN nullif(a.INTROBY2, '') IS NOT NULL THEN n.P2 END AS P2, "
-                         "n.TURN FROM n JOIN %1 a ON a.ctid = n.N), "
-                         "c AS (SELECT PAR_CODE, sum(TB) AS TOTBROK, CASE WHEN sum(B1) = 0 THEN sum(TB) - sum(CREDIT) ELSE sum(B1) END AS PAIDBROK, "
-                         "CASE WHEN sum(B1) = 0 THEN 0 ELSE sum(EARN) END AS EARNBROK, sum(CREDIT) AS CREDIT_BROK, "
-                         "coalesce(sum(B2), 0) AS INTRO2BROK, sum(TURN) AS TURN, "
-                         "CASE WHEN count(P1) + count(P2) > 0 THEN coalesce(sum(P1), 0) + coalesce(sum(P2), 0) END AS PAIDBROK2 "
-                         "FROM m GROUP BY PAR_CODE)")
-              .arg(tab("PARTYMST")));
+                         "ELSE coalesce(a.FOINTROCOMM, 100) / 100 END END AS CREDIT, n.B2, n.PP, n.TURN "
+                         "FROM n JOIN %1 a ON a.ctid = n.N)")
+              .arg(tab("PARTYMST"), shown.arg(QLatin1String("a."))));
+    // Per master row of each client code: the sums of the code's master rows, shown on each of its
+    // master rows. A code of one master row takes its row's sums as they are, the same values and
+    // scales as summing them: only a shared code's rows are summed again, not every client's.
+    const QString totals = QStringLiteral(
+        "%1TB AS TOTBROK, CASE WHEN %1B1 = 0 THEN %1TB - %1CREDIT ELSE %1B1 END AS PAIDBROK, "
+        "CASE WHEN %1B1 = 0 THEN 0 ELSE %1TB - %1B1 END AS EARNBROK, %1CREDIT AS CREDIT_BROK, %1B2 AS INTRO2BROK, %1TURN AS TURN, "
+        "%1PP AS PAIDBROK2");
+    s.add(QStringLiteral(", c AS (SELECT %2, %3 FROM m WHERE NOT m.SHARED UNION ALL SELECT %4, %5 FROM (SELECT PAR_CODE, "
+                         "sum(TB) AS TB, sum(B1) AS B1, sum(CREDIT) AS CREDIT, sum(B2) AS B2, sum(TURN) AS TURN, sum(PP) AS PP "
+                         "FROM m WHERE SHARED GROUP BY PAR_CODE) s JOIN %1 a ON a.PAR_CODE = s.PAR_CODE)")
+              .arg(tab("PARTYMST"), shown.arg(QLatin1String("m.")), totals.arg(QLatin1String("m.")), shown.arg(QLatin1String("a.")),
+                   totals.arg(QLatin1String("s."))));
     s.add(QStringLiteral(" SELECT CAST(? AS date) AS DFR, CAST(? AS date) AS DTO, 'FO' AS EXCH, CAST(NULL AS varchar) AS TDATE, "
                          "coalesce(a.FOINTROCOMM, 100) AS SHR, a.BRANCHIND AS BRANCH, b.NAME AS BNAME, "
                          "coalesce(nullif(a.INTROBY, ''), '**EMPTY**') AS INTRO, i.PAR_NAME AS INAME, coalesce(i.INTROPER, 0) AS INTPER, "
-                         "nullif(a.INTROBY2, '') AS INTRO2, a.PAR_CODE AS CODE, a.PAR_NAME AS NAME, c.TOTBROK AS BROKJ, 0 AS BROKD, c.TOTBROK, "
-                         "c.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100) AS TOT_SHR, "
-                         "c.TOTBROK - (c.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100)) AS TOT_INTRO, c.PAIDBROK, "
-                         "CASE WHEN c.INTRO2BROK = 0 THEN c.EARNBROK ELSE c.INTRO2BROK - c.PAIDBROK END AS EARNBROK, "
-                         "CASE WHEN c.INTRO2BROK = 0 THEN c.CREDIT_BROK ELSE c.INTRO2BROK - c.PAIDBROK END AS CREDIT_BROK, "
-                         "CASE WHEN c.INTRO2BROK = 0 THEN 0 ELSE c.TOTBROK - c.INTRO2BROK END AS INTRO2BROK, 0 AS NTAX, 0 AS OTHCHRG, "
-                         "c.TURN / 100000 AS TURNJ, c.TURN / 100000 AS TURN, 0 AS TURND, "
-                         "c.TURN * coalesce((SELECT FONSETAX FROM %1 LIMIT 1), 0) AS NTAX_DUMMY, c.TURN * 0.00002 AS OTHCHRG_DUMMY, "
-                         "a.SLABVSSHARING AS SLBVSSHR, a.FONSETAX AS TOC, 0 AS CL_SLAB, 0 AS PAIDBROK1, c.PAIDBROK2 "
-                         "FROM c JOIN %2 a ON a.PAR_CODE = c.PAR_CODE %3 JOIN %2 i ON i.PAR_CODE = a.INTROBY LEFT JOIN %4 b ON b.CODE = a.BRANCHIND "
+                         "nullif(a.INTROBY2, '') AS INTRO2, a.PAR_CODE AS CODE, a.PAR_NAME AS NAME, a.TOTBROK AS BROKJ, 0 AS BROKD, a.TOTBROK, "
+                         "a.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100) AS TOT_SHR, "
+                         "a.TOTBROK - (a.TOTBROK * ((100 - coalesce(i.INTROPER, 0)) / 100)) AS TOT_INTRO, a.PAIDBROK, "
+                         "CASE WHEN a.INTRO2BROK = 0 THEN a.EARNBROK ELSE a.INTRO2BROK - a.PAIDBROK END AS EARNBROK, "
+                         "CASE WHEN a.INTRO2BROK = 0 THEN a.CREDIT_BROK ELSE a.INTRO2BROK - a.PAIDBROK END AS CREDIT_BROK, "
+                         "CASE WHEN a.INTRO2BROK = 0 THEN 0 ELSE a.TOTBROK - a.INTRO2BROK END AS INTRO2BROK, 0 AS NTAX, 0 AS OTHCHRG, "
+                         "a.TURN / 100000 AS TURNJ, a.TURN / 100000 AS TURN, 0 AS TURND, "
+                         "a.TURN * coalesce((SELECT FONSETAX FROM %1 LIMIT 1), 0) AS NTAX_DUMMY, a.TURN * 0.00002 AS OTHCHRG_DUMMY, "
+                         "a.SLABVSSHARING AS SLBVSSHR, a.FONSETAX AS TOC, 0 AS CL_SLAB, 0 AS PAIDBROK1, a.PAIDBROK2 "
+                         "FROM c a %3 JOIN %2 i ON i.PAR_CODE = a.INTROBY LEFT JOIN %4 b ON b.CODE = a.BRANCHIND "
                          // The layouts group by introducer as the rows come: each introducer's clients together.
                          "ORDER BY INTRO, CODE")
               .arg(tab("PARA"), tab("PARTYMST"), f.ignoreUndefined ? QString() : QStringLiteral("LEFT"), tab("BRANCHMST")),

@@ -66,6 +66,15 @@ protected:
                                               "VALUES (?, ?, 'NN', ?, ?, ?::numeric, ?::numeric)",
             {QString(who), QString(contract), regtest::kDate.addDays(-30), regtest::kLater, QString(pct), QString(min)});
     }
+    // A trade of 1000 units at 1 on the SLB exchange: 0.1 a unit on a slab of 10%.
+    static void slbThousand(const char* brok = "0") {
+        Deal d;
+        d.exchange = "SLB";
+        d.qty = "1000";
+        d.price = "1";
+        d.brok = brok;
+        deal(d);
+    }
     static report::Data commission(bool ignore = true) {
         reports::IntroducerFilter f;
         f.dateFrom = regtest::kDate;
@@ -212,6 +221,35 @@ TEST_F(Introducer, SlabsThatChangeWithinThePeriod) {
         ASSERT_EQ(r.rows.size(), 1);
         EXPECT_EQ(cell(r, 0, "PAIDBROK") + "|" + cell(r, 0, "PAIDBROK2"), expected) << from.toString(Qt::ISODate).toStdString();
     }
+}
+
+TEST_F(Introducer, OfTwoSlabsStartingTheSameDayTheOneStoredLastCounts) {
+    slbThousand();
+    slab("All Type", "30", "0");
+    // Stored later, from the same day, ending earlier but still valid: 0.1 a unit, not 0.3.
+    sql("INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, SLB_BROKTYPE, SLBFROM, SLBTO, FIXEDBROK, FIXMIN) "
+                                          "VALUES ('I1', 'All Type', 'NN', ?, ?, 10, 0)",
+        {regtest::kDate.addDays(-30), regtest::kDate});
+    EXPECT_EQ(cell(commission(), 0, "PAIDBROK2"), "100");
+}
+
+TEST_F(Introducer, AClientCodeOfTwoMasterRows) {
+    // A second master row of A, sharing 40%: the trade counts under each row's terms, and both
+    // rows show the code's sums. Each row: brokerage 300, 100 to I1, credit 200 and 40% of it.
+    sql("INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME, BRANCHIND, INTROBY, BROKUPTODEC, FOINTROCOMM, SLABVSSHARING) "
+                                         "VALUES ('A', 'Client A again', 'B1', 'I1', 2, 40, 'N')");
+    slbThousand("300");
+    slab("All Type", "10", "0");
+    const report::Data r = commission();
+    ASSERT_EQ(r.rows.size(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(cell(r, row, "TOTBROK") + "|" + cell(r, row, "PAIDBROK") + "|" + cell(r, row, "EARNBROK") + "|" +
+                      cell(r, row, "CREDIT_BROK") + "|" + cell(r, row, "PAIDBROK2"),
+                  "600|200|400|280|200")
+            << cell(r, row, "NAME").toStdString();
+    QStringList names = cells(r, "NAME");
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Client A", "Client A again"}));
 }
 
 TEST_F(Introducer, RowsComeTogetherByIntroducer) {
