@@ -96,12 +96,6 @@ bool fixesAmountScales(const QString& table) {
     return table == QLatin1String("SLBTRNMAST") || table == QLatin1String("FOCTRNMAST");
 }
 
-QString scaledSum(const QString& value, int places, const QString& filter) {
-    const QString zeros(places, QLatin1Char('0'));
-    const QString unit = QStringLiteral("0.") + zeros.left(places - 1) + QLatin1Char('1');
-    return QStringLiteral("sum((%1 * 1%2)::bigint)%3 * %4").arg(value, zeros, filter, unit);
-}
-
 QString letterCondition(const QString& settnoColumn) {
     return QStringLiteral("left(coalesce(nullif(%1, ''), 'F'), 1) = ?").arg(settnoColumn);
 }

@@ -73,11 +73,6 @@ QList<std::pair<QString, QString>> parallelSumSettings();
 // numeric(9), price and brokerage numeric(14,4), strike and lots numeric(14,2)); the summary
 // table's price and brokerage have none.
 bool fixesAmountScales(const QString& table);
-// The sum of a value with at most `places` decimals (`filter` the aggregate's " FILTER (...)", if
-// any), added as whole bigints of its smallest unit and scaled back: the numeric sum to the digit,
-// its scale included, which parallel workers add and hand over far more cheaply; a sum beyond
-// bigint stops the statement with an error.
-QString scaledSum(const QString& value, int places, const QString& filter = {});
 // The exchange's settlement letter compared with the first character of a SETTNO column (a
 // missing SETTNO reads "F"); binds the letter, so an exchange without one matches nothing.
 QString letterCondition(const QString& settnoColumn);

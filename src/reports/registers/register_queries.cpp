@@ -176,8 +176,8 @@ SqlStatement IntroducerCommissionQuery(const IntroducerFilter& f) {
     // those below (M1, M2) are summed apart and PP made of the four parts: the same value and
     // scale (the largest of the parts') as summing the amounts whole, with one sum of each amount
     // rather than two; a client with no amount has no PP. The brokerage's scale is fixed
-    // (numeric(14,4) in SLBTRNMAST), so its numeric sum has it too; here a product and a cast at
-    // every trade for a bigint sum (scaledSum) cost the workers more than handing it over saves.
+    // (numeric(14,4) in SLBTRNMAST), so its numeric sum has it too; a sum of whole bigints (a
+    // product and a cast at every trade) costs the workers more than it saves in handing it over.
     const QString parts = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0) AS B%1, sum(y.P%1) FILTER (WHERE y.P%1 < 0) AS M%1");
     s.add(QStringLiteral(", n AS (SELECT z.N, z.TB, coalesce(z.B1, 0) AS B1, coalesce(z.B2, 0) AS B2, "
                          "CASE WHEN coalesce(z.B1, z.M1, z.B2, z.M2) IS NOT NULL "
