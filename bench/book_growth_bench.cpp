@@ -88,7 +88,7 @@ void onServer(const QString& sql) {
 void reopen() {
     QSqlDatabase bench = QSqlDatabase::database(QStringLiteral("bench"), false);
     if (!bench.open()) throw db::DbError(db::kConnectionFailure, bench.lastError().text(), QString());
-    db::execute(bench, QStringLiteral("SELECT set_config('TimeZone', 'Asia/Kolkata', false)"));
+    db::execute(bench, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {db::ConnectParams{}.timeZone});
 }
 bool bookKept() {
     return onServer([](const QSqlDatabase& d) { return db::exists(d, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {kBookDb}); });

@@ -121,8 +121,9 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
 // a staging table of the same definition (its indexes included), then both books emptied and each
 // given its legs by plain statements, the client's legs then the exchange's ("BRK"), each in the
 // order of the file's lines (the buy side of a line first) with its serial drawn from the company's
-// sequence, in one transaction under the import's memory settings, rolled back. The milliseconds of the writes. Before the rollback
-// each book's rows are checked against the run's, serials by their order (`what` names the run).
+// sequence, in one transaction under the import's memory settings, rolled back. The milliseconds
+// of the writes. Before the rollback each book's rows are checked against the run's, serials by
+// their order (`what` names the run).
 inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage, const QString& what) {
     const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
     auto t = [&owner](const QString& table) { return owner + QLatin1Char('.') + table; };
