@@ -56,6 +56,7 @@ double report() {
     r.args = s.args;
     r.layout = reports::TRBrokFO(f);
     r.settings = reports::parallelSumSettings();
+    r.readThroughCopy = true;
     common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
     return timer.elapsed();
 }

@@ -254,6 +254,7 @@ common::ReportRequest turnbrokco::showfoturnbrok() const {
     r.layout = reports::TRBrokFO(f);
     r.reportFile = QStringLiteral("TRBrokFO.json");
     r.settings = reports::parallelSumSettings();
+    r.readThroughCopy = true;  // a row a client: the text is laid out while the rows come in
     r.pickPrinter = true;
     r.paperFirst = 3778;  // 14 7/8 by 11 inches, in tenths of a millimetre
     r.paperSecond = 2794;
