@@ -1,6 +1,8 @@
 #include "mail/signed_file_names.h"
 
 #include "common/text/date_text.h"
+#include "notes/html/fo_note_profiles.h"
+#include "notes/html/slb_memo_layout.h"
 
 namespace mailing {
 
@@ -35,18 +37,25 @@ QString clientCodeOf(const QString& fileName, const QString& fileType) {
     return codeFirst(fileType) ? pieces.at(0) : pieces.at(1);
 }
 
-QString expectedBeginning(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
-                          const QString& dateText) {
-    if (segment == kSegmentNse) return "CN_" + code + "_" + folder + "_N";
-    if (segment == kSegmentBse) return "CN_" + code + "_" + folder + "_R";
+QStringList expectedBeginnings(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
+                               const QString& dateText) {
+    if (segment == kSegmentNse) return {"CN_" + code + "_" + folder + "_N"};
+    if (segment == kSegmentBse) return {"CN_" + code + "_" + folder + "_R"};
     if (segment != kSegmentFo && segment != kSegmentBseFo) return {};
-    if (fileType == QLatin1String("FIN_LEDGER")) return "FinLgr_" + code + "_" + folder;
-    if (fileType == QLatin1String("MARGIN_FILE")) return "MGN_" + code + "_" + folder;
-    if (fileType == QLatin1String("Settlement_letter")) return code + "_setl_unsetl(" + dateText + ")";
-    if (fileType == QLatin1String("Financial_cum_SecRegister")) return code + "_Statement(" + dateText + ")";
-    if (fileType == QLatin1String("CONTRACT_NOTE") || fileType == QLatin1String("BILL_FILE"))
-        return (segment == kSegmentFo ? "FOCN_" : "BSEFOCN_") + code + "_" + folder;
-    return {};
+    if (fileType == QLatin1String("FIN_LEDGER")) return {"FinLgr_" + code + "_" + folder};
+    if (fileType == QLatin1String("MARGIN_FILE")) return {"MGN_" + code + "_" + folder};
+    if (fileType == QLatin1String("Settlement_letter")) return {code + "_setl_unsetl(" + dateText + ")"};
+    if (fileType == QLatin1String("Financial_cum_SecRegister")) return {code + "_Statement(" + dateText + ")"};
+    if (fileType != QLatin1String("CONTRACT_NOTE") && fileType != QLatin1String("BILL_FILE")) return {};
+    // The derivatives note and the SLB memo of the segment's exchange; the NSE's share a prefix.
+    QStringList prefixes = segment == kSegmentFo ? QStringList{notes::nseMemoProfile().filePrefix,
+                                                               notes::slbMemoExchange(QStringLiteral("SLB")).filePrefix}
+                                                 : QStringList{notes::bseCustodianProfile().filePrefix,
+                                                               notes::slbMemoExchange(QStringLiteral("BSLB")).filePrefix};
+    prefixes.removeDuplicates();
+    QStringList out;
+    for (const QString& p : prefixes) out << p + code + "_" + folder;
+    return out;
 }
 
 QString dateFolderName(const QDate& date) { return date.toString(QStringLiteral("ddMMyyyy")); }
@@ -70,10 +79,11 @@ bool documentName(const QString& fileName) {
 bool namePasses(const QString& fileName, const QString& segment, const QString& fileType, const QDate& date) {
     const QString code = clientCodeOf(fileName, fileType);
     if (code.isEmpty() || !date.isValid()) return false;
-    const QString p = expectedBeginning(segment, fileType, code, dateFolderName(date), common::dateText(date));
-    if (p.isEmpty() || !fileName.startsWith(p, Qt::CaseSensitive)) return false;
-    return ownNote(segment, fileType) ? fileName.size() == p.size() + 5 && fileName.endsWith(QLatin1String(".html"))
-                                      : documentName(fileName);
+    for (const QString& p : expectedBeginnings(segment, fileType, code, dateFolderName(date), common::dateText(date))) {
+        if (!fileName.startsWith(p, Qt::CaseSensitive)) continue;
+        if (ownNote(segment, fileType) ? fileName == p + QLatin1String(".html") : documentName(fileName)) return true;
+    }
+    return false;
 }
 
 }  // namespace mailing

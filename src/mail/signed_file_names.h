@@ -25,13 +25,15 @@ QString fileNameHint(const QString& fileType);
 // letters and the statements. Empty when the name has no such piece.
 QString clientCodeOf(const QString& fileName, const QString& fileType);
 
-// The beginning a name must have, character for character: from the segment code first, then the
+// The beginnings a name may have, character for character: from the segment code first, then the
 // document kind; folder is the dated folder's name (ddmmyyyy), dateText the date as dd-mm-yyyy.
-// Empty for a segment or kind the mailing does not know.
-QString expectedBeginning(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
-                          const QString& dateText);
+// The F&O and BSEFO contract notes and bills are this system's notes of the segment's exchange:
+// the derivatives note and the SLB memo (both FOCN_ for the NSE; BSEFOCN_ and BSLBFOCN_ for the
+// BSE). Empty for a segment or kind the mailing does not know.
+QStringList expectedBeginnings(const QString& segment, const QString& fileType, const QString& code, const QString& folder,
+                               const QString& dateText);
 
-// True when the name has a client code, begins with the expected beginning and is a whole
+// True when the name has a client code, begins with an expected beginning and is a whole
 // document's name: for the F&O and BSEFO contract notes and bills (this system's notes) exactly
 // the beginning and ".html", for the others a name ending in ".html", ".htm", ".pdf" or ".txt".
 // A file still being written (a temporary name) never passes.

@@ -22,6 +22,13 @@ TEST(SignedFileNames, EachSegmentAndKindAcceptsItsOwnBeginning) {
         {"FO", "CONTRACT_NOTE", "FOCN_A001_3062026.html", false},
         {"BSEFO", "CONTRACT_NOTE", "BSEFOCN_A001_03062026.html", true},
         {"BSEFO", "CONTRACT_NOTE", "FOCN_A001_03062026.html", false},
+        // The BSE's SLB memo is a document of the BSE's segment, the NSE's one of the F&O segment.
+        {"BSEFO", "CONTRACT_NOTE", "BSLBFOCN_A001_03062026.html", true},
+        {"BSEFO", "BILL_FILE", "BSLBFOCN_A001_03062026.html", true},
+        {"FO", "CONTRACT_NOTE", "BSLBFOCN_A001_03062026.html", false},
+        {"BSEFO", "CONTRACT_NOTE", "BSLBFOCN_A001_3062026.html", false},
+        {"BSEFO", "FIN_LEDGER", "BSLBFOCN_A001_03062026.html", false},
+        {"BSEFO", "CONTRACT_NOTE", "BSLBFOCN_A001_03062026.html.0badf00d.tmp", false},
         {"CASH-NSE", "FIN_LEDGER", "CN_A001_03062026_N2026101.html", true},
         {"CASH-BSE", "CONTRACT_NOTE", "CN_A001_03062026_N2026101.html", false},
         {"CASH-BSE", "MARGIN_FILE", "CN_A001_03062026_R2026101.html", true},

@@ -439,6 +439,12 @@ private:
 
 }  // namespace
 
+const SlbMemoExchange& slbMemoExchange(const QString& exchange) {
+    static const SlbMemoExchange nse{QStringLiteral("FOCN_")};
+    static const SlbMemoExchange bse{QStringLiteral("BSLBFOCN_")};
+    return exchange == QLatin1String("BSLB") ? bse : nse;
+}
+
 SlbMemoFigures slbMemoFigures(const SlbMemoData& data, const SlbMemoLayout& layout) {
     SlbMemoFigures f;
     Decimal fees = 0;

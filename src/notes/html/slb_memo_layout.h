@@ -9,6 +9,13 @@
 
 namespace notes {
 
+// What the memo of one SLB exchange is named by: a client on both exchanges gets a file for each.
+struct SlbMemoExchange {
+    QString filePrefix;  // FOCN_ (SLB), BSLBFOCN_ (BSLB)
+};
+// The BSE's for BSLB, the NSE's for SLB (and for a memo read without an exchange).
+const SlbMemoExchange& slbMemoExchange(const QString& exchange);
+
 struct SlbMemoLayout {
     QString companyName;        // the session's company name: picks the letterhead variant
     QString logoSource;         // the firm's logo (an address or a file)

@@ -21,7 +21,6 @@ namespace {
 
 const QString kSlb = QStringLiteral("SLB");
 const QString kBslb = QStringLiteral("BSLB");
-const QString kMemoPrefix = QStringLiteral("FOCN_");
 
 QSqlDatabase con() { return common::session().Con1; }
 QString table(const char* name) { return common::session().table(QLatin1String(name)); }
@@ -150,11 +149,13 @@ QString WriteSlbMemo(const QString& client, QString& outputFolder, const QDate& 
         folder = QDir(outputFolder).filePath(code.toUpper());
         makeFolder(folder);
     }
+    // Each exchange's memo a file of its own: a client of both exchanges has two of the day.
+    const QString prefix = slbMemoExchange(options.exchange).filePrefix;
     if (leftovers) {
-        leftovers->sweep(outputFolder, kMemoPrefix);
-        leftovers->sweep(folder, kMemoPrefix);
+        leftovers->sweep(outputFolder, prefix);
+        leftovers->sweep(folder, prefix);
     }
-    const QString path = QDir(folder).filePath(kMemoPrefix + client.toUpper() + QStringLiteral("_") +
+    const QString path = QDir(folder).filePath(prefix + client.toUpper() + QStringLiteral("_") +
                                                date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".html"));
     SlbMemoLayout layout{options.companyName, options.logoSource, options.showLogo, options.financialBalance,
                          options.includeBfCf, options.taxBreakup};

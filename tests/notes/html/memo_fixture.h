@@ -132,8 +132,10 @@ protected:
     static QString t(const char* table) { return owner() + "." + table; }
     static void sql(const QString& statement, const QVariantList& args = {}) { db::execute(db(), statement, args); }
     static QString focontLog() { return files::programFile(QStringLiteral("focont.log")); }
-    QString memoPath(const QString& code, const QDate& day) const {
-        return QDir(root_->path()).filePath(day.toString("ddMMyyyy") + "/FOCN_" + code + "_" + day.toString("ddMMyyyy") + ".html");
+    // The memo of the exchange: FOCN_ for SLB, BSLBFOCN_ for the BSE's BSLB.
+    QString memoPath(const QString& code, const QDate& day, const QString& exchange = QStringLiteral("SLB")) const {
+        const QString prefix = exchange == QLatin1String("BSLB") ? QStringLiteral("BSLBFOCN_") : QStringLiteral("FOCN_");
+        return QDir(root_->path()).filePath(day.toString("ddMMyyyy") + "/" + prefix + code + "_" + day.toString("ddMMyyyy") + ".html");
     }
 
     std::unique_ptr<QTemporaryDir> root_;

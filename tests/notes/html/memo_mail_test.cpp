@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "memo_fixture.h"
 #include "support/local_smtp.h"
 
@@ -120,7 +122,7 @@ TEST_F(MemoMail, EachSlbExchangeWritesAndMailsItsOwnClientsMemos) {
         notes::MemoTally tally;
         ASSERT_EQ(notes::generateMemos(o, kDay, kDay, {}, folder, tally), 1);
         EXPECT_EQ(tally.rejected, 0);
-        const QString memo = files::readAnsiText(memoPath(c.code, kDay));
+        const QString memo = files::readAnsiText(memoPath(c.code, kDay, o.exchange));
         EXPECT_TRUE(memo.contains(QLatin1String(c.tax2)));
 
         EXPECT_EQ(notes::emailMemos(o, kDay, {}, folder, tally).sent, 1);
@@ -128,6 +130,50 @@ TEST_F(MemoMail, EachSlbExchangeWritesAndMailsItsOwnClientsMemos) {
                   QStringList{QStringLiteral("%1|SLB|%2").arg(c.code, c.exchange)});
     }
     EXPECT_EQ(received().size(), 2);
+}
+
+// One client on both SLB exchanges on one day, billed on each: the two runs write two memos, each
+// with its own exchange's trades and net, and each mail carries its own exchange's memo.
+TEST_F(MemoMail, AClientOnBothSlbExchangesGetsAMemoOfEach) {
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LB1301', DATE '2013-06-03', DATE '2013-06-04')");
+    client("C1", QStringLiteral("Shah"), QStringLiteral("c1@client.test"));
+    trade("C1", kDay, "SL1301", "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+    trade("C1", kDay, "LB1301", "FUTSTKTCS27JUN2013", "TCS", -200, "3", "1", "3", 1002, "09:16:01");
+    sql("UPDATE " + t("SLBTRNMAST") + " SET EXCHANGE = 'BSLB' WHERE SYMBOL = 'TCS'");
+    bill("C1", kDay);
+    bill("C1", kDay, "BSLB", "0.20");
+    sql("UPDATE " + t("FOBILL") + " SET EXCHANGE = 'BSLB' WHERE BILLNO LIKE 'BSLB/%'");
+    const struct {
+        const char* exchange;
+        const char* file;
+        const char* security;
+        const char* other;
+        const char* net;  // fees less processing charges and the bill's charges
+    } cases[] = {{"SLB", "FOCN_C1_03062013.html", "INFY27JUN2013", "TCS27JUN2013", "-1504.13"},
+                 {"BSLB", "BSLBFOCN_C1_03062013.html", "TCS27JUN2013", "INFY27JUN2013", "597.47"}};
+    for (const auto& c : cases) {
+        notes::MemoOptions o = options();
+        o.exchange = QString::fromLatin1(c.exchange);
+        QString folder;
+        notes::MemoTally tally;
+        ASSERT_EQ(notes::generateMemos(o, kDay, kDay, {}, folder, tally), 1) << c.exchange;
+        EXPECT_EQ(notes::emailMemos(o, kDay, {}, folder, tally).sent, 1) << c.exchange;
+    }
+    const QStringList inbox = received();
+    ASSERT_EQ(inbox.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.exchange);
+        const QString path = memoPath("C1", kDay, c.exchange);
+        EXPECT_EQ(QFileInfo(path).fileName(), QLatin1String(c.file));
+        const QString memo = files::readAnsiText(path);
+        EXPECT_TRUE(memo.contains(QLatin1String(c.security)));
+        EXPECT_FALSE(memo.contains(QLatin1String(c.other)));
+        EXPECT_TRUE(memo.contains(QStringLiteral("for Rs. </td><td align=right width=50%>%1</td>").arg(c.net)));
+        EXPECT_EQ(this->rows("SELECT FILENAME FROM " + t("DIGITAL_LOGFILE") + " WHERE EXCHANGE = ?", {QString::fromLatin1(c.exchange)}),
+                  QStringList{path});
+        EXPECT_TRUE(inbox[i].contains(QStringLiteral("filename=") + c.file)) << inbox[i].left(600).toStdString();
+    }
 }
 
 }  // namespace
