@@ -142,22 +142,28 @@ QPair<QString, QVariantList> slbTradeStatement(const QString& owner, const SlbMe
     // two runs list them alike. The memo's settlement number is the exchange's number of the
     // settlement when the master holds one: the year and the stored number from its fourth
     // character make 202650 of SL250 in 2026, where the exchange's number is 2026250.
-    const QString sql = QStringLiteral(
+    // The return leg likewise: a return settlement of the master (the BSE's "LR" one, which the BSE
+    // import books) is shown by its exchange's number; the NSE's trades carry that number already.
+    const auto exchangeNumber = [&](const char* settlement) {
+        return QStringLiteral("(SELECT max(nullif(trim(s.NSESETTNO), '')) FROM %1SETTFILE s WHERE s.SETTNO = %2)")
+            .arg(o, QLatin1String(settlement));
+    };
+    const QString sql = QString(QStringLiteral(
         "SELECT A.ORDERNO, A.ORDER_TIME, A.TRADENO, A.TRADE_TIME, %7substr(A.SECNAME, 7, 50) AS SECNAME, "
         "A.BUYSALE, A.TRN_QTY, A.TRADEPRICE, A.TOTAL, A.TRN_BROK, %8A.CLIENTCODE, C.CONTNO, A.INSTRUMENT_TYPE "
         "FROM (SELECT f.ORDERNO, f.ORDER_TIME, f.TRADENO, "
         "CASE WHEN f.TRADESTATUS IN ('BF', 'CF') THEN f.TRADESTATUS ELSE f.TRADE_TIME END AS TRADE_TIME, "
-        "coalesce((SELECT max(nullif(trim(s.NSESETTNO), '')) FROM %1SETTFILE s WHERE s.SETTNO = f.SLBSETTNO), "
+        "coalesce(") + exchangeNumber("f.SLBSETTNO") + QStringLiteral(", "
         "to_char(f.TRADE_DATE, 'YYYY') || substr(f.SLBSETTNO, 4, 6)) AS SLBSETTNO, f.SECURITYNAME AS SECNAME, "
         "CASE WHEN sign(f.TRN_QTY) = 1 THEN 'BUY' ELSE 'SELL' END AS BUYSALE, f.TRN_QTY, f.TRADEPRICE, "
-        "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, f.REVSETTNO, f.REVDATE, f.CLIENTCODE, "
-        "f.INSTRUMENT_TYPE, f.ROWID "
+        "0 - f.TRN_QTY * f.TRADEPRICE AS TOTAL, f.TRN_BROK, f.NETPRICE, f.SYMBOL, coalesce(") + exchangeNumber("f.REVSETTNO") +
+        QStringLiteral(", f.REVSETTNO) AS REVSETTNO, f.REVDATE, f.CLIENTCODE, f.INSTRUMENT_TYPE, f.ROWID "
         "FROM %1SLBTRNMAST f JOIN %1PARTYMST p ON f.CLIENTCODE = p.PAR_CODE "
         "WHERE f.TRADE_DATE = ? %2AND %4 AND (f.TRADESTATUS IN ('11', '12', 'AS', 'CL', 'EX')%5)) A "
         "%9"
         "LEFT JOIN (SELECT DISTINCT ON (n.PARTY_CD) n.PARTY_CD, n.CONTNO FROM %1FOPARTYCONT n WHERE n.PDATE = ? "
         "AND %6 ORDER BY n.PARTY_CD, n.CONTSLNO NULLS LAST, n.CONTNO) C ON C.PARTY_CD = A.CLIENTCODE "
-        "ORDER BY %3substr(A.SECNAME, 7, 50), A.ORDER_TIME, A.TRADENO, A.ROWID")
+        "ORDER BY %3substr(A.SECNAME, 7, 50), A.ORDER_TIME, A.TRADENO, A.ROWID"))
                             .arg(o, oneClient ? QStringLiteral("AND p.PAR_CODE = ? ") : QString(),
                                  oneClient ? QString() : QStringLiteral("A.CLIENTCODE, "), onExchange(QStringLiteral("f.")),
                                  q.includeBfCf ? QStringLiteral(" OR f.TRADESTATUS IN ('BF', 'CF')")
@@ -193,6 +199,7 @@ SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbM
     SlbMemoData d;
     d.client = q.client;
     d.date = q.date;
+    d.exchange = q.exchange;
     d.trades = loadSlbTrades(db, owner, q);
     if (d.trades.isEmpty()) return d;
     d.branch = firstRow(db, QStringLiteral("SELECT ADD1, ADD2, ADD3, ADD4, PHNOS, FAX FROM %1BRANCHMST WHERE CODE = "

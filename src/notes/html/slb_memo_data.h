@@ -105,6 +105,7 @@ struct SlbMemoQuery {
 struct SlbMemoData {
     QString client;
     QDate date;
+    QString exchange;   // the exchange whose trades, bills and ledger the memo shows
     QList<Row> trades;  // by security name, order time, trade number; SECNAME from the symbol on, SECURITYNAME whole
     Row branch;         // the dealing office of the client's branch (or HO)
     Row company;        // PARA

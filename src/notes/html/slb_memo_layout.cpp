@@ -120,8 +120,8 @@ private:
                                 b(br, "FAX") + QStringLiteral("</center></tr> </TABLE>");
         const QString rowEnd = QStringLiteral("<br></span>&nbsp;</td>") + kCrLf + QStringLiteral("</TR>") + kCrLf;
         if (!zavro) {
-            line(QStringLiteral(" <span style=\"font-size:12px;\"><b>(Participant Of Securities Lending & Borrowing Scheme Of "
-                                "NSE Clearing Limited [AI])</b><br>"));
+            line(QStringLiteral(" <span style=\"font-size:12px;\"><b>") + slbMemoExchange(d_.exchange).schemeHeading +
+                 QStringLiteral("</b><br>"));
             line(office);
             line(QStringLiteral("  E-mail:") + b(c, "EMAIL") + QStringLiteral("<br> Grievance Mail Id: ") + b(m, "GRIV_EMAIL") +
                  QStringLiteral("<br><br> SEBI REGN NO. ") + b(c, "FOSEBIREGNNO"));
@@ -440,8 +440,12 @@ private:
 }  // namespace
 
 const SlbMemoExchange& slbMemoExchange(const QString& exchange) {
-    static const SlbMemoExchange nse{QStringLiteral("FOCN_")};
-    static const SlbMemoExchange bse{QStringLiteral("BSLBFOCN_")};
+    static const SlbMemoExchange nse{QStringLiteral("FOCN_"),
+                                     QStringLiteral("(Participant Of Securities Lending & Borrowing Scheme Of NSE Clearing "
+                                                    "Limited [AI])")};
+    static const SlbMemoExchange bse{QStringLiteral("BSLBFOCN_"),
+                                     QStringLiteral("(Participant Of Securities Lending & Borrowing Scheme Of BSE Ltd, Indian "
+                                                    "Clearing Corporation Limited [AI])")};
     return exchange == QLatin1String("BSLB") ? bse : nse;
 }
 

@@ -9,9 +9,11 @@
 
 namespace notes {
 
-// What the memo of one SLB exchange is named by: a client on both exchanges gets a file for each.
+// What the memo of one SLB exchange is named by and says of its exchange: a client on both
+// exchanges gets a file for each, and each names the scheme and clearing its trades settle under.
 struct SlbMemoExchange {
-    QString filePrefix;  // FOCN_ (SLB), BSLBFOCN_ (BSLB)
+    QString filePrefix;     // FOCN_ (SLB), BSLBFOCN_ (BSLB)
+    QString schemeHeading;  // the participant line under the firm's name
 };
 // The BSE's for BSLB, the NSE's for SLB (and for a memo read without an exchange).
 const SlbMemoExchange& slbMemoExchange(const QString& exchange);

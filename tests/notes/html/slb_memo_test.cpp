@@ -126,6 +126,39 @@ TEST_F(SlbMemo, TheSettlementsExchangeNumberIsTheMemoNumber) {
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("2013301")));
 }
 
+// Each exchange's memo names its own scheme and clearing, and shows the return leg by the
+// exchange's settlement number: the NSE's trades carry it, the BSE's carry the "LR" settlement of
+// the master, which holds the exchange's number.
+TEST_F(SlbMemo, EachExchangesMemoNamesItsClearingAndItsReturnSettlement) {
+    const QString nse = QStringLiteral(" <span style=\"font-size:12px;\"><b>(Participant Of Securities Lending & Borrowing "
+                                       "Scheme Of NSE Clearing Limited [AI])</b><br>");
+    const QString bse = QStringLiteral(" <span style=\"font-size:12px;\"><b>(Participant Of Securities Lending & Borrowing "
+                                       "Scheme Of BSE Ltd, Indian Clearing Corporation Limited [AI])</b><br>");
+    const struct {
+        const char* exchange;
+        const char* settlement;
+        const char* returnLeg;  // as the trades hold it
+        QString heading, otherHeading;
+    } cases[] = {{"SLB", "SL1301", "2013260", nse, bse}, {"BSLB", "LB1301", "LR1301", bse, nse}};
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO, NSESETTNO) VALUES "
+        "('LB1301', DATE '2013-06-03', DATE '2013-06-04', NULL), ('LR1301', DATE '2013-06-28', DATE '2013-06-28', '2013260')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exchange);
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        sql("DELETE FROM " + t("PARTYMST"));
+        client("C1", QStringLiteral("Shah"));
+        trade("C1", kDay, c.settlement, "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+        sql("UPDATE " + t("SLBTRNMAST") + " SET EXCHANGE = ?, REVSETTNO = ?",
+            {QString::fromLatin1(c.exchange), QString::fromLatin1(c.returnLeg)});
+        const notes::SlbMemoData data = notes::loadSlbMemo(db(), owner(), {"C1", kDay, c.exchange, "NN1305", false});
+        const QStringList lines = notes::slbMemoLines(data, notes::SlbMemoLayout{});
+        EXPECT_TRUE(lines.contains(c.heading));
+        EXPECT_FALSE(lines.contains(c.otherHeading));
+        EXPECT_EQ(lines.count(QStringLiteral("<td>2013260</td>")), 2) << "the return leg's settlement, lender and borrower";
+        EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("LR1301")));
+    }
+}
+
 // Trades of one security and order time, entered out of their order (the two legs of order 1003
 // share a trade number): one client's read and every client's list them alike, run after run.
 TEST_F(SlbMemo, TradesOfOneOrderTimeFollowTheirTradeNumbersThenTheirEntry) {
