@@ -314,18 +314,20 @@ SqlStatement GetSlbBillQuery(const QString& billMode, const QString& tradeDate, 
         if (!prefix.isEmpty()) sql.add(QStringLiteral(" AND starts_with(b.BILLNO, ?)"), {prefix});
     } else {
         // The client's entries of the bill and the service-tax account's entries of the same
-        // bill, summed first: one line per trade.
-        sql.add(QStringLiteral(" LEFT JOIN (SELECT c.PARTY_CD, c.VALUE_DATE, min(c.BILLNO) AS BILLNO, max(c.WDATE) AS WDATE, "
+        // bill, summed first: one line per trade. The SLB and BSLB bills of a client and day
+        // share their number, so the entries are told apart by their segment, the trade's exchange.
+        const QString segment = exchangeOf(QStringLiteral("SEGMENT"));
+        sql.add(QStringLiteral(" LEFT JOIN (SELECT c.PARTY_CD, c.VALUE_DATE, c.EXCH, min(c.BILLNO) AS BILLNO, max(c.WDATE) AS WDATE, "
                                "sum(c.WNSETAX) AS WNSETAX, sum(c.STAX) AS STAX, sum(c.BROK) AS BROK, sum(x.STAX) AS SXSTAX, "
-                               "sum(x.NET) AS SXNET FROM (SELECT PARTY_CD, VALUE_DATE, BILLNO, max(WDATE) AS WDATE, "
+                               "sum(x.NET) AS SXNET FROM (SELECT PARTY_CD, VALUE_DATE, BILLNO, %4 AS EXCH, max(WDATE) AS WDATE, "
                                "sum(WNSETAX) AS WNSETAX, sum(STAX) AS STAX, sum(BROK) AS BROK FROM %1 "
-                               "WHERE starts_with(BILLNO, ?) AND VALUE_DATE = %2 GROUP BY 1, 2, 3) c "
-                               "LEFT JOIN (SELECT VALUE_DATE, BILLNO, sum(STAX) AS STAX, "
+                               "WHERE starts_with(BILLNO, ?) AND VALUE_DATE = %2 GROUP BY 1, 2, 3, 4) c "
+                               "LEFT JOIN (SELECT VALUE_DATE, BILLNO, %4 AS EXCH, sum(STAX) AS STAX, "
                                "sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) AS NET FROM %1 "
-                               "WHERE PARTY_CD = (SELECT STAXCD FROM %3 LIMIT 1) AND VALUE_DATE = %2 GROUP BY 1, 2) x "
-                               "ON x.VALUE_DATE = c.VALUE_DATE AND x.BILLNO = c.BILLNO GROUP BY 1, 2) e "
-                               "ON e.PARTY_CD = t.CLIENTCODE AND e.VALUE_DATE = t.TRADE_DATE")
-                    .arg(tab("PARTYTRN"), QLatin1String(kDate), tab("PARA")),
+                               "WHERE PARTY_CD = (SELECT STAXCD FROM %3 LIMIT 1) AND VALUE_DATE = %2 GROUP BY 1, 2, 3) x "
+                               "ON x.VALUE_DATE = c.VALUE_DATE AND x.BILLNO = c.BILLNO AND x.EXCH = c.EXCH GROUP BY 1, 2, 3) e "
+                               "ON e.PARTY_CD = t.CLIENTCODE AND e.VALUE_DATE = t.TRADE_DATE AND e.EXCH = %5")
+                    .arg(tab("PARTYTRN"), QLatin1String(kDate), tab("PARA"), segment, exchangeOf(QStringLiteral("t.EXCHANGE"))),
                 {prefix, tradeDate, tradeDate});
     }
     sql.add(QStringLiteral(" WHERE t.TRADE_DATE = %1").arg(QLatin1String(kDate)), {tradeDate});

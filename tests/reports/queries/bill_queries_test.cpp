@@ -244,6 +244,39 @@ TEST_F(Bills, SlbBranchBillTakesChargesFromTheLedgerOncePerTrade) {
     EXPECT_TRUE(run(GetSlbBillQuery("DAILY", kDay, {}, {}, {}, {})).rows.isEmpty());
 }
 
+// A client's SLB and BSLB bills of one day share their number: each trade line carries the
+// entries of its own exchange's bill, told apart by the segment that posted them.
+TEST_F(Bills, SlbBranchBillTakesTheChargesOfItsTradesExchangeOnly) {
+    common::session().SoftType = "BRANCH";
+    client("B");
+    trade({.client = "B", .qty = "10", .brok = "2", .exchange = "SLB"});
+    trade({.client = "B", .qty = "-4", .brok = "1", .exchange = "BSLB"});
+    for (const char* exchange : {"SLB", "BSLB"}) {
+        const bool slb = QLatin1String(exchange) == QLatin1String("SLB");
+        entry({.party = "B", .debit = slb ? "50" : "20", .billNo = "FDLY/B-1712", .settNo = "T", .brok = slb ? "8" : "3",
+               .stax = slb ? "1" : "0.5", .segment = exchange});
+        entry({.party = "STAX", .credit = slb ? "3" : "1", .billNo = "FDLY/B-1712", .settNo = "T", .stax = slb ? "0.5" : "0.25",
+               .segment = exchange});
+    }
+    const report::Data d = run(GetSlbBillQuery("DAILY", kDay, {}, {}, {}, {}), "trn_qty DESC");
+    struct Line {
+        const char *qty, *brok, *staxBrok, *stax, *staxNsetax;
+    } lines[] = {
+        {"10", "8", "1", "0.5", "2"},     // SLB: the account's 3 less the client's 1
+        {"-4", "3", "0.5", "0.25", "0.5"},  // BSLB: 1 less 0.5
+    };
+    ASSERT_EQ(d.rows.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Line& l = lines[i];
+        EXPECT_EQ(cell(d, i, "trn_qty"), QString(l.qty));
+        EXPECT_EQ(cell(d, i, "billno"), QString("FDLY/B-1712")) << l.qty;
+        EXPECT_EQ(cell(d, i, "Brok"), QString(l.brok)) << l.qty;
+        EXPECT_EQ(cell(d, i, "stax_brok"), QString(l.staxBrok)) << l.qty;
+        EXPECT_EQ(cell(d, i, "stax"), QString(l.stax)) << l.qty;
+        EXPECT_EQ(cell(d, i, "stax_nsetax"), QString(l.staxNsetax)) << l.qty;
+    }
+}
+
 TEST_F(Bills, OptionExpiryLinesWithAndWithoutTheirEntry) {
     client("A");
     client("B");

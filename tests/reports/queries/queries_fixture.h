@@ -57,6 +57,7 @@ struct Entry {
     const char* brok = nullptr;
     const char* stax = nullptr;
     const char* etaxClient = nullptr;
+    const char* segment = nullptr;  // the exchange whose run posted it; none reads as NFO
 };
 
 // The batch export's calls, with the arguments the cases change.
@@ -135,10 +136,10 @@ protected:
     }
     static void entry(const Entry& e) {
         sql("INSERT INTO " + t("PARTYTRN") +
-                " (PARTY_CD, WDATE, VALUE_DATE, TR_DATE, DEBIT, CREDIT, BILLNO, SETTNO, NARR, SCRIPCD, BROK, STAX, ETAX_CLIENT) "
-                "VALUES (?, ?, ?, ?, ?::numeric, ?::numeric, ?, ?, ?, ?, ?::numeric, ?::numeric, ?)",
+                " (PARTY_CD, WDATE, VALUE_DATE, TR_DATE, DEBIT, CREDIT, BILLNO, SETTNO, NARR, SCRIPCD, BROK, STAX, ETAX_CLIENT, "
+                "SEGMENT) VALUES (?, ?, ?, ?, ?::numeric, ?::numeric, ?, ?, ?, ?, ?::numeric, ?::numeric, ?, ?)",
             {text(e.party), e.date, e.date, e.date, text(e.debit), text(e.credit), text(e.billNo), text(e.settNo),
-             text(e.narr), text(e.scripCd), text(e.brok), text(e.stax), text(e.etaxClient)});
+             text(e.narr), text(e.scripCd), text(e.brok), text(e.stax), text(e.etaxClient), text(e.segment)});
     }
     static void price(const QString& contract, const char* close, const char* strike = nullptr, const char* option = nullptr) {
         sql("INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, STRIKEPRICE, OPTIONTYPE, CLOSPRICE) "
