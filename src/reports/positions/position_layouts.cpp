@@ -52,18 +52,28 @@ Definition netPosition(bool range, bool average) {
     return d;
 }
 
-Definition confirmation(const QString& groupField, bool pageBreak) {
+// Each line's brokerage is its trade's own, and the groups add those. The charges of the ledger
+// and the STT are the client's of a day, the same on each of its rows: with dayCharges they stand
+// once under the client's trades of the day; the symbol-wise report, grouped by symbol, not by
+// client, leaves them out.
+Definition confirmation(const QString& groupField, bool pageBreak, bool dayCharges) {
     Definition d;
     d.titleLines = {"Trade Confirmation"};
     d.pageHeader = {"Page {page}"};
     d.columns = {date("TRADE_DATE", "Date"),        text("CONTRACT", "Contract", 24),   text("TR_ST", "St", 3),
                  number("TRN_QTY", "Qty", 9, "0"),  number("TRADEPRICE", "Price", 11), number("NETPRICE", "Net Rate", 11),
-                 number("PVALUE", "Buy Value", 14), number("SVALUE", "Sell Value", 14), number("BROK", "Brokerage", 11),
-                 number("STT", "STT", 10)};
-    Group g{groupField, "{value}", "Total {value}", {"PVALUE", "SVALUE", "BROK", "STT"}};
+                 number("PVALUE", "Buy Value", 14), number("SVALUE", "Sell Value", 14), number("TBROK", "Brokerage", 11)};
+    const QStringList sums = {"PVALUE", "SVALUE", "TBROK"};
+    Group g{groupField, "{value}", "Total {value}", sums};
     g.pageBreakAfter = pageBreak;
     d.groups = {g};
-    d.totals = {"PVALUE", "SVALUE", "BROK", "STT"};
+    if (dayCharges) {
+        Group day{"TRADE_DATE", "", "", {}};
+        day.trailer = {"Charges {TRADE_DATE}: Brokerage {BROK} S.Tax {STAX_BROK} | Tran.Chrg {NSETAX} S.Tax {STAX_NSETAX} | "
+                       "Stamp Duty {STAMP} S.Tax {STAX_STAMP} | STT {STT}"};
+        d.groups << day;
+    }
+    d.totals = sums;
     d.linesPerPage = 60;
     d.charsPerInch = 15;
     d.landscape = true;
@@ -95,9 +105,9 @@ void clientLevies(Definition& d, const QStringList& narrations) {
         if (g.field == QLatin1String("CODE")) g.trailer = {line};
 }
 
-Definition COCONFIRM(bool pageBreak) { return confirmation("CLNT", pageBreak); }
+Definition COCONFIRM(bool pageBreak) { return confirmation("CLNT", pageBreak, true); }
 Definition COCONFIRM_Sym(bool pageBreak) {
-    Definition d = confirmation("SYMBOL", pageBreak);
+    Definition d = confirmation("SYMBOL", pageBreak, false);
     d.columns[1] = text("CLNT", "Client", 12);
     return d;
 }

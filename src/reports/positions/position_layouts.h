@@ -18,7 +18,9 @@ report::Definition COMNETPOS_SYMBOL(bool range);
 // stamp duty, STT and the configurable levies that have a narration (tax1, TAX2, TAX3 in order).
 void clientLevies(report::Definition& d, const QStringList& narrations);
 
-// Trade confirmation: client-wise, and by symbol and date. A page break after each client when asked.
+// Trade confirmation: client-wise, with the client's charges of each day under its trades of
+// the day, and by symbol and date. A page break after each client (symbol) when asked. The rows
+// come in the order of the groups (confirmationRequest).
 report::Definition COCONFIRM(bool pageBreak);
 report::Definition COCONFIRM_Sym(bool pageBreak);
 

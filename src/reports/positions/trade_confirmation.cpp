@@ -55,8 +55,14 @@ common::ReportRequest confirmationRequest(const ConfirmationFilter& f) {
         f.showStt, f.exAsOnly, f.strikeForOptionTurnover, f.showExchangeCode, sort1, sort2, yn(f.showUserId),
         yn(f.marketRate), yn(f.ignoreExAs), yn(f.showBrokerage), f.exchange, yn(f.ignoreTradeTime), f.ctclId,
         yn(f.mergeSameRate), f.optionType, f.strikePrice);
+    // The rows in the order of the layout's groups: the sort keys, then each client's days
+    // (client-wise), or the symbols' days, then the sort keys (symbol-wise); within them the
+    // trades by time.
+    const QString order = f.symbolDateWise
+                              ? QStringLiteral("r.SYMBOL, r.TRADE_DATE, r.RepOrder, r.RepOrder1, r.CLNT, r.trade_time, r.slno")
+                              : QStringLiteral("r.RepOrder, r.RepOrder1, r.CLNT, r.TRADE_DATE, r.trade_time, r.slno");
     common::ReportRequest r;
-    r.sql = sql.sql;
+    r.sql = QStringLiteral("SELECT * FROM (%1) r ORDER BY %2").arg(sql.sql, order);
     r.args = sql.args;
     r.layout = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak);
     r.layout.titleLines = {QStringLiteral("Trade Confirmation"), QStringLiteral("From %1 To %2").arg(f.dateFrom, f.dateTo)};

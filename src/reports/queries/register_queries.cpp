@@ -160,6 +160,7 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
 
     // The charges: per client and trade date from the ledger rows of the exchange's charge
     // accounts (trade book), per client over the period from the custodian bills (other tables).
+    // The ledger rows are the exchange's own by their segment: SLB and BSLB share a letter.
     Sql charges;
     if (netRate && book) {
         const QStringList acc = chargeAccounts(exchange);
@@ -172,10 +173,10 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
                                    "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS STAMP, "
                                    "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS STAX_STAMP, "
                                    "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS SXBROK, "
-                                   "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS SXSTAX FROM %1 WHERE %2 "
+                                   "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS SXSTAX FROM %1 WHERE %2 AND %3 = ? "
                                    "GROUP BY 1, 2) a) c ON c.ETAX_CLIENT = s.clnt AND c.TR_DATE = s.trade_date")
-                        .arg(tab("PARTYTRN"), letterCondition(QStringLiteral("SETTNO"))),
-                    {acc[1], acc[1], acc[2], acc[2], acc[0], acc[0], exchangeLetter(exchange)});
+                        .arg(tab("PARTYTRN"), letterCondition(QStringLiteral("SETTNO")), exchangeOf(QStringLiteral("SEGMENT"))),
+                    {acc[1], acc[1], acc[2], acc[2], acc[0], acc[0], exchangeLetter(exchange), exchange});
     } else if (netRate) {
         charges.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTID, sum(coalesce(STTAMT, 0)) AS STTAMT, sum(coalesce(NSETAX, 0)) AS NSETAX, "
                                    "sum(coalesce(STAX_NSETAX, 0)) AS STAX_NSETAX, sum(coalesce(STAMP, 0)) AS STAMP, "
@@ -185,11 +186,12 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
                         .arg(tab("FOCBILL"), QLatin1String(kDate), exchangeOf(QStringLiteral("EXCHANGE"))),
                     {fromDate, toDate, exchange});
     }
-    // Both charge sources give the same column names; the market-rate basis has no charges.
+    // Both charge sources give the same column names; the market-rate basis has no charges. They
+    // are amounts of two decimals, given with both to print as they stand.
     const auto charge = [netRate](const char* column) {
-        return netRate ? QStringLiteral("coalesce(c.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
+        return netRate ? QStringLiteral("round(coalesce(c.%1, 0), 2)").arg(QLatin1String(column)) : QStringLiteral("0.00");
     };
-    const QString stt = !netRate ? QStringLiteral("0") : book ? QStringLiteral("s.stt") : charge("STTAMT");
+    const QString stt = !netRate ? QStringLiteral("0.00") : book ? QStringLiteral("round(s.stt, 2)") : charge("STTAMT");
     const QList<Column> columns = {
         {"RepOrder", QStringLiteral("s.") + sort1},
         {"RepOrder1", QStringLiteral("s.") + sort2},

@@ -131,6 +131,92 @@ TEST_F(TradeConfirmation, OptionTypeStrikeAndSortingReachTheStatement) {
     }
 }
 
+// A client's SLB trades of two days beside its NFO and BSLB trades of the first and another
+// client's: each line shows its trade's brokerage and the totals add those; the client's charges
+// of a day (the ledger entries of the report's exchange only: SLB and BSLB share a letter) and its
+// STT stand once under its trades of that day; each client is one group, in the order of the
+// sort keys, and its trades by time.
+TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce) {
+    client("A");
+    client("B");
+    sql("UPDATE " + t("PARTYMST") + " SET PAR_NAME = CASE PAR_CODE WHEN 'A' THEN 'Zeta' ELSE 'Alpha' END");
+    sql("INSERT INTO " + t("PARA_FIXES") + " (EXCHANGE, STAXCD, NSETAXCD, STAMPDUTYCONTROL) "
+                                           "VALUES ('SLB', 'STAX', 'NSET', 'STMP'), ('BSLB', 'STAX', 'NSET', 'STMP')");
+    const QDate first(2026, 12, 16);
+    trade({.client = "A", .qty = "6", .brok = "7", .exchange = "SLB", .date = first});
+    trade({.client = "B", .qty = "5", .brok = "2", .exchange = "SLB", .date = first});
+    trade({.client = "A", .qty = "-4", .brok = "3", .exchange = "SLB"});
+    trade({.client = "A", .qty = "10", .brok = "5", .exchange = "SLB", .date = first});
+    trade({.client = "A", .qty = "2", .brok = "11", .date = first});
+    trade({.client = "A", .qty = "3", .brok = "4", .date = first});
+    trade({.client = "A", .qty = "1", .brok = "13", .exchange = "BSLB", .date = first});
+    sql("UPDATE " + t("SLBTRNMAST") + " SET TRADE_TIME = '09:30:00' WHERE TRN_BROK IN (4, 5)");
+    struct Charge {
+        const char *client, *account, *brok, *stax, *letter, *segment;
+        QDate date;
+    } charges[] = {
+        {"A", "NSET", "4", "0.4", "T", "SLB", first},
+        {"A", "STMP", "2", "0.2", "T", "SLB", first},
+        {"A", "STAX", "18", "1.8", "T", "SLB", first},
+        {"A", "STAX", "13", "1.3", "T", "BSLB", first},
+        {"A", "STAX", "3", "0.3", "T", "SLB", kDate},
+        {"B", "STAX", "2", "0.2", "T", "SLB", first},
+        {"A", "STAX", "15", "1.5", "F", nullptr, first},
+    };
+    for (const Charge& c : charges)
+        entry({.party = c.account, .date = c.date, .settNo = c.letter, .brok = c.brok, .stax = c.stax, .etaxClient = c.client,
+               .segment = c.segment});
+    sql("INSERT INTO " + t("STTFILEFO") + " (STTDATE, CLIENTCODE, RECORDTYPE, EXCHANGE, TOTALSTT) VALUES "
+        "(?, 'A', '20', 'SLB', 6), (?, 'A', '20', 'BSLB', 9), (?, 'B', '20', 'SLB', 1), (?, 'A', '20', 'NFO', 4)",
+        {first, first, first, first});
+
+    const QString none = QStringLiteral("Tran.Chrg 0.00 S.Tax 0.00 | Stamp Duty 0.00 S.Tax 0.00");
+    const QStringList a = {"A", "16-12-2026 10 5.00", "16-12-2026 6 7.00",
+                           "Charges 16-12-2026: Brokerage 12.00 S.Tax 1.20 | Tran.Chrg 4.00 S.Tax 0.40 | "
+                           "Stamp Duty 2.00 S.Tax 0.20 | STT 6.00",
+                           "17-12-2026 -4 3.00", "Charges 17-12-2026: Brokerage 3.00 S.Tax 0.30 | " + none + " | STT 0.00",
+                           "Total A 15.00"};
+    const QStringList b = {"B", "16-12-2026 5 2.00", "Charges 16-12-2026: Brokerage 2.00 S.Tax 0.20 | " + none + " | STT 1.00",
+                           "Total B 2.00"};
+    struct Case {
+        const char* exchange;
+        int sorting;
+        bool symbolWise;
+        QStringList lines;
+    } cases[] = {
+        {"SLB", 2, false, b + a + QStringList{"Grand Total 17.00"}},  // by name: Alpha (B), Zeta (A)
+        {"SLB", 3, false, a + b + QStringList{"Grand Total 17.00"}},  // by code
+        {"NFO", 2, false,
+         {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00",
+          "Charges 16-12-2026: Brokerage 15.00 S.Tax 1.50 | " + none + " | STT 4.00", "Total A 15.00", "Grand Total 15.00"}},
+        // By symbol and day, then the sort keys; no client's charges under a symbol.
+        {"SLB", 2, true,
+         {"INFY", "16-12-2026 5 2.00", "16-12-2026 10 5.00", "16-12-2026 6 7.00", "17-12-2026 -4 3.00", "Total INFY 17.00",
+          "Grand Total 17.00"}},
+    };
+    for (const Case& c : cases) {
+        ConfirmationFilter f = filter();
+        f.dateFrom = "16-12-2026";
+        f.exchange = c.exchange;
+        f.sorting = c.sorting;
+        f.symbolDateWise = c.symbolWise;
+        f.showBrokerage = f.showStt = true;
+        const common::ReportRequest r = positions::confirmationRequest(f);
+        const QList<report::Line> body = report::layoutBody(r.layout, report::query(db(), r.sql, r.args));
+        int brokerage = -1;
+        for (int i = 0; i < r.layout.columns.size(); ++i)
+            if (r.layout.columns[i].heading == QLatin1String("Brokerage")) brokerage = i;
+        ASSERT_GE(brokerage, 0);
+        QStringList lines;
+        for (const report::Line& l : body) {
+            if (l.kind == report::Line::Detail) lines << QStringList{l.cells[0], l.cells[3], l.cells[brokerage]}.join(' ').simplified();
+            else if (l.kind == report::Line::Subtotal || l.kind == report::Line::Total) lines << l.label + " " + l.cells[brokerage];
+            else lines << l.text.trimmed();
+        }
+        EXPECT_EQ(lines, c.lines) << c.exchange << " " << c.sorting;
+    }
+}
+
 class TradeConfirmationWindow : public TradeConfirmation {
 protected:
     void SetUp() override {
