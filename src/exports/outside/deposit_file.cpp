@@ -56,7 +56,7 @@ qint64 writeDepositFile(const QSqlDatabase& db, const QString& owner, const Depo
         q.exec(statement(kExclusion, owner), {r.shortName, r.asOn, r.excludeMargin});
     else
         q.exec(statement(kAddBack, owner), {r.asOn, r.previous, r.excludeMargin, lastMargin, r.shortName, r.cashMargin});
-    files::LineFile out(path + QStringLiteral(".txt"), files::LineFile::Encoding::Utf16);
+    files::LineFile out(path + QStringLiteral(".txt"), files::LineFile::Encoding::Utf16, files::Access::Group);
     qint64 rows = 0;
     while (q.next()) {
         if (!q.text(0).isEmpty()) out.line(q.text(0) + QLatin1Char(',') + common::plainNumber(q.dec(1)));

@@ -141,7 +141,7 @@ qint64 writeJournalFile(const QSqlDatabase& db, const QString& owner, const QDat
                               "SELECT WDATE, BILLNO, PARTY_CD, NET FROM f ORDER BY WDATE, ROWID")
                    .arg(db::qualified(owner, "PARTYTRN")),
                {from, to});
-        out.emplace(path, files::LineFile::Encoding::Ansi);
+        out.emplace(path, files::LineFile::Encoding::Ansi, files::Access::Group);
         while (q.next()) {
             const db::Decimal net = q.dec(3);
             out->line(QStringList{QStringLiteral("U"), q.date(0).toString(QStringLiteral("yyyyMMdd")), q.text(1),
@@ -195,7 +195,7 @@ qint64 writeBalanceFile(const QSqlDatabase& db, const QString& owner, const QDat
                           "GROUP BY 1 HAVING sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) <> 0 ORDER BY coalesce(PARTY_CD, '') = '', coalesce(PARTY_CD, '')")
                .arg(db::qualified(owner, "PARTYTRN")),
            {asOn});
-    files::LineFile out(path + QStringLiteral(".txt"), files::LineFile::Encoding::Utf16);
+    files::LineFile out(path + QStringLiteral(".txt"), files::LineFile::Encoding::Utf16, files::Access::Group);
     out.line(QStringLiteral("As On Date  ") + common::dateText(asOn));
     while (q.next()) out.line(q.text(0) + QLatin1Char(',') + common::defaultNumberText(q.text(1)));
     out.commit();

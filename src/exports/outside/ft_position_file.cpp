@@ -82,7 +82,7 @@ qint64 writeFtExport(const QSqlDatabase& db, const QString& owner, const FtReque
     case FtSource::UserIds: q.exec(statement(kUserIds, owner), {r.date, r.date, r.date}); break;
     }
     const auto number = [&q](int column) { return common::defaultNumberText(q.text(column)); };
-    files::LineFile out(path, files::LineFile::Encoding::Ansi);
+    files::LineFile out(path, files::LineFile::Encoding::Ansi, files::Access::Group);
     while (q.next()) {
         const db::Decimal net = q.dec(7);
         posting::FtPositionLine l;

@@ -33,7 +33,7 @@ qint64 writeSpanFile(const QSqlDatabase& db, const QString& owner, const QDate& 
                           "ORDER BY CLIENTCODE, SYMBOL, INSTRUMENT_TYPE, EXPIRYDATE, OPTIONTYPE, STRIKEPRICE, 2")
                .arg(db::qualified(owner, "SLBTRNMAST")),
            {asOn, asOn});
-    files::LineFile out(path, files::LineFile::Encoding::Ansi);
+    files::LineFile out(path, files::LineFile::Encoding::Ansi, files::Access::Group);
     qint64 records = 0;
     const auto head = [&] {
         for (const char* l : {"<posFile>", "<pointInTime>"}) out.line(QLatin1String(l));

@@ -70,7 +70,7 @@ qint64 writePositionFile(const QSqlDatabase& db, const QString& owner, const Pos
     q.streamRows();
     q.exec(sql, {r.asOn, r.asOn, exchange, r.onlyPro, r.proBranch.trimmed(), r.closingDate, exchange, r.ignoreClients,
                  codesOf(r.exclusions, "BRANCH"), codesOf(r.exclusions, "GROUPCLIENT"), codesOf(r.exclusions, "CLIENT")});
-    files::LineFile out(path, files::LineFile::Encoding::Ansi);
+    files::LineFile out(path, files::LineFile::Encoding::Ansi, files::Access::Group);
     while (q.next()) {
         QStringList f{q.text(0), q.text(1), q.text(2), q.text(3), common::defaultDateText(q.date(4)), q.text(5), number(q, 6),
                       number(q, 7), number(q, 8), q.text(9)};
@@ -90,7 +90,7 @@ qint64 writeHoldingFile(const QSqlDatabase& db, const QString& owner, bool short
                           "FROM %1 c JOIN %2 p ON p.PAR_CODE = c.CODE WHERE %3 <> 0 ORDER BY p.PAR_CODE")
                .arg(db::qualified(owner, "CAPPCR"), db::qualified(owner, "PARTYMST"), sum),
            {shortName});
-    files::LineFile out(path, files::LineFile::Encoding::Ansi);
+    files::LineFile out(path, files::LineFile::Encoding::Ansi, files::Access::Group);
     while (q.next()) {
         out.line(q.text(0) + QLatin1Char(',') + number(q, 1));
         if (progress) progress(out.lines());

@@ -86,11 +86,22 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append) {
+// The mode a file is created with.
+mode_t modeOf(Access access) {
+    switch (access) {
+        case Access::Shared: return 0666;
+        case Access::Group: return 0640;
+        case Access::Private: break;
+    }
+    return 0600;
+}
+
+void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append, Access access) {
     if (append) {
         DeferredFlush::release(path);
-        // Made private when missing, as an AtomicFile is, and never written through a link.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Made with the access's mode when missing, as an AtomicFile is, and never written
+        // through a link.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, modeOf(access));
         bool ok = fd >= 0 && writeAll(fd, bytes);
         int error = errno;
         if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -101,7 +112,7 @@ void writeAnsiBytes(const QString& path, const QByteArray& bytes, bool append) {
         return;
     }
     // A new file appears whole or not at all.
-    AtomicFile f(path);
+    AtomicFile f(path, access);
     f.write(bytes);
     f.commit();
 }
@@ -143,14 +154,16 @@ QStringList readAnsiLines(const QString& path) {
     return lines;
 }
 
-void writeAnsiText(const QString& path, const QString& text, bool append) { writeAnsiBytes(path, toWindows1252(text), append); }
+void writeAnsiText(const QString& path, const QString& text, bool append) {
+    writeAnsiBytes(path, toWindows1252(text), append, Access::Private);
+}
 
 namespace {
 QString tempPattern() { return QStringLiteral(".%1.tmp"); }
 }  // namespace
 
 AtomicFile::AtomicFile(const QString& path, Access access, Place place) : path_(path), place_(place) {
-    const mode_t mode = access == Access::Private ? 0600 : 0666;
+    const mode_t mode = modeOf(access);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = path + tempPattern().arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -158,6 +171,16 @@ AtomicFile::AtomicFile(const QString& path, Access access, Place place) : path_(
             temp_.clear();
             fail();
         }
+    }
+    // A umask that takes the group's read away would leave the group's program without its file.
+    if (access == Access::Group && ::fchmod(fd_, mode) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        ::unlink(QFile::encodeName(temp_).constData());
+        fd_ = -1;
+        temp_.clear();
+        errno = error;
+        fail();
     }
     // A writer holds its temporary file locked while it lives (a child writing through the
     // descriptor too), so a sweep never takes a file that is still being written.
@@ -459,7 +482,9 @@ QByteArray ansiLines(const QStringList& lines) {
     return bytes;
 }
 
-void writeAnsiLines(const QString& path, const QStringList& lines, bool append) { writeAnsiBytes(path, ansiLines(lines), append); }
+void writeAnsiLines(const QString& path, const QStringList& lines, bool append, Access access) {
+    writeAnsiBytes(path, ansiLines(lines), append, access);
+}
 
 LineFile::LineFile(const QString& path, Encoding encoding, AtomicFile::Access access) : encoding_(encoding), file_(path, access) {
     if (encoding_ == Encoding::Utf16) buffer_.append("\xFF\xFE", 2);

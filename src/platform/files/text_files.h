@@ -16,6 +16,13 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Who may read a file the program makes. Private: its owner alone (0600), for every file that holds
+// client data. Group: its owner, and the group of its folder for reading (0640 whatever the
+// umask), for the files handed to a program that runs under another user in that group (the site
+// guide lists them). Shared: the usual mode of a created file (0666 less the umask), for files
+// without client data.
+enum class Access { Shared, Private, Group };
+
 QString fromWindows1252(const QByteArray& bytes);
 // Characters outside the code page become "?".
 QByteArray toWindows1252(const QString& text);
@@ -27,8 +34,9 @@ QStringList readAnsiLines(const QString& path);
 // Writes (or appends) the text as it stands; throws FileError on failure. A file it makes is
 // private (0600), as an AtomicFile's; appending never follows a link.
 void writeAnsiText(const QString& path, const QString& text, bool append = false);
-// Writes the lines, each ended with CR LF (the peers read them on Windows).
-void writeAnsiLines(const QString& path, const QStringList& lines, bool append = false);
+// Writes the lines, each ended with CR LF (the peers read them on Windows); a file it makes gets
+// the access's mode (less the umask when it is made by appending).
+void writeAnsiLines(const QString& path, const QStringList& lines, bool append = false, Access access = Access::Private);
 // The bytes writeAnsiLines writes for the lines.
 QByteArray ansiLines(const QStringList& lines);
 
@@ -36,16 +44,15 @@ QByteArray ansiLines(const QStringList& lines);
 // meets it half written and a power loss never leaves it empty under its name: commit() flushes
 // it and renames it, or, while a DeferredFlush lives, hands it to the scope. The temporary name is
 // "<target>.<8 hex digits>.tmp", made exclusively (never an existing file, never through a link).
-// A file is private (0600) unless made Shared, since the files of the runs hold client data; a
-// shared one (read by a program under another user, listed in the site guide) gets the usual mode
-// of a created file (0666 less the umask). A file that must not replace one (Place::New) is put in
-// place at once, and only when no file of the target's name exists. Destroyed without commit(),
-// it leaves the target as it was. While it is open it holds a lock on its temporary file, by which
-// sweepLeftovers tells the leftover of a run that was killed from a file still being written.
-// Throws FileError.
+// A file is private (0600) unless made with another Access, since the files of the runs hold
+// client data; the temporary file has its mode from its creation on. A file that must not replace
+// one (Place::New) is put in place at once, and only when no file of the target's name exists.
+// Destroyed without commit(), it leaves the target as it was. While it is open it holds a lock on
+// its temporary file, by which sweepLeftovers tells the leftover of a run that was killed from a
+// file still being written. Throws FileError.
 class AtomicFile {
 public:
-    enum class Access { Shared, Private };
+    using Access = files::Access;
     enum class Place { Replace, New };
     explicit AtomicFile(const QString& path, Access access = Access::Private, Place place = Place::Replace);
     ~AtomicFile();
@@ -145,7 +152,7 @@ private:
 class LineFile {
 public:
     enum class Encoding { Ansi, Utf16 };
-    LineFile(const QString& path, Encoding encoding, AtomicFile::Access access = AtomicFile::Access::Private);
+    LineFile(const QString& path, Encoding encoding, Access access = Access::Private);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;

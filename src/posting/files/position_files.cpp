@@ -361,7 +361,7 @@ QString writePs03FromTrades(const FileContext& ctx, const QDate& date, const QSt
         lines << f.join(QLatin1Char(','));
     }
     const QString path = outputPath(QStringLiteral("PS03_%1.csv").arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
-    files::writeAnsiLines(path, lines);
+    files::writeAnsiLines(path, lines, false, files::Access::Group);
     return path;
 }
 
@@ -406,7 +406,7 @@ QString writeFtPositionFile(const FileContext& ctx, const QDate& date, const QSt
         lines << l.text();
     }
     const QString path = outputPath(QStringLiteral("FT_PS03_%1.CSV").arg(date.toString(QStringLiteral("dd-MM-yyyy"))));
-    files::writeAnsiLines(path, lines);
+    files::writeAnsiLines(path, lines, false, files::Access::Group);
     return path;
 }
 
