@@ -4,76 +4,115 @@
 #include "common/exchange_params.h"
 #include "platform/db/db.h"
 
+#include <QStringList>
+
 namespace posting::margin {
 
 namespace {
 // The MG13 posting's own rows on a ledger date (the F&O posting writes the same bill).
 const QString kMg13Rows = QStringLiteral(
     "WDATE = ? AND BILLNO = 'F&OMarg' AND (NARR = 'Daily Margin(MG13)' OR NARR LIKE 'Margin For:%' OR NARR LIKE 'Rev Margin For:%')");
+
+// The exchanges that have a letter (GetExchangeLetter): the MG13 posting takes each one's
+// margins of the date apart.
+const QStringList kLetteredExchanges{QStringLiteral("NFO"), QStringLiteral("BFO"), QStringLiteral("MFO"), QStringLiteral("SLB"),
+                                     QStringLiteral("BSLB")};
 }  // namespace
 
 RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
     requireDate(r.current, QStringLiteral("Margin Date is Missing!"), r.currentBox);
     requireDate(r.reverseOf, QStringLiteral("Reverse Margin Date is Missing!"), r.reverseBox);
     requireAccount(c, r.control, r.controlBox);
-    const QString nfo = QStringLiteral("NFO");
     const QString ledger = c.table(QStringLiteral("PARTYTRN"));
     const QString tasks = c.table(QStringLiteral("DAYTASK"));
+    // The date's margin rows of the clients of the master (binds the date).
+    const QString dayMargins = QStringLiteral("%1 m JOIN %2 p ON p.PAR_CODE = m.CLIENTCD WHERE m.WDATE = ?")
+                                   .arg(c.table(QStringLiteral("FOMARGIN")), c.table(QStringLiteral("PARTYMST")));
+    // The entries of the reverse-of date that a posting takes back: its own, never its reversals.
+    const QString reversedRows = kMg13Rows + QStringLiteral(" AND NARR NOT LIKE 'Rev Margin For:%'");
 
+    // Each exchange's margins go in under its own letter, so the F&O posting of one exchange
+    // replaces only that exchange's and no exchange's are posted twice.
     db::Transaction tx(c.db);
-    common::lockDay(c.db, c.owner, nfo, r.current, kFoKind);
-    refuseLocked(r.current, c, nfo);
-    // The margin date's posting, whoever wrote it (the MG13 posting takes every exchange's margins
-    // of the date): an F&O posting of the date goes too, as it would have stopped this one.
+    QList<ExchangeRows> exchanges;
+    for (const QString& e : kLetteredExchanges) {
+        common::lockDay(c.db, c.owner, e, r.current, kFoKind);
+        exchanges.append(ExchangeRows(e));
+    }
     if (r.deleteOnly) {
-        refuseLockedRows(c, nfo, kFoMarginRows, {r.current});
-        db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current});
+        // Its own entries of the date on every exchange; an F&O posting of the date stays.
+        for (const ExchangeRows& e : exchanges)
+            refuseLockedRows(c, e.exchange, kMg13Rows + QStringLiteral(" AND ") + e.sql, QVariantList{r.current} + e.args);
+        db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kMg13Rows, {r.current});
         db::execute(c.db, QStringLiteral("UPDATE %1 SET MARGPOST = NULL WHERE DDATE = ?").arg(tasks), {r.current});
         tx.commit();
         return RunEnd::Deleted;
     }
-    // One margin date, one margin posting.
-    if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current}))
+    // Rows of an exchange without a letter could never be found again to replace or reverse.
+    if (r.includeMtm) {
+        db::Query q(c.db, QStringLiteral("SELECT DISTINCT coalesce(m.EXCHANGE, 'NFO') FROM ") + dayMargins, {r.current});
+        while (q.next()) letterOf(q.text(0));
+    }
+    // One margin date, one margin posting per exchange, whichever posting came first: an exchange
+    // whose posting of the date is there is left as it is.
+    QList<ExchangeRows> posting;
+    for (const ExchangeRows& e : exchanges) {
+        const bool margins = r.includeMtm && db::exists(c.db, QStringLiteral("SELECT 1 FROM ") + dayMargins +
+                                                                  QStringLiteral(" AND coalesce(m.EXCHANGE, 'NFO') = ?"),
+                                                        {r.current, e.exchange});
+        const bool reversals = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, reversedRows, e.sql),
+                                          QVariantList{r.reverseOf} + e.args);
+        const bool posted = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, kFoMarginRows, e.sql),
+                                       QVariantList{r.current} + e.args);
+        if ((margins || reversals) && !posted) posting.append(e);
+    }
+    if (posting.isEmpty() && db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current}))
         refuse(QStringLiteral("Margin Already Posted for this Date!"));
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(c.table(QStringLiteral("FOMARGIN"))),
                    {r.current}))
         refuse(QStringLiteral("Blank Client Codes Exists!"));
+    for (const ExchangeRows& e : posting) refuseLocked(r.current, c, e.exchange);
 
-    // The entries carry the margin date as value date, as every margin posting's do, so the F&O
-    // posting of the date finds them.
-    if (r.includeMtm)
+    for (const ExchangeRows& e : posting) {
+        // The entries carry the margin date as value date, as every margin posting's do, so the
+        // F&O posting of the date finds them.
+        if (r.includeMtm)
+            db::execute(c.db,
+                        pairInsert(c,
+                                   QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("a.ACCOUNT"), QStringLiteral("?")},
+                                                    {QStringLiteral("WDATE"), QStringLiteral("?::date")},
+                                                    {QStringLiteral("TR_DATE"), QStringLiteral("?::date")},
+                                                    {QStringLiteral("VALUE_DATE"), QStringLiteral("?::date")},
+                                                    {QStringLiteral("CONTROLNO"), c.nextControl()},
+                                                    {QStringLiteral("BILLNO"), QStringLiteral("'F&OMarg'")},
+                                                    {QStringLiteral("SCRIPCD"), QStringLiteral("'F&OMAR'")},
+                                                    {QStringLiteral("TRN_TYPE"), QStringLiteral("'M'")},
+                                                    {QStringLiteral("DEBIT"), QStringLiteral("a.AMT"), QStringLiteral("0")},
+                                                    {QStringLiteral("CREDIT"), QStringLiteral("0"), QStringLiteral("a.AMT")},
+                                                    {QStringLiteral("NARR"), QStringLiteral("'Daily Margin(MG13)'"),
+                                                     QStringLiteral("'Margin For:' || coalesce(a.PAR_NAME, '')")},
+                                                    {QStringLiteral("ETAX_CLIENT"), QStringLiteral("NULL"), QStringLiteral("a.CLIENTCD")},
+                                                    {QStringLiteral("SETTNO"), QStringLiteral("?")},
+                                                    {QStringLiteral("SEGMENT"), QStringLiteral("?")}},
+                                   QStringLiteral("(SELECT m.CLIENTCD, p.PAR_NAME, coalesce(m.INITMARGIN, 0) + coalesce(m.MTMVALUE, 0) AS AMT, "
+                                                  "coalesce((SELECT f.DAILYMARGINACCOUNTCODE FROM %1 f WHERE f.PAR_CODE = m.CLIENTCD "
+                                                  "AND coalesce(f.EXCHANGE, 'NFO') = 'NFO'), m.CLIENTCD) AS ACCOUNT "
+                                                  "FROM %2 AND coalesce(m.EXCHANGE, 'NFO') = ?) a")
+                                       .arg(c.table(QStringLiteral("PARTYMST_FIXES")), dayMargins)),
+                        {r.control.trimmed(), r.current, r.reverseOf, r.current, e.letter, e.exchange, c.userId, c.machineIp, r.current,
+                         e.exchange});
+
+        // Every own entry of the exchange on the reverse-of date, client and control side, offset
+        // by one entry.
         db::execute(c.db,
-                    pairInsert(c,
-                               QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("a.ACCOUNT"), QStringLiteral("?")},
-                                                {QStringLiteral("WDATE"), QStringLiteral("?::date")},
-                                                {QStringLiteral("TR_DATE"), QStringLiteral("?::date")},
-                                                {QStringLiteral("VALUE_DATE"), QStringLiteral("?::date")},
-                                                {QStringLiteral("CONTROLNO"), c.nextControl()},
-                                                {QStringLiteral("BILLNO"), QStringLiteral("'F&OMarg'")},
-                                                {QStringLiteral("SCRIPCD"), QStringLiteral("'F&OMAR'")},
-                                                {QStringLiteral("TRN_TYPE"), QStringLiteral("'M'")},
-                                                {QStringLiteral("DEBIT"), QStringLiteral("a.AMT"), QStringLiteral("0")},
-                                                {QStringLiteral("CREDIT"), QStringLiteral("0"), QStringLiteral("a.AMT")},
-                                                {QStringLiteral("NARR"), QStringLiteral("'Daily Margin(MG13)'"),
-                                                 QStringLiteral("'Margin For:' || coalesce(a.PAR_NAME, '')")},
-                                                {QStringLiteral("ETAX_CLIENT"), QStringLiteral("NULL"), QStringLiteral("a.CLIENTCD")},
-                                                {QStringLiteral("SETTNO"), QStringLiteral("'F'")}},
-                               QStringLiteral("(SELECT m.CLIENTCD, p.PAR_NAME, coalesce(m.INITMARGIN, 0) + coalesce(m.MTMVALUE, 0) AS AMT, "
-                                              "coalesce((SELECT f.DAILYMARGINACCOUNTCODE FROM %1 f WHERE f.PAR_CODE = m.CLIENTCD "
-                                              "AND coalesce(f.EXCHANGE, 'NFO') = 'NFO'), m.CLIENTCD) AS ACCOUNT "
-                                              "FROM %2 m JOIN %3 p ON p.PAR_CODE = m.CLIENTCD WHERE m.WDATE = ?) a")
-                                   .arg(c.table(QStringLiteral("PARTYMST_FIXES")), c.table(QStringLiteral("FOMARGIN")),
-                                        c.table(QStringLiteral("PARTYMST")))),
-                    {r.control.trimmed(), r.current, r.reverseOf, r.current, c.userId, c.machineIp, r.current});
-
-    // Every own entry of the reverse-of date, client and control side, offset by one entry.
-    db::execute(c.db,
-                QStringLiteral("INSERT INTO %1 (PARTY_CD, WDATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, VALUE_DATE, CONTROLNO, SETTNO, %2) "
-                               "SELECT PARTY_CD, ?::date, ?, coalesce(CREDIT, 0), coalesce(DEBIT, 0), 'F&OMarg', 'F&OMAR', 'M', ?::date, %3, 'F', %4 "
-                               "FROM %1 WHERE %5 AND NARR NOT LIKE 'Rev Margin For:%'")
-                    .arg(ledger, kStampColumns, c.nextControl(), kStampValues, kMg13Rows),
-                {r.current, QStringLiteral("Rev Margin For:") + r.reverseOf.toString(QStringLiteral("dd-MM-yyyy")), r.current, c.userId,
-                 c.machineIp, r.reverseOf});
+                    QStringLiteral("INSERT INTO %1 (PARTY_CD, WDATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, VALUE_DATE, CONTROLNO, SETTNO, "
+                                   "SEGMENT, %2) SELECT PARTY_CD, ?::date, ?, coalesce(CREDIT, 0), coalesce(DEBIT, 0), 'F&OMarg', 'F&OMAR', 'M', "
+                                   "?::date, %3, ?, ?, %4 FROM %1 WHERE %5 AND %6")
+                        .arg(ledger, kStampColumns, c.nextControl(), kStampValues, reversedRows, e.sql),
+                    QVariantList{r.current, QStringLiteral("Rev Margin For:") + r.reverseOf.toString(QStringLiteral("dd-MM-yyyy")), r.current,
+                                 e.letter, e.exchange, c.userId, c.machineIp, r.reverseOf} +
+                        e.args);
+    }
 
     if (db::execute(c.db, QStringLiteral("UPDATE %1 SET MARGPOST = 'OK' WHERE DDATE = ?").arg(tasks), {r.current}) == 0)
         db::execute(c.db, QStringLiteral("INSERT INTO %1 (DDATE, MARGPOST) VALUES (?, 'OK')").arg(tasks), {r.current});

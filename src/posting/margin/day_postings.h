@@ -1,8 +1,8 @@
 #pragma once
 // The MG13 margin posting (every FOMARGIN row of a date debited on the client's daily-margin
 // account against the control account, the earlier date's entries reversed, the day's task flag
-// set), the exposure margin of open positions stored as FOMARGIN rows of type RS13, and the
-// margin control account's balance by trade date.
+// set, each exchange apart), the exposure margin of open positions stored as FOMARGIN rows of type
+// RS13, and the margin control account's balance by trade date.
 
 #include <QDate>
 #include <QList>
@@ -23,10 +23,12 @@ struct Mg13Request {
     QWidget *currentBox = nullptr, *reverseBox = nullptr, *controlBox = nullptr;
 };
 
-// One transaction. Delete Only removes the margin date's posting, whoever wrote it, and clears
-// MARGPOST. Otherwise a date already posted (by this posting or the F&O posting) is refused with
-// "Margin Already Posted for this Date!"; else the entries are written, the reverse-of date's
-// entries reversed and MARGPOST set "OK".
+// One transaction. Each exchange's margins are posted and reversed under that exchange's letter.
+// Delete Only removes this posting's entries of the margin date on every exchange and clears
+// MARGPOST. Otherwise an exchange whose posting of the date is already there (by this posting or
+// the F&O posting) is left as it is, and a date where that leaves nothing to post is refused with
+// "Margin Already Posted for this Date!"; else every other exchange's entries are written, its
+// entries of the reverse-of date reversed, and MARGPOST set "OK".
 RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r);
 
 struct ExposureRequest {

@@ -8,9 +8,6 @@ namespace posting::margin {
 
 namespace {
 
-// The margin date's posting on the exchange's letter (binds the date and the letter).
-const QString kDateRows = kFoMarginRows + QStringLiteral(" AND substr(coalesce(SETTNO, 'F'), 1, 1) = ?");
-
 QString basisOf(const FoRequest& r) {
     const QString margin = r.column == MarginColumn::Span ? QStringLiteral("coalesce(MARGIN, 0)") : QStringLiteral("coalesce(INITMARGIN, 0)");
     switch (r.basis) {
@@ -45,6 +42,10 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     QWidget* const boxes[4] = {r.marginBox, r.revBox, r.postingBox, r.controlBox};
     const QString exchange = r.exchange.trimmed().toUpper();
     const QString letter = checkPostingInputs(c, r.marginDate, r.revDate, r.postingDate, r.control, exchange, boxes);
+    // The margin date's posting of the exchange, whoever wrote it.
+    const ExchangeRows own(exchange);
+    const QString dateRows = kFoMarginRows + QStringLiteral(" AND ") + own.sql;
+    const QVariantList dateArgs = QVariantList{r.marginDate} + own.args;
     const QString control = r.control.trimmed();
     const QString ledger = c.table(QStringLiteral("PARTYTRN"));
     const QString margins = c.table(QStringLiteral("FOMARGIN"));
@@ -54,7 +55,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     db::Transaction tx(c.db);
     common::lockDay(c.db, c.owner, exchange, r.marginDate, kFoKind);
     refuseLocked(r.postingDate, c, exchange);
-    refuseLockedRows(c, exchange, kDateRows, {r.marginDate, letter});
+    refuseLockedRows(c, exchange, dateRows, dateArgs);
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
                                         "AND CLIENTCD IS NULL AND ACTUALCODE IS NOT NULL AND ACTUALCODE NOT LIKE 'PRO%'")
                                  .arg(margins),
@@ -68,14 +69,14 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                    QStringLiteral("SELECT 1 FROM %1 p WHERE p.FODAILYMARGINCODE IS NULL AND ((? AND p.PAR_CODE IN (SELECT CLIENTCD FROM %2 "
                                   "WHERE WDATE = ? AND coalesce(EXCHANGE, 'NFO') = ?)) OR p.PAR_CODE IN (SELECT PARTY_CD FROM %3 WHERE "
                                   "VALUE_DATE = ? AND SCRIPCD = 'F&OMT' AND TRN_TYPE = 'V' AND ETAX_CLIENT IS NULL "
-                                  "AND NARR = 'Trf. To Margin A/c' AND substr(coalesce(SETTNO, 'F'), 1, 1) = ?))")
-                       .arg(parties, margins, ledger),
-                   {needCode, r.marginDate, exchange, r.revDate, letter}))
+                                  "AND NARR = 'Trf. To Margin A/c' AND %4))")
+                       .arg(parties, margins, ledger, own.sql),
+                   QVariantList{needCode, r.marginDate, exchange, r.revDate} + own.args))
         throw common::Refusal(QStringLiteral("Message"), kNoDailyMarginCode, ui::Icon::Critical);
 
-    // The margin date's earlier posting goes whoever wrote it, an MG13 posting of the date too:
-    // one margin date, one margin posting.
-    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + kDateRows, {r.marginDate, letter});
+    // The exchange's earlier posting of the margin date goes whoever wrote it, the MG13 posting's
+    // entries of the exchange too: one margin date, one margin posting per exchange.
+    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + dateRows, dateArgs);
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;
@@ -83,9 +84,9 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
 
     // Reversals of the previous date: the client legs of its margin, security value and transfer
     // entries, each with a leg of its own on the other side.
-    const QString reversed = QStringLiteral("(SELECT * FROM %1 WHERE VALUE_DATE = ? AND substr(coalesce(SETTNO, 'F'), 1, 1) = ? "
-                                            "AND ETAX_CLIENT IS NULL AND %2) t JOIN %3 p ON p.PAR_CODE = t.PARTY_CD")
-                                 .arg(ledger, QStringLiteral("%1"), parties);
+    const QString reversed = QStringLiteral("(SELECT * FROM %1 WHERE VALUE_DATE = ? AND %2 AND ETAX_CLIENT IS NULL AND %3) t "
+                                            "JOIN %4 p ON p.PAR_CODE = t.PARTY_CD")
+                                 .arg(ledger, own.sql, QStringLiteral("%1"), parties);
     // Per kind: the rows reversed, the reversal's narration, the amount moved (the reversed
     // row's debit goes to credit unless `fromCredit`), the other leg's account, bill, kind, type
     // and flag, and whether the other leg names the reversed account.
@@ -117,10 +118,11 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                                 col("TRN_TYPE", QLatin1String(k.type)), col("TRN_FLAG", QLatin1String(k.flag)),
                                 col("ETAX_CLIENT", QStringLiteral("NULL"), k.nameOther ? QStringLiteral("t.PARTY_CD") : QStringLiteral("NULL")),
                                 col("WDATE", QStringLiteral("?::date")), col("VALUE_DATE", QStringLiteral("?::date")),
-                                col("SETTNO", QStringLiteral("?")), col("TR_DATE", QStringLiteral("t.VALUE_DATE"))},
+                                col("SETTNO", QStringLiteral("?")), col("SEGMENT", QStringLiteral("?")),
+                                col("TR_DATE", QStringLiteral("t.VALUE_DATE"))},
                                reversed.arg(QLatin1String(k.rows))),
                     (toControl ? QVariantList{control} : QVariantList{}) +
-                        QVariantList{r.postingDate, r.marginDate, letter, c.userId, c.machineIp, r.revDate, letter});
+                        QVariantList{r.postingDate, r.marginDate, letter, exchange, c.userId, c.machineIp, r.revDate} + own.args);
     }
 
     // The clients of the date: one control number each, "JV" numbers by place in the list ordered
@@ -156,9 +158,9 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     if (clients) *clients = db::scalar(c.db, QStringLiteral("SELECT count(*) FROM fo_margin_clients")).toInt();
 
     const QList<LegColumn> stamp{col("WDATE", QStringLiteral("?::date")), col("VALUE_DATE", QStringLiteral("?::date")),
-                                 col("SETTNO", QStringLiteral("?")), col("TR_DATE", QStringLiteral("?::date")),
+                                 col("SETTNO", QStringLiteral("?")), col("SEGMENT", QStringLiteral("?")), col("TR_DATE", QStringLiteral("?::date")),
                                  col("CONTROLNO", QStringLiteral("a.CTL"))};
-    const QVariantList stampArgs{r.postingDate, r.marginDate, letter, r.marginDate, c.userId, c.machineIp};
+    const QVariantList stampArgs{r.postingDate, r.marginDate, letter, exchange, r.marginDate, c.userId, c.machineIp};
     db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.ACCOUNT"), QStringLiteral("?")),

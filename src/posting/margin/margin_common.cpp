@@ -34,6 +34,14 @@ QString letterOf(const QString& exchange, QWidget* focus) {
     return letter;
 }
 
+ExchangeRows::ExchangeRows(const QString& e, QWidget* focus)
+    : exchange(e.trimmed().toUpper()), letter(letterOf(exchange, focus)),
+      sql(QStringLiteral("substr(coalesce(SETTNO, 'F'), 1, 1) = ?")), args{letter} {
+    if (letter != QLatin1String("T")) return;
+    sql += QStringLiteral(" AND coalesce(SEGMENT, 'SLB') = ?");
+    args << exchange;
+}
+
 void requireAccount(const RunContext& c, const QString& code, QWidget* focus) {
     if (code.trimmed().isEmpty()) refuse(QStringLiteral("Control A/c is Missing!"), focus, QStringLiteral("Message"));
     if (!db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(c.table(QStringLiteral("PARTYMST"))), {code.trimmed()}))

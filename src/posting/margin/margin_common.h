@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QWidget;
@@ -40,6 +41,17 @@ void requireDate(const QDate& d, const QString& text, QWidget* focus);
 // The exchange's one-letter code; refuses an exchange that has none (DEBT): its rows could never
 // be found again to replace or reverse.
 QString letterOf(const QString& exchange, QWidget* focus = nullptr);
+// The ledger rows of one exchange's margin postings: the first character of SETTNO (none reads
+// "F") is the exchange's letter and, where two exchanges share the letter (SLB and BSLB share
+// "T"), SEGMENT names the exchange (none reads SLB). A derivatives margin posting writes the
+// letter in SETTNO and the exchange in SEGMENT of every row. Refuses an exchange without a letter,
+// as letterOf does.
+struct ExchangeRows {
+    ExchangeRows(const QString& exchange, QWidget* focus = nullptr);
+    QString exchange, letter;
+    QString sql;        // a condition on the ledger's unqualified columns
+    QVariantList args;  // its bound values
+};
 // Refuses an empty control account ("Control A/c is Missing!") and one the client master lacks.
 void requireAccount(const RunContext& c, const QString& code, QWidget* focus);
 // The checks of a posting of a margin date, in their order: the margin, reverse and posting

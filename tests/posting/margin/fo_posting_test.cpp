@@ -127,43 +127,75 @@ TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
     EXPECT_EQ(ledger("VALUE_DATE = '2026-12-15'"), before);
 }
 
-TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingWhicheverRunsFirst) {
-    party("A");
-    margin(margintest::kDay, "A", "100", "20", "70");
+TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingPerExchangeWhicheverRunsFirst) {
+    // A client on each exchange (its code the exchange's first letter, L for BSLB): the MG13
+    // posting debits INIT + MTM (90), the F&O posting SPAN + MTM (120).
+    const QStringList exchanges{"NFO", "BFO", "MFO", "SLB", "BSLB"};
+    const auto client = [](const QString& exchange) { return exchange == "BSLB" ? QString("L") : exchange.left(1); };
+    for (const QString& e : exchanges) {
+        party(client(e));
+        margin(margintest::kDay, client(e), "100", "20", "70", "0", "MG13", e.toLatin1().constData());
+    }
     Mg13Request mg13;
     mg13.current = margintest::kDay;
     mg13.reverseOf = margintest::kPrev;
     mg13.control = "CTL";
-    const QStringList foRows{"A 120.00 0.00 F&O Daily Margin(16-12-2026) - 1612", "CTL 0.00 120.00 CLNT:Name A A 1612"};
-    const QStringList mg13Rows{"A 90.00 0.00 Daily Margin(MG13) - 1512", "CTL 0.00 90.00 Margin For:Name A A 1512"};
+    Mg13Request mg13Cancel = mg13;
+    mg13Cancel.deleteOnly = true;
+    const auto fo = [&](const char* exchange, const QDate& posted = margintest::kDay, bool deleteOnly = false) {
+        FoRequest r = request();
+        r.exchange = exchange;
+        r.postingDate = posted;
+        r.deleteOnly = deleteOnly;
+        return postFoMargin(run(), r, answer(true));
+    };
+    // What each client owes on its margin account, and the letter and exchange of its entries.
+    const auto owed = [] {
+        return rows("SELECT concat_ws(' ', PARTY_CD, string_agg(DISTINCT SETTNO || '/' || coalesce(SEGMENT, '-'), ','), sum(DEBIT - CREDIT)) "
+                    "FROM " + t("PARTYTRN") + " WHERE PARTY_CD <> 'CTL' GROUP BY PARTY_CD ORDER BY PARTY_CD");
+    };
+    const QString b90 = "B X/BFO 90.00", b120 = "B X/BFO 120.00", l90 = "L T/BSLB 90.00", l120 = "L T/BSLB 120.00",
+                  m90 = "M Y/MFO 90.00", n90 = "N F/NFO 90.00", s90 = "S T/SLB 90.00", s120 = "S T/SLB 120.00";
 
-    // MG13 first: the F&O posting of the date replaces it.
+    // MG13 first: each exchange's F&O posting replaces that exchange's entries alone, again on a
+    // re-run; the MG13 posting then finds nothing left to post; its Delete Only takes its own
+    // entries and leaves the F&O postings.
     EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
-    EXPECT_EQ(ledger(), mg13Rows);
-    EXPECT_EQ(postFoMargin(run(), request(), answer(true)), RunEnd::Posted);
-    EXPECT_EQ(ledger(), foRows);
-    FoRequest deleting = request();
-    deleting.deleteOnly = true;
-    EXPECT_EQ(postFoMargin(run(), deleting, answer(true)), RunEnd::Deleted);
-    EXPECT_TRUE(ledger().isEmpty());
+    EXPECT_EQ(owed(), (QStringList{b90, l90, m90, n90, s90}));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(fo("BFO"), RunEnd::Posted);
+        EXPECT_EQ(fo("BSLB"), RunEnd::Posted);
+        EXPECT_EQ(owed(), (QStringList{b120, l120, m90, n90, s90}));
+    }
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
+    EXPECT_EQ(postMg13Margin(run(), mg13Cancel), RunEnd::Deleted);
+    EXPECT_EQ(owed(), (QStringList{b120, l120}));
+    EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+    EXPECT_EQ(owed(), (QStringList{b120, l120, m90, n90, s90}));
+    EXPECT_EQ(imbalance(), "0.00");
 
-    // F&O first, on the margin date or posted a day later: the MG13 posting is refused until its
-    // Delete Only has removed the date's posting.
+    // F&O first, on the margin date or posted a day later: the MG13 posting leaves those
+    // exchanges as they are and posts the others; an F&O Delete Only takes its own exchange's.
     for (const QDate& posted : {margintest::kDay, margintest::kDay.addDays(1)}) {
         SCOPED_TRACE(posted.toString("dd-MM-yyyy").toStdString());
         sql("DELETE FROM " + t("PARTYTRN"));
-        FoRequest fo = request();
-        fo.postingDate = posted;
-        EXPECT_EQ(postFoMargin(run(), fo, answer(true)), RunEnd::Posted);
-        EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
-        EXPECT_EQ(ledger(), foRows);
-        Mg13Request cancel = mg13;
-        cancel.deleteOnly = true;
-        EXPECT_EQ(postMg13Margin(run(), cancel), RunEnd::Deleted);
-        EXPECT_TRUE(ledger().isEmpty());
+        EXPECT_EQ(fo("BFO", posted), RunEnd::Posted);
+        EXPECT_EQ(fo("SLB", posted), RunEnd::Posted);
         EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
-        EXPECT_EQ(ledger(), mg13Rows);
+        EXPECT_EQ(owed(), (QStringList{b120, l90, m90, n90, s120}));
+        EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
+        EXPECT_EQ(fo("BFO", posted, true), RunEnd::Deleted);
+        EXPECT_EQ(owed(), (QStringList{l90, m90, n90, s120}));
+        EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+        EXPECT_EQ(owed(), (QStringList{b90, l90, m90, n90, s120}));
+        EXPECT_EQ(imbalance(), "0.00");
     }
+
+    // Margins of an exchange without a letter could never be replaced: nothing is posted.
+    sql("DELETE FROM " + t("PARTYTRN"));
+    margin(margintest::kDay, "N", "1", "1", "1", "0", "MG13", "DEBT");
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "The exchange DEBT has no settlement letter: its margins cannot be posted.");
+    EXPECT_TRUE(ledger().isEmpty());
 }
 
 TEST_F(FoPosting, QuestionsAndRefusalsComeBeforeAnyChange) {
