@@ -28,8 +28,12 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
     // The date's margin rows of the clients of the master (binds the date).
     const QString dayMargins = QStringLiteral("%1 m JOIN %2 p ON p.PAR_CODE = m.CLIENTCD WHERE m.WDATE = ?")
                                    .arg(c.table(QStringLiteral("FOMARGIN")), c.table(QStringLiteral("PARTYMST")));
-    // The entries of the reverse-of date that a posting takes back: its own, never its reversals.
-    const QString reversedRows = kMg13Rows + QStringLiteral(" AND NARR NOT LIKE 'Rev Margin For:%'");
+    // The entries of the reverse-of date that a posting takes back (binds the date twice): its own,
+    // or the F&O posting's where that posted the exchange's date (each of its entries written for a
+    // client carries the client's control number, its reversals none), never a reversal.
+    const QString reversedRows = QStringLiteral("((%1) OR (%2 AND CONTROLNO IS NOT NULL)) AND NARR NOT LIKE 'Rev Margin For:%'")
+                                     .arg(kMg13Rows, kFoMarginRows);
+    const QVariantList reversedArgs{r.reverseOf, r.reverseOf};
 
     // Each exchange's margins go in under its own letter, so the F&O posting of one exchange
     // replaces only that exchange's and no exchange's are posted twice.
@@ -61,7 +65,7 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
                                                                   QStringLiteral(" AND coalesce(m.EXCHANGE, 'NFO') = ?"),
                                                         {r.current, e.exchange});
         const bool reversals = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, reversedRows, e.sql),
-                                          QVariantList{r.reverseOf} + e.args);
+                                          reversedArgs + e.args);
         const bool posted = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, kFoMarginRows, e.sql),
                                        QVariantList{r.current} + e.args);
         if ((margins || reversals) && !posted) posting.append(e);
@@ -102,16 +106,16 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
                         {r.control.trimmed(), r.current, r.reverseOf, r.current, e.letter, e.exchange, c.userId, c.machineIp, r.current,
                          e.exchange});
 
-        // Every own entry of the exchange on the reverse-of date, client and control side, offset
-        // by one entry.
+        // Every entry of the exchange's posting of the reverse-of date, client and control side,
+        // offset by one entry.
         db::execute(c.db,
                     QStringLiteral("INSERT INTO %1 (PARTY_CD, WDATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, VALUE_DATE, CONTROLNO, SETTNO, "
                                    "SEGMENT, %2) SELECT PARTY_CD, ?::date, ?, coalesce(CREDIT, 0), coalesce(DEBIT, 0), 'F&OMarg', 'F&OMAR', 'M', "
                                    "?::date, %3, ?, ?, %4 FROM %1 WHERE %5 AND %6")
                         .arg(ledger, kStampColumns, c.nextControl(), kStampValues, reversedRows, e.sql),
                     QVariantList{r.current, QStringLiteral("Rev Margin For:") + r.reverseOf.toString(QStringLiteral("dd-MM-yyyy")), r.current,
-                                 e.letter, e.exchange, c.userId, c.machineIp, r.reverseOf} +
-                        e.args);
+                                 e.letter, e.exchange, c.userId, c.machineIp} +
+                        reversedArgs + e.args);
     }
 
     if (db::execute(c.db, QStringLiteral("UPDATE %1 SET MARGPOST = 'OK' WHERE DDATE = ?").arg(tasks), {r.current}) == 0)

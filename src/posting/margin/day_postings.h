@@ -28,7 +28,7 @@ struct Mg13Request {
 // MARGPOST. Otherwise an exchange whose posting of the date is already there (by this posting or
 // the F&O posting) is left as it is, and a date where that leaves nothing to post is refused with
 // "Margin Already Posted for this Date!"; else every other exchange's entries are written, its
-// entries of the reverse-of date reversed, and MARGPOST set "OK".
+// posting of the reverse-of date reversed (whichever posting wrote it), and MARGPOST set "OK".
 RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r);
 
 struct ExposureRequest {

@@ -82,8 +82,9 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         return RunEnd::Deleted;
     }
 
-    // Reversals of the previous date: the client legs of its margin, security value and transfer
-    // entries, each with a leg of its own on the other side.
+    // Reversals of the previous date: the client legs of its margin (the MG13 posting's too, when
+    // that posted the exchange's date), security value and transfer entries, each with a leg of its
+    // own on the other side.
     const QString reversed = QStringLiteral("(SELECT * FROM %1 WHERE VALUE_DATE = ? AND %2 AND ETAX_CLIENT IS NULL AND %3) t "
                                             "JOIN %4 p ON p.PAR_CODE = t.PARTY_CD")
                                  .arg(ledger, own.sql, QStringLiteral("%1"), parties);
@@ -97,8 +98,8 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         bool nameOther;
     };
     const Reversal reversals[] = {
-        {"SCRIPCD = 'F&OMAR' AND NARR LIKE 'F&O Daily Margin(%'", "'F&O RevDlyMarg of '", false, "?", "'F&OMarg'", "'F&OMAR'", "'M'",
-         "NULL", true},
+        {"SCRIPCD = 'F&OMAR' AND (NARR LIKE 'F&O Daily Margin(%' OR NARR = 'Daily Margin(MG13)')", "'F&O RevDlyMarg of '", false, "?",
+         "'F&OMarg'", "'F&OMAR'", "'M'", "NULL", true},
         {"SCRIPCD = 'F&OMT' AND TRN_TYPE = 'M' AND NARR LIKE 'Security Margin Value(%'", "'Rev: SecMarg of '", true, "?", "'F&OSEC'",
          "'F&OMT'", "'M'", "'F'", true},
         {"SCRIPCD = 'F&OMT' AND TRN_TYPE = 'V' AND NARR = 'Trf. To Margin A/c'", "'Rev: Trf. of Margin A/c '", false,

@@ -2,9 +2,10 @@
 // The F&O daily margin posting from FOMARGIN: the margin entries of every client on the chosen
 // basis raised by its additional-margin rate, optionally the value of its securities held as
 // margin and the transfer of a debit balance of its daily-margin account to its own account, and
-// the reversal of the previous margin date's entries of these kinds. A run replaces the margin
-// date's posting of its exchange, the MG13 posting's entries of that exchange included, and
-// leaves every other exchange's alone, in one transaction.
+// the reversal of the previous margin date's entries of these kinds (and of the MG13 posting's
+// margin entries, where that posted the date). A run replaces the margin date's posting of its
+// exchange, the MG13 posting's entries of that exchange included, and leaves every other
+// exchange's alone, in one transaction.
 
 #include <QDate>
 #include <QString>

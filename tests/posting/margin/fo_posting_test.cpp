@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "margin_fixture.h"
 #include "posting/margin/day_postings.h"
 #include "posting/margin/fo_posting.h"
@@ -196,6 +198,46 @@ TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingPerExchangeWhicheverRunsFirs
     margin(margintest::kDay, "N", "1", "1", "1", "0", "MG13", "DEBT");
     EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "The exchange DEBT has no settlement letter: its margins cannot be posted.");
     EXPECT_TRUE(ledger().isEmpty());
+}
+
+TEST_F(FoPosting, APostingReversesThePreviousMarginDateWhicheverPostingWroteIt) {
+    // Client A's daily-margin account DA takes the F&O posting's entries (SPAN + MTM, 120); the
+    // MG13 posting debits A itself (INIT + MTM, 90).
+    party("DA");
+    party("A", "DA");
+    for (const QDate& day : {margintest::kPrev, margintest::kDay}) margin(day, "A", "100", "20", "70", "40");
+    const auto mg13 = [](const QDate& day) {
+        Mg13Request r;
+        r.current = day;
+        r.reverseOf = day.addDays(-1);
+        r.control = "CTL";
+        return postMg13Margin(run(), r);
+    };
+    const auto fo = [this](const QDate& day, bool securities = false) {
+        FoRequest r = request(day, day.addDays(-1));
+        r.dematValue = r.transfer = securities;
+        return postFoMargin(run(), r, answer(true));
+    };
+    const QDate p = margintest::kPrev, d = margintest::kDay;
+    const struct {
+        const char* runs;
+        std::function<void()> run;
+        QStringList owed;  // as of the later date
+    } cases[] = {
+        {"MG13, then F&O", [&] { mg13(p); fo(d); }, {"DA 120.00"}},
+        {"F&O, then MG13", [&] { fo(p); mg13(d); }, {"A 90.00"}},
+        {"MG13, MG13, then F&O replacing the later", [&] { mg13(p); mg13(d); fo(d); }, {"DA 120.00"}},
+        {"F&O with security value and transfer, then MG13", [&] { fo(p, true); mg13(d); }, {"A 90.00"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.runs);
+        sql("DELETE FROM " + t("PARTYTRN"));
+        k.run();
+        EXPECT_EQ(rows("SELECT PARTY_CD || ' ' || sum(DEBIT - CREDIT) FROM " + t("PARTYTRN") +
+                       " WHERE PARTY_CD <> 'CTL' GROUP BY PARTY_CD HAVING sum(DEBIT - CREDIT) <> 0 ORDER BY 1"),
+                  k.owed);
+        EXPECT_EQ(imbalance(), "0.00");
+    }
 }
 
 TEST_F(FoPosting, QuestionsAndRefusalsComeBeforeAnyChange) {
