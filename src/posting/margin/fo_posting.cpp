@@ -148,10 +148,10 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         db::execute(c.db, QStringLiteral("CREATE TEMP TABLE fo_margin_balances (PARTY_CD text, BALANCE numeric) ON COMMIT DROP"));
         db::execute(c.db,
                     QStringLiteral("INSERT INTO fo_margin_balances SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM %1 "
-                                   "WHERE WDATE <= ?::date AND substr(coalesce(SETTNO, 'F'), 1, 1) = ? "
+                                   "WHERE WDATE <= ?::date AND %2 "
                                    "AND PARTY_CD IN (SELECT ACCOUNT FROM fo_margin_clients) GROUP BY PARTY_CD")
-                        .arg(ledger),
-                    {r.postingDate, letter});
+                        .arg(ledger, own.sql),
+                    QVariantList{r.postingDate} + own.args);
         db::execute(c.db, QStringLiteral("ANALYZE fo_margin_clients"));
         db::execute(c.db, QStringLiteral("ANALYZE fo_margin_balances"));
         db::execute(c.db, QStringLiteral("UPDATE fo_margin_clients a SET BASE = b.BALANCE FROM fo_margin_balances b WHERE b.PARTY_CD = a.ACCOUNT"));

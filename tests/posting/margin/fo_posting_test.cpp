@@ -108,6 +108,23 @@ TEST_F(FoPosting, TransfersMoveDebitBalancesNumberedByPlaceInTheList) {
               (QStringList{"JV1 A 10.00", "JV2 D 20.00"}));
 }
 
+// SLB and BSLB share the letter "T": a BSLB transfer takes the BSLB balance of the margin
+// account, never the SLB one.
+TEST_F(FoPosting, TransferBalanceIsTheExchangesOwnWhereTwoShareALetter) {
+    party("DA");
+    party("A", "DA");
+    margin(margintest::kDay, "A", "0", "50", "0", "0", "MG13", "BSLB");
+    sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, DEBIT, CREDIT, SETTNO, SEGMENT, NARR) VALUES ('DA', ?, 0, 100, 'T', 'SLB', 'Receipt')",
+        {margintest::kPrev});
+    FoRequest r = request();
+    r.exchange = "BSLB";
+    r.basis = Basis::OnlyMtm;
+    r.transfer = true;
+    postFoMargin(run(), r, answer(true));
+    EXPECT_EQ(rows("SELECT concat_ws(' ', PARTY_CD, DEBIT, SEGMENT) FROM " + t("PARTYTRN") + " WHERE TRN_TYPE = 'V' AND DEBIT <> 0"),
+              QStringList{"A 50.00 BSLB"});
+}
+
 TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
     party("DA");
     party("A", "DA", "Client A");
