@@ -291,6 +291,16 @@ int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList
     return rows;
 }
 
+QString passwordVerifier(const QSqlDatabase& db, const QString& role, const QString& password) {
+    PGconn* conn = pgHandle(db);
+    if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), QString());
+    char* made = PQencryptPasswordConn(conn, password.toUtf8().constData(), role.toUtf8().constData(), "scram-sha-256");
+    if (!made) throw DbError(QString(), QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString());
+    const QString verifier = QString::fromLatin1(made);
+    PQfreemem(made);
+    return verifier;
+}
+
 std::vector<ResultColumn> describeQuery(const QSqlDatabase& db, const QString& sql) {
     PGconn* conn = pgHandle(db);
     if (!conn) throw DbError(kConnectionFailure, QStringLiteral("No PostgreSQL connection"), sql);

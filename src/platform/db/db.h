@@ -133,6 +133,10 @@ bool exists(const QSqlDatabase& db, const QString& sql, const QVariantList& args
 // parameters too unless log_parameter_max_length is 0). Same "?" placeholders and NULL rule as
 // Query; returns the rows it touched (or returned). Throws DbError.
 int executeSecret(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
+// The form of a role's password that the server keeps (SCRAM-SHA-256, salted), made by libpq on
+// this side, as psql's \password does: the ALTER ROLE ... PASSWORD that sets it carries nothing
+// with which a reader of the statement could log in. Throws DbError when libpq cannot make it.
+QString passwordVerifier(const QSqlDatabase& db, const QString& role, const QString& password);
 
 // The columns a query would return, as the server describes it without running it (parsed and
 // analysed only, so nothing in the text is executed): name, type oid and type modifier. Throws
