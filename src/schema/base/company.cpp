@@ -85,6 +85,8 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
 
 namespace {
 
+const QString kCompanyMark = QStringLiteral("Velmora company: ");
+
 bool roleExists(const QSqlDatabase& db, const QString& role) {
     return db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {role});
 }
@@ -140,12 +142,20 @@ void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
 
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
 
-void ensureOwnerRole(const QSqlDatabase& db, const QString& owner) {
+QString companyMark(const QString& companyName, const QString& owner, const QString& database) {
+    return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(companyName.trimmed(), owner.trimmed().toUpper(), database);
+}
+
+void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName) {
     const QString role = ownerRoleOf(owner);
     const QString quoted = db::quoteIdent(role);
     createRole(db, role, QStringLiteral("NOLOGIN"));
     db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
     handOver(db, role, role);
+    if (!companyName.trimmed().isEmpty()) {
+        const QString database = db::scalar(db, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
+        db::execute(db, db::withLiterals(db, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(quoted), {companyMark(companyName, owner, database)}));
+    }
     // The registry of segment databases, shared by the companies of the database: "Database
     // Master" reads, adds and changes its rows, and nothing deletes them. No other table of the
     // shared schema is the company's.
@@ -166,39 +176,28 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner) {
         handOver(db, exportSchema, role);
 }
 
-namespace {
-
-// The company whose owner's name is the schema, as the set-up lists it: its name and its owner.
-QString companyShown(const QSqlDatabase& db, const QString& owner) {
-    QString name;
-    try {
-        db::Transaction t(db);
-        name = db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(owner, QStringLiteral("PARA")))).toString();
-        t.commit();
-    } catch (const db::DbError&) {
-        // The set-up may not read that company: its owner names it.
-    }
-    return name.isEmpty() ? owner : name + QStringLiteral(" (") + owner + QLatin1Char(')');
-}
-
-}  // namespace
-
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
     const QString name = login.trimmed().toLower();
     db::quoteIdent(name);
     if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND rolsuper"), {name}))
         throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
     if (!roleExists(db, name)) return;
-    // Another company of the database whose owner or query role the login belongs to.
+    // Another company whose owner or query role the login belongs to: the marked owner
+    // roles of every database of the server, and the companies of this database set up before
+    // their roles were marked.
     const QVariant other = db::scalar(
-        db, QStringLiteral("SELECT upper(n.nspname) FROM pg_catalog.pg_namespace n "
-                           "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p') "
-                           "JOIN pg_catalog.pg_roles r ON r.rolname IN (n.nspname, n.nspname || '_query') "
-                           "WHERE n.nspname <> ? AND pg_has_role(?, r.oid, 'MEMBER') ORDER BY 1 LIMIT 1"),
-        {ownerRoleOf(owner), name});
+        db, QStringLiteral("WITH company AS ("
+                           "SELECT o.rolname, substr(d.description, length(?) + 1) AS shown, 0 AS late FROM pg_catalog.pg_roles o "
+                           "JOIN pg_catalog.pg_shdescription d ON d.objoid = o.oid AND d.classoid = 'pg_catalog.pg_authid'::regclass "
+                           "WHERE starts_with(d.description, ?) "
+                           "UNION ALL SELECT n.nspname, upper(n.nspname), 1 FROM pg_catalog.pg_namespace n "
+                           "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')) "
+                           "SELECT m.shown FROM company m JOIN pg_catalog.pg_roles r "
+                           "ON r.rolname IN (m.rolname, m.rolname || '_query') "
+                           "WHERE m.rolname <> ? AND pg_catalog.pg_has_role(?, r.oid, 'MEMBER') ORDER BY m.late, 1 LIMIT 1"),
+        {kCompanyMark, kCompanyMark, ownerRoleOf(owner), name});
     if (other.isValid())
-        throw std::invalid_argument("the login role " + name.toStdString() + " already serves the company " +
-                                    companyShown(db, other.toString()).toStdString() +
+        throw std::invalid_argument("the login role " + name.toStdString() + " already serves the company " + other.toString().toStdString() +
                                     "; a login reaches one company only: give this company a login role of its own");
 }
 

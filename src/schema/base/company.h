@@ -44,11 +44,18 @@ QString ownerRoleOf(const QString& owner);
 // too: an earlier set-up as superuser, an installer run), and the rows of the shared registry
 // (read, add, change). The role may not create schemas or extensions (CREATE on the database,
 // which an earlier set-up gave it, is taken back): the export schema of the branch export is made
-// here, the role's when no company has it yet. The setting-up user becomes a member.
-void ensureOwnerRole(const QSqlDatabase& db, const QString& owner);
+// here, the role's when no company has it yet. The setting-up user becomes a member. Given the
+// company's name, it marks the role as a company's (companyMark), for the set-ups of every
+// database of the server to see.
+void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
+// The comment that marks an owner role, roles being the server's and not one database's:
+// "Velmora company: <name> (<OWNER>) in database <database>". Only a role with CREATEROLE can
+// comment on a role, so no company's login can forge or remove it.
+QString companyMark(const QString& companyName, const QString& owner, const QString& database);
 // Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, or when it
-// already belongs to another company of the database (its owner or query role), naming that
-// company. A login that does not exist yet passes.
+// already belongs to another company (its owner or query role) of any database of the server (the
+// marked owner roles) or of this database, naming that company. A login that does not exist yet
+// passes.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when

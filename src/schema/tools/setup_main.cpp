@@ -9,8 +9,8 @@
 // VELMORA_SERVICE_FILE (when set, the service entry is written there from PGHOST, PGPORT,
 // PGDATABASE and PGUSER, or VELMORA_LOGIN_ROLE; never a password), VELMORA_LOGIN_ROLE (when set, a
 // login role of that name without superuser is made a member of the company's owner role, and the
-// service entry names it; a login that already serves another company is refused before anything
-// is made: one login, one company).
+// service entry names it; a login that already serves another company, of any database of the
+// server, is refused before anything is made: one login, one company).
 // Options: --no-list leaves dblist.dbl alone (the test template).
 
 #include <QCoreApplication>
@@ -145,14 +145,14 @@ int run(const QStringList& args) {
         err() << failed << " installer step(s) failed on " << s.owner << "\n";
         return 1;
     }
-    schema::ensureOwnerRole(db, s.owner);
+    const QString name = created ? s.companyName
+                                 : db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
+    schema::ensureOwnerRole(db, s.owner, name);
     schema::ensureQueryRole(db, s.owner);
     if (!login.isEmpty()) schema::ensureLoginRole(db, s.owner, login);
     if (list) {
         const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
         writeService(service, login);
-        const QString name = created ? s.companyName
-                                     : db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
         if (schema::addToCompanyList(files::programFile(QStringLiteral("dblist.dbl")), name, service, s.owner))
             out << "Listed in " << files::programFile(QStringLiteral("dblist.dbl")) << "\n";
     }

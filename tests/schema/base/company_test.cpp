@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <stdexcept>
@@ -183,6 +185,31 @@ protected:
         return p.exitCode();
     }
     QStringList dblist() const { return files::readAnsiLines(home.filePath(QStringLiteral("dblist.dbl"))); }
+
+    // The server's roles outlive the suite's database. One at a time: the owner role's default
+    // rights name the query role.
+    static void dropCompanyRoles(const QString& owner, const QStringList& logins) {
+        for (const QString& role : logins + QStringList{schema::ownerRoleOf(owner), schema::queryRoleOf(owner)}) {
+            if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
+            db::execute(db(), "DROP OWNED BY " + role);
+            db::execute(db(), "DROP ROLE " + role);
+        }
+    }
+    // Drops the company's roles, its logins' and a database of the test when the test ends, however
+    // it ends.
+    struct Leftovers {
+        QString owner;
+        QStringList logins;
+        QString database;
+        ~Leftovers() {
+            try {
+                if (!database.isEmpty()) db::execute(db(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+                dropCompanyRoles(owner, logins);
+            } catch (const db::DbError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    };
 };
 
 TEST_F(SetupTool, SecondRunChangesNothing) {
@@ -213,12 +240,31 @@ TEST_F(SetupTool, ALoginThatServesACompanyIsRefusedASecondOne) {
     EXPECT_TRUE(err.contains(QStringLiteral("already serves the company Tool Broker (%1)").arg(first))) << err.toStdString();
     EXPECT_FALSE(db::schemaExists(db(), second)) << "refused before anything is made";
     EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|" + first}));
-    // The server's roles outlive the suite's database. One at a time: the owner role's default
-    // rights name the query role.
-    for (const QString& role : {login, first.toLower(), first.toLower() + "_query"}) {
-        db::execute(db(), "DROP OWNED BY " + role);
-        db::execute(db(), "DROP ROLE " + role);
-    }
+    dropCompanyRoles(first, {login});
+}
+
+// Roles are the server's, not one database's: a login that serves a company of another database
+// serves a company.
+TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString other = QStringLiteral("VELFAR%1").arg(pid), login = QStringLiteral("vt_far_%1").arg(pid);
+    const QString database = databaseName() + QStringLiteral("_far");
+    const Leftovers leftovers{other, {login}, database};
+    db::execute(db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(database));
+    // Over TCP, where the server asks every role for its password.
+    const QString passFile = QFileInfo(qEnvironmentVariable("PGHOST")).dir().filePath(QStringLiteral("superuser.pgpass"));
+    ASSERT_TRUE(QFile::exists(passFile)) << passFile.toStdString();
+    QString err;
+    ASSERT_EQ(run({other},
+                  {QStringLiteral("VELMORA_ADMIN_PASSWORD=Far#1"), "VELMORA_LOGIN_ROLE=" + login, "PGDATABASE=" + database,
+                   QStringLiteral("PGHOST=127.0.0.1"), "PGPASSFILE=" + passFile},
+                  &err),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(run({owner()}, {"VELMORA_LOGIN_ROLE=" + login}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("already serves the company Tool Broker (%1) in database %2").arg(other, database)))
+        << err.toStdString();
+    EXPECT_FALSE(db::exists(db(), QStringLiteral("SELECT 1 WHERE pg_has_role(?, ?, 'MEMBER')"), {login, schema::ownerRoleOf(owner())}));
 }
 
 TEST_F(SetupTool, WithoutPasswordOrTerminalNothingIsMade) {

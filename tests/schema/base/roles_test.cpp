@@ -33,7 +33,7 @@ protected:
         // A shared table that is no company's, there before the set-up runs again on the template's company.
         sql(QStringLiteral("CREATE TABLE system.OTHER (X int)"));
         schema::ensureOwnerRole(db(), owner());
-        schema::ensureOwnerRole(db(), other());
+        schema::ensureOwnerRole(db(), other(), QStringLiteral("Roles Broker"));
         schema::ensureLoginRole(db(), owner(), loginOfTemplate());
         schema::ensureLoginRole(db(), other(), loginOfOther());
     }
