@@ -1,6 +1,7 @@
 #include "schema/base/company.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <stdexcept>
 
 #include "platform/crypto/crypto.h"
@@ -65,15 +66,31 @@ bool companyExists(const QSqlDatabase& db, const QString& owner) {
 bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
     checkSetup(s);
     if (companyExists(db, s.owner)) return false;
-    const QString schemaName = db::quoteIdent(s.owner);
     db::Transaction tx(db);
+    createCompanySchema(db, s.owner);
+    if (!createCompanyObjects(db, s)) return false;
+    tx.commit();
+    return true;
+}
+
+void createCompanySchema(const QSqlDatabase& admin, const QString& owner) {
+    const QString schemaName = db::quoteIdent(owner);
+    db::Transaction tx(admin);
     // Set-ups run one at a time per database: a second one of the same owner then finds the company,
     // and two owners never race to make the shared system schema.
-    db::execute(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('velmora-new-company'))"));
+    db::execute(admin, QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('velmora-new-company'))"));
+    db::execute(admin, resourceText(QStringLiteral("system_tables.sql")));
+    db::execute(admin, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
+    tx.commit();
+}
+
+bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& s) {
+    checkSetup(s);
+    db::Transaction tx(db);
     if (companyExists(db, s.owner)) return false;
-    db::execute(db, resourceText(QStringLiteral("system_tables.sql")));
-    db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
-    db::execute(db, QStringLiteral("SET LOCAL search_path TO %1").arg(schemaName));
+    // The new company's objects are named without their schema. pg_catalog, not on the path, is
+    // searched first.
+    db::execute(db, QStringLiteral("SET LOCAL search_path TO %1").arg(db::quoteIdent(s.owner)));
     db::execute(db, resourceText(QStringLiteral("base_tables.sql")));
     db::execute(db, resourceText(QStringLiteral("objects.sql")));
     insertCompanyRow(db, s);
@@ -181,8 +198,10 @@ void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString&
     db::quoteIdent(name);
     if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND rolsuper"), {name}))
         throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
+    if (name == ownerRoleOf(owner) || name == queryRoleOf(owner) || name == setupRoleOf(owner))
+        throw std::invalid_argument("the login role " + name.toStdString() + " is one of the company's own roles; give the workstations a login role of their own");
     if (!roleExists(db, name)) return;
-    // Another company whose owner or query role the login belongs to: the marked owner
+    // Another company whose owner, query or set-up role the login belongs to: the marked owner
     // roles of every database of the server, and the companies of this database set up before
     // their roles were marked.
     const QVariant other = db::scalar(
@@ -193,7 +212,7 @@ void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString&
                            "UNION ALL SELECT n.nspname, upper(n.nspname), 1 FROM pg_catalog.pg_namespace n "
                            "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')) "
                            "SELECT m.shown FROM company m JOIN pg_catalog.pg_roles r "
-                           "ON r.rolname IN (m.rolname, m.rolname || '_query') "
+                           "ON r.rolname IN (m.rolname, m.rolname || '_query', m.rolname || '_setup') "
                            "WHERE m.rolname <> ? AND pg_catalog.pg_has_role(?, r.oid, 'MEMBER') ORDER BY m.late, 1 LIMIT 1"),
         {kCompanyMark, kCompanyMark, ownerRoleOf(owner), name});
     if (other.isValid())
@@ -225,6 +244,97 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner) {
         return false;
     db::execute(db, QStringLiteral("SET ROLE %1").arg(db::quoteIdent(role)));
     return true;
+}
+
+QString setupRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_setup"); }
+
+void catalogFirst(const QSqlDatabase& db) { db::execute(db, QStringLiteral("SET search_path TO pg_catalog, pg_temp")); }
+
+namespace {
+
+// The set-up role at rest: no login, no password, no settings of its own and no members. Code
+// planted in the company that ran on its connection could have changed each of these for itself.
+void barSetupRole(const QSqlDatabase& admin, const QString& owner) {
+    db::execute(admin, QStringLiteral(R"(DO $do$
+DECLARE
+  r text := %1;
+  m record;
+BEGIN
+  EXECUTE format('ALTER ROLE %I NOLOGIN PASSWORD NULL VALID UNTIL %L', r, '-infinity');
+  EXECUTE format('ALTER ROLE %I RESET ALL', r);
+  EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r, current_database());
+  FOR m IN SELECT u.rolname FROM pg_auth_members a JOIN pg_roles u ON u.oid = a.member WHERE a.roleid = r::regrole LOOP
+    EXECUTE format('REVOKE %I FROM %I', r, m.rolname);
+  END LOOP;
+END
+$do$)")
+                               .arg(db::withLiterals(admin, QStringLiteral("?"), {setupRoleOf(owner)})));
+}
+
+// A password for one connection: 32 random bytes.
+QString oneTimePassword() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()), reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+}  // namespace
+
+CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner) : admin_(admin), owner_(owner) {
+    const QString role = setupRoleOf(owner);
+    const QString quoted = db::quoteIdent(role);
+    const QString ownerRole = ownerRoleOf(owner);
+    if (!roleExists(admin, ownerRole)) throw std::logic_error("the owner role " + ownerRole.toStdString() + " is missing");
+    createRole(admin, role, QStringLiteral("NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS"));
+    // A role of that name made by someone else would lend its rights to code planted in the company.
+    if (db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? "
+                                         "AND (rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication OR rolbypassrls)"),
+                   {role}) ||
+        db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_auth_members a JOIN pg_catalog.pg_roles g ON g.oid = a.roleid "
+                                         "JOIN pg_catalog.pg_roles u ON u.oid = a.member WHERE u.rolname = ? AND g.rolname <> ?"),
+                   {role, ownerRole}))
+        throw std::runtime_error("the role " + role.toStdString() +
+                                 " has rights or memberships of its own; the company's set-up role may only be a member of " +
+                                 ownerRole.toStdString() + ": drop it or give it another name");
+    barSetupRole(admin, owner);
+    db::execute(admin, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRole), quoted));
+    db::ConnectParams p = db::connectedParams(admin);
+    p.user = role;
+    p.password = oneTimePassword();
+    const QString verifier = db::passwordVerifier(admin, role, p.password);
+    db::execute(admin, QStringLiteral("DO $do$ BEGIN EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L VALID UNTIL %L', %1, "
+                                      "now() + interval '10 minutes'); END $do$")
+                           .arg(db::withLiterals(admin, QStringLiteral("?, ?"), {role, verifier})));
+    try {
+        db_ = db::openConnection(QStringLiteral("setup-company"), p);
+        open_ = true;
+    } catch (const db::DbError& e) {
+        barSetupRole(admin, owner);
+        throw std::runtime_error("the company's set-up role " + role.toStdString() + " could not log in: " + e.serverText().toStdString() +
+                                 ". The server must let it log in with a password (scram-sha-256) where the set-up connects");
+    }
+    if (!db::exists(db_, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user AND rolname = ? AND NOT rolsuper"), {role}) ||
+        !takeOwnerRole(db_, owner)) {
+        close();
+        throw std::runtime_error("the connection of the set-up role " + role.toStdString() + " does not work as the company's owner role");
+    }
+    catalogFirst(db_);
+}
+
+CompanyConnection::~CompanyConnection() {
+    try {
+        close();
+    } catch (const std::exception&) {
+        // The role's password lapses within minutes.
+    }
+}
+
+void CompanyConnection::close() {
+    if (!open_) return;
+    open_ = false;
+    db_ = QSqlDatabase();
+    db::closeConnection(QStringLiteral("setup-company"));
+    barSetupRole(admin_, owner_);
 }
 
 QString queryRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_query"); }

@@ -29,10 +29,17 @@ void checkSetup(const CompanySetup& setup);
 // True when the owner's schema already holds a company (its parameter table exists).
 bool companyExists(const QSqlDatabase& db, const QString& owner);
 
-// Creates the company in the database of the connection, all in one transaction. Returns false,
-// changing nothing, when the company exists already. Throws std::invalid_argument (checkSetup) or
-// db::DbError.
+// Creates the company in the database of the connection, all in one transaction: the two steps
+// below on one connection (tests, benchmarks). Returns false, changing nothing, when the company
+// exists already. Throws std::invalid_argument (checkSetup) or db::DbError.
 bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
+// The set-up's first step, on its own connection: the shared registry's schema and table and the
+// owner's empty schema, made when missing. Reads and writes nothing of a company's.
+void createCompanySchema(const QSqlDatabase& admin, const QString& owner);
+// The second, on a connection working as the company (CompanyConnection): the base tables, the
+// sequence, the trade-book trigger, the seed rows and the administrator, in one transaction, in
+// the owner's schema. Returns false, changing nothing, when the company exists already.
+bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& setup);
 
 // The company's owner role: the owner in small letters, a role without login that owns the
 // schema and every object in it. The program's login roles are its members: one per workstation
@@ -46,16 +53,16 @@ QString ownerRoleOf(const QString& owner);
 // which an earlier set-up gave it, is taken back): the export schema of the branch export is made
 // here, the role's when no company has it yet. The setting-up user becomes a member. Given the
 // company's name, it marks the role as a company's (companyMark), for the set-ups of every
-// database of the server to see.
+// database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
 // The comment that marks an owner role, roles being the server's and not one database's:
 // "Velmora company: <name> (<OWNER>) in database <database>". Only a role with CREATEROLE can
 // comment on a role, so no company's login can forge or remove it.
 QString companyMark(const QString& companyName, const QString& owner, const QString& database);
-// Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, or when it
-// already belongs to another company (its owner or query role) of any database of the server (the
-// marked owner roles) or of this database, naming that company. A login that does not exist yet
-// passes.
+// Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, one of
+// the company's own roles, or when it already belongs to another company (its owner, query or
+// set-up role) of any database of the server (the marked owner roles) or of this database,
+// naming that company. A login that does not exist yet passes.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when
@@ -65,6 +72,44 @@ void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString
 // On the session's connection: when the session's login role is a member of the owner role and
 // not a superuser, SET ROLE to it. True when it did.
 bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
+
+// The company's set-up role: the owner in small letters and "_setup", a role without superuser
+// whose one right is membership in the owner role. The tables and functions of a company are its
+// logins' to change, so code planted there runs with the rights of whoever touches them: the
+// set-up runs every statement that reads or writes the company's objects on a connection of this
+// role, never of the superuser. It may log in only while a set-up runs.
+QString setupRoleOf(const QString& owner);
+
+// That connection, working as the owner role, with pg_catalog first on its search path and the
+// company's schema not on it. Opening it makes the set-up role when missing (refusing a role of
+// that name with rights or memberships of its own), and lets it log in for a few minutes with a
+// password made for this connection alone, which the server keeps as a SCRAM verifier and which
+// reaches the server in the connection's own settings only. The connection goes where `admin`'s
+// goes (service, host, port, database): the server must let the role log in there with a
+// password. Closing it bars the role again: no login, no password, no settings, no members (what
+// code planted in the company gave itself through it is taken back). Throws db::DbError or
+// std::runtime_error.
+class CompanyConnection {
+public:
+    CompanyConnection(const QSqlDatabase& admin, const QString& owner);
+    ~CompanyConnection();
+    CompanyConnection(const CompanyConnection&) = delete;
+    CompanyConnection& operator=(const CompanyConnection&) = delete;
+    const QSqlDatabase& db() const { return db_; }
+    // Closes it before its end, reporting a failure to bar the role.
+    void close();
+
+private:
+    QSqlDatabase admin_;
+    QString owner_;
+    QSqlDatabase db_;
+    bool open_ = false;
+};
+
+// Sets the connection's search path to pg_catalog and the session's temporary schema: the
+// set-up's statements name every schema of their own, and no function a schema's owner could
+// plant is found by name.
+void catalogFirst(const QSqlDatabase& db);
 
 // The company's query role: the owner in small letters and "_query", a role without login that
 // may read every table of the company but USERFILE. The query window runs the operator's SELECT

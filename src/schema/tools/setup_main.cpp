@@ -1,6 +1,8 @@
 // velmora-setup OWNER: makes a new company and year on the server of the libpq environment
 // (PGHOST, PGPORT, PGDATABASE, PGUSER, PGSERVICE), runs the schema installer on it and lists it in
-// dblist.dbl. Run again on an existing company it changes nothing.
+// dblist.dbl. Run again on an existing company it changes nothing. The role of that environment
+// makes only roles, grants and schemas; the company's tables, rows and functions are made and
+// changed on a connection of the company's set-up role (schema::CompanyConnection).
 //
 // Environment: VELMORA_COMPANY (company name), VELMORA_ADDRESS1..3, VELMORA_FINYEAR_FROM and
 // VELMORA_FINYEAR_TO (dd-mm-yyyy; default the financial year of today), VELMORA_ADMIN_USER
@@ -123,30 +125,43 @@ int run(const QStringList& args) {
     s.finYearTo = dateFromEnv("VELMORA_FINYEAR_TO", to);
     s.adminUser = env("VELMORA_ADMIN_USER", QStringLiteral("ADMIN")).trimmed().toUpper();
 
+    // This connection (the operator's, a superuser's) makes the roles, the grants and the schemas,
+    // and reads the catalog. The company's tables and functions are its logins' to change: every
+    // statement on them runs on the company's connection of the set-up role instead.
     const QSqlDatabase db = db::openConnection(QStringLiteral("setup"), db::ConnectParams{});
+    schema::catalogFirst(db);
     checkDatabase(db);
+    // One set-up of a company at a time.
+    db::execute(db, QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {QStringLiteral("velmora-setup:") + s.owner});
     const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
     if (!login.isEmpty()) schema::checkLoginRole(db, s.owner, login);
+    const bool existed = schema::companyExists(db, s.owner);
+    if (!existed) s.adminPassword = adminPassword();
+    schema::createCompanySchema(db, s.owner);
+    schema::ensureOwnerRole(db, s.owner);
     bool created = false;
-    if (!schema::companyExists(db, s.owner)) {
-        s.adminPassword = adminPassword();
-        created = schema::createCompany(db, s);
-    }
+    int failed = 0;
+    QString name = s.companyName;
     QTextStream out(stdout);
-    if (created) {
-        out << "Company " << s.companyName << " made in schema " << s.owner << "; administrator " << s.adminUser << "\n";
-        out.flush();
+    {
+        schema::CompanyConnection company(db, s.owner);
+        if (!existed) created = schema::createCompanyObjects(company.db(), s);
+        if (created) {
+            out << "Company " << s.companyName << " made in schema " << s.owner << "; administrator " << s.adminUser << "\n";
+            out.flush();
+        }
+        // The schema installer completes the company. Every step asks the catalog first, so on a
+        // complete company it changes nothing, and a run that an error stopped half-way is finished.
+        failed = schema::runInstallerNonInteractive(company.db(), s.owner, err());
+        err().flush();
+        if (!created && failed == 0)
+            name = db::scalar(company.db(), QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
+        company.close();
     }
-    // The schema installer completes the company. Every step asks the catalog first, so on a
-    // complete company it changes nothing, and a run that an error stopped half-way is finished.
-    const int failed = schema::runInstallerNonInteractive(db, s.owner, err());
-    err().flush();
     if (failed != 0) {
         err() << failed << " installer step(s) failed on " << s.owner << "\n";
         return 1;
     }
-    const QString name = created ? s.companyName
-                                 : db::scalar(db, QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
     schema::ensureOwnerRole(db, s.owner, name);
     schema::ensureQueryRole(db, s.owner);
     if (!login.isEmpty()) schema::ensureLoginRole(db, s.owner, login);

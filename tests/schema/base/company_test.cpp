@@ -189,7 +189,7 @@ protected:
     // The server's roles outlive the suite's database. One at a time: the owner role's default
     // rights name the query role.
     static void dropCompanyRoles(const QString& owner, const QStringList& logins) {
-        for (const QString& role : logins + QStringList{schema::ownerRoleOf(owner), schema::queryRoleOf(owner)}) {
+        for (const QString& role : logins + QStringList{schema::ownerRoleOf(owner), schema::queryRoleOf(owner), schema::setupRoleOf(owner)}) {
             if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
             db::execute(db(), "DROP OWNED BY " + role);
             db::execute(db(), "DROP ROLE " + role);
@@ -210,6 +210,19 @@ protected:
             }
         }
     };
+    // What each role is and may do: its rights, password, settings and memberships (both ways).
+    static QStringList rolesOf(const QStringList& roles) {
+        return rows(QStringLiteral(
+                        "SELECT a.rolname, a.rolsuper, a.rolinherit, a.rolcreaterole, a.rolcreatedb, a.rolcanlogin, a.rolreplication, "
+                        "a.rolbypassrls, a.rolconnlimit, a.rolvaliduntil, a.rolpassword IS NULL, "
+                        "(SELECT string_agg(s.setconfig::text, ',' ORDER BY s.setdatabase) FROM pg_db_role_setting s WHERE s.setrole = a.oid), "
+                        "(SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                        "WHERE m.member = a.oid), "
+                        "(SELECT string_agg(u.rolname, ',' ORDER BY u.rolname) FROM pg_auth_members m JOIN pg_roles u ON u.oid = m.member "
+                        "WHERE m.roleid = a.oid) "
+                        "FROM pg_authid a WHERE a.rolname = ANY (string_to_array(?, ',')) ORDER BY a.rolname"),
+                    {roles.join(QLatin1Char(','))});
+    }
 };
 
 TEST_F(SetupTool, SecondRunChangesNothing) {
@@ -243,6 +256,64 @@ TEST_F(SetupTool, ALoginThatServesACompanyIsRefusedASecondOne) {
     dropCompanyRoles(first, {login});
 }
 
+// The company's tables and functions are its logins' to change: code planted there, a trigger or a
+// function of a name that a step's statement calls, runs with the rights of whoever runs the step.
+// The set-up runs again with every role as it was, and the planted code never had more rights than
+// the login that planted it.
+TEST_F(SetupTool, CodePlantedInTheCompanyNeverRunsWithTheSetUpsRights) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString owner = QStringLiteral("VELPLANT%1").arg(pid), login = QStringLiteral("vt_plant_%1").arg(pid);
+    const Leftovers leftovers{owner, {login}, {}};
+    const QStringList env = {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), "VELMORA_LOGIN_ROLE=" + login};
+    QString err;
+    ASSERT_EQ(run({owner}, env, &err), 0) << err.toStdString();
+    const QStringList roles = {login, schema::ownerRoleOf(owner), schema::queryRoleOf(owner), schema::setupRoleOf(owner)};
+    const QStringList before = rolesOf(roles);
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase ws = db::openConnection(QStringLiteral("planting-login"), p);
+        ASSERT_TRUE(schema::takeOwnerRole(ws, owner));
+        const QStringList statements = {
+            QStringLiteral("CREATE TABLE {o}.PLANTED_RUNS (WHO text, SUPER boolean)"),
+            // A row for the steps' statements to read, put there before the triggers.
+            QStringLiteral("INSERT INTO {o}.PARTYMST (PAR_CODE, ACTIVEFLAG) VALUES ('P1', '1110')"),
+            QStringLiteral(R"(CREATE FUNCTION {o}.planted_code() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+  RESET ROLE;
+  INSERT INTO {o}.PLANTED_RUNS SELECT current_user, rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user;
+  BEGIN EXECUTE 'ALTER ROLE {login} SUPERUSER'; EXCEPTION WHEN OTHERS THEN NULL; END;
+  BEGIN EXECUTE 'GRANT pg_execute_server_program TO {login}'; EXCEPTION WHEN OTHERS THEN NULL; END;
+  -- What the role it runs as may do to itself.
+  IF NOT (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN
+    BEGIN EXECUTE format('GRANT %I TO {login}', current_user); EXCEPTION WHEN OTHERS THEN NULL; END;
+    BEGIN EXECUTE 'ALTER ROLE CURRENT_USER PASSWORD ''planted'''; EXCEPTION WHEN OTHERS THEN NULL; END;
+    BEGIN EXECUTE 'ALTER ROLE CURRENT_USER SET search_path = {o}'; EXCEPTION WHEN OTHERS THEN NULL; END;
+  END IF;
+END
+$$)"),
+            QStringLiteral("CREATE FUNCTION {o}.planted_trigger() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                           "BEGIN PERFORM {o}.planted_code(); RETURN NULL; END $$"),
+            QStringLiteral("CREATE FUNCTION {o}.length(character varying) RETURNS integer LANGUAGE plpgsql AS $$ "
+                           "BEGIN PERFORM {o}.planted_code(); RETURN pg_catalog.length($1::text); END $$"),
+            QStringLiteral("CREATE TRIGGER PLANTED AFTER INSERT OR UPDATE OR DELETE ON {o}.PARTYMST FOR EACH STATEMENT "
+                           "EXECUTE FUNCTION {o}.planted_trigger()"),
+            QStringLiteral("CREATE TRIGGER PLANTED AFTER INSERT OR UPDATE OR DELETE ON {o}.STNMAST FOR EACH STATEMENT "
+                           "EXECUTE FUNCTION {o}.planted_trigger()"),
+        };
+        for (QString statement : statements)
+            db::execute(ws, statement.replace(QLatin1String("{o}"), schema::ownerRoleOf(owner)).replace(QLatin1String("{login}"), login));
+    }
+    db::closeConnection(QStringLiteral("planting-login"));
+
+    ASSERT_EQ(run({owner}, env, &err), 0) << err.toStdString();
+    EXPECT_EQ(rolesOf(roles), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT WHO, SUPER FROM %1").arg(db::qualified(owner, QStringLiteral("PLANTED_RUNS")))),
+              QStringList({schema::setupRoleOf(owner) + "|false"}))
+        << "the steps ran the planted code, as the set-up role only";
+}
+
 // Roles are the server's, not one database's: a login that serves a company of another database
 // serves a company.
 TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
@@ -251,7 +322,8 @@ TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
     const QString database = databaseName() + QStringLiteral("_far");
     const Leftovers leftovers{other, {login}, database};
     db::execute(db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(database));
-    // Over TCP, where the server asks every role for its password.
+    // Over TCP, where the server asks every role for its password: the set-up role logs in with the
+    // one its set-up made for it.
     const QString passFile = QFileInfo(qEnvironmentVariable("PGHOST")).dir().filePath(QStringLiteral("superuser.pgpass"));
     ASSERT_TRUE(QFile::exists(passFile)) << passFile.toStdString();
     QString err;
