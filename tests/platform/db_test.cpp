@@ -9,6 +9,7 @@
 
 #include "platform/db/db.h"
 #include "support/db_fixture.h"
+#include "support/qt_messages.h"
 #include "support/statement_watch.h"
 
 namespace {
@@ -616,6 +617,56 @@ TEST_F(DbLayer, MergedCopyRowsReadEachStatementInASessionOfItsOwnOnTheCallersSna
         open = db::scalar(db(), "SELECT count(*) FROM pg_stat_activity WHERE pid IN (?, ?, ?)", gone).toInt();
     }
     EXPECT_EQ(open, 0) << "the sessions closed";
+}
+
+// A statement that failed in a transaction, and one still held when a later one failed, are freed
+// at the server once the transaction is rolled back (the server refuses before): nothing stays
+// prepared in the session and the program's output holds no "Unable to free statement".
+TEST_F(DbLayer, StatementsOfAFailedTransactionAreFreedOnceItIsRolledBack) {
+    const auto prepared = [] { return db::scalar(db(), "SELECT count(*) FROM pg_prepared_statements").toInt(); };
+    const int before = prepared();
+    const testsupport::QtMessages messages;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"the failed statement",
+         [] {
+             db::Transaction tx(db());
+             EXPECT_THROW(db::scalar(db(), "SELECT 1 / ?", {0}), db::DbError);
+         }},
+        {"a statement held over a later failure",
+         [] {
+             db::Transaction tx(db());
+             db::Query held(db(), "SELECT ? AS one", {1});
+             EXPECT_THROW(db::scalar(db(), "SELECT 1 / ?", {0}), db::DbError);
+         }},
+        {"a failure undone to its savepoint",
+         [] {
+             db::Transaction tx(db());
+             {
+                 db::Transaction inner(db());
+                 EXPECT_THROW(db::scalar(db(), "SELECT 1 / ?", {0}), db::DbError);
+             }
+             db::execute(db(), "INSERT INTO dbl.t1(name) VALUES (?)", {QString("kept")});
+             tx.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(prepared(), before);
+        EXPECT_EQ(db::scalar(db(), "SELECT ?::int + 1", {1}).toInt(), 2);
+    }
+    EXPECT_EQ(db::scalar(db(), "SELECT count(*) FROM dbl.t1 WHERE name = 'kept'").toInt(), 1);
+    // A connection closed in a failed transaction.
+    {
+        QSqlDatabase other = secondConnection("failed-close");
+        db::execute(other, "BEGIN");
+        EXPECT_THROW(db::scalar(other, "SELECT 1 / ?", {0}), db::DbError);
+    }
+    db::closeConnection("failed-close");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
 TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace db {
 
@@ -32,6 +33,25 @@ PGconn* pgHandle(const QSqlDatabase& db);
 bool transactionOpen(PGconn* conn) {
     const PGTransactionStatusType st = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+bool transactionFailed(PGconn* conn) { return conn && PQtransactionStatus(conn) == PQTRANS_INERROR; }
+
+// Statements that went while their transaction had failed: the server frees none of them ("current
+// transaction is aborted") before the transaction is rolled back, so they wait for that here.
+std::mutex keptLock;
+std::unordered_map<PGconn*, std::vector<QSqlQuery>> keptStatements;
+
+// Frees the connection's statements that wait, once its transaction is no longer failed (or the
+// connection closes: `closing`).
+void freeKept(PGconn* conn, bool closing = false) {
+    if (!conn || (!closing && transactionFailed(conn))) return;
+    std::vector<QSqlQuery> gone;
+    const std::lock_guard lock(keptLock);
+    const auto it = keptStatements.find(conn);
+    if (it == keptStatements.end()) return;
+    gone = std::move(it->second);
+    keptStatements.erase(it);
 }
 
 // A failure on a connection that is gone now: the server ended the session and rolled back what
@@ -127,6 +147,15 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
 void closeConnection(const QString& connectionName) {
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        PGconn* conn = pgHandle(db);
+        if (transactionFailed(conn)) {
+            try {
+                execute(db, QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+                // The session ends with the connection all the same.
+            }
+        }
+        freeKept(conn, true);
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -156,6 +185,19 @@ QVariant bindValue(const QVariant& v) {
 Query::Query(const QSqlDatabase& db) : q_(db) { q_.setNumericalPrecisionPolicy(QSql::HighPrecision); }
 
 Query::Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args) : Query(db) { exec(sql, args); }
+
+Query::Query(Query&& other) noexcept
+    : q_(std::move(other.q_)), lastSql_(std::move(other.lastSql_)), streaming_(other.streaming_), inTransaction_(other.inTransaction_) {
+    other.movedFrom_ = true;
+}
+
+Query::~Query() {
+    if (movedFrom_) return;
+    PGconn* conn = pgHandle(q_.driver());
+    if (!transactionFailed(conn)) return;
+    const std::lock_guard lock(keptLock);
+    keptStatements[conn].push_back(std::move(q_));
+}
 
 namespace {
 std::atomic<qint64> statementCount{0};
@@ -355,6 +397,7 @@ void Transaction::commit() {
         if (e.connectionLost()) e.setLost(DbError::Lost::AtCommit);
         throw;
     }
+    freeKept(pgHandle(db_));
 }
 
 void Transaction::rollback() {
@@ -365,9 +408,10 @@ void Transaction::rollback() {
         if (!inTransaction(db_)) return;
         execute(db_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
         execute(db_, QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
-        return;
+    } else {
+        execute(db_, QStringLiteral("ROLLBACK"));
     }
-    execute(db_, QStringLiteral("ROLLBACK"));
+    freeKept(pgHandle(db_));
 }
 
 bool inTransaction(const QSqlDatabase& db) {

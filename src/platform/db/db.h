@@ -80,10 +80,15 @@ ConnectParams connectedParams(const QSqlDatabase& session);
 QVariant bindValue(const QVariant& v);
 
 // A statement on a connection. exec() throws DbError; reads turn NULL into an empty text / zero.
+// One that goes while its transaction has failed is freed at the server once the transaction has
+// been rolled back (the server refuses to free it before).
 class Query {
 public:
     explicit Query(const QSqlDatabase& db);
     Query(const QSqlDatabase& db, const QString& sql, const QVariantList& args = {});
+    Query(Query&& other) noexcept;
+    Query& operator=(Query&&) = delete;
+    ~Query();
 
     Query& exec(const QString& sql, const QVariantList& args = {});
     // Rows come one at a time as the server sends them, not the whole result at exec(): for
@@ -119,6 +124,7 @@ private:
     QString lastSql_;
     bool streaming_ = false;
     bool inTransaction_ = false;  // a transaction was open when the statement was sent
+    bool movedFrom_ = false;
 };
 
 // Runs a statement that returns nothing of interest; returns the rows it touched.

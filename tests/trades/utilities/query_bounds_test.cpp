@@ -18,6 +18,7 @@
 #include "platform/ui/messages.h"
 #include "refusal_text.h"
 #include "schema/base/company.h"
+#include "support/qt_messages.h"
 #include "trades/entry/entry_fixture.h"
 #include "trades/utilities/query_builder.h"
 #include "trades/utilities/querybld.h"
@@ -144,6 +145,7 @@ TEST_F(QueryBounds, AWorkstationsLoginSetsTheBoundsItsTextCannotLift) {
 
 // The query runs on a thread of its own; a cancel from another thread ends it at the server.
 TEST_F(QueryBounds, ACancelFromAnotherThreadStopsTheQueryAtTheServer) {
+    const testsupport::QtMessages messages;
     std::promise<void> ended;
     QueryRun run(db(), owner(), "SELECT pg_sleep(50) AS slept", [&] { ended.set_value(); });
     ASSERT_TRUE(eventually([] { return running("pg_sleep(50)") == 1; }));
@@ -155,6 +157,8 @@ TEST_F(QueryBounds, ACancelFromAnotherThreadStopsTheQueryAtTheServer) {
     // A run that is left alone gives its rows.
     QueryRun done(db(), owner(), "SELECT 7 AS seven");
     EXPECT_EQ(done.outcome().rows, QList<QStringList>({{"7"}}));
+    // The cancelled run was rolled back before its statement was freed.
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
 // The window goes on while its query runs, and Cancel stops the query; the next query shows its rows.
