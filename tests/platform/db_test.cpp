@@ -1,5 +1,9 @@
+#include <libpq-fe.h>
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSet>
 #include <QSqlRecord>
 #include <chrono>
@@ -667,6 +671,26 @@ TEST_F(DbLayer, StatementsOfAFailedTransactionAreFreedOnceItIsRolledBack) {
     }
     db::closeConnection("failed-close");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
+}
+
+// A statement whose workstation is gone (the program killed) ends within seconds, and its
+// transaction's locks with it: the server does not run it to its end first.
+TEST_F(DbLayer, AStatementOfAWorkstationThatIsGoneEndsWithinSeconds) {
+    {
+        QSqlDatabase gone = secondConnection("gone");
+        db::execute(gone, "BEGIN");
+        db::execute(gone, "SELECT pg_advisory_xact_lock(4711)");
+        PGconn* conn = *static_cast<PGconn* const*>(gone.driver()->handle().constData());
+        ASSERT_EQ(PQsendQuery(conn, "SELECT pg_sleep(120)"), 1);
+        // As a kill -9: the program's end of the connection closes without a word to the server.
+        ASSERT_EQ(::shutdown(PQsocket(conn), SHUT_RDWR), 0);
+        bool taken = false;
+        for (int i = 0; i < 300 && !(taken = db::scalar(db(), "SELECT pg_try_advisory_lock(4711)").toBool()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(taken) << "the lock is still held";
+        if (taken) db::execute(db(), "SELECT pg_advisory_unlock(4711)");
+    }
+    db::closeConnection("gone");
 }
 
 TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {

@@ -141,6 +141,15 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
     // it again, so it goes now.
     db.setPassword(QString());
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
+    // The server looks for the workstation every few seconds while a statement runs, and ends the
+    // session once it is gone (the program killed, the machine off): else the statement of a dead
+    // workstation runs to its end, holding its run's locks meanwhile. A server on a platform that
+    // cannot watch its clients refuses the setting (22023): the connection goes on without it.
+    try {
+        execute(db, QStringLiteral("SELECT pg_catalog.set_config('client_connection_check_interval', '2s', false)"));
+    } catch (const DbError& e) {
+        if (e.sqlState() != QLatin1String("22023")) throw;
+    }
     return db;
 }
 

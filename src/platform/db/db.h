@@ -65,7 +65,8 @@ struct ConnectParams {
 };
 
 // Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact
-// text (high precision); the server's TimeZone is the installation's. Throws DbError on failure:
+// text (high precision); the server's TimeZone is the installation's; the server ends a statement
+// of the connection within seconds once the program is gone. Throws DbError on failure:
 // the server's SQLSTATE when it refused the connection (28P01, 28000, 3D000, ...), else
 // kConnectionFailure. The connection keeps no copy of the password once open.
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
