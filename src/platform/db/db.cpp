@@ -140,7 +140,7 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
     // Qt would keep the password beside the open connection for its whole life; nothing opens
     // it again, so it goes now.
     db.setPassword(QString());
-    if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {p.timeZone});
+    if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT pg_catalog.set_config('TimeZone', ?, false)"), {p.timeZone});
     // The server looks for the workstation every few seconds while a statement runs, and ends the
     // session once it is gone (the program killed, the machine off): else the statement of a dead
     // workstation runs to its end, holding its run's locks meanwhile. A server on a platform that
@@ -432,18 +432,18 @@ bool inTransaction(const QSqlDatabase& db) {
 
 LocalSettings::LocalSettings(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings) : db_(db) {
     for (const auto& [name, value] : settings) {
-        before_.append({name, scalar(db_, QStringLiteral("SELECT current_setting(?)"), {name}).toString()});
-        execute(db_, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
+        before_.append({name, scalar(db_, QStringLiteral("SELECT pg_catalog.current_setting(?)"), {name}).toString()});
+        execute(db_, QStringLiteral("SELECT pg_catalog.set_config(?, ?, true)"), {name, value});
     }
 }
 
 void LocalSettings::untilTransactionEnds(const QSqlDatabase& db, const QList<std::pair<QString, QString>>& settings) {
-    for (const auto& [name, value] : settings) execute(db, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
+    for (const auto& [name, value] : settings) execute(db, QStringLiteral("SELECT pg_catalog.set_config(?, ?, true)"), {name, value});
 }
 
 LocalSettings::~LocalSettings() {
     try {
-        for (const auto& [name, value] : before_) execute(db_, QStringLiteral("SELECT set_config(?, ?, true)"), {name, value});
+        for (const auto& [name, value] : before_) execute(db_, QStringLiteral("SELECT pg_catalog.set_config(?, ?, true)"), {name, value});
     } catch (...) {
         // An aborted transaction: its rollback puts the settings back.
     }

@@ -139,6 +139,11 @@ OwnConnection::OwnConnection(const db::ConnectParams& where, const QString& owne
     try {
         // As the session works: as the company's owner role when its login is a member.
         schema::takeOwnerRole(db_, owner);
+        // The run's own statements call the server's functions only: a function or operator that
+        // a workstation made in the company's schema, of a name and argument types that fit a call
+        // better than the server's own (to_jsonb of the company row), would run as the owner role,
+        // which may lift the bounds.
+        db::execute(db_, QStringLiteral("SELECT pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', false)"));
         const std::lock_guard lock(state_.m);
         if (state_.cancelled) throw refusal(kCancelled);
         state_.cancel = PQgetCancel(handleOf(db_));
@@ -179,11 +184,6 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
     QueryOutcome out;
     db::Transaction tx(db);
     db::execute(db, QStringLiteral("SET TRANSACTION READ ONLY"));
-    // The server's own functions before the company's tables: a function a workstation makes in
-    // the company's schema under a server function's name (now(), upper()) is not the one that an
-    // unqualified name in another operator's text calls.
-    db::execute(db, QStringLiteral("SELECT set_config('search_path', ?, true)"),
-                {QStringLiteral("pg_catalog, %1, pg_temp").arg(db::quoteIdent(owner.toLower()))});
     QString timeout = kDefaultQueryTimeout, tempLimit = kDefaultQueryTempLimit;
     {
         db::Query para(db, QStringLiteral("SELECT to_jsonb(p) ->> 'query_timeout', to_jsonb(p) ->> 'query_temp_limit' FROM %1 p LIMIT 1")
@@ -207,7 +207,16 @@ QueryOutcome runOn(const QSqlDatabase& db, const QString& owner, const QString& 
         // server's description of the query, which runs nothing; each is cast to the type
         // described (a domain to its base type, a bare record to text) so the rows match it.
         const QString inner = QStringLiteral("SELECT * FROM (\n%1\n) AS q").arg(q);
-        const std::vector<db::ResultColumn> columns = db::describeQuery(db, inner);
+        std::vector<db::ResultColumn> columns;
+        {
+            // The text names the company's tables as the query role's function finds them: the
+            // server's own functions before them, so a function a workstation makes in the
+            // company's schema under a server function's name (now(), upper()) is not the one
+            // that an unqualified name in another operator's text calls. Parsed only: nothing runs.
+            const db::LocalSettings path(db, {{QStringLiteral("search_path"),
+                                               QStringLiteral("pg_catalog, %1, pg_temp").arg(db::quoteIdent(owner.toLower()))}});
+            columns = db::describeQuery(db, inner);
+        }
         if (columns.empty()) throw refusal(QStringLiteral("The query returns no columns."));
         QStringList oids, mods, aliases;
         for (const db::ResultColumn& c : columns) {

@@ -191,6 +191,23 @@ TEST_F(QueryBounds, TheWindowsCancelStopsItsQuery) {
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" / ").toStdString();
 }
 
+// The window's own statements call the server's functions, not one a workstation made in the
+// company's schema whose argument type fits the call better (to_jsonb of the company row, in the
+// read of the bounds): the bounds stay the installation's.
+TEST_F(QueryBounds, AFunctionPlantedInTheCompanySchemaLeavesTheBounds) {
+    bounds("200ms", "1MB");
+    const QString planted = QStringLiteral("%1.to_jsonb(%1.para)").arg(owner().toLower());
+    sql(QStringLiteral("CREATE FUNCTION %1 RETURNS jsonb LANGUAGE sql AS "
+                       "$$ SELECT jsonb '{\"query_timeout\": \"1h\", \"query_temp_limit\": \"100GB\"}' $$")
+            .arg(planted));
+    const QList<QStringList> shown =
+        runQuery(db(), owner(), "SELECT current_setting('statement_timeout') AS t, current_setting('temp_file_limit') AS l").rows;
+    const QString slept = refusalOf([] { runQuery(db(), owner(), "SELECT pg_sleep(2) AS slept"); });
+    sql(QStringLiteral("DROP FUNCTION %1").arg(planted));
+    EXPECT_EQ(shown, QList<QStringList>({{"200ms", "1MB"}}));
+    EXPECT_EQ(slept, "The query was stopped after 200ms, the longest a query may run here (PARA.QUERY_TIMEOUT).");
+}
+
 // Unqualified names of the server's functions reach the server's functions, not ones of the same
 // name that a workstation made in the company's schema.
 TEST_F(QueryBounds, FunctionsPlantedInTheCompanySchemaAreNotCalled) {
