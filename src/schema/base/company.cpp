@@ -155,6 +155,26 @@ void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
                         .arg(db::withLiterals(db, QStringLiteral("?"), {role})));
 }
 
+// The server's settings are changed through set_config by the program's own statements only: the
+// query role, which runs the operator's text, may change none (a larger work_mem would let a
+// query's sort run in memory past the bound on its temporary disk). Every role may call it unless
+// told otherwise; the right goes to the owner roles of the database's companies (their logins and
+// set-up roles through them), made now or before this set-up, and no further.
+void keepSettingsToCompanies(const QSqlDatabase& db) {
+    db::execute(db, QStringLiteral(R"(DO $do$
+DECLARE
+  r name;
+BEGIN
+  FOR r IN SELECT ro.rolname FROM pg_catalog.pg_namespace n
+           JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')
+           JOIN pg_catalog.pg_roles ro ON ro.rolname = n.nspname LOOP
+    EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO %I', r);
+  END LOOP;
+  REVOKE EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) FROM PUBLIC;
+END
+$do$)"));
+}
+
 }  // namespace
 
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
@@ -182,6 +202,7 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // One company's login must not make objects outside its company. An earlier set-up gave the
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);
+    keepSettingsToCompanies(db);
     // The export schema of the branch export, one for the database: the first company set up
     // makes it its own (and takes it over from a superuser that made it).
     const QString exportSchema = QStringLiteral("sys$exp");

@@ -51,7 +51,9 @@ QString ownerRoleOf(const QString& owner);
 // too: an earlier set-up as superuser, an installer run), and the rows of the shared registry
 // (read, add, change). The role may not create schemas or extensions (CREATE on the database,
 // which an earlier set-up gave it, is taken back): the export schema of the branch export is made
-// here, the role's when no company has it yet. The setting-up user becomes a member. Given the
+// here, the role's when no company has it yet. The setting-up user becomes a member. The server's
+// set_config is callable by the owner roles of the database's companies only (so the query role
+// can change no setting). Given the
 // company's name, it marks the role as a company's (companyMark), for the set-ups of every
 // database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});

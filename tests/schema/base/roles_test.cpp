@@ -145,4 +145,29 @@ TEST_F(LoginRoles, ALoginDoesWhatTheProgramDoesInItsCompanyAndNothingElse) {
     EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT COMPANY FROM %1.PARA").arg(b)).toString(), "Roles Broker");
 }
 
+// The server's settings are changed through set_config by the companies' roles only (their logins
+// through them): not by the query role, nor any other role of the database. A company made before
+// keeps the right when another company is set up.
+TEST_F(LoginRoles, OnlyTheCompaniesRolesMaySetTheServersSettings) {
+    const QString setConfig = QStringLiteral("pg_catalog.set_config(text, text, boolean)");
+    const QString stranger = QStringLiteral("vt_roles_s_%1").arg(kPid);
+    sql(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(stranger));
+    // As a database of an earlier set-up, where every role may call it.
+    sql(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO PUBLIC").arg(setConfig));
+    sql(QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM %2").arg(setConfig, schema::ownerRoleOf(other())));
+    schema::ensureOwnerRole(db(), owner());
+    const auto may = [&](const QString& role) {
+        return db::scalar(db(), QStringLiteral("SELECT has_function_privilege(?::name, ?::text, 'EXECUTE')"), {role, setConfig}).toBool();
+    };
+    struct Case {
+        QString role;
+        bool may;
+    };
+    for (const Case& c : {Case{schema::ownerRoleOf(owner()), true}, Case{schema::ownerRoleOf(other()), true}, Case{loginOfTemplate(), true},
+                          Case{loginOfOther(), true}, Case{schema::queryRoleOf(owner()), false}, Case{stranger, false}}) {
+        EXPECT_EQ(may(c.role), c.may) << c.role.toStdString();
+    }
+    sql(QStringLiteral("DROP ROLE %1").arg(stranger));
+}
+
 }  // namespace

@@ -97,9 +97,9 @@ TEST_F(QueryBounds, AQueryIsStoppedAtTheInstallationsBounds) {
         QString shown;
     };
     for (const Case& c : {Case{"SELECT pg_sleep(5)", stopped},
-                          Case{"SELECT set_config('statement_timeout', '0', true), pg_sleep(5)", stopped},
                           Case{"SELECT count(*) FROM (SELECT g FROM generate_series(1, 2000000) g ORDER BY g DESC OFFSET 0) s", full},
-                          // The query role may not lift the limit of temporary disk.
+                          // The query role may lift neither bound.
+                          Case{"SELECT set_config('statement_timeout', '0', true), pg_sleep(5)", kNoSuchTable},
                           Case{"SELECT set_config('temp_file_limit', '-1', true)", kNoSuchTable}}) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(refusalOf([&] { runQuery(db(), owner(), c.text); }), c.shown);
@@ -119,6 +119,40 @@ TEST_F(QueryBounds, BoundsThatAreNoneAreRefused) {
         bounds(c.timeout, c.tempFiles);
         EXPECT_EQ(refusalOf([] { runQuery(db(), owner(), "SELECT 1"); }), c.shown);
     }
+}
+
+// The query role changes no setting of the server, in the select list or in a CTE that runs
+// first: a larger work_mem or hash_mem_multiplier would let a sort or grouping run in memory past
+// the bound of temporary disk. Nor can a text be a SET statement.
+TEST_F(QueryBounds, ATextChangesNoSetting) {
+    bounds("", "1MB");
+    const QString read = "SELECT current_setting('work_mem') AS w, current_setting('hash_mem_multiplier') AS h, "
+                         "current_setting('maintenance_work_mem') AS m, current_setting('statement_timeout') AS s, "
+                         "current_setting('temp_file_limit') AS t";
+    const QList<QStringList> settings = runQuery(db(), owner(), read).rows;
+    ASSERT_EQ(settings.value(0).value(4), "1MB");
+    struct Case {
+        QString setting, value;
+    };
+    for (const Case& c : {Case{"work_mem", "1GB"}, Case{"hash_mem_multiplier", "100"}, Case{"maintenance_work_mem", "1GB"},
+                          Case{"statement_timeout", "0"}, Case{"temp_file_limit", "-1"}}) {
+        const QString set = QStringLiteral("set_config('%1', '%2', true)").arg(c.setting, c.value);
+        for (const QString& text : {QStringLiteral("SELECT %1 AS v, current_setting('%2') AS now").arg(set, c.setting),
+                                    QStringLiteral("WITH s AS MATERIALIZED (SELECT %1 AS v) SELECT count(*) FROM generate_series(1, 10) g, s").arg(set)}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(refusalOf([&] { runQuery(db(), owner(), text); }), kNoSuchTable);
+        }
+    }
+    EXPECT_EQ(runQuery(db(), owner(), read).rows, settings);
+    for (const QString& text : {QStringLiteral("SET work_mem = '1GB'"), QStringLiteral("SET LOCAL hash_mem_multiplier = 100")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(refusalOf([&] { runQuery(db(), owner(), text); }), "Only a query (SELECT or WITH) can be run here.");
+    }
+    EXPECT_THROW(runQuery(db(), owner(), "WITH s AS (SELECT 1) SET work_mem = '1GB'"), db::DbError);
+    // The program's own roles keep the right.
+    const QString setConfig = "pg_catalog.set_config(text, text, boolean)";
+    EXPECT_FALSE(value("SELECT has_function_privilege(?::name, ?::text, 'EXECUTE')", {schema::queryRoleOf(owner()), setConfig}).toBool());
+    EXPECT_TRUE(value("SELECT has_function_privilege(?::name, ?::text, 'EXECUTE')", {schema::ownerRoleOf(owner()), setConfig}).toBool());
 }
 
 // A workstation's login, no superuser: its session may bound a query's temporary disk, and the
