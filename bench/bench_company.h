@@ -41,13 +41,15 @@ inline schema::CompanySetup companySetup(const QString& owner) {
 }
 
 // Opens "bench" and makes the company afresh (an earlier run's schema dropped), completed by the
-// installer, which reports to `reporter`.
+// installer, which reports to `reporter`, and by the set-up's roles.
 inline QSqlDatabase freshCompany(const QString& owner, schema::Reporter& reporter) {
     QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
     db::execute(d, QStringLiteral("SET client_min_messages = warning"));
     db::execute(d, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(owner));
     schema::createCompany(d, companySetup(owner));
     schema::StartUpdation(d, owner, reporter);
+    // The company's roles, its export schema and its run locks, as the set-up makes them.
+    schema::ensureOwnerRole(d, owner);
     return d;
 }
 
@@ -64,14 +66,15 @@ inline std::map<QString, std::vector<double>>& runs() {
     return r;
 }
 
-// Opens "bench" on the company `owner` (made when missing, completed by the installer) and makes
-// it the session's connection, logged in as the administrator.
+// Opens "bench" on the company `owner` (made when missing, completed by the installer and the
+// set-up's roles) and makes it the session's connection, logged in as the administrator.
 inline QSqlDatabase openCompany(const QString& owner) {
     QSqlDatabase d = db::openConnection(QStringLiteral("bench"), db::ConnectParams{});
     if (!schema::companyExists(d, owner)) schema::createCompany(d, companySetup(owner));
     QString errors;
     QTextStream err(&errors);
     schema::runInstallerNonInteractive(d, owner, err);
+    schema::ensureOwnerRole(d, owner);
     common::session().Con1 = d;
     common::session().user = owner;
     common::session().LoginUserId = QStringLiteral("ADMIN");

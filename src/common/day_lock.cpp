@@ -9,12 +9,59 @@ namespace {
 QString exchangeOf(const QString& e) { return e.trimmed().isEmpty() ? QStringLiteral("NFO") : e.trimmed().toUpper(); }
 }  // namespace
 
+QString lockSchemaOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_lock"); }
+
+namespace {
+
+// The lock functions and the server's functions they call.
+struct LockCall {
+    const char* function;
+    const char* server;
+};
+constexpr LockCall kTryTransaction{"try_xact_lock", "pg_try_advisory_xact_lock"};
+constexpr LockCall kTransaction{"xact_lock", "pg_advisory_xact_lock"};
+constexpr LockCall kTrySession{"try_session_lock", "pg_try_advisory_lock"};
+constexpr LockCall kSession{"session_lock", "pg_advisory_lock"};
+constexpr LockCall kUnlock{"session_unlock", "pg_advisory_unlock"};
+
+// One call of a lock function of the company. Without the functions (a set-up of an earlier
+// version, or a schema that is no company's) a session that may call the server's functions, a
+// superuser's, takes the lock directly, numbered apart from every company's; any other refuses.
+QVariant callLock(const QSqlDatabase& db, const QString& owner, const LockCall& call, const QString& key) {
+    const QString function = db::quoteIdent(lockSchemaOf(owner)) + QLatin1Char('.') + QLatin1String(call.function);
+    db::Query q(db, QStringLiteral("SELECT pg_catalog.to_regprocedure(?) IS NOT NULL, "
+                                   "pg_catalog.has_function_privilege(?, 'EXECUTE')"),
+                {function + QStringLiteral("(text)"), QStringLiteral("pg_catalog.%1(bigint)").arg(QLatin1String(call.server))});
+    q.next();
+    if (q.value(0).toBool()) return db::scalar(db, QStringLiteral("SELECT %1(?)").arg(function), {key});
+    if (q.value(1).toBool())
+        return db::scalar(db, QStringLiteral("SELECT pg_catalog.%1(pg_catalog.hashtext(?)::int8 & 4294967295)").arg(QLatin1String(call.server)),
+                          {key});
+    throw Refusal(QStringLiteral("Validate"),
+                  QStringLiteral("The run locks of %1 are not set up: run scripts/new-company %1 again.").arg(owner.trimmed().toUpper()),
+                  ui::Icon::Warning);
+}
+
+}  // namespace
+
+bool tryLockRun(const QSqlDatabase& db, const QString& owner, const QString& key, LockHold hold) {
+    return callLock(db, owner, hold == LockHold::Transaction ? kTryTransaction : kTrySession, key).toBool();
+}
+
+void lockRun(const QSqlDatabase& db, const QString& owner, const QString& key, LockHold hold) {
+    callLock(db, owner, hold == LockHold::Transaction ? kTransaction : kSession, key);
+}
+
+void unlockRun(const QSqlDatabase& db, const QString& owner, const QString& key) { callLock(db, owner, kUnlock, key); }
+
+QString lockNumberSql(const QString& owner, const QString& keySql) {
+    return QStringLiteral("%1.lock_number(%2)").arg(db::quoteIdent(lockSchemaOf(owner)), keySql);
+}
+
 bool tryLockDay(const QSqlDatabase& db, const QString& owner, const QString& exchange, const QDate& day,
                 const QString& kind) {
-    const QString key = owner.toUpper() + QLatin1Char('|') + exchangeOf(exchange) + QLatin1Char('|') +
-                        day.toString(Qt::ISODate);
-    if (!db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"), {key, kind}).toBool())
-        return false;
+    const QString key = kind + QLatin1Char('|') + exchangeOf(exchange) + QLatin1Char('|') + day.toString(Qt::ISODate);
+    if (!tryLockRun(db, owner, key)) return false;
     checkClientDuringRun(db);
     return true;
 }
@@ -43,9 +90,7 @@ void lockDay(const QSqlDatabase& db, const QString& owner, const QString& exchan
 }
 
 void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& table) {
-    const QString key = owner.toUpper() + QLatin1Char('|') + table.toUpper();
-    if (db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('NUMBERING'))"), {key}).toBool())
-        return;
+    if (tryLockRun(db, owner, QStringLiteral("NUMBERING|") + table.toUpper())) return;
     throw Refusal(QStringLiteral("Validate"),
                   QStringLiteral("Another workstation is numbering the contract notes (%1). Try later.").arg(table.toUpper()),
                   ui::Icon::Warning);

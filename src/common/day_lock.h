@@ -36,4 +36,28 @@ void checkClientDuringRun(const QSqlDatabase& db);
 // workstations never hand out one number twice. Throws Refusal when another session numbers.
 void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& table);
 
+// The run locks of a company. Every lock a run takes is one of the server's advisory locks, taken
+// through the company's own lock functions: the set-up makes them in the schema lockSchemaOf(owner),
+// owned by a role of that name that no login belongs to, callable by the company's owner role
+// only, and takes the server's advisory-lock functions away from every other role. Each function
+// keys its lock on its own company (the role's number, then the key's hash), so a login of
+// another company can neither take nor hold this company's locks, with any key it may choose.
+// A key is a text, the kind of lock first ("DAY|SLB|2026-04-01"). Without the functions (a set-up
+// of an earlier version) a lock refuses, saying to run the set-up again; only a session that may
+// still call the server's functions itself (a superuser's: the set-up, tools) takes it directly.
+QString lockSchemaOf(const QString& owner);
+enum class LockHold {
+    Transaction,  // until the caller's transaction ends (it must be inside one)
+    Session,      // until unlockRun, or the session's end
+};
+// True when the lock was free and is now held.
+bool tryLockRun(const QSqlDatabase& db, const QString& owner, const QString& key, LockHold hold = LockHold::Transaction);
+// Waits for the lock, then holds it.
+void lockRun(const QSqlDatabase& db, const QString& owner, const QString& key, LockHold hold = LockHold::Transaction);
+// Gives a session lock up.
+void unlockRun(const QSqlDatabase& db, const QString& owner, const QString& key);
+// The server's number (bigint) of the lock whose key the SQL text expression gives, for a look-up
+// in pg_locks: there an advisory lock's classid and objid are its high and low 32 bits.
+QString lockNumberSql(const QString& owner, const QString& keySql);
+
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/day_lock.h"
 #include "common/output/sql_loader.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -553,8 +554,7 @@ TEST_F(LoaderRun, AMissingDataFileOrTableAborts) {
 
 TEST_F(LoaderRun, ASecondWorkstationIsRefusedWhileOneLoads) {
     QSqlDatabase other = secondConnection("loader-other");
-    ASSERT_TRUE(db::scalar(other, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))",
-                           {QStringLiteral("loader:") + owner(), QStringLiteral("LOADTEST")}).toBool());
+    ASSERT_TRUE(common::tryLockRun(other, owner(), common::stagingLockKey("LOADTEST"), common::LockHold::Session));
     {
         ui::Recorder rec;
         EXPECT_FALSE(common::RunSqlLoader(dataFile({"A,B,1,1,"}), "imp.sql", "imp.log", "LOADTEST", fields()));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/day_lock.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -11,15 +12,17 @@
 
 namespace common {
 
-StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table) : db_(db) {
-    key_ = {QStringLiteral("loader:") + owner.toUpper(), table.toUpper()};
-    held_ = db::scalar(db_, "SELECT pg_try_advisory_lock(hashtext(?), hashtext(?))", key_).toBool();
+QString stagingLockKey(const QString& table) { return QStringLiteral("LOADER|") + table.toUpper(); }
+
+StagingLock::StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table)
+    : db_(db), owner_(owner), key_(stagingLockKey(table)) {
+    held_ = tryLockRun(db_, owner_, key_, LockHold::Session);
 }
 
 StagingLock::~StagingLock() {
     if (!held_) return;
     try {
-        db::execute(db_, "SELECT pg_advisory_unlock(hashtext(?), hashtext(?))", key_);
+        unlockRun(db_, owner_, key_);
     } catch (const std::exception&) {
         // The lock ends with the session in any case.
     }

@@ -11,8 +11,9 @@
 namespace common {
 
 // Two workstations loading one staging table of one schema would empty each other's rows: a run
-// holds the advisory lock of (owner, table) while it loads and reads the table, and a second run
-// is refused while it is held.
+// holds the company's run lock of the table (stagingLockKey) while it loads and reads the table,
+// and a second run is refused while it is held.
+QString stagingLockKey(const QString& table);
 class StagingLock {
 public:
     StagingLock(const QSqlDatabase& db, const QString& owner, const QString& table);
@@ -23,7 +24,8 @@ public:
 
 private:
     QSqlDatabase db_;
-    QVariantList key_;
+    QString owner_;
+    QString key_;
     bool held_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -40,7 +41,7 @@ void saveRegistryRow(const QString& code, const RegistryRow& row) {
         throw common::Refusal(kValidate, QStringLiteral("Database Name is the name of a connection service: letters, digits and "
                                                         "\"_\", at most 8. Nothing was saved."));
     db::Transaction tx(con());
-    db::execute(con(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("system.DBMAST:") + code});
+    common::lockRun(con(), common::session().user, QStringLiteral("DBMAST|") + code);
     const QVariantList values{textOrNull(row.dbName), textOrNull(row.linkName), textOrNull(row.sepDb), textOrNull(row.linkWeb)};
     // The first row of the code is changed; a second one is never added.
     const int changed = db::execute(con(),

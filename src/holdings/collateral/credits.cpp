@@ -1,5 +1,6 @@
 #include "holdings/collateral/credits.h"
 
+#include "common/day_lock.h"
 #include "common/lookups.h"
 #include "common/refusal.h"
 #include "common/session.h"
@@ -148,14 +149,14 @@ std::optional<QString> accountClient(const QString& account) {
 }
 
 QString transferLockKey(const QString& account) {
-    return QStringLiteral("DPMTrf|%1|%2").arg(common::session().user, account);
+    return QStringLiteral("DPMTrf|%1").arg(account);
 }
 
 int transferCredits(const QString& account, const QString& clientCode) {
     if (!common::PartyExists(clientCode))
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("Invalid Client Code!"));
     db::Transaction tx(con());
-    if (!db::scalar(con(), QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"), {transferLockKey(account)}).toBool())
+    if (!common::tryLockRun(con(), common::session().user, transferLockKey(account)))
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("Beneficiary ID %1 is being transferred on another workstation.").arg(account));
     const QString trx = table("FONSDLTRX");

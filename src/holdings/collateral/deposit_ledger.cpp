@@ -1,5 +1,6 @@
 #include "holdings/collateral/deposit_ledger.h"
 
+#include "common/day_lock.h"
 #include "common/lookups.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -69,9 +70,8 @@ std::optional<EntryRefusal> saveDeposit(const DepositEntry& e) {
     if (!common::readDateText(e.date)) return validate("Invalid Date", ui::Icon::Warning, EntryField::Date);
     db::Transaction tx(con());
     // Two workstations issuing the same holding take turns, each seeing the other's rows.
-    db::execute(con(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(concat_ws('|', 'SECURITYDEPOSIT', ?::text, ?::text, "
-                                      "?::text, ?::text)))"),
-                {common::session().user, e.client, e.scrip, e.marketType});
+    common::lockRun(con(), common::session().user,
+                    QStringList{QStringLiteral("SECURITYDEPOSIT"), e.client, e.scrip, e.marketType}.join(QLatin1Char('|')));
     db::Decimal balance = 0;
     if (const auto b = stockOf(e.client, e.scrip, e.marketType))
         balance = e.delivery == QLatin1String("Demat") ? b->demat : b->physical;

@@ -1,5 +1,6 @@
 #include "masters/accounts/account_groups.h"
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -18,9 +19,7 @@ QString codeOf() { return QStringLiteral("(SELECT DISTINCT GROUPCD FROM %1 WHERE
 // Codes and numbers are drawn under a lock on (owner, GROUPMAST) held to the end of the
 // transaction; a second workstation adding at the same moment is refused at once.
 void lockNumbering() {
-    const QString key = common::session().user.toUpper() + QStringLiteral("|GROUPMAST");
-    if (db::scalar(con(), QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('NUMBERS'))"), {key}).toBool())
-        return;
+    if (common::tryLockRun(con(), common::session().user, QStringLiteral("NUMBERS|GROUPMAST"))) return;
     throw common::Refusal(QStringLiteral("Validate"),
                           QStringLiteral("A group is being added on another workstation. Try again in a moment."),
                           ui::Icon::Warning);

@@ -1,5 +1,6 @@
 #include "masters/accounts/sub_branches.h"
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/crypto/crypto.h"
@@ -28,7 +29,7 @@ SubBranchSaved saveSubBranch(const SubBranch& s, const QString& password) {
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("Please Specify the Sub Branch Name"), ui::Icon::Warning);
     db::Transaction t(con());
     // Every other reader finds a sub-branch by its code alone.
-    db::execute(con(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {subs() + QStringLiteral(":") + s.subCode});
+    common::lockRun(con(), common::session().user, QStringLiteral("SUBBRANCH|") + s.subCode);
     const QVariant elsewhere = db::scalar(
         con(), QStringLiteral("SELECT coalesce(MAINCODE, '') FROM %1 WHERE SUBCODE = ? AND coalesce(MAINCODE, '') <> ? LIMIT 1").arg(subs()),
         {s.subCode, s.mainCode});

@@ -1,5 +1,6 @@
 #include "masters/brokerage/fixed_charges.h"
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -243,10 +244,12 @@ void ensureChargeColumns() {
     ddl.ensureColumn(QStringLiteral("FIXBROKMAST"), QStringLiteral("FIXAMTSD"), QStringLiteral("numeric(14,2)"));
 }
 
+QString masterLockKey(const QString& table, const QString& client, const QString& type) {
+    return QStringLiteral("MASTER|") + table.toUpper() + QLatin1Char('|') + client + QLatin1Char('|') + type;
+}
+
 void lockMasterKey(const QString& table, const QString& client, const QString& type) {
-    if (!db::scalar(ses().Con1, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"),
-                    {ses().table(table), client + QLatin1Char('|') + type})
-             .toBool())
+    if (!common::tryLockRun(ses().Con1, ses().user, masterLockKey(table, client, type)))
         throw validate(QStringLiteral("Another workstation is saving %1 of %2 now. Try again in a moment.").arg(type, client));
 }
 

@@ -70,5 +70,7 @@ void ensureChargeColumns();
 // A master's save or delete takes this lock (inside its transaction) on its key, so two
 // workstations never insert one key twice; while another holds it, a Refusal says so at once.
 void lockMasterKey(const QString& table, const QString& client, const QString& type);
+// The company's run lock (common/day_lock.h) that lockMasterKey takes.
+QString masterLockKey(const QString& table, const QString& client, const QString& type);
 
 }  // namespace brokerage

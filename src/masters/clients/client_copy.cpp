@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/client_email.h"
+#include "common/day_lock.h"
 #include "common/session.h"
 #include "platform/db/db.h"
 #include "schema/installer/ddl.h"
@@ -48,14 +49,17 @@ QHash<QString, QString> clientColumnTypes(const QSqlDatabase& c) {
     return types;
 }
 
+QString clientLockKey(const QString& table, const QString& code) {
+    return QStringLiteral("CLIENT|") + table.toUpper() + QLatin1Char(':') + code;
+}
+
 CopyOutcome copyClient(const QSqlDatabase& target, const ClientCopy& copy) {
     if (copy.code.isEmpty()) throw std::logic_error("a client is copied under a code");
     for (qsizetype i = 0; i < copy.columns.size(); ++i)
         if (copy.columns[i].compare(QLatin1String("EMAILNO"), Qt::CaseInsensitive) == 0) common::checkClientEmail(copy.code, copy.values.value(i));
     db::Transaction tx(target);
     // Two workstations copying one client: the second waits here, then finds the account.
-    db::execute(target, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                {ses().user + QLatin1Char('.') + copy.table + QLatin1Char(':') + copy.code});
+    common::lockRun(target, ses().user, clientLockKey(copy.table, copy.code));
     if (db::exists(target, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ses().table(copy.table)), {copy.code}))
         return CopyOutcome::AlreadyOpen;
     insertRow(target, copy.table, copy.columns, copy.values);

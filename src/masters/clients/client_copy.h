@@ -45,6 +45,9 @@ enum class CopyOutcome { Copied, AlreadyOpen };
 // An e-mail field that checkClientEmail refuses is refused before anything is written. Throws on
 // any failure, the target left as it was.
 CopyOutcome copyClient(const QSqlDatabase& target, const ClientCopy& copy);
+// The company's run lock (common/day_lock.h) under which a client's row of the table is written,
+// here and by the client save.
+QString clientLockKey(const QString& table, const QString& code);
 
 // The client row of the session database (every column, names upper-case), empty when none.
 QVariantMap sourceClientRow(const QString& code);

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "common/accounting.h"
+#include "common/day_lock.h"
 #include "common/lookups.h"
 #include "common/refusal.h"
 #include "common/session.h"
@@ -263,7 +264,7 @@ void refuseLockedChanges(const ClientInput& in) {
 
 // The code's lock for the rest of the transaction, then its row as stored.
 QVariantMap lockedRow(const QString& table, const QString& code) {
-    db::execute(con(), QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {ses().user + QLatin1Char('.') + table + QLatin1Char(':') + code});
+    common::lockRun(con(), ses().user, clientLockKey(table, code));
     return firstRow(QStringLiteral("SELECT * FROM %1 WHERE PAR_CODE = ? FOR UPDATE").arg(ses().table(table)), {code});
 }
 

@@ -274,10 +274,8 @@ qint64 copyLines(const FileContext& ctx, const QString& table, const QStringList
 }
 
 void holdImport(const FileContext& ctx, const QString& table, const QString& exchange, const QDate& day) {
-    const QString key = ctx.owner.toUpper() + QLatin1Char('|') + table + QLatin1Char('|') + exchange + QLatin1Char('|') +
-                        day.toString(Qt::ISODate);
-    if (db::scalar(ctx.db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('FILE IMPORT'))"), {key})
-            .toBool()) {
+    const QString key = QStringLiteral("FILE IMPORT|") + table + QLatin1Char('|') + exchange + QLatin1Char('|') + day.toString(Qt::ISODate);
+    if (common::tryLockRun(ctx.db, ctx.owner, key)) {
         common::checkClientDuringRun(ctx.db);
         return;
     }

@@ -1,5 +1,6 @@
 #include "reports/accounts/report_messages.h"
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "platform/db/db.h"
@@ -36,7 +37,7 @@ void saveReportFooter(const QString& type, const QString& footer) {
     const common::Session& s = common::session();
     const QString table = s.table(QStringLiteral("REPORTMSGFO"));
     db::Transaction tx(s.Con1);
-    db::scalar(s.Con1, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"), {table, type});
+    common::lockRun(s.Con1, s.user, QStringLiteral("REPORTMSGFO|") + type);
     if (db::execute(s.Con1, QStringLiteral("UPDATE %1 SET REPORTFOOTER = ? WHERE REPORTTYPE = ?").arg(table), {footer, type}) == 0)
         db::execute(s.Con1, QStringLiteral("INSERT INTO %1 (REPORTTYPE, REPORTFOOTER) VALUES (?, ?)").arg(table), {type, footer});
     tx.commit();

@@ -15,30 +15,28 @@ namespace {
 // The day lock covers one day; the whole table gets a lock of its own, so two workstations never
 // rebuild it at once.
 void lockWholeSummary(const QSqlDatabase& db, const QString& owner) {
-    const bool free = db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"),
-                                 {owner.toUpper() + QStringLiteral("|SLBTRNMAST_SUMM"), QStringLiteral("SUMM")})
-                          .toBool();
-    if (!free)
+    if (!common::tryLockRun(db, owner, QStringLiteral("SUMM|SLBTRNMAST_SUMM")))
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("Another workstation is rebuilding the summary table. Try later."),
                               ui::Icon::Warning);
     common::checkClientDuringRun(db);
 }
 
-// A posting or recalculation running on any day of the trade book holds that day's lock
-// (owner|exchange|day under the day-run kind); its rows would be rebuilt under its feet.
+// A posting or recalculation running on any day of the trade book holds that day's lock (the
+// day-run kind, exchange and day); its rows would be rebuilt under its feet. A lock of one number
+// shows in pg_locks as its high (classid) and low (objid) 32 bits.
 void refuseWhileDaysAreWorked(const QSqlDatabase& db, const QString& owner) {
     const QVariant busy = db::scalar(
         db,
         QStringLiteral("SELECT to_char(min(d.TRADE_DATE), 'DD-MM-YYYY') FROM pg_catalog.pg_locks l "
-                       "JOIN (SELECT DISTINCT TRADE_DATE, hashtext(? || '|' || coalesce(nullif(upper(trim(EXCHANGE)), ''), 'NFO') "
-                       "|| '|' || to_char(TRADE_DATE, 'YYYY-MM-DD')) AS h FROM %1) d "
-                       "ON l.classid::int8 = (d.h::int8 + 4294967296) % 4294967296 "
-                       "WHERE l.locktype = 'advisory' AND l.objsubid = 2 AND l.granted AND l.pid <> pg_backend_pid() "
-                       "AND l.database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database()) "
-                       "AND l.objid::int8 = (hashtext(?)::int8 + 4294967296) % 4294967296")
-            .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST"))),
-        {owner.toUpper(), common::kDayRun});
+                       "JOIN (SELECT TRADE_DATE, %2 AS n FROM (SELECT DISTINCT TRADE_DATE, "
+                       "coalesce(nullif(upper(trim(EXCHANGE)), ''), 'NFO') AS EXCHANGE FROM %1) t) d "
+                       "ON (l.classid::int8 << 32) | l.objid::int8 = d.n "
+                       "WHERE l.locktype = 'advisory' AND l.objsubid = 1 AND l.granted AND l.pid <> pg_backend_pid() "
+                       "AND l.database = (SELECT oid FROM pg_catalog.pg_database WHERE datname = current_database())")
+            .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")),
+                 common::lockNumberSql(owner, QStringLiteral("? || '|' || EXCHANGE || '|' || to_char(TRADE_DATE, 'YYYY-MM-DD')"))),
+        {common::kDayRun});
     if (!busy.isNull())
         throw common::Refusal(QStringLiteral("Validate"),
                               QStringLiteral("Another workstation is working on the trades of %1. Try later.").arg(busy.toString()),

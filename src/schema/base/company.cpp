@@ -6,6 +6,7 @@
 
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
+#include "schema/base/run_locks.h"
 
 static void initBaseResources() { Q_INIT_RESOURCE(base); }
 
@@ -212,6 +213,7 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
                                            "WHERE n.nspname = ? AND r.rolsuper"),
                         {exportSchema}))
         handOver(db, exportSchema, role);
+    ensureLockRole(db, owner);
 }
 
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {

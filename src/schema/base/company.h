@@ -51,11 +51,11 @@ QString ownerRoleOf(const QString& owner);
 // too: an earlier set-up as superuser, an installer run), and the rows of the shared registry
 // (read, add, change). The role may not create schemas or extensions (CREATE on the database,
 // which an earlier set-up gave it, is taken back): the export schema of the branch export is made
-// here, the role's when no company has it yet. The setting-up user becomes a member. The server's
-// set_config is callable by the owner roles of the database's companies only (so the query role
-// can change no setting). Given the
-// company's name, it marks the role as a company's (companyMark), for the set-ups of every
-// database of the server to see. Reads and writes nothing of the company's.
+// here, the role's when no company has it yet, and so are the company's run locks
+// (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
+// the owner roles of the database's companies only (so the query role can change no setting).
+// Given the company's name, it marks the role as a company's (companyMark), for the set-ups of
+// every database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
 // The comment that marks an owner role, roles being the server's and not one database's:
 // "Velmora company: <name> (<OWNER>) in database <database>". Only a role with CREATEROLE can

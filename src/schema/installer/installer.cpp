@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "common/day_lock.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "schema/installer/ddl.h"
@@ -151,11 +152,13 @@ private:
 
     // Two workstations running the updation on one company would interleave their statements.
     void lock(bool take) {
+        const QString key = QStringLiteral("UPDATION");
         try {
-            db::scalar(ddl_.db(), take ? QStringLiteral("SELECT pg_advisory_lock(hashtext(?))") : QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"),
-                       {QStringLiteral("velmora-updation:") + ddl_.owner().toUpper()});
-        } catch (const db::DbError&) {
-            // Without the lock the run still goes on; its statements report their own failures.
+            if (take) common::lockRun(ddl_.db(), ddl_.owner(), key, common::LockHold::Session);
+            else common::unlockRun(ddl_.db(), ddl_.owner(), key);
+        } catch (const std::exception&) {
+            // Without the lock (a company the set-up is making, whose run locks come after the
+            // installer) the run still goes on; its statements report their own failures.
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "common/day_lock.h"
 #include "common/session.h"
 #include "common/window/action.h"
 #include "platform/db/db.h"
@@ -102,7 +103,7 @@ void PasswordThrottle::succeeded() {
 AdminCheck PasswordThrottle::check(const std::function<bool()>& verify) {
     const QSqlDatabase c = con();
     db::Transaction tx(c);
-    db::execute(c, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {triesTable().toUpper()});
+    common::lockRun(c, common::session().user, QStringLiteral("ADMIN_PWD_TRIES"));
     if (const qint64 left = waitLeftMs(); left > 0) return {AdminOutcome::Wait, static_cast<int>((left + 999) / 1000)};
     const bool right = verify();
     if (right)

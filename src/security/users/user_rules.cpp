@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <cmath>
 
+#include "common/day_lock.h"
 #include "common/db_helpers.h"
 #include "common/session.h"
 #include "common/text/number_text.h"
@@ -72,7 +73,7 @@ SaveOutcome SaveUser(const UserEdit& u) {
     db::Transaction t(con);
     // Two workstations saving the same new login name at once wait for each other here, so the
     // second finds the first one's row instead of adding a twin.
-    db::execute(con, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("USERFILE:") + name});
+    common::lockRun(con, ses().user, QStringLiteral("USERFILE|") + name);
     const bool exists =
         db::exists(con, QStringLiteral("SELECT 1 FROM %1 WHERE upper(USERID) = ?").arg(tbl("USERFILE")), {name});
     const QString group = u.allGroups ? QStringLiteral("ALL") : u.group;

@@ -1,5 +1,6 @@
 #include "trades/import/new_contracts.h"
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
 #include "trades/import/reader_steps.h"
@@ -11,9 +12,7 @@ namespace {
 // Held to the end of the transaction: the exchange's contracts (or the symbol master) are being
 // added to by this run.
 void lockMaster(const ImportContext& ctx, const QString& master, const QString& exchange) {
-    const QString key = ctx.owner.toUpper() + QLatin1Char('|') + master + QLatin1Char('|') + exchange;
-    if (db::scalar(ctx.db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('MASTERS'))"), {key}).toBool())
-        return;
+    if (common::tryLockRun(ctx.db, ctx.owner, QStringLiteral("MASTERS|") + master + QLatin1Char('|') + exchange)) return;
     throw common::Refusal(QStringLiteral("Validate"),
                           QStringLiteral("New contracts of %1 are being added by an import on another workstation. "
                                          "Try again when that run has finished.")

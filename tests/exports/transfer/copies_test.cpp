@@ -6,6 +6,7 @@
 #include <future>
 #include <thread>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "exports/transfer/copy_columns.h"
 #include "masters/clients/client_copy.h"
@@ -318,7 +319,7 @@ TEST_F(Copies, TwoWorkstationsTransferringOneClientGiveOneAccount) {
             p.service = kServices[FO];
             QSqlDatabase c = db::openConnection("fo-other", p);
             db::execute(c, "BEGIN");
-            db::execute(c, "SELECT pg_advisory_xact_lock(hashtext(?))", {owner() + ".PARTYMST:A100"});
+            common::lockRun(c, owner(), clients::clientLockKey("PARTYMST", "A100"));
             db::execute(c, "INSERT INTO " + t("PARTYMST") + " (PAR_CODE, PAR_NAME) VALUES ('A100', 'OTHER')");
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "common/window/keys.h"
@@ -99,7 +100,7 @@ TEST_F(Registry, TwoWorkstationsProceedingGiveOneRow) {
         {
             QSqlDatabase c = secondConnection("registry-other");
             db::execute(c, "BEGIN");
-            db::execute(c, "SELECT pg_advisory_xact_lock(hashtext('system.DBMAST:COM'))");
+            common::lockRun(c, owner(), "DBMAST|COM");
             db::execute(c, "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('COM', 'FIRST', 'Y')");
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "collateral_fixture.h"
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common/window/grid.h"
 #include "holdings/collateral/DPMTrf.h"
@@ -204,7 +205,7 @@ TEST_F(Credits, TransferWritesPairsFlagsThemAndIsOneRun) {
     sql("ALTER TABLE " + t("SECURITYDEPOSIT") + " DROP CONSTRAINT no_s2");
     // Another workstation on the same account is refused at once.
     QSqlDatabase other = secondConnection("dpm_other");
-    db::execute(other, "SELECT pg_advisory_lock(hashtext(?))", {collateral::transferLockKey("BEN00001")});
+    common::lockRun(other, owner(), collateral::transferLockKey("BEN00001"), common::LockHold::Session);
     EXPECT_THROW(collateral::transferCredits("BEN00001", "BEN"), common::Refusal);
     db::execute(other, "SELECT pg_advisory_unlock_all()");
     db::closeConnection("dpm_other");

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "accounts_fixture.h"
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "masters/accounts/account_groups.h"
 #include "masters/accounts/grouphelp.h"
@@ -80,8 +81,7 @@ TEST_F(Groups, TwoWorkstationsAddingAtOnceNeverDrawTheSameCode) {
         QSqlDatabase other = secondConnection("groups_other");
         // The other workstation is in the middle of its add, holding the numbering lock.
         db::Transaction tx(other);
-        const QString key = owner() + "|GROUPMAST";
-        ASSERT_TRUE(db::scalar(other, "SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext('NUMBERS'))", {key}).toBool());
+        ASSERT_TRUE(common::tryLockRun(other, owner(), "NUMBERS|GROUPMAST"));
         db::execute(other, "INSERT INTO " + t("GROUPMAST") + " (GROUPCD, GROUPDES) SELECT max(GROUPCD) + 1, 'Fixed Assets' FROM " + t("GROUPMAST"));
         EXPECT_EQ(refusal([] { addMainGroup("Investments"); }), "A group is being added on another workstation. Try again in a moment.");
         tx.commit();

@@ -10,6 +10,7 @@
 
 #include "support/admin_password.h"
 #include "brokerage_fixture.h"
+#include "common/day_lock.h"
 #include "common/refusal.h"
 #include "masters/brokerage/Adhocmst.h"
 #include "masters/brokerage/brokerage_slabs.h"
@@ -174,8 +175,7 @@ TEST_F(FixedCharges, FailedSaveRollsBackAndNamesItsStatementInTheErrorLog) {
 TEST_F(FixedCharges, ASecondWorkstationOnTheSameKeyIsRefusedAndWritesNothing) {
     QSqlDatabase other = secondConnection("fixed_charges_other");
     db::Transaction tx(other);
-    db::scalar(other, "SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))",
-               {common::session().table("FIXBROKMAST"), QStringLiteral("A1|LOT")});
+    common::lockRun(other, owner(), brokerage::masterLockKey("FIXBROKMAST", "A1", "LOT"));
     EXPECT_EQ(refusal([] { saveCharge(entry("A1", kFirstRange, "40")); }),
               "Validate: Another workstation is saving LOT of A1 now. Try again in a moment.");
     EXPECT_TRUE(stored().isEmpty());

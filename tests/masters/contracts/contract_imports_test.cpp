@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "contracts_fixture.h"
+#include "common/day_lock.h"
 #include "masters/contracts/imports/contract_imports.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
@@ -110,7 +111,7 @@ TEST_F(ContractImports, McxSkipsOtherLinesAndKeepsTheLastLot) {
 
 TEST_F(ContractImports, ALoadOnAnotherWorkstationKeepsTheStagingTable) {
     QSqlDatabase other = secondConnection("contracts_other");
-    db::execute(other, "SELECT pg_advisory_lock(hashtext(?), hashtext('CON_LOADER'))", {QStringLiteral("loader:") + owner()});
+    common::lockRun(other, owner(), common::stagingLockKey("CON_LOADER"), common::LockHold::Session);
     {
         ui::Recorder rec;
         EXPECT_EQ(runContractImport(ctx(), req(fixture("contracts_nse.csv"), "NFO")), -1);

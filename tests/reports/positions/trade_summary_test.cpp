@@ -177,8 +177,7 @@ TEST_F(TradeSummary, SecondWorkstationIsRefusedWhileOneRebuilds) {
     {
         QSqlDatabase other = secondConnection(QStringLiteral("summary_other"));
         db::Transaction holding(other);
-        db::execute(other, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext('SUMM'))"),
-                    {owner().toUpper() + "|SLBTRNMAST_SUMM"});
+        common::lockRun(other, owner(), "SUMM|SLBTRNMAST_SUMM");
         EXPECT_THROW(rebuild(), common::Refusal);
     }
     db::closeConnection(QStringLiteral("summary_other"));
@@ -239,8 +238,7 @@ TEST_F(TradeSummary, GenerateReportsSuccessOnlyWhenRebuilt) {
             QSqlDatabase other = secondConnection(QStringLiteral("summary_window"));
             db::Transaction holding(other);
             if (c.otherRebuilding)
-                db::execute(other, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext('SUMM'))"),
-                            {owner().toUpper() + "|SLBTRNMAST_SUMM"});
+                common::lockRun(other, owner(), "SUMM|SLBTRNMAST_SUMM");
             w->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         }
         db::closeConnection(QStringLiteral("summary_window"));

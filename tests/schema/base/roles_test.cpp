@@ -6,68 +6,32 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
+#include "common/day_lock.h"
+#include "common/refusal.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
-#include "support/db_fixture.h"
+#include "schema/base/run_locks.h"
+#include "support/second_company.h"
 
 namespace {
 
 const qint64 kPid = QCoreApplication::applicationPid();
 
-class LoginRoles : public testsupport::DbSuite {
+class LoginRoles : public testsupport::WithSecondCompany<> {
 protected:
-    // A second company of the database, and a login for each company.
-    static QString other() { return QStringLiteral("VELROLES%1").arg(kPid); }
-    static QString loginOfTemplate() { return QStringLiteral("vt_roles_a_%1").arg(kPid); }
-    static QString loginOfOther() { return QStringLiteral("vt_roles_b_%1").arg(kPid); }
+    static QString loginOfTemplate() { return loginOf(owner()); }
+    static QString loginOfOther() { return loginOf(other()); }
 
     static void SetUpTestSuite() {
-        DbSuite::SetUpTestSuite();
-        schema::CompanySetup s;
-        s.owner = other();
-        s.companyName = QStringLiteral("Roles Broker");
-        s.finYearFrom = QDate(2026, 4, 1);
-        s.finYearTo = QDate(2027, 3, 31);
-        s.adminPassword = QStringLiteral("other");
-        ASSERT_TRUE(schema::createCompany(db(), s));
+        WithSecondCompany::SetUpTestSuite();
         // A shared table that is no company's, there before the set-up runs again on the template's company.
         sql(QStringLiteral("CREATE TABLE system.OTHER (X int)"));
         schema::ensureOwnerRole(db(), owner());
-        schema::ensureOwnerRole(db(), other(), QStringLiteral("Roles Broker"));
-        schema::ensureLoginRole(db(), owner(), loginOfTemplate());
-        schema::ensureLoginRole(db(), other(), loginOfOther());
-    }
-    static void TearDownTestSuite() {
-        // Roles are the server's, not the database's: what they own and were granted goes first.
-        const QString roles = QStringList{loginOfTemplate(), loginOfOther(), schema::ownerRoleOf(other())}.join(QStringLiteral(", "));
-        try {
-            sql(QStringLiteral("DROP OWNED BY %1").arg(roles));
-            sql(QStringLiteral("DROP ROLE IF EXISTS %1").arg(roles));
-        } catch (const db::DbError& e) {
-            ADD_FAILURE() << e.what();
-        }
-        DbSuite::TearDownTestSuite();
     }
     static void sql(const QString& statement) { db::execute(db(), statement); }
 
-    // The template company's login, connected and working as its owner role, as the program does.
-    static QSqlDatabase workstation() {
-        db::ConnectParams p;
-        p.database = databaseName();
-        p.user = loginOfTemplate();
-        QSqlDatabase c = db::openConnection(QStringLiteral("roles-login"), p);
-        EXPECT_TRUE(schema::takeOwnerRole(c, owner()));
-        return c;
-    }
-    // The statement's SQLSTATE, or "" when it ran.
-    static QString stateOf(const QSqlDatabase& c, const QString& statement) {
-        try {
-            db::execute(c, statement);
-        } catch (const db::DbError& e) {
-            return e.sqlState();
-        }
-        return {};
-    }
+    // The template company's login.
+    static QSqlDatabase workstation() { return workstationOf(owner(), QStringLiteral("roles-login")); }
     // The text of the refusal, or "no refusal".
     static QString refusalOf(const QString& owner, const QString& login) {
         try {
@@ -86,7 +50,7 @@ TEST_F(LoginRoles, ALoginServesOneCompanyOnly) {
     const QString suite = db::quoteIdent(databaseName());
     const Case cases[] = {
         {other(), loginOfTemplate(), {}, "already serves the company Velmora Test Broker (VELTEST)"},
-        {owner(), loginOfOther(), {}, QStringLiteral("already serves the company Roles Broker (%1)").arg(other())},
+        {owner(), loginOfOther(), {}, QStringLiteral("already serves the company Second Broker (%1)").arg(other())},
         // CREATE on the database for everyone would reach the login too.
         {owner(), QStringLiteral("vt_roles_c_%1").arg(kPid), QStringLiteral("GRANT CREATE ON DATABASE %1 TO PUBLIC").arg(suite),
          "could create schemas in the database"},
@@ -135,6 +99,12 @@ TEST_F(LoginRoles, ALoginDoesWhatTheProgramDoesInItsCompanyAndNothingElse) {
         // The branch export's copies, in the schema the set-up made.
         {"CREATE TABLE SYS$EXP.VT_COPY AS SELECT 1 AS X", ""},
         {"DROP TABLE SYS$EXP.VT_COPY", ""},
+        // Its run locks through its own functions only; the server's, and the other company's
+        // functions, not at all.
+        {"SELECT veltest_lock.try_xact_lock('DAY|SLB|2026-12-16')", ""},
+        {QStringLiteral("SELECT %1.try_session_lock('DAY|SLB|2026-12-16')").arg(common::lockSchemaOf(b)), denied},
+        {"SELECT pg_advisory_lock(1)", denied},
+        {"SELECT pg_catalog.pg_try_advisory_xact_lock(1)", denied},
     };
     if (!extension.isEmpty()) cases.append({QStringLiteral("CREATE EXTENSION %1").arg(extension), denied});
     {
@@ -142,7 +112,67 @@ TEST_F(LoginRoles, ALoginDoesWhatTheProgramDoesInItsCompanyAndNothingElse) {
         for (const Case& k : cases) EXPECT_EQ(stateOf(c, k.statement), k.state) << k.statement.toStdString();
     }
     db::closeConnection(QStringLiteral("roles-login"));
-    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT COMPANY FROM %1.PARA").arg(b)).toString(), "Roles Broker");
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT COMPANY FROM %1.PARA").arg(b)).toString(), "Second Broker");
+}
+
+// A login of the other company can neither take nor hold a run lock of the template's company, by
+// any of the server's advisory-lock functions or with its own company's lock functions and the
+// template's keys, as its own program or as psql: the template's runs lock as before, and
+// exclude each other, whichever of its sessions holds the day.
+TEST_F(LoginRoles, AnotherCompanysLoginCannotTakeOrHoldThisCompanysRunLocks) {
+    const QDate day(2026, 12, 16);
+    const QString dayKey = common::kDayRun + "|SLB|2026-12-16", numberingKey = "NUMBERING|FOPARTYCONT";
+    const QString keys = QStringLiteral("hashtext('%1|SLB|2026-12-16'), hashtext('DAY')").arg(owner());
+    QStringList server;
+    for (const char* f : {"pg_advisory_lock", "pg_advisory_lock_shared", "pg_try_advisory_lock", "pg_try_advisory_lock_shared",
+                          "pg_advisory_xact_lock", "pg_advisory_xact_lock_shared", "pg_try_advisory_xact_lock",
+                          "pg_try_advisory_xact_lock_shared", "pg_advisory_unlock", "pg_advisory_unlock_shared"})
+        server << QStringLiteral("SELECT %1(%2)").arg(QLatin1String(f), keys) << QStringLiteral("SELECT pg_catalog.%1(42)").arg(QLatin1String(f));
+    server << "SELECT pg_advisory_unlock_all()";
+    for (const bool asProgram : {true, false}) {
+        SCOPED_TRACE(asProgram ? "as the program" : "as psql");
+        {
+            const QSqlDatabase intruder = workstationOf(other(), QStringLiteral("roles-intruder"), asProgram);
+            const auto refused = [&](const QString& statement) {
+                db::execute(intruder, "BEGIN");
+                EXPECT_EQ(stateOf(intruder, statement), "42501") << statement.toStdString();
+                db::execute(intruder, "ROLLBACK");
+            };
+            for (const QString& statement : server) refused(statement);
+            refused(QStringLiteral("SELECT %1.try_session_lock('%2')").arg(common::lockSchemaOf(owner()), dayKey));
+            // Its own functions, with the template's keys, lock its own company's day only.
+            for (const QString& key : {dayKey, numberingKey, owner() + "|SLB|2026-12-16"})
+                EXPECT_TRUE(common::tryLockRun(intruder, other(), key, common::LockHold::Session)) << key.toStdString();
+            {
+                const QSqlDatabase mine = workstation();
+                db::Transaction tx(mine);
+                EXPECT_TRUE(common::tryLockDay(mine, owner(), "SLB", day));
+                EXPECT_NO_THROW(common::lockNumbering(mine, owner(), "FOPARTYCONT"));
+                // Another session of the same company is still refused the day it holds.
+                db::Transaction second(db());
+                EXPECT_FALSE(common::tryLockDay(db(), owner(), "SLB", day));
+                EXPECT_THROW(common::lockNumbering(db(), owner(), "FOPARTYCONT"), common::Refusal);
+            }
+            db::closeConnection(QStringLiteral("roles-login"));
+        }
+        db::closeConnection(QStringLiteral("roles-intruder"));
+    }
+}
+
+// The set-up never makes a role its logins may reach into the company's lock role: a role of that
+// name that can log in, or has members, is refused.
+TEST_F(LoginRoles, TheLockRoleIsNoLoginsRole) {
+    const QString company = QStringLiteral("VT_LOCKS_%1").arg(kPid);
+    sql(QStringLiteral("CREATE ROLE %1").arg(schema::ownerRoleOf(company)));
+    const QString lock = common::lockSchemaOf(company);
+    for (const QString& prepare : {"CREATE ROLE " + lock + " LOGIN", "CREATE ROLE " + lock + "; GRANT " + lock + " TO " + loginOfOther()}) {
+        sql(prepare);
+        EXPECT_THROW(schema::ensureLockRole(db(), company), db::DbError) << prepare.toStdString();
+        EXPECT_FALSE(db::exists(db(), "SELECT 1 WHERE has_function_privilege(?, 'pg_catalog.pg_advisory_lock(bigint)', 'EXECUTE')", {lock}));
+        sql("DROP ROLE " + lock);
+    }
+    sql(QStringLiteral("DROP OWNED BY %1").arg(schema::ownerRoleOf(company)));
+    sql(QStringLiteral("DROP ROLE %1").arg(schema::ownerRoleOf(company)));
 }
 
 // The server's settings are changed through set_config by the companies' roles only (their logins

@@ -61,8 +61,9 @@ protected:
     }
 };
 
-// Session locks taken by a text, of the day lock's keys and of the numbering's, are gone once the
-// query is: another workstation's run of that day, and its numbering, are not refused.
+// Session locks a text asks for, of the day lock's keys and of the numbering's, are refused (the
+// query role reaches no lock function) and none is held once the query is: another workstation's
+// run of that day, and its numbering, are not refused.
 TEST_F(QueryBounds, LocksTakenByATextGoWithTheQuery) {
     const QString day = owner() + "|SLB|2026-12-16";
     const QString numbering = owner() + "|FOPARTYCONT";
@@ -71,7 +72,7 @@ TEST_F(QueryBounds, LocksTakenByATextGoWithTheQuery) {
                                 QStringLiteral("SELECT pg_advisory_lock_shared(hashtext('%1'), hashtext('DAY'))").arg(day),
                                 QStringLiteral("SELECT pg_advisory_lock(hashtext('%1'), hashtext('NUMBERING'))").arg(numbering)}) {
         SCOPED_TRACE(text.toStdString());
-        runQuery(db(), owner(), text);
+        EXPECT_EQ(refusalOf([&] { runQuery(db(), owner(), text); }), "Table or View does not Exist!");
         QSqlDatabase other = secondConnection("bounds-other");
         {
             db::Transaction tx(other);
