@@ -80,7 +80,7 @@ bool exportGroup(qint64 rows) {
     QObject::connect(&job, &DumpJob::finished, &loop, &QEventLoop::quit);
     if (!job.start()) return false;
     loop.exec();
-    return job.ok() && db::scalar(d, "SELECT count(*) FROM SYS$EXP.PARTYTRNEXP").toLongLong() == rows;
+    return job.ok() && db::scalar(d, "SELECT count(*) FROM " + db::qualified(common::exportSchema(), "PARTYTRNEXP")).toLongLong() == rows;
 }
 
 // The floor: the same entries by one INSERT ... SELECT into a plain table, and that table dumped.
@@ -108,7 +108,7 @@ void BM_BranchExport(benchmark::State& state) {
     const qint64 rows = expected();
     bench::runBesideFloor(state, [] {}, [rows] { return exportGroup(rows); },
                           [] {
-                              if (runEntries.isEmpty()) runEntries = entriesOf(QStringLiteral("SYS$EXP.PARTYTRNEXP"));
+                              if (runEntries.isEmpty()) runEntries = entriesOf(db::qualified(common::exportSchema(), "PARTYTRNEXP"));
                               const double ms = bareCopyAndDump();
                               if (floorEntries.isEmpty()) floorEntries = entriesOf(t("BENCH_FLOOR"));
                               return ms;
@@ -126,6 +126,6 @@ int main(int argc, char** argv) {
     if (!runEntries.isEmpty()) bench::checkResult("branch export's ledger entries", runEntries, floorEntries);
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
-    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::quoteIdent(common::kExportSchema)));
+    db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(db::quoteIdent(common::exportSchemaOf(kOwner))));
     return bench::exitCode();
 }

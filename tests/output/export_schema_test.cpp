@@ -14,7 +14,7 @@ protected:
     static void SetUpTestSuite() {
         SessionSuite::SetUpTestSuite();
         const QString o = owner();
-        db::execute(db(), "CREATE SCHEMA IF NOT EXISTS SYS$EXP");
+        db::execute(db(), "CREATE SCHEMA IF NOT EXISTS " + common::exportSchema());
         db::execute(db(), QStringLiteral("INSERT INTO %1.BRANCHMST (CODE, BRGROUP) VALUES ('BR1', 'G1'), ('BR2', NULL), ('BR3', 'G2'), ('HO', 'G1')").arg(o));
         db::execute(db(), QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, BRANCHIND, GROUPCODE) VALUES "
                                          "('C1', 'BR1', 'Sundry Debtors/Creditors'), ('C2', 'BR2', 'Sundry Debtors/Creditors'), "
@@ -25,7 +25,7 @@ protected:
     }
     static QStringList codes(const QString& table, const QString& column) {
         QStringList out;
-        db::Query q(db(), QStringLiteral("SELECT %1 FROM SYS$EXP.%2 ORDER BY 1").arg(column, table));
+        db::Query q(db(), QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY 1").arg(column, common::exportSchema(), table));
         while (q.next()) out << q.text(0);
         return out;
     }
@@ -73,7 +73,7 @@ TEST_F(ExportSchema, AMissingSourceTableChangesNothing) {
 }
 
 TEST_F(ExportSchema, ExportUsersAreSchemasFoundByTheirUpperCaseName) {
-    EXPECT_TRUE(common::DbUserExists("SYS$EXP", db()));
+    EXPECT_TRUE(common::DbUserExists(owner() + "$EXP", db()));
     EXPECT_TRUE(common::DbUserExists(owner(), db()));
     EXPECT_FALSE(common::DbUserExists("NO_SUCH_USER_X", db()));
 }

@@ -11,7 +11,11 @@ bool DbUserExists(const QString& userName, const QSqlDatabase& con) {
     return db::schemaExists(con, userName);
 }
 
-bool ExportTableExists(const QString& table, const QSqlDatabase& con) { return db::tableExists(con, kExportSchema, table); }
+QString exportSchemaOf(const QString& owner) { return owner.trimmed().toUpper() + QStringLiteral("$EXP"); }
+
+QString exportSchema() { return exportSchemaOf(session().user); }
+
+bool ExportTableExists(const QString& table, const QSqlDatabase& con) { return db::tableExists(con, exportSchema(), table); }
 
 bool ExportRowExists(const QString& table, const QString& column, const QString& value) {
     return ExportRowExists(table, column, value, session().Con1);
@@ -19,7 +23,7 @@ bool ExportRowExists(const QString& table, const QString& column, const QString&
 
 bool ExportRowExists(const QString& table, const QString& column, const QString& value, const QSqlDatabase& con) {
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2::text = ? LIMIT 1")
-                            .arg(db::qualified(kExportSchema, table), db::quoteIdent(column));
+                            .arg(db::qualified(exportSchema(), table), db::quoteIdent(column));
     return db::exists(con, sql, {value});
 }
 
@@ -31,8 +35,8 @@ QString GroupClientsSql(const QString& owner) {
 
 namespace {
 
-// The copies of SYS$EXP that have exactly their source's columns (name, type, modifier, collation,
-// in order, none dropped) and nothing that a copy made afresh lacks: no index, constraint, trigger,
+// The copies of the export schema that have exactly their source's columns (name, type, modifier,
+// collation, in order, none dropped) and nothing that a copy made afresh lacks: no index, constraint, trigger,
 // rule, policy, comment, label, statistics object, publication, storage or column option, default,
 // NOT NULL or identity. Emptied, such a copy is what dropping and re-creating it would give, and its
 // dump is the same. The tests stand apart (OR'ed, and after the pairs are found) to keep the
@@ -75,9 +79,9 @@ ExportTables ExportTablesNow(const QSqlDatabase& con) {
     db::Query q(con, QStringLiteral("SELECT upper(n.nspname) = ?, upper(c.relname) FROM pg_catalog.pg_class c "
                                     "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                                     "WHERE c.relkind IN ('r','p','f') AND upper(n.nspname) IN (?, ?)"),
-                {kExportSchema, session().user, kExportSchema});
+                {exportSchema(), session().user, exportSchema()});
     while (q.next()) (q.value(0).toBool() ? out.copies : out.sources) << q.text(1);
-    db::Query r(con, QString::fromLatin1(kReusableCopies), {kExportSchema, session().user});
+    db::Query r(con, QString::fromLatin1(kReusableCopies), {exportSchema(), session().user});
     while (r.next()) out.reusable << r.text(0);
     return out;
 }
@@ -85,7 +89,7 @@ ExportTables ExportTablesNow(const QSqlDatabase& con) {
 void FillExportCopy(const QSqlDatabase& con, const QString& source, const QString& copy, const QString& where, const QVariantList& args,
                     ExportTables& known) {
     const QString from = db::qualified(session().user, source);
-    const QString to = db::qualified(kExportSchema, copy);
+    const QString to = db::qualified(exportSchema(), copy);
     if (known.reusable.remove(copy)) {
         db::execute(con, QStringLiteral("TRUNCATE %1").arg(to));
     } else {

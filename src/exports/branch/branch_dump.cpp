@@ -25,7 +25,7 @@ dump::Target targetOf(const QSqlDatabase& con) {
 }
 
 // The export schema's name on the server: unquoted names fold to lower case.
-QString schemaName() { return common::kExportSchema.toLower(); }
+QString schemaName() { return common::exportSchema().toLower(); }
 
 QString tablePattern(const QString& table) { return dump::exactName(schemaName()) + QLatin1Char('.') + dump::exactName(table.toLower()); }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/day_lock.h"
 #include "common/output/export_schema.h"
 #include "common/output/report_output.h"
 #include "common/refusal.h"
@@ -18,7 +19,7 @@ const QString kValidate = QStringLiteral("Validate");
 
 QString shown(const QString& caption) { return QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&")); }
 
-QString exportTable(const QString& table) { return db::qualified(common::kExportSchema, table); }
+QString exportTable(const QString& table) { return db::qualified(common::exportSchema(), table); }
 
 void dropExportTable(const QSqlDatabase& con, const QString& table) {
     if (common::ExportTableExists(table, con)) db::execute(con, QStringLiteral("DROP TABLE %1").arg(exportTable(table)));
@@ -162,13 +163,15 @@ Checked checkRequest(const Request& r) {
 
 void prepareExportSchema(const QSqlDatabase& con) {
     const QString owner = common::session().user;
-    if (!common::DbUserExists(common::kExportSchema, con)) {
+    const QString schemaName = common::exportSchema();
+    if (!common::DbUserExists(schemaName, con)) {
         // The company's set-up makes the schema: a workstation's login may not make schemas.
         if (!db::exists(con, QStringLiteral("SELECT 1 WHERE has_database_privilege(current_database(), 'CREATE')")))
-            throw common::Refusal(kValidate, QStringLiteral("The export schema SYS$EXP is missing. Run the company's set-up "
-                                                            "(scripts/new-company) again to make it."),
+            throw common::Refusal(kValidate, QStringLiteral("The export schema %1 is missing. Run the company's set-up "
+                                                            "(scripts/new-company) again to make it.")
+                                                 .arg(schemaName),
                                   ui::Icon::Warning);
-        db::execute(con, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(db::quoteIdent(common::kExportSchema)));
+        db::execute(con, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(db::quoteIdent(schemaName)));
     }
     if (!common::ExportTableExists(kMaster, con))
         db::execute(con, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TABLENAME varchar(30), FROMDATE date, IMP_FLAG varchar(1))")
@@ -182,20 +185,20 @@ void prepareExportSchema(const QSqlDatabase& con) {
 }
 
 namespace {
-// The lock's key: the export schema of this database, for every kind of dump.
-const QString kLockArgs = QStringLiteral("hashtext('SYS$EXP'), hashtext('BRANCH EXPORT')");
+// The lock's key: the company's export schema, for every kind of dump.
+const QString kLockKey = QStringLiteral("BRANCH EXPORT");
 }  // namespace
 
-ExportLock::ExportLock(const QSqlDatabase& con) : con_(con) {
-    if (!db::scalar(con_, QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(kLockArgs)).toBool())
+ExportLock::ExportLock(const QSqlDatabase& con) : con_(con), owner_(common::session().user) {
+    if (!common::tryLockRun(con_, owner_, kLockKey, common::LockHold::Session))
         throw common::Refusal(kValidate, QStringLiteral("Another workstation is exporting the branch data. Try later."),
                               ui::Icon::Warning);
 }
 
 ExportLock::~ExportLock() {
     try {
-        if (con_.isOpen()) db::execute(con_, QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kLockArgs));
-    } catch (const db::DbError&) {
+        if (con_.isOpen()) common::unlockRun(con_, owner_, kLockKey);
+    } catch (const std::exception&) {
         // A connection that is gone has given the lock up with it.
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The incremental branch export: one branch group's rows of each chosen kind of data, from a
-// from-date on, and the master tables, copied into the export schema SYS$EXP in one transaction,
+// from-date on, and the master tables, copied into the company's export schema in one transaction,
 // then dumped by the server's dump tool into one file that the branch installation restores.
 
 #include <QDate>
@@ -71,7 +71,8 @@ Checked checkRequest(const Request& r);
 // missing; a second call changes nothing.
 void prepareExportSchema(const QSqlDatabase& con);
 
-// One export at a time per database: held from the copy to the dump's end, across the commit.
+// One export at a time per company (its export schema): held from the copy to the dump's end,
+// across the commit.
 // A lock held elsewhere refuses at once (common::Refusal, title "Validate").
 class ExportLock {
 public:
@@ -82,6 +83,7 @@ public:
 
 private:
     QSqlDatabase con_;
+    QString owner_;
 };
 
 // The copy of one run in one transaction: IMP_FLAG reset, FULLFIN and FULLVOU dropped, each

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <stdexcept>
 
+#include "common/output/export_schema.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
 #include "schema/base/run_locks.h"
@@ -176,6 +177,24 @@ END
 $do$)"));
 }
 
+// The company's export schema for the branch export, its owner role's with what is in it (taken
+// over from a superuser that made any of it). A schema of that name that another role owns is
+// refused: it would reach into another company's export.
+void ensureExportSchema(const QSqlDatabase& db, const QString& owner) {
+    const QString name = common::exportSchemaOf(owner).toLower();
+    const QString role = ownerRoleOf(owner);
+    const QVariant holder = db::scalar(db, QStringLiteral("SELECT CASE WHEN r.rolsuper THEN '' ELSE r.rolname END FROM pg_catalog.pg_namespace n "
+                                                          "JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner WHERE n.nspname = ?"),
+                                       {name});
+    if (holder.isNull())
+        db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %2").arg(db::quoteIdent(name), db::quoteIdent(role)));
+    else if (holder.toString().isEmpty() || holder.toString() == role)
+        handOver(db, name, role);
+    else
+        throw std::invalid_argument("the schema " + name.toStdString() + " belongs to the role " + holder.toString().toStdString() +
+                                    ", not to the company " + owner.trimmed().toUpper().toStdString() + "; it cannot be its export schema");
+}
+
 }  // namespace
 
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
@@ -204,15 +223,7 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);
     keepSettingsToCompanies(db);
-    // The export schema of the branch export, one for the database: the first company set up
-    // makes it its own (and takes it over from a superuser that made it).
-    const QString exportSchema = QStringLiteral("sys$exp");
-    if (!db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {exportSchema}))
-        db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %2").arg(db::quoteIdent(exportSchema), quoted));
-    else if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
-                                           "WHERE n.nspname = ? AND r.rolsuper"),
-                        {exportSchema}))
-        handOver(db, exportSchema, role);
+    ensureExportSchema(db, owner);
     ensureLockRole(db, owner);
 }
 

@@ -29,6 +29,8 @@ protected:
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
     }
+    // The export schema as the server names it.
+    static QString schemaName() { return common::exportSchema().toLower(); }
     static QStringList lines(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
@@ -65,7 +67,7 @@ TEST_F(BranchDump, TheDumpHoldsTheLatestSectionsAndMastersAndRestoresAtABranch) 
     list.start("pg_restore", {"--list", file});
     ASSERT_TRUE(list.waitForFinished(60000));
     QStringList tables;
-    static const QRegularExpression data(QStringLiteral(" TABLE DATA sys\\$exp (\\S+)"));
+    const QRegularExpression data(" TABLE DATA " + QRegularExpression::escape(schemaName()) + " (\\S+)");
     for (const QString& l : QString::fromLocal8Bit(list.readAllStandardOutput()).split('\n'))
         if (const auto m = data.match(l); m.hasMatch()) tables << m.captured(1);
     tables.sort();
@@ -88,11 +90,11 @@ TEST_F(BranchDump, TheDumpHoldsTheLatestSectionsAndMastersAndRestoresAtABranch) 
         QSqlDatabase branch = db::openConnection("branch_scratch", p);
         QStringList restored;
         db::Query q(branch, "SELECT relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                            "WHERE n.nspname = 'sys$exp' AND relkind = 'r' ORDER BY 1");
+                            "WHERE n.nspname = ? AND relkind = 'r' ORDER BY 1", {schemaName()});
         while (q.next()) restored << q.text(0);
         EXPECT_EQ(restored, expected);
-        EXPECT_EQ(db::scalar(branch, "SELECT string_agg(PARTY_CD, ',' ORDER BY PARTY_CD) FROM sys$exp.partytrnexp").toString(), "BANK,BANK,C2");
-        EXPECT_EQ(db::scalar(branch, "SELECT count(*) FROM sys$exp.exportmaster WHERE IMP_FLAG = 'Y'").toInt(), 2);
+        EXPECT_EQ(db::scalar(branch, "SELECT string_agg(PARTY_CD, ',' ORDER BY PARTY_CD) FROM " + x("partytrnexp")).toString(), "BANK,BANK,C2");
+        EXPECT_EQ(db::scalar(branch, "SELECT count(*) FROM " + x("exportmaster") + " WHERE IMP_FLAG = 'Y'").toInt(), 2);
     }
     db::closeConnection("branch_scratch");
     sql("DROP DATABASE " + scratch);
@@ -119,8 +121,9 @@ TEST_F(BranchDump, ThePasswordTravelsInATemporaryFileOnly) {
     qunsetenv("VELMORA_CREDENTIALS");
     EXPECT_TRUE(ok) << job.reason().toStdString();
     const QStringList args = lines(tool + ".args");
-    EXPECT_EQ(args.mid(0, 6), QStringList({"--format=custom", "--no-owner", "--no-privileges", "--no-password", "--schema=\"sys$exp\"",
-                                           "--exclude-table=\"sys$exp\".\"fullfin\""}));
+    const QString quoted = "\"" + schemaName() + "\"";
+    EXPECT_EQ(args.mid(0, 6), QStringList({"--format=custom", "--no-owner", "--no-privileges", "--no-password", "--schema=" + quoted,
+                                           "--exclude-table=" + quoted + ".\"fullfin\""}));
     EXPECT_TRUE(args.value(6).startsWith("--dbname=service='branchsvc' ")) << args.value(6).toStdString();
     EXPECT_TRUE(args.value(6).endsWith(" user='" + role + "'"));
     EXPECT_EQ(args.size(), 7);

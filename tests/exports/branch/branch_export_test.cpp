@@ -105,7 +105,7 @@ TEST_F(BranchExport, RefusalsComeBeforeAnythingChanges) {
 }
 
 TEST_F(BranchExport, AnErrorRollsTheWholeRunBackAndNamesItsStep) {
-    sql("DROP TABLE IF EXISTS SYS$EXP.DEMATLGREXP");
+    sql("DROP TABLE IF EXISTS " + x("DEMATLGREXP"));
     run(request("NORTH", {"Check1"}));
     const QStringList before = master();
     sql("ALTER TABLE " + t("STTFILEBSE") + " RENAME TO STTFILEBSE_AWAY");
@@ -125,30 +125,34 @@ TEST_F(BranchExport, ACopyChangedSinceTheLastRunIsMadeAfresh) {
         const char* change;
         const char* fresh;  // true once the copy is made afresh
     };
+    // The texts name the export schema as EXP (its name on the server as 'exp').
+    const auto here = [](const char* text) {
+        return QString::fromLatin1(text).replace("EXP.", x("")).replace("'exp", "'" + x("").chopped(1).toLower());
+    };
     const Case cases[] = {
-        {"CREATE INDEX PARTYMSTEXP_X ON SYS$EXP.PARTYMSTEXP (PAR_CODE)",
-         "NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'sys$exp' AND tablename = 'partymstexp')"},
-        {"COMMENT ON TABLE SYS$EXP.BRANCHMSTEXP IS 'kept'", "obj_description('sys$exp.branchmstexp'::regclass) IS NULL"},
-        {"ALTER TABLE SYS$EXP.BANKDETAILSEXP ALTER COLUMN CLIENTCODE TYPE text",
-         "(SELECT data_type FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'bankdetailsexp' "
+        {"CREATE INDEX PARTYMSTEXP_X ON EXP.PARTYMSTEXP (PAR_CODE)",
+         "NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = 'exp' AND tablename = 'partymstexp')"},
+        {"COMMENT ON TABLE EXP.BRANCHMSTEXP IS 'kept'", "obj_description('exp.branchmstexp'::regclass) IS NULL"},
+        {"ALTER TABLE EXP.BANKDETAILSEXP ALTER COLUMN CLIENTCODE TYPE text",
+         "(SELECT data_type FROM information_schema.columns WHERE table_schema = 'exp' AND table_name = 'bankdetailsexp' "
          "AND column_name = 'clientcode') = 'character varying'"},
-        {"ALTER TABLE SYS$EXP.BALANCEFILEEXP ALTER COLUMN PARTY_CODE SET DEFAULT 'X'",
-         "(SELECT column_default FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'balancefileexp' "
+        {"ALTER TABLE EXP.BALANCEFILEEXP ALTER COLUMN PARTY_CODE SET DEFAULT 'X'",
+         "(SELECT column_default FROM information_schema.columns WHERE table_schema = 'exp' AND table_name = 'balancefileexp' "
          "AND column_name = 'party_code') IS NULL"},
-        {"ALTER TABLE SYS$EXP.PARTYTRNEXP ADD COLUMN EXTRA int",
-         "NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'partytrnexp' "
+        {"ALTER TABLE EXP.PARTYTRNEXP ADD COLUMN EXTRA int",
+         "NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'exp' AND table_name = 'partytrnexp' "
          "AND column_name = 'extra')"},
-        {"ALTER TABLE SYS$EXP.SETTFILEEXP DROP COLUMN PERIODFROM",
-         "EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'sys$exp' AND table_name = 'settfileexp' "
+        {"ALTER TABLE EXP.SETTFILEEXP DROP COLUMN PERIODFROM",
+         "EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = 'exp' AND table_name = 'settfileexp' "
          "AND column_name = 'periodfrom')"},
     };
-    for (const Case& c : cases) sql(c.change);
+    for (const Case& c : cases) sql(here(c.change));
     // A column the source gained reaches its copy.
     sql("ALTER TABLE " + t("GROUPMAST") + " ADD COLUMN LATER varchar(3)");
     run(request("NORTH", {"Check1"}));
     sql("ALTER TABLE " + t("GROUPMAST") + " DROP COLUMN LATER");
-    for (const Case& c : cases) EXPECT_EQ(rows(QStringLiteral("SELECT %1").arg(c.fresh)), QStringList{"true"}) << c.change;
-    EXPECT_TRUE(db::columnExists(db(), "SYS$EXP", "GROUPMASTEXP", "LATER"));
+    for (const Case& c : cases) EXPECT_EQ(rows(QStringLiteral("SELECT %1").arg(here(c.fresh))), QStringList{"true"}) << c.change;
+    EXPECT_TRUE(db::columnExists(db(), common::exportSchema(), "GROUPMASTEXP", "LATER"));
     EXPECT_EQ(values("PARTYTRNEXP", "PARTY_CD"), QStringList({"BANK", "C0", "C1"}));
     EXPECT_EQ(values("PARTYMSTEXP", "PAR_CODE"), QStringList({"BANK", "C0", "C1"}));
 }
@@ -164,13 +168,13 @@ TEST_F(BranchExport, OneExportAtATimePerDatabase) {
 }
 
 TEST_F(BranchExport, TheSchemaIsMadeOnce) {
-    sql("DROP SCHEMA SYS$EXP CASCADE");
+    sql("DROP SCHEMA " + common::exportSchema() + " CASCADE");
     prepareExportSchema(db());
-    sql("INSERT INTO SYS$EXP.EXPORTMASTER VALUES ('X', NULL, 'Y')");
+    sql("INSERT INTO " + x("EXPORTMASTER") + " VALUES ('X', NULL, 'Y')");
     prepareExportSchema(db());
-    EXPECT_EQ(rows("SELECT TABLENAME FROM SYS$EXP.EXPORTMASTER"), QStringList{"X"});
+    EXPECT_EQ(rows("SELECT TABLENAME FROM " + x("EXPORTMASTER")), QStringList{"X"});
     EXPECT_TRUE(db::columnExists(db(), owner(), "BRANCHMST", "BRGROUP"));
-    sql("DELETE FROM SYS$EXP.EXPORTMASTER");
+    sql("DELETE FROM " + x("EXPORTMASTER"));
 }
 
 // A workstation's login makes no schema: the company's set-up makes the export schema, and the
@@ -178,7 +182,7 @@ TEST_F(BranchExport, TheSchemaIsMadeOnce) {
 TEST_F(BranchExport, AWorkstationsLoginExportsIntoTheSchemaTheSetUpMade) {
     const QString login = QStringLiteral("vt_branch_%1").arg(QCoreApplication::applicationPid());
     schema::ensureLoginRole(db(), owner(), login);
-    sql("DROP SCHEMA SYS$EXP CASCADE");
+    sql("DROP SCHEMA " + common::exportSchema() + " CASCADE");
     {
         db::ConnectParams p;
         p.database = databaseName();
@@ -186,8 +190,9 @@ TEST_F(BranchExport, AWorkstationsLoginExportsIntoTheSchemaTheSetUpMade) {
         const QSqlDatabase workstation = db::openConnection("branch-login", p);
         ASSERT_TRUE(schema::takeOwnerRole(workstation, owner()));
         EXPECT_EQ(refusal([&] { prepareExportSchema(workstation); }),
-                  "Validate|The export schema SYS$EXP is missing. Run the company's set-up (scripts/new-company) again to make it.");
-        EXPECT_FALSE(common::DbUserExists("SYS$EXP", db()));
+                  "Validate|The export schema " + common::exportSchema() +
+                      " is missing. Run the company's set-up (scripts/new-company) again to make it.");
+        EXPECT_FALSE(common::DbUserExists(common::exportSchema(), db()));
         schema::ensureOwnerRole(db(), owner());  // the set-up, run again
         prepareExportSchema(workstation);
         copyForExport(workstation, checkRequest(request("NORTH", allBoxes())));
@@ -199,8 +204,8 @@ TEST_F(BranchExport, AWorkstationsLoginExportsIntoTheSchemaTheSetUpMade) {
 
 TEST_F(BranchExport, TheFullFinancialCopyHoldsEveryRow) {
     copyFullFinancial(db());
-    EXPECT_EQ(rows("SELECT count(*) FROM SYS$EXP.FULLFIN"), rows("SELECT count(*) FROM " + t("PARTYTRN")));
-    EXPECT_EQ(rows("SELECT count(*) FROM SYS$EXP.FULLVOU"), QStringList{"6"});
+    EXPECT_EQ(rows("SELECT count(*) FROM " + x("FULLFIN")), rows("SELECT count(*) FROM " + t("PARTYTRN")));
+    EXPECT_EQ(rows("SELECT count(*) FROM " + x("FULLVOU")), QStringList{"6"});
     // The next run drops them: they never travel to a branch.
     run(request("NORTH", {}));
     EXPECT_FALSE(common::ExportTableExists("FULLFIN", db()));

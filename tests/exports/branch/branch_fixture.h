@@ -65,7 +65,7 @@ protected:
     }
 
     static QString t(const char* table) { return owner() + "." + table; }
-    static QString x(const QString& table) { return "SYS$EXP." + table; }
+    static QString x(const QString& table) { return common::exportSchema() + "." + table; }
     static void sql(const QString& statement, const QVariantList& args = {}) { db::execute(db(), statement, args); }
 
     // A request with the sections ticked, every date box at the text given.
@@ -82,11 +82,11 @@ protected:
     static void run(const Request& r) { copyForExport(db(), checkRequest(r)); }
     // The sorted values of a column of an export table.
     static QStringList values(const QString& table, const QString& column) {
-        return rows(QStringLiteral("SELECT coalesce(%1::text, '-') FROM SYS$EXP.%2 ORDER BY 1").arg(column, table));
+        return rows(QStringLiteral("SELECT coalesce(%1::text, '-') FROM %2 ORDER BY 1").arg(column, x(table)));
     }
     // "TABLENAME|FROMDATE|IMP_FLAG" of every export-master row.
     static QStringList master() {
-        return rows("SELECT TABLENAME, to_char(FROMDATE, 'DD-MM-YYYY'), IMP_FLAG FROM SYS$EXP.EXPORTMASTER ORDER BY 1");
+        return rows("SELECT TABLENAME, to_char(FROMDATE, 'DD-MM-YYYY'), IMP_FLAG FROM " + x("EXPORTMASTER") + " ORDER BY 1");
     }
     // "title|text" of the refusal, or "no refusal".
     template <class F>

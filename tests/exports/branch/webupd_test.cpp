@@ -260,7 +260,8 @@ TEST_F(ExportWindow, ExportOnlyAndTheFinancialDumpRunBesideTheWindow) {
     w.FinancialAndVoucher();
     QSignalSpy fin(w.backgroundDump(), &DumpJob::finished);
     ASSERT_TRUE(fin.wait(10000));
-    EXPECT_EQ(calls(), QStringList({"--table=\"sys$exp\".\"fullfin\"", "--table=\"sys$exp\".\"fullvou\"",
+    const QString schema = "\"" + common::exportSchema().toLower() + "\"";
+    EXPECT_EQ(calls(), QStringList({"--table=" + schema + ".\"fullfin\"", "--table=" + schema + ".\"fullvou\"",
                                     "into=" + QDir(folder()).filePath("fullfin.DAT")}));
     EXPECT_EQ(lastLine(QDir(folder()).filePath("fin.LOG")), "Export terminated successfully");
     EXPECT_TRUE(boxes.texts().size() == 2) << boxes.texts().join('|').toStdString();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/day_lock.h"
+#include "common/output/export_schema.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
@@ -27,6 +28,9 @@ protected:
         // A shared table that is no company's, there before the set-up runs again on the template's company.
         sql(QStringLiteral("CREATE TABLE system.OTHER (X int)"));
         schema::ensureOwnerRole(db(), owner());
+        // A copy in the other company's export schema.
+        sql(QStringLiteral("CREATE TABLE %1.PARTYMSTEXP AS SELECT * FROM %2.PARTYMST").arg(common::exportSchemaOf(other()), other()));
+        sql(QStringLiteral("ALTER TABLE %1.PARTYMSTEXP OWNER TO %2").arg(common::exportSchemaOf(other()), schema::ownerRoleOf(other())));
     }
     static void sql(const QString& statement) { db::execute(db(), statement); }
 
@@ -96,9 +100,13 @@ TEST_F(LoginRoles, ALoginDoesWhatTheProgramDoesInItsCompanyAndNothingElse) {
         {"DELETE FROM system.DBMAST WHERE EXCHANGE = 'ZZ'", denied},
         {"INSERT INTO system.OTHER VALUES (1)", denied},
         {"CREATE TABLE system.PLANTED (X int)", denied},
-        // The branch export's copies, in the schema the set-up made.
-        {"CREATE TABLE SYS$EXP.VT_COPY AS SELECT 1 AS X", ""},
-        {"DROP TABLE SYS$EXP.VT_COPY", ""},
+        // The branch export's copies, in the company's own export schema the set-up made; not in
+        // the other company's.
+        {"CREATE TABLE VELTEST$EXP.VT_COPY AS SELECT 1 AS X", ""},
+        {"DROP TABLE VELTEST$EXP.VT_COPY", ""},
+        {QStringLiteral("SELECT * FROM %1$EXP.PARTYMSTEXP").arg(b), denied},
+        {QStringLiteral("DROP TABLE %1$EXP.PARTYMSTEXP").arg(b), denied},
+        {QStringLiteral("CREATE TABLE %1$EXP.PLANTED AS SELECT 1 AS X").arg(b), denied},
         // Its run locks through its own functions only; the server's, and the other company's
         // functions, not at all.
         {"SELECT veltest_lock.try_xact_lock('DAY|SLB|2026-12-16')", ""},
