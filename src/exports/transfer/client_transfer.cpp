@@ -215,7 +215,8 @@ Connections loadSegments(std::array<bool, kSegments>& ticked, const Say& say) {
         const SegmentInfo& info = segments()[s];
         QString service;
         try {
-            service = db::scalar(ses().Con1, QStringLiteral("SELECT DBNAME FROM system.DBMAST WHERE EXCHANGE = ? AND SEP_DB = 'Y' LIMIT 1"),
+            service = db::scalar(ses().Con1,
+                                 QStringLiteral("SELECT DBNAME FROM %1 WHERE EXCHANGE = ? AND SEP_DB = 'Y' LIMIT 1").arg(ses().table(QStringLiteral("DBMAST"))),
                                  {QLatin1String(info.registry)})
                           .toString();
         } catch (const std::exception& e) {

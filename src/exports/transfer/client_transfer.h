@@ -19,7 +19,7 @@ inline constexpr int kSegments = 5;
 
 struct SegmentInfo {
     const char* label;     // in messages
-    const char* registry;  // EXCHANGE of system.DBMAST
+    const char* registry;  // EXCHANGE of the company's DBMAST
     const char* box;       // the window's check box
     const char* caption;   // the box's caption
     bool upgrade;          // the client-master columns are brought up to date there at load

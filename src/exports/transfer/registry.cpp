@@ -13,6 +13,7 @@ namespace transfer {
 namespace {
 
 QSqlDatabase con() { return common::session().Con1; }
+QString registry() { return common::session().table(QStringLiteral("DBMAST")); }
 QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 const QString kValidate = QStringLiteral("Validate");
 
@@ -24,7 +25,7 @@ const QStringList& registryCodes() {
 }
 
 RegistryRow loadRegistryRow(const QString& code) {
-    db::Query q(con(), QStringLiteral("SELECT DBNAME, LINKNAME, SEP_DB, DBLINKW FROM system.DBMAST WHERE EXCHANGE = ? LIMIT 1"), {code});
+    db::Query q(con(), QStringLiteral("SELECT DBNAME, LINKNAME, SEP_DB, DBLINKW FROM %1 WHERE EXCHANGE = ? LIMIT 1").arg(registry()), {code});
     if (!q.next()) return {{}, {}, QStringLiteral("N"), {}};
     return {q.text(0), q.text(1), q.text(2), q.text(3)};
 }
@@ -45,11 +46,12 @@ void saveRegistryRow(const QString& code, const RegistryRow& row) {
     const QVariantList values{textOrNull(row.dbName), textOrNull(row.linkName), textOrNull(row.sepDb), textOrNull(row.linkWeb)};
     // The first row of the code is changed; a second one is never added.
     const int changed = db::execute(con(),
-                                    QStringLiteral("UPDATE system.DBMAST SET DBNAME = ?, LINKNAME = ?, SEP_DB = ?, DBLINKW = ? "
-                                                   "WHERE ctid = (SELECT ctid FROM system.DBMAST WHERE EXCHANGE = ? LIMIT 1)"),
+                                    QStringLiteral("UPDATE %1 SET DBNAME = ?, LINKNAME = ?, SEP_DB = ?, DBLINKW = ? "
+                                                   "WHERE ctid = (SELECT ctid FROM %1 WHERE EXCHANGE = ? LIMIT 1)")
+                                        .arg(registry()),
                                     values + QVariantList{code});
     if (changed == 0)
-        db::execute(con(), QStringLiteral("INSERT INTO system.DBMAST (DBNAME, LINKNAME, SEP_DB, DBLINKW, EXCHANGE) VALUES (?, ?, ?, ?, ?)"),
+        db::execute(con(), QStringLiteral("INSERT INTO %1 (DBNAME, LINKNAME, SEP_DB, DBLINKW, EXCHANGE) VALUES (?, ?, ?, ?, ?)").arg(registry()),
                     values + QVariantList{code});
     tx.commit();
 }

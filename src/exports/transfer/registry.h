@@ -1,7 +1,8 @@
 #pragma once
-// The installation's registry of segment databases (system.DBMAST, shared by every company schema
-// of the database): one row per segment code, read and written as the "Database Master" window
-// shows it. DBNAME names the segment database's connection service.
+// The company's registry of segment databases (its DBMAST: each company of a database has its
+// own, so that no company decides where another's rows go): one row per segment code, read and
+// written as the "Database Master" window shows it. DBNAME names the segment database's connection
+// service.
 
 #include <QString>
 #include <QStringList>

@@ -307,8 +307,9 @@ QString foLinkName() {
     if (!capitalMarketEdition()) return {};
     if (textOf(db::scalar(con(), QStringLiteral("SELECT MULTIDBCLIENT FROM %1 LIMIT 1").arg(t("PARAMETERS")))) != QLatin1String("Y"))
         return {};
-    return textOf(db::scalar(con(), QStringLiteral("SELECT LINKNAME FROM system.DBMAST WHERE EXCHANGE = 'FO' AND SEP_DB = 'Y' "
-                                                   "AND LINKNAME IS NOT NULL ORDER BY LINKNAME LIMIT 1")));
+    return textOf(db::scalar(con(), QStringLiteral("SELECT LINKNAME FROM %1 WHERE EXCHANGE = 'FO' AND SEP_DB = 'Y' "
+                                                   "AND LINKNAME IS NOT NULL ORDER BY LINKNAME LIMIT 1")
+                                        .arg(t("DBMAST"))));
 }
 
 Validation validInput(const ClientInput& in, const std::function<bool(const QString&)>& overwrite, const QString& foLink) {

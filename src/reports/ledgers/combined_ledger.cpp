@@ -201,8 +201,8 @@ QSqlDatabase segmentConnection(const QString& link) {
 
 QString registryLink(const QString& exchange, bool needLink) {
     return db::scalar(common::session().Con1,
-                      QStringLiteral("SELECT LINKNAME FROM system.DBMAST WHERE EXCHANGE = ? AND SEP_DB = 'Y'%1 LIMIT 1")
-                          .arg(needLink ? QStringLiteral(" AND LINKNAME IS NOT NULL") : QString()),
+                      QStringLiteral("SELECT LINKNAME FROM %1 WHERE EXCHANGE = ? AND SEP_DB = 'Y'%2 LIMIT 1")
+                          .arg(tab("DBMAST"), needLink ? QStringLiteral(" AND LINKNAME IS NOT NULL") : QString()),
                       {exchange})
         .toString();
 }
@@ -218,8 +218,7 @@ QString combinedSelectionCode(const QString& caption) { return codeOf(selections
 
 SegmentLinks segmentLinks() {
     SegmentLinks l;
-    if (!db::exists(common::session().Con1, QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = 'system' AND tablename = 'dbmast'")))
-        return l;
+    if (!db::tableExists(common::session().Con1, common::session().user, QStringLiteral("DBMAST"))) return l;
     l.currency = registryLink(QStringLiteral("NCUR"), true);
     l.commodity = registryLink(QStringLiteral("COM"), true);
     l.bseFo = registryLink(QStringLiteral("BSEFO"), false);
@@ -383,7 +382,7 @@ QString entryUser(const QString& rowKey) {
 
 std::optional<QString> depositoryBalance(const QString& client) {
     const QSqlDatabase& con = common::session().Con1;
-    db::Query row(con, QStringLiteral("SELECT LINKNAME FROM system.DBMAST WHERE EXCHANGE = 'DP' AND SEP_DB = 'Y' LIMIT 1"));
+    db::Query row(con, QStringLiteral("SELECT LINKNAME FROM %1 WHERE EXCHANGE = 'DP' AND SEP_DB = 'Y' LIMIT 1").arg(tab("DBMAST")));
     if (!row.next()) return std::nullopt;
     const QString link = row.text(0);
     if (link.isEmpty()) return QStringLiteral("0.00");

@@ -78,10 +78,8 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
 void createCompanySchema(const QSqlDatabase& admin, const QString& owner) {
     const QString schemaName = db::quoteIdent(owner);
     db::Transaction tx(admin);
-    // Set-ups run one at a time per database: a second one of the same owner then finds the company,
-    // and two owners never race to make the shared system schema.
+    // Set-ups run one at a time per database: a second one of the same owner then finds the company.
     db::execute(admin, QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('velmora-new-company'))"));
-    db::execute(admin, resourceText(QStringLiteral("system_tables.sql")));
     db::execute(admin, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
     tx.commit();
 }
@@ -213,12 +211,14 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
         const QString database = db::scalar(db, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
         db::execute(db, db::withLiterals(db, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(quoted), {companyMark(companyName, owner, database)}));
     }
-    // The registry of segment databases, shared by the companies of the database: "Database
-    // Master" reads, adds and changes its rows, and nothing deletes them. No other table of the
-    // shared schema is the company's.
-    db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(quoted));
-    db::execute(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA system FROM %1").arg(quoted));
-    db::execute(db, QStringLiteral("GRANT SELECT, INSERT, UPDATE ON system.DBMAST TO %1").arg(quoted));
+    // No table of the shared schema is the company's: the registry of segment databases of
+    // earlier versions, shared there by every company of the database, is the company's own now
+    // (its DBMAST, made by the installer with a copy of the shared rows, which it reads with the
+    // rights taken back here once it has made the table).
+    if (db::schemaExists(db, QStringLiteral("SYSTEM")) && db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("DBMAST"))) {
+        db::execute(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA system FROM %1").arg(quoted));
+        db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA system FROM %1").arg(quoted));
+    }
     // One company's login must not make objects outside its company. An earlier set-up gave the
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);

@@ -48,11 +48,11 @@ bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& setup);
 // belongs to the company and not to one workstation.
 QString ownerRoleOf(const QString& owner);
 // Makes the role when missing and hands it the schema and its objects (those another role made
-// too: an earlier set-up as superuser, an installer run), and the rows of the shared registry
-// (read, add, change). The role may not create schemas or extensions (CREATE on the database,
-// which an earlier set-up gave it, is taken back): the company's export schema of the branch
-// export (common::exportSchemaOf) is made here, the role's, and so are the company's run locks
-// (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
+// too: an earlier set-up as superuser, an installer run); takes back what earlier versions gave it
+// on the shared schema "system". The role may not create schemas or extensions (CREATE on the
+// database, which an earlier set-up gave it, is taken back): the company's export schema of the
+// branch export (common::exportSchemaOf) is made here, the role's, and so are the company's run
+// locks (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
 // the owner roles of the database's companies only (so the query role can change no setting).
 // Given the company's name, it marks the role as a company's (companyMark), for the set-ups of
 // every database of the server to see. Reads and writes nothing of the company's.

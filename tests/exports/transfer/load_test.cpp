@@ -19,7 +19,7 @@ protected:
         return transfer::loadSegments(ticked, [this](const Message& m) { said << m.text; });
     }
     void registry(const QString& code, const QVariant& service, const QString& separate = "Y") {
-        sql("INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES (?, ?, ?)", {code, service, separate});
+        sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES (?, ?, ?)", {code, service, separate});
     }
     QStringList said;
 };
@@ -92,7 +92,7 @@ TEST_F(Load, UnreachableServiceSaysOnceWithItsSegment) {
     EXPECT_TRUE(cons[transfer::FO].isOpen());
     // A failed upgrade on the session says so with nothing after the arrow, and the load goes on.
     sql("ALTER TABLE " + t("PARTYMST") + " RENAME TO PARTYMST_AWAY");
-    sql("DELETE FROM system.DBMAST");
+    sql("DELETE FROM " + owner() + ".DBMAST");
     load(ticked);
     sql("ALTER TABLE " + t("PARTYMST_AWAY") + " RENAME TO PARTYMST");
     ASSERT_EQ(said.size(), 1);

@@ -18,6 +18,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "support/db_fixture.h"
+#include "support/second_company.h"
 #include "transfer_fixture.h"
 
 namespace transfertest {
@@ -33,7 +34,7 @@ protected:
         makeRightsTables();
         kit::installKeyboard();
     }
-    void SetUp() override { db::execute(db(), "DELETE FROM system.DBMAST"); }
+    void SetUp() override { db::execute(db(), "DELETE FROM " + owner() + ".DBMAST"); }
 };
 
 TEST_F(Registry, CodeWithoutRowShowsEmptyNamesAndNo) {
@@ -42,7 +43,7 @@ TEST_F(Registry, CodeWithoutRowShowsEmptyNamesAndNo) {
     EXPECT_EQ(none.linkName, "");
     EXPECT_EQ(none.linkWeb, "");
     EXPECT_EQ(none.sepDb, "N");
-    db::execute(db(), "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW) VALUES ('COM', 'COMDB', 'COMLINK', NULL, 'W')");
+    db::execute(db(), "INSERT INTO " + owner() + ".DBMAST (EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW) VALUES ('COM', 'COMDB', 'COMLINK', NULL, 'W')");
     const transfer::RegistryRow row = transfer::loadRegistryRow("COM");
     EXPECT_EQ(row.dbName, "COMDB");
     EXPECT_EQ(row.linkName, "COMLINK");
@@ -54,7 +55,7 @@ TEST_F(Registry, ProceedTwiceKeepsOneRowWithEmptiesAsNull) {
     transfer::saveRegistryRow("FO", {"FODB", "", "Y", ""});
     transfer::saveRegistryRow("FO", {"FODB2", "FOLINK", "N", "WEB"});
     transfer::saveRegistryRow("BSE", {"", "", "", ""});
-    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW FROM system.DBMAST ORDER BY EXCHANGE"),
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB, DBLINKW FROM " + owner() + ".DBMAST ORDER BY EXCHANGE"),
               (QStringList{"BSE|<null>|<null>|<null>|<null>", "FO|FODB2|FOLINK|N|WEB"}));
 }
 
@@ -67,7 +68,7 @@ TEST_F(Registry, OnlyTheAdministratorWritesIt) {
         EXPECT_EQ(r.text(), "Only the Administrator may change this setting");
     }
     common::session().LoginRecordId = "00";
-    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM " + owner() + ".DBMAST"), QStringList{"0"});
 }
 
 TEST_F(Registry, RefusalsWriteNothing) {
@@ -88,7 +89,7 @@ TEST_F(Registry, RefusalsWriteNothing) {
             EXPECT_EQ(r.title(), "Validate");
         }
     }
-    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM " + owner() + ".DBMAST"), QStringList{"0"});
     EXPECT_TRUE(transfer::isServiceName("SEG_01"));
 }
 
@@ -101,7 +102,7 @@ TEST_F(Registry, TwoWorkstationsProceedingGiveOneRow) {
             QSqlDatabase c = secondConnection("registry-other");
             db::execute(c, "BEGIN");
             common::lockRun(c, owner(), "DBMAST|COM");
-            db::execute(c, "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('COM', 'FIRST', 'Y')");
+            db::execute(c, "INSERT INTO " + owner() + ".DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('COM', 'FIRST', 'Y')");
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             db::execute(c, "COMMIT");
@@ -111,11 +112,11 @@ TEST_F(Registry, TwoWorkstationsProceedingGiveOneRow) {
     locked.get_future().wait();
     transfer::saveRegistryRow("COM", {"SECOND", "", "Y", ""});
     other.join();
-    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME FROM system.DBMAST"), QStringList{"COM|SECOND"});
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME FROM " + owner() + ".DBMAST"), QStringList{"COM|SECOND"});
 }
 
 TEST_F(Registry, WindowShowsAndWritesTheChosenCode) {
-    db::execute(db(), "INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('BSE', 'BSEDB', 'Y')");
+    db::execute(db(), "INSERT INTO " + owner() + ".DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('BSE', 'BSEDB', 'Y')");
     ui::Recorder rec;
     DBMASTER w;
     w.show();
@@ -136,7 +137,7 @@ TEST_F(Registry, WindowShowsAndWritesTheChosenCode) {
     child<QLineEdit>(&w, "Text2")->setText("BSELINK");
     QTest::keyClick(&w, Qt::Key_F9);
     EXPECT_EQ(rec.texts(), QStringList{"Database Master Updated Successfully"});
-    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB FROM system.DBMAST"), QStringList{"BSE|BSEDB|BSELINK|Y"});
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME, LINKNAME, SEP_DB FROM " + owner() + ".DBMAST"), QStringList{"BSE|BSEDB|BSELINK|Y"});
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
@@ -150,7 +151,67 @@ TEST_F(Registry, WindowRefusesProceedWithoutExchange) {
     ASSERT_EQ(rec.shown().size(), 1u);
     EXPECT_EQ(rec.shown()[0].text, "Exchange is Missing!");
     EXPECT_EQ(rec.shown()[0].title, "Validate");
-    EXPECT_EQ(rows("SELECT count(*) FROM system.DBMAST"), QStringList{"0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM " + owner() + ".DBMAST"), QStringList{"0"});
+}
+
+
+// Two companies of one database each keep their own registry: a company's "Database Master"
+// writes and reads its own rows, and its client transfer opens the databases its own rows name.
+class RegistryOfEachCompany : public testsupport::WithSecondCompany<> {
+protected:
+    static void SetUpTestSuite() {
+        WithSecondCompany::SetUpTestSuite();
+        common::session().LoginRecordId = QStringLiteral("00");
+        makeRightsTables();
+        for (const char* table : {"FOMNUFILE", "FOMNUFILENEW"})
+            db::execute(db(), QStringLiteral("CREATE TABLE %1.%3 (LIKE %2.%3)").arg(other(), owner(), QLatin1String(table)));
+        // The set-up again, handing the tables to their companies.
+        for (const QString& company : {owner(), other()}) schema::ensureOwnerRole(db(), company);
+    }
+    static void TearDownTestSuite() {
+        common::session().Con1 = QSqlDatabase();
+        WithSecondCompany::TearDownTestSuite();
+    }
+    // Runs `f` as the company's workstation.
+    template <class F>
+    static void as(const QString& company, F f) {
+        {
+            const QSqlDatabase c = workstationOf(company, "registry-" + company);
+            common::session().Con1 = c;
+            common::session().user = company;
+            f();
+        }
+        common::session().Con1 = db();
+        common::session().user = owner();
+        db::closeConnection("registry-" + company);
+    }
+};
+
+TEST_F(RegistryOfEachCompany, EachCompanyReadsAndWritesItsOwnRows) {
+    as(owner(), [] { transfer::saveRegistryRow("FO", {"AFO", "ALINK", "Y", ""}); });
+    as(other(), [] {
+        transfer::saveRegistryRow("FO", {"BFO", "", "N", ""});
+        transfer::saveRegistryRow("BSE", {"BBSE", "", "Y", ""});
+    });
+    as(owner(), [] {
+        EXPECT_EQ(transfer::loadRegistryRow("FO").dbName, "AFO");
+        EXPECT_EQ(transfer::loadRegistryRow("BSE").dbName, "");
+        // The client transfer opens the segments its own registry names (a service that is not
+        // there still ticks its box).
+        std::array<bool, transfer::kSegments> ticked{};
+        transfer::loadSegments(ticked, [](const transfer::Message&) {});
+        EXPECT_TRUE(ticked[transfer::FO]);
+        EXPECT_FALSE(ticked[transfer::BSE]);
+    });
+    as(other(), [] {
+        EXPECT_EQ(transfer::loadRegistryRow("FO").dbName, "BFO");
+        std::array<bool, transfer::kSegments> ticked{};
+        transfer::loadSegments(ticked, [](const transfer::Message&) {});
+        EXPECT_FALSE(ticked[transfer::FO]);
+        EXPECT_TRUE(ticked[transfer::BSE]);
+    });
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME FROM " + owner() + ".DBMAST"), QStringList{"FO|AFO"});
+    EXPECT_EQ(rows("SELECT EXCHANGE, DBNAME FROM " + other() + ".DBMAST ORDER BY 1"), QStringList({"BSE|BBSE", "FO|BFO"}));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
         DbSuite::TearDownTestSuite();
     }
     void SetUp() override {
-        sql("DELETE FROM system.DBMAST");
+        sql("DELETE FROM " + owner() + ".DBMAST");
         for (const char* table : {"PARTYMST", "BANKDETAILS", "STAXFILE", "SUBCLIENT", "BRANCHMST"}) sql("DELETE FROM " + t(table));
         for (int s = 0; s < transfer::kSegments; ++s) {
             const QString client = s == transfer::CURR ? "CUPARTYMST" : "PARTYMST";

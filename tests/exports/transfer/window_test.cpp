@@ -23,7 +23,7 @@ protected:
 
 TEST_F(Window, LoadTicksTheRegisteredSegmentsAndTransferRunsByKeyboard) {
     for (const auto& [code, service] : {std::pair{"BSE", "SEG_BSE"}, {"FO", "SEG_FO"}, {"COM", "SEG_COM"}, {"SPOT", "SEG_DOWN"}})
-        sql("INSERT INTO system.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES (?, ?, 'Y')", {code, service});
+        sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES (?, ?, 'Y')", {code, service});
     ui::Recorder rec;
     FRMCLIENTTRANS w;
     ASSERT_EQ(rec.texts().size(), 1) << rec.texts().join("\n").toStdString();

@@ -390,8 +390,8 @@ protected:
         ClientSave::SetUp();
         clients::setCapitalMarketEdition(true);
         sql("UPDATE " + t("PARAMETERS") + " SET MULTIDBCLIENT = 'Y'");
-        sql("DELETE FROM system.DBMAST");
-        sql("INSERT INTO system.DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('FO', 'FO_LINK', 'Y')");
+        sql("DELETE FROM " + owner() + ".DBMAST");
+        sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('FO', 'FO_LINK', 'Y')");
         for (const char* table : {"PARTYMST", "BANKDETAILS"}) fo("DELETE FROM " + t(table));
     }
     void TearDown() override { clients::setCapitalMarketEdition(false); }

@@ -35,7 +35,7 @@ protected:
         common::session().FinYearTo = kTo;
         sql("UPDATE " + t("PARA") + " SET FINYRFROM = ?, FINYRTO = ?", {kFrom, kTo});
         sql("UPDATE " + t("PARAMETERS") + " SET VALDATEINFIN = NULL");
-        sql("DELETE FROM system.DBMAST");
+        sql("DELETE FROM " + owner() + ".DBMAST");
     }
     void TearDown() override {
         window_.reset();

@@ -51,8 +51,8 @@ protected:
     }
     void SetUp() override {
         LedgerSuite::SetUp();
-        sql("DELETE FROM system.DBMAST");
-        sql("INSERT INTO system.DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('NCUR', 'CUR_LINK', 'Y'), ('COM', NULL, 'Y'), "
+        sql("DELETE FROM " + owner() + ".DBMAST");
+        sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('NCUR', 'CUR_LINK', 'Y'), ('COM', NULL, 'Y'), "
             "('BSEFO', 'BFO_LINK', 'Y'), ('DP', 'DP_LINK', 'Y')");
         for (const char* link : {"CUR_LINK", "BFO_LINK"})
             for (const char* table : {"PARTYTRN", "PARTYMST"}) db::execute(common::LinkConnection(link), "DELETE FROM " + t(table));
@@ -139,9 +139,9 @@ TEST_F(CombinedSegments, DepositoryBalanceAndAnUnreachableService) {
     EXPECT_EQ(ledgers::depositoryBalance("CC").value_or("<none>"), "-300.00");
     sql("UPDATE " + t("PARTYMST") + " SET DPACCOUNTNO = NULL WHERE PAR_CODE = 'CC'");
     EXPECT_EQ(ledgers::depositoryBalance("CC").value_or("<none>"), "0.00");
-    sql("UPDATE system.DBMAST SET LINKNAME = NULL WHERE EXCHANGE = 'DP'");
+    sql("UPDATE " + owner() + ".DBMAST SET LINKNAME = NULL WHERE EXCHANGE = 'DP'");
     EXPECT_EQ(ledgers::depositoryBalance("CC").value_or("<none>"), "0.00");
-    sql("DELETE FROM system.DBMAST WHERE EXCHANGE = 'DP'");
+    sql("DELETE FROM " + owner() + ".DBMAST WHERE EXCHANGE = 'DP'");
     EXPECT_FALSE(ledgers::depositoryBalance("CC").has_value());
 
     CombinedLedgerChoice c = choice();
@@ -174,7 +174,7 @@ TEST_F(CombinedSegments, WindowAddsTickedSegmentsAndShowsTheDepositoryBalance) {
     EXPECT_EQ(box("Text14")->text(), "-300.00");
 
     // An unreachable service ends Show with its name; the grid stays as it was.
-    sql("UPDATE system.DBMAST SET LINKNAME = 'BAD_LINK' WHERE EXCHANGE = 'COM'");
+    sql("UPDATE " + owner() + ".DBMAST SET LINKNAME = 'BAD_LINK' WHERE EXCHANGE = 'COM'");
     ClFinLed_New_Cap again;
     again.findChild<QLineEdit*>("Text1")->setText("CC");
     again.findChild<QCheckBox*>("Check6")->setChecked(true);

@@ -1,5 +1,6 @@
-// The database roles of the companies: a workstation's login reaches its own company only, makes
-// no schema or extension, and writes no shared table but the registry rows the program writes.
+// The database roles of the companies: a workstation's login reaches its own company only (its
+// tables, its registry of segment databases, its export schema and its run locks), makes no schema
+// or extension, and writes no shared table.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,15 @@ protected:
 
     static void SetUpTestSuite() {
         WithSecondCompany::SetUpTestSuite();
-        // A shared table that is no company's, there before the set-up runs again on the template's company.
+        // The shared schema of earlier versions, with their registry of segment databases that every
+        // company's role could read and write, and a table that is no company's, there before the
+        // set-up runs again on the template's company.
+        sql(QStringLiteral("CREATE SCHEMA system"));
+        sql(QStringLiteral("CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), "
+                           "SEP_DB varchar(1), DBLINKW varchar(50))"));
         sql(QStringLiteral("CREATE TABLE system.OTHER (X int)"));
+        sql(QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(schema::ownerRoleOf(owner())));
+        sql(QStringLiteral("GRANT SELECT, INSERT, UPDATE ON system.DBMAST TO %1").arg(schema::ownerRoleOf(owner())));
         schema::ensureOwnerRole(db(), owner());
         // A copy in the other company's export schema.
         sql(QStringLiteral("CREATE TABLE %1.PARTYMSTEXP AS SELECT * FROM %2.PARTYMST").arg(common::exportSchemaOf(other()), other()));
@@ -94,10 +102,18 @@ TEST_F(LoginRoles, ALoginDoesWhatTheProgramDoesInItsCompanyAndNothingElse) {
         {QStringLiteral("SET ROLE %1").arg(schema::ownerRoleOf(b)), denied},
         // Schemas are the set-up's.
         {"CREATE SCHEMA vt_planted", denied},
-        // The registry rows as "Database Master" writes them; nothing deletes one.
-        {"INSERT INTO system.DBMAST (EXCHANGE) VALUES ('ZZ')", ""},
-        {"UPDATE system.DBMAST SET DBNAME = 'ZZDB' WHERE EXCHANGE = 'ZZ'", ""},
-        {"DELETE FROM system.DBMAST WHERE EXCHANGE = 'ZZ'", denied},
+        // Its own registry of segment databases; not the other company's, nor the shared one of
+        // earlier versions.
+        {"INSERT INTO VELTEST.DBMAST (EXCHANGE) VALUES ('ZZ')", ""},
+        {"UPDATE VELTEST.DBMAST SET DBNAME = 'ZZDB' WHERE EXCHANGE = 'ZZ'", ""},
+        {"DELETE FROM VELTEST.DBMAST WHERE EXCHANGE = 'ZZ'", ""},
+        {QStringLiteral("SELECT * FROM %1.DBMAST").arg(b), denied},
+        {QStringLiteral("INSERT INTO %1.DBMAST (EXCHANGE, DBNAME, SEP_DB) VALUES ('FO', 'MINE', 'Y')").arg(b), denied},
+        {QStringLiteral("UPDATE %1.DBMAST SET DBNAME = 'MINE'").arg(b), denied},
+        {QStringLiteral("DELETE FROM %1.DBMAST").arg(b), denied},
+        {"SELECT * FROM system.DBMAST", denied},
+        {"INSERT INTO system.DBMAST (EXCHANGE) VALUES ('ZZ')", denied},
+        {"UPDATE system.DBMAST SET DBNAME = 'ZZDB'", denied},
         {"INSERT INTO system.OTHER VALUES (1)", denied},
         {"CREATE TABLE system.PLANTED (X int)", denied},
         // The branch export's copies, in the company's own export schema the set-up made; not in

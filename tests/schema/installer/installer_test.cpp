@@ -288,4 +288,29 @@ TEST_F(InstallFailures, NonInteractiveRunPrintsStepNumbersAndCountsFailures) {
     db::execute(db(), QStringLiteral("ALTER TABLE %1.trbse_away RENAME TO trbse").arg(o()));
 }
 
+// The registry of segment databases that earlier versions shared among the companies of a database
+// becomes the company's own: copied when the company is the database's only one; with a second
+// company, which rows were whose cannot be told, and the company's registry starts empty.
+TEST_F(InstallFailures, TheSharedRegistryOfEarlierVersionsGoesToTheOnlyCompany) {
+    db::execute(db(), "CREATE SCHEMA system");
+    db::execute(db(), "CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), SEP_DB varchar(1), "
+                      "DBLINKW varchar(50))");
+    db::execute(db(), "INSERT INTO system.DBMAST VALUES ('FO', 'FODB', 'FOLINK', 'Y', NULL), ('DP', NULL, 'DPLINK', 'Y', NULL)");
+    const auto registry = [&] {
+        db::execute(db(), QStringLiteral("DROP TABLE %1.dbmast").arg(o()));
+        Collect run;
+        schema::UpdateDatabase(db(), owner(), run);
+        EXPECT_TRUE(run.failures.empty()) << run.report().toStdString();
+        QStringList out;
+        db::Query q(db(), QStringLiteral("SELECT concat_ws('|', exchange, dbname, linkname, sep_db) FROM %1.dbmast ORDER BY 1").arg(o()));
+        while (q.next()) out << q.text(0);
+        return out;
+    };
+    EXPECT_EQ(registry(), QStringList({"DP|DPLINK|Y", "FO|FODB|FOLINK|Y"}));
+    schematest::makeBaseCompany(db(), "VELSECOND");
+    EXPECT_EQ(registry(), QStringList());
+    db::execute(db(), "DROP SCHEMA velsecond CASCADE");
+    db::execute(db(), "DROP SCHEMA system CASCADE");
+}
+
 }  // namespace

@@ -207,6 +207,15 @@ CREATE TABLE IF NOT EXISTS COSTOCKTRN (
   CREDIT                     numeric(14,4)
 );
 
+-- The company's registry of segment databases ("Database Master"): one row per segment code.
+CREATE TABLE IF NOT EXISTS DBMAST (
+  EXCHANGE                   varchar(6),
+  DBNAME                     varchar(8),
+  LINKNAME                   varchar(50),
+  SEP_DB                     varchar(1),
+  DBLINKW                    varchar(50)
+);
+
 CREATE TABLE IF NOT EXISTS DELV100 (
   SETTNO                     varchar(10),
   CLIENTCD                   varchar(10),
