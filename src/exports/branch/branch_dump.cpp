@@ -1,6 +1,5 @@
 #include "exports/branch/branch_dump.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -90,21 +89,24 @@ DumpJob::~DumpJob() {
 
 bool DumpJob::running() const { return process_.state() != QProcess::NotRunning; }
 
+// The log is private and never written through a link, as every log of the program.
 void DumpJob::appendLog(const QString& text) {
-    QFile f(spec_.log);
-    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(text.toLocal8Bit());
+    try {
+        files::writeAnsiText(spec_.log, text, true);
+    } catch (const files::FileError&) {
+        // The dump's own outcome stands; the log that cannot take a line loses it.
+    }
 }
 
 bool DumpJob::start() {
-    QFile log(spec_.log);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    try {
+        files::writeAnsiText(spec_.log, program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n'));
+    } catch (const files::FileError& e) {
         ended_ = true;
-        reason_ = QStringLiteral("the log %1 cannot be written: %2").arg(spec_.log, log.errorString());
+        reason_ = QStringLiteral("the log %1 cannot be written: %2").arg(spec_.log, QString::fromLocal8Bit(e.what()));
         lock_.reset();
         return false;
     }
-    log.write((program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n')).toLocal8Bit());
-    log.close();
     passFile_ = std::make_unique<dump::PasswordFile>();
     QProcessEnvironment env;
     QString error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -180,6 +181,27 @@ TEST_F(BranchDump, TheToolMustNotBeOlderThanTheServer) {
     EXPECT_EQ(refusal([&] { dumpTool(db(), old); }), "no refusal");
     EXPECT_EQ(refusal([&] { dumpTool(db(), "/nonexistent/pg_dump"); }),
               "Error|The dump tool /nonexistent/pg_dump does not tell its version.");
+}
+
+// The log holds the dump's command line and the tool's messages: it is private to its owner, and
+// a link planted at its name is replaced, never written through.
+TEST_F(BranchDump, TheLogIsPrivateAndNeverWrittenThroughALink) {
+    const QString log = QDir(folder()).filePath("EXPORT.LOG"), target = QDir(folder()).filePath("elsewhere.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(target, log));
+    DumpJob job(db(), {QDir(folder()).filePath("E.DAT"), log, {}, {}}, fakeTool("15.4", "echo dumped\necho warning >&2\n"), nullptr);
+    EXPECT_TRUE(finish(job)) << job.reason().toStdString();
+    EXPECT_FALSE(QFileInfo(log).isSymLink());
+    EXPECT_EQ(modeOf(log), 0600);
+    EXPECT_EQ(lines(log).value(1), "warning");
+    EXPECT_EQ(lines(log).last(), "Export terminated successfully");
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
 }
 
 }  // namespace
