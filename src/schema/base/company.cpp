@@ -49,6 +49,12 @@ void financialYearOf(const QDate& day, QDate& from, QDate& to) {
 
 void checkSetup(const CompanySetup& s) {
     db::quoteIdent(s.owner);  // throws on anything but a plain name
+    // A company's lock role and export schema are named by its owner with these endings: an owner
+    // that ends so could take another company's.
+    for (const QString& ending : {QStringLiteral("_LOCK"), QStringLiteral("$EXP")})
+        if (s.owner.trimmed().toUpper().endsWith(ending))
+            throw std::invalid_argument("an owner may not end in " + ending.toStdString() +
+                                        ": that names another company's lock role or export schema");
     if (s.companyName.trimmed().isEmpty()) throw std::invalid_argument("the company name is empty");
     if (s.companyName.trimmed().size() > 100) throw std::invalid_argument("the company name is longer than 100 characters");
     if (s.address.size() > 3) throw std::invalid_argument("more than three address lines");

@@ -22,8 +22,9 @@ struct CompanySetup {
 // The Indian financial year (1 April to 31 March) that contains the day.
 void financialYearOf(const QDate& day, QDate& from, QDate& to);
 
-// Throws std::invalid_argument when the set-up cannot make a company (bad owner, empty name,
-// password or user id, a year that ends before it starts, more than three address lines).
+// Throws std::invalid_argument when the set-up cannot make a company (bad owner, one ending in _LOCK
+// or $EXP, empty name, password or user id, a year that ends before it starts, more than three
+// address lines).
 void checkSetup(const CompanySetup& setup);
 
 // True when the owner's schema already holds a company (its parameter table exists).

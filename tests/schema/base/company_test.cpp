@@ -119,7 +119,9 @@ TEST_F(Company, SecondCompanyIsMadeOnceAndThenLeftAlone) {
 TEST_F(Company, RefusesOwnersThatAreNotPlainNames) {
     const int before = schemaCount(db());
     for (const char* bad : {"", "a b", "x;DROP SCHEMA veltest CASCADE", "a\"b", "1abc", "a-b", "x'--", "public.x",
-                            "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd"}) {
+                            "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd",
+                            // The names of another company's lock role and export schema.
+                            "VELTEST_LOCK", "veltest$exp"}) {
         schema::CompanySetup s = setup(QString::fromLatin1(bad));
         EXPECT_THROW(schema::createCompany(db(), s), std::invalid_argument) << bad;
     }
