@@ -213,12 +213,12 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
                            "TRN_QTY, USERID, ORDERNO, ORGCLIENTID, CLIENTCODE, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, NETPRICE, "
                            "TRADESTATUS, TMID, BUYSELLIND, TRN_BROK, ORDER_TIME, TRN_CTCLID, SLBSETTNO, EXCHANGE, FILETYPE, REVSETTNO, REVDATE, IMP_FLAG, %6) "
                            "SELECT r.TRADENO, e.DAY, 'FUTSTK', r.SYMBOL, e.EXPIRY, 0, 'FX', r.PRICE, r.TRADETIME, r.QTY, r.USERID, r.ORDERNO, r.CLIENTID, "
-                           "k.CLIENTCODE, 'FUTSTK' || r.SYMBOL || upper(to_char(e.EXPIRY, 'DDMonYYYY')), 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
+                           "k.CLIENTCODE, %8, 'RL', 'RL', '01', 'OPEN', r.PRICE, r.STATUS, "
                            "r.TMID, r.SIDE, 0, r.ORDERTIME, r.CTCLID, CAST(? AS varchar), CAST(? AS varchar), 'NORMAL', e.REVSETTNO, e.EXPIRY, %5, %7 "
                            "FROM pg_temp.BSE_ROWS r JOIN pg_temp.BSE_DATES e ON e.EXPTEXT = r.EXPTEXT AND e.DAYTEXT = r.DAYTEXT "
                            "LEFT JOIN %2 k ON %3 WHERE %4")
                 .arg(stage, keys, mappingMatch(QStringLiteral("k"), QStringLiteral("r.USERID"), QStringLiteral("r.CTCLID"), QStringLiteral("r.CLIENTID"), QStringLiteral("r.TMID")),
-                     admitted, mark, kStageLine, stageLine),
+                     admitted, mark, kStageLine, stageLine, contractNameSql(QStringLiteral("'FUTSTK'"), QStringLiteral("r.SYMBOL"), QStringLiteral("e.EXPIRY"))),
             values + admittedValues);
     }
     db::execute(ctx.db, QStringLiteral("DROP TABLE %1").arg(keys));

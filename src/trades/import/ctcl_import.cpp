@@ -262,12 +262,13 @@ TradeImportResult runLoaderReader(ImportContext& ctx, const AltImportFields& f, 
                 db::execute(
                     ctx.db,
                     QStringLiteral("INSERT INTO %1 (%2, TRN_CTCLID, %19) SELECT %3, h.TRADE_DAY, %4, %5, e.EXPIRY, coalesce(l.STRIKEPRICE, 0), "
-                                   "%6, l.TRADEPRICE, %7, %8, NULL, %9, %10, %11, h.MAPPEDCODE, concat(%4, %5, replace(l.EXPIRYDATE, ' ', '')), "
+                                   "%6, l.TRADEPRICE, %7, %8, NULL, %9, %10, %11, h.MAPPEDCODE, %21, "
                                    "'RL', 'RL', '01', 'OPEN', l.TRADEPRICE, NULL, %12, l.TRSTATUS, NULL, %13, %14, 0, %15, h.K_CTCLID, %20 "
                                    "FROM %16 l%17 WHERE TRUE%18")
                         .arg(stage, kStagedColumns, tradeNo, trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), option, time, qty, userId)
                         .arg(orderNo, clientId, mark, tmId, buySell, orderTime, loaded, join, filter)
-                        .arg(kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
+                        .arg(kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO")),
+                             contractNameSql(trimmed("INSTRUMENT_TYPE"), trimmed("SYMBOL"), QStringLiteral("e.EXPIRY"))),
                     markValues + values);
             }
             db::execute(ctx.db, QStringLiteral("DROP TABLE pg_temp.KEY_SHAPES, pg_temp.EXPIRY_TEXTS"));

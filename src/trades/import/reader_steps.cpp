@@ -16,6 +16,11 @@ const QList<std::pair<QString, QString>> kKeysHashed = {{QStringLiteral("enable_
 const QList<std::pair<QString, QString>> kKeysGathered = {{QStringLiteral("enable_sort"), QStringLiteral("off")},
                                                           {QStringLiteral("jit"), QStringLiteral("off")}};
 
+QString contractNameSql(const QString& instrumentType, const QString& symbol, const QString& expiryDate) {
+    // to_char's month without the TM prefix is English whatever the server's language.
+    return QStringLiteral("concat(%1, %2, to_char(%3, 'DDMONYYYY'))").arg(instrumentType, symbol, expiryDate);
+}
+
 QString notStaged(const QString& stage, const QString& tradeNo, const QString& orderNo, const QString& qty, const QString& status,
                   const QString& more) {
     return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 s WHERE s.TRADENO = %2 AND s.ORDERNO = %3 AND s.TRN_QTY = %4 "

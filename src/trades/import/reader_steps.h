@@ -24,6 +24,12 @@ extern const QList<std::pair<QString, QString>> kKeysHashed;
 // costly enough to compile.
 extern const QList<std::pair<QString, QString>> kKeysGathered;
 
+// The contract name of a staged trade, as an SQL expression over the reader's own: instrument
+// type, symbol and the expiry date (an SQL date) as DDMONYYYY in English capitals, the name
+// contracts::contractName gives the contract and price imports. However the file writes its month,
+// the day's trades meet their contract master row and closing price.
+QString contractNameSql(const QString& instrumentType, const QString& symbol, const QString& expiryDate);
+
 // Already staged: same trade number, order number, signed quantity and status (a modification
 // with the quantity unchanged is a new row: it replaces its first version in the validation).
 // `more` adds members of the key ("AND s.TRADE_TIME = r.TRADE_TIME").

@@ -113,10 +113,10 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                     "kk AS (SELECT k.*, m.EXP AS ROLLEXP, coalesce(m.N, 0) AS NSER, "
                     "k.SERIES IN ('1','2','3','4','5','6','7','8','9','10','11','12','X1','X2','X3','X4','X5','X6','X7','X8','X9','X10','X11','X12') AS NORMAL, "
                     "to_date(nullif(replace(k.EXPTEXT, ' ', ''), ''), 'DDMonYYYY') AS FILEEXP FROM k LEFT JOIN m ON m.SERIES = k.SERIES), "
-                    "legs AS (SELECT kk.*, SERIES AS LEGSERIES, FILEEXP AS EXPIRY, upper(replace(EXPTEXT, ' ', '')) AS EXPNAME, 1 AS SIGN, false AS NOPRICE "
+                    "legs AS (SELECT kk.*, SERIES AS LEGSERIES, FILEEXP AS EXPIRY, 1 AS SIGN, false AS NOPRICE "
                     "FROM kk WHERE NSER = 0 "
-                    "UNION ALL SELECT kk.*, '01', ROLLEXP, upper(to_char(ROLLEXP, 'DDMONYYYY')), 1, false FROM kk WHERE NSER > 0 "
-                    "UNION ALL SELECT kk.*, '1', FILEEXP, upper(replace(EXPTEXT, ' ', '')), -1, true FROM kk WHERE NSER > 0), "
+                    "UNION ALL SELECT kk.*, '01', ROLLEXP, 1, false FROM kk WHERE NSER > 0 "
+                    "UNION ALL SELECT kk.*, '1', FILEEXP, -1, true FROM kk WHERE NSER > 0), "
                     "r AS (SELECT legs.*, "
                     "(SELECT count(DISTINCT v.NSESETTNO) FROM %3 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS NTYPE, "
                     "(SELECT min(v.NSESETTNO) FROM %3 v WHERE v.TYPE = legs.LEGSERIES AND v.EXPDATE = legs.EXPIRY) AS BYTYPE, "
@@ -188,7 +188,7 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                                    "SELECT CAST(l.TRADENO AS numeric), l.DAY, 'FUTSTK', l.SYMBOL, g.EXPIRY, 0, 'FX', "
                                    "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, substr(l.TRADEDATE, 13), g.SIGN * %3, NULL, "
                                    "l.USERID, CAST(nullif(trim(l.ORDERNO), '') AS numeric), l.CLIENTCODE, CASE WHEN l.DAY = CAST(? AS date) THEN k.CLIENTCODE END, "
-                                   "'FUTSTK' || upper(coalesce(l.SYMBOL, '')) || g.EXPNAME, 'RL', 'RL', '01', 'OPEN', "
+                                   "%11, 'RL', 'RL', '01', 'OPEN', "
                                    "CASE WHEN g.NOPRICE THEN 0 ELSE l.TRADEPRICE END, NULL, %8, l.TRSTATUS, NULL, l.TMID, "
                                    "CASE l.BUYSELLIND WHEN '3' THEN '1' WHEN '4' THEN '2' ELSE l.BUYSELLIND END, 0, substr(l.ORDERDATE, 13), "
                                    "CASE WHEN l.TEMP5 = '1' THEN CAST(? AS varchar) ELSE CAST(? AS varchar) END, CAST(? AS varchar), "
@@ -199,7 +199,8 @@ ReaderCounts FOimportFTP_New(ImportContext& ctx, const TradeImportFields& f, con
                                    "LEFT JOIN %6 k ON %7")
                         .arg(stage, kStagedColumns, signedQty, loaded, terminalFilter(ctx, QStringLiteral("l.USERID"), QStringLiteral("l.CLIENTCODE")),
                              keys, mappingMatch(QStringLiteral("k"), QStringLiteral("l.USERID"), QStringLiteral("NULL"), QStringLiteral("l.CLIENTCODE"), QStringLiteral("l.TMID")),
-                             mark, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO"))),
+                             mark, kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("l.LINENO")),
+                             contractNameSql(QStringLiteral("'FUTSTK'"), QStringLiteral("upper(l.SYMBOL)"), QStringLiteral("g.EXPIRY"))),
                     values);
     }
     if (newLines && stagedRows == 0) refuseAllLeftOut(ctx, 10, 16);
@@ -295,11 +296,11 @@ ReaderCounts FOimportFTP(ImportContext& ctx, const TradeImportFields& f, const Q
         ctx.db,
         QStringLiteral("INSERT INTO %1 (%2, %7) SELECT CAST(nullif(r.TRADENO, '') AS numeric), to_date(r.DAYTEXT, 'DD Mon YYYY'), r.INSTR, r.SYMBOL, %3, "
                        "r.STRIKE, r.OPT, r.PRICE, r.TRADETIME, r.QTY, NULL, r.USERID, CAST(nullif(r.ORDERNO, '') AS numeric), r.CLIENTID, NULL, "
-                       "r.INSTRRAW || coalesce(r.SYMBOL, '') || substr(r.EXPTEXT, 1, 2) || substr(r.EXPTEXT, 4, 3) || substr(r.EXPTEXT, 8, 4), "
-                       "'RL', 'RL', '01', 'OPEN', r.PRICE, NULL, NULL, r.STATUS, 'NN', r.TMID, r.SIDE, 0, r.ORDERTIME, %8 "
+                       "%9, 'RL', 'RL', '01', 'OPEN', r.PRICE, NULL, NULL, r.STATUS, 'NN', r.TMID, r.SIDE, 0, r.ORDERTIME, %8 "
                        "FROM pg_temp.FO_ROWS r WHERE %4 AND %5%6")
             .arg(stage, kStagedColumns, expiry, fresh, firstOfEqual, terminalFilter(ctx, QStringLiteral("r.USERID"), QStringLiteral("r.CLIENTID")),
-                 kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("r.LINENO"))),
+                 kStageLine, stageLineOf(ctx.db, stage, QStringLiteral("r.LINENO")),
+                 contractNameSql(QStringLiteral("r.INSTRRAW"), QStringLiteral("r.SYMBOL"), expiry)),
         terminalValues(ctx));
     if (out.imported == 0 && !db::exists(ctx.db, QStringLiteral("SELECT 1 FROM pg_temp.FO_ROWS r WHERE NOT %1").arg(fresh)))
         refuseAllLeftOut(ctx, 11, 17);
@@ -340,13 +341,15 @@ ReaderCounts TR01_New(ImportContext& ctx, const TradeImportFields& f, const QStr
                                    "to_date(l.EXPDATE, 'DD-Mon-YYYY'), coalesce(l.STRIKEPRICE, 0), "
                                    "CASE WHEN coalesce(trim(l.OPTION_TYPE), '') IN ('', 'XX', 'FF') THEN 'FX' ELSE trim(l.OPTION_TYPE) END, "
                                    "l.MKT_RATE, substr(l.TRD_TIME, 13), %4, NULL, trim(l.%5_USERID), %6, trim(l.%5_CLIENT_CODE), NULL, "
-                                   "trim(l.INSTRUMENT_TYPE) || trim(l.SYMBOL) || replace(l.EXPDATE, '-', ''), 'RL', 'RL', '01', 'OPEN', l.MKT_RATE, "
+                                   "%13, 'RL', 'RL', '01', 'OPEN', l.MKT_RATE, "
                                    "NULL, NULL, '11', NULL, trim(l.TMID_%5), '%7', 0, substr(l.ORD_TIME, 13), %12 FROM %8 l "
                                    "WHERE coalesce(trim(l.TMID_%5), '') <> '' AND %9%10")
                         .arg(stage, kStagedColumns, tradeNo, qty, side, order, buy ? QStringLiteral("1") : QStringLiteral("2"), loaded,
                              notStaged(stage, tradeNo, order, qty, QStringLiteral("'11'")),
                              terminalFilter(ctx, QStringLiteral("trim(l.%1_USERID)").arg(side), QStringLiteral("trim(l.%1_CLIENT_CODE)").arg(side)),
-                             kStageLine, stageLine),
+                             kStageLine, stageLine,
+                             contractNameSql(QStringLiteral("trim(l.INSTRUMENT_TYPE)"), QStringLiteral("trim(l.SYMBOL)"),
+                                             QStringLiteral("to_date(l.EXPDATE, 'DD-Mon-YYYY')"))),
                     terminalValues(ctx));
     }
     finishReader(ctx, stagingTable);

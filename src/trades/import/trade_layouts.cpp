@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/text/number_text.h"
+#include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/decimal.h"
 #include "trades/import/trade_file_lines.h"
 
@@ -42,7 +43,6 @@ std::vector<TradeLayout> makeLayouts() {
     exp.minFields = 25;
     exp.symbol = 2;
     exp.instrument = 3;
-    exp.expiryName = ExpiryName::Dashed;
     exp.optionRule = OptionRule::FxForBlankXx;
     exp.userId = 10;
     exp.guard = Guard::Field;
@@ -120,7 +120,6 @@ std::vector<TradeLayout> makeLayouts() {
     us.expiry = 3;
     us.expiryChars = 10;
     us.expiryForm = DateForm::ShortDate;
-    us.expiryName = ExpiryName::FromDate;
     us.strike = 4;
     us.optionType = 5;
     us.userId = 8;
@@ -154,7 +153,6 @@ std::vector<TradeLayout> makeLayouts() {
     tr01.instrument = 4;
     tr01.symbol = 5;
     tr01.expiry = 6;
-    tr01.expiryName = ExpiryName::Dashed;
     tr01.instrumentTrimmedInName = false;
     tr01.strike = 7;
     tr01.optionType = 8;
@@ -180,7 +178,6 @@ std::vector<TradeLayout> makeLayouts() {
     TradeLayout ctcl;
     ctcl.reader = QStringLiteral("ConnectTONse_File");
     ctcl.minFields = 27;
-    ctcl.expiryName = ExpiryName::FromDate;
     ctcl.instrumentTrimmedInName = false;
     ctcl.optionRule = OptionRule::FxForBlankXx;
     ctcl.tradeDate = ctcl.dateCheck = 21;
@@ -231,8 +228,6 @@ QString optionOf(const QString& raw, OptionRule rule) {
 }
 
 QString beforeDash(const QString& v) { return v.section(QLatin1Char('-'), 0, 0).trimmed(); }
-
-QString dateName(const QDate& d) { return QStringLiteral("%1%2%3").arg(d.day(), 2, 10, QLatin1Char('0')).arg(kMonths[d.month() - 1]).arg(d.year()); }
 
 QDate requiredDate(const QString& text, DateForm form, qint64 line, int n, const QString& name, const LayoutSwitches& s) {
     const QDate d = readLayoutDate(text, form, s.shortDateFormat);
@@ -417,7 +412,7 @@ StagedLine readTradeLine(const TradeLayout& l, const QStringList& f, qint64 line
         r.optionType = future ? QStringLiteral("FX") : parts[2].trimmed();
         r.strike = future ? QStringLiteral("0") : common::leadingNumber(parts[3]);
         r.expiry = requiredDate(expiryText, l.expiryForm, line, l.descriptor, QStringLiteral("expiry"), s);
-        r.securityName = r.instrument + r.symbol + expiryText.mid(0, 2) + expiryText.mid(3, 3) + QStringLiteral("20") + expiryText.mid(7, 2);
+        r.securityName = contracts::contractName(r.instrument, r.symbol, r.expiry);
     } else {
         const QString rawExpiry = field(f, l.expiry);
         expiryText = l.expiryChars < 0 ? rawExpiry.trimmed() : rawExpiry.left(l.expiryChars);
@@ -427,14 +422,7 @@ StagedLine readTradeLine(const TradeLayout& l, const QStringList& f, qint64 line
         r.strike = common::leadingNumber(field(f, l.strike));
         if (l.strikeHundredths && !s.wholePrice) r.strike = hundredths(r.strike);
         r.expiry = requiredDate(expiryText, l.expiryForm, line, l.expiry, QStringLiteral("expiry date"), s);
-        const QString instrumentPart = l.instrumentTrimmedInName ? r.instrument : field(f, l.instrument);
-        QString expiryPart;
-        switch (l.expiryName) {
-        case ExpiryName::First9: expiryPart = rawExpiry.left(9); break;
-        case ExpiryName::Dashed: expiryPart = expiryText.mid(0, 2) + expiryText.mid(3, 3) + expiryText.mid(7, 4); break;
-        case ExpiryName::FromDate: expiryPart = dateName(r.expiry); break;
-        }
-        r.securityName = instrumentPart + r.symbol + expiryPart;
+        r.securityName = contracts::contractName(l.instrumentTrimmedInName ? r.instrument : field(f, l.instrument), r.symbol, r.expiry);
     }
 
     // Side and quantity.

@@ -25,9 +25,6 @@ enum class SideRule { ExactlyOne, TrimmedOne, LetterB, WordBuy };
 // never divided under the undivided-price company (NOW); the leading number, in hundredths unless
 // the layout row's RATE_DEC is "Y".
 enum class PriceRule { AsWritten, Hundredths, NowHundredths, RateDec };
-// The expiry's part of the contract name: the field's first nine characters; characters 1-2, 4-6
-// and 8-11 ("30 DEC 2026", "30-DEC-2026"); DDMONYYYY in capitals from the date.
-enum class ExpiryName { First9, Dashed, FromDate };
 // What a line must hold to be staged (else it counts nowhere).
 enum class Guard { None, UserId, TradeNo, Field };
 // New contracts then validation; validation then new contracts; the CTCL validation then new
@@ -58,7 +55,6 @@ struct TradeLayout {
     bool statusFixed = false;   // "11" for every line (status unused)
     DateForm tradeDateForm = DateForm::DayMonYear;
     DateForm expiryForm = DateForm::DayMonYear;
-    ExpiryName expiryName = ExpiryName::First9;
     bool instrumentTrimmedInName = true;
     bool userIdBeforeDash = false, clientBeforeDash = false;
     bool memberCut5 = true;

@@ -66,18 +66,6 @@ protected:
         sql("UPDATE " + t("NSE_TR_FORMAT") + " SET INSTRUMENT_TYPE = 4, ORDER_TIME = 20, STKPRICE = 7, RATE_DEC = 'Y' WHERE EXCHANGE = 'FO'");
         sql("UPDATE " + t("PARA") + " SET SHORTDATEFORMAT = NULL");
     }
-    static trades::AltImportFields altFields(const QString& reader, const QString& path) {
-        trades::AltImportFields f;
-        f.reader = reader;
-        f.tradeDate = QStringLiteral("16-12-2026");
-        f.exchange = QStringLiteral("NFO");
-        f.fileName = path;
-        f.proAccount = QStringLiteral("PRO1");
-        f.brokerCode = QStringLiteral("BRK");
-        f.memberId = QStringLiteral("12345");
-        f.brokerage = false;
-        return f;
-    }
     static trades::TradeImportResult runAlt(const trades::AltImportFields& f) {
         trades::ImportContext c = trades::ImportContext::fromSession();
         return trades::runAltTradeImport(c, f);

@@ -39,16 +39,7 @@ protected:
         TradeFileSuite::TearDown();
     }
     static trades::AltImportFields ctclFields(const QString& path, const QString& reader = QStringLiteral("ConnectTONse_File")) {
-        trades::AltImportFields f;
-        f.reader = reader;
-        f.tradeDate = QStringLiteral("16-12-2026");
-        f.exchange = QStringLiteral("NFO");
-        f.fileName = path;
-        f.proAccount = QStringLiteral("PRO1");
-        f.brokerCode = QStringLiteral("BRK");
-        f.memberId = QStringLiteral("12345");
-        f.brokerage = false;
-        return f;
+        return altFields(reader, path);
     }
     enum class Reader { RowByRow, FoImport, ConnectToNse };
     static trades::TradeImportResult run(Reader r, const std::function<QString(QString)>& change = {}) {
@@ -213,7 +204,7 @@ TEST_F(CtclImport, FoImportStagesEachLineWithItsOwnDayAndExpiry) {
          QStringLiteral("7007 11 FUTSTK INFY 30-12-2026 0 FX 1500 10 [1] 7 C1 12345 9007 FUTSTKINFY30DEC2026 17-12-2026 10:00:08 10:00:08 - -")},
         {QStringLiteral("7008,11,FUTSTK,INFY,30-DEC-2026,0,XX,,,,,7,,1,10,1500,,C1,12345,,,16-DEC-2026 10:00:09,16-DEC-2026 09:59:09,9008,,"
                         "16-DEC-2026 09:59:09,0\r\n"),
-         QStringLiteral("7008 11 FUTSTK INFY 30-12-2026 0 FX 1500 10 [1] 7 C1 12345 9008 FUTSTKINFY30-DEC-2026 16-12-2026 10:00:09 10:00:09 - CL1")},
+         QStringLiteral("7008 11 FUTSTK INFY 30-12-2026 0 FX 1500 10 [1] 7 C1 12345 9008 FUTSTKINFY30DEC2026 16-12-2026 10:00:09 10:00:09 - CL1")},
         {QStringLiteral("7009,11,FUTSTK,INFY,,0,XX,,,,,7,,1,10,1500,,C1,12345,,,16 DEC 2026 10:00:10,16 DEC 2026 09:59:10,9009,,"
                         "16 DEC 2026 09:59:10,0\r\n"),
          QStringLiteral("7009 11 FUTSTK INFY 0 FX 1500 10 [1] 7 C1 12345 9009 FUTSTKINFY 16-12-2026 10:00:10 10:00:10 - CL1")},

@@ -5,6 +5,8 @@
 #include "common/refusal.h"
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
+#include "trades/import/alt_trade_import.h"
+#include "trades/import/ctcl_import.h"
 
 namespace {
 
@@ -14,6 +16,13 @@ class FoImport : public TradeFileSuite {
 protected:
     static QStringList staged(const QString& columns) {
         return column("SELECT concat_ws(' ', " + columns + ") FROM " + t("FO16122026") + " ORDER BY TRADENO, TRN_QTY DESC");
+    }
+    // The contract master of the NFO fixtures' contracts, lot sizes given.
+    static void nfoContracts() {
+        for (const char* name : {"FUTIDXNIFTY30DEC2026", "OPTIDXNIFTY30DEC2026", "FUTIDXBANKNIFTY30DEC2026"})
+            sql("INSERT INTO " + t("CONTRACTS") + " (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE, EXCHANGE) "
+                                                  "VALUES (left(?, 6), substr(?, 7, length(?) - 15), DATE '2026-12-30', ?, 25, 'NFO')",
+                {name, name, name, name});
     }
 };
 
@@ -25,14 +34,14 @@ TEST_F(FoImport, DerivativesLinesAsTheyStand) {
     EXPECT_EQ(r.imported, 4);
     EXPECT_EQ(r.rejected, 0);
     // XX, NA and empty are futures; side 3 is a sale; 15.4 rounds to 15; the member id keeps five
-    // characters; the month is named as the file writes it. Line 2005 has no user id, and 2006's
-    // user id 0007 matches no admitted id (the admitted 0007 is user 7).
+    // characters; the month is named in capitals however the file writes it. Line 2005 has no
+    // user id, and 2006's user id 0007 matches no admitted id (the admitted 0007 is user 7).
     EXPECT_EQ(staged("TRADENO, INSTRUMENT_TYPE, OPTIONTYPE, trim_scale(STRIKEPRICE), BUYSELLIND, TRN_QTY, trim_scale(TRADEPRICE), TMID, "
                      "SECURITYNAME, BROKFLAG, coalesce(EXCHANGE, 'null')"),
-              QStringList({"2001 FUTIDX FX 0 1 75 24000.5 12345 FUTIDXNIFTY30Dec2026 NN null",
-                           "2002 OPTIDX CE 24000 2 -50 120.25 12345 OPTIDXNIFTY30Dec2026 NN null",
-                           "2003 FUTIDX FX 0 3 -25 24001 12345 FUTIDXNIFTY30dec2026 NN null",
-                           "2004 FUTIDX FX 0 1 15 51000 12345 FUTIDXBANKNIFTY30Dec2026 NN null"}));
+              QStringList({"2001 FUTIDX FX 0 1 75 24000.5 12345 FUTIDXNIFTY30DEC2026 NN null",
+                           "2002 OPTIDX CE 24000 2 -50 120.25 12345 OPTIDXNIFTY30DEC2026 NN null",
+                           "2003 FUTIDX FX 0 3 -25 24001 12345 FUTIDXNIFTY30DEC2026 NN null",
+                           "2004 FUTIDX FX 0 1 15 51000 12345 FUTIDXBANKNIFTY30DEC2026 NN null"}));
     EXPECT_EQ(staged("TRADE_TIME, ORDER_TIME, ORDERNO, to_char(TRADE_DATE, 'DD-MM-YYYY')").first(),
               QStringLiteral("10:00:01 09:59:01 7001 16-12-2026"));
 
@@ -73,10 +82,10 @@ TEST_F(FoImport, Tr01LinesGiveTheirSidesWithMemberAndUserIds) {
     // 3001 both sides (FF is a future), 3002 only its sell side (no buying member), 3003 only its
     // sell side (no buying user id).
     EXPECT_EQ(staged("TRADENO, BUYSELLIND, TRN_QTY, OPTIONTYPE, USERID, ORDERNO, ORGCLIENTID, TMID, SECURITYNAME, TRADE_TIME, ORDER_TIME"),
-              QStringList({"3001 1 75 FX 7 8001 C1 12345 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00",
-                           "3001 2 -75 FX 8 8002 C2 12345 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00",
-                           "3002 2 -50 PE 8 8004 C2 12345 OPTIDXNIFTY30Dec2026 10:00:00 09:59:00",
-                           "3003 2 -25 FX 8 8006 C2 67890 FUTIDXNIFTY30Dec2026 10:00:00 09:59:00"}));
+              QStringList({"3001 1 75 FX 7 8001 C1 12345 FUTIDXNIFTY30DEC2026 10:00:00 09:59:00",
+                           "3001 2 -75 FX 8 8002 C2 12345 FUTIDXNIFTY30DEC2026 10:00:00 09:59:00",
+                           "3002 2 -50 PE 8 8004 C2 12345 OPTIDXNIFTY30DEC2026 10:00:00 09:59:00",
+                           "3003 2 -25 FX 8 8006 C2 67890 FUTIDXNIFTY30DEC2026 10:00:00 09:59:00"}));
     EXPECT_EQ(r.imported, 4);
     const trades::TradeImportResult again = run(fields(file("tr01_trades.txt"), trades::TradeFileType::Tr02));
     EXPECT_EQ(rows("FO16122026"), 4);
@@ -98,6 +107,46 @@ TEST_F(FoImport, Tr01LineOfAnotherDayRefusesTheFile) {
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(rows("FO16122026"), 0);
     EXPECT_EQ(rows("CONTRACTS"), 0);
+}
+
+// Every NFO reader names a trade's contract as the contract and price imports name it, the month
+// in capitals however the line writes it: the day's trades meet their contract master row (here
+// already there) and no second row of the contract is made.
+TEST_F(FoImport, EveryReaderNamesTheContractWithItsMonthInCapitals) {
+    struct Case {
+        const char* reader;
+        const char* file;
+        const char* written;  // the expiry as the fixture writes it
+        const char* asLine;   // and as this line writes it
+    };
+    const Case cases[] = {
+        {"FTP File, line by line", "fo_trades.txt", "30 Dec 2026", "30 dEC 2026"},
+        {"TR01", "tr01_trades.txt", "30-Dec-2026", "30-dec-2026"},
+        {"FOImport_New", "ctcl_trades.txt", "30 DEC 2026", "30 Dec 2026"},
+        {"ConnectToNSE_New", "trfo_trades.txt", "30 DEC 2026", "30 dec 2026"},
+        {"FOimportTXT", "alt_txt.txt", "30DEC2026", "30Dec2026"},
+        {"FOimportEXP", "alt_exp.txt", "30 DEC 2026", "30 Dec 2026"},
+        {"FOimport_TR01", "alt_tr01.txt", "30-DEC-2026", "30-Dec-2026"},
+        {"FOimport_AsianCRC", "alt_asiancrc.csv", "30-DEC-26", "30-dec-26"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        SetUp();
+        nfoContracts();
+        const QString path = file(QString::fromLatin1(c.file), [&](QString text) { return text.replace(c.written, c.asLine); });
+        ASSERT_FALSE(QString::fromLatin1(c.asLine).isUpper());
+        ui::Recorder boxes;
+        const QString reader = QString::fromLatin1(c.reader);
+        trades::ImportContext ctx = trades::ImportContext::fromSession();
+        if (reader.startsWith("FTP File")) run(fields(path, trades::TradeFileType::FtpFile, false));
+        else if (reader == QLatin1String("TR01")) run(fields(path, trades::TradeFileType::Tr01));
+        else if (reader == QLatin1String("FOImport_New")) trades::FOImport_New(ctx, altFields(QStringLiteral("ConnectTONse_File"), path));
+        else if (reader == QLatin1String("ConnectToNSE_New")) trades::ConnectToNSE_New(ctx, altFields(QStringLiteral("ConnectTONse_File"), path));
+        else trades::runAltTradeImport(ctx, altFields(reader, path));
+        EXPECT_GT(value("SELECT count(*) FROM " + t("FO16122026") + " WHERE SECURITYNAME = 'FUTIDXNIFTY30DEC2026'").toInt(), 0);
+        EXPECT_EQ(column("SELECT DISTINCT SECURITYNAME FROM " + t("FO16122026") + " WHERE SECURITYNAME <> upper(SECURITYNAME)"), QStringList());
+        EXPECT_EQ(column("SELECT upper(CONTNAME) FROM " + t("CONTRACTS") + " GROUP BY 1 HAVING count(*) > 1"), QStringList());
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/window/openers.h"
 #include "import_fixture.h"
 #include "trades/brokerage/lot_sizes.h"
+#include "trades/import/alt_trade_import.h"
 #include "trades/import/bse_trade_import.h"
 #include "trades/import/trade_import.h"
 #include "trades/import/validation.h"
@@ -113,6 +114,19 @@ protected:
         f.brokerCode = QStringLiteral("BRK");
         f.memberId = QStringLiteral("12345");
         f.proAccount = QStringLiteral("PRO1");
+        return f;
+    }
+    // The fields of the windows of the other NFO trade files' readers, the brokerage not asked for.
+    static trades::AltImportFields altFields(const QString& reader, const QString& path) {
+        trades::AltImportFields f;
+        f.reader = reader;
+        f.tradeDate = QStringLiteral("16-12-2026");
+        f.exchange = QStringLiteral("NFO");
+        f.fileName = path;
+        f.proAccount = QStringLiteral("PRO1");
+        f.brokerCode = QStringLiteral("BRK");
+        f.memberId = QStringLiteral("12345");
+        f.brokerage = false;
         return f;
     }
     static trades::TradeImportResult run(const trades::TradeImportFields& f) {
