@@ -148,6 +148,33 @@ int GetMtmDays() { return static_cast<qint16>(firstParaColumn("MTMDAYS", false).
 QString GetStampDutyControl() { return firstParaColumn("STAMPDUTYCONTROL", true); }
 QString GetFoFolder() { return firstParaColumn("FOLDERS_FO", false); }
 
+QString clearingMemberBox(const QString& exchange) {
+    return QStringLiteral("\"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") of the exchange %1 in \"Masters › Parameters\"")
+        .arg(exchange.trimmed().isEmpty() ? kNfo : exchange.trimmed().toUpper());
+}
+
+QString clearingMemberFault(const QString& exchange, const QString& clearingMember, const QString& brokerCode, bool booking) {
+    const QString member = clearingMember.trimmed();
+    const QString broker = brokerCode.trimmed();
+    const QString box = clearingMemberBox(exchange);
+    const QString charged = QStringLiteral("they would be charged brokerage as a client's trades.");
+    if (member.isEmpty() && booking)
+        return QStringLiteral("Clearing Member Code is Missing!\nFill in %1 with the \"Broker Code\" %2: the exchange legs of the trades are "
+                              "booked to %2, and the brokerage recalculation leaves out the clearing member's own trades by that code alone; "
+                              "without it %3 Nothing was booked.")
+            .arg(box, broker, charged);
+    if (member.isEmpty())
+        return QStringLiteral("Clearing Member Code is Missing!\nFill in %1: the brokerage recalculation leaves out the clearing member's own "
+                              "trades (the exchange legs of the booked trades) by that code alone; without it %2 Nothing was recalculated.")
+            .arg(box, charged);
+    if (booking && member != broker)
+        return QStringLiteral("Broker Code is not the Clearing Member Code!\nThe \"Broker Code\" %1 is not %2, which holds %3: the exchange legs "
+                              "of the trades would be booked to %1, and the brokerage recalculation leaves out only %3's own trades, so %4 "
+                              "Put %3 into \"Broker Code\", or correct the parameter. Nothing was booked.")
+            .arg(broker, box, member, charged);
+    return {};
+}
+
 QString GetBseTradingMemberId() {
     // The BSE row of PARA_FIXES: an empty EXCHANGE there is the BFO row the installer copied.
     return db::scalar(con(), QStringLiteral("SELECT NSETRDID FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'BFO') = 'BFO' "

@@ -72,6 +72,16 @@ bool IsOwnClearingMemberId(const QString& id);
 bool IsTrnxTaxInOtherCharges();
 bool IsStampDutyInTax2();
 
+// The box of "Masters › Parameters" that holds the exchange's clearing-member code, as refusals
+// name it: "Clg. Member Code(NSE)" (tab "Parameter Group2") of the exchange in that window.
+QString clearingMemberBox(const QString& exchange);
+// Why a run may not book a day of the exchange with the exchange legs on `brokerCode` (`booking`),
+// or price one (not `booking`): the exchange's clearing-member code `clearingMember` is empty, or,
+// when booking, is another code. The brokerage recalculation leaves out the clearing member's own
+// trades by that code alone, so exchange legs on any other account would be charged brokerage as a
+// client's. Empty when the run may go on.
+QString clearingMemberFault(const QString& exchange, const QString& clearingMember, const QString& brokerCode, bool booking);
+
 // The service-tax rate as an exact fraction for a "dd-mm-yyyy" date, on the given connection (0
 // when PARA has no row).
 db::Decimal GetServiceTaxRate(const QString& date, const QSqlDatabase& con);

@@ -180,6 +180,12 @@ QString clearingMemberFlag(const QString& exchange, const QString& clearingMembe
     return flag.isEmpty() ? QStringLiteral("C") : flag;
 }
 
+// The clearing member's own trades are left out by its code: a day is not priced without one.
+void requireClearingMember(const QString& exchange, const ExchangeValues& ex) {
+    const QString why = common::clearingMemberFault(exchange, ex.clearingMember, QString(), false);
+    if (!why.isEmpty()) throw common::Refusal(QStringLiteral("Validate"), why, ui::Icon::Warning);
+}
+
 }  // namespace
 
 bool lotSizesMissing(const QString& exchange, const QDate& after) {
@@ -196,6 +202,7 @@ QStringList brokerageOfDay(const QString& exchangeText, const QDate& day) {
     const RecalcHooks hooks;
     const QString exchange = exchangeOf(exchangeText);
     const ExchangeValues ex = exchangeValues(exchange);
+    requireClearingMember(exchange, ex);
     const Day d{req, day, exchange, ex, clearingMemberFlag(exchange, ex.clearingMember), hooks};
     common::switchOffTrnBrok(con());
     return normal(d);
@@ -206,8 +213,9 @@ RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& h
     const QString exchange = exchangeOf(req.exchange);
     if (common::IsDateLocked(req.from, common::session().LoginUserId, exchange))
         throw common::Refusal(QStringLiteral("Validate"), common::kDateLockedText, ui::Icon::Critical);
-    if (lotSizesMissing(exchange, req.to) && hooks.enterLotSizes && !hooks.enterLotSizes()) return result;
     const ExchangeValues ex = exchangeValues(exchange);
+    requireClearingMember(exchange, ex);
+    if (lotSizesMissing(exchange, req.to) && hooks.enterLotSizes && !hooks.enterLotSizes()) return result;
     const QString cmFlag = clearingMemberFlag(exchange, ex.clearingMember);
     const bool normalType = req.type == kNormal;
     QSet<QString> listed;

@@ -37,12 +37,14 @@ struct RecalcResult {
     QList<QStringList> checkRows;    // (client, "Brokerage Not Defined"), each client once
 };
 
-// Throws common::Refusal for a locked From date, missing contracts or a busy day, db::DbError
-// for a failed statement; the days committed before stay.
+// Throws common::Refusal for a locked From date, an exchange without its clearing-member code,
+// missing contracts or a busy day, db::DbError for a failed statement; the days committed before
+// stay.
 RecalcResult recalculateBrokerage(const RecalcRequest& request, const RecalcHooks& hooks);
 
 // The normal brokerage of one day of the exchange inside the caller's transaction, which holds the
 // day lock (an import pricing what it has just booked). Returns the clients left without brokerage.
+// Refused, as the run is, for an exchange without its clearing-member code.
 QStringList brokerageOfDay(const QString& exchange, const QDate& day);
 
 // Contracts of the exchange expiring after the day whose lot size is 0 or empty.

@@ -86,9 +86,8 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     if (f.fileName.trimmed().isEmpty()) throw validate(QStringLiteral("Import File is Missing!"));
     const QString broker = f.brokerCode.trimmed().toUpper();
     if (broker.isEmpty())
-        throw validate(QStringLiteral("Exchange Code is Missing!\nFill in \"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") of the "
-                                      "exchange %1 in \"Masters › Parameters\": the window takes its \"Broker Code\" from there.")
-                           .arg(f.exchange.trimmed().isEmpty() ? QStringLiteral("NFO") : f.exchange.trimmed().toUpper()));
+        throw validate(QStringLiteral("Exchange Code is Missing!\nFill in %1: the window takes its \"Broker Code\" from there.")
+                           .arg(common::clearingMemberBox(f.exchange)));
     if (!db::exists(ctx.db, QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(ctx.table(QStringLiteral("PARTYMST"))), {broker}))
         throw validate(QStringLiteral("Invalid Exchange/Broker Code!"));
     ctx.tradeDate = day;
@@ -96,6 +95,7 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
     ctx.brokerCode = broker;
     ctx.memberId = f.memberId.trimmed();
     ctx.proAccount = f.proAccount.trimmed().toUpper();
+    refuseUnlessClearingMember(ctx);
     const QString x = ctx.exchangeCode();
     if (common::IsDateLocked(day, common::session().LoginUserId, x)) throw validate(common::kDateLockedText, ui::Icon::Critical);
     if (f.brokerage && !kit::hasOpener(kDayBrokerage)) throw validate(QStringLiteral("The brokerage engine is not available: untick \"Calculate Brokerage\"."));

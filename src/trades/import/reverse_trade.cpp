@@ -26,6 +26,7 @@ ReverseOutcome ReverseTradeGenerate(ImportContext& ctx, bool useridWise) {
         throw refusal(common::kDateLockedText, ui::Icon::Critical);
     const QString stagingTable = stagingTableName(ctx.exchangeCode(), ctx.tradeDate);
     if (!db::tableExists(ctx.db, ctx.owner, stagingTable)) throw refusal(QStringLiteral("No Trade Imported for this date"));
+    refuseUnlessClearingMember(ctx);
 
     const StagingLock staging(ctx.db, ctx.owner, stagingTable);
     // A table that trade entry made, or an older one, gets what the transfer reads (its rows' lines).

@@ -382,6 +382,7 @@ TradeImportResult runTradeImport(ImportContext& ctx, const TradeImportFields& f,
     ctx.basis = f.basis;
     ctx.brokerCode = broker;
     ctx.memberId = f.memberId.trimmed();
+    if (transferAtOnce(ctx)) refuseUnlessClearingMember(ctx);
 
     const bool slbFile = f.fileType == TradeFileType::FtpFile && f.speedy;
     const bool tr01 = f.fileType != TradeFileType::FtpFile;

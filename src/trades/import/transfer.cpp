@@ -1,6 +1,7 @@
 #include "trades/import/transfer.h"
 
 #include "common/day_lock.h"
+#include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "platform/db/db.h"
 #include "trades/import/staging.h"
@@ -275,9 +276,21 @@ QStringList blankCodeIds(const ImportContext& ctx, const QString& stagingTable, 
     return ids;
 }
 
+void refuseUnlessClearingMember(const ImportContext& ctx) {
+    const QString x = ctx.exchangeCode();
+    const QString member =
+        db::scalar(ctx.db, QStringLiteral("SELECT FOCMID FROM %1 WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = ? LIMIT 1")
+                               .arg(ctx.table(x == QLatin1String("NFO") ? QStringLiteral("PARA") : QStringLiteral("PARA_FIXES"))),
+                   {x})
+            .toString();
+    const QString why = common::clearingMemberFault(x, member, ctx.brokerCode, true);
+    if (!why.isEmpty()) throw common::Refusal(QStringLiteral("Validate"), why, ui::Icon::Warning);
+}
+
 TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
     const Variants v = variantsOf(ctx.companyName, ctx.companyPrefix);
+    refuseUnlessClearingMember(ctx);
     common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
     if (v.reverseCodes)
         refuseDoubleLookups(ctx, stage, QStringLiteral("FOREVERSE_CODE"), QStringLiteral("CODE"), QStringLiteral("r.EXCHANGE = s.EXCH"),
@@ -341,6 +354,7 @@ TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable
 
 TransferResult TransferFoTrades(ImportContext& ctx, const QString& stagingTable) {
     const QString stage = ctx.table(stagingTable);
+    refuseUnlessClearingMember(ctx);
     common::lockDay(ctx.db, ctx.owner, ctx.exchangeCode(), ctx.tradeDate);
     refuseDoubleClientIdRows(ctx, stage);
     const QString own = QStringLiteral("s.TMID = p.M");

@@ -20,6 +20,11 @@ struct TransferResult {
     QStringList waitingIds;    // their first client ids
 };
 
+// Refuses (common::Refusal) booking the context's day with the exchange legs on its broker code
+// while the exchange's clearing-member code is empty or another code (common::clearingMemberFault).
+// The transfers test it first; a run that will transfer tests it before it asks or reads anything.
+void refuseUnlessClearingMember(const ImportContext& ctx);
+
 // SLBTRNMAST and its custodian copy SLBCTRNMAST (installation variants: reverse codes, custodian
 // split, broker codes by client id). Puts the count of staged rows into the imported-count box.
 TransferResult TransferSlbTrades(ImportContext& ctx, const QString& stagingTable);

@@ -69,8 +69,10 @@ protected:
     void SetUp() override {
         for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS", "SCHEMEMST"})
             sql("DELETE FROM " + t(table));
+        // A clearing member that trades nothing here (a day is not priced without one).
         sql("UPDATE " + t("PARA") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y', PREM_STRIKE_APPDATE = DATE '2007-06-01', "
-                                    "BROK_STRIKEPREM = NULL, FOCMID = NULL");
+                                    "BROK_STRIKEPREM = NULL, FOCMID = 'CM0'");
+        sql("UPDATE " + t("PARA_FIXES") + " SET FOCMID = 'CM0'");
         sql("UPDATE " + t("PARAMETERS") + " SET FO_NETRATERND = 'N', BROKONINTEXAS = 'Y'");
         serial_ = 0;
     }

@@ -82,7 +82,7 @@ TEST_F(Recalculation, TheClearingMembersOwnLegsArePricedOnlyWhenItIsPaid) {
         const char* clearingMember;  // FOCMID of the exchange
         const char* memberFlag;      // its brokerage flag
         const char* memberLeg;       // TRN_BROK:BROKRECAL of its leg
-    } cases[] = {{"CM1", "C", "0:"}, {"CM1", "P", "-10:Y"}, {"", "C", "10:Y"}};
+    } cases[] = {{"CM1", "C", "0:"}, {"CM1", "P", "-10:Y"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clearingMember) + "/" + c.memberFlag);
         sql("DELETE FROM " + t("SLBTRNMAST"));
@@ -96,6 +96,29 @@ TEST_F(Recalculation, TheClearingMembersOwnLegsArePricedOnlyWhenItIsPaid) {
         const RecalcResult r = run(brokerage::kNormal, kThird, kThird);
         EXPECT_EQ(priced(leg).brok + ":" + priced(leg).recal, QLatin1String(c.memberLeg));
         EXPECT_TRUE(r.checkRows.isEmpty());
+    }
+}
+
+// Without the exchange's clearing-member code the exchange legs would be charged as a client's
+// trades: the run is refused, naming the parameter's row and box, before a row changes.
+TEST_F(Recalculation, AnExchangeWithoutItsClearingMemberCodeIsNotPriced) {
+    for (const QVariant& code : {QVariant(), QVariant(QStringLiteral(" "))}) {
+        sql("UPDATE " + t("PARA") + " SET FOCMID = ?", {code});
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        const qint64 own = trade({.qty = 10, .price = "100"});
+        const qint64 leg = trade({.client = QStringLiteral("BRK"), .qty = -10, .price = "100"});
+        try {
+            run(brokerage::kNormal, kThird, kThird);
+            ADD_FAILURE() << "not refused";
+        } catch (const common::Refusal& r) {
+            EXPECT_EQ(r.title(), QStringLiteral("Validate"));
+            EXPECT_TRUE(r.text().startsWith("Clearing Member Code is Missing!\nFill in \"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") "
+                                            "of the exchange NFO in \"Masters › Parameters\""))
+                << r.text().toStdString();
+            EXPECT_TRUE(r.text().endsWith("Nothing was recalculated.")) << r.text().toStdString();
+        }
+        for (const qint64 row : {own, leg}) EXPECT_EQ(priced(row).brok + ":" + priced(row).recal, QStringLiteral("0:"));
+        EXPECT_TRUE(steps.isEmpty()) << steps.join('|').toStdString();
     }
 }
 

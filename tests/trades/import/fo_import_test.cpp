@@ -5,8 +5,10 @@
 #include "common/refusal.h"
 #include "platform/ui/messages.h"
 #include "trade_file_fixture.h"
+#include "trades/brokerage/recalculation.h"
 #include "trades/import/alt_trade_import.h"
 #include "trades/import/ctcl_import.h"
+#include "trades/import/reverse_trade.h"
 
 namespace {
 
@@ -146,6 +148,82 @@ TEST_F(FoImport, EveryReaderNamesTheContractWithItsMonthInCapitals) {
         EXPECT_GT(value("SELECT count(*) FROM " + t("FO16122026") + " WHERE SECURITYNAME = 'FUTIDXNIFTY30DEC2026'").toInt(), 0);
         EXPECT_EQ(column("SELECT DISTINCT SECURITYNAME FROM " + t("FO16122026") + " WHERE SECURITYNAME <> upper(SECURITYNAME)"), QStringList());
         EXPECT_EQ(column("SELECT upper(CONTNAME) FROM " + t("CONTRACTS") + " GROUP BY 1 HAVING count(*) > 1"), QStringList());
+    }
+}
+
+// The exchange legs of an NFO day go to "Broker Code", and the brokerage recalculation leaves out
+// only the clearing member's own trades, by the NFO row's "Clg. Member Code(NSE)". Booked to any
+// other account, the legs would be charged as a client's trades: the day is booked (by the import
+// or by Reverse Sauda Generate) only when that code is the broker code, and its brokerage is then
+// the clients' alone.
+TEST_F(FoImport, AnNfoDayIsBookedOnlyToItsClearingMemberAndChargedOnce) {
+    const QString box = QStringLiteral("\"Clg. Member Code(NSE)\" (tab \"Parameter Group2\") of the exchange NFO in \"Masters › Parameters\"");
+    const struct {
+        QVariant code;  // the NFO row's clearing-member code
+        QString refusal;
+    } cases[] = {
+        {QVariant(), "Clearing Member Code is Missing!\nFill in " + box + " with the \"Broker Code\" BRK: the exchange legs of the trades are booked to BRK"},
+        {QStringLiteral("CM1"), "Broker Code is not the Clearing Member Code!\nThe \"Broker Code\" BRK is not " + box + ", which holds CM1: "},
+        {QStringLiteral("BRK"), QString()},
+    };
+    const auto futures = [](QString text) {
+        QStringList kept;
+        for (const QString& line : text.split('\n'))
+            if (line.startsWith("2001,") || line.startsWith("2004,")) kept << line;
+        return kept.join('\n') + '\n';
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toString().toStdString());
+        SetUp();
+        nfoContracts();
+        sql("DELETE FROM " + t("FOBROKSLAB"));
+        sql("UPDATE " + t("PARA") + " SET FOCMID = ?", {c.code});
+        // The clients and the broker's own account on NFO, all under the common rate of 1 %.
+        for (const char* code : {"CL1", "CL2", "BRK"})
+            sql("INSERT INTO " + t("PARTYMST_FIXES") + " (PAR_CODE, FOBROKFLAG, BROKUPTODEC, EXCHANGE) VALUES (?, 'C', 2, 'NFO')",
+                {QString::fromLatin1(code)});
+        sql("INSERT INTO " + t("FOBROKSLAB") + " (SLB_CLIENTCD, SLB_CONTRACT, FIXEDBROK, FIXMIN, BROKTYPE, SLB_BROKTYPE, EXCHANGE, SLBFROM, SLBTO) "
+                                               "VALUES ('ZZZZZZ', 'All Type', 1, 0, 'Value', 'NN', 'NFO', DATE '2026-01-01', DATE '2026-12-31')");
+        const QString path = file(QStringLiteral("fo_trades.txt"), futures);
+        const auto refused = [&](const std::function<void()>& booking) {
+            try {
+                booking();
+                ADD_FAILURE() << "not refused";
+            } catch (const common::Refusal& r) {
+                EXPECT_EQ(r.title(), QStringLiteral("Validate"));
+                EXPECT_TRUE(r.text().startsWith(c.refusal)) << r.text().toStdString();
+                EXPECT_TRUE(r.text().endsWith("Nothing was booked.")) << r.text().toStdString();
+            }
+            EXPECT_EQ(rows("SLBTRNMAST"), 0);
+        };
+        ui::Recorder boxes;
+        // The import that transfers at once.
+        sql("UPDATE " + t("PARA") + " SET TRFMAIN = 'Y'");
+        if (!c.refusal.isEmpty()) {
+            refused([&] { run(fields(path, trades::TradeFileType::FtpFile, false)); });
+            EXPECT_EQ(rows("FO16122026"), 0);
+        }
+        // The import that only stages; the day booked afterwards.
+        sql("UPDATE " + t("PARA") + " SET TRFMAIN = 'N'");
+        EXPECT_TRUE(run(fields(path, trades::TradeFileType::FtpFile, false)).committed);
+        EXPECT_EQ(rows("FO16122026"), 2);
+        trades::ImportContext reverse = trades::ImportContext::fromSession();
+        reverse.tradeDate = kDay;
+        reverse.exchange = QStringLiteral("NFO");
+        reverse.brokerCode = QStringLiteral("BRK");
+        reverse.memberId = QStringLiteral("12345");
+        if (!c.refusal.isEmpty()) {
+            refused([&] { trades::ReverseTradeGenerate(reverse, false); });
+            continue;
+        }
+        ASSERT_EQ(trades::ReverseTradeGenerate(reverse, false), trades::ReverseOutcome::Committed);
+        brokerage::RecalcRequest r;
+        r.from = r.to = kDay;
+        r.exchange = QStringLiteral("NFO");
+        EXPECT_TRUE(brokerage::recalculateBrokerage(r, {}).completed);
+        // The common rate on the clients' legs only.
+        EXPECT_EQ(column("SELECT concat(CLIENTCODE, ':', trim_scale(TRN_BROK)) FROM " + t("SLBTRNMAST") + " ORDER BY CLIENTCODE, TRADENO"),
+                  QStringList({"BRK:0", "BRK:0", "CL1:18000.75", "CL2:7650"}));
     }
 }
 

@@ -65,8 +65,9 @@ protected:
         for (const char* table : {"SLBTRNMAST", "SLBCTRNMAST", "FOTRNMAST", "FOCTRNMAST", "FOBRANCHFILE", "PARTYMST",
                                   "PARTYMST_FIXES", "CONTRACTS", "FOINSTRUMENTS", "FOREVERSE_CODE"})
             sql("DELETE FROM " + t(table));
-        sql("UPDATE " + t("PARA_FIXES") + " SET TRFMAIN = 'N', FODATELOCKNEW = NULL");
-        sql("UPDATE " + t("PARA") + " SET TRFMAIN = 'N'");
+        // The exchange legs' account of the runs here is every exchange's clearing member.
+        sql("UPDATE " + t("PARA_FIXES") + " SET TRFMAIN = 'N', FODATELOCKNEW = NULL, FOCMID = 'BRK'");
+        sql("UPDATE " + t("PARA") + " SET TRFMAIN = 'N', FOCMID = 'BRK'");
         db::Query q(db(), QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = lower(?) "
                                          "AND table_name ~ '^(slbfo|fo|bsefo|bslb|debt)[0-9]{8}$'"),
                     {owner()});

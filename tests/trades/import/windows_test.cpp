@@ -65,7 +65,7 @@ TEST_F(ReverseTradeWindow, F9TransfersAfterTheQuestionAndEscCloses) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     child<QLineEdit>(&w, "txtTradeDate")->setText(QStringLiteral("16-12-2026"));
-    child<QLineEdit>(&w, "txtBrokerCode")->setText(QStringLiteral("BRK"));
+    child<QLineEdit>(&w, "txtBrokerCode")->setText(QStringLiteral("CMSLB"));
     boxes.answer(QMessageBox::Ok);
     QTest::keyClick(&w, Qt::Key_F9);
     ASSERT_EQ(boxes.texts().size(), 2) << boxes.texts().join('|').toStdString();
