@@ -6,6 +6,7 @@
 #include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
+#include "common/staging_name.h"
 #include "common/text/date_text.h"
 #include "common/trn_brok.h"
 #include "platform/db/db.h"
@@ -186,6 +187,39 @@ void requireClearingMember(const QString& exchange, const ExchangeValues& ex) {
     if (!why.isEmpty()) throw common::Refusal(QStringLiteral("Validate"), why, ui::Icon::Warning);
 }
 
+// A range of which the trade book holds no trade (of the client, when one is selected) would be
+// "calculated" without a row changing: the run says so instead, and where the range's imported
+// trades wait for their transfer (each day's staging table).
+void refuseRangeNotInBook(const RecalcRequest& req, const QString& exchange) {
+    const QVariantList client{req.client, req.client};
+    const QString ofClient = QStringLiteral("(coalesce(CAST(? AS varchar), '') = '' OR x.CLIENTCODE = ?)");
+    if (db::exists(con(), sqlText(QStringLiteral("SELECT 1 FROM {SLBTRNMAST} x WHERE x.TRADE_DATE BETWEEN ? AND ? "
+                                                 "AND coalesce(x.EXCHANGE, 'NFO') = ? AND %1"))
+                              .arg(ofClient),
+                   QVariantList{req.from, req.to, exchange} + client))
+        return;
+    QStringList lines;
+    lines << QStringLiteral("No trade %1of %2 on %3 is in the trade book: nothing was recalculated.")
+                 .arg(req.client.isEmpty() ? QString() : QStringLiteral("of the client %1 ").arg(req.client),
+                      req.from == req.to ? common::dateText(req.from)
+                                         : QStringLiteral("%1 to %2").arg(common::dateText(req.from), common::dateText(req.to)),
+                      exchange);
+    for (QDate day = req.from; day <= req.to; day = day.addDays(1)) {
+        const QString stage = common::stagingTableName(exchange, day);
+        if (!db::tableExists(con(), common::session().user, stage)) continue;
+        const qint64 waiting = db::scalar(con(), QStringLiteral("SELECT count(*) FROM %1 x WHERE coalesce(x.IMP_FLAG, '') = '' AND %2")
+                                                     .arg(db::qualified(common::session().user, stage), ofClient),
+                                          client)
+                                   .toLongLong();
+        if (waiting > 0)
+            lines << QStringLiteral("%1 trade(s) of %2 wait in the staging table %3 for their transfer into the trade book "
+                                    "(\"Reverse Sauda Generate\").")
+                         .arg(waiting)
+                         .arg(common::dateText(day), stage);
+    }
+    throw common::Refusal(QStringLiteral("Information"), lines.join(QLatin1Char('\n')), ui::Icon::Information);
+}
+
 }  // namespace
 
 bool lotSizesMissing(const QString& exchange, const QDate& after) {
@@ -213,6 +247,7 @@ RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& h
     const QString exchange = exchangeOf(req.exchange);
     if (common::IsDateLocked(req.from, common::session().LoginUserId, exchange))
         throw common::Refusal(QStringLiteral("Validate"), common::kDateLockedText, ui::Icon::Critical);
+    refuseRangeNotInBook(req, exchange);
     const ExchangeValues ex = exchangeValues(exchange);
     requireClearingMember(exchange, ex);
     if (lotSizesMissing(exchange, req.to) && hooks.enterLotSizes && !hooks.enterLotSizes()) return result;

@@ -37,7 +37,8 @@ struct RecalcResult {
     QList<QStringList> checkRows;    // (client, "Brokerage Not Defined"), each client once
 };
 
-// Throws common::Refusal for a locked From date, an exchange without its clearing-member code,
+// Throws common::Refusal for a locked From date, a range of which the trade book holds no trade
+// (naming the staging tables where its trades wait), an exchange without its clearing-member code,
 // missing contracts or a busy day, db::DbError for a failed statement; the days committed before
 // stay.
 RecalcResult recalculateBrokerage(const RecalcRequest& request, const RecalcHooks& hooks);

@@ -122,6 +122,42 @@ TEST_F(Recalculation, AnExchangeWithoutItsClearingMemberCodeIsNotPriced) {
     }
 }
 
+// A range whose trades all wait in the staging tables is not "calculated": the run says that no
+// trade of the range is in the trade book and where the imported trades wait for their transfer.
+TEST_F(Recalculation, ARangeWithNoTradeInTheBookSaysWhereItsTradesWait) {
+    const QString stage = QStringLiteral("FO16122026");
+    sql("DROP TABLE IF EXISTS " + t(stage));
+    sql("CREATE TABLE " + t(stage) + " AS SELECT * FROM " + t("SLBTRNMAST") + " WITH NO DATA");
+    for (const QVariant& flag : {QVariant(), QVariant(), QVariant(QStringLiteral("Y"))})
+        sql("INSERT INTO " + t(stage) + " (TRADENO, CLIENTCODE, TRN_QTY, TRADE_DATE, IMP_FLAG) VALUES (1, 'C1', 10, ?, ?)", {kThird, flag});
+    trade({.qty = 10, .price = "100", .day = kThird, .exchange = QStringLiteral("SLB")});  // another exchange's day
+    const QString waits = QStringLiteral("\n2 trade(s) of 16-12-2026 wait in the staging table FO16122026 for their transfer into the trade book "
+                                         "(\"Reverse Sauda Generate\").");
+    const struct {
+        QDate from, to;
+        QString client;
+        QString said;
+    } cases[] = {
+        {kThird, kThird, {}, "No trade of 16-12-2026 on NFO is in the trade book: nothing was recalculated." + waits},
+        {kFirst, kThird, {}, "No trade of 14-12-2026 to 16-12-2026 on NFO is in the trade book: nothing was recalculated." + waits},
+        {kFirst, kSecond, {}, "No trade of 14-12-2026 to 15-12-2026 on NFO is in the trade book: nothing was recalculated."},
+        {kThird, kThird, QStringLiteral("C2"), "No trade of the client C2 of 16-12-2026 on NFO is in the trade book: nothing was recalculated."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        steps.clear();
+        try {
+            run(brokerage::kNormal, c.from, c.to, c.client);
+            ADD_FAILURE() << "said nothing";
+        } catch (const common::Refusal& r) {
+            EXPECT_EQ(r.title(), QStringLiteral("Information"));
+            EXPECT_EQ(r.text(), c.said);
+        }
+        EXPECT_TRUE(steps.isEmpty()) << steps.join('|').toStdString();
+    }
+    sql("DROP TABLE " + t(stage));
+}
+
 TEST_F(Recalculation, ARunForOneClientRewritesItsRowsAndSummaryOnlyAndStillListsTheOthers) {
     trade({.qty = 10, .price = "100", .day = kThird});
     trade({.client = "C2", .qty = 5, .price = "90", .day = kThird});  // no client row: never priced
