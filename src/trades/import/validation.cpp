@@ -408,15 +408,17 @@ ValidateOutcome DoValidate(ImportContext& ctx, const QString& stagingTable, bool
     });
 
     // Trades are booked only once their contracts have lot sizes: without them the trades stay
-    // staged and waiting, whichever way the question is answered. The lot-size entry writes
-    // through the run's transaction.
+    // staged and waiting, whichever way the question is answered. The question comes with any
+    // contract of the exchange left without one (the entry lists them all); the day waits only for
+    // the contracts its own trades trade, so a contract nobody trades holds back no day. The
+    // lot-size entry writes through the run's transaction.
     if (!contractsWithoutLotSize(ctx).isEmpty()) {
         const bool entered =
             ctx.ask(QStringLiteral("Confirm"), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"),
                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
             kit::hasOpener(kLotSizeEntry) &&
             kit::openByName(kLotSizeEntry, ctx.parent, {{"tradeDate", ctx.tradeDate}, {"exchange", ctx.exchangeCode()}}).toBool();
-        const QStringList still = entered ? QStringList() : contractsWithoutLotSize(ctx);
+        const QStringList still = entered ? QStringList() : waitingContractsWithoutLotSize(ctx, stagingTable);
         if (!still.isEmpty()) {
             out.lotSizesMissing = true;
             ctx.note(QStringLiteral("Validate"),

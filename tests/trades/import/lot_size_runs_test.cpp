@@ -213,6 +213,40 @@ TEST_F(LotSizeRuns, NoLeavesTheTradesWaitingUntilReverseSaudaGenerateBooksThemIn
     }
 }
 
+// No to the lot-size question holds back only a day whose own trades trade a contract without a
+// lot size. A contract of the exchange that nobody trades that day (an earlier BSE day's, made at
+// lot size 0) is still asked about, and leaves the day to be booked.
+TEST_F(LotSizeRuns, NoHoldsBackOnlyADayThatTradesAContractWithoutALotSize) {
+    const struct {
+        const char* what;
+        int tradedLot;  // the lot size of the day's contract
+    } cases[] = {{"a contract nobody trades", 1}, {"the day's own contract", 0}};
+    for (const Import& i : imports())
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(i.what) + ", " + k.what);
+            SetUp();
+            if (!i.bse) transferAtOnce();
+            sql("INSERT INTO " + t("CONTRACTS") + " (INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, CONTNAME, LOTSIZE, EXCHANGE) VALUES "
+                "('FUTSTK', 'INFY', DATE '2026-12-30', 'FUTSTKINFY30DEC2026', ?, ?), ('FUTSTK', 'WIPRO', DATE '2027-01-27', 'FUTSTKWIPRO27JAN2027', 0, ?)",
+                {k.tradedLot, i.exchange, i.exchange});
+            ui::Recorder boxes;
+            boxes.answer(QMessageBox::No);
+            trades::ImportContext c = trades::ImportContext::fromSession();
+            runImport(i, twoLines(i), c);
+            ASSERT_FALSE(boxes.texts().isEmpty());
+            EXPECT_EQ(boxes.texts().first(), QStringLiteral("Lot Size not Defined for Some Contracts!, Do you want to Enter Lotsize Now?"));
+            const bool booked = k.tradedLot > 0;
+            EXPECT_EQ(rows("SLBTRNMAST"), booked ? 4 : 0);
+            EXPECT_EQ(column("SELECT coalesce(IMP_FLAG, '-') FROM " + t(i.stage)), booked ? QStringList({"Y", "Y"}) : QStringList({"-", "-"}));
+            // Held back, the day names its own contract, never the one nobody trades.
+            QStringList said = boxes.texts();
+            for (const trades::Note& n : c.notes) said << n.text;
+            const QString waits = QStringLiteral("Lot Size not Defined for the Contracts FUTSTKINFY30DEC2026. The trades were not transferred");
+            EXPECT_EQ(said.filter(waits).size(), booked ? 0 : 1) << said.join('|').toStdString();
+            EXPECT_TRUE(said.filter(QStringLiteral("WIPRO")).isEmpty()) << said.join('|').toStdString();
+        }
+}
+
 // A BSE run that fails after its lot-size entry (the book refusing its rows, the run's server
 // process ended at the lot-size entry or at the transfer) leaves the staging table, the contracts
 // and the book as they were before it; a second run books the day.

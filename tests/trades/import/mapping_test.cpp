@@ -191,8 +191,8 @@ TEST_F(Mapping, AmbiguousLookupsStopTheRunNamingThemBeforeAnyChange) {
     }
 }
 
-// Only lot sizes entered in the lot-size entry let the transfer go on: No, or the entry left
-// without them, keeps the trades staged and waiting, the contracts named.
+// Only lot sizes entered in the lot-size entry let the transfer of trades in a contract without one
+// go on: No, or the entry left without them, keeps the trades staged and waiting, the contracts named.
 TEST_F(Mapping, ContractsWithoutLotSizeAreAskedAboutAndOnlyEnteredLotSizesLetTheTransferGoOn) {
     struct Case {
         const char* what;
@@ -217,6 +217,7 @@ TEST_F(Mapping, ContractsWithoutLotSizeAreAskedAboutAndOnlyEnteredLotSizesLetThe
         const QString s = staging();
         Trade r;
         r.clientCode = QStringLiteral("A1");
+        r.contract = QStringLiteral("FUTSTKTCS30DEC2026");
         stage(s, r);
         trades::ImportContext ctx = context();
         ui::Recorder boxes;
