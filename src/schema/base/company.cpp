@@ -165,20 +165,22 @@ void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
 // query role, which runs the operator's text, may change none (a larger work_mem would let a
 // query's sort run in memory past the bound on its temporary disk). Every role may call it unless
 // told otherwise; the right goes to the owner roles of the database's companies (their logins and
-// set-up roles through them), made now or before this set-up, and no further.
-void keepSettingsToCompanies(const QSqlDatabase& db) {
+// set-up roles through them), made now or before this set-up, and no further. The role being set
+// up gets it too: its company's tables are not made yet when a new company's set-up gets here.
+void keepSettingsToCompanies(const QSqlDatabase& db, const QString& role) {
     db::execute(db, QStringLiteral(R"(DO $do$
 DECLARE
   r name;
 BEGIN
   FOR r IN SELECT ro.rolname FROM pg_catalog.pg_namespace n
            JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')
-           JOIN pg_catalog.pg_roles ro ON ro.rolname = n.nspname LOOP
+           JOIN pg_catalog.pg_roles ro ON ro.rolname = n.nspname
+           UNION SELECT %1 LOOP
     EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO %I', r);
   END LOOP;
   REVOKE EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) FROM PUBLIC;
 END
-$do$)"));
+$do$)").arg(db::withLiterals(db, QStringLiteral("?::name"), {role})));
 }
 
 // The company's export schema for the branch export, its owner role's with what is in it (taken
@@ -228,7 +230,7 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // One company's login must not make objects outside its company. An earlier set-up gave the
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);
-    keepSettingsToCompanies(db);
+    keepSettingsToCompanies(db, role);
     ensureExportSchema(db, owner);
     ensureLockRole(db, owner);
 }
