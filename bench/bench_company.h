@@ -110,10 +110,14 @@ inline void runBesideFloor(benchmark::State& state, const std::function<void()>&
     }
 }
 
-// The goal line of runBesideFloor's medians, the times beside it and the peak.
+// The goal line of runBesideFloor's medians, the times beside it and the peak; FAILED when no run
+// came to its floor.
 inline void printBesideFloor(const QString& what, double limit, const char* floor) {
-    if (median(runs()["floor"]) <= 0) return;
     const QByteArray name = what.toLatin1();
+    if (median(runs()["floor"]) <= 0) {
+        printGoalFailed(name.constData(), ratioBound(limit, floor).constData());
+        return;
+    }
     printRatioGoal(name.constData(), median(runs()["ratio"]), limit, floor, median(runs()["run"]), median(runs()["floor"]));
     printPeak(name.constData(), static_cast<long>(median(runs()["peak"])));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What every benchmark shares: the process's peak memory, the median of timed runs, the goal
-// line that scripts/bench gathers, and the check that a run wrote what its floor wrote.
+// line that scripts/bench gathers, the check that a run wrote what its floor wrote, and the lines
+// that tell scripts/bench a run went wrong.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <QVariantList>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/db/db.h"
@@ -62,10 +64,25 @@ inline double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Set by anything that makes the binary's run a failed one (a check that is not equal, a benchmark
+// stopped, a goal that could not be measured): the binary then ends with exitCode() 1.
+inline bool& runFailed() {
+    static bool failed = false;
+    return failed;
+}
+inline int exitCode() { return runFailed() ? 1 : 0; }
+
 // The line scripts/bench gathers from every benchmark: what was compared, the measure, the goal
 // and whether it is met. Two spaces at least part what from the measure, so the table can split them.
 inline void printGoal(const char* what, const QString& measured, const char* goal, bool met) {
     std::printf("goal: %-44s  %10s  (goal %s)  %s\n", what, qPrintable(measured), goal, met ? "met" : "MISSED");
+}
+
+// The goal line of a goal whose run did not come to its end: no measure, FAILED.
+inline void printGoalFailed(const char* what, const char* goal) {
+    std::printf("goal: %-44s  %10s  (goal %s)  FAILED\n", what, "-", goal);
+    std::fflush(stdout);
+    runFailed() = true;
 }
 
 // The times behind a goal of the same `what`, which scripts/bench tables beside it: the measure's
@@ -76,10 +93,12 @@ inline void printTimes(const char* what, double runMs, double floorMs) {
 
 // The goal line of a ratio against its floor: "<ratio>x" beside "<= <limit>x" and what the floor
 // is, when named; with the times of the measure and the floor, when given.
+inline QByteArray ratioBound(double limit, const char* floor = nullptr) {
+    return QStringLiteral("<= %1x%2").arg(limit).arg(floor ? QLatin1Char(' ') + QLatin1String(floor) : QString()).toLatin1();
+}
 inline void printRatioGoal(const char* what, double ratio, double limit, const char* floor = nullptr, double runMs = -1,
                            double floorMs = -1) {
-    const QByteArray goal = QStringLiteral("<= %1x%2").arg(limit).arg(floor ? QLatin1Char(' ') + QLatin1String(floor) : QString()).toLatin1();
-    printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), goal.constData(), ratio <= limit);
+    printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ratioBound(limit, floor).constData(), ratio <= limit);
     if (runMs >= 0 && floorMs >= 0) printTimes(what, runMs, floorMs);
 }
 
@@ -89,25 +108,26 @@ inline void printPeak(const char* what, long kb) {
 }
 
 // A fast wrong run must fail: each benchmark compares what its run wrote with what its floor wrote
-// (both as checksums from the functions below) and prints "check: <what>  equal" or
-// "check: <what>  DIFFERS (<run> against <floor>)". A difference makes the binary end with a
-// failure (exitCode()), which scripts/bench reports as a failed run.
-inline bool& resultDiffers() {
-    static bool differs = false;
-    return differs;
+// (both as checksums from the functions below) and prints "check: <what>  equal",
+// "check: <what>  DIFFERS (<run> against <floor>)", or "check: <what>  EMPTY (...)" when either
+// side has no rows or files (or was never made), as two empty results agree on nothing. Anything
+// but equal makes the binary end with a failure (exitCode()), and scripts/bench fails its goals.
+inline bool emptyResult(const QString& checksum) {
+    return checksum.isEmpty() || checksum.startsWith(QLatin1String("0 rows")) || checksum.startsWith(QLatin1String("0 files"));
 }
 inline bool checkResult(const char* what, const QString& run, const QString& floor) {
-    const bool equal = !run.isEmpty() && run == floor;
+    const auto shown = [](const QString& s) { return (s.isEmpty() ? QStringLiteral("nothing") : s).toLocal8Bit(); };
+    const bool empty = emptyResult(run) || emptyResult(floor);
+    const bool equal = !empty && run == floor;
     if (equal)
         std::printf("check: %s  equal\n", what);
     else
-        std::printf("check: %s  DIFFERS (%s against %s)\n", what, qPrintable(run.isEmpty() ? QStringLiteral("nothing") : run),
-                    qPrintable(floor.isEmpty() ? QStringLiteral("nothing") : floor));
+        std::printf("check: %s  %s (%s against %s)\n", what, empty ? "EMPTY" : "DIFFERS", shown(run).constData(),
+                    shown(floor).constData());
     std::fflush(stdout);
-    if (!equal) resultDiffers() = true;
+    if (!equal) runFailed() = true;
     return equal;
 }
-inline int exitCode() { return resultDiffers() ? 1 : 0; }
 
 // The rows of a query, whatever order they are stored or returned in: their count and the sums
 // of the two halves of their texts' md5s, taken as 64-bit numbers. The same rows give the same
@@ -140,6 +160,31 @@ inline QString filesChecksum(const QString& folder, const QStringList& nameFilte
     return QStringLiteral("%1 files %2").arg(names.size()).arg(QString::fromLatin1(hash.result().toHex()));
 }
 
+// The console's report of the benchmarks, and for each one stopped by SkipWithError the line
+// "stopped: <benchmark>  <why>", which fails the binary's goals in scripts/bench's table (a stopped
+// benchmark ends its binary well, and the goals it would have measured may print from the runs
+// before it stopped, or not at all).
+class StoppedReporter : public benchmark::ConsoleReporter {
+public:
+    StoppedReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& r : reports) {
+            if (!r.error_occurred) continue;
+            std::fflush(stdout);
+            GetOutputStream() << std::flush;
+            std::printf("stopped: %s  %s\n", r.run_name.function_name.c_str(), r.error_message.c_str());
+            std::fflush(stdout);
+            runFailed() = true;
+        }
+    }
+};
+// Every benchmark of the binary that its arguments pick, as RunSpecifiedBenchmarks runs them.
+inline void runBenchmarks() {
+    StoppedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
 // Runs the binary's benchmarks as the program runs its windows' work: under an offscreen
 // QApplication with a temporary program folder. The application lives as long as this object, so
 // the results can be printed and the company dropped after the run.
@@ -147,7 +192,7 @@ class GuiRun {
 public:
     GuiRun(int& argc, char** argv) : app_(argc, argv) {
         benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
+        runBenchmarks();
     }
 
 private:

@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     const double update = median(runs()["update"]);
     if (update > 0) {
         // The run must find each key's slab, price and write the day's rows and rebuild the day's

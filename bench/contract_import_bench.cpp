@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     qputenv("VELMORA_HOME", scratch().path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     // The ratios of the median runs: the import against a raw COPY of the same contracts; the
     // loader's beside its goal, in the line scripts/bench gathers.
     const double copy = median(runs()["copy"]);

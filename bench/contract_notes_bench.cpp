@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     qputenv("VELMORA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     const int trades = clients() * kTradesPerClient;
     for (const char* name : {"numbering", "reference note", "scrip-wise note", "KEZ note", "LUMBO note", "PRAVEL_NEW note",
                              "MERIDO note"}) {

@@ -89,7 +89,7 @@ BENCHMARK(BM_RawPsqlCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     if (!layerRows.isEmpty() && !rawRows.isEmpty()) bench::checkResult("COPY layer rows", layerRows, rawRows);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_copy"));
     return bench::exitCode();

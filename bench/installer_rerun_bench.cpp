@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     conn();  // the company, made and completed before anything is timed
     const QString before = schemaRows();
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     // The line against the goal: the median of five re-runs.
     std::vector<Rerun> runs;
     for (int i = 0; i < 5; ++i) runs.push_back(rerun());

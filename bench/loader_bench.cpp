@@ -122,7 +122,7 @@ BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     benchmark::Shutdown();
     if (loaderRate.seconds > 0 && rawRate.seconds > 0) {
         const double ratio = loaderRate.perSecond() / rawRate.perSecond();

@@ -178,7 +178,7 @@ BENCHMARK(BM_RawCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     benchmark::Shutdown();
     const double copy = median(runs()["copy"]), import = median(runs()["import"]);
     if (copy > 0 && import > 0) {

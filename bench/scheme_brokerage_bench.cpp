@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::resetPeak();
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     const QByteArray trades = QStringLiteral("%L1").arg(clients() * kTradesPerClient).toLatin1();
     if (!runs()["lot ratio"].empty()) reportScheme(QByteArray("Brok Calc day of " + trades + " scheme trades").constData());
     if (!runs()["cm ratio"].empty()) reportCapital(trades);

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     qputenv("VELMORA_HOME", scratch().path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runBenchmarks();
     benchmark::Shutdown();
     if (importMs > 0 && floorMs > 0) {
         std::printf("SLB trade import %.0f ms, %lld book rows; COPY of the rows it left %.0f ms (staging %.0f, SLBTRNMAST %.0f, SLBCTRNMAST %.0f)",
