@@ -317,18 +317,21 @@ int main(int argc, char** argv) {
     qputenv("PGDATABASE", kWorkDb.toLatin1());
     const bench::GuiRun run(argc, argv);
     const QString last = QStringLiteral("day %1 ").arg(kEarlierDays + 1);
+    // A day that did not run through has no measure: its steps' goals fail, and its rows are
+    // checked as missing.
     for (const char* step : kSteps) {
         const std::vector<double>& first = runs()[QStringLiteral("day 1 ") + QLatin1String(step)];
         const std::vector<double>& later = runs()[last + QLatin1String(step)];
-        if (first.empty() || later.empty()) continue;
         const QByteArray what = QStringLiteral("%1 of a day of %L2 trades, book of %3 days").arg(QLatin1String(step)).arg(kTrades).arg(kEarlierDays + 1).toLatin1();
-        bench::printRatioGoal(what.constData(), median(later) / median(first), 1.2, "day 1", median(later), median(first));
+        if (first.empty() || later.empty())
+            bench::printGoalFailed(what.constData(), bench::ratioBound(1.2, "day 1").constData());
+        else
+            bench::printRatioGoal(what.constData(), median(later) / median(first), 1.2, "day 1", median(later), median(first));
     }
     bench::printPeak("a day on a growing book", bench::peakRss());
-    if (!lastDay.empty())
-        for (const auto& [what, rows] : firstDay)
-            bench::checkResult(("day " + QByteArray::number(kEarlierDays + 1) + "'s " + what.toLatin1() + " against day 1's").constData(), lastDay[what],
-                               rows);
+    for (const char* what : {"trades", "bills", "ledger", "net position"})
+        bench::checkResult(("day " + QByteArray::number(kEarlierDays + 1) + "'s " + what + " against day 1's").constData(),
+                           lastDay[QLatin1String(what)], firstDay[QLatin1String(what)]);
     if (kRun == kRuns) onServer(dropDb(kBookDb));
     if (!qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) onServer(dropDb(kWorkDb));
     return bench::exitCode();
