@@ -179,8 +179,9 @@ int main(int argc, char** argv) {
         std::printf("\n");
         bench::printRatioGoal("SLB trade import vs COPY of its rows", importMs / floorMs, 1.3, "its writes");
     }
-    if (importMs > 0 && copyMs > 0) {
-        const QString file = fileLegs();
+    // The file's trades as the raw COPY read them; nothing when it failed, which fails the checks.
+    if (importMs > 0) {
+        const QString file = copyMs > 0 ? fileLegs() : QString();
         bench::checkResult("SLB trade import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
         bench::checkResult("SLB trade import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
     }
