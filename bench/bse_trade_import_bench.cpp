@@ -212,12 +212,10 @@ void BM_BseImport(benchmark::State& state) {
         bseStage = r.stagingTable;
         bseWritten = rowsOf(bseStage);
         // The floor copies what the import wrote, so it cannot tell a wrong import from a right
-        // one: the legs are also held to the file's trades.
-        if (copyMs > 0) {
-            const QString file = fileLegs();
-            bench::checkResult("BSE import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
-            bench::checkResult("BSE import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
-        }
+        // one: the legs are also held to the file's trades (nothing when the raw COPY failed).
+        const QString file = copyMs > 0 ? fileLegs() : QString();
+        bench::checkResult("BSE import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
+        bench::checkResult("BSE import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
     }
 }
 
