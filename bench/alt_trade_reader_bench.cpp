@@ -98,8 +98,9 @@ QString bookLegs(const char* book) {
                                                       "trim_scale(TRN_QTY), trim_scale(TRADEPRICE), ORDERNO, USERID, TRADE_DATE FROM %1")
                                            .arg(t(QLatin1String(book))));
 }
+// Nothing when the raw COPY failed.
 QString fileLegs() {
-    bench::rawCopyMs(conn(), kOwner, txtFile());
+    if (bench::rawCopyMs(conn(), kOwner, txtFile()) < 0) return {};
     return bench::rowsChecksum(
         conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F3, r.F4, to_date(r.F5, 'DDMONYYYY'), trim_scale(r.F6::numeric), trim_scale(l.Q), "
                                "trim_scale(r.F16::numeric), r.F24::bigint, r.F12, to_date(left(r.F23, 11), 'DD MON YYYY') FROM %1 r JOIN %2 p "
@@ -171,6 +172,8 @@ int main(int argc, char** argv) {
                     count(kStage), count(QStringLiteral("SLBTRNMAST")), count(QStringLiteral("SLBCTRNMAST")));
         bench::printPeak(what.constData(), importPeakKb);
         bench::printGoal("TXT trade import peak RSS", QStringLiteral("%1 MB").arg(importPeakKb / 1024), "<= 200 MB", importPeakKb / 1024 <= 200);
+    }
+    if (importMs > 0) {
         const QString file = fileLegs();
         bench::checkResult("TXT trade import's book against the file's trades", bookLegs("SLBTRNMAST"), file);
         bench::checkResult("TXT trade import's main book against the file's trades", bookLegs("SLBCTRNMAST"), file);
