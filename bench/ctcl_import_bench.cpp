@@ -127,7 +127,7 @@ QString bookLegs(const char* book) {
 QString fileLegs() {
     static QString legs;
     if (!legs.isEmpty()) return legs;
-    bench::rawCopyMs(conn(), kOwner, ctclFile());
+    if (bench::rawCopyMs(conn(), kOwner, ctclFile()) < 0) return {};  // nothing to hold the books to
     legs = bench::rowsChecksum(
         conn(), QStringLiteral("SELECT r.F1::bigint, l.CODE, r.F4, to_date(r.F5, 'DD MON YYYY'), trim_scale(l.Q), trim_scale(r.F16::numeric), "
                                "r.F24::bigint, to_date(left(r.F22, 11), 'DD MON YYYY') FROM %1 r JOIN %2 b ON b.BRANCHCODE = r.F12 AND "
