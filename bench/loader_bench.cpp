@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         printGoal("loader rows/s vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.80x", ratio >= 0.8);
     }
     bench::printPeak("loader, 1,000,000 lines", peakKb);
-    if (!loaderRows.isEmpty() && !rawRows.isEmpty()) bench::checkResult("loader rows", loaderRows, rawRows);
+    if (!loaderRows.isEmpty()) bench::checkResult("loader rows", loaderRows, rawRows);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_loader"));
     return bench::exitCode();
 }
