@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     bench::runBenchmarks();
-    if (!layerRows.isEmpty() && !rawRows.isEmpty()) bench::checkResult("COPY layer rows", layerRows, rawRows);
+    if (!layerRows.isEmpty()) bench::checkResult("COPY layer rows", layerRows, rawRows);
     db::execute(conn(), QStringLiteral("DROP TABLE IF EXISTS bench_copy"));
     return bench::exitCode();
 }
