@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         bench::printRatioGoal("PS03 import, 1,000,000 lines vs raw COPY", ratio, 3);
     }
     bench::printPeak("PS03 import, 1,000,000 lines", importPeakKb);
-    if (!importRows.isEmpty() && !copyRows.isEmpty()) bench::checkResult("PS03 import rows", importRows, copyRows);
+    if (!importRows.isEmpty()) bench::checkResult("PS03 import rows", importRows, copyRows);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return bench::exitCode();
 }
