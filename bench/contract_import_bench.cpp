@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const char* way : {"loader", "line by line"})
-        if (contractRows().count(QLatin1String(way)) && contractRows().count(QStringLiteral("copy")))
+        if (contractRows().count(QLatin1String(way)))
             bench::checkResult((QByteArray("NSE contract import rows (") + way + ")").constData(), contractRows()[QLatin1String(way)],
                                contractRows()[QStringLiteral("copy")]);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
