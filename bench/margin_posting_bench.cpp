@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         const QByteArray what = QStringLiteral("F&O margin posting of %L1 clients").arg(clients()).toLatin1();
         bench::printRatioGoal(what.constData(), ratio, 3, "its writes", median(runs()["run"]), insert);
     }
-    if (!runEntries.isEmpty() && !floorEntries.isEmpty()) bench::checkResult("F&O margin posting's entries against its floor's", runEntries, floorEntries);
+    if (!runEntries.isEmpty()) bench::checkResult("F&O margin posting's entries against its floor's", runEntries, floorEntries);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return bench::exitCode();
 }
