@@ -18,7 +18,6 @@
 #include "bench_support.h"
 #include "common/session.h"
 #include "masters/contracts/imports/contract_imports.h"
-#include "masters/contracts/rules/contract_rules.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 
@@ -43,6 +42,17 @@ std::map<QString, std::vector<double>>& runs() {
 
 QString dataFile() { return scratch().filePath(QStringLiteral("F_CN01_bench.csv")); }
 QString copyFile() { return scratch().filePath(QStringLiteral("contracts.tsv")); }
+
+// The name a contract of the file takes, as the exchange writes it: the instrument type, the
+// symbol and the expiry as 28JAN2030.
+QString nameOf(const QString& symbol, const QDate& expiry) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return QStringLiteral("FUTSTK%1%2%3%4")
+        .arg(symbol)
+        .arg(expiry.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(months[expiry.month() - 1]))
+        .arg(expiry.year());
+}
 
 QSqlDatabase conn() {
     static bool opened = false;
@@ -77,10 +87,7 @@ QSqlDatabase conn() {
             buf += QStringLiteral("15-Mar-2030,FUTSTK,%1,%2,0,FF,T1,%3,0,0,0,0,0,0,0,0,0,0,101.25,T12,T13\r\n")
                        .arg(symbol, expiry.toString(QStringLiteral("dd-MMM-yyyy")), lot)
                        .toLatin1();
-            rows += QStringLiteral("%1\tFUTSTK\t%2\t%3\t%4\tNFO\n")
-                        .arg(contracts::contractName(QStringLiteral("FUTSTK"), symbol, expiry), symbol,
-                             expiry.toString(Qt::ISODate), lot)
-                        .toLatin1();
+            rows += QStringLiteral("%1\tFUTSTK\t%2\t%3\t%4\tNFO\n").arg(nameOf(symbol, expiry), symbol, expiry.toString(Qt::ISODate), lot).toLatin1();
         }
         f.write(buf);
         c.write(rows);
