@@ -268,6 +268,34 @@ inline QString fileRows(const QSqlDatabase& d, const QString& table, const QStri
     return rowsChecksum(d, select);
 }
 
+// The rows a paginated report prints, in the order of its file, for a check of its lines in that
+// order: each line that `leading` (a pattern with one group a field, from the line's start) and
+// then `numbers` amounts with two decimals match gives LINE (its place among those lines, from 1),
+// the fields F1, F2, ... and the amounts N1, N2, ... (numeric) to the temporary table
+// printed_rows; page headings, headers and totals match neither and fall away. The rows of
+// `select` over that table come back as rowsChecksum gives them.
+inline QString printedRows(const QSqlDatabase& d, const QString& path, const QString& leading, int numbers, const QString& select) {
+    const QRegularExpression line(QStringLiteral("^%1((?: +-?[0-9]+\\.[0-9]{2}){%2}) *$").arg(leading).arg(numbers));
+    const int fields = line.captureCount() - 1;
+    QStringList columns{QStringLiteral("LINE bigint")};
+    for (int f = 1; f <= fields; ++f) columns << QStringLiteral("F%1 text").arg(f);
+    for (int n = 1; n <= numbers; ++n) columns << QStringLiteral("N%1 numeric").arg(n);
+    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS printed_rows"));
+    qint64 place = 0;
+    static const QRegularExpression blanks(QStringLiteral(" +"));
+    return fileRows(
+        d, QStringLiteral("printed_rows"), columns.join(QStringLiteral(", ")), {path},
+        [&](const QString& text, QList<QStringList>& rows) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch()) return;
+            QStringList row{QString::number(++place)};
+            for (int f = 1; f <= fields; ++f) row << m.captured(f).trimmed();
+            row << m.captured(fields + 1).split(blanks, Qt::SkipEmptyParts);
+            rows << row;
+        },
+        select);
+}
+
 // What notes print: every match of `pattern` in the files (a trade number, say), one row each.
 inline QString printedMatches(const QSqlDatabase& d, const QStringList& files, const QRegularExpression& pattern) {
     return fileRows(

@@ -45,6 +45,12 @@ double grid() {
     return timer.elapsed();
 }
 
+// The file the last report wrote.
+QString& reportPath() {
+    static QString path;
+    return path;
+}
+
 // The "Clientwise" report as the window's text export writes it.
 double report() {
     QElapsedTimer timer;
@@ -57,7 +63,7 @@ double report() {
     r.layout = reports::TRBrokFO(f);
     r.settings = reports::parallelSumSettings();
     r.readThroughCopy = true;
-    common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
+    reportPath() = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, true);
     return timer.elapsed();
 }
 
@@ -122,9 +128,27 @@ void BM_TurnoverGrid(benchmark::State& state) {
     bench::checkResult("turnover grid rows against its sums", rowsOf(reports::foturnbrokQuery(filter()), true), sumsRows(true));
 }
 
+// What the last report printed, line by line in its order (the clients' codes in order, one line
+// each): the client, its name, the futures' and the options' bought, sold and total turnovers and
+// the brokerage. The sums give the same, the clients numbered in order of their codes and named
+// from the master.
+QString printedReport() {
+    return bench::printedRows(QSqlDatabase::database(QStringLiteral("bench")), reportPath(), QStringLiteral("(C[0-9]+) +(.*?)"), 7,
+                              QStringLiteral("SELECT LINE, F1, F2, N1, N2, N3, N4, N5, N6, N7 FROM printed_rows"));
+}
+QString reportSums() {
+    return bench::rowsChecksum(
+        QSqlDatabase::database(QStringLiteral("bench")),
+        "SELECT row_number() OVER (ORDER BY s.CLIENTCODE), s.CLIENTCODE, p.PAR_NAME, round(coalesce(FB, 0), 2), round(coalesce(FS, 0), 2), "
+        "round(coalesce(FB, 0) + coalesce(FS, 0), 2), round(coalesce(OB, 0), 2), round(coalesce(OS, 0), 2), round(coalesce(OB, 0) + coalesce(OS, 0), 2), "
+        "round(coalesce(BR, 0), 2) FROM (" + sums(false) + ") s LEFT JOIN " + db::qualified(kOwner, QStringLiteral("PARTYMST")) +
+            " p ON p.PAR_CODE = s.CLIENTCODE",
+        {bench::kRegisterFrom, bench::kRegisterTo});
+}
+
 void BM_TurnoverReport(benchmark::State& state) {
     runBesideFloors(state, QStringLiteral("report"), report, false);
-    bench::checkResult("turnover report rows against its sums", rowsOf(reports::showfoturnbrokQuery(filter()), false), sumsRows(false));
+    bench::checkResult("turnover report's report.txt against its sums, line by line", printedReport(), reportSums());
 }
 
 BENCHMARK(BM_TurnoverGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
