@@ -239,20 +239,28 @@ inline QString settingsText(const Settings& settings) {
     return out.isEmpty() ? QStringLiteral("the server's defaults") : out.join(QStringLiteral(", "));
 }
 
-// Rows read back from files a run wrote, for a check: `parse` turns each line into the rows it
-// holds (fields in the order of `columns`, an empty one NULL), which go to the server as the lines
-// are read into the temporary table `table` (made from `columns`, "NAME type, ...", when missing,
-// emptied otherwise), and the rows of `select` over it come back as rowsChecksum gives them.
-inline QString fileRows(const QSqlDatabase& d, const QString& table, const QString& columns, const QStringList& files,
-                        const std::function<void(const QString& line, QList<QStringList>& rows)>& parse, const QString& select) {
+// Rows a run made, for a check: the rows `next` gives (fields in the order of `columns`, an empty
+// one NULL; false after the last) go to the server into the temporary table `table` (made from
+// `columns`, "NAME type, ...", when missing, emptied otherwise), and the rows of `select` over it
+// come back as rowsChecksum gives them.
+inline QString madeRows(const QSqlDatabase& d, const QString& table, const QString& columns, const std::function<bool(QStringList&)>& next,
+                        const QString& select) {
     db::execute(d, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (%2)").arg(table, columns));
     db::execute(d, QStringLiteral("TRUNCATE %1").arg(table));
     QStringList names;
     for (const QString& c : columns.split(QLatin1Char(','))) names << c.trimmed().section(QLatin1Char(' '), 0, 0);
+    db::copyIn(d, table, names, next);
+    return rowsChecksum(d, select);
+}
+
+// Rows read back from files a run wrote, for a check: `parse` turns each line into the rows it
+// holds, which go to the server as the lines are read (madeRows).
+inline QString fileRows(const QSqlDatabase& d, const QString& table, const QString& columns, const QStringList& files,
+                        const std::function<void(const QString& line, QList<QStringList>& rows)>& parse, const QString& select) {
     qsizetype next = 0;
     QFile file;
     QList<QStringList> pending;
-    db::copyIn(d, table, names, [&](QStringList& row) {
+    return madeRows(d, table, columns, [&](QStringList& row) {
         while (pending.isEmpty()) {
             if (!file.isOpen() || file.atEnd()) {
                 file.close();
@@ -264,8 +272,7 @@ inline QString fileRows(const QSqlDatabase& d, const QString& table, const QStri
         }
         row = pending.takeFirst();
         return true;
-    });
-    return rowsChecksum(d, select);
+    }, select);
 }
 
 // The rows a paginated report prints, in the order of its file, for a check of its lines in that

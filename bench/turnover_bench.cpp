@@ -32,6 +32,12 @@ reports::TurnoverFilter filter() {
     return f;
 }
 
+// The grid rows the last run made.
+QList<reports::GridRow>& gridRows() {
+    static QList<reports::GridRow> rows;
+    return rows;
+}
+
 // The grid: the statement run once and every row made a grid row, as Show does.
 double grid() {
     QElapsedTimer timer;
@@ -41,8 +47,12 @@ double grid() {
     report::Data d;
     common::readReport(common::session().Con1, [&] { d = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); },
                        reports::parallelSumSettings());
-    for (int r = 0; r < d.rows.size(); ++r) benchmark::DoNotOptimize(reports::turnoverGridRow(d, r, 1, false));
-    return timer.elapsed();
+    QList<reports::GridRow> rows;
+    rows.reserve(d.rows.size());
+    for (int r = 0; r < d.rows.size(); ++r) rows << reports::turnoverGridRow(d, r, 1, false);
+    const double ms = timer.elapsed();
+    gridRows() = std::move(rows);
+    return ms;
 }
 
 // The file the last report wrote.
@@ -86,22 +96,6 @@ QString sums(bool lots) {
            " WHERE TRADE_DATE BETWEEN ? AND ? AND TRADESTATUS NOT IN ('BF', 'CF') GROUP BY CLIENTCODE";
 }
 
-// What the rows of the grid or the report and the sums agree on: per client, the four turnovers
-// and the brokerage (0 where none), with two decimals, and the grid's lots.
-QString rowsOf(const reports::SqlStatement& s, bool lots) {
-    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT CLIENT, round(FUT_BUYTURN, 2), round(FUT_SALETURN, 2), round(OPT_BUYTURN, 2), round(OPT_SALETURN, 2), "
-                               "round(BROK, 2)" + QString(lots ? ", round(FUT_LOT, 2), round(OPT_LOT, 2)" : "") + " FROM (" + s.sql + ") x",
-                               s.args);
-}
-QString sumsRows(bool lots) {
-    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT CLIENTCODE, round(coalesce(FB, 0), 2), round(coalesce(FS, 0), 2), round(coalesce(OB, 0), 2), "
-                               "round(coalesce(OS, 0), 2), round(coalesce(BR, 0), 2)" +
-                                   QString(lots ? ", round(coalesce(FL, 0), 2), round(coalesce(OL, 0), 2)" : "") + " FROM (" + sums(lots) + ") x",
-                               {bench::kRegisterFrom, bench::kRegisterTo});
-}
-
 // Each run is paired with its floor and the bare GROUP BY right after it, both under the settings
 // the run's statement had (read from the server during an untimed run); the rows are checked once.
 void runBesideFloors(benchmark::State& state, const QString& name, const std::function<double()>& run, bool lots) {
@@ -123,9 +117,39 @@ void runBesideFloors(benchmark::State& state, const QString& name, const std::fu
     }
 }
 
+// What the last grid's rows show: the client, its name and branch, the futures' and the options'
+// bought, sold and total turnovers, the total turnover, the brokerage and the lots. The sums give
+// the same, the client named from the master.
+QString shownGrid() {
+    qsizetype next = 0;
+    QStringList columns{QStringLiteral("CODE text"), QStringLiteral("NAME text"), QStringLiteral("BRANCH text")};
+    for (int n = 1; n <= 10; ++n) columns << QStringLiteral("N%1 numeric").arg(n);
+    QStringList amounts;
+    for (int n = 1; n <= 10; ++n) amounts << QStringLiteral("round(N%1, 2)").arg(n);
+    return bench::madeRows(
+        QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("grid_rows"), columns.join(QStringLiteral(", ")),
+        [&](QStringList& row) {
+            if (next == gridRows().size()) return false;
+            row = gridRows()[next++];
+            return true;
+        },
+        "SELECT CODE, NAME, BRANCH, " + amounts.join(QStringLiteral(", ")) + " FROM grid_rows");
+}
+QString gridSums() {
+    const QString fb = QStringLiteral("coalesce(FB, 0)"), fs = QStringLiteral("coalesce(FS, 0)"), ob = QStringLiteral("coalesce(OB, 0)"),
+                  os = QStringLiteral("coalesce(OS, 0)");
+    QStringList amounts{fb, fs, fb + " + " + fs, ob, os, ob + " + " + os, fb + " + " + fs + " + " + ob + " + " + os, QStringLiteral("coalesce(BR, 0)"),
+                        QStringLiteral("coalesce(FL, 0)"), QStringLiteral("coalesce(OL, 0)")};
+    for (QString& a : amounts) a = "round(" + a + ", 2)";
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               "SELECT s.CLIENTCODE, p.PAR_NAME, p.BRANCHIND, " + amounts.join(QStringLiteral(", ")) + " FROM (" + sums(true) +
+                                   ") s LEFT JOIN " + db::qualified(kOwner, QStringLiteral("PARTYMST")) + " p ON p.PAR_CODE = s.CLIENTCODE",
+                               {bench::kRegisterFrom, bench::kRegisterTo});
+}
+
 void BM_TurnoverGrid(benchmark::State& state) {
     runBesideFloors(state, QStringLiteral("grid"), grid, true);
-    bench::checkResult("turnover grid rows against its sums", rowsOf(reports::foturnbrokQuery(filter()), true), sumsRows(true));
+    bench::checkResult("turnover grid's rows against its sums", shownGrid(), gridSums());
 }
 
 // What the last report printed, line by line in its order (the clients' codes in order, one line
