@@ -1,7 +1,8 @@
 // A year of ledger entries of 10,000 client accounts (about 2,000,000 PARTYTRN rows) and their
 // holdings: the age-wise debtor list in Format-III with holding values and in Format-I, each built
 // and written to report.txt as the window's Export does, beside the list's own sums (the floor) in
-// the same run, under the same settings; the list's rows must equal the floor's. Needs PG* pointing at a running server (scripts/local-db
+// the same run, under the same settings; the lines of the report.txt the runs wrote must be the
+// floor's rows, in the list's order. Needs PG* pointing at a running server (scripts/local-db
 // start); works in a company schema of its own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,11 @@ const QString kBseSettlement = QStringLiteral("BR2027062");
 std::map<QString, qint64>& reportBytes() {
     static std::map<QString, qint64> n;
     return n;
+}
+// The file each format's last run wrote.
+std::map<QString, QString>& reportPath() {
+    static std::map<QString, QString> path;
+    return path;
 }
 long& peakKb() {
     static long n = -1;
@@ -101,6 +107,7 @@ double exportList(reports::AgeFormat format, const char* name) {
     const QString path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
     const double ms = timer.elapsed();
     reportBytes()[name] = QFileInfo(path).size();
+    reportPath()[name] = path;
     return ms;
 }
 
@@ -142,23 +149,30 @@ QString floorSql(reports::AgeFormat format, QVariantList& args) {
         .arg(sums, amount, t("DEMATLGR"), t("RATEFILE"), t("CLGRATE"));
 }
 
-// The keys and sums of a list's rows, of the list's statement or the floor's: the account, its
-// balance, the ranges and (Format-III) the holding value.
-QString listRows(reports::AgeFormat format, bool floor, QVariantList& args) {
-    const reports::AgeingFilter f = filter(format);
-    const QString sql = floor ? floorSql(format, args) : reports::ageingReport(f).statement.sql;
-    if (!floor) args = reports::ageingReport(f).statement.args;
-    QStringList columns{floor ? QStringLiteral("PARTY_CD") : QStringLiteral("party_cd"),
-                        floor ? QStringLiteral("round(clos, 2)") : QStringLiteral("round(clos_bal, 2)")};
-    for (int k = 1; k <= 8; ++k) columns << QStringLiteral("round(%1%2, 2)").arg(floor ? QStringLiteral("r") : QStringLiteral("range")).arg(k);
-    if (format == reports::AgeFormat::III) columns << QStringLiteral("round(holdval, 2)");
-    return QStringLiteral("SELECT %1 FROM (%2) x").arg(columns.join(QStringLiteral(", ")), sql);
+// What a list's last run printed, line by line in its order: each account's branch, code and name,
+// its balance, the ranges and (Format-III) the holding value, and whether its balance is not below
+// the line's before it (the list runs from the largest debit). The floor's rows give the same,
+// the branch and name from the master, every one in order.
+QString printedList(reports::AgeFormat format, const char* name) {
+    const int amounts = format == reports::AgeFormat::III ? 10 : 9;
+    QStringList columns{QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3")};
+    for (int n = 1; n <= amounts; ++n) columns << QStringLiteral("N%1").arg(n);
+    return bench::printedRows(QSqlDatabase::database(QStringLiteral("bench")), reportPath()[QLatin1String(name)],
+                              QStringLiteral("([^ ]+) +(C[0-9]+) +(.*?)"), amounts,
+                              "SELECT " + columns.join(QStringLiteral(", ")) +
+                                  ", coalesce(N1 >= lag(N1) OVER (ORDER BY LINE), true) FROM printed_rows");
 }
-
-QString listChecksum(reports::AgeFormat format, bool floor) {
+QString floorList(reports::AgeFormat format) {
     QVariantList args;
-    const QString sql = listRows(format, floor, args);
-    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")), sql, args);
+    const QString sql = floorSql(format, args);
+    QStringList columns{QStringLiteral("coalesce(p.BRANCHIND, 'HO')"), QStringLiteral("f.PARTY_CD"), QStringLiteral("p.PAR_NAME"),
+                        QStringLiteral("round(f.clos, 2)")};
+    for (int k = 1; k <= 8; ++k) columns << QStringLiteral("round(f.r%1, 2)").arg(k);
+    if (format == reports::AgeFormat::III) columns << QStringLiteral("round(f.holdval, 2)");
+    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
+                               QStringLiteral("SELECT %1, true FROM (%2) f LEFT JOIN %3 p ON p.PAR_CODE = f.PARTY_CD")
+                                   .arg(columns.join(QStringLiteral(", ")), sql, t("PARTYMST")),
+                               args);
 }
 
 // The floor's statement, every row read, under the run's settings.
@@ -187,8 +201,8 @@ void runFormat(benchmark::State& state, reports::AgeFormat format, const char* n
         state.ResumeTiming();
     }
     peakKb() = std::max(peakKb(), bench::peakRss());
-    bench::checkResult(QStringLiteral("age-wise list %1 rows").arg(QLatin1String(name)).toLatin1().constData(), listChecksum(format, false),
-                       listChecksum(format, true));
+    bench::checkResult(QStringLiteral("age-wise list %1's report.txt against its sums, line by line").arg(QLatin1String(name)).toLatin1().constData(),
+                       printedList(format, name), floorList(format));
 }
 
 void BM_AgeingFormatIII(benchmark::State& state) { runFormat(state, reports::AgeFormat::III, "Format-III"); }
