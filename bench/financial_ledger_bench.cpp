@@ -144,28 +144,33 @@ double ownWork(const QString& file) {
                     QStringLiteral("\\copy (%1) TO '%2'").arg(ownRows(), file)});
 }
 
-// What both must print: each entry line of an account (date, narration, bill or cheque number,
-// debit, credit, running balance), as report.txt prints them and as the floor's rows give them,
-// the balance summed apart in their print order (an empty field is NULL on both sides).
+// What both must print: each entry line of an account (its place among the entry lines, date,
+// narration, bill or cheque number, debit, credit, running balance), as report.txt prints them in
+// its order and as the floor's rows give them in theirs (account, date, opening row first, bill,
+// amounts: no two entries of the benchmark's accounts share a date), the balance summed apart
+// (an empty field is NULL on both sides).
 QString printedEntries(const QString& path) {
     static const QRegularExpression entry(QStringLiteral("^[0-9]{2}-[0-9]{2}-[0-9]{4} ")), blanks(QStringLiteral("\\s+"));
     QString account;
+    qint64 place = 0;
     return bench::fileRows(
         conn(), QStringLiteral("printed_entries"),
-        QStringLiteral("ACCOUNT text, WDATE text, NARR text, BILL text, DEBIT text, CREDIT text, BALANCE text"), {path},
+        QStringLiteral("LINE bigint, ACCOUNT text, WDATE text, NARR text, BILL text, DEBIT text, CREDIT text, BALANCE text"), {path},
         [&](const QString& line, QList<QStringList>& rows) {
             if (line.startsWith(QLatin1String("Account : "))) account = line.mid(10).section(QLatin1Char(' '), 0, 0);
             if (!entry.match(line).hasMatch()) return;
             QStringList rest = line.mid(41).split(blanks, Qt::SkipEmptyParts);
             if (rest.size() < 3) return;
             const QString balance = rest.takeLast(), credit = rest.takeLast(), debit = rest.takeLast();
-            rows << QStringList{account, line.left(10), line.mid(11, 30).trimmed(), rest.join(QLatin1Char(' ')), debit, credit, balance};
+            rows << QStringList{QString::number(++place), account, line.left(10), line.mid(11, 30).trimmed(), rest.join(QLatin1Char(' ')),
+                                debit, credit, balance};
         },
         QStringLiteral("SELECT * FROM printed_entries"));
 }
 QString floorEntries() {
     const QString amount = QStringLiteral("to_char(%1, 'FM999999999990.00')");
-    return bench::rowsChecksum(conn(), "SELECT PARTY_CD, to_char(WDATE, 'DD-MM-YYYY'), btrim(left(NARR, 30)), nullif(BILL, ''), " +
+    return bench::rowsChecksum(conn(), "SELECT row_number() OVER (ORDER BY PARTY_CD, WDATE, ORD, BILL, DEBIT, CREDIT), PARTY_CD, "
+                                       "to_char(WDATE, 'DD-MM-YYYY'), btrim(left(NARR, 30)), nullif(BILL, ''), " +
                                            amount.arg(QLatin1String("DEBIT")) + ", " + amount.arg(QLatin1String("CREDIT")) + ", " +
                                            amount.arg(QLatin1String("sum(CREDIT - DEBIT) OVER (PARTITION BY PARTY_CD ORDER BY WDATE, ORD, BILL, "
                                                                     "DEBIT, CREDIT ROWS UNBOUNDED PRECEDING)")) +
