@@ -100,9 +100,9 @@ Bound setBound(const QSqlDatabase& db, const QString& owner, const QString& sett
     return {q.text(0), q.integer(1)};
 }
 
-// The run's own connection, closed when the run ends: what the text left in its session (an
-// advisory lock that another workstation's day or numbering waits for, any other session
-// setting) goes with it. While it is open a cancel of the run reaches the server.
+// The run's own connection, closed when the run ends: what the text left in its session goes
+// with it. (A text can take no advisory lock: the server's lock functions are the companies'
+// lock roles' alone.) While it is open a cancel of the run reaches the server.
 class OwnConnection {
 public:
     OwnConnection(const db::ConnectParams& where, const QString& owner, QueryRun::State& state);
@@ -159,13 +159,6 @@ OwnConnection::~OwnConnection() {
         const std::lock_guard lock(state_.m);
         PQfreeCancel(state_.cancel);
         state_.cancel = nullptr;
-    }
-    // The server ends the session's locks when its process ends, a moment after the connection
-    // closes: given up here, the day is free when the run is over.
-    try {
-        db::execute(db_, QStringLiteral("SELECT pg_catalog.pg_advisory_unlock_all()"));
-    } catch (const std::exception&) {
-        // A connection gone has taken its locks with it.
     }
     db_ = QSqlDatabase();
     db::closeConnection(name_);
