@@ -48,7 +48,8 @@ QSqlDatabase conn() {
     for (const char* table : {"SLBTRNMAST", "SLBTRNMAST_SUMM", "FOBROKSLAB", "PARTYMST", "PARTYMST_FIXES", "CONTRACTS", "SCHEMEMST",
                               "FIXBROKMAST"})
         db::execute(d, QStringLiteral("TRUNCATE ") + t(table));
-    db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y'");
+    // A clearing member of the exchange, as every priced exchange has: none of the day's trades is its own.
+    db::execute(d, "UPDATE " + t("PARA_FIXES") + " SET FODATELOCKNEW = NULL, MEMBER = 'Y', FOCMID = 'CM'");
     db::execute(d, "INSERT INTO " + t("PARAMETERS_FIXES") + " (EXCHANGE, FO_NETRATERND) SELECT 'SLB', 'N' WHERE NOT EXISTS "
                    "(SELECT 1 FROM " + t("PARAMETERS_FIXES") + " WHERE EXCHANGE = 'SLB')");
     db::execute(d, "INSERT INTO " + t("CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "

@@ -47,8 +47,11 @@ inline QSqlDatabase slbImportCompany(const QString& owner, const tradefile::SlbF
         db::execute(d, QStringLiteral("INSERT INTO %1.SETTFILE (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)").arg(o),
                     {QStringLiteral("SR") + sett, expiry, expiry});
     }
-    if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1.PARA_FIXES WHERE EXCHANGE = 'SLB'").arg(o)))
-        db::execute(d, QStringLiteral("INSERT INTO %1.PARA_FIXES (EXCHANGE) VALUES ('SLB')").arg(o));
+    // The exchange legs go to "BRK", each SLB exchange's clearing member.
+    for (const char* exchange : {"SLB", "BSLB"})
+        if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1.PARA_FIXES WHERE EXCHANGE = ?").arg(o), {QLatin1String(exchange)}))
+            db::execute(d, QStringLiteral("INSERT INTO %1.PARA_FIXES (EXCHANGE) VALUES (?)").arg(o), {QLatin1String(exchange)});
+    db::execute(d, QStringLiteral("UPDATE %1.PARA_FIXES SET FOCMID = 'BRK' WHERE EXCHANGE IN ('SLB', 'BSLB')").arg(o));
     db::execute(d, QStringLiteral("UPDATE %1.PARA_FIXES SET TRFMAIN = 'Y' WHERE EXCHANGE = 'SLB'").arg(o));
     if (!db::tableExists(d, o, QStringLiteral("SLBCTRNMAST")))
         db::execute(d, QStringLiteral("CREATE TABLE %1.SLBCTRNMAST AS SELECT * FROM %1.SLBTRNMAST WITH NO DATA").arg(o));
