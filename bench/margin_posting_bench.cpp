@@ -157,9 +157,9 @@ void BM_OneGroupedInsert(benchmark::State& state) {
                        "a.CTL, NULL AS ETAX, 'F' AS FLAG, ?::date AS TR_DATE FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0 "
                        "UNION ALL SELECT a.ACC, 0, -b.BAL, 'Trf. From Client A/c', 'JV' || a.N, 'F&OMT', 'V', a.CTL, a.CLIENTCD, 'F', ?::date "
                        "FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0) "
-                       "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, CONTROLNO, "
+                       "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, CONTROLNO, "
                        "ETAX_CLIENT, TRN_FLAG, TR_DATE, USERID, CHNGDATE, CHNGTIME, MACHINEIP) "
-                       "SELECT ACC, ?::date, ?::date, NARR, DR, CR, BILL, KIND, TYPE, 'F', CTL, ETAX, FLAG, TR_DATE, 'ADMIN', current_date, "
+                       "SELECT ACC, ?::date, ?::date, NARR, DR, CR, BILL, KIND, TYPE, 'F', 'NFO', CTL, ETAX, FLAG, TR_DATE, 'ADMIN', current_date, "
                        "to_char(localtimestamp, 'HH24:MI:SS'), NULL FROM (SELECT * FROM e UNION ALL SELECT * FROM t) x",
                     {kPrev, kPrev, kPrev, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay});
         tx.commit();
