@@ -247,10 +247,12 @@ RecalcResult recalculateBrokerage(const RecalcRequest& req, const RecalcHooks& h
     const QString exchange = exchangeOf(req.exchange);
     if (common::IsDateLocked(req.from, common::session().LoginUserId, exchange))
         throw common::Refusal(QStringLiteral("Validate"), common::kDateLockedText, ui::Icon::Critical);
-    refuseRangeNotInBook(req, exchange);
     const ExchangeValues ex = exchangeValues(exchange);
     requireClearingMember(exchange, ex);
+    // The lot sizes are asked first: a day whose trades wait in staging for want of one gets it
+    // here, before "Reverse Sauda Generate" books them.
     if (lotSizesMissing(exchange, req.to) && hooks.enterLotSizes && !hooks.enterLotSizes()) return result;
+    refuseRangeNotInBook(req, exchange);
     const QString cmFlag = clearingMemberFlag(exchange, ex.clearingMember);
     const bool normalType = req.type == kNormal;
     QSet<QString> listed;

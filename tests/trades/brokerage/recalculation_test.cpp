@@ -158,6 +158,21 @@ TEST_F(Recalculation, ARangeWithNoTradeInTheBookSaysWhereItsTradesWait) {
     sql("DROP TABLE " + t(stage));
 }
 
+// Trades held back for a contract without a lot size wait in staging: the run still asks for
+// the lot sizes, so that "Reverse Sauda Generate" can book them, and then says they wait.
+TEST_F(Recalculation, ADayWaitingForALotSizeIsAskedForItBeforeTheRunSaysItWaits) {
+    contract(QStringLiteral("FUTSTKTCS30DEC2026"), 0);
+    RecalcRequest r;
+    r.from = r.to = kThird;
+    r.type = brokerage::kNormal;
+    r.exchange = QStringLiteral("NFO");
+    int asked = 0;
+    brokerage::RecalcHooks hooks;
+    hooks.enterLotSizes = [&] { return ++asked > 0; };
+    EXPECT_THROW(brokerage::recalculateBrokerage(r, hooks), common::Refusal);
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Recalculation, ARunForOneClientRewritesItsRowsAndSummaryOnlyAndStillListsTheOthers) {
     trade({.qty = 10, .price = "100", .day = kThird});
     trade({.client = "C2", .qty = 5, .price = "90", .day = kThird});  // no client row: never priced
