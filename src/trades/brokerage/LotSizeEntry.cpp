@@ -77,6 +77,11 @@ void LotSizeEntry::list() {
     const QList<LotSizeRow> rows = contractsWithoutLotSize(listedExchange_, listedFrom_);
     for (const LotSizeRow& r : rows) texts << QStringList{r.contract, r.instrumentType, r.symbol, r.expiry, r.lotSize};
     kit::fillGrid(ui_->Grid1, texts, gridSpec());
+    // The cursor starts where the operator types: the first contract's lot size.
+    if (!rows.isEmpty()) {
+        ui_->Grid1->setCurrentCell(0, Lot);
+        ui_->Grid1->setFocus();
+    }
     V_Continue = rows.isEmpty();
 }
 

@@ -31,6 +31,9 @@ void saveLotSizes(const QString& exchange, const QList<LotSizeRow>& rows) {
                                   QStringLiteral("The Lot Size of %1 must be a whole number above 0.").arg(r.contract));
         typed.append({r.contract, lot});
     }
+    // A save of nothing would say "Successfully Saved" while the contracts still hold back their trades.
+    if (typed.isEmpty() && !rows.isEmpty())
+        throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("No Lot Size was typed: type each contract's lot size in the \"Lot Size\" column."));
     db::Transaction tx(con());
     for (const auto& [contract, lot] : typed)
         db::execute(con(),

@@ -20,7 +20,8 @@ struct LotSizeRow {
 QList<LotSizeRow> contractsWithoutLotSize(const QString& exchange, const QDate& from);
 
 // Stores each typed lot size (a whole number above 0) on the contract's rows of the exchange that
-// still have none, in one transaction; a wrong number refuses before anything is stored. Opened
+// still have none, in one transaction; a wrong number, or rows with none typed, refuses before
+// anything is stored. Opened
 // inside a run (the trade import's lot-size question), it writes in the run's transaction: what
 // it stores stays or goes with the run.
 void saveLotSizes(const QString& exchange, const QList<LotSizeRow>& rows);

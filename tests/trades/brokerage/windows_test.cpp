@@ -149,7 +149,13 @@ TEST_F(Windows, LotSizesAreListedSavedAndCheckedBeforeTheCallerGoesOn) {
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("FUTSTKINFY30DEC2026"));
     EXPECT_FALSE(w.V_Continue);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), 4);  // typing starts in the first lot size
 
+    // A save with no lot size typed says so; nothing is "Successfully Saved".
+    w.Save();
+    EXPECT_EQ(boxes.texts(), QStringList{"No Lot Size was typed: type each contract's lot size in the \"Lot Size\" column."});
+    boxes.clear();
     grid->item(0, 4)->setText(QStringLiteral("2.5"));
     w.Save();
     EXPECT_EQ(boxes.texts(), QStringList{"The Lot Size of FUTSTKINFY30DEC2026 must be a whole number above 0."});
