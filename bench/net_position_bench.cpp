@@ -1,14 +1,16 @@
 // The "As on Date" net position of 1,000,000 SLB trades of 10,000 clients, every contract priced,
 // built and written to report.txt as the window's Export does, beside its floor (the report's rows
 // by plain statements) and one bare GROUP BY of client and contract over the same trades in the
-// same run, both under the settings the report's statement runs with; the report's rows must
-// agree with its floor's.
+// same run, both under the settings the report's statement runs with; the lines of the report.txt
+// the export wrote (its rows read in slices of clients and merged) must be the floor's rows, in
+// the report's order.
 // Needs PG* pointing at a running server (scripts/local-db start); works in a company schema of its
 // own and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 #include <map>
@@ -44,6 +46,11 @@ long& peakKb() {
 qint64& reportBytes() {
     static qint64 n = 0;
     return n;
+}
+// The report.txt the last export wrote.
+QString& reportPath() {
+    static QString path;
+    return path;
 }
 long& groups() {
     static long n = 0;
@@ -106,6 +113,7 @@ double exportReport() {
                                               positions::netPositionLinesPerPage(), 15, true);
     const double ms = timer.elapsed();
     reportBytes() = QFileInfo(path).size();
+    reportPath() = path;
     return ms;
 }
 
@@ -174,25 +182,82 @@ double reportFloorAlone(const bench::Settings& settings) {
         reportFloorArgs());
 }
 
-// The columns of the report's rows, numbers with four decimals, as the report and its floor
-// give them.
-QString checkedColumns() {
-    QStringList out;
-    for (const char* c : {"showmargin", "client_break", "asondate", "code", "name", "ins", "fo", "symbol", "expirydate", "optiontype"})
-        out << QLatin1String(c);
-    for (const char* c : {"strikeprice", "purqty", "pur_value", "saleqty", "sale_value", "net_qty", "avgrate", "net_value", "close_rate",
-                          "mtm", "brok", "stax", "turnover", "turnper", "finbal"})
-        out << QStringLiteral("round(%1, 4)").arg(QLatin1String(c));
-    for (const char* c : {"company", "add1", "add2", "add3", "add4", "phnos", "summtype", "mobilenos", "finbalreq", "branchind",
-                          "groupclient", "brsumm", "nov"})
-        out << QLatin1String(c);
-    return out.join(QLatin1String(", "));
+// What the last export printed, line by line in its order: under each client's heading its
+// contracts' lines (instrument, symbol, expiry, option type, then the strike, bought and sold
+// quantity and value, net quantity and value, closing price, MTM, brokerage and turnover tax),
+// then the client's total line, and at the end the grand total: each line's place among them, its
+// kind (D, T, G), its client and its fields. The file's columns stand at fixed places, one space
+// apart, an empty value blank (the turnover tax of a client without its rate); a total leaves the
+// closing price blank.
+constexpr int kContractWidths[] = {6, 10, 10, 3};
+constexpr int kAmountWidths[] = {9, 9, 13, 9, 13, 9, 13, 10, 13, 11, 10};
+constexpr int kAmounts = sizeof(kAmountWidths) / sizeof(int);
+QString printedLines() {
+    QStringList columns{QStringLiteral("LINE bigint"), QStringLiteral("KIND text"), QStringLiteral("CODE text")};
+    for (const char* c : {"INS", "SYMBOL", "EXPIRY", "OPT"}) columns << QLatin1String(c) + QStringLiteral(" text");
+    for (int n = 1; n <= kAmounts; ++n) columns << QStringLiteral("N%1 text").arg(n);
+    static const QRegularExpression heading(QStringLiteral("^(C[0-9]+)$")), contract(QStringLiteral("^\\S+ +\\S+ +[0-9]{2}-[0-9]{2}-[0-9]{4} ")),
+        total(QStringLiteral("^Total (C[0-9]+) "));
+    QString client;
+    qint64 place = 0;
+    return bench::fileRows(
+        conn(), QStringLiteral("printed_lines"), columns.join(QStringLiteral(", ")), {reportPath()},
+        [&](const QString& line, QList<QStringList>& rows) {
+            QStringList row;
+            int at = 0;
+            const auto field = [&](int width) {
+                row << line.mid(at, width).trimmed();
+                at += width + 1;
+            };
+            if (const QRegularExpressionMatch m = heading.match(line); m.hasMatch()) {
+                client = m.captured(1);
+                return;
+            }
+            if (contract.match(line).hasMatch()) {
+                row << QString::number(++place) << QStringLiteral("D") << client;
+                for (int w : kContractWidths) field(w);
+            } else if (const QRegularExpressionMatch m = total.match(line); m.hasMatch() || line.startsWith(QLatin1String("Grand Total "))) {
+                row << QString::number(++place) << QLatin1String(m.hasMatch() ? "T" : "G") << m.captured(1) << QString() << QString()
+                    << QString() << QString();
+                for (int w : kContractWidths) at += w + 1;
+            } else {
+                return;
+            }
+            for (int w : kAmountWidths) field(w);
+            rows << row;
+        },
+        "SELECT * FROM printed_lines");
 }
-QString reportRows() {
-    const common::ReportRequest r = positions::netPositionRequest(asOnFilter());
-    return bench::rowsChecksum(conn(), "SELECT " + checkedColumns() + " FROM (" + r.sql + ") x", r.args);
+
+// The same lines from the floor's rows, numbered in the report's order: each client's contracts,
+// then its total (the amounts summed unrounded, the turnover tax 0 where the client has none), and
+// last the grand total; each amount as the file prints it, rounded to its places, or #s across its
+// column where it does not fit.
+QString floorLines() {
+    const QString quantities = QStringLiteral("purqty, pur_value, saleqty, sale_value, net_qty, net_value");
+    QStringList sums;
+    for (const QString& c : quantities.split(QStringLiteral(", "))) sums << QStringLiteral("sum(%1)").arg(c);
+    const QString totals = sums.join(QStringLiteral(", ")) + QStringLiteral(", NULL::numeric, sum(mtm), sum(brok), coalesce(sum(turnper), 0)");
+    const auto rounded = [](const QString& c, int places) {
+        const int width = kAmountWidths[c.mid(1).toInt() - 1];
+        return QStringLiteral("CASE WHEN length(round(%1, %2)::text) > %3 THEN repeat('#', %3) ELSE round(%1, %2)::text END")
+            .arg(c)
+            .arg(places)
+            .arg(width);
+    };
+    QStringList amounts{rounded(QStringLiteral("a1"), 2)};
+    for (int n = 2; n <= kAmounts; ++n) amounts << rounded(QStringLiteral("a%1").arg(n), n == 2 || n == 4 || n == 6 ? 0 : 2);
+    const QString sql =
+        "WITH f AS (" + reportFloor() + "), lines AS ("
+        "SELECT 'D' AS kind, code, 0 AS part, ins, symbol, to_char(expirydate, 'DD-MM-YYYY') AS expiry, optiontype AS opt, expirydate, "
+        "strikeprice AS a1, " + quantities + ", close_rate, mtm, brok, turnper FROM f "
+        "UNION ALL SELECT 'T', code, 1, NULL, NULL, NULL, NULL, NULL, NULL, " + totals + " FROM f GROUP BY code "
+        "UNION ALL SELECT 'G', NULL, 2, NULL, NULL, NULL, NULL, NULL, NULL, " + totals + " FROM f) "
+        "SELECT row_number() OVER (ORDER BY part = 2, code, part, ins, symbol, expirydate, opt, a1), kind, code, ins, symbol, expiry, opt, " +
+        amounts.join(QStringLiteral(", ")) + " FROM lines l(kind, code, part, ins, symbol, expiry, opt, expirydate, a1, a2, a3, a4, a5, a6, a7, a8, "
+        "a9, a10, a11)";
+    return bench::rowsChecksum(conn(), sql, reportFloorArgs());
 }
-QString floorRows() { return bench::rowsChecksum(conn(), "SELECT " + checkedColumns() + " FROM (" + reportFloor() + ") x", reportFloorArgs()); }
 
 // Each report run is paired with its floor and the bare statement right after it, so that all
 // meet the same load of a shared machine; the goals are the medians of the ratios. Both run
@@ -215,7 +280,7 @@ void BM_NetPositionExport(benchmark::State& state) {
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
-    bench::checkResult("net position rows against its floor's", reportRows(), floorRows());
+    bench::checkResult("net position's report.txt against its floor's rows, line by line", printedLines(), floorLines());
 }
 
 // A statement alone, every row read: the milliseconds.
