@@ -2,17 +2,19 @@
 // introducer with slabs), its statement read to the end, each run beside one bare GROUP BY of
 // client over the same trades; also two floors: the report's per-client sums alone, and those
 // sums with each counted trade priced on its introducers' slabs, the least the report's amounts
-// need. Every floor runs under the settings the report's statement had; the report's clients,
-// brokerage and turnover must be the priced floor's. Needs PG* pointing at a running server; works
-// in a company schema of its own.
+// need. Every floor runs under the settings the report's statement had; the rows the last run read
+// (clients, turnover, brokerage and commission) must be the priced floor's, in the report's order.
+// Needs PG* pointing at a running server; works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QSqlRecord>
 #include <cstdio>
 
 #include "bench_support.h"
 #include "common/output/report_output.h"
 #include "common/session.h"
+#include "platform/report/report.h"
 #include "register_bench_data.h"
 #include "reports/queries/query_clauses.h"
 #include "reports/registers/register_queries.h"
@@ -54,17 +56,20 @@ void makePricingTerms() {
 // priced once per introducer it has (the option cap, which no introducer changes, once per
 // trade), then per client only the sums the report's columns need: brokerage, turnover and each
 // introducer's amounts at or above 0 and below (both empty tells a client without amounts, so no
-// count is needed).
+// count is needed). Options earn on the option slab, the SLB exchanges' contracts (stored as
+// futures) on "All Type"; the derivatives exchanges' futures earn nothing.
 QString pricingFloor() {
     auto amount = [](const QString& p) {
-        const QString fut = QStringLiteral("trunc(x.Q * greatest(x.%1AM, round(x.PR * x.%1AR, x.DEC)), 2)").arg(p);
+        const QString slb = QStringLiteral("trunc(x.Q * greatest(x.%1AM, round(x.PR * x.%1AR, x.DEC)), 2)").arg(p);
         const QString opt = QStringLiteral("least(trunc(x.Q * greatest(coalesce(x.%1OM / x.LOT, x.%1AM), round(x.PR * x.%1OR, x.DEC)), 2), x.CAP)").arg(p);
-        return QStringLiteral("CASE WHEN x.KIND IN ('SLB', 'FUT') THEN %1 WHEN x.KIND = 'OPT' THEN %2 END").arg(fut, opt);
+        return QStringLiteral("CASE WHEN x.KIND = 'SLB' OR (x.KIND = 'FUT' AND x.EXCHANGE IN ('SLB', 'BSLB')) THEN %1 "
+                              "WHEN x.KIND = 'OPT' THEN %2 END")
+            .arg(slb, opt);
     };
     const QString sums = QStringLiteral("sum(y.P%1) FILTER (WHERE y.P%1 >= 0), sum(y.P%1) FILTER (WHERE y.P%1 < 0)");
     return QStringLiteral("SELECT y.CLIENTCODE, sum(y.TB), sum(y.TURN), %1, %2 FROM ("
                           "SELECT x.CLIENTCODE, coalesce(x.TRN_BROK, 0) AS TB, x.Q * x.PR AS TURN, %3 AS P1, CASE WHEN x.HAS2 THEN %4 END AS P2 "
-                          "FROM (SELECT t.CLIENTCODE, t.TRN_BROK, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
+                          "FROM (SELECT t.CLIENTCODE, t.EXCHANGE, t.TRN_BROK, abs(t.TRN_QTY) AS Q, coalesce(t.STRIKEPRICE, 0) + t.TRADEPRICE AS PR, "
                           "left(t.SECURITYNAME, 3) AS KIND, c.LOT, CASE WHEN left(t.SECURITYNAME, 3) = 'OPT' THEN "
                           "greatest(round(t.TRADEPRICE * 0.025 * abs(t.TRN_QTY), 2), abs(t.TRN_QTY) / c.LOT * 100) END AS CAP, "
                           "a.DEC, a.HAS2, a.P1AR, a.P1AM, a.P1OR, a.P1OM, a.P2AR, a.P2AM, a.P2OR, a.P2OM "
@@ -83,34 +88,94 @@ reports::IntroducerFilter filter() {
     return f;
 }
 
-// What the report's rows and the priced floor's agree on: per client, the brokerage and the
-// turnover (the report's in lakh). The introducers' amounts are left out: the report's columns
-// take them apart by contract kind and sharing basis, which the floor's sums need not.
-QString reportRows() {
-    const reports::SqlStatement s = reports::IntroducerCommissionQuery(filter());
-    return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT CODE, round(TOTBROK, 2), round(TURN * 100000, 2) FROM (" + s.sql + ") x", s.args);
+// The rows the last timed run read, as the window's report holds them.
+report::Data& lastRows() {
+    static report::Data rows;
+    return rows;
 }
+
+// The report's statement read as the window reads it (the report's settings, no JIT, and the
+// statement's), every row kept as the report keeps them: the milliseconds.
+double readReport() {
+    const reports::SqlStatement s = reports::IntroducerCommissionQuery(filter());
+    QElapsedTimer timer;
+    timer.start();
+    report::Data rows;
+    common::readReport(common::session().Con1, [&] { rows = report::query(QSqlDatabase::database(QStringLiteral("bench")), s.sql, s.args); },
+                       reports::parallelSumSettings());
+    const double ms = timer.elapsed();
+    lastRows() = std::move(rows);
+    return ms;
+}
+
+// The columns the report's layouts print of each client: the introducer, the client's code and
+// name, the turnover (in lakh), the brokerage and the commission: paid, credited, earned, the
+// second introducer's and both introducers' slab amounts before their floor at 0.
+const char* const kShown[] = {"INTRO", "CODE", "NAME", "TURN", "TOTBROK", "PAIDBROK", "CREDIT_BROK", "EARNBROK", "INTRO2BROK", "PAIDBROK2"};
+constexpr int kShownTexts = 3, kShownAmounts = 7;
+
+QString amountsOf(const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns) out << QStringLiteral("round(%1, 2)").arg(c);
+    return out.join(QStringLiteral(", "));
+}
+
+// What the last run's rows show, each with its place among them (the report groups them by
+// introducer, clients in order).
+QString shownRows() {
+    const report::Data& d = lastRows();
+    QList<int> at;
+    for (const char* name : kShown) at << d.indexOf(QLatin1String(name));
+    QStringList columns{QStringLiteral("LINE bigint"), QStringLiteral("INTRO text"), QStringLiteral("CODE text"), QStringLiteral("NAME text")};
+    QStringList amounts;
+    for (int n = 1; n <= kShownAmounts; ++n) {
+        columns << QStringLiteral("N%1 numeric").arg(n);
+        amounts << QStringLiteral("N%1").arg(n);
+    }
+    qsizetype next = 0;
+    return bench::madeRows(
+        QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("introducer_rows"), columns.join(QStringLiteral(", ")),
+        [&](QStringList& row) {
+            if (next == d.rows.size()) return false;
+            const QVariantList& r = d.rows[next++];
+            row = QStringList{QString::number(next)};
+            for (int c : at) row << (c < 0 ? QString() : r.value(c).toString());
+            return true;
+        },
+        "SELECT LINE, INTRO, CODE, NAME, " + amountsOf(amounts) + " FROM introducer_rows");
+}
+
+// The same from the priced floor's sums and the client's master row: the first introducer's
+// credit is what its slab amounts leave of the brokerage, on the client's sharing basis (all of it
+// when the slab stands against sharing); paid is its slab amounts, or when they are nothing the
+// brokerage less that credit; earned the brokerage less those amounts. With a second introducer,
+// credited and earned are the second's amounts less what the first is paid, and its column the
+// brokerage less the second's amounts. Numbered in the report's order of introducer and client.
 QString pricedRows() {
+    const QString b1 = QStringLiteral("coalesce(f.p1, 0)"), tb = QStringLiteral("coalesce(f.tb, 0)");
+    const QString sql =
+        "WITH f(c, tb, turn, p1, n1, p2, n2) AS (" + pricingFloor() + "), v AS (SELECT coalesce(nullif(a.INTROBY, ''), '**EMPTY**') AS intro, a.PAR_CODE AS code, "
+        "a.PAR_NAME AS name, f.turn, " + tb + " AS tb, " + b1 + " AS b1, coalesce(f.p2, 0) AS b2, "
+        "CASE WHEN coalesce(f.p1, f.n1, f.p2, f.n2) IS NOT NULL THEN " + b1 + " + coalesce(f.n1, 0) + coalesce(f.p2, 0) + coalesce(f.n2, 0) END AS pp, "
+        "CASE WHEN nullif(a.INTROBY, '') IS NULL THEN 0 ELSE (" + tb + " - " + b1 + ") * CASE WHEN a.SLABVSSHARING = 'Y' THEN 1 "
+        "ELSE coalesce(a.FOINTROCOMM, 100) / 100 END END AS credit FROM f JOIN " + table("PARTYMST") + " a ON a.PAR_CODE = f.c), "
+        "w AS (SELECT v.*, CASE WHEN b1 = 0 THEN tb - credit ELSE b1 END AS paid, CASE WHEN b1 = 0 THEN 0 ELSE tb - b1 END AS earn FROM v) "
+        "SELECT row_number() OVER (ORDER BY intro, code), intro, code, name, " +
+        amountsOf({QStringLiteral("turn / 100000"), QStringLiteral("tb"), QStringLiteral("paid"),
+                   QStringLiteral("CASE WHEN b2 = 0 THEN credit ELSE b2 - paid END"), QStringLiteral("CASE WHEN b2 = 0 THEN earn ELSE b2 - paid END"),
+                   QStringLiteral("CASE WHEN b2 = 0 THEN 0 ELSE tb - b2 END"), QStringLiteral("pp")}) +
+        " FROM w";
     return bench::rowsChecksum(QSqlDatabase::database(QStringLiteral("bench")),
-                               "SELECT c, round(tb, 2), round(turn, 2) FROM (" + pricingFloor() + ") x(c, tb, turn, p1, n1, p2, n2)",
-                               {bench::kRegisterFrom, bench::kRegisterTo});
+                               "SELECT * FROM (" + sql + ") x", {bench::kRegisterFrom, bench::kRegisterTo});
 }
 
 void BM_IntroducerCommission(benchmark::State& state) {
     const QSqlDatabase d = bench::registerCompany(kOwner);
     makePricingTerms();
-    // As the window reads it: the report's settings (no JIT) and the statement's.
-    const auto read = [] {
-        const reports::SqlStatement s = reports::IntroducerCommissionQuery(filter());
-        double ms = 0;
-        common::readReport(common::session().Con1, [&] { ms = bench::readAllRows(s.sql, s.args); }, reports::parallelSumSettings());
-        return ms;
-    };
-    const bench::Settings settings = bench::settingsOfRun(d, read);
+    const bench::Settings settings = bench::settingsOfRun(d, readReport);
     std::printf("      %-44s %s\n", "the report runs under", qPrintable(bench::settingsText(settings)));
     for (auto _ : state) {
-        const double run = read();
+        const double run = readReport();
         state.PauseTiming();
         const double bare = bench::underSettings(d, settings, [] { return bench::bareClientGroupBy(kOwner); });
         runs()["bare"].push_back(bare);
@@ -131,7 +196,7 @@ void BM_IntroducerCommission(benchmark::State& state) {
         runs()["run over priced"].push_back(run / priced);
         state.ResumeTiming();
     }
-    bench::checkResult("introducer commission's clients, brokerage and turnover", reportRows(), pricedRows());
+    bench::checkResult("introducer commission's rows the run read against the priced sums, in order", shownRows(), pricedRows());
 }
 
 BENCHMARK(BM_IntroducerCommission)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
