@@ -82,6 +82,8 @@ QSqlDatabase conn() {
         if (!db::exists(d, QStringLiteral("SELECT 1 FROM %1 WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES")))))
             db::execute(d, QStringLiteral("INSERT INTO %1 (EXCHANGE) VALUES ('NFO')").arg(t(QStringLiteral("PARA_FIXES"))));
         db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE EXCHANGE = 'NFO'").arg(t(QStringLiteral("PARA_FIXES"))));
+        // The exchange legs go to the broker code, the exchange's clearing member.
+        db::execute(d, QStringLiteral("UPDATE %1 SET FOCMID = 'BRK' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t(QStringLiteral("PARA"))));
         if (!writeTxtFile()) std::fprintf(stderr, "could not write the trade file\n");
         opened = true;
     }

@@ -86,7 +86,9 @@ QSqlDatabase conn() {
         // Counted, as a broker's terminal master long since is: written just before the first run,
         // its plans would otherwise depend on whether autovacuum has reached it yet.
         db::execute(d, QStringLiteral("ANALYZE %1").arg(t("FOBRANCHFILE")));
-        db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t("PARA")));
+        // The transfer to the main book on; the exchange legs go to the broker code, the exchange's
+        // clearing member.
+        db::execute(d, QStringLiteral("UPDATE %1 SET TRFMAIN = 'Y', FOCMID = 'BRK' WHERE coalesce(nullif(EXCHANGE, ''), 'NFO') = 'NFO'").arg(t("PARA")));
         writeCtclFile();
         opened = true;
     }
