@@ -1,8 +1,9 @@
 // The terminals' TXT trade file of 1,000,000 lines of one day, imported by the layout-driven reader
 // from file to committed trade book (10,000 client ids mapped by short name, transfer to the main
 // book on), beside the floor of its writes measured in the same run: the rows the import left (the
-// day's staging table with its indexes and both books) written again by plain INSERT ... SELECT
-// into empty tables of the same definitions, rolled back. The legs in both books must be the
+// day's staging table with its indexes and both books) written from the file by statements of the
+// benchmark's own into empty tables of the same definitions, rolled back; the staged rows and both
+// books must be the floor's. The legs in both books must also be the
 // file's trades, as a raw COPY of the file (after the runs, untimed) reads them. Needs PG*
 // pointing at a running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
@@ -149,15 +150,34 @@ void BM_AltTxtImportFileToBook(benchmark::State& state) {
     }
 }
 
-// The floor: exactly the rows the import left, written by plain INSERT ... SELECT
-// (bench::insertFloorMs).
+// The file's trades as the day's staged rows, from its lines in floor_raw r (bench::fileFloorMs):
+// the trade number (field 1), status (2), instrument (3), symbol (4), expiry (5, as 30DEC2026),
+// strike (6), option type (7), user (12), side (14: 1 bought, 2 sold), quantity (15), price (16),
+// the client's terminal id (18), which is its short name in the client master, the member (19), the
+// trade's and the order's day and time (23, 26: "16 DEC 2026 09:00:00") and the order number (24);
+// the contract named by instrument, symbol and expiry; a regular lot book's open trades without
+// brokerage, taken into the books.
+QString fileTrades() {
+    return QStringLiteral(
+               "SELECT r.f1::numeric AS TRADENO, r.f24::numeric AS ORDERNO, r.f12 AS USERID, to_date(left(r.f23, 11), 'DD MON YYYY') AS TRADE_DATE, "
+               "substr(r.f23, 13) AS TRADE_TIME, substr(r.f26, 13) AS ORDER_TIME, r.f3 AS INSTRUMENT_TYPE, r.f4 AS SYMBOL, "
+               "to_date(r.f5, 'DDMONYYYY') AS EXPIRYDATE, r.f6::numeric AS STRIKEPRICE, CASE WHEN left(r.f3, 3) = 'FUT' THEN 'FX' ELSE r.f7 END AS OPTIONTYPE, r.f3 || r.f4 || r.f5 AS SECURITYNAME, "
+               "r.f16::numeric AS TRADEPRICE, r.f16::numeric AS NETPRICE, CASE WHEN r.f14 = '1' THEN r.f15::numeric ELSE -r.f15::numeric END AS TRN_QTY, "
+               "r.f14 AS BUYSELLIND, r.f2 AS TRADESTATUS, r.f18 AS ORGCLIENTID, p.PAR_CODE AS CLIENTCODE, r.f19 AS TMID, NULL AS TRN_CTCLID, "
+               "'RL' AS BOOKTYPE, 'RL' AS BOOKTYPENAME, '01' AS MKT_TYPE, 'OPEN' AS OPENCLOSFLAG, 0 AS TRN_BROK, 'NN' AS BROKFLAG, 'Y' AS IMP_FLAG, "
+               "r.LINE AS STAGE_LINE FROM floor_raw r JOIN %1 p ON p.SHORTNM = r.f18")
+        .arg(t(QStringLiteral("PARTYMST")));
+}
+
+// The floor: the rows the import leaves, written from the file by the benchmark's own statements
+// (bench::fileFloorMs).
 void BM_FloorOfTheSameWrites(benchmark::State& state) {
     QSqlDatabase d = conn();
     if (!db::tableExists(d, kOwner, kStage)) {
         state.SkipWithError("the import has not staged the day");
         return;
     }
-    for (auto _ : state) floorMs = bench::insertFloorMs(d, kOwner, kStage, QStringLiteral("TXT trade import"));
+    for (auto _ : state) floorMs = bench::fileFloorMs(d, kOwner, kStage, QStringLiteral("TXT trade import"), txtFile(), 26, fileTrades());
 }
 
 BENCHMARK(BM_AltTxtImportFileToBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

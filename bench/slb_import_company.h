@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -117,6 +118,93 @@ inline std::vector<double> copyFloorMs(const QSqlDatabase& d, const QString& own
     const QRegularExpression time(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
     for (auto m = time.globalMatch(QString::fromUtf8(psql.readAllStandardOutput())); m.hasNext();) ms.push_back(m.next().captured(1).toDouble());
     return ms.size() == size_t(tables.size()) ? ms : std::vector<double>{};
+}
+
+// The columns of a staged row that a file floor writes (fileFloorMs), in this order; the others
+// stay empty, as the imports of the benchmarks' files leave them.
+inline const QString kFloorStaged = QStringLiteral(
+    "TRADENO, ORDERNO, USERID, TRADE_DATE, TRADE_TIME, ORDER_TIME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, "
+    "SECURITYNAME, TRADEPRICE, NETPRICE, TRN_QTY, BUYSELLIND, TRADESTATUS, ORGCLIENTID, CLIENTCODE, TMID, TRN_CTCLID, BOOKTYPE, "
+    "BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, TRN_BROK, BROKFLAG, IMP_FLAG, STAGE_LINE");
+
+// The floor of an import's writes from its file, by statements of the benchmark's own: the file's
+// lines sent by COPY into a temporary table floor_raw (LINE, the line's number from 1, and its
+// `fields` comma-parted fields f1, f2, ...; no field of the benchmarks' files is quoted), the day's
+// staged rows written from them into a staging table of the same definition as the run's `stage`
+// (its indexes included) by `trades`, a SELECT over floor_raw r giving kFloorStaged's columns,
+// then both books emptied and each given, from those rows in the order of the file's lines, the
+// client's legs (the line's side and quantity) and then the exchange's (the broker code `broker`
+// on the other side, at the trade price, no brokerage), each with its serial drawn from the
+// company's sequence; in one transaction under the import's memory settings, rolled back. The
+// milliseconds of the load and the writes. Before the rollback the staged rows and each book's
+// rows are checked against the run's (set aside outside the time), serials by their order
+// (`what` names the run).
+inline double fileFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage, const QString& what, const QString& file,
+                          int fields, const QString& trades, const QString& broker = QStringLiteral("BRK")) {
+    const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
+    auto t = [&owner](const QString& table) { return owner + QLatin1Char('.') + table; };
+    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3")
+                       .arg(t(QStringLiteral("KEEP_STAGE")), t(QStringLiteral("KEEP_SLBTRNMAST")), t(QStringLiteral("KEEP_SLBCTRNMAST"))));
+    db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(stage)));
+    for (const QString& book : books)
+        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + book), t(book)));
+    QStringList raw, rawTyped;
+    for (int f = 1; f <= fields; ++f) {
+        raw << QStringLiteral("f%1").arg(f);
+        rawTyped << QStringLiteral("f%1 text").arg(f);
+    }
+    QFile lines(file);
+    if (!lines.open(QIODevice::ReadOnly)) return -1;
+    // A trade's columns in a book, beside the leg's own (the exchange as the staged row has it, not
+    // the book's default).
+    const QString trade = QStringLiteral(
+        "TRADENO, ORDERNO, USERID, TRADE_DATE, TRADE_TIME, ORDER_TIME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, "
+        "SECURITYNAME, TRADEPRICE, TRADESTATUS, ORGCLIENTID, TMID, TRN_CTCLID, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, EXCHANGE");
+    const QString legColumns = trade + QStringLiteral(", CLIENTCODE, TRN_QTY, BUYSELLIND, NETPRICE, TRN_BROK, BROKROUND, TRN_SLNO");
+    const QString serial = QStringLiteral("nextval('%1')").arg(t(QStringLiteral("SYSDBSEQUENCE")));
+    const QString legs[] = {
+        QStringLiteral("CLIENTCODE, TRN_QTY, BUYSELLIND, NETPRICE, TRN_BROK, NULL, ") + serial,
+        QStringLiteral("'%1', -TRN_QTY, CASE WHEN BUYSELLIND = '1' THEN '2' ELSE '1' END, TRADEPRICE, 0, 0, ").arg(broker) + serial};
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(d);
+    // The memory the import's run gives its sorts and hashes.
+    db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("work_mem"), QStringLiteral("64MB")},
+                                                {QStringLiteral("maintenance_work_mem"), QStringLiteral("256MB")}});
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE floor_raw (LINE bigint GENERATED ALWAYS AS IDENTITY, %1)").arg(rawTyped.join(QStringLiteral(", "))));
+    // The file in blocks of whole lines, each line's commas made COPY's tabs.
+    QByteArray carry;
+    db::copyInText(d, QStringLiteral("floor_raw"), raw, [&](QByteArray& rows) {
+        QByteArray block = carry + lines.read(db::kCopyChunk);
+        const bool last = lines.atEnd();
+        const qsizetype end = last ? block.size() : block.lastIndexOf('\n') + 1;
+        carry = block.mid(end);
+        block.truncate(end);
+        block.replace("\r", "").replace("\\", "\\\\").replace(',', '\t');
+        if (!block.isEmpty() && !block.endsWith('\n')) block += '\n';
+        rows += block;
+        return !last;
+    });
+    db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
+    db::execute(d, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM (%3) x").arg(t(QStringLiteral("FLOOR_STAGE")), kFloorStaged, trades));
+    for (const QString& book : books) {
+        db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(book)));
+        for (const QString& leg : legs)
+            db::execute(d, QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 ORDER BY STAGE_LINE")
+                               .arg(t(book), legColumns, trade, leg, t(QStringLiteral("FLOOR_STAGE"))));
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    checkResult(qPrintable(QStringLiteral("%1's staged rows against its floor's").arg(what)),
+                rowsChecksum(d, QStringLiteral("SELECT to_jsonb(s) FROM %1 s").arg(t(QStringLiteral("KEEP_STAGE")))),
+                rowsChecksum(d, QStringLiteral("SELECT to_jsonb(s) FROM %1 s").arg(t(QStringLiteral("FLOOR_STAGE")))));
+    for (const QString& book : books) {
+        auto rows = [&](const QString& table) {
+            return rowsChecksum(d, QStringLiteral("SELECT to_jsonb(b) - 'rowid' - 'trn_slno', rank() OVER (ORDER BY TRN_SLNO) FROM %1 b").arg(t(table)));
+        };
+        checkResult(qPrintable(QStringLiteral("%1's %2 against its floor's").arg(what, book)), rows(QStringLiteral("KEEP_") + book), rows(book));
+    }
+    tx.rollback();
+    return ms;
 }
 
 // The floor of an import's writes by INSERT ... SELECT, from the day's staged trades (the staging
