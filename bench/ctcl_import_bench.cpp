@@ -1,9 +1,10 @@
 // The CTCL trade file of 1,000,000 lines (10,000 clients mapped by CTCL id and terminal, the
 // transfer to the main book on) from file to committed trade book, through the loader
 // (FOImport_New) and line by line (ConnectTONse_File), beside the floor measured in the same run:
-// plain INSERT ... SELECT of exactly the rows a run writes (the staged rows and both legs in both
-// books). Each run starts from empty books and no staging table; the legs each leaves in both books
-// must be the file's trades, as a raw COPY of the file (untimed) reads them. Needs PG* pointing at a
+// the rows a run writes (the staged rows and both legs in both books) written from the file by
+// statements of the benchmark's own, which the run's rows must be. Each run starts from empty books
+// and no staging table; the legs each leaves in both books must also be the file's trades, as a
+// raw COPY of the file (untimed) reads them. Needs PG* pointing at a
 // running server (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
@@ -102,9 +103,33 @@ void emptyBooks() {
 
 qint64 bookRows() { return db::scalar(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t("SLBTRNMAST"))).toLongLong(); }
 
-// The floor: the rows the run wrote, written again by plain INSERT ... SELECT into a staging table
-// of the same definition and into the books themselves (bench::insertFloorMs).
-double floorMs(const char* reader) { return bench::insertFloorMs(conn(), kOwner, kStage, QLatin1String(reader)); }
+// The file's trades as the day's staged rows, from its lines in floor_raw r (bench::fileFloorMs):
+// the trade number (field 1), status (2), instrument (3), symbol (4), expiry (5, as 30 DEC 2026),
+// strike (6), option type (7), terminal (12, the user), side (14: 1 bought, 2 sold), quantity
+// (15), price (16), the client's id (18), the member (19), the trade's and the order's day and time
+// (22, 26: "16 DEC 2026 09:00:00"), the order number (24) and the CTCL id (27), whose first twelve
+// digits with the terminal name the client in the terminal master; the contract named by
+// instrument, symbol and expiry; a regular lot book's open trades without brokerage, taken into
+// the books; the line-by-line reader stages them with the brokerage flag NN, the loader with none.
+QString fileTrades(bool loader) {
+    return QStringLiteral(
+               "SELECT r.f1::numeric AS TRADENO, r.f24::numeric AS ORDERNO, r.f12 AS USERID, to_date(left(r.f22, 11), 'DD MON YYYY') AS TRADE_DATE, "
+               "substr(r.f22, 13) AS TRADE_TIME, substr(r.f26, 13) AS ORDER_TIME, r.f3 AS INSTRUMENT_TYPE, r.f4 AS SYMBOL, "
+               "to_date(r.f5, 'DD MON YYYY') AS EXPIRYDATE, r.f6::numeric AS STRIKEPRICE, CASE WHEN left(r.f3, 3) = 'FUT' THEN 'FX' ELSE r.f7 END AS OPTIONTYPE, "
+               "r.f3 || r.f4 || replace(r.f5, ' ', '') AS SECURITYNAME, r.f16::numeric AS TRADEPRICE, r.f16::numeric AS NETPRICE, "
+               "CASE WHEN r.f14 = '1' THEN r.f15::numeric ELSE -r.f15::numeric END AS TRN_QTY, r.f14 AS BUYSELLIND, r.f2 AS TRADESTATUS, "
+               "r.f18 AS ORGCLIENTID, b.CLIENTID AS CLIENTCODE, r.f19 AS TMID, r.f27 AS TRN_CTCLID, 'RL' AS BOOKTYPE, 'RL' AS BOOKTYPENAME, "
+               "'01' AS MKT_TYPE, 'OPEN' AS OPENCLOSFLAG, 0 AS TRN_BROK, %2 AS BROKFLAG, 'Y' AS IMP_FLAG, r.LINE AS STAGE_LINE "
+               "FROM floor_raw r JOIN %1 b ON b.BRANCHCODE = r.f12 AND b.CTCLID = left(r.f27, 12)")
+        .arg(t("FOBRANCHFILE"), loader ? QStringLiteral("NULL") : QStringLiteral("'NN'"));
+}
+
+// The floor: the rows the run wrote, written from the file by the benchmark's own statements into a
+// staging table of the same definition and into the books themselves (bench::fileFloorMs).
+double floorMs(bool loader) {
+    return bench::fileFloorMs(conn(), kOwner, kStage, QLatin1String(loader ? "FOImport_New" : "ConnectTONse_File"), ctclFile(), 27,
+                              fileTrades(loader));
+}
 
 trades::AltImportFields fields() {
     trades::AltImportFields f;
@@ -164,7 +189,7 @@ void run(benchmark::State& state, bool loader, double* ms, double* floor, long* 
             break;
         }
         state.PauseTiming();
-        *floor = floorMs(loader ? "FOImport_New" : "ConnectTONse_File");
+        *floor = floorMs(loader);
         if (state.iterations() == 0) {
             const QByteArray what = QByteArray(loader ? "FOImport_New" : "ConnectTONse_File") + "'s %1 against the file's trades";
             bench::checkResult(QString::fromLatin1(what).arg(QStringLiteral("book")).toLatin1().constData(), bookLegs("SLBTRNMAST"), fileLegs());

@@ -207,60 +207,6 @@ inline double fileFloorMs(const QSqlDatabase& d, const QString& owner, const QSt
     return ms;
 }
 
-// The floor of an import's writes by INSERT ... SELECT, from the day's staged trades (the staging
-// table `stage` as the run left it, set aside outside the time): the staged rows written again into
-// a staging table of the same definition (its indexes included), then both books emptied and each
-// given its legs by plain statements, the client's legs then the exchange's ("BRK"), each in the
-// order of the file's lines (the buy side of a line first) with its serial drawn from the company's
-// sequence, in one transaction under the import's memory settings, rolled back. The milliseconds
-// of the writes. Before the rollback each book's rows are checked against the run's, serials by
-// their order (`what` names the run).
-inline double insertFloorMs(const QSqlDatabase& d, const QString& owner, const QString& stage, const QString& what) {
-    const QStringList books{QStringLiteral("SLBTRNMAST"), QStringLiteral("SLBCTRNMAST")};
-    auto t = [&owner](const QString& table) { return owner + QLatin1Char('.') + table; };
-    db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1, %2, %3")
-                       .arg(t(QStringLiteral("KEEP_STAGE")), t(QStringLiteral("KEEP_SLBTRNMAST")), t(QStringLiteral("KEEP_SLBCTRNMAST"))));
-    db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_STAGE")), t(stage)));
-    for (const QString& book : books)
-        db::execute(d, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(t(QStringLiteral("KEEP_") + book), t(book)));
-    const QString same = QStringLiteral(
-        "TRADENO, TRADE_DATE, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, TRADEPRICE, TRADE_TIME, BRANCHID, USERID, "
-        "ORDERNO, ORGCLIENTID, SECURITYNAME, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, IMP_FLAG, TRADESTATUS, TMID, ORDER_TIME, "
-        "TRN_CTCLID, REMARKPRO, EXCHANGE, APFLAG, LOT, SLBSETTNO, FILETYPE, REVSETTNO, REVDATE");
-    // The columns checked against the run's; the serial is compared by its order alone.
-    const QString checked = same + QStringLiteral(", TRN_QTY, CLIENTCODE, NETPRICE, TRN_BROK, BROKROUND, BUYSELLIND");
-    const QString legColumns = checked + QStringLiteral(", TRN_SLNO");
-    const QString serial = QStringLiteral("nextval('%1')").arg(t(QStringLiteral("SYSDBSEQUENCE")));
-    const QString clientLeg = QStringLiteral("TRN_QTY, CLIENTCODE, NETPRICE, coalesce(TRN_BROK, 0), BROKROUND, BUYSELLIND, ") + serial;
-    const QString exchangeLeg = QStringLiteral("-TRN_QTY, coalesce(nullif(REMARKPRO, ''), 'BRK'), TRADEPRICE, 0, 0, "
-                                               "CASE BUYSELLIND WHEN '1' THEN '2' WHEN '2' THEN '1' END, ") + serial;
-    // A staged row's flag marks it taken into the books; a book's own legs carry none.
-    const QString stagedSame = QString(same).replace(QStringLiteral("IMP_FLAG"), QStringLiteral("NULL"));
-    QElapsedTimer timer;
-    timer.start();
-    db::Transaction tx(d);
-    // The memory the import's run gives its sorts and hashes.
-    db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("work_mem"), QStringLiteral("64MB")},
-                                                {QStringLiteral("maintenance_work_mem"), QStringLiteral("256MB")}});
-    db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
-    db::execute(d, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(t(QStringLiteral("FLOOR_STAGE")), t(QStringLiteral("KEEP_STAGE"))));
-    for (const QString& book : books) {
-        db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(book)));
-        for (const QString& leg : {clientLeg, exchangeLeg})
-            db::execute(d, QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 ORDER BY STAGE_LINE, TRN_QTY DESC")
-                               .arg(t(book), legColumns, stagedSame, leg, t(QStringLiteral("KEEP_STAGE"))));
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    for (const QString& book : books) {
-        auto rows = [&](const QString& table) {
-            return rowsChecksum(d, QStringLiteral("SELECT %1, rank() OVER (ORDER BY TRN_SLNO) FROM %2").arg(checked, t(table)));
-        };
-        checkResult(qPrintable(QStringLiteral("%1's %2 against its floor's").arg(what, book)), rows(QStringLiteral("KEEP_") + book), rows(book));
-    }
-    tx.rollback();
-    return ms;
-}
-
 // For proving a change of the import writes the same rows: with VELMORA_BENCH_DUMP naming a folder,
 // the server writes every row of `tables` there as `<tag>_<table>.txt` (COPY text), to be
 // compared sorted between two builds.
