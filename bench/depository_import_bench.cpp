@@ -3,7 +3,9 @@
 // transaction), beside a raw COPY by psql of the transaction rows it wrote, in the same run; then
 // the ratio beside its goal and the import's peak memory. The import's transactions must be the
 // file's: each record's account, date, ISIN, quantity on its side and narration, as the file was
-// written. Needs PG* pointing at a running server
+// written, with what its narration says (its transaction code, settlement, market type,
+// counterpart, reference and corporate-action word, as the benchmark wrote them into it) and its
+// serial within its date, account and ISIN. Needs PG* pointing at a running server
 // (scripts/local-db start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
@@ -40,27 +42,51 @@ QTemporaryDir& scratch() {
 }
 QString dataFile() { return scratch().filePath(QStringLiteral("bench_dpc9.txt")); }
 QString copyFile() { return scratch().filePath(QStringLiteral("nsdltrx_cdsl.tsv")); }
-// The file's transactions as written, one line each: account, date, ISIN, debit, credit, narration.
+// The file's transactions as written, one line each: account, date, ISIN, debit, credit, narration,
+// what the narration stands for and the serial.
 QString writtenFile() { return scratch().filePath(QStringLiteral("written.tsv")); }
 
 long importPeakKb = -1;
 
-// A narration of each kind the classifier cuts most: off-market, clearing, inter-depository.
-QByteArray narration(int i) {
+// A transaction's narration as the depository writes it, each value at the characters the
+// classifier reads it from, and what the narration stands for: the transaction code of its kind
+// and side, settlement, market type, counterpart DP and client ids, reference and corporate-action
+// word (as the import's row carries them, tab-separated; an empty value as nothing).
+struct Narration {
+    QByteArray text, meaning;
+};
+QByteArray fixed(qint64 n, int width) { return QByteArray::number(n).rightJustified(width, '0'); }
+// The three kinds the classifier cuts most, both sides of each, from record `i` of account `account`:
+// - off-market ("OF-CR"/"OF-DR"): the trade reference at 10, the counterpart at 27 and 35, the
+//   settlement the last seven of the 13 characters at 48;
+// - clearing ("NSCCL", either side): the settlement at 17, the clearing member's pool at 38 and 46,
+//   the reference at 54;
+// - inter-depository ("INTDEP-CR"/"INTDEP-DR"), of the normal market ("NR" at 43): the reference
+//   at 11, the other depository's id at 34 (also its corporate-action word, which names the
+//   account), the settlement at 45 (debits) or the last seven of the 13 characters at 43 (credits).
+Narration narration(int i, bool debit, const QByteArray& account) {
+    const QByteArray serial = fixed(i % 1000, 3), side = debit ? "DR" : "CR";
     switch (i % 3) {
-    case 0:
-        return QStringLiteral("OF-CR TD:%1 TX:  IN300001%2   1234NR2026%3")
-            .arg(i % 100000, 6, 10, QLatin1Char('0'))
-            .arg(i % 10000000, 8, 10, QLatin1Char('0'))
-            .arg(i % 1000, 3, 10, QLatin1Char('0'))
-            .toLatin1();
-    case 1:
-        return QStringLiteral("NSCCL   2026%1 xxxxxxxxxxxxx IN001002000000001234%2").arg(i % 1000, 3, 10, QLatin1Char('0')).arg(i % 10000, 4, 10, QLatin1Char('0')).toLatin1();
-    default:
-        return QStringLiteral("INTDEP-DR %1 xxxxxxx IN300002 NR2026%2").arg(i % 100000000, 16, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')).toLatin1();
+    case 0: {
+        const QByteArray trade = fixed(i % 1000000, 6), client = fixed(i % 100000000, 8);
+        return {"OF-" + side + " TD:" + trade + " TX: CTPY: IN300001" + client + " STL:1234NR2026" + serial,
+                (debit ? "042" : "044") + QByteArray("\t2026") + serial + "\t00\tIN300001\t" + client + "\t" + trade + "\t\t"};
+    }
+    case 1: {
+        const QByteArray settlement = "2026" + serial, pool = "1100" + fixed(i % 10000, 4), reference = fixed(i % 100000000, 8);
+        return {"NSCCL  CM SETT: " + settlement + " CLEARING A/C IN001002" + pool + reference,
+                (debit ? "042" : "044") + QByteArray("\t") + settlement + "\t00\tIN001002\t" + pool + "\t" + reference + "\t\t"};
+    }
+    default: {
+        const QByteArray reference = fixed(i % 100000000, 16), first = "2026" + serial, rest = fixed(i % 10000, 4);
+        const QByteArray id = "NR" + first + rest;
+        return {"INTDEP-" + side + " " + reference + " OTHDP IN300002 " + id,
+                (debit ? "201\t" + first : "204\t" + id.right(7)) + "\t13\tIN300002\t00000000\t" + reference + "\tIN300002\t" + account};
+    }
     }
 }
 
+// Four transactions a date, each account and ISIN: the serials 1 to 4 of each.
 void writeFile() {
     QFile f(dataFile()), w(writtenFile());
     f.open(QIODevice::WriteOnly);
@@ -68,15 +94,18 @@ void writeFile() {
     QByteArray out, written;
     int n = 0;
     for (int a = 0; a < kAccounts; ++a) {
-        out += QStringLiteral("01~x~12010900%1~01-12-2026~31-12-2026\r\n").arg(a, 8, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray client = fixed(a, 8), account = "12010900" + client;
+        out += "01~x~" + account + "~01-12-2026~31-12-2026\r\n";
         for (int s = 0; s < kIsins; ++s) {
             const QByteArray isin = QStringLiteral("INE%1A01011").arg(s, 3, 10, QLatin1Char('0')).toLatin1();
             out += "02~" + isin + "\r\n";
             for (int t = 0; t < kPerIsin; ++t, ++n) {
-                const QByteArray day = QByteArray::number(1 + t % 28).rightJustified(2, '0'), qty = QByteArray::number(1 + n % 5000);
-                out += "04~" + day + "-12-2026~" + narration(n) + "~" + (n % 2 ? "D" : "C") + "~" + qty + "\r\n";
-                written += QByteArray::number(a).rightJustified(8, '0') + "\t2026-12-" + day + "\t" + isin + "\t" + (n % 2 ? qty : "0") + "\t" +
-                           (n % 2 ? "0" : qty) + "\t" + narration(n) + "\n";
+                const QByteArray day = fixed(1 + t / 4, 2), qty = QByteArray::number(1 + n % 5000);
+                const bool debit = n % 2;
+                const Narration text = narration(n, debit, account);
+                out += "04~" + day + "-12-2026~" + text.text + "~" + (debit ? "D" : "C") + "~" + qty + "\r\n";
+                written += client + "\t2026-12-" + day + "\t" + isin + "\t" + (debit ? qty : "0") + "\t" + (debit ? "0" : qty) + "\t" +
+                           text.text + "\t" + text.meaning + "\t" + QByteArray::number(t % 4 + 1) + "\n";
             }
             out += "07~" + isin + "~x~500~x~100~400~0~0~x~x~x~x~1234NR2026001\r\n";
         }
@@ -105,16 +134,22 @@ QSqlDatabase conn() {
 QString table(const char* name) { return kOwner + QLatin1Char('.') + QLatin1String(name); }
 
 // What the import's rows and the file agree on: each transaction's account, date, ISIN, debit,
-// credit and narration (quantities without trailing zeros).
+// credit and narration (quantities without trailing zeros), what its narration stands for (an
+// empty value as none) and its serial; and what the import writes the same for every one.
+const char* const kChecked = "CLIENTID, WDATE, ISIN, trim_scale(DEBIT), trim_scale(CREDIT), NARR_DES, NARR_TYPE, nullif(SETTNO, ''), MKT_TYPE, "
+                             "nullif(DPID, ''), nullif(DPCLIENTID, ''), nullif(NSDL_REFNO, ''), nullif(CMBPID, ''), "
+                             "nullif(OTHERCLIENTID1, ''), DATESLNO::integer";
 QString importedRows() {
-    return bench::rowsChecksum(conn(), QStringLiteral("SELECT CLIENTID, WDATE, ISIN, trim_scale(DEBIT), trim_scale(CREDIT), NARR_DES FROM %1")
-                                           .arg(table("NSDLTRX_CDSL")));
+    return bench::rowsChecksum(conn(), QStringLiteral("SELECT %1, CATG, AC_TYPE, BOOK_TYPE, TRX_CREATION = WDATE, CLGCORPID FROM %2")
+                                           .arg(QLatin1String(kChecked), table("NSDLTRX_CDSL")));
 }
 QString writtenRows() {
     return bench::fileRows(
-        conn(), QStringLiteral("written_trx"), QStringLiteral("CLIENTID text, WDATE date, ISIN text, DEBIT numeric, CREDIT numeric, NARR_DES text"),
+        conn(), QStringLiteral("written_trx"),
+        QStringLiteral("CLIENTID text, WDATE date, ISIN text, DEBIT numeric, CREDIT numeric, NARR_DES text, NARR_TYPE text, SETTNO text, "
+                       "MKT_TYPE text, DPID text, DPCLIENTID text, NSDL_REFNO text, CMBPID text, OTHERCLIENTID1 text, DATESLNO integer"),
         {writtenFile()}, [](const QString& line, QList<QStringList>& rows) { rows << line.split(QLatin1Char('\t')); },
-        QStringLiteral("SELECT CLIENTID, WDATE, ISIN, trim_scale(DEBIT), trim_scale(CREDIT), NARR_DES FROM written_trx"));
+        QStringLiteral("SELECT %1, '02', '11', '11', true, '00000000' FROM written_trx").arg(QLatin1String(kChecked)));
 }
 QString importRows;
 
