@@ -1,10 +1,12 @@
 // Two files for outside systems over a day of 1,000,000 records of 10,000 clients, each beside its
 // floor in the same run: the Tessal position file of 1,000,000 open trades beside one bare GROUP BY
-// of the same trades by client and contract, read to the end; and the journal export of 1,000,000
-// ledger entries beside a bare COPY TO of the same rows into a file and one UPDATE flagging them.
-// The positions the file holds must be the open groups of that GROUP BY, at their closing prices;
-// the journal's entries and flags must be the floor's. Needs PG* pointing at a running server
-// (scripts/local-db start); works in a company schema of its own.
+// of the same trades by client and contract, read to the end; and the journal export of the
+// 1,000,000 entries of a month's ledger not yet exported (among others of the month exported
+// before, and of the month before with flags of every kind) beside a bare COPY TO of the same rows
+// into a file and one UPDATE flagging them. The positions the file holds must be the open groups of
+// that GROUP BY, at their closing prices; the journal's lines, in their order, and the ledger's
+// export flags must be the floor's. Needs PG* pointing at a running server (scripts/local-db
+// start); works in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -25,6 +27,10 @@ namespace {
 using bench::clients;
 
 constexpr int kRecords = 1000000;
+// The ledger's entries: those of the month, of which every fifth was exported before and every
+// other fifth flagged "N" (not exported either), and those of the month before, flagged alike.
+constexpr int kMonthEntries = kRecords / 4 * 5;
+constexpr int kEarlierEntries = 100000;
 const QString kOwner = QStringLiteral("BENCH_OUTSIDE");
 const QDate kDay(2026, 12, 16);
 
@@ -35,7 +41,7 @@ QString file(const char* name) { return QDir(files::programFolder()).filePath(QL
 std::map<QString, std::vector<double>> positionRuns, journalRuns;
 
 // The NFO day's trades, open on the day, priced at its closing prices; the ledger's entries over
-// the month, none exported yet.
+// the month and the month before, with their export flags as the runs start (BENCH_FLAGS).
 QSqlDatabase conn() {
     static bool ready = false;
     if (ready) return bench_db();
@@ -50,9 +56,13 @@ QSqlDatabase conn() {
     db::execute(d, "INSERT INTO " + t("FODAILYPRICE") + " (WDATE, CONTNAME, OPTIONTYPE, STRIKEPRICE, CLOSPRICE, EXCHANGE) "
                    "SELECT DISTINCT ?::date, SECURITYNAME, OPTIONTYPE, STRIKEPRICE, 100.5, 'NFO' FROM " + t("SLBTRNMAST"),
                 {kDay});
-    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, BILLNO, DEBIT, CREDIT) "
-                   "SELECT 'C' || (n % ? + 1), DATE '2026-12-01' + n % 28, 'FDLY/' || n, n % 1000, n % 7 * 0.25 FROM generate_series(0, ? - 1) n",
-                {clients(), kRecords});
+    db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, BILLNO, DEBIT, CREDIT, EXP_FLAG) "
+                   "SELECT 'C' || (n % ? + 1), CASE WHEN n < ? THEN DATE '2026-12-01' + n % 28 ELSE DATE '2026-11-01' + n % 30 END, "
+                   "'FDLY/' || n, n % 1000, n % 7 * 0.25, CASE n % 5 WHEN 0 THEN 'Y' WHEN 1 THEN 'N' END FROM generate_series(0, ? - 1) n",
+                {clients(), kMonthEntries, kMonthEntries + kEarlierEntries});
+    db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_FLAGS"));
+    db::execute(d, "CREATE TABLE " + t("BENCH_FLAGS") + " (ROWID bigint PRIMARY KEY, EXP_FLAG varchar)");
+    db::execute(d, "INSERT INTO " + t("BENCH_FLAGS") + " SELECT ROWID, EXP_FLAG FROM " + t("PARTYTRN"));
     for (const char* table : {"SLBTRNMAST", "PARTYTRN", "FODAILYPRICE", "PARTYMST"}) db::execute(d, QStringLiteral("VACUUM ANALYZE ") + t(table));
     ready = true;
     return d;
@@ -94,20 +104,33 @@ QString groupedPositions() {
                                {kDay, kDay, kDay});
 }
 
-// What the journal and its floor agree on: each entry's date, bill, account and amount (credit
-// less debit), as the journal ("U|yyyymmdd|bill|...|account|amount|C or D") and the floor's COPY
-// text write them; and the ledger's export flags each leaves.
+// What the journal and its floor agree on, line by line in the order of the file: each line's
+// place, its record and voucher type ("U", "Journal"), and the entry's date, bill, account, amount
+// and side (credit less debit: "C" when not below 0, else "D" of its absolute value), as the
+// journal ("U|yyyymmdd|bill|Journal|account|amount|C or D") and the floor's COPY text of the
+// entries in their order (date, then entry) write them; and the ledger's export flags each leaves.
 QString journalEntries(const QString& path, bool journal) {
+    qint64 place = 0;
     return bench::fileRows(
-        bench_db(), QStringLiteral("journal_entries"), QStringLiteral("WDATE date, BILLNO text, PARTY_CD text, AMOUNT numeric"), {path},
-        [journal](const QString& line, QList<QStringList>& rows) {
+        bench_db(), QStringLiteral("journal_entries"),
+        QStringLiteral("LINE bigint, RECORD text, WDATE date, BILLNO text, VOUCHER text, PARTY_CD text, AMOUNT numeric, SIDE text"), {path},
+        [journal, &place](const QString& line, QList<QStringList>& rows) {
             const QStringList f = line.split(journal ? QLatin1Char('|') : QLatin1Char('\t'));
-            if (journal && f.size() >= 7)
-                rows << QStringList{f[1], f[2], f[4], (f[6] == QLatin1String("D") ? QStringLiteral("-") : QString()) + f[5]};
-            else if (!journal && f.size() >= 4)
-                rows << f.mid(0, 4);
+            const QString n = QString::number(++place);
+            if (journal && f.size() == 7)
+                rows << QStringList{n} + f;
+            else if (!journal && f.size() == 4)
+                rows << QStringList{n, QStringLiteral("U"), f[0], f[1], QStringLiteral("Journal"), f[2],
+                                    f[3].startsWith(QLatin1Char('-')) ? f[3].mid(1) : f[3], f[3].startsWith(QLatin1Char('-')) ? "D" : "C"};
+            else  // a line of neither shape: held whole, to differ
+                rows << QStringList{n, line, QString(), QString(), QString(), QString(), QString(), QString()};
         },
-        QStringLiteral("SELECT WDATE, BILLNO, PARTY_CD, trim_scale(AMOUNT) FROM journal_entries"));
+        QStringLiteral("SELECT LINE, RECORD, WDATE, BILLNO, VOUCHER, PARTY_CD, trim_scale(AMOUNT), SIDE FROM journal_entries"));
+}
+// The ledger's export flags as the runs start.
+void startingFlags() {
+    db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " p SET EXP_FLAG = f.EXP_FLAG FROM " + t("BENCH_FLAGS") +
+                                " f WHERE f.ROWID = p.ROWID AND p.EXP_FLAG IS DISTINCT FROM f.EXP_FLAG");
 }
 QString exportFlags() { return bench::rowsChecksum(bench_db(), "SELECT ROWID, EXP_FLAG FROM " + t("PARTYTRN")); }
 
@@ -124,7 +147,7 @@ PGconn* pg(const QSqlDatabase& d) { return *static_cast<PGconn* const*>(d.driver
 // in one transaction.
 double bareCopyAndUpdate() {
     QSqlDatabase d = bench_db();
-    db::execute(d, "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL");
+    startingFlags();
     QElapsedTimer timer;
     timer.start();
     db::Transaction tx(d);
@@ -170,7 +193,7 @@ void BM_JournalExport(benchmark::State& state) {
         [] {
             // The accounting system has taken the last run's journal.
             QFile::remove(file("journal.txt"));
-            db::execute(bench_db(), "UPDATE " + t("PARTYTRN") + " SET EXP_FLAG = NULL");
+            startingFlags();
         },
         [] { return outside::writeJournalFile(bench_db(), kOwner, QDate(2026, 12, 1), QDate(2026, 12, 31), file("journal.txt")) == kRecords; },
         [] {
