@@ -106,8 +106,8 @@ void BM_FoMarginPosting(benchmark::State& state) {
 // margin, security value and transfer entries reversed (each with its leg), then per client of the
 // date the margin (its basis raised by the client's additional margin, else the house rate), the
 // security value, each with its control leg, and the transfer of the daily-margin account's debit
-// balance to the client. The control numbers are the clients' serials drawn once, the journal
-// numbers the clients' places.
+// balance to the client; every entry under the exchange's letter and segment. The control numbers
+// are the clients' serials drawn once, the journal numbers the clients' places.
 void BM_OneGroupedInsert(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,8 +157,8 @@ void BM_OneGroupedInsert(benchmark::State& state) {
                        "a.CTL, NULL AS ETAX, 'F' AS FLAG, ?::date AS TR_DATE FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0 "
                        "UNION ALL SELECT a.ACC, 0, -b.BAL, 'Trf. From Client A/c', 'JV' || a.N, 'F&OMT', 'V', a.CTL, a.CLIENTCD, 'F', ?::date "
                        "FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0) "
-                       "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, CONTROLNO, "
-                       "ETAX_CLIENT, TRN_FLAG, TR_DATE, USERID, CHNGDATE, CHNGTIME, MACHINEIP) "
+                       "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, "
+                       "CONTROLNO, ETAX_CLIENT, TRN_FLAG, TR_DATE, USERID, CHNGDATE, CHNGTIME, MACHINEIP) "
                        "SELECT ACC, ?::date, ?::date, NARR, DR, CR, BILL, KIND, TYPE, 'F', 'NFO', CTL, ETAX, FLAG, TR_DATE, 'ADMIN', current_date, "
                        "to_char(localtimestamp, 'HH24:MI:SS'), NULL FROM (SELECT * FROM e UNION ALL SELECT * FROM t) x",
                     {kPrev, kPrev, kPrev, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay});
