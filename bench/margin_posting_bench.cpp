@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
     if (insert > 0 && !runs()["run"].empty()) {
         const double ratio = median(runs()["run"]) / insert;
         const QByteArray what = QStringLiteral("F&O margin posting of %L1 clients").arg(clients()).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 3, "its writes", median(runs()["run"]), insert);
+        // The floor writes the posting's own entries: 30 % above it, as for the other floors of writes.
+        bench::printRatioGoal(what.constData(), ratio, 1.3, "its writes", median(runs()["run"]), insert);
     }
     if (!runEntries.isEmpty()) bench::checkResult("F&O margin posting's entries against its floor's", runEntries, floorEntries);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
