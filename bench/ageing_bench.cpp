@@ -221,7 +221,9 @@ int main(int argc, char** argv) {
         const double ratio = median(runs()[QStringLiteral("ratio ") + n]);
         const QByteArray what =
             QStringLiteral("age-wise list %1, %L2 ledger rows").arg(n).arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 2, "its sums", median(runs()[n]), median(runs()[QStringLiteral("floor ") + n]));
+        // The floor is the list's own sums under its settings: 30 % above them, as for the other
+        // reports' sums.
+        bench::printRatioGoal(what.constData(), ratio, 1.3, "its sums", median(runs()[n]), median(runs()[QStringLiteral("floor ") + n]));
         std::printf("      %-44s report.txt %.1f kB\n", name, reportBytes()[name] / 1024.0);
     }
     bench::printPeak("age-wise list", peakKb());
