@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
     const double copy = median(runs()["copy"]), import = median(runs()["import"]);
     if (copy > 0 && import > 0) {
         const double ratio = import / copy;
-        bench::printRatioGoal("PS03 import, 1,000,000 lines vs raw COPY", ratio, 3);
+        // Above the COPY of its rows the import reads and checks every line of the file.
+        bench::printRatioGoal("PS03 import, 1,000,000 lines vs raw COPY", ratio, 1.65);
     }
     bench::printPeak("PS03 import, 1,000,000 lines", importPeakKb);
     if (!importRows.isEmpty()) bench::checkResult("PS03 import rows", importRows, copyRows);
