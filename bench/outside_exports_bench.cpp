@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     bench::runs() = positionRuns;
     bench::printBesideFloor(QStringLiteral("Tessal position file of %L1 trades").arg(kRecords), 2, "GROUP BY");
     bench::runs() = journalRuns;
-    bench::printBesideFloor(QStringLiteral("journal export of %L1 entries").arg(kRecords), 2, "COPY TO + UPDATE");
+    bench::printBesideFloor(QStringLiteral("journal export of %L1 entries").arg(kRecords), 1.5, "COPY TO + UPDATE");
     const auto check = [](const char* what, const char* run, const char* floor) {
         if (checked.count(QLatin1String(run))) bench::checkResult(what, checked[QLatin1String(run)], checked[QLatin1String(floor)]);
     };
