@@ -1,8 +1,8 @@
 // A year of ledger entries of 10,000 accounts (about 2,000,000 PARTYTRN rows and an opening entry
 // each): the financial ledger of every account ("All Entries" with opening rows) built and written
-// to report.txt as Dos Print does, beside a bare COPY of the same year's rows to a file and the
-// floor of the report's own work (its rows made, sorted and copied out), in the same run; the
-// entries report.txt prints must be the floor's rows, with their running balances. Needs
+// to report.txt as Dos Print does, beside the floor of the report's own work (its rows made, sorted
+// and copied out) and, for what those add, a bare COPY of the same year's rows to a file, in the
+// same run; the entries report.txt prints must be the floor's rows, with their running balances. Needs
 // PG* pointing at a running server (scripts/local-db start); works in a company schema of its own
 // and writes into a temporary program folder.
 #include <benchmark/benchmark.h>
@@ -186,8 +186,8 @@ double sortedEntries(const QString& file) {
                         .arg(t("PARTYTRN"), file)});
 }
 
-// Each report run is paired with the bare COPY right after it, so that both meet the same load
-// of a shared machine; the goal is the median of the pairs' ratios.
+// Each report run is paired with its floor (and the bare COPY) right after it, so that both meet the
+// same load of a shared machine; the goal is the median of the pairs' ratios.
 void BM_FinancialLedgerDosPrint(benchmark::State& state) {
     conn();
     QTemporaryDir dir;
@@ -217,18 +217,16 @@ BENCHMARK(BM_FinancialLedgerDosPrint)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
-    const double copy = median(runs()["copy"]);
-    if (copy > 0) {
-        const double ratio = median(runs()["ratio"]);
-        const QByteArray what =
-            QStringLiteral("financial ledger, %L1 ledger rows").arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 3);
-        const QByteArray own = QStringLiteral("financial ledger vs its floor, %L1 rows").arg(clients() * kEntriesPerAccount).toLatin1();
-        bench::printRatioGoal(own.constData(), median(runs()["own ratio"]), 1.3, "its floor", median(runs()["run"]),
-                              median(runs()["own"]));
-        std::printf("      %-44s %.1f s, bare COPY %.1f s, its floor %.1f s, the entries sorted %.1f s (medians); report.txt %.1f MB\n",
-                    "Dos Print", median(runs()["run"]) / 1000, copy / 1000, median(runs()["own"]) / 1000, median(runs()["sorted"]) / 1000,
-                    reportBytes() / 1048576.0);
+    const double own = median(runs()["own"]);
+    if (own > 0) {
+        // The bare COPY is no floor: it copies every column of the year's rows, most of which the
+        // report never reads, and the report ran below it. It is shown beside the goal.
+        const QByteArray what = QStringLiteral("financial ledger vs its floor, %L1 rows").arg(clients() * kEntriesPerAccount).toLatin1();
+        bench::printRatioGoal(what.constData(), median(runs()["own ratio"]), 1.3, "its floor", median(runs()["run"]), own);
+        std::printf("      %-44s %.1f s, its floor %.1f s, bare COPY %.1f s (%.2fx), the entries sorted %.1f s (medians); "
+                    "report.txt %.1f MB\n",
+                    "Dos Print", median(runs()["run"]) / 1000, own / 1000, median(runs()["copy"]) / 1000, median(runs()["ratio"]),
+                    median(runs()["sorted"]) / 1000, reportBytes() / 1048576.0);
         bench::printPeak(what.constData(), peakKb());
     }
     db::execute(conn(), QStringLiteral("SET client_min_messages = warning"));
