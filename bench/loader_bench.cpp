@@ -1,13 +1,16 @@
 // The loader on a generated 1,000,000-line exchange-style CSV (quoted fields, blanks to trim, a
-// heading to skip), beside a raw COPY of the same file by psql in the same run; then the ratio
-// beside its goal and the loader's peak memory. The loader's rows must be the file's rows, as the
-// COPY reads them with the blanks around its trimmed fields removed. Needs PG* pointing at a
-// running server (scripts/local-db start).
+// heading to skip), beside the floor it cannot beat, in the same run: the server's COPY of the rows
+// it must leave from a file of their COPY text (the form the loader sends them in), which leaves
+// the loader its reading of the CSV and its sending of the rows; then the ratio beside its goal,
+// the loader's peak memory, and beside them a raw COPY of the CSV itself by psql. The loader's rows must be the file's rows, as the CSV's COPY reads
+// them with the blanks around its trimmed fields removed; those rows, so trimmed, are the floor's
+// text. Needs PG* pointing at a running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,12 +28,10 @@ using bench::printGoal;
 
 constexpr int kRows = 1000000;
 
-// Rows and seconds of each kind of run, for the ratio.
-struct Rate {
-    double rows = 0, seconds = 0;
-    double perSecond() const { return seconds > 0 ? rows / seconds : 0; }
-};
-Rate loaderRate, rawRate;
+// The loader's runs and their floors', each in milliseconds, and their ratios (the loader's rows
+// per second over the floor's); the CSV's COPY, in seconds for its rows.
+std::vector<double> loaderMs, floorMs, ratios;
+double csvSeconds = 0, csvRows = 0;
 long peakKb = -1;
 // The rows each side left: the loader's as they stand, the COPY's with the loader's trimming.
 QString loaderRows, rawRows;
@@ -49,11 +50,30 @@ QSqlDatabase conn() {
     return QSqlDatabase::database(QStringLiteral("bench"));
 }
 
-// The file both runs read.
-const QString& dataFile() {
+// The file the loader and the CSV's COPY read, and the floor's COPY text of its rows, which the
+// server reads: the folder open to every user of the machine for reading.
+QTemporaryDir& scratch() {
     static QTemporaryDir dir;
+    return dir;
+}
+QString rowsFile() {
+    static const bool open = QFile::setPermissions(scratch().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    benchmark::DoNotOptimize(open);
+    return scratch().filePath(QStringLiteral("rows.txt"));
+}
+
+// A psql command; whether it ended well.
+bool psql(const QString& command) {
+    QProcess p;
+    p.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"), command});
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+const QString& dataFile() {
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("trades.csv"));
+        const QString p = scratch().filePath(QStringLiteral("trades.csv"));
         QFile f(p);
         f.open(QIODevice::WriteOnly);
         QByteArray buf = "TimeOfLogging,Name,Qty,Price,Remark\n";
@@ -72,28 +92,22 @@ const QString& dataFile() {
     return path;
 }
 
-void BM_Loader(benchmark::State& state) {
+// The floor: the rows the loader must leave, their COPY text in a file the server reads itself, the
+// table emptied first as the loader replaces its rows: the server's part of the load alone, without
+// a client's, which leaves the loader its reading of the CSV and its sending of the rows (the
+// server on the machine of the benchmark, as scripts/bench starts it). A COPY of the same text sent
+// by psql, or by the benchmark's connection, ran below the loader. In milliseconds.
+double serverCopy() {
     QSqlDatabase d = conn();
-    QTemporaryDir work;
-    loader::Control c;
-    c.dataFile = dataFile();
-    c.table = QStringLiteral("PUBLIC.BENCH_LOADER");
-    c.when = {1, 13, QStringLiteral("TimeOfLogging")};
-    c.fields = {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
-    resetPeak();
     QElapsedTimer t;
     t.start();
-    for (auto _ : state) {
-        const loader::Result r = loader::load(d, c, work.filePath("bench.sql"), work.filePath("bench.log"));
-        if (!r.completed || r.loaded != kRows) state.SkipWithError(qPrintable(QStringLiteral("loader: %1 rows, %2").arg(r.loaded).arg(r.error)));
-    }
-    loaderRate.seconds += t.nsecsElapsed() / 1e9;
-    loaderRows = tableRows("SELECT symbol, name, qty, price, remark FROM bench_loader");
-    loaderRate.rows += double(kRows) * state.iterations();
-    peakKb = std::max(peakKb, peakRss());
-    state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+    db::execute(d, QStringLiteral("TRUNCATE bench_loader"));
+    db::execute(d, QStringLiteral("COPY bench_loader FROM '%1'").arg(rowsFile()));
+    return t.nsecsElapsed() / 1e6;
 }
 
+// The CSV itself by psql's COPY, which parses it in the server; its rows, trimmed as the loader
+// trims them, are what the loader's are checked against and the floor's COPY text. Runs first.
 void BM_RawPsqlCopyCsv(benchmark::State& state) {
     QSqlDatabase d = conn();
     const QString file = dataFile();
@@ -101,21 +115,56 @@ void BM_RawPsqlCopyCsv(benchmark::State& state) {
     t.start();
     for (auto _ : state) {
         db::execute(d, QStringLiteral("TRUNCATE bench_loader"));
-        QProcess psql;
-        psql.start(QStringLiteral("psql"), {QStringLiteral("-q"), QStringLiteral("-c"),
-                                            QStringLiteral("\\copy bench_loader FROM '%1' WITH (FORMAT csv, HEADER true)").arg(file)});
-        psql.waitForFinished(-1);
-        if (psql.exitCode() != 0) state.SkipWithError("psql failed");
+        if (!psql(QStringLiteral("\\copy bench_loader FROM '%1' WITH (FORMAT csv, HEADER true)").arg(file))) state.SkipWithError("psql failed");
     }
-    rawRate.seconds += t.nsecsElapsed() / 1e9;
-    rawRows = tableRows("SELECT btrim(symbol), btrim(name), qty, price, btrim(remark) FROM bench_loader");
-    rawRate.rows += double(kRows) * state.iterations();
+    csvSeconds += t.nsecsElapsed() / 1e9;
+    csvRows += double(kRows) * state.iterations();
+    const char* const trimmed = "SELECT btrim(symbol), btrim(name), qty, price, btrim(remark) FROM bench_loader";
+    rawRows = tableRows(trimmed);
+    if (!psql(QStringLiteral("\\copy (%1) TO '%2'").arg(QLatin1String(trimmed), rowsFile())) ||
+        !QFile::setPermissions(rowsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther))
+        state.SkipWithError("psql could not write the rows");
     state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Each load paired with the floor right after it, so that both meet the same load of a shared
+// machine; the goal is the median of the pairs' ratios.
+void BM_Loader(benchmark::State& state) {
+    QSqlDatabase d = conn();
+    if (!QFileInfo::exists(rowsFile())) {
+        state.SkipWithError("no rows for its floor: the CSV's COPY did not run");
+        return;
+    }
+    QTemporaryDir work;
+    loader::Control c;
+    c.dataFile = dataFile();
+    c.table = QStringLiteral("PUBLIC.BENCH_LOADER");
+    c.when = {1, 13, QStringLiteral("TimeOfLogging")};
+    c.fields = {{"SYMBOL", true}, {"NAME", true}, {"QTY", false}, {"PRICE", false}, {"REMARK", true}};
+    resetPeak();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const loader::Result r = loader::load(d, c, work.filePath("bench.sql"), work.filePath("bench.log"));
+        const double ms = t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (!r.completed || r.loaded != kRows) {
+            state.SkipWithError(qPrintable(QStringLiteral("loader: %1 rows, %2").arg(r.loaded).arg(r.error)));
+            break;
+        }
+        if (loaderRows.isEmpty()) loaderRows = tableRows("SELECT symbol, name, qty, price, remark FROM bench_loader");
+        const double floor = serverCopy();
+        loaderMs.push_back(ms);
+        floorMs.push_back(floor);
+        ratios.push_back(floor / ms);
+        state.ResumeTiming();
+    }
+    peakKb = std::max(peakKb, peakRss());
+    state.counters["rows_per_s"] = benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
 
+BENCHMARK(BM_RawPsqlCopyCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -124,9 +173,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::runBenchmarks();
     benchmark::Shutdown();
-    if (loaderRate.seconds > 0 && rawRate.seconds > 0) {
-        const double ratio = loaderRate.perSecond() / rawRate.perSecond();
-        printGoal("loader rows/s vs raw COPY", QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.80x", ratio >= 0.8);
+    if (!ratios.empty()) {
+        const char* const what = "loader rows/s vs the server's COPY of its rows";
+        const double ratio = bench::median(ratios);
+        printGoal(what, QStringLiteral("%1x").arg(ratio, 0, 'f', 2), ">= 0.70x", ratio >= 0.7);
+        bench::printTimes(what, bench::median(loaderMs), bench::median(floorMs));
+        if (csvSeconds > 0)
+            std::printf("      %-44s %.2f s, the loader's rows/s %.2fx its (medians)\n", "raw COPY of the CSV by psql",
+                        csvSeconds / csvRows * kRows, csvSeconds / csvRows * kRows * 1000 / bench::median(loaderMs));
     }
     bench::printPeak("loader, 1,000,000 lines", peakKb);
     if (!loaderRows.isEmpty()) bench::checkResult("loader rows", loaderRows, rawRows);
