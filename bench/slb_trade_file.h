@@ -1,7 +1,8 @@
 #pragma once
 // The exchange's SLB trade file as the benchmarks and the operator's-day test write it: one trade
 // date, symbols S000.., series 1 to `series`, sides 1-4, client ids CID0000.., user ids U00.., one
-// member. The series n expires on the 25th of month n of the year after the trade date.
+// member. The series n expires on the 25th of month n of the year after the trade date, or, when
+// the file names its first expiry, n - 1 months after that.
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
@@ -43,9 +44,12 @@ struct SlbFile {
     int series = 12;
     int symbols = 300;
     QString member = QStringLiteral("12345");
+    QDate firstExpiry;
 };
 
-inline QDate expiryOf(const SlbFile& s, int series) { return QDate(s.day.year() + 1, series, 25); }
+inline QDate expiryOf(const SlbFile& s, int series) {
+    return s.firstExpiry.isValid() ? s.firstExpiry.addMonths(series - 1) : QDate(s.day.year() + 1, series, 25);
+}
 
 // The time of the file's i-th trade, hh:mm:ss.
 inline QString timeOf(int i) {

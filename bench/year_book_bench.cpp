@@ -1,0 +1,587 @@
+// A day's cost against a year of book: an SLB day of 20,000 trades of 10,000 clients, on the day
+// series 1 of its file expires, run as the operator runs it (import, lot sizes and closes,
+// symbol close of the expiring contracts, recalculation, bill posting, net position by date range
+// and as on the date, the F&O margin posting of 1,000 clients, the age-wise lists Format-I and
+// Format-III, one client's ledger), first in a company with an empty book (day 1) and again in a
+// company with 250 earlier trading days of the same size (day 251): each day's trades, bills,
+// ledger entries and demat legs, its closes and margin posting, and the receipts that settle its
+// bills. Prints day-251 time / day-1 time of each run.
+//
+// The earlier book is history only: its contracts expired within it (monthly, and the last on its
+// last day), each day's bills are settled by a receipt of the same date, and each margin posting
+// is reversed by the next. So the day has the same open positions, balances and margin accounts on
+// both books, every run must leave and print the same on day 251 as on day 1, and what a run reads
+// of the history is cost that follows the history, not the day.
+//
+// The earlier book is built once, in a database of its own kept between the runs scripts/bench
+// makes (VELMORA_BENCH_RUN of VELMORA_BENCH_RUNS), and dropped by the last: one day run through the
+// program (its previous date's margin posted first, so that its posting reverses one), whose rows
+// are written again by plain SQL for each earlier day, dates, settlements, bill numbers, contract
+// names and narrations turned to that day's; its contracts; the receipts. Each run measures day
+// 251 on it and then takes away every row version the day wrote (the book's rows are older than
+// the book's last transaction), so the next run meets the same book; the book's row counts after
+// that are checked against its counts as built. Day 1 is measured on a fresh company in every run.
+// VELMORA_BENCH_TRADES (20,000 a day) and VELMORA_BENCH_DAYS (250 earlier days) scale it down.
+// Needs PG* pointing at a running server (scripts/local-db start).
+#include <benchmark/benchmark.h>
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "bench_company.h"
+#include "bench_support.h"
+#include "slb_book_day.h"
+#include "slb_trade_file.h"
+#include "common/output/report_output.h"
+#include "common/session.h"
+#include "platform/db/db.h"
+#include "posting/margin/fo_posting.h"
+#include "reports/accounts/ageing.h"
+#include "reports/ledgers/client_ledger.h"
+#include "reports/positions/net_position.h"
+#include "trades/utilities/maintenance.h"
+
+namespace {
+
+using bench::median;
+using bench::runs;
+using slbday::envOr;
+using slbday::nextWeekday;
+using slbday::onServer;
+using slbday::previousWeekday;
+
+const int kTrades = envOr("VELMORA_BENCH_TRADES", 20000);
+const int kEarlierDays = envOr("VELMORA_BENCH_DAYS", 250);
+constexpr int kClients = 10000;
+constexpr int kMarginClients = 1000;
+// A Thursday at the end of the company's year; the file's series 1 expires on it.
+const QDate kDay(2027, 3, 25);
+// The first expiry of the day run the earlier book is written from: after every date of the book.
+const QDate kTemplateExpiry(2028, 4, 25);
+const QString kBook = QStringLiteral("BENCH_YEAR");
+const QString kFresh = QStringLiteral("BENCH_YEAR_DAY1");
+const QString kWorkDb = QStringLiteral("velmora_year");
+const QString kLedgerClient = QStringLiteral("CL00007");
+const QString kClientGroup = QStringLiteral("Sundry Debtors/Creditors");
+const int kRun = envOr("VELMORA_BENCH_RUN", 1);
+const int kRuns = std::max(kRun, envOr("VELMORA_BENCH_RUNS", 1));
+
+const char* const kSteps[] = {"import",         "symbol close",      "recalculation",         "bill posting",
+                              "net position",   "net position as on date", "margin posting", "age-wise list Format-I",
+                              "age-wise list Format-III", "ledger of one client"};
+
+QString t(const QString& owner, const char* table) { return db::qualified(owner, QLatin1String(table)); }
+QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The earlier trading days, oldest first: the weekdays before the day.
+QList<QDate> earlierDays() {
+    QList<QDate> days;
+    for (QDate d = previousWeekday(kDay); days.size() < kEarlierDays; d = previousWeekday(d)) days.prepend(d);
+    return days;
+}
+
+// The expiries of the earlier book: the 25th of each of its months (the weekday before when it
+// falls on a weekend) and its last day.
+QList<QDate> earlierExpiries() {
+    const QList<QDate> days = earlierDays();
+    QList<QDate> out;
+    for (QDate m(days.first().year(), days.first().month(), 25); m < days.last(); m = m.addMonths(1)) {
+        QDate e = m;
+        while (e.dayOfWeek() > 5) e = e.addDays(-1);
+        if (e >= days.first() && e < days.last()) out << e;
+    }
+    return out << days.last();
+}
+
+tradefile::SlbFile fileOf(const QDate& day, const QDate& firstExpiry) {
+    tradefile::SlbFile spec;
+    spec.day = day;
+    spec.trades = kTrades;
+    spec.clients = kClients;
+    spec.firstExpiry = firstExpiry;
+    return spec;
+}
+tradefile::SlbFile dayFile() { return fileOf(kDay, kDay); }
+tradefile::SlbFile templateFile() { return fileOf(earlierDays().last(), kTemplateExpiry); }
+
+// The company `owner`: the book company with, besides, the clients in the debtors' group, daily
+// margin accounts and the F&O margin rows of `marginDays` for the first kMarginClients clients,
+// the additional-margin rates, the symbols' closes on the day, and the return settlements of the
+// earlier book's file. The session works in it.
+QSqlDatabase company(const QString& owner, const QList<QDate>& marginDays) {
+    const QList<QDate> days = earlierDays() << kDay;
+    QSqlDatabase d = slbday::bookCompany(owner, dayFile(), days);
+    const tradefile::SlbFile earlier = templateFile();
+    for (int series = 1; series <= earlier.series; ++series) {
+        const QDate expiry = tradefile::expiryOf(earlier, series);
+        const QString sett = QString::number(4000 + series);
+        db::execute(d, "INSERT INTO " + t(owner, "REV_SETTNO") + " (TYPE, EXPDATE, NSESETTNO) VALUES (?, ?, ?)",
+                    {QString::number(series), expiry, QStringLiteral("SLR") + sett});
+        db::execute(d, "INSERT INTO " + t(owner, "SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES (?, ?, ?)",
+                    {QStringLiteral("SR") + sett, expiry, expiry});
+    }
+    db::execute(d, "UPDATE " + t(owner, "PARA") + " SET FODATELOCKNEW = NULL");
+    db::execute(d, "UPDATE " + t(owner, "PARTYMST") + " SET GROUPCODE = ? WHERE PAR_CODE LIKE 'CL%'", {kClientGroup});
+    db::execute(d, "UPDATE " + t(owner, "PARTYMST") + " SET FODAILYMARGINCODE = 'M' || PAR_CODE, FOMARGINAPPLIED = 'Y' "
+                   "WHERE PAR_CODE LIKE 'CL%' AND substr(PAR_CODE, 3)::int < ?",
+                {kMarginClients});
+    db::execute(d, "INSERT INTO " + t(owner, "PARTYMST") + " (PAR_CODE, PAR_NAME, FOMARGINAPPLIED) SELECT 'M' || PAR_CODE, 'Margin ' || PAR_CODE, 'N' "
+                   "FROM " + t(owner, "PARTYMST") + " WHERE FODAILYMARGINCODE IS NOT NULL "
+                   "UNION ALL VALUES ('CTL', 'Margin control', 'N'), ('BANK', 'Bank', 'N')");
+    db::execute(d, "INSERT INTO " + t(owner, "TAXMASTER") + " (TAXTYPE, CLIENTCD, DATEFROM, DATETO, TAXPER) "
+                   "SELECT 'ADDMARGIN', 'CL' || lpad(c::text, 5, '0'), DATE '2026-04-01', DATE '2027-03-31', 5 FROM generate_series(0, ? - 1, 3) c "
+                   "UNION ALL SELECT 'ADDMARGIN', 'ZZZZZZ', DATE '2026-04-01', DATE '2027-03-31', 2",
+                {kMarginClients});
+    for (const QDate& w : marginDays)
+        db::execute(d, "INSERT INTO " + t(owner, "FOMARGIN") + " (WDATE, CLIENTCD, ACTUALCODE, FILETYPE, EXCHANGE, MARGIN, MTMVALUE, INITMARGIN, DEMVAL) "
+                       "SELECT ?, 'CL' || lpad(c::text, 5, '0'), 'CL' || lpad(c::text, 5, '0'), 'MG13', 'NFO', 1000 + c % 977, (c % 201) - 100, 900, "
+                       "CASE WHEN c % 4 = 0 THEN 500 ELSE 0 END FROM generate_series(0, ? - 1) c, generate_series(1, 2) k",
+                    {w, kMarginClients});
+    db::execute(d, "INSERT INTO " + t(owner, "FOSYMBOLCLOSPRICE") + " (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) "
+                   "SELECT ?, 'S' || lpad(s::text, 3, '0'), 100 + s * 0.25, 'S' FROM generate_series(0, 299) s",
+                {kDay});
+    for (const char* table : {"PARTYMST", "TAXMASTER", "FOMARGIN", "FOSYMBOLCLOSPRICE", "REV_SETTNO"})
+        db::execute(d, QStringLiteral("ANALYZE ") + t(owner, table));
+    return d;
+}
+
+// The session in company `owner`.
+void useCompany(const QString& owner) {
+    common::session().Con1 = bench_db();
+    common::session().user = owner;
+}
+
+posting::margin::FoRequest marginRequest(const QDate& day) {
+    posting::margin::FoRequest r;
+    r.marginDate = r.postingDate = day;
+    r.revDate = previousWeekday(day);
+    r.control = QStringLiteral("CTL");
+    r.dematValue = r.transfer = true;
+    return r;
+}
+bool postMargin(const QDate& day) {
+    int clients = 0;
+    const posting::margin::RunEnd end =
+        posting::margin::postFoMargin(posting::margin::sessionRun(), marginRequest(day), [](const QString&) { return true; }, &clients);
+    return end == posting::margin::RunEnd::Posted && clients == kMarginClients;
+}
+
+// A file a run wrote: its size and md5; empty when there is none.
+QString fileChecksum(const QString& path) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&f);
+    return QStringLiteral("%1 bytes %2").arg(f.size()).arg(QString::fromLatin1(hash.result().toHex()));
+}
+
+positions::NetPositionFilter asOnDate() {
+    positions::NetPositionFilter f;
+    f.asOn = true;
+    f.dateFrom = f.priceDate = kDay.toString(QStringLiteral("dd-MM-yyyy"));
+    f.exchange = QStringLiteral("SLB");
+    return f;
+}
+
+// The age-wise list as on the posting date (the day's bills are entered on it), exported as the
+// window's Export does: the milliseconds; the file's path goes to `path`.
+double ageWiseList(reports::AgeFormat format, QString& path) {
+    reports::AgeingFilter f;
+    f.asOn = nextWeekday(kDay);
+    f.format = format;
+    // In code order: the balance order leaves equal balances in no set order.
+    f.orderByClient = true;
+    QElapsedTimer timer;
+    timer.start();
+    const reports::AgeingReport rep = reports::ageingReport(f);
+    common::ReportRequest r;
+    r.sql = rep.statement.sql;
+    r.args = rep.statement.args;
+    r.layout = rep.layout;
+    path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
+    return timer.elapsed();
+}
+
+// One client's ledger of the day and the posting date, built as the window shows it, five times:
+// the median milliseconds; the ledger as text goes to `text`.
+double clientLedger(QString& text) {
+    ledgers::ClientLedgerChoice c;
+    c.client = kLedgerClient;
+    c.from = kDay;
+    c.to = nextWeekday(kDay);
+    std::vector<double> ms;
+    ledgers::ClientLedger ledger;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        ledger = ledgers::buildClientLedger(c);
+        ms.push_back(timer.elapsed());
+    }
+    QStringList lines{QStringLiteral("opening %1").arg(db::decimalToText(ledger.opening))};
+    for (const ledgers::ClientLedgerRow& r : ledger.rows)
+        lines << QStringList{r.date.toString(Qt::ISODate), r.narration, r.billNo, r.valueDate.toString(Qt::ISODate), db::decimalToText(r.debit),
+                             db::decimalToText(r.credit), db::decimalToText(r.net), r.trnType, r.settlement}
+                     .join(QLatin1Char('|'));
+    lines << QStringLiteral("totals %1 %2 %3 closing %4 mtm %5 margin %6")
+                 .arg(db::decimalToText(ledger.totalDebit), db::decimalToText(ledger.totalCredit), db::decimalToText(ledger.netBalance),
+                      db::decimalToText(ledger.closing), ledger.mtmBalance, ledger.marginBalance);
+    text = ledger.rows.isEmpty() ? QString() : lines.join(QLatin1Char('\n'));
+    return median(ms);
+}
+
+// What the runs of the day left and wrote, by what: as slbday::dayRows gives them, and besides the
+// symbol close's rows, the day's summary and demat legs, the margin posting's entries and the
+// files and ledger the reports gave.
+std::map<QString, QString> results[2];
+
+// The day in company `owner`, each run timed under `label` ("day 1", "day 251"), its results into
+// `kept`; false when a run failed.
+bool runDay(const QString& owner, const QString& label, std::map<QString, QString>& kept) {
+    useCompany(owner);
+    const QSqlDatabase d = bench_db();
+    std::map<QString, double> ms;
+    ms["import"] = slbday::importDay(dayFile(), scratch().path());
+    if (ms["import"] < 0) return false;
+    slbday::priceDay(d, owner, kDay);
+    {
+        const trades::utilities::DayOfExchange day{QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")};
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 open = trades::utilities::openSymbolPositions(d, owner, day);
+        const qint64 written = trades::utilities::closeSymbolPositions(d, owner, day);
+        ms["symbol close"] = timer.elapsed();
+        if (open != written || written == 0) return false;
+    }
+    ms["recalculation"] = slbday::recalculate(kDay);
+    ms["bill posting"] = slbday::post(kDay);
+    if (ms["bill posting"] < 0) return false;
+    // The reports, which write nothing, three times each: the median.
+    QString path;
+    const auto thrice = [&](const std::function<double()>& report) {
+        std::vector<double> t;
+        for (int i = 0; i < 3; ++i) t.push_back(report());
+        return median(t);
+    };
+    ms["net position"] = thrice([&] { return slbday::exportNetPosition(slbday::dayRange(kDay), &path); });
+    kept["net position's file"] = fileChecksum(path);
+    ms["net position as on date"] = thrice([&] { return slbday::exportNetPosition(asOnDate(), &path); });
+    kept["as on date net position's file"] = fileChecksum(path);
+    {
+        QElapsedTimer timer;
+        timer.start();
+        if (!postMargin(kDay)) return false;
+        ms["margin posting"] = timer.elapsed();
+    }
+    ms["age-wise list Format-I"] = thrice([&] { return ageWiseList(reports::AgeFormat::I, path); });
+    kept["age-wise list Format-I's file"] = fileChecksum(path);
+    ms["age-wise list Format-III"] = thrice([&] { return ageWiseList(reports::AgeFormat::III, path); });
+    kept["age-wise list Format-III's file"] = fileChecksum(path);
+    QString ledger;
+    ms["ledger of one client"] = clientLedger(ledger);
+    kept["ledger of one client"] = ledger;
+    for (const auto& [what, rows] : slbday::dayRows(d, owner, kDay)) kept[what] = rows;
+    kept["closing rows"] = bench::rowsChecksum(d, "SELECT CLIENTCODE, SECURITYNAME, EXPIRYDATE, TRN_QTY, TRADEPRICE, TRADESTATUS, TRN_BROK FROM " +
+                                                      t(owner, "SLBTRNMAST") + " WHERE ROWSOURCE = ? AND TRADE_DATE = ?",
+                                              {trades::utilities::kSymbolCloseSource, kDay});
+    kept["summary"] = bench::rowsChecksum(d, "SELECT to_jsonb(s) FROM " + t(owner, "SLBTRNMAST_SUMM") + " s WHERE TRADE_DATE = ?", {kDay});
+    kept["demat legs"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['controlno'] FROM " + t(owner, "DEMATLGR") + " x WHERE SETTNO = ?",
+                                             {slbday::settlementOf(kDay)});
+    kept["margin entries"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['rowid', 'controlno', 'chngdate', 'chngtime', 'billno'], "
+                                                    "CASE WHEN BILLNO LIKE 'JV%' THEN 'JV' ELSE BILLNO END FROM " + t(owner, "PARTYTRN") +
+                                                    " x WHERE VALUE_DATE = ? AND (BILLNO = 'F&OMarg' OR SCRIPCD = 'F&OMT')",
+                                                {kDay});
+    for (const auto& [step, value] : ms) runs()[label + QLatin1Char(' ') + step].push_back(value);
+    return true;
+}
+
+// ---- the earlier book ----
+
+qint64 currentXid() { return db::scalar(bench_db(), QStringLiteral("SELECT txid_current() % 4294967296")).toLongLong(); }
+QString newerThan(qint64 mark) { return QStringLiteral("xmin::text::bigint > %1").arg(mark); }
+QString writtenBetween(qint64 after, qint64 upTo) {
+    return QStringLiteral("xmin::text::bigint > %1 AND xmin::text::bigint <= %2").arg(after).arg(upTo);
+}
+
+// The book's tables (the staging tables of the imports left out).
+QStringList bookTables(const QString& owner) {
+    QStringList out;
+    db::Query q(bench_db(), QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                           "WHERE n.nspname = lower(?) AND c.relkind = 'r' ORDER BY 1"),
+                {owner});
+    while (q.next()) out << q.text(0).toUpper();
+    return out;
+}
+// The tables with row versions written after `after` (and up to `upTo` when given).
+QStringList tablesWritten(const QString& owner, qint64 after, qint64 upTo = -1) {
+    QStringList out;
+    for (const QString& table : bookTables(owner)) {
+        const QString when = upTo < 0 ? newerThan(after) : writtenBetween(after, upTo);
+        if (db::exists(bench_db(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db::qualified(owner, table), when))) out << table;
+    }
+    return out;
+}
+
+// Every row the template day wrote to `table` (written in (after, upTo]) again for each earlier
+// day: each date column's template dates (the day, the next and the previous weekday, the
+// expiries of series 1 to 12) turned to that day's, and each text column's forms of them (the
+// dates as dd-mm-yyyy, the bill numbers' "-ddmm", the settlement, the contract names' expiry);
+// the trade serials drawn anew, the row ids by their identity.
+void writeForEachDay(const QString& table, qint64 after, qint64 upTo, const QList<std::pair<QString, QString>>& tokens, const QString& dateMap) {
+    const QString full = db::qualified(kBook, table);
+    QStringList names, values;
+    db::Query cols(bench_db(), QStringLiteral("SELECT column_name, data_type, is_identity FROM information_schema.columns "
+                                              "WHERE table_schema = lower(?) AND table_name = lower(?) ORDER BY ordinal_position"),
+                   {kBook, table});
+    const QString rows = QStringLiteral("(SELECT * FROM %1 WHERE %2) r").arg(full, writtenBetween(after, upTo));
+    while (cols.next()) {
+        const QString name = cols.text(0).toUpper(), type = cols.text(1);
+        if (cols.text(2) == QLatin1String("YES")) continue;
+        names << name;
+        QString v = QStringLiteral("r.") + name;
+        if (name == QLatin1String("TRN_SLNO")) {
+            v = QStringLiteral("nextval('%1')").arg(t(kBook, "SYSDBSEQUENCE"));
+        } else if (type == QLatin1String("date")) {
+            v = dateMap.arg(v);
+        } else if (type == QLatin1String("character varying") || type == QLatin1String("text") || type == QLatin1String("character")) {
+            for (const auto& [from, to] : tokens)
+                if (db::exists(bench_db(), QStringLiteral("SELECT 1 FROM %1 WHERE strpos(r.%2, ?) > 0 LIMIT 1").arg(rows, name), {from}))
+                    v = QStringLiteral("replace(%1, '%2', m.%3)").arg(v, from, to);
+        }
+        values << v;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 n = db::execute(bench_db(), QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 CROSS JOIN pg_temp.year_days m")
+                                                 .arg(full, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows));
+    std::fprintf(stderr, "  %-24s %10lld rows %8.0f ms\n", qPrintable(table), n, double(timer.elapsed()));
+}
+
+// The rows of each table of the book and the count of its relations.
+QString bookCounts() {
+    QStringList out;
+    for (const QString& table : bookTables(kBook))
+        if (table != QLatin1String("BENCH_SEAL"))
+            out << table + QLatin1Char(' ') + db::scalar(bench_db(), QStringLiteral("SELECT count(*) FROM ") + db::qualified(kBook, table)).toString();
+    return out.join(QLatin1Char(','));
+}
+
+void vacuumBook() {
+    for (const QString& table : bookTables(kBook)) db::execute(bench_db(), QStringLiteral("VACUUM (ANALYZE) ") + db::qualified(kBook, table));
+}
+
+// The book as built: the last transaction before the measured day, and its row counts.
+struct Seal {
+    qint64 xid = 0;
+    QStringList tables;
+    QString counts;
+};
+Seal readSeal() {
+    Seal s;
+    const QVariant xid = db::scalar(bench_db(), "SELECT max(XID) FROM " + t(kBook, "BENCH_SEAL"));
+    s.xid = xid.toLongLong();
+    s.tables = bookTables(kBook);
+    s.tables.removeAll(QStringLiteral("BENCH_SEAL"));
+    s.counts = db::scalar(bench_db(), "SELECT max(COUNTS) FROM " + t(kBook, "BENCH_SEAL")).toString();
+    return s;
+}
+
+bool buildBook() {
+    QElapsedTimer clock;
+    clock.start();
+    const QList<QDate> days = earlierDays(), expiries = earlierExpiries();
+    const QDate last = days.last();
+    company(kBook, days + QList<QDate>{kDay});
+    const QSqlDatabase d = bench_db();
+    const qint64 start = currentXid();
+    // The template day's previous date posted, so that the template's margin posting reverses one.
+    if (!postMargin(previousWeekday(last))) return false;
+    const qint64 before = currentXid();
+    const tradefile::SlbFile spec = templateFile();
+    if (slbday::importDay(spec, scratch().path()) < 0) return false;
+    slbday::priceDay(d, kBook, last);
+    slbday::recalculate(last);
+    // The earlier days' bills entered on their own date, so that none falls on the day measured.
+    if (slbday::post(last, last) < 0) return false;
+    if (!postMargin(last)) return false;
+    const qint64 after = currentXid();
+    std::fprintf(stderr, "template day: %.0f s\n", clock.elapsed() / 1000.0);
+
+    // Each earlier day: its dates and their forms, its series' expiries (the n-th expiry of the
+    // book on or after it, its last when fewer remain).
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE year_days (D date, ND date, PD date, %1, TD text, TND text, TPD text, TDM text, TNDM text, TS text, %2)")
+                       .arg([] {
+                           QStringList c;
+                           for (int n = 1; n <= 12; ++n) c << QStringLiteral("Y%1 date").arg(n);
+                           return c.join(QStringLiteral(", "));
+                       }(),
+                            [] {
+                                QStringList c;
+                                for (int n = 1; n <= 12; ++n) c << QStringLiteral("E%1 text").arg(n);
+                                return c.join(QStringLiteral(", "));
+                            }()));
+    const auto dmy = [](const QDate& x) { return x.toString(QStringLiteral("dd-MM-yyyy")); };
+    const auto dm = [](const QDate& x) { return x.toString(QStringLiteral("'-'ddMM")); };
+    const auto contractExpiry = [](const QDate& x) { return QLocale::c().toString(x, QStringLiteral("ddMMMyyyy")).toUpper(); };
+    for (const QDate& day : days) {
+        QVariantList v{day, nextWeekday(day), previousWeekday(day)};
+        QList<QDate> ys;
+        QList<QDate> ahead;
+        for (const QDate& e : expiries)
+            if (e >= day) ahead << e;
+        for (int n = 1; n <= 12; ++n) ys << ahead.at(std::min<int>(n - 1, ahead.size() - 1));
+        for (const QDate& y : ys) v << y;
+        v << dmy(day) << dmy(nextWeekday(day)) << dmy(previousWeekday(day)) << dm(day) << dm(nextWeekday(day)) << slbday::settlementOf(day);
+        for (const QDate& y : ys) v << contractExpiry(y);
+        QStringList marks;
+        for (int i = 0; i < v.size(); ++i) marks << QStringLiteral("?");
+        db::execute(d, QStringLiteral("INSERT INTO pg_temp.year_days VALUES (%1)").arg(marks.join(QStringLiteral(", "))), v);
+    }
+    // The template's forms and where each day's stand.
+    QList<std::pair<QString, QString>> tokens{{dmy(last), QStringLiteral("TD")},
+                                              {dmy(nextWeekday(last)), QStringLiteral("TND")},
+                                              {dmy(previousWeekday(last)), QStringLiteral("TPD")},
+                                              {dm(last), QStringLiteral("TDM")},
+                                              {dm(nextWeekday(last)), QStringLiteral("TNDM")},
+                                              {slbday::settlementOf(last), QStringLiteral("TS")}};
+    QString dateMap = QStringLiteral("CASE %1 WHEN DATE '%2' THEN m.D WHEN DATE '%3' THEN m.ND WHEN DATE '%4' THEN m.PD")
+                          .arg(QStringLiteral("%1"), last.toString(Qt::ISODate), nextWeekday(last).toString(Qt::ISODate),
+                               previousWeekday(last).toString(Qt::ISODate));
+    for (int n = 1; n <= 12; ++n) {
+        const QDate x = tradefile::expiryOf(spec, n);
+        dateMap += QStringLiteral(" WHEN DATE '%1' THEN m.Y%2").arg(x.toString(Qt::ISODate)).arg(n);
+        tokens.append({contractExpiry(x), QStringLiteral("E%1").arg(n)});
+    }
+    dateMap += QStringLiteral(" ELSE %1 END");
+    QStringList templateDates;
+    for (const QDate& x : {last, nextWeekday(last), previousWeekday(last)}) templateDates << QStringLiteral("DATE '%1'").arg(x.toString(Qt::ISODate));
+    for (int n = 1; n <= 12; ++n) templateDates << QStringLiteral("DATE '%1'").arg(tradefile::expiryOf(spec, n).toString(Qt::ISODate));
+    // The tables of the day's rows: those the template wrote with its dates, but for the contracts,
+    // which are masters like the others it wrote (the instruments).
+    QStringList dayTables;
+    for (const QString& table : tablesWritten(kBook, before, after)) {
+        if (table.startsWith(QLatin1String("SLBFO")) || table == QLatin1String("CONTRACTS")) continue;
+        db::Query dates(d, QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = lower(?) AND table_name = lower(?) "
+                                          "AND data_type = 'date'"),
+                        {kBook, table});
+        bool dated = false;
+        while (dates.next() && !dated)
+            dated = db::exists(d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 IN (%4) LIMIT 1")
+                                      .arg(db::qualified(kBook, table), writtenBetween(before, after), dates.text(0), templateDates.join(QStringLiteral(", "))));
+        if (dated) dayTables << table;
+    }
+    std::fprintf(stderr, "writing the earlier days: %s\n", qPrintable(dayTables.join(QStringLiteral(", "))));
+    for (const QString& table : dayTables) writeForEachDay(table, before, after, tokens, dateMap);
+    // The template day's own rows and its previous date's posting go; the first earlier day's
+    // margin posting reverses none.
+    for (const QString& table : dayTables + QStringList{QStringLiteral("CONTRACTS")})
+        db::execute(d, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(kBook, table), writtenBetween(start, after)));
+    for (const QString& table : bookTables(kBook))
+        if (table.startsWith(QLatin1String("SLBFO"))) db::execute(d, QStringLiteral("DROP TABLE ") + db::qualified(kBook, table));
+    db::execute(d, "DELETE FROM " + t(kBook, "PARTYTRN") + " WHERE VALUE_DATE = ? AND TR_DATE = ?", {days.first(), previousWeekday(days.first())});
+    // The contracts the earlier days traded, their lot sizes entered.
+    db::execute(d, "INSERT INTO " + t(kBook, "CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
+                   "SELECT DISTINCT SECURITYNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, 1, 'SLB' FROM " + t(kBook, "SLBTRNMAST"));
+    // Each client's bills of a day settled on their date by a bank receipt or payment.
+    db::execute(d, "INSERT INTO " + t(kBook, "PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, TR_DATE, NARR, DEBIT, CREDIT, BILLNO, TRN_TYPE, "
+                   "USERID, CHNGDATE, CHNGTIME) "
+                   "SELECT a.ACC, b.WDATE, b.WDATE, b.WDATE, CASE WHEN b.BAL < 0 THEN 'Received from ' ELSE 'Paid to ' END || b.PARTY_CD, "
+                   "CASE WHEN (b.BAL < 0) = a.BANK THEN abs(b.BAL) ELSE 0 END, CASE WHEN (b.BAL < 0) = a.BANK THEN 0 ELSE abs(b.BAL) END, "
+                   "CASE WHEN b.BAL < 0 THEN 'BRV' ELSE 'BPV' END || b.N, 'V', 'ADMIN', current_date, '18:00:00' "
+                   "FROM (SELECT e.PARTY_CD, e.WDATE, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS BAL, row_number() OVER () AS N FROM " +
+                   t(kBook, "PARTYTRN") + " e JOIN " + t(kBook, "PARTYMST") + " p ON p.PAR_CODE = e.PARTY_CD AND p.GROUPCODE = ? "
+                   "WHERE coalesce(e.SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT') GROUP BY 1, 2 HAVING sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) <> 0) b "
+                   "CROSS JOIN LATERAL (VALUES (b.PARTY_CD, false), ('BANK', true)) a(ACC, BANK)",
+                {kClientGroup});
+    vacuumBook();
+    db::execute(d, QStringLiteral("CHECKPOINT"));
+    const QString counts = bookCounts();
+    db::execute(d, "CREATE TABLE " + t(kBook, "BENCH_SEAL") + " (XID bigint, COUNTS text)");
+    db::execute(d, "INSERT INTO " + t(kBook, "BENCH_SEAL") + " VALUES (txid_current() % 4294967296, ?)", {counts});
+    std::fprintf(stderr, "book built: %.0f s, %s\n", clock.elapsed() / 1000.0,
+                 qPrintable(db::scalar(d, QStringLiteral("SELECT pg_size_pretty(pg_database_size(current_database()))")).toString()));
+    return true;
+}
+
+// Every row version the day wrote to the book taken away, and the tables it made: the book as
+// built again, which its row counts must show.
+QString restoreBook(const Seal& seal) {
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& table : bookTables(kBook)) {
+        if (table == QLatin1String("BENCH_SEAL")) continue;
+        if (!seal.tables.contains(table)) {
+            db::execute(bench_db(), QStringLiteral("DROP TABLE ") + db::qualified(kBook, table));
+            continue;
+        }
+        if (db::execute(bench_db(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(kBook, table), newerThan(seal.xid))) > 0)
+            db::execute(bench_db(), QStringLiteral("VACUUM (ANALYZE) ") + db::qualified(kBook, table));
+    }
+    db::execute(bench_db(), QStringLiteral("CHECKPOINT"));
+    const QString counts = bookCounts();
+    std::fprintf(stderr, "book restored: %.0f s\n", clock.elapsed() / 1000.0);
+    return counts;
+}
+
+QString bookSize;
+QString restoredCounts, sealedCounts;
+
+void BM_DayOnYearBook(benchmark::State& state) {
+    // The first run builds the book afresh, whatever an earlier, broken-off run left.
+    if (kRun == 1 || !slbday::databaseExists(kWorkDb)) {
+        onServer(slbday::dropDb(kWorkDb));
+        onServer(QStringLiteral("CREATE DATABASE %1").arg(kWorkDb));
+    }
+    for (auto _ : state) {
+        company(kFresh, {previousWeekday(kDay), kDay});
+        if (!postMargin(previousWeekday(kDay)) || !runDay(kFresh, QStringLiteral("day 1"), results[0])) {
+            state.SkipWithError("day 1 did not run through");
+            break;
+        }
+        db::execute(bench_db(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(kFresh));
+        if (!db::tableExists(bench_db(), kBook, QStringLiteral("BENCH_SEAL")) && !buildBook()) {
+            state.SkipWithError("the earlier book was not built");
+            break;
+        }
+        const Seal seal = readSeal();
+        sealedCounts = seal.counts;
+        bookSize = db::scalar(bench_db(), QStringLiteral("SELECT pg_database_size(current_database())")).toString();
+        std::fprintf(stderr, "book: %s trade rows, %s ledger entries\n",
+                     qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "SLBTRNMAST")).toString()),
+                     qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "PARTYTRN")).toString()));
+        const bool ran = runDay(kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), results[1]);
+        restoredCounts = restoreBook(seal);
+        if (!ran) state.SkipWithError("the last day did not run through");
+    }
+}
+
+BENCHMARK(BM_DayOnYearBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every session of the run, the program's own included, opens the work database.
+    qputenv("PGDATABASE", kWorkDb.toLatin1());
+    const bench::GuiRun run(argc, argv);
+    slbday::printDayGoals(kSteps, QStringLiteral("day %1").arg(kEarlierDays + 1), [](const QString& step) {
+        return QStringLiteral("%1, day of %L2 trades, book of %3 days").arg(step).arg(kTrades).arg(kEarlierDays + 1);
+    });
+    bench::printPeak("a day on a year of book", bench::peakRss());
+    if (!bookSize.isEmpty()) std::printf("      %-44s %.0f MB\n", "the database of the year of book", bookSize.toDouble() / (1 << 20));
+    slbday::checkAgainstDayOne(results[0], results[1], QStringLiteral("day %1").arg(kEarlierDays + 1));
+    if (!restoredCounts.isEmpty()) bench::checkResult("the year of book after the day taken away against the book as built", restoredCounts, sealedCounts);
+    if (kRun == kRuns && !qEnvironmentVariableIsSet("VELMORA_BENCH_KEEP")) onServer(slbday::dropDb(kWorkDb));
+    return bench::exitCode();
+}
