@@ -301,16 +301,21 @@ void markTrades(const PostingRun& run, const QString& groups) {
     // The groups hold every trade of the day this marks (and, for NFO, those of a blank exchange):
     // none of their futures contracts without a lot size, no trade to mark without one. Nothing is
     // written when one is, and the lookup below marks the day instead.
-    if (!groups.isEmpty() &&
-        db::execute(run.db,
-                    QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / l.lot), %2 FROM (%3) l "
-                                   "WHERE NOT EXISTS (SELECT 1 FROM %4 g WHERE g.INSTRUMENT_TYPE LIKE 'FUT%' "
-                                   "AND NOT EXISTS (SELECT 1 FROM (%3) c WHERE c.CONTNAME = g.SECURITYNAME)) "
-                                   "AND %5 AND l.CONTNAME = x.SECURITYNAME "
-                                   "AND (x.FO_UNIT IS NULL OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
-                        .arg(trades, marks, lotSizeRows(run), groups, ofDay),
-                    {run.exchange, run.exchange, run.day, run.exchange, run.client, run.client}) > 0)
-        return;
+    if (!groups.isEmpty()) {
+        // By hash whatever the planner guesses: expecting a trade or two to mark and a handful of
+        // contracts, it would compare each trade with every contract of the master in nested loops,
+        // and the master keeps every contract of the year's expiries.
+        const db::LocalSettings byHash(run.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+        if (db::execute(run.db,
+                        QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, x.TRN_QTY / l.lot), %2 FROM (%3) l "
+                                       "WHERE NOT EXISTS (SELECT 1 FROM %4 g WHERE g.INSTRUMENT_TYPE LIKE 'FUT%' "
+                                       "AND NOT EXISTS (SELECT 1 FROM (%3) c WHERE c.CONTNAME = g.SECURITYNAME)) "
+                                       "AND %5 AND l.CONTNAME = x.SECURITYNAME "
+                                       "AND (x.FO_UNIT IS NULL OR (x.INSTRUMENT_TYPE LIKE 'FUT%' AND x.POSTINGFLAG IS DISTINCT FROM 'Y'))")
+                            .arg(trades, marks, lotSizeRows(run), groups, ofDay),
+                        {run.exchange, run.exchange, run.day, run.exchange, run.client, run.client}) > 0)
+            return;
+    }
     db::execute(run.db,
                 QStringLiteral("UPDATE %1 x SET FO_UNIT = coalesce(x.FO_UNIT, %2), %4 FROM (%3) k WHERE %5 "
                                "AND ((x.FO_UNIT IS NULL AND (k.lots ->> x.SECURITYNAME) IS NOT NULL) "
