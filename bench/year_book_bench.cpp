@@ -212,11 +212,11 @@ double ageWiseList(reports::AgeFormat format, QString& path) {
     r.args = rep.statement.args;
     r.layout = rep.layout;
     path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
-    return timer.elapsed();
+    return timer.nsecsElapsed() / 1e6;
 }
 
-// One client's ledger of the day and the posting date, built as the window shows it, five times:
-// the median milliseconds; the ledger as text goes to `text`.
+// One client's ledger of the day and the posting date, built as the window shows it, 21 times (it
+// takes milliseconds): the median milliseconds; the ledger as text goes to `text`.
 double clientLedger(QString& text) {
     ledgers::ClientLedgerChoice c;
     c.client = kLedgerClient;
@@ -224,11 +224,11 @@ double clientLedger(QString& text) {
     c.to = nextWeekday(kDay);
     std::vector<double> ms;
     ledgers::ClientLedger ledger;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 21; ++i) {
         QElapsedTimer timer;
         timer.start();
         ledger = ledgers::buildClientLedger(c);
-        ms.push_back(timer.elapsed());
+        ms.push_back(timer.nsecsElapsed() / 1e6);
     }
     QStringList lines{QStringLiteral("opening %1").arg(db::decimalToText(ledger.opening))};
     for (const ledgers::ClientLedgerRow& r : ledger.rows)
@@ -262,7 +262,7 @@ bool runDay(const QString& owner, const QString& label, std::map<QString, QStrin
         timer.start();
         const qint64 open = trades::utilities::openSymbolPositions(d, owner, day);
         const qint64 written = trades::utilities::closeSymbolPositions(d, owner, day);
-        ms["symbol close"] = timer.elapsed();
+        ms["symbol close"] = timer.nsecsElapsed() / 1e6;
         if (open != written || written == 0) return false;
     }
     ms["recalculation"] = slbday::recalculate(kDay);
@@ -283,7 +283,7 @@ bool runDay(const QString& owner, const QString& label, std::map<QString, QStrin
         QElapsedTimer timer;
         timer.start();
         if (!postMargin(kDay)) return false;
-        ms["margin posting"] = timer.elapsed();
+        ms["margin posting"] = timer.nsecsElapsed() / 1e6;
     }
     ms["age-wise list Format-I"] = thrice([&] { return ageWiseList(reports::AgeFormat::I, path); });
     kept["age-wise list Format-I's file"] = fileChecksum(path);
