@@ -127,11 +127,23 @@ inline const QString kFloorStaged = QStringLiteral(
     "SECURITYNAME, TRADEPRICE, NETPRICE, TRN_QTY, BUYSELLIND, TRADESTATUS, ORGCLIENTID, CLIENTCODE, TMID, TRN_CTCLID, BOOKTYPE, "
     "BOOKTYPENAME, MKT_TYPE, OPENCLOSFLAG, TRN_BROK, BROKFLAG, IMP_FLAG, STAGE_LINE");
 
+// The indexes of the staging table `stage`: whether each is unique, and its method and keys
+// ("USING btree (tradeno, ...)").
+inline QList<std::pair<bool, QString>> stageIndexes(const QSqlDatabase& d, const QString& owner, const QString& stage) {
+    QList<std::pair<bool, QString>> out;
+    db::Query q(d, QStringLiteral("SELECT i.indisunique, substr(pg_get_indexdef(i.indexrelid), strpos(pg_get_indexdef(i.indexrelid), ' USING ') + 1) "
+                                  "FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indrelid JOIN pg_catalog.pg_namespace n "
+                                  "ON n.oid = c.relnamespace WHERE n.nspname = lower(?) AND c.relname = lower(?) ORDER BY i.indexrelid"),
+                {owner, stage});
+    while (q.next()) out.append({q.value(0).toBool(), q.text(1)});
+    return out;
+}
+
 // The floor of an import's writes from its file, by statements of the benchmark's own: the file's
 // lines sent by COPY into a temporary table floor_raw (LINE, the line's number from 1, and its
 // `fields` comma-parted fields f1, f2, ...; no field of the benchmarks' files is quoted), the day's
 // staged rows written from them into a staging table of the same definition as the run's `stage`
-// (its indexes included) by `trades`, a SELECT over floor_raw r giving kFloorStaged's columns,
+// (its indexes, built once the rows are in) by `trades`, a SELECT over floor_raw r giving kFloorStaged's columns,
 // then both books emptied and each given, from those rows in the order of the file's lines, the
 // client's legs (the line's side and quantity) and then the exchange's (the broker code `broker`
 // on the other side, at the trade price, no brokerage), each with its serial drawn from the
@@ -185,8 +197,11 @@ inline double fileFloorMs(const QSqlDatabase& d, const QString& owner, const QSt
         rows += block;
         return !last;
     });
-    db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
+    // The staging table's indexes are built once its rows are in, as a bulk load does.
+    db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(t(QStringLiteral("FLOOR_STAGE")), t(stage)));
     db::execute(d, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM (%3) x").arg(t(QStringLiteral("FLOOR_STAGE")), kFloorStaged, trades));
+    for (const auto& [unique, method] : stageIndexes(d, owner, stage))
+        db::execute(d, QStringLiteral("CREATE %1INDEX ON %2 %3").arg(unique ? QStringLiteral("UNIQUE ") : QString(), t(QStringLiteral("FLOOR_STAGE")), method));
     for (const QString& book : books) {
         db::execute(d, QStringLiteral("TRUNCATE %1").arg(t(book)));
         for (const QString& leg : legs)
