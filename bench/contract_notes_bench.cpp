@@ -491,7 +491,7 @@ int main(int argc, char** argv) {
         if (runs()[n].empty()) continue;
         const QByteArray what = QStringLiteral("%1, %L2 trades").arg(n).arg(trades).toLatin1();
         if (n == QLatin1String("numbering"))
-            bench::printRatioGoal(what.constData(), median(runs()[n + " / floor"]), 3, "its writes", median(runs()[n]),
+            bench::printRatioGoal(what.constData(), median(runs()[n + " / floor"]), 1.6, "its writes", median(runs()[n]),
                                   median(runs()[n + " floor"]));
         else
             bench::printRatioGoal(what.constData(), median(runs()[n + " / scan"]), 3, "the scan");

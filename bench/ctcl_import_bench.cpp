@@ -208,7 +208,7 @@ BENCHMARK(BM_ConnectTONse_File)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void report(const char* reader, double ms, double floor, long peakKb) {
     if (ms <= 0 || floor <= 0) return;
     const QByteArray what = QStringLiteral("%1 of %L2 CTCL lines").arg(QLatin1String(reader)).arg(kTrades).toLatin1();
-    bench::printRatioGoal(what.constData(), ms / floor, 2, "INSERT ... SELECT of its rows");
+    bench::printRatioGoal(what.constData(), ms / floor, 1.6, "INSERT ... SELECT of its rows");
     std::printf("      %-44s %.1f s, floor %.1f s\n", "the run", ms / 1000, floor / 1000);
     bench::printPeak(what.constData(), peakKb);
     if (peakKb >= 0) bench::printGoal((what + " peak RSS").constData(), QStringLiteral("%1 MB").arg(peakKb / 1024), "<= 200 MB", peakKb <= 200 * 1024);
