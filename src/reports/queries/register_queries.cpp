@@ -123,11 +123,18 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
                   .arg(value, showStt ? QStringLiteral("coalesce(st.STT, 0)") : QStringLiteral("0"),
                        users ? QStringLiteral("t.USERID") : QStringLiteral("NULL::text"),
                        users ? QStringLiteral("t.ORGCLIENTID") : QStringLiteral("NULL::text"), tab(table), tab("PARTYMST")));
+    // With a period the trades are of its days, and so are the STT and charge rows they meet: only
+    // those days are read, not the whole history of the file and the ledger.
+    const bool periodApplies = book ? !fromDate.isEmpty() : expiryDate.isEmpty();
+    const QString daysOf = QStringLiteral(" AND %2 BETWEEN %1 AND %1").arg(QLatin1String(kDate));
+    const QVariantList periodArgs = periodApplies ? QVariantList{fromDate, toDate} : QVariantList{};
     if (showStt)
         inner.add(QStringLiteral(" LEFT JOIN (SELECT STTDATE, CLIENTCODE, %1 AS EXCH, sum(TOTALSTT) AS STT FROM %2 "
-                                 "WHERE RECORDTYPE = '20' GROUP BY 1, 2, 3) st ON st.STTDATE = t.TRADE_DATE "
+                                 "WHERE RECORDTYPE = '20'%4 GROUP BY 1, 2, 3) st ON st.STTDATE = t.TRADE_DATE "
                                  "AND st.CLIENTCODE = t.CLIENTCODE AND st.EXCH = %3")
-                      .arg(exchangeOf(QStringLiteral("EXCHANGE")), tab("STTFILEFO"), exchangeOf(QStringLiteral("t.EXCHANGE"))));
+                      .arg(exchangeOf(QStringLiteral("EXCHANGE")), tab("STTFILEFO"), exchangeOf(QStringLiteral("t.EXCHANGE")),
+                           periodApplies ? daysOf.arg(QStringLiteral("STTDATE")) : QString()),
+                  periodArgs);
     inner.add(QStringLiteral(" WHERE %1 = ?").arg(exchangeOf(QStringLiteral("t.EXCHANGE"))), {exchange});
     const QString period = QStringLiteral("t.TRADE_DATE BETWEEN %1 AND %1").arg(QLatin1String(kDate));
     const QString onExpiry = QStringLiteral("t.EXPIRYDATE = %1").arg(QLatin1String(kDate));
@@ -174,9 +181,11 @@ SqlStatement GetTradeRegisterQuery(const QString& tradeTable, const QString& fro
                                    "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS STAX_STAMP, "
                                    "sum(coalesce(BROK, 0)) FILTER (WHERE PARTY_CD = ?) AS SXBROK, "
                                    "sum(coalesce(STAX, 0)) FILTER (WHERE PARTY_CD = ?) AS SXSTAX FROM %1 WHERE %2 AND %3 = ? "
-                                   "GROUP BY 1, 2) a) c ON c.ETAX_CLIENT = s.clnt AND c.TR_DATE = s.trade_date")
-                        .arg(tab("PARTYTRN"), letterCondition(QStringLiteral("SETTNO")), exchangeOf(QStringLiteral("SEGMENT"))),
-                    {acc[1], acc[1], acc[2], acc[2], acc[0], acc[0], exchangeLetter(exchange), exchange});
+                                   "AND PARTY_CD IN (?, ?, ?)%4 GROUP BY 1, 2) a) c ON c.ETAX_CLIENT = s.clnt AND c.TR_DATE = s.trade_date")
+                        .arg(tab("PARTYTRN"), letterCondition(QStringLiteral("SETTNO")), exchangeOf(QStringLiteral("SEGMENT")),
+                             periodApplies ? daysOf.arg(QStringLiteral("TR_DATE")) : QString()),
+                    QVariantList{acc[1], acc[1], acc[2], acc[2], acc[0], acc[0], exchangeLetter(exchange), exchange, acc[0], acc[1], acc[2]} +
+                        periodArgs);
     } else if (netRate) {
         charges.add(QStringLiteral(" LEFT JOIN (SELECT CLIENTID, sum(coalesce(STTAMT, 0)) AS STTAMT, sum(coalesce(NSETAX, 0)) AS NSETAX, "
                                    "sum(coalesce(STAX_NSETAX, 0)) AS STAX_NSETAX, sum(coalesce(STAMP, 0)) AS STAMP, "
