@@ -134,11 +134,11 @@ Report reportOf(TextReport r, const TextRun& run, const Scope& s) {
         f.includeClosing = true;
         f.sorting = 3;  // client code, client code
         f.exchange = nfo;
-        const common::ReportRequest request = positions::confirmationRequest(f);
-        out.statement = {request.sql, request.args};
+        // The files order the rows their own way: the report's order is not asked of the server.
+        out.statement = positions::confirmationStatement(f);
         out.clientField = QStringLiteral("CLNT");
         out.order = QStringLiteral("b.CLNT, b.TRADE_DATE, b.CONTRACT, b.SLNO");
-        out.layout = request.layout;
+        out.layout = positions::confirmationRequest(f).layout;
         break;
     }
     case TextReport::DailyMtm:

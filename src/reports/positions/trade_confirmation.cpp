@@ -43,18 +43,22 @@ std::pair<QString, QString> confirmationSortKeys(int sorting) {
     }
 }
 
-common::ReportRequest confirmationRequest(const ConfirmationFilter& f) {
+common::SqlStatement confirmationStatement(const ConfirmationFilter& f) {
     const QString table = confirmationTable(f.afterTransfer, f.custodian, f.dateFrom);
     const common::Session& s = common::session();
     if (!f.afterTransfer && !db::tableExists(s.Con1, s.user, table))
         throw common::Refusal(QStringLiteral("Message"), QStringLiteral("No Trades Found for this Date!"));
     const auto [sort1, sort2] = confirmationSortKeys(f.sorting);
-    const common::SqlStatement sql = reports::GetTradeRegisterQuery(
+    return reports::GetTradeRegisterQuery(
         table, f.dateFrom, f.dateTo, f.instrumentType, f.symbol, f.branch, f.client, !f.ignoreBfCf, f.includeClosing,
         f.contract, f.group, f.beforeTransferAll, f.beforeTransferPending, ownTradingMemberId(), f.userId, f.expiry,
         f.showStt, f.exAsOnly, f.strikeForOptionTurnover, f.showExchangeCode, sort1, sort2, yn(f.showUserId),
         yn(f.marketRate), yn(f.ignoreExAs), yn(f.showBrokerage), f.exchange, yn(f.ignoreTradeTime), f.ctclId,
         yn(f.mergeSameRate), f.optionType, f.strikePrice);
+}
+
+common::ReportRequest confirmationRequest(const ConfirmationFilter& f) {
+    const common::SqlStatement sql = confirmationStatement(f);
     // The rows in the order of the layout's groups: the sort keys, then each client's days
     // (client-wise), or the symbols' days, then the sort keys (symbol-wise); within them the
     // trades by time.

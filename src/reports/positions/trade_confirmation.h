@@ -6,6 +6,7 @@
 #include <QString>
 #include <utility>
 
+#include "common/accounting.h"
 #include "common/output/report_output.h"
 #include "reports/positions/client_mail.h"
 
@@ -34,6 +35,9 @@ std::pair<QString, QString> confirmationSortKeys(int sorting);
 // The report of the choices. A staging table that is not there is refused with "No Trades Found
 // for this Date!" before any statement runs.
 common::ReportRequest confirmationRequest(const ConfirmationFilter& f);
+// The report's rows without their order, for a caller that orders them its own way (sorting a
+// day's rows twice costs more than reading them).
+common::SqlStatement confirmationStatement(const ConfirmationFilter& f);
 
 // Writes the report as paginated text (60 lines, 15 characters per inch) to report.txt, or to
 // <baseName>.txt, in the program folder. Returns the path.
