@@ -115,7 +115,8 @@ void BM_BranchExport(benchmark::State& state) {
                           });
 }
 
-BENCHMARK(BM_BranchExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// A pass takes a third of a second: nine pairs give a median that a passing load does not move.
+BENCHMARK(BM_BranchExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
 
