@@ -363,12 +363,12 @@ int main(int argc, char** argv) {
         // and the UPDATE of the lot counts together, and the UPDATE alone takes several times the
         // insert, so its goal is set against the two; a re-posting writes the bills again, and
         // cancels and writes again what the first wrote besides them (ledger, log, summary, legs),
-        // which the insert leaves out.
+        // which the insert leaves out: with the day's charges, five ledger entries a bill.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
         bench::printRatioGoal(first.constData(), median(runs()["first over both"]), 1.3, "grouped insert + lot-size UPDATE", median(runs()["first"]),
                               median(runs()["first floor"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
-        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 2.4, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
+        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
         std::printf("      %-44s %.2f s (median), %.2fx the grouped insert\n", "UPDATE of the lot counts by the lot sizes",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
         std::printf("      %-44s %.2f s (median); first posting %.2fx it + the insert\n", "bare UPDATE by one constant lot size",
