@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
         const double ratio = median(runs()["ratio"]);
         const QByteArray what =
             QStringLiteral("net position as on date, %L1 SLB trades").arg(clients() * kTradesPerClient).toLatin1();
-        bench::printRatioGoal(what.constData(), ratio, 2, nullptr, median(runs()["run"]), bare);
+        bench::printRatioGoal(what.constData(), ratio, 1.6, nullptr, median(runs()["run"]), bare);
         std::printf("      %-44s %.1f s, bare GROUP BY %.1f s (medians); %ld groups, report.txt %.1f MB\n", "the export",
                     median(runs()["run"]) / 1000, bare / 1000, groups(), reportBytes() / 1048576.0);
         if (!runs()["statement"].empty()) {
