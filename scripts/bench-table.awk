@@ -1,7 +1,7 @@
 # The table of scripts/bench: reads what the benchmark runs printed, one block per run
 # ("bench: <binary> <load>" ... "bench end: <load> <seconds>"), and prints one row per goal with
-# the median of its runs' measures, their lowest and highest, the median of the run's and the floor's times, the
-# highest peak RSS and the load before the first run and after the last.
+# the median of its runs' measures, their lowest and highest, the median of the run's and the
+# floor's times, the highest peak RSS and the load before the first run and after the last.
 #
 # A goal is met when its median meets the goal's bound ("<= 1.3x", ">= 0.80x", "<= 200 MB") and at
 # least half its runs report it met (a goal with a second condition, such as "no DDL"): one good
