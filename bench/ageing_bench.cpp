@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "ageing_sums.h"
 #include "bench_company.h"
 #include "bench_support.h"
 #include "common/output/report_output.h"
@@ -104,6 +105,7 @@ double exportList(reports::AgeFormat format, const char* name) {
     r.sql = rep.statement.sql;
     r.args = rep.statement.args;
     r.layout = rep.layout;
+    r.settings = rep.settings;
     const QString path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
     const double ms = timer.elapsed();
     reportBytes()[name] = QFileInfo(path).size();
@@ -111,42 +113,16 @@ double exportList(reports::AgeFormat format, const char* name) {
     return ms;
 }
 
-// The list's ranges by the age of an entry in days on the as-on date, nearest first; the last is
-// open (-1).
-constexpr int kAges[8][2] = {{0, 2}, {3, 5}, {6, 8}, {9, 24}, {25, 40}, {41, 71}, {72, 162}, {163, -1}};
-
-// The floor: the list's own sums, written plainly with the benchmark's data in mind (every account a
-// client account, one closing rate per scrip and settlement): per account of a debit balance, the
-// balance and each range's sum of the entries up to the as-on date without margin entries (a range
-// of the other sign shows 0), no join with the accounts. Format-III sums the days of a debit in
-// its ranges and adds each account's holding at its closing rates.
+// The floor: the list's own sums (every account a client account), Format-III with the holding
+// value, no join with the accounts.
 QString floorSql(reports::AgeFormat format, QVariantList& args) {
-    const bool days = format == reports::AgeFormat::III;
-    QString ranges;
-    for (int k = 0; k < 8; ++k) {
-        const bool open = kAges[k][1] < 0;
-        ranges += QStringLiteral(", least(coalesce(sum(a) FILTER (WHERE WDATE %1%2), 0), 0) AS r%3")
-                      .arg(open ? QStringLiteral("<= ?") : QStringLiteral("BETWEEN ? AND ?"), days ? QStringLiteral(" AND a < 0") : QString())
-                      .arg(k + 1);
-        if (!open) args << kAsOn.addDays(-kAges[k][1]);
-        args << kAsOn.addDays(-kAges[k][0]);
-    }
-    const QString amount = QStringLiteral("coalesce(CREDIT, 0) - coalesce(DEBIT, 0)");
-    const QString entries = days ? QStringLiteral("SELECT PARTY_CD, WDATE, sum(%1) AS a FROM %2 WHERE WDATE <= ? AND "
-                                                  "coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT') GROUP BY PARTY_CD, WDATE")
-                                 : QStringLiteral("SELECT PARTY_CD, WDATE, %1 AS a FROM %2 WHERE WDATE <= ? AND "
-                                                  "coalesce(SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT')");
-    args << kAsOn;
-    const QString sums = QStringLiteral("SELECT PARTY_CD, sum(a) AS clos%1 FROM (%2) e GROUP BY PARTY_CD HAVING sum(a) < 0")
-                             .arg(ranges, entries.arg(amount, t("PARTYTRN")));
-    if (!days) return sums;
-    args << kAsOn << kNseSettlement << kBseSettlement;
-    return QStringLiteral("SELECT s.*, coalesce(h.v, 0) AS holdval FROM (%1) s LEFT JOIN (SELECT d.CLIENTCD, "
-                          "sum(d.q * coalesce(n.CLOS, b.CLG_RATE, 0)) AS v FROM (SELECT CLIENTCD, SCRIPCD, sum(%2) AS q FROM %3 "
-                          "WHERE TRXTYPE = 'C' AND DDATE <= ? GROUP BY CLIENTCD, SCRIPCD) d LEFT JOIN %4 n ON n.RATE_SETTNO = ? AND "
-                          "n.RATE_CODE = d.SCRIPCD LEFT JOIN %5 b ON b.CLG_SETTNO = ? AND b.CLG_SCRIPCD = d.SCRIPCD GROUP BY d.CLIENTCD) h "
-                          "ON h.CLIENTCD = s.PARTY_CD")
-        .arg(sums, amount, t("DEMATLGR"), t("RATEFILE"), t("CLGRATE"));
+    bench::AgeSums s;
+    s.owner = kOwner;
+    s.asOn = kAsOn;
+    s.dayRows = s.holding = format == reports::AgeFormat::III;
+    s.nseSettlement = kNseSettlement;
+    s.bseSettlement = kBseSettlement;
+    return bench::ageSumsSql(s, args);
 }
 
 // What a list's last run printed, line by line in its order: each account's branch, code and name,
