@@ -134,7 +134,7 @@ inline double readAllRows(const QString& sql, const QVariantList& args = {}) {
         ++rows;
     }
     benchmark::DoNotOptimize(rows);
-    return timer.elapsed();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // The settings of a run's resources, as the server reports them: `probe` runs the run once,
