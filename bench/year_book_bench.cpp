@@ -211,6 +211,7 @@ double ageWiseList(reports::AgeFormat format, QString& path) {
     r.sql = rep.statement.sql;
     r.args = rep.statement.args;
     r.layout = rep.layout;
+    r.settings = rep.settings;
     path = common::ExportReport(r, common::ExportFormat::PaginatedText, 60, 15, false);
     return timer.nsecsElapsed() / 1e6;
 }

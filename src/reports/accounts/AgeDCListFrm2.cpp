@@ -118,6 +118,7 @@ common::ReportRequest AgeDCListFrm2::ShowSTTRep() {
     r.sql = rep.statement.sql;
     r.args = rep.statement.args;
     r.layout = rep.layout;
+    r.settings = rep.settings;
     r.reportFile = rep.layoutFile;
     r.pickPrinter = true;
     r.paperFirst = 2400;

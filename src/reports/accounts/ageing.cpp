@@ -4,6 +4,7 @@
 #include "common/text/date_text.h"
 #include "common/text/number_text.h"
 #include "platform/db/db.h"
+#include "reports/queries/query_clauses.h"
 
 namespace reports {
 
@@ -225,8 +226,14 @@ report::Definition AgeingRP2(const AgeingFilter& f) {
 }
 
 AgeingReport ageingReport(const AgeingFilter& f) {
-    if (f.format == AgeFormat::II) return {AgeingFormatII(f), AgeingRP2(f), QStringLiteral("AgeingRP2.json")};
-    return {AgeingQuery(f), AgeDCListRP2(f), QStringLiteral("AgeDCListRP2.json")};
+    if (f.format == AgeFormat::II) return {AgeingFormatII(f), AgeingRP2(f), QStringLiteral("AgeingRP2.json"), {}};
+    AgeingReport r{AgeingQuery(f), AgeDCListRP2(f), QStringLiteral("AgeDCListRP2.json"), {}};
+    // Format-III sums each account's days first: a year of a client book holds millions of them,
+    // each of a few entries, which one process's hash table holds only by spilling them to disk
+    // in batches. Sorted in parallel workers and merged in order, they cost about half as much.
+    if (f.format == AgeFormat::III)
+        r.settings = parallelSumSettings() + QList<std::pair<QString, QString>>{{QStringLiteral("enable_hashagg"), QStringLiteral("off")}};
+    return r;
 }
 
 }  // namespace reports

@@ -69,6 +69,8 @@ struct AgeingReport {
     SqlStatement statement;
     report::Definition layout;
     QString layoutFile;
+    // Planner settings the statement needs while it runs (common::ReportRequest::settings).
+    QList<std::pair<QString, QString>> settings;
 };
 AgeingReport ageingReport(const AgeingFilter& f);
 
