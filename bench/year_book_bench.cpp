@@ -16,11 +16,11 @@
 // The earlier book is built once, in a database of its own kept between the runs scripts/bench
 // makes (VELMORA_BENCH_RUN of VELMORA_BENCH_RUNS), and dropped by the last: one day run through the
 // program (its previous date's margin posted first, so that its posting reverses one), whose rows
-// are written again by plain SQL for each earlier day, dates, settlements, bill numbers, contract
-// names and narrations turned to that day's; its contracts; the receipts. Each run measures day
-// 251 on it and then takes away every row version the day wrote (the book's rows are older than
-// the book's last transaction), so the next run meets the same book; the book's row counts after
-// that are checked against its counts as built. Day 1 is measured on a fresh company in every run.
+// are written again by plain SQL for each earlier day, day after day, dates, settlements, bill
+// numbers, contract names and narrations turned to that day's; its contracts; the receipts, in
+// date order. Each run measures day 251 on it and then takes away every row version the day wrote
+// (the book's rows are older than the book's last transaction), so the next run meets the same
+// book; the book's row counts after that are checked against its counts as built. Day 1 is measured on a fresh company in every run.
 // VELMORA_BENCH_TRADES (20,000 a day) and VELMORA_BENCH_DAYS (250 earlier days) scale it down.
 // Needs PG* pointing at a running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
@@ -365,7 +365,8 @@ void writeForEachDay(const QString& table, qint64 after, qint64 upTo, const QLis
     }
     QElapsedTimer timer;
     timer.start();
-    const qint64 n = db::execute(bench_db(), QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 CROSS JOIN pg_temp.year_days m")
+    // Day after day, as a book grows: a day's rows lie together, not spread over the year's pages.
+    const qint64 n = db::execute(bench_db(), QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 CROSS JOIN pg_temp.year_days m ORDER BY m.D")
                                                  .arg(full, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows));
     std::fprintf(stderr, "  %-24s %10lld rows %8.0f ms\n", qPrintable(table), n, double(timer.elapsed()));
 }
@@ -504,7 +505,7 @@ bool buildBook() {
                    "FROM (SELECT e.PARTY_CD, e.WDATE, sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) AS BAL, row_number() OVER () AS N FROM " +
                    t(kBook, "PARTYTRN") + " e JOIN " + t(kBook, "PARTYMST") + " p ON p.PAR_CODE = e.PARTY_CD AND p.GROUPCODE = ? "
                    "WHERE coalesce(e.SCRIPCD, '') NOT IN ('F&OMAR', 'F&OMT') GROUP BY 1, 2 HAVING sum(coalesce(e.CREDIT, 0) - coalesce(e.DEBIT, 0)) <> 0) b "
-                   "CROSS JOIN LATERAL (VALUES (b.PARTY_CD, false), ('BANK', true)) a(ACC, BANK)",
+                   "CROSS JOIN LATERAL (VALUES (b.PARTY_CD, false), ('BANK', true)) a(ACC, BANK) ORDER BY b.WDATE",
                 {kClientGroup});
     vacuumBook();
     db::execute(d, QStringLiteral("CHECKPOINT"));
