@@ -157,13 +157,18 @@ inline Settings settingsOfRun(const QSqlDatabase& d, const std::function<void()>
     } plans;
     PGconn* pg = *static_cast<PGconn* const*>(d.driver()->handle().constData());
     const QString messages = db::scalar(d, QStringLiteral("SELECT current_setting('client_min_messages')")).toString();
-    for (const char* sql : {"LOAD 'auto_explain'", "SET auto_explain.log_min_duration = 0", "SET auto_explain.log_settings = on",
+    db::execute(d, QStringLiteral("LOAD 'auto_explain'"));
+    // auto_explain as the session had it (the server's log may want its plans), put back after.
+    QList<std::pair<QString, QString>> logged;
+    for (const char* name : {"auto_explain.log_min_duration", "auto_explain.log_settings", "auto_explain.log_format", "auto_explain.log_level"})
+        logged.append({QLatin1String(name), db::scalar(d, QStringLiteral("SELECT current_setting(?)"), {QLatin1String(name)}).toString()});
+    for (const char* sql : {"SET auto_explain.log_min_duration = 0", "SET auto_explain.log_settings = on",
                             "SET auto_explain.log_format = json", "SET auto_explain.log_level = notice", "SET client_min_messages = notice"})
         db::execute(d, QLatin1String(sql));
     const PQnoticeProcessor before = PQsetNoticeProcessor(pg, &Plans::take, &plans);
     probe();
     PQsetNoticeProcessor(pg, before, nullptr);
-    db::execute(d, QStringLiteral("SET auto_explain.log_min_duration = -1"));
+    for (const auto& [name, value] : logged) db::execute(d, QStringLiteral("SELECT set_config(?, ?, false)"), {name, value});
     db::execute(d, QStringLiteral("SELECT set_config('client_min_messages', ?, false)"), {messages});
     const QStringList resources{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("max_parallel_workers"), QStringLiteral("work_mem"),
                                 QStringLiteral("hash_mem_multiplier"), QStringLiteral("jit")};
