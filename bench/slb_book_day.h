@@ -231,20 +231,31 @@ inline std::map<QString, QString> dayRows(const QSqlDatabase& d, const QString& 
 }
 
 // The goal line of each step: its median time on the later day (runs under "<later> <step>") over
-// its median on day 1 ("day 1 <step>"), at most 1.2x; `what` names each step's goal.
+// its median on day 1 ("day 1 <step>"), at most 1.2x; `what` names each step's goal. A step of
+// `historySteps` gives a result that sums the earlier entries, which no run can give without
+// reading them: its later day is held to day 1 plus the time of a plain read of what it needs of
+// the history on the later day's book ("<later> <step>'s history"), whose median is printed
+// beside.
 template <size_t N>
-void printDayGoals(const char* const (&steps)[N], const QString& later, const std::function<QString(const QString&)>& what) {
+void printDayGoals(const char* const (&steps)[N], const QString& later, const std::function<QString(const QString&)>& what,
+                   const QStringList& historySteps = {}) {
     for (const QString step : steps) {
+        const bool ofHistory = historySteps.contains(step);
         const std::vector<double>& first = bench::runs()[QStringLiteral("day 1 ") + step];
         const std::vector<double>& last = bench::runs()[later + QLatin1Char(' ') + step];
+        const std::vector<double>& history = bench::runs()[later + QLatin1Char(' ') + step + QStringLiteral("'s history")];
         const QByteArray name = what(step).toLatin1();
+        const char* const floor = ofHistory ? "day 1 + its history" : "day 1";
         // A day that did not run through has no measure: its step's goal fails.
-        if (first.empty() || last.empty()) {
-            bench::printGoalFailed(name.constData(), bench::ratioBound(1.2, "day 1").constData());
+        if (first.empty() || last.empty() || (ofHistory && history.empty())) {
+            bench::printGoalFailed(name.constData(), bench::ratioBound(1.2, floor).constData());
             continue;
         }
-        bench::printRatioGoal(name.constData(), bench::median(last) / bench::median(first), 1.2, "day 1", bench::median(last),
-                              bench::median(first));
+        const double base = bench::median(first) + (ofHistory ? bench::median(history) : 0);
+        bench::printRatioGoal(name.constData(), bench::median(last) / base, 1.2, floor, bench::median(last), base);
+        // The history's read beside day 1's run.
+        if (ofHistory)
+            bench::printTimes(what(step + QStringLiteral("'s history")).toLatin1().constData(), bench::median(history), bench::median(first));
     }
 }
 

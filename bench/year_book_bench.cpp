@@ -5,7 +5,11 @@
 // Format-III, one client's ledger), first in a company with an empty book (day 1) and again in a
 // company with 250 earlier trading days of the same size (day 251): each day's trades, bills,
 // ledger entries and demat legs, its closes and margin posting, and the receipts that settle its
-// bills. Prints day-251 time / day-1 time of each run.
+// bills. Prints day-251 time / day-1 time of each run; of the runs whose result sums every earlier
+// entry of its accounts (the margin posting's transfer from the margin accounts' balances, the
+// age-wise lists' balances and oldest range, a client's opening balance), which no run can give
+// without reading those entries, day-251 time / (day-1 time + the time of the benchmark's own plain
+// read of those sums on the book right after the run).
 //
 // The earlier book is history only: its contracts expired within it (monthly, and the last on its
 // last day), each day's bills are settled by a receipt of the same date, and each margin posting
@@ -36,6 +40,7 @@
 #include <map>
 #include <vector>
 
+#include "ageing_sums.h"
 #include "bench_company.h"
 #include "bench_support.h"
 #include "slb_book_day.h"
@@ -77,6 +82,10 @@ const int kRuns = std::max(kRun, envOr("VELMORA_BENCH_RUNS", 1));
 const char* const kSteps[] = {"import",         "symbol close",      "recalculation",         "bill posting",
                               "net position",   "net position as on date", "margin posting", "age-wise list Format-I",
                               "age-wise list Format-III", "ledger of one client"};
+// The runs whose result sums every earlier entry of the accounts they show: held to day 1 plus a
+// plain read of those sums on the book.
+const QStringList kHistorySteps{QStringLiteral("margin posting"), QStringLiteral("age-wise list Format-I"),
+                                QStringLiteral("age-wise list Format-III"), QStringLiteral("ledger of one client")};
 
 QString t(const QString& owner, const char* table) { return db::qualified(owner, QLatin1String(table)); }
 QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
@@ -243,14 +252,69 @@ double clientLedger(QString& text) {
     return median(ms);
 }
 
+// ---- what the runs read of the history, read plainly ----
+
+// `read` `times` times: the median milliseconds.
+double medianOf(int times, const std::function<double()>& read) {
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) ms.push_back(read());
+    return median(ms);
+}
+
+// The daily-margin accounts' balances up to the posting date, of the exchange's rows (NFO's
+// settlements start with F; an entry without one counts as NFO's), which the transfer starts from.
+double marginHistory(const QString& owner) {
+    return medianOf(3, [&] {
+        return bench::readAllRows("SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM " + t(owner, "PARTYTRN") +
+                                      " WHERE WDATE <= ? AND substr(coalesce(SETTNO, 'F'), 1, 1) = 'F' AND PARTY_CD IN "
+                                      "(SELECT FODAILYMARGINCODE FROM " + t(owner, "PARTYMST") + " WHERE FOMARGINAPPLIED = 'Y') GROUP BY PARTY_CD",
+                                  {kDay});
+    });
+}
+
+// The settings each report's statement ran under on day 1 (bench::settingsOfRun), the same on any
+// book: the plain reads of its sums run under them. The margin posting sets none.
+std::map<QString, bench::Settings> reportSettings;
+double underReportSettings(const QString& step, const std::function<double()>& read) {
+    return bench::underSettings(bench_db(), reportSettings[step], read);
+}
+
+// The age-wise list's own sums as on its date: per client account of a debit balance, the balance
+// and the eight ranges' sums (Format-III of each account's days first).
+double ageingHistory(const QString& owner, reports::AgeFormat format, const QString& step) {
+    bench::AgeSums sums;
+    sums.owner = owner;
+    sums.asOn = nextWeekday(kDay);
+    sums.dayRows = format == reports::AgeFormat::III;
+    sums.clientGroup = kClientGroup;
+    QVariantList args;
+    const QString sql = bench::ageSumsSql(sums, args);
+    return medianOf(3, [&] { return underReportSettings(step, [&] { return bench::readAllRows(sql, args); }); });
+}
+
+// The ledger's balances: the client's entries before the period (its opening) and its daily-margin
+// account's up to the period's end.
+double ledgerHistory(const QString& owner) {
+    return medianOf(21, [&] {
+        return underReportSettings(QStringLiteral("ledger of one client"), [&] {
+            return bench::readAllRows("SELECT sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FILTER (WHERE PARTY_CD = ? AND WDATE < ?), "
+                                  "sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FILTER (WHERE PARTY_CD = ?) FROM " + t(owner, "PARTYTRN") +
+                                      " WHERE PARTY_CD IN (?, ?) AND WDATE <= ?",
+                                  {kLedgerClient, kDay, QStringLiteral("M") + kLedgerClient, kLedgerClient, QStringLiteral("M") + kLedgerClient,
+                                   nextWeekday(kDay)});
+        });
+    });
+}
+
 // What the runs of the day left and wrote, by what: as slbday::dayRows gives them, and besides the
 // symbol close's rows, the day's summary and demat legs, the margin posting's entries and the
 // files and ledger the reports gave.
 std::map<QString, QString> results[2];
 
 // The day in company `owner`, each run timed under `label` ("day 1", "day 251"), its results into
-// `kept`; false when a run failed.
-bool runDay(const QString& owner, const QString& label, std::map<QString, QString>& kept) {
+// `kept`; false when a run failed. On the book (`history`) each run that sums the history is
+// followed by the plain read of those sums ("<step>'s history").
+bool runDay(const QString& owner, const QString& label, std::map<QString, QString>& kept, bool history) {
     useCompany(owner);
     const QSqlDatabase d = bench_db();
     std::map<QString, double> ms;
@@ -286,13 +350,23 @@ bool runDay(const QString& owner, const QString& label, std::map<QString, QStrin
         if (!postMargin(kDay)) return false;
         ms["margin posting"] = timer.nsecsElapsed() / 1e6;
     }
-    ms["age-wise list Format-I"] = thrice([&] { return ageWiseList(reports::AgeFormat::I, path); });
-    kept["age-wise list Format-I's file"] = fileChecksum(path);
-    ms["age-wise list Format-III"] = thrice([&] { return ageWiseList(reports::AgeFormat::III, path); });
-    kept["age-wise list Format-III's file"] = fileChecksum(path);
+    if (history) ms["margin posting's history"] = marginHistory(owner);
+    for (const auto& [format, step] : {std::pair{reports::AgeFormat::I, QStringLiteral("age-wise list Format-I")},
+                                       std::pair{reports::AgeFormat::III, QStringLiteral("age-wise list Format-III")}}) {
+        ms[step] = thrice([&] { return ageWiseList(format, path); });
+        kept[step + QStringLiteral("'s file")] = fileChecksum(path);
+        if (history)
+            ms[step + QStringLiteral("'s history")] = ageingHistory(owner, format, step);
+        else
+            reportSettings[step] = bench::settingsOfRun(d, [&] { ageWiseList(format, path); });
+    }
     QString ledger;
     ms["ledger of one client"] = clientLedger(ledger);
     kept["ledger of one client"] = ledger;
+    if (history)
+        ms["ledger of one client's history"] = ledgerHistory(owner);
+    else
+        reportSettings["ledger of one client"] = bench::settingsOfRun(d, [&] { clientLedger(ledger); });
     for (const auto& [what, rows] : slbday::dayRows(d, owner, kDay)) kept[what] = rows;
     kept["closing rows"] = bench::rowsChecksum(d, "SELECT CLIENTCODE, SECURITYNAME, EXPIRYDATE, TRN_QTY, TRADEPRICE, TRADESTATUS, TRN_BROK FROM " +
                                                       t(owner, "SLBTRNMAST") + " WHERE ROWSOURCE = ? AND TRADE_DATE = ?",
@@ -548,7 +622,7 @@ void BM_DayOnYearBook(benchmark::State& state) {
     }
     for (auto _ : state) {
         company(kFresh, {previousWeekday(kDay), kDay});
-        if (!postMargin(previousWeekday(kDay)) || !runDay(kFresh, QStringLiteral("day 1"), results[0])) {
+        if (!postMargin(previousWeekday(kDay)) || !runDay(kFresh, QStringLiteral("day 1"), results[0], false)) {
             state.SkipWithError("day 1 did not run through");
             break;
         }
@@ -563,7 +637,7 @@ void BM_DayOnYearBook(benchmark::State& state) {
         std::fprintf(stderr, "book: %s trade rows, %s ledger entries\n",
                      qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "SLBTRNMAST")).toString()),
                      qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "PARTYTRN")).toString()));
-        const bool ran = runDay(kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), results[1]);
+        const bool ran = runDay(kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), results[1], true);
         restoredCounts = restoreBook(seal);
         if (!ran) state.SkipWithError("the last day did not run through");
     }
@@ -579,7 +653,15 @@ int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
     slbday::printDayGoals(kSteps, QStringLiteral("day %1").arg(kEarlierDays + 1), [](const QString& step) {
         return QStringLiteral("%1, day of %L2 trades, book of %3 days").arg(step).arg(kTrades).arg(kEarlierDays + 1);
-    });
+    }, kHistorySteps);
+    // The medians in milliseconds, which the goals' times give to a hundredth of a second only.
+    const QString later = QStringLiteral("day %1 ").arg(kEarlierDays + 1);
+    for (const QString step : kSteps) {
+        const auto ms = [&](const QString& key) { return bench::runs()[key].empty() ? -1.0 : median(bench::runs()[key]); };
+        QString line = QStringLiteral("%1: day 1 %2 ms, %3%4 ms").arg(step).arg(ms("day 1 " + step), 0, 'f', 2).arg(later).arg(ms(later + step), 0, 'f', 2);
+        if (kHistorySteps.contains(step)) line += QStringLiteral(", its history %1 ms").arg(ms(later + step + QStringLiteral("'s history")), 0, 'f', 2);
+        std::printf("      %s\n", qPrintable(line));
+    }
     bench::printPeak("a day on a year of book", bench::peakRss());
     if (!bookSize.isEmpty()) std::printf("      %-44s %.0f MB\n", "the database of the year of book", bookSize.toDouble() / (1 << 20));
     slbday::checkAgainstDayOne(results[0], results[1], QStringLiteral("day %1").arg(kEarlierDays + 1));

@@ -78,6 +78,7 @@ class BenchTable(unittest.TestCase):
             ((1.10, 1.41, 1.45), "<= 1.2x core import", "MISSED", "1.41x"),  # met by the lowest run only
             ((1.25, 1.18, 1.19), "<= 1.2x core import", "met", "1.19x"),
             ((1.21,), "<= 1.2x core import", "MISSED", "1.21x"),
+            ((1.31, 1.12, 1.19), "<= 1.2x day 1 + its history", "met", "1.19x"),  # a floor of two terms
             ((0.79, 0.85, 0.81), ">= 0.80x", "met", "0.81x"),
             ((0.85, 0.78, 0.79), ">= 0.80x", "MISSED", "0.79x"),
         ]
