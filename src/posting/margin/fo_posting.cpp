@@ -54,6 +54,9 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
 
     db::Transaction tx(c.db);
     common::lockDay(c.db, c.owner, exchange, r.marginDate, kFoKind);
+    // Each statement reads a date's or an account's entries by an index; on a ledger of years the
+    // planner's cost of them passes JIT's threshold, and compiling would take longer than they do.
+    db::LocalSettings::untilTransactionEnds(c.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
     refuseLocked(r.postingDate, c, exchange);
     refuseLockedRows(c, exchange, dateRows, dateArgs);
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
@@ -106,6 +109,10 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
          "p.FODAILYMARGINCODE", "t.BILLNO", "'F&OMT'", "'V'", "'F'", false},
     };
     for (const Reversal& k : reversals) {
+        // The previous date's rows of the kind are found by their date; the planner, which cannot
+        // tell how many of the date's rows the kind keeps, may guess one and read the accounts once
+        // per row it finds: the rows join the accounts by hash instead.
+        const db::LocalSettings hashed(c.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
         const QString amount = k.fromCredit ? QStringLiteral("coalesce(t.CREDIT, 0)") : QStringLiteral("coalesce(t.DEBIT, 0)");
         const QString narr = QLatin1String(k.narr) + QStringLiteral(" || to_char(t.VALUE_DATE, 'DD-MM-YYYY')");
         const bool toControl = QLatin1String(k.otherAccount) == QLatin1String("?");
@@ -144,12 +151,14 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                 {r.marginDate, r.marginDate, r.marginDate, r.fileType, exchange, r.marginDate, r.marginDate});
     if (r.transfer) {
         // The balances go through a table of their own with its statistics, so the planner joins
-        // them to the clients by hash whatever it guesses of the ledger's filters.
+        // them to the clients by hash whatever it guesses of the ledger's filters. Each account's
+        // entries are summed as its index gives them, one account after the other: a year of
+        // entries is neither sorted nor hashed by account to be summed.
         db::execute(c.db, QStringLiteral("CREATE TEMP TABLE fo_margin_balances (PARTY_CD text, BALANCE numeric) ON COMMIT DROP"));
         db::execute(c.db,
-                    QStringLiteral("INSERT INTO fo_margin_balances SELECT PARTY_CD, sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) FROM %1 "
-                                   "WHERE WDATE <= ?::date AND %2 "
-                                   "AND PARTY_CD IN (SELECT ACCOUNT FROM fo_margin_clients) GROUP BY PARTY_CD")
+                    QStringLiteral("INSERT INTO fo_margin_balances SELECT a.ACCOUNT, (SELECT coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)), 0) "
+                                   "FROM %1 WHERE PARTY_CD = a.ACCOUNT AND WDATE <= ?::date AND %2) "
+                                   "FROM (SELECT DISTINCT ACCOUNT FROM fo_margin_clients) a")
                         .arg(ledger, own.sql),
                     QVariantList{r.postingDate} + own.args);
         db::execute(c.db, QStringLiteral("ANALYZE fo_margin_clients"));
