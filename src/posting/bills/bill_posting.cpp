@@ -406,8 +406,15 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
 
     const QString bills = run.t(run.billTable);
     // The day's bills are new to the planner: fresh statistics keep the statements over them on
-    // hash joins rather than loops.
-    db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
+    // hash joins rather than loops. Statistics that count ten times the day's bills already give
+    // the planner a fair share of a day; sampling a table of years again would read pages from
+    // the whole of it.
+    const qint64 dayBills = db::scalar(run.db, QStringLiteral("SELECT count(*) FROM %1 b WHERE %2").arg(bills, run.billFilter()), run.billArgs())
+                                .toLongLong();
+    const double counted = db::scalar(run.db, QStringLiteral("SELECT reltuples FROM pg_catalog.pg_class WHERE oid = to_regclass(?)"),
+                                      {bills})
+                               .toDouble();
+    if (counted < 10.0 * dayBills) db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
     minimumBrokerage(run, ep.MinBrokBill == QLatin1String("Y"), dayText);
 
@@ -757,6 +764,9 @@ DayResult postDay(const PostingRequest& req, const PostingQuestions& q) {
     try {
         db::Transaction tx(run.db);
         common::lockDay(run.db, run.owner, run.exchange, run.day);
+        // The day's statements read the day by its indexes; on a book of years the planner's cost
+        // of them passes JIT's threshold, and compiling would take longer than they do.
+        db::LocalSettings::untilTransactionEnds(run.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
         common::switchOffTrnBrok(run.db);
         cancel(run, req.deleteOnly);
         if (req.deleteOnly) {
