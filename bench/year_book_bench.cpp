@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "ageing_sums.h"
@@ -322,13 +323,22 @@ bool runDay(const QString& owner, const QString& label, std::map<QString, QStrin
     if (ms["import"] < 0) return false;
     slbday::priceDay(d, owner, kDay);
     {
+        // The close takes a tenth of a second: run thrice for a steady median, the first two
+        // undone, the last kept.
         const trades::utilities::DayOfExchange day{QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")};
-        QElapsedTimer timer;
-        timer.start();
-        const qint64 open = trades::utilities::openSymbolPositions(d, owner, day);
-        const qint64 written = trades::utilities::closeSymbolPositions(d, owner, day);
-        ms["symbol close"] = timer.nsecsElapsed() / 1e6;
-        if (open != written || written == 0) return false;
+        std::vector<double> closes;
+        for (int i = 0; i < 3; ++i) {
+            std::optional<db::Transaction> undone;
+            if (i < 2) undone.emplace(d);
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 open = trades::utilities::openSymbolPositions(d, owner, day);
+            const qint64 written = trades::utilities::closeSymbolPositions(d, owner, day);
+            closes.push_back(timer.nsecsElapsed() / 1e6);
+            if (open != written || written == 0) return false;
+            if (undone) undone->rollback();
+        }
+        ms["symbol close"] = median(closes);
     }
     ms["recalculation"] = slbday::recalculate(kDay);
     ms["bill posting"] = slbday::post(kDay);
