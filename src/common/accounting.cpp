@@ -117,13 +117,13 @@ void PostAccountOpeningCharges(const QString& clientCode, const QString& branchC
 db::Decimal GetLedgerBalance(const QString& partyCode, const QString& fromDate, const QString& toDate) {
     const QVariant v = db::scalar(
         con(),
-        QStringLiteral("SELECT coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) "
-                       "FILTER (WHERE WDATE < to_date(?, 'dd-mm-yyyy')), 0) "
-                       "+ coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)) "
-                       "FILTER (WHERE WDATE >= to_date(?, 'dd-mm-yyyy') AND WDATE < to_date(?, 'dd-mm-yyyy') + 1), 0) "
-                       "FROM %1 WHERE PARTY_CD = ?")
+        // The entries before the from date and those from it to the to date: those before the later
+        // of the from date and the day after the to date, bounded in the index's condition, whose
+        // dates are worked out once rather than for every entry of the account's years.
+        QStringLiteral("SELECT coalesce(sum(coalesce(CREDIT, 0) - coalesce(DEBIT, 0)), 0) FROM %1 "
+                       "WHERE PARTY_CD = ? AND WDATE < greatest(to_date(?, 'dd-mm-yyyy'), to_date(?, 'dd-mm-yyyy') + 1)")
             .arg(table("PARTYTRN")),
-        {fromDate, fromDate, toDate, partyCode});
+        {partyCode, fromDate, toDate});
     return db::decimalFromText(v.toString());
 }
 
