@@ -563,8 +563,11 @@ SqlStatement GetNetPositionQuery(const QString& tradeTable, const QString& asOnD
 
 QList<std::pair<QString, QString>> netPositionSettings() {
     // The clients join the groups by hash: a merge would sort the groups by client first, only for
-    // the groupings to sort them again.
-    return db::sliceSettings(kNetPositionSlices) + QList<std::pair<QString, QString>>{{QStringLiteral("enable_mergejoin"), QStringLiteral("off")}};
+    // the groupings to sort them again. The open contracts' trades are found by their expiry
+    // through a bitmap, each page of the book read once in its order: an index scan in expiry
+    // order would go back to a page for each of its trades.
+    return db::sliceSettings(kNetPositionSlices) + QList<std::pair<QString, QString>>{{QStringLiteral("enable_mergejoin"), QStringLiteral("off")},
+                                                                                     {QStringLiteral("enable_indexscan"), QStringLiteral("off")}};
 }
 
 SqlStatement GetExposureQuery(const QString& asOnDate, const QString& priceDate, const QString& branch,
