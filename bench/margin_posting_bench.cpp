@@ -117,6 +117,9 @@ void BM_OneGroupedInsert(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         db::Transaction tx(d);
+        // Under the posting's own setting: without JIT, whose compiling would cost more than the
+        // statement's run.
+        db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("jit"), QStringLiteral("off")}});
         const QString prev = "SELECT r.*, to_char(r.VALUE_DATE, 'DD-MM-YYYY') AS DAY FROM " + t("PARTYTRN") +
                              " r WHERE r.VALUE_DATE = ?::date AND coalesce(left(r.SETTNO, 1), 'F') = 'F' AND r.PARTY_CD <> 'CTL'";
         db::execute(d, "WITH rm AS (" + prev + " AND r.SCRIPCD = 'F&OMAR' AND r.NARR NOT LIKE 'F&O Rev%'), "
