@@ -151,11 +151,12 @@ QString floorList(reports::AgeFormat format) {
                                args);
 }
 
-// The floor's statement, every row read, under the run's settings.
+// The floor's statement, every row read, under the run's settings, its groups hashed or sorted,
+// whichever is faster.
 double floorRead(reports::AgeFormat format, const bench::Settings& settings) {
     QVariantList args;
     const QString sql = floorSql(format, args);
-    return bench::underSettings(QSqlDatabase::database(QStringLiteral("bench")), settings, [&] { return bench::readAllRows(sql, args); });
+    return bench::fasterGrouping(QSqlDatabase::database(QStringLiteral("bench")), settings, [&] { return bench::readAllRows(sql, args); });
 }
 
 // Each list is paired with its floor right after it, so that both meet the same load of a shared

@@ -198,6 +198,15 @@ inline double underSettings(const QSqlDatabase& d, const Settings& settings, con
     return ms;
 }
 
+// `floor` under `settings` (underSettings), and again grouping by sorts where the planner would
+// hash: the faster. A run may tell the planner to group by sorting (its own enable_* switches,
+// which settingsOfRun leaves out); its floor is the quicker of the two plain ways.
+inline double fasterGrouping(const QSqlDatabase& d, const Settings& settings, const std::function<double()>& floor) {
+    Settings sorted = settings;
+    sorted.append({QStringLiteral("enable_hashagg"), QStringLiteral("off")});
+    return std::min(underSettings(d, settings, floor), underSettings(d, sorted, floor));
+}
+
 // A floor read in as many sessions at once as the run's statement has processes (its leader and
 // max_parallel_workers_per_gather workers of `settings`): session i, under `settings` with no
 // workers of its own, reads every row of part(i, processes), its share of the rows. The

@@ -290,7 +290,7 @@ double ageingHistory(const QString& owner, reports::AgeFormat format, const QStr
     sums.clientGroup = kClientGroup;
     QVariantList args;
     const QString sql = bench::ageSumsSql(sums, args);
-    return medianOf(3, [&] { return underReportSettings(step, [&] { return bench::readAllRows(sql, args); }); });
+    return medianOf(3, [&] { return bench::fasterGrouping(bench_db(), reportSettings[step], [&] { return bench::readAllRows(sql, args); }); });
 }
 
 // The ledger's balances: the client's entries before the period (its opening) and its daily-margin
