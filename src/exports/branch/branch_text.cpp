@@ -138,7 +138,7 @@ Report reportOf(TextReport r, const TextRun& run, const Scope& s) {
         out.statement = positions::confirmationStatement(f);
         out.clientField = QStringLiteral("CLNT");
         out.order = QStringLiteral("b.CLNT, b.TRADE_DATE, b.CONTRACT, b.SLNO");
-        out.layout = positions::confirmationRequest(f).layout;
+        out.layout = positions::confirmationLayout(f);
         break;
     }
     case TextReport::DailyMtm:

@@ -57,6 +57,12 @@ common::SqlStatement confirmationStatement(const ConfirmationFilter& f) {
         yn(f.mergeSameRate), f.optionType, f.strikePrice);
 }
 
+report::Definition confirmationLayout(const ConfirmationFilter& f) {
+    report::Definition d = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak);
+    d.titleLines = {QStringLiteral("Trade Confirmation"), QStringLiteral("From %1 To %2").arg(f.dateFrom, f.dateTo)};
+    return d;
+}
+
 common::ReportRequest confirmationRequest(const ConfirmationFilter& f) {
     const common::SqlStatement sql = confirmationStatement(f);
     // The rows in the order of the layout's groups: the sort keys, then each client's days
@@ -68,8 +74,7 @@ common::ReportRequest confirmationRequest(const ConfirmationFilter& f) {
     common::ReportRequest r;
     r.sql = QStringLiteral("SELECT * FROM (%1) r ORDER BY %2").arg(sql.sql, order);
     r.args = sql.args;
-    r.layout = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak);
-    r.layout.titleLines = {QStringLiteral("Trade Confirmation"), QStringLiteral("From %1 To %2").arg(f.dateFrom, f.dateTo)};
+    r.layout = confirmationLayout(f);
     r.pickPrinter = true;
     r.paperFirst = 2400;
     r.paperSecond = 3500;

@@ -38,6 +38,8 @@ common::ReportRequest confirmationRequest(const ConfirmationFilter& f);
 // The report's rows without their order, for a caller that orders them its own way (sorting a
 // day's rows twice costs more than reading them).
 common::SqlStatement confirmationStatement(const ConfirmationFilter& f);
+// The report's layout with its title lines.
+report::Definition confirmationLayout(const ConfirmationFilter& f);
 
 // Writes the report as paginated text (60 lines, 15 characters per inch) to report.txt, or to
 // <baseName>.txt, in the program folder. Returns the path.
