@@ -345,11 +345,7 @@ bool runDay(const QString& owner, const QString& label, std::map<QString, QStrin
     if (ms["bill posting"] < 0) return false;
     // The reports, which write nothing, three times each: the median.
     QString path;
-    const auto thrice = [&](const std::function<double()>& report) {
-        std::vector<double> t;
-        for (int i = 0; i < 3; ++i) t.push_back(report());
-        return median(t);
-    };
+    const auto thrice = [](const std::function<double()>& report) { return medianOf(3, report); };
     ms["net position"] = thrice([&] { return slbday::exportNetPosition(slbday::dayRange(kDay), &path); });
     kept["net position's file"] = fileChecksum(path);
     ms["net position as on date"] = thrice([&] { return slbday::exportNetPosition(asOnDate(), &path); });
