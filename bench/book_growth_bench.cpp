@@ -9,7 +9,7 @@
 // makes (VELMORA_BENCH_RUN of VELMORA_BENCH_RUNS): the first run builds it through the program and
 // keeps a copy of it (CREATE DATABASE ... TEMPLATE); every run measures day 21 on a fresh copy,
 // the same pages each time, and the last run drops it. Day 1 is measured on an empty book in
-// every run.
+// every run. Each timed step starts from a checkpoint.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -92,15 +92,27 @@ using slbday::recalculate;
 std::map<QString, QString> dayRows(const QDate& day) { return slbday::dayRows(conn(), kOwner, day); }
 std::map<QString, QString> firstDay, lastDay;
 
+// A checkpoint before each timed step: no step pays for writing out the pages an earlier one, or
+// the set-up (a new database, the book's copy), left dirty, which had moved a day's import by a
+// third from run to run.
+void checkpoint() {
+    onServer([](const QSqlDatabase& d) { db::execute(d, QStringLiteral("CHECKPOINT")); });
+}
+
 // One operator's day, each step timed under `label` ("day 1", "day 21") when given; false when a
 // step failed.
 bool runDay(const QDate& day, const QString& label) {
+    const bool timed = !label.isEmpty();
+    if (timed) checkpoint();
     const double import = importDay(day);
     if (import < 0) return false;
     priceDay(day);
+    if (timed) checkpoint();
     const double recalc = recalculate(day);
+    if (timed) checkpoint();
     const double posting = post(day);
     if (posting < 0) return false;
+    if (timed) checkpoint();
     const double position = netPosition(day);
     if (label == QLatin1String("day 1")) firstDay = dayRows(day);
     else if (!label.isEmpty()) lastDay = dayRows(day);
