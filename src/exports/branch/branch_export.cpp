@@ -63,13 +63,11 @@ void copySection(const QSqlDatabase& con, const Section& s, const QString& group
         copyRows(con, s.source, s.exportTable(), QStringLiteral("%1 >= %2").arg(s.dateColumn, since), {s.exportTable()}, known);
         return;
     case Section::Financial:
-        // The group's own entries, then the other accounts' entries whose tax client is of the
-        // group: two reads by index (an OR of the two would read the whole ledger).
-        common::FillExportCopy(con, s.source, s.exportTable(),
-                               QStringLiteral(" WHERE %1 >= %2 AND PARTY_CD IN (%3) UNION ALL SELECT * FROM %4 WHERE %1 >= %2 "
-                                              "AND ETAX_CLIENT IN (%3) AND (PARTY_CD IN (%3)) IS NOT TRUE")
-                                   .arg(s.dateColumn, since, clients, db::qualified(owner, s.source)),
-                               {s.exportTable(), group, s.exportTable(), group, group}, known);
+        // Most entries have no tax client: the guard spares them a second look-up of the group.
+        copyRows(con, s.source, s.exportTable(),
+                 QStringLiteral("%1 >= %2 AND (PARTY_CD IN (%3) OR (ETAX_CLIENT IS NOT NULL AND ETAX_CLIENT IN (%3)))")
+                     .arg(s.dateColumn, since, clients),
+                 {s.exportTable(), group, group}, known);
         return;
     case Section::OwnTrades:
         // The member's own trading id: NSETRDID of the company row, "CNSE" when it is empty.
