@@ -1,9 +1,10 @@
 // The incremental branch export of one branch group of twenty, from a from-date, over a ledger of
-// 1,000,000 PARTYTRN entries of 10,000 clients: the copy steps (the ledger section and the
-// masters, in one transaction) and the dump of the export schema by pg_dump, as the window runs
-// them, beside one bare INSERT ... SELECT of the same entries into a plain table and pg_dump of that
-// table, in the same run; the entries each side leaves to be dumped must be the same. Needs PG*
-// pointing at a running server (scripts/local-db start); works in a company schema of its own.
+// 1,000,000 PARTYTRN entries of 10,000 clients, a tenth of them a tax account's for a client: the
+// copy steps (the ledger section and the masters, in one transaction) and the dump of the export
+// schema by pg_dump, as the window runs them, beside one bare INSERT ... SELECT of the same entries
+// into a plain table and pg_dump of that table, in the same run; the entries each side leaves to be
+// dumped must be the same. Needs PG* pointing at a running server (scripts/local-db start); works
+// in a company schema of its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -36,10 +37,11 @@ const QDate kFrom = kFirstDay.addDays(50);
 QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)); }
 QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
 
-// The group's entries from the from-date: what both sides must write.
+// The group's entries from the from-date, its clients' own and those that name one of them as tax
+// client: what both sides must write.
 QString groupEntries() {
-    return "SELECT * FROM " + t("PARTYTRN") + " WHERE WDATE >= ? AND PARTY_CD IN (SELECT PAR_CODE FROM " + t("PARTYMST") +
-           " WHERE BRANCHIND IN (SELECT CODE FROM " + t("BRANCHMST") + " WHERE BRGROUP = ?))";
+    const QString clients = "SELECT PAR_CODE FROM " + t("PARTYMST") + " WHERE BRANCHIND IN (SELECT CODE FROM " + t("BRANCHMST") + " WHERE BRGROUP = ?)";
+    return "SELECT * FROM " + t("PARTYTRN") + " WHERE WDATE >= ? AND (PARTY_CD IN (" + clients + ") OR ETAX_CLIENT IN (" + clients + "))";
 }
 
 // Twenty branches, each its own group G1..G20; client n in branch n % 20; a hundred ledger
@@ -56,6 +58,9 @@ QSqlDatabase conn() {
     db::execute(d, "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, NARR, DEBIT) "
                    "SELECT 'C' || (n % ? + 1), CAST(? AS date) + n / ? % 100, 'Entry ' || n, n % 1000 FROM generate_series(0, ? - 1) n",
                 {clients(), kFirstDay, clients(), clients() * kEntriesPerClient});
+    // Every tenth entry a tax account's, naming the client as its tax client: the export copies
+    // those of the group's clients too.
+    db::execute(d, "UPDATE " + t("PARTYTRN") + " SET ETAX_CLIENT = PARTY_CD, PARTY_CD = 'STT' WHERE right(NARR, 1) = '0'");
     db::execute(d, "VACUUM ANALYZE " + t("PARTYTRN"));
     prepareExportSchema(d);
     db::execute(d, "DROP TABLE IF EXISTS " + t("BENCH_FLOOR"));
@@ -67,7 +72,7 @@ QSqlDatabase conn() {
 QString file(const char* name) { return QDir(files::programFolder()).filePath(QLatin1String(name)); }
 
 qint64 expected() {
-    return db::scalar(bench_db(), "SELECT count(*) FROM (" + groupEntries() + ") x", {kFrom, kGroup}).toLongLong();
+    return db::scalar(bench_db(), "SELECT count(*) FROM (" + groupEntries() + ") x", {kFrom, kGroup, kGroup}).toLongLong();
 }
 
 // The run as the window's "&Update" makes it with the ledger section alone ticked.
@@ -89,7 +94,7 @@ double bareCopyAndDump() {
     db::execute(d, "TRUNCATE " + t("BENCH_FLOOR"));
     QElapsedTimer timer;
     timer.start();
-    db::execute(d, "INSERT INTO " + t("BENCH_FLOOR") + " " + groupEntries(), {kFrom, kGroup});
+    db::execute(d, "INSERT INTO " + t("BENCH_FLOOR") + " " + groupEntries(), {kFrom, kGroup, kGroup});
     QProcess p;
     p.start(dumpTool(d), {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                           QStringLiteral("--table=") + dump::exactName(kOwner.toLower()) + "." + dump::exactName(QStringLiteral("bench_floor")),
