@@ -186,7 +186,9 @@ void BM_AgeingFormatIII(benchmark::State& state) { runFormat(state, reports::Age
 void BM_AgeingFormatI(benchmark::State& state) { runFormat(state, reports::AgeFormat::I, "Format-I"); }
 
 BENCHMARK(BM_AgeingFormatIII)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_AgeingFormatI)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// A Format-I pair takes under two seconds: nine pairs give a median that a passing load does not
+// move (three had ranged from 1.14x to 1.31x between runs).
+BENCHMARK(BM_AgeingFormatI)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
 
