@@ -38,11 +38,12 @@ QString t(const char* table) { return db::qualified(kOwner, QLatin1String(table)
 QSqlDatabase bench_db() { return QSqlDatabase::database(QStringLiteral("bench")); }
 
 // The group's entries from the from-date, its clients' own and those that name one of them as tax
-// client: what both sides must write.
+// client: what both sides must write (bound by groupArgs).
 QString groupEntries() {
     const QString clients = "SELECT PAR_CODE FROM " + t("PARTYMST") + " WHERE BRANCHIND IN (SELECT CODE FROM " + t("BRANCHMST") + " WHERE BRGROUP = ?)";
     return "SELECT * FROM " + t("PARTYTRN") + " WHERE WDATE >= ? AND (PARTY_CD IN (" + clients + ") OR ETAX_CLIENT IN (" + clients + "))";
 }
+QVariantList groupArgs() { return {kFrom, kGroup, kGroup}; }
 
 // Twenty branches, each its own group G1..G20; client n in branch n % 20; a hundred ledger
 // entries a client over a hundred days.
@@ -72,7 +73,7 @@ QSqlDatabase conn() {
 QString file(const char* name) { return QDir(files::programFolder()).filePath(QLatin1String(name)); }
 
 qint64 expected() {
-    return db::scalar(bench_db(), "SELECT count(*) FROM (" + groupEntries() + ") x", {kFrom, kGroup, kGroup}).toLongLong();
+    return db::scalar(bench_db(), "SELECT count(*) FROM (" + groupEntries() + ") x", groupArgs()).toLongLong();
 }
 
 // The run as the window's "&Update" makes it with the ledger section alone ticked.
@@ -94,7 +95,7 @@ double bareCopyAndDump() {
     db::execute(d, "TRUNCATE " + t("BENCH_FLOOR"));
     QElapsedTimer timer;
     timer.start();
-    db::execute(d, "INSERT INTO " + t("BENCH_FLOOR") + " " + groupEntries(), {kFrom, kGroup, kGroup});
+    db::execute(d, "INSERT INTO " + t("BENCH_FLOOR") + " " + groupEntries(), groupArgs());
     QProcess p;
     p.start(dumpTool(d), {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                           QStringLiteral("--table=") + dump::exactName(kOwner.toLower()) + "." + dump::exactName(QStringLiteral("bench_floor")),
