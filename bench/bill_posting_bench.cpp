@@ -99,6 +99,12 @@ void vacuum() {
         db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("VACUUM ANALYZE ") + t(table));
 }
 
+// A checkpoint before each timed step: no step pays for writing out the pages the one before it,
+// or the day written afresh, left dirty.
+void checkpoint() {
+    db::execute(conn(), QStringLiteral("CHECKPOINT"));
+}
+
 bills::PostingRequest request(bool deleteOnly = false) {
     bills::PostingRequest r;
     r.exchange = QStringLiteral("SLB");
@@ -113,6 +119,7 @@ bills::PostingRequest request(bool deleteOnly = false) {
 double post() {
     bills::PostingQuestions q;
     q.repost = [] { return true; };
+    checkpoint();
     QElapsedTimer timer;
     timer.start();
     const bills::DayResult result = bills::postDay(request(), q);
@@ -170,9 +177,38 @@ void keepWritten(const char* run) {
         keepOnce(r + QLatin1Char(' ') + QLatin1String(w.table), [&w] { return writtenRows(t(w.table), w.leftOut); });
 }
 
+// The floor's tables of the definitions of the posting's, once, and the summary of the day in its
+// own: the grouped insert's one pass over the day stands for the one the posting groups its bills
+// and its summary from, so the summary is not timed.
+void makeFloorTables() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    QSqlDatabase d = conn();
+    for (const Written& w : kWritten)
+        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS INCLUDING IDENTITY INCLUDING INDEXES)")
+                           .arg(floorTableOf(w), t(w.table)));
+    const Written& summary = kWritten[2];
+    const QString keys = QStringLiteral(
+        "x.TRADE_DATE, x.CLIENTCODE, x.TRADESTATUS, x.INSTRUMENT_TYPE, x.SYMBOL, x.EXPIRYDATE, x.STRIKEPRICE, x.OPTIONTYPE, x.SECURITYNAME, "
+        "x.USERID, x.ORGCLIENTID, x.BOOKTYPE, x.BOOKTYPENAME, x.TRN_CTCLID, x.SLBSETTNO, x.FILETYPE, x.EXCHANGE");
+    db::execute(d, QStringLiteral("INSERT INTO %1 (%2, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, REV_SETTNO, SCRIP, ISIN) "
+                                  "SELECT %3, sum(round(x.TRN_QTY / c.LOTSIZE, 2)), sum(x.TRN_QTY), "
+                                  "sum(x.TRADEPRICE * x.TRN_QTY) / nullif(sum(x.TRN_QTY), 0), sum(x.NETPRICE * x.TRN_QTY) / nullif(sum(x.TRN_QTY), 0), "
+                                  "sum(x.TRN_BROK), r.SETTNO, h.SH_CODE, h.ISINCODE FROM %4 x "
+                                  "JOIN %5 c ON c.CONTNAME = x.SECURITYNAME AND c.EXCHANGE = x.EXCHANGE "
+                                  "LEFT JOIN %6 r ON r.PERIODFROM = x.EXPIRYDATE AND r.SETTNO LIKE 'SR%' "
+                                  "LEFT JOIN %7 h ON h.SH_SYMBOL = x.SYMBOL AND h.SH_SERIES = 'EQ' "
+                                  "WHERE x.TRADE_DATE = ? AND x.EXCHANGE = 'SLB' AND x.INSTRUMENT_TYPE LIKE 'FUT%' "
+                                  "GROUP BY %3, sign(x.TRN_QTY), r.SETTNO, h.SH_CODE, h.ISINCODE")
+                       .arg(floorTableOf(summary), QString(keys).remove(QStringLiteral("x.")), keys, t("SLBTRNMAST"), t("CONTRACTS"), t("SETTFILE"),
+                            t("SHAREMST")),
+                {kDay});
+}
+
 // What the posting must write besides the bills, made by the benchmark's own statements from the
-// grouped insert's bills and the day's trades (untimed), each into a table of the table's
-// definition; checksummed under "floor <table>". A bill's ledger entries: the client's net amount
+// grouped insert's bills and the day's trades, each into a table of the table's definition;
+// checksummed under "floor <table>". A bill's ledger entries: the client's net amount
 // (the clearing member's on the clearing bank), the gross less the brokerage against FUTIDX, and
 // each charge levied to its account, every one but the client's own naming the client. The log:
 // each bill as posted ("NEW"), and for the re-posting also deleted and posted again. The summary:
@@ -180,15 +216,18 @@ void keepWritten(const char* run) {
 // and brokerage added up, prices weighted by quantity, with the return settlement of the expiry and
 // the symbol's scrip and ISIN. Its legs: the first on the posting date under the SLB settlement, the
 // return on the expiry date under the return settlement, the clearing member's through the pool.
-void floorWritten() {
+// Returns the milliseconds of the writes a first posting makes besides the bills and the summary
+// (the log as posted once), part of its floor; the checksums and the re-posting's log are taken
+// once, untimed.
+double floorWritten() {
     QSqlDatabase d = conn();
     const QString number = QStringLiteral("'FDLY/' || b.CLIENTID || '-' || to_char(b.BDATE, 'DDMM')");
     const QString ofFloor = QStringLiteral("b.BILLNO LIKE 'AGG/%'");
-    for (const Written& w : kWritten) {
-        db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1").arg(floorTableOf(w)));
-        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS INCLUDING IDENTITY)").arg(floorTableOf(w), t(w.table)));
-    }
     const Written &ledger = kWritten[0], &log = kWritten[1], &summary = kWritten[2], &legs = kWritten[3];
+    makeFloorTables();
+    for (const Written* w : {&ledger, &log, &legs}) db::execute(d, "TRUNCATE " + floorTableOf(*w));
+    QElapsedTimer timer;
+    timer.start();
     db::execute(d, QStringLiteral(
                        "INSERT INTO %1 (SEGMENT, PARTY_CD, WDATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, TR_DATE, VALUE_DATE, TRN_FLAG, "
                        "BROK, STAX, WNSETAX, ETAX_CLIENT, SETTNO, USERID) "
@@ -211,24 +250,6 @@ void floorWritten() {
                                "b.STAX_NSETAX, 0, 0, s.status, 'ADMIN', 'SLB' FROM %3 b CROSS JOIN (VALUES %5) s(status) WHERE %4")
                                .arg(floorTableOf(log), number, t("FOBILL"), ofFloor);
     db::execute(d, logged.arg(QStringLiteral("('NEW')")));
-    checked[QStringLiteral("floor first FOBILL_LOG")] = writtenRows(floorTableOf(log), log.leftOut);
-    db::execute(d, logged.arg(QStringLiteral("('DELETE'), ('NEW')")));
-    checked[QStringLiteral("floor re FOBILL_LOG")] = writtenRows(floorTableOf(log), log.leftOut);
-    const QString keys = QStringLiteral(
-        "x.TRADE_DATE, x.CLIENTCODE, x.TRADESTATUS, x.INSTRUMENT_TYPE, x.SYMBOL, x.EXPIRYDATE, x.STRIKEPRICE, x.OPTIONTYPE, x.SECURITYNAME, "
-        "x.USERID, x.ORGCLIENTID, x.BOOKTYPE, x.BOOKTYPENAME, x.TRN_CTCLID, x.SLBSETTNO, x.FILETYPE, x.EXCHANGE");
-    db::execute(d, QStringLiteral("INSERT INTO %1 (%2, FO_UNIT, TRN_QTY, TRADEPRICE, NETPRICE, TRN_BROK, REV_SETTNO, SCRIP, ISIN) "
-                                  "SELECT %3, sum(round(x.TRN_QTY / c.LOTSIZE, 2)), sum(x.TRN_QTY), "
-                                  "sum(x.TRADEPRICE * x.TRN_QTY) / nullif(sum(x.TRN_QTY), 0), sum(x.NETPRICE * x.TRN_QTY) / nullif(sum(x.TRN_QTY), 0), "
-                                  "sum(x.TRN_BROK), r.SETTNO, h.SH_CODE, h.ISINCODE FROM %4 x "
-                                  "JOIN %5 c ON c.CONTNAME = x.SECURITYNAME AND c.EXCHANGE = x.EXCHANGE "
-                                  "LEFT JOIN %6 r ON r.PERIODFROM = x.EXPIRYDATE AND r.SETTNO LIKE 'SR%' "
-                                  "LEFT JOIN %7 h ON h.SH_SYMBOL = x.SYMBOL AND h.SH_SERIES = 'EQ' "
-                                  "WHERE x.TRADE_DATE = ? AND x.EXCHANGE = 'SLB' AND x.INSTRUMENT_TYPE LIKE 'FUT%' "
-                                  "GROUP BY %3, sign(x.TRN_QTY), r.SETTNO, h.SH_CODE, h.ISINCODE")
-                       .arg(floorTableOf(summary), QString(keys).remove(QStringLiteral("x.")), keys, t("SLBTRNMAST"), t("CONTRACTS"), t("SETTFILE"),
-                            t("SHAREMST")),
-                {kDay});
     db::execute(d, QStringLiteral("INSERT INTO %1 (DDATE, CLIENTCD, SCRIPCD, DEBIT, CREDIT, DPCODE, TRXTYPE, SETTNO, TRDATE, ISINCODE, ROWSOURCE) "
                                   "SELECT CASE WHEN l.first THEN CAST(? AS date) ELSE s.EXPIRYDATE END, "
                                   "CASE WHEN s.CLIENTCODE = '%3' THEN 'MKT' ELSE s.CLIENTCODE END, s.SCRIP, "
@@ -239,16 +260,25 @@ void floorWritten() {
                                   "FROM %2 s CROSS JOIN (VALUES (true), (false)) l(first)")
                        .arg(floorTableOf(legs), floorTableOf(summary), QLatin1String(kMember)),
                 {kDay.addDays(1)});
-    for (const Written* w : {&ledger, &summary, &legs})
-        checked[QStringLiteral("floor ") + QLatin1String(w->table)] = writtenRows(floorTableOf(*w), w->leftOut);
+    const double ms = timer.elapsed();
+    if (!checked.count(QStringLiteral("floor re FOBILL_LOG"))) {
+        for (const Written* w : {&ledger, &summary, &legs})
+            checked[QStringLiteral("floor ") + QLatin1String(w->table)] = writtenRows(floorTableOf(*w), w->leftOut);
+        checked[QStringLiteral("floor first FOBILL_LOG")] = writtenRows(floorTableOf(log), log.leftOut);
+        db::execute(d, logged.arg(QStringLiteral("('DELETE'), ('NEW')")));
+        checked[QStringLiteral("floor re FOBILL_LOG")] = writtenRows(floorTableOf(log), log.leftOut);
+    }
+    return ms;
 }
 
 // The floor: the day's bills as one grouped insert per client of the same trades, with their
 // charges: service tax on the brokerage, the transaction charges and their service tax, the
-// stamp duty, and the net amount less all of them.
-double groupedBills() {
+// stamp duty, and the net amount less all of them. Returns the insert's milliseconds; with
+// `written`, the milliseconds of the writes made from its bills (floorWritten) go there.
+double groupedBills(double* written = nullptr) {
     QSqlDatabase d = conn();
     db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
+    checkpoint();
     QElapsedTimer timer;
     timer.start();
     db::execute(d, QStringLiteral("INSERT INTO %1 (BDATE, CLIENTID, BILLNO, BILLDATE, EXCHANGE, GROSSAMT, BROK, STAX_BROK, TURNOVER, NSETAX, "
@@ -265,10 +295,8 @@ double groupedBills() {
                             QLatin1String(kStampPercent)),
                 {kDay});
     const double ms = timer.elapsed();
-    if (!checked.count(QStringLiteral("floor bills"))) {
-        checked[QStringLiteral("floor bills")] = bills(true);
-        floorWritten();
-    }
+    if (!checked.count(QStringLiteral("floor bills"))) checked[QStringLiteral("floor bills")] = bills(true);
+    if (written) *written = floorWritten();
     db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
     vacuum();
     return ms;
@@ -299,6 +327,7 @@ double marking(bool lotSizes) {
     const QString sql = lotSizes ? "UPDATE " + t("SLBTRNMAST") + " x SET FO_UNIT = x.TRN_QTY / c.LOTSIZE, POSTINGFLAG = 'Y' FROM " +
                                        t("CONTRACTS") + " c WHERE x.TRADE_DATE = ? AND c.CONTNAME = x.SECURITYNAME AND c.EXCHANGE = x.EXCHANGE"
                                  : "UPDATE " + t("SLBTRNMAST") + " SET FO_UNIT = TRN_QTY / 100, POSTINGFLAG = 'Y' WHERE TRADE_DATE = ?";
+    checkpoint();
     QElapsedTimer timer;
     timer.start();
     db::execute(d, sql, {kDay});
@@ -333,20 +362,23 @@ void BM_BillPosting(benchmark::State& state) {
             state.SkipWithError("not posted");
             break;
         }
+        double written = 0;
         for (const auto& [key, ms] : {std::pair{"first", first}, std::pair{"re", re}}) {
-            const double floorMs = groupedBills();
             const QString k = QLatin1String(key);
+            const double floorMs = groupedBills(k == QLatin1String("first") ? &written : nullptr);
             runs()[k].push_back(ms);
             runs()[k + QLatin1String(" floor")].push_back(floorMs);
             runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
         }
         const double joined = marking(true);
         const double bare = marking(false);
+        const double insert = runs()["first floor"].back();
+        runs()["written"].push_back(written);
         runs()["marking"].push_back(joined);
         runs()["bare marking"].push_back(bare);
-        runs()["marking ratio"].push_back(joined / runs()["first floor"].back());
-        runs()["first over both"].push_back(first / (runs()["first floor"].back() + joined));
-        runs()["first over bare"].push_back(first / (runs()["first floor"].back() + bare));
+        runs()["marking ratio"].push_back(joined / insert);
+        runs()["first over all"].push_back(first / (insert + written + joined));
+        runs()["first over bare"].push_back(first / (insert + written + bare));
         state.ResumeTiming();
     }
 }
@@ -359,19 +391,21 @@ int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
     if (!runs()["first"].empty()) {
         const QString trades = QStringLiteral("%L1 SLB trades").arg(clients() * kTradesPerClient);
-        // A first posting writes the bills and marks the trades: it cannot beat the grouped insert
-        // and the UPDATE of the lot counts together, and the UPDATE alone takes several times the
-        // insert, so its goal is set against the two; a re-posting writes the bills again, and
-        // cancels and writes again what the first wrote besides them (ledger, log, summary, legs),
-        // which the insert leaves out: with the day's charges, five ledger entries a bill.
+        // A first posting writes the bills, their ledger entries, log, summary and legs, and marks
+        // the trades: it cannot beat the grouped insert, the writes made from its bills and the
+        // UPDATE of the lot counts together, and the UPDATE alone takes several times the insert,
+        // so its goal is set against the three; a re-posting writes the bills again, and cancels
+        // and writes again what the first wrote besides them (ledger, log, summary, legs), which
+        // the insert leaves out: with the day's charges, five ledger entries a bill.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
-        bench::printRatioGoal(first.constData(), median(runs()["first over both"]), 1.3, "grouped insert + lot-size UPDATE", median(runs()["first"]),
-                              median(runs()["first floor"]) + median(runs()["marking"]));
+        bench::printRatioGoal(first.constData(), median(runs()["first over all"]), 1.3, "its writes + lot-size UPDATE", median(runs()["first"]),
+                              median(runs()["first floor"]) + median(runs()["written"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
         bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
         std::printf("      %-44s %.2f s (median), %.2fx the grouped insert\n", "UPDATE of the lot counts by the lot sizes",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
-        std::printf("      %-44s %.2f s (median); first posting %.2fx it + the insert\n", "bare UPDATE by one constant lot size",
+        std::printf("      %-44s %.2f s (median)\n", "ledger, log and legs from the insert's", median(runs()["written"]) / 1000);
+        std::printf("      %-44s %.2f s (median); first posting %.2fx it + the writes\n", "bare UPDATE by one constant lot size",
                     median(runs()["bare marking"]) / 1000, median(runs()["first over bare"]));
         std::printf("      %-44s %.2fx (median)\n", "first posting / grouped insert alone", median(runs()["first ratio"]));
     }
