@@ -22,6 +22,14 @@ constexpr int kStagedPriceDigits = 12;
 // the setting ends with the transaction.
 void sortInMemory(const ImportContext& ctx) { db::execute(ctx.db, "SET LOCAL work_mem = '64MB'"); }
 
+// The merge meets the exchange's contracts by hash whatever the planner guesses. Where the
+// contract master was emptied and vacuumed, its statistics count no row, and the planner would
+// test each contract of the file against the master in nested loops: every test reads again
+// every row the merge has added so far, so a file of 200,000 new contracts took minutes.
+db::LocalSettings byHash(const ImportContext& ctx) {
+    return db::LocalSettings(ctx.db, {{QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+}
+
 struct ContractLine {
     QString type, symbol, name, lot;
     QDate expiry;
@@ -112,6 +120,7 @@ void done(const ImportContext& ctx) {
 // or symbol, so the second sees the same contracts as the first. Returns the number added.
 qint64 mergeGroupedContracts(const ImportContext& ctx, const QString& exchange, const QString& grouped) {
     sortInMemory(ctx);
+    const db::LocalSettings hashed = byHash(ctx);
     // With no contract of the exchange the join ends before the file's contracts are grouped.
     db::execute(ctx.db,
                 QStringLiteral("UPDATE %1 k SET LOTSIZE = g.LOTSIZE FROM (%2) g WHERE coalesce(k.EXCHANGE, 'NFO') = ? AND "
@@ -155,6 +164,7 @@ qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, con
                                     });
     if (lines == 0) return refuseEmpty(ctx);
     sortInMemory(ctx);
+    const db::LocalSettings hashed = byHash(ctx);
     const qint64 added = db::execute(
         ctx.db,
         QStringLiteral("WITH f AS (SELECT DISTINCT ON (CONTNAME) CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, SEQ, "
