@@ -162,8 +162,8 @@ const Written kWritten[] = {
 QString writtenRows(const QString& table, const char* leftOut) {
     return bench::rowsChecksum(conn(), QStringLiteral("SELECT to_jsonb(r) %1 FROM %2 r").arg(QLatin1String(leftOut), table));
 }
-// The benchmark's table of `w`'s rows.
-QString floorTableOf(const Written& w) { return QStringLiteral("floor_") + QString::fromLatin1(w.table).toLower(); }
+// The benchmark's table of `w`'s rows, beside the company's.
+QString floorTableOf(const Written& w) { return db::qualified(kOwner, QStringLiteral("FLOOR_") + QLatin1String(w.table)); }
 std::map<QString, QString> checked;
 // The first of each thing checked, under `key`.
 void keepOnce(const QString& key, const std::function<QString()>& sum) {
@@ -177,17 +177,20 @@ void keepWritten(const char* run) {
         keepOnce(r + QLatin1Char(' ') + QLatin1String(w.table), [&w] { return writtenRows(t(w.table), w.leftOut); });
 }
 
-// The floor's tables of the definitions of the posting's, once, and the summary of the day in its
-// own: the grouped insert's one pass over the day stands for the one the posting groups its bills
-// and its summary from, so the summary is not timed.
+// The floor's tables, once: of the definitions and indexes of the posting's, written to the log
+// as the book's tables are. And the summary of the day in its own: the grouped insert's one pass
+// over the day stands for the one the posting groups its bills and its summary from, so the
+// summary is not timed.
 void makeFloorTables() {
     static bool made = false;
     if (made) return;
     made = true;
     QSqlDatabase d = conn();
-    for (const Written& w : kWritten)
-        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS INCLUDING IDENTITY INCLUDING INDEXES)")
+    for (const Written& w : kWritten) {
+        db::execute(d, QStringLiteral("DROP TABLE IF EXISTS %1").arg(floorTableOf(w)));
+        db::execute(d, QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING DEFAULTS INCLUDING IDENTITY INCLUDING INDEXES)")
                            .arg(floorTableOf(w), t(w.table)));
+    }
     const Written& summary = kWritten[2];
     const QString keys = QStringLiteral(
         "x.TRADE_DATE, x.CLIENTCODE, x.TRADESTATUS, x.INSTRUMENT_TYPE, x.SYMBOL, x.EXPIRYDATE, x.STRIKEPRICE, x.OPTIONTYPE, x.SECURITYNAME, "
@@ -394,11 +397,13 @@ int main(int argc, char** argv) {
         // A first posting writes the bills, their ledger entries, log, summary and legs, and marks
         // the trades: it cannot beat the grouped insert, the writes made from its bills and the
         // UPDATE of the lot counts together, and the UPDATE alone takes several times the insert,
-        // so its goal is set against the three; a re-posting writes the bills again, and cancels
+        // so its goal is set against the three, with what stands above them: the read of the day
+        // for the operator's questions (about 0.4 s at 1,000,000 trades), the taxes' statements
+        // over the bills and the brokerage transfer. A re-posting writes the bills again, and cancels
         // and writes again what the first wrote besides them (ledger, log, summary, legs), which
         // the insert leaves out: with the day's charges, five ledger entries a bill.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
-        bench::printRatioGoal(first.constData(), median(runs()["first over all"]), 1.3, "its writes + lot-size UPDATE", median(runs()["first"]),
+        bench::printRatioGoal(first.constData(), median(runs()["first over all"]), 1.4, "its writes + lot-size UPDATE", median(runs()["first"]),
                               median(runs()["first floor"]) + median(runs()["written"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
         bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
