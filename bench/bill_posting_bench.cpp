@@ -276,9 +276,9 @@ double floorWritten() {
 
 // The floor: the day's bills as one grouped insert per client of the same trades, with their
 // charges: service tax on the brokerage, the transaction charges and their service tax, the
-// stamp duty, and the net amount less all of them. Returns the insert's milliseconds; with
-// `written`, the milliseconds of the writes made from its bills (floorWritten) go there.
-double groupedBills(double* written = nullptr) {
+// stamp duty, and the net amount less all of them. Returns the insert's milliseconds; the
+// milliseconds of the writes made from its bills (floorWritten) go to `written`.
+double groupedBills(double& written) {
     QSqlDatabase d = conn();
     db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
     checkpoint();
@@ -299,7 +299,7 @@ double groupedBills(double* written = nullptr) {
                 {kDay});
     const double ms = timer.elapsed();
     if (!checked.count(QStringLiteral("floor bills"))) checked[QStringLiteral("floor bills")] = bills(true);
-    if (written) *written = floorWritten();
+    written = floorWritten();
     db::execute(d, "DELETE FROM " + t("FOBILL") + " WHERE BILLNO LIKE 'AGG/%'");
     vacuum();
     return ms;
@@ -365,23 +365,25 @@ void BM_BillPosting(benchmark::State& state) {
             state.SkipWithError("not posted");
             break;
         }
-        double written = 0;
+        // Each posting beside the grouped insert and the writes made from its bills.
         for (const auto& [key, ms] : {std::pair{"first", first}, std::pair{"re", re}}) {
             const QString k = QLatin1String(key);
-            const double floorMs = groupedBills(k == QLatin1String("first") ? &written : nullptr);
+            double written = 0;
+            const double insert = groupedBills(written);
             runs()[k].push_back(ms);
-            runs()[k + QLatin1String(" floor")].push_back(floorMs);
-            runs()[k + QLatin1String(" ratio")].push_back(ms / floorMs);
+            runs()[k + QLatin1String(" insert")].push_back(insert);
+            runs()[k + QLatin1String(" written")].push_back(written);
         }
         const double joined = marking(true);
         const double bare = marking(false);
-        const double insert = runs()["first floor"].back();
-        runs()["written"].push_back(written);
+        const double insert = runs()["first insert"].back(), written = runs()["first written"].back();
         runs()["marking"].push_back(joined);
         runs()["bare marking"].push_back(bare);
         runs()["marking ratio"].push_back(joined / insert);
+        runs()["first ratio"].push_back(first / insert);
         runs()["first over all"].push_back(first / (insert + written + joined));
         runs()["first over bare"].push_back(first / (insert + written + bare));
+        runs()["re ratio"].push_back(re / (runs()["re insert"].back() + runs()["re written"].back()));
         state.ResumeTiming();
     }
 }
@@ -399,17 +401,18 @@ int main(int argc, char** argv) {
         // UPDATE of the lot counts together, and the UPDATE alone takes several times the insert,
         // so its goal is set against the three, with what stands above them: the read of the day
         // for the operator's questions (about 0.4 s at 1,000,000 trades), the taxes' statements
-        // over the bills and the brokerage transfer. A re-posting writes the bills again, and cancels
-        // and writes again what the first wrote besides them (ledger, log, summary, legs), which
-        // the insert leaves out: with the day's charges, five ledger entries a bill.
+        // over the bills and the brokerage transfer. A re-posting writes the bills, ledger entries,
+        // log and legs again (the floor's insert and writes) and first cancels what the first
+        // posting wrote: its bills, five ledger entries a bill, log, summary and legs.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
         bench::printRatioGoal(first.constData(), median(runs()["first over all"]), 1.4, "its writes + lot-size UPDATE", median(runs()["first"]),
-                              median(runs()["first floor"]) + median(runs()["written"]) + median(runs()["marking"]));
+                              median(runs()["first insert"]) + median(runs()["first written"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
-        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "grouped insert", median(runs()["re"]), median(runs()["re floor"]));
+        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "its writes", median(runs()["re"]),
+                              median(runs()["re insert"]) + median(runs()["re written"]));
         std::printf("      %-44s %.2f s (median), %.2fx the grouped insert\n", "UPDATE of the lot counts by the lot sizes",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
-        std::printf("      %-44s %.2f s (median)\n", "ledger, log and legs from the insert's", median(runs()["written"]) / 1000);
+        std::printf("      %-44s %.2f s (median)\n", "ledger, log and legs from the insert's", median(runs()["first written"]) / 1000);
         std::printf("      %-44s %.2f s (median); first posting %.2fx it + the writes\n", "bare UPDATE by one constant lot size",
                     median(runs()["bare marking"]) / 1000, median(runs()["first over bare"]));
         std::printf("      %-44s %.2fx (median)\n", "first posting / grouped insert alone", median(runs()["first ratio"]));
