@@ -403,12 +403,13 @@ int main(int argc, char** argv) {
         // for the operator's questions (about 0.4 s at 1,000,000 trades), the taxes' statements
         // over the bills and the brokerage transfer. A re-posting writes the bills, ledger entries,
         // log and legs again (the floor's insert and writes) and first cancels what the first
-        // posting wrote: its bills, five ledger entries a bill, log, summary and legs.
+        // posting wrote: its bills, five ledger entries a bill, log, summary and legs. Those
+        // deletes are what its bound allows above the floor.
         const QByteArray first = (QStringLiteral("first bill posting of ") + trades).toLatin1();
         bench::printRatioGoal(first.constData(), median(runs()["first over all"]), 1.4, "its writes + lot-size UPDATE", median(runs()["first"]),
                               median(runs()["first insert"]) + median(runs()["first written"]) + median(runs()["marking"]));
         const QByteArray re = (QStringLiteral("bill re-posting of ") + trades).toLatin1();
-        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 3, "its writes", median(runs()["re"]),
+        bench::printRatioGoal(re.constData(), median(runs()["re ratio"]), 2, "its writes", median(runs()["re"]),
                               median(runs()["re insert"]) + median(runs()["re written"]));
         std::printf("      %-44s %.2f s (median), %.2fx the grouped insert\n", "UPDATE of the lot counts by the lot sizes",
                     median(runs()["marking"]) / 1000, median(runs()["marking ratio"]));
