@@ -85,21 +85,17 @@ QString dayEntries() {
 }
 QString runEntries, floorEntries;
 
-void BM_FoMarginPosting(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        reset();
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        int posted = 0;
-        posting::margin::postFoMargin(posting::margin::sessionRun(), request(kDay, kPrev), [](const QString&) { return true; }, &posted);
-        runs()["run"].push_back(timer.elapsed());
-        benchmark::DoNotOptimize(posted);
-        state.PauseTiming();
-        if (runEntries.isEmpty()) runEntries = dayEntries();
-        state.ResumeTiming();
-    }
+// Each timed step starts from the previous date posted and a checkpoint, so that none pays for
+// writing out the pages the step before it left dirty.
+void resetAndCheckpoint() {
+    reset();
+    db::execute(conn(), QStringLiteral("CHECKPOINT"));
+}
+
+void post() {
+    int posted = 0;
+    posting::margin::postFoMargin(posting::margin::sessionRun(), request(kDay, kPrev), [](const QString&) { return true; }, &posted);
+    benchmark::DoNotOptimize(posted);
 }
 
 // The floor: one insert-select writing the same entries in one transaction: the previous date's
@@ -108,85 +104,89 @@ void BM_FoMarginPosting(benchmark::State& state) {
 // security value, each with its control leg, and the transfer of the daily-margin account's debit
 // balance to the client; every entry under the exchange's letter and segment. The control numbers
 // are the clients' serials drawn once, the journal numbers the clients' places.
-void BM_OneGroupedInsert(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        reset();
-        state.ResumeTiming();
-        QSqlDatabase d = conn();
-        QElapsedTimer timer;
-        timer.start();
-        db::Transaction tx(d);
-        // Under the posting's own setting: without JIT, whose compiling would cost more than the
-        // statement's run.
-        db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("jit"), QStringLiteral("off")}});
-        const QString prev = "SELECT r.*, to_char(r.VALUE_DATE, 'DD-MM-YYYY') AS DAY FROM " + t("PARTYTRN") +
-                             " r WHERE r.VALUE_DATE = ?::date AND coalesce(left(r.SETTNO, 1), 'F') = 'F' AND r.PARTY_CD <> 'CTL'";
-        db::execute(d, "WITH rm AS (" + prev + " AND r.SCRIPCD = 'F&OMAR' AND r.NARR NOT LIKE 'F&O Rev%'), "
-                       "rs AS (" + prev + " AND r.SCRIPCD = 'F&OMT' AND r.TRN_TYPE = 'M' AND r.NARR NOT LIKE 'Rev: Sec%'), "
-                       "rt AS (" + prev + " AND r.SCRIPCD = 'F&OMT' AND r.TRN_TYPE = 'V' AND r.ETAX_CLIENT IS NULL "
-                       "AND r.NARR NOT LIKE 'Rev: Trf. of Margin%'), "
-                       "c AS (SELECT f.CLIENTCD, p.PAR_NAME, coalesce(p.FODAILYMARGINCODE, f.CLIENTCD) AS ACC, sum(coalesce(f.MARGIN, 0) + "
-                       "coalesce(f.MTMVALUE, 0)) AS BASIS, sum(coalesce(f.DEMVAL, 0)) AS DEMVAL, row_number() OVER () AS N FROM " + t("FOMARGIN") +
-                       " f JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = f.CLIENTCD WHERE f.WDATE = ?::date AND f.FILETYPE = 'MG13' "
-                       "AND coalesce(f.EXCHANGE, 'NFO') = 'NFO' AND p.FOMARGINAPPLIED = 'Y' GROUP BY 1, 2, 3), "
-                       "a AS (SELECT c.*, c.BASIS + c.BASIS * coalesce(coalesce(o.TAXPER, h.TAXPER), 0) / 100 AS AMT, nextval('" + t("BENCH_MARGIN_CTL") + "') AS CTL "
-                       "FROM c LEFT JOIN " + t("TAXMASTER") + " o ON o.TAXTYPE = 'ADDMARGIN' AND o.CLIENTCD = c.CLIENTCD AND ?::date BETWEEN o.DATEFROM AND "
-                       "o.DATETO LEFT JOIN " + t("TAXMASTER") + " h ON o.CLIENTCD IS NULL AND h.TAXTYPE = 'ADDMARGIN' AND h.CLIENTCD = 'ZZZZZZ' AND "
-                       "?::date BETWEEN h.DATEFROM AND h.DATETO), "
-                       // Every entry but the transfers: account, debit, credit, narration, bill, kind, type, control number, on behalf
-                       // of, flag, entry date.
-                       "e AS (SELECT PARTY_CD AS ACC, 0 AS DR, DEBIT AS CR, 'F&O RevDlyMarg of ' || DAY AS NARR, 'F&OMarg' AS BILL, 'F&OMAR' AS KIND, 'M' "
-                       "AS TYPE, NULL::numeric AS CTL, NULL AS ETAX, NULL AS FLAG, TR_DATE FROM rm "
-                       "UNION ALL SELECT 'CTL', rm.DEBIT, 0, 'CLNT:' || p.PAR_NAME, 'F&OMarg', 'F&OMAR', 'M', NULL, rm.PARTY_CD, NULL, rm.TR_DATE "
-                       "FROM rm LEFT JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rm.PARTY_CD "
-                       "UNION ALL SELECT PARTY_CD, CREDIT, 0, 'Rev: SecMarg of ' || DAY, 'F&OSEC', 'F&OMT', 'M', NULL, NULL, 'F', TR_DATE FROM rs "
-                       "UNION ALL SELECT 'CTL', 0, CREDIT, 'Rev: SecMarg of ' || DAY, 'F&OSEC', 'F&OMT', 'M', NULL, PARTY_CD, 'F', TR_DATE FROM rs "
-                       "UNION ALL SELECT rt.PARTY_CD, 0, rt.DEBIT, 'Rev: Trf. of Margin A/c ' || rt.DAY, rt.BILLNO, 'F&OMT', 'V', NULL, NULL, 'F', rt.TR_DATE "
-                       "FROM rt JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rt.PARTY_CD "
-                       "UNION ALL SELECT p.FODAILYMARGINCODE, rt.DEBIT, 0, 'Rev: Trf. of Margin A/c ' || rt.DAY, rt.BILLNO, 'F&OMT', 'V', NULL, NULL, 'F', "
-                       "rt.TR_DATE FROM rt JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rt.PARTY_CD "
-                       "UNION ALL SELECT ACC, AMT, 0, 'F&O Daily Margin(' || to_char(?::date, 'DD-MM-YYYY') || ')', 'F&OMarg', 'F&OMAR', 'M', CTL, NULL, NULL, "
-                       "?::date FROM a WHERE AMT > 0 "
-                       "UNION ALL SELECT 'CTL', 0, AMT, 'CLNT:' || PAR_NAME, 'F&OMarg', 'F&OMAR', 'M', CTL, ACC, NULL, ?::date FROM a WHERE AMT > 0 "
-                       "UNION ALL SELECT ACC, 0, DEMVAL, 'Security Margin Value(' || to_char(?::date, 'DD-MM-YYYY') || ')', 'F&OSEC', 'F&OMT', 'M', CTL, NULL, "
-                       "'F', ?::date FROM a WHERE DEMVAL <> 0 "
-                       "UNION ALL SELECT 'CTL', DEMVAL, 0, 'CLNT:' || PAR_NAME, 'F&OSEC', 'F&OMT', 'M', CTL, ACC, 'F', ?::date FROM a WHERE DEMVAL <> 0), "
-                       // The daily-margin accounts' balances with the day's entries.
-                       "b AS (SELECT ACC, sum(AMT) AS BAL FROM (SELECT PARTY_CD AS ACC, coalesce(CREDIT, 0) - coalesce(DEBIT, 0) AS AMT FROM " + t("PARTYTRN") +
-                       " WHERE WDATE <= ?::date AND coalesce(left(SETTNO, 1), 'F') = 'F' AND PARTY_CD IN (SELECT ACC FROM a) "
-                       "UNION ALL SELECT ACC, CR - DR FROM e WHERE ACC IN (SELECT ACC FROM a)) x GROUP BY ACC), "
-                       "t AS (SELECT a.CLIENTCD AS ACC, -b.BAL AS DR, 0 AS CR, 'Trf. To Margin A/c' AS NARR, 'JV' || a.N AS BILL, 'F&OMT' AS KIND, 'V' AS TYPE, "
-                       "a.CTL, NULL AS ETAX, 'F' AS FLAG, ?::date AS TR_DATE FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0 "
-                       "UNION ALL SELECT a.ACC, 0, -b.BAL, 'Trf. From Client A/c', 'JV' || a.N, 'F&OMT', 'V', a.CTL, a.CLIENTCD, 'F', ?::date "
-                       "FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0) "
-                       "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, "
-                       "CONTROLNO, ETAX_CLIENT, TRN_FLAG, TR_DATE, USERID, CHNGDATE, CHNGTIME, MACHINEIP) "
-                       "SELECT ACC, ?::date, ?::date, NARR, DR, CR, BILL, KIND, TYPE, 'F', 'NFO', CTL, ETAX, FLAG, TR_DATE, 'ADMIN', current_date, "
-                       "to_char(localtimestamp, 'HH24:MI:SS'), NULL FROM (SELECT * FROM e UNION ALL SELECT * FROM t) x",
-                    {kPrev, kPrev, kPrev, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay});
-        tx.commit();
-        runs()["insert"].push_back(timer.elapsed());
-        state.PauseTiming();
-        if (floorEntries.isEmpty()) floorEntries = dayEntries();
-        state.ResumeTiming();
-    }
+double oneGroupedInsert() {
+    resetAndCheckpoint();
+    QSqlDatabase d = conn();
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tx(d);
+    // Under the posting's own settings: without JIT, whose compiling would cost more than the
+    // statement's run, and joined by hash, as the posting's reversals are: the planner guesses a
+    // few rows of each date's entries and would read the accounts once per entry.
+    db::LocalSettings::untilTransactionEnds(d, {{QStringLiteral("jit"), QStringLiteral("off")}, {QStringLiteral("enable_nestloop"), QStringLiteral("off")}});
+    const QString prev = "SELECT r.PARTY_CD, r.DEBIT, r.CREDIT, r.BILLNO, r.TR_DATE, to_char(r.VALUE_DATE, 'DD-MM-YYYY') AS DAY FROM " + t("PARTYTRN") +
+                         " r WHERE r.VALUE_DATE = ?::date AND coalesce(left(r.SETTNO, 1), 'F') = 'F' AND r.PARTY_CD <> 'CTL'";
+    db::execute(d, "WITH rm AS (" + prev + " AND r.SCRIPCD = 'F&OMAR' AND r.NARR NOT LIKE 'F&O Rev%'), "
+                   "rs AS (" + prev + " AND r.SCRIPCD = 'F&OMT' AND r.TRN_TYPE = 'M' AND r.NARR NOT LIKE 'Rev: Sec%'), "
+                   "rt AS (" + prev + " AND r.SCRIPCD = 'F&OMT' AND r.TRN_TYPE = 'V' AND r.ETAX_CLIENT IS NULL "
+                   "AND r.NARR NOT LIKE 'Rev: Trf. of Margin%'), "
+                   "c AS (SELECT f.CLIENTCD, p.PAR_NAME, coalesce(p.FODAILYMARGINCODE, f.CLIENTCD) AS ACC, sum(coalesce(f.MARGIN, 0) + "
+                   "coalesce(f.MTMVALUE, 0)) AS BASIS, sum(coalesce(f.DEMVAL, 0)) AS DEMVAL, row_number() OVER () AS N FROM " + t("FOMARGIN") +
+                   " f JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = f.CLIENTCD WHERE f.WDATE = ?::date AND f.FILETYPE = 'MG13' "
+                   "AND coalesce(f.EXCHANGE, 'NFO') = 'NFO' AND p.FOMARGINAPPLIED = 'Y' GROUP BY 1, 2, 3), "
+                   "a AS (SELECT c.*, c.BASIS + c.BASIS * coalesce(coalesce(o.TAXPER, h.TAXPER), 0) / 100 AS AMT, nextval('" + t("BENCH_MARGIN_CTL") + "') AS CTL "
+                   "FROM c LEFT JOIN " + t("TAXMASTER") + " o ON o.TAXTYPE = 'ADDMARGIN' AND o.CLIENTCD = c.CLIENTCD AND ?::date BETWEEN o.DATEFROM AND "
+                   "o.DATETO LEFT JOIN " + t("TAXMASTER") + " h ON o.CLIENTCD IS NULL AND h.TAXTYPE = 'ADDMARGIN' AND h.CLIENTCD = 'ZZZZZZ' AND "
+                   "?::date BETWEEN h.DATEFROM AND h.DATETO), "
+                   // Every entry but the transfers: account, debit, credit, narration, bill, kind, type, control number, on behalf
+                   // of, flag, entry date.
+                   "e AS (SELECT PARTY_CD AS ACC, 0 AS DR, DEBIT AS CR, 'F&O RevDlyMarg of ' || DAY AS NARR, 'F&OMarg' AS BILL, 'F&OMAR' AS KIND, 'M' "
+                   "AS TYPE, NULL::numeric AS CTL, NULL AS ETAX, NULL AS FLAG, TR_DATE FROM rm "
+                   "UNION ALL SELECT 'CTL', rm.DEBIT, 0, 'CLNT:' || p.PAR_NAME, 'F&OMarg', 'F&OMAR', 'M', NULL, rm.PARTY_CD, NULL, rm.TR_DATE "
+                   "FROM rm LEFT JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rm.PARTY_CD "
+                   "UNION ALL SELECT PARTY_CD, CREDIT, 0, 'Rev: SecMarg of ' || DAY, 'F&OSEC', 'F&OMT', 'M', NULL, NULL, 'F', TR_DATE FROM rs "
+                   "UNION ALL SELECT 'CTL', 0, CREDIT, 'Rev: SecMarg of ' || DAY, 'F&OSEC', 'F&OMT', 'M', NULL, PARTY_CD, 'F', TR_DATE FROM rs "
+                   "UNION ALL SELECT rt.PARTY_CD, 0, rt.DEBIT, 'Rev: Trf. of Margin A/c ' || rt.DAY, rt.BILLNO, 'F&OMT', 'V', NULL, NULL, 'F', rt.TR_DATE "
+                   "FROM rt JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rt.PARTY_CD "
+                   "UNION ALL SELECT p.FODAILYMARGINCODE, rt.DEBIT, 0, 'Rev: Trf. of Margin A/c ' || rt.DAY, rt.BILLNO, 'F&OMT', 'V', NULL, NULL, 'F', "
+                   "rt.TR_DATE FROM rt JOIN " + t("PARTYMST") + " p ON p.PAR_CODE = rt.PARTY_CD "
+                   "UNION ALL SELECT ACC, AMT, 0, 'F&O Daily Margin(' || to_char(?::date, 'DD-MM-YYYY') || ')', 'F&OMarg', 'F&OMAR', 'M', CTL, NULL, NULL, "
+                   "?::date FROM a WHERE AMT > 0 "
+                   "UNION ALL SELECT 'CTL', 0, AMT, 'CLNT:' || PAR_NAME, 'F&OMarg', 'F&OMAR', 'M', CTL, ACC, NULL, ?::date FROM a WHERE AMT > 0 "
+                   "UNION ALL SELECT ACC, 0, DEMVAL, 'Security Margin Value(' || to_char(?::date, 'DD-MM-YYYY') || ')', 'F&OSEC', 'F&OMT', 'M', CTL, NULL, "
+                   "'F', ?::date FROM a WHERE DEMVAL <> 0 "
+                   "UNION ALL SELECT 'CTL', DEMVAL, 0, 'CLNT:' || PAR_NAME, 'F&OSEC', 'F&OMT', 'M', CTL, ACC, 'F', ?::date FROM a WHERE DEMVAL <> 0), "
+                   // The daily-margin accounts' balances with the day's entries.
+                   "b AS (SELECT ACC, sum(AMT) AS BAL FROM (SELECT PARTY_CD AS ACC, coalesce(CREDIT, 0) - coalesce(DEBIT, 0) AS AMT FROM " + t("PARTYTRN") +
+                   " WHERE WDATE <= ?::date AND coalesce(left(SETTNO, 1), 'F') = 'F' AND PARTY_CD IN (SELECT ACC FROM a) "
+                   "UNION ALL SELECT ACC, CR - DR FROM e WHERE ACC IN (SELECT ACC FROM a)) x GROUP BY ACC), "
+                   "t AS (SELECT a.CLIENTCD AS ACC, -b.BAL AS DR, 0 AS CR, 'Trf. To Margin A/c' AS NARR, 'JV' || a.N AS BILL, 'F&OMT' AS KIND, 'V' AS TYPE, "
+                   "a.CTL, NULL AS ETAX, 'F' AS FLAG, ?::date AS TR_DATE FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0 "
+                   "UNION ALL SELECT a.ACC, 0, -b.BAL, 'Trf. From Client A/c', 'JV' || a.N, 'F&OMT', 'V', a.CTL, a.CLIENTCD, 'F', ?::date "
+                   "FROM a JOIN b ON b.ACC = a.ACC WHERE b.BAL < 0) "
+                   "INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, NARR, DEBIT, CREDIT, BILLNO, SCRIPCD, TRN_TYPE, SETTNO, SEGMENT, "
+                   "CONTROLNO, ETAX_CLIENT, TRN_FLAG, TR_DATE, USERID, CHNGDATE, CHNGTIME, MACHINEIP) "
+                   "SELECT ACC, ?::date, ?::date, NARR, DR, CR, BILL, KIND, TYPE, 'F', 'NFO', CTL, ETAX, FLAG, TR_DATE, 'ADMIN', current_date, "
+                   "to_char(localtimestamp, 'HH24:MI:SS'), NULL FROM (SELECT * FROM e UNION ALL SELECT * FROM t) x",
+                {kPrev, kPrev, kPrev, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay, kDay});
+    tx.commit();
+    const double ms = timer.elapsed();
+    if (floorEntries.isEmpty()) floorEntries = dayEntries();
+    return ms;
 }
 
-BENCHMARK(BM_FoMarginPosting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_OneGroupedInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Each posting paired with its floor right after it; a posting takes about a second and a half, and
+// nine pairs give a median that a passing load does not move.
+void BM_FoMarginPosting(benchmark::State& state) {
+    bench::runBesideFloor(state, resetAndCheckpoint,
+                          [] {
+                              post();
+                              return true;
+                          },
+                          [] {
+                              if (runEntries.isEmpty()) runEntries = dayEntries();
+                              return oneGroupedInsert();
+                          });
+}
+
+BENCHMARK(BM_FoMarginPosting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bench::GuiRun run(argc, argv);
-    const double insert = median(runs()["insert"]);
-    if (insert > 0 && !runs()["run"].empty()) {
-        const double ratio = median(runs()["run"]) / insert;
-        const QByteArray what = QStringLiteral("F&O margin posting of %L1 clients").arg(clients()).toLatin1();
-        // The floor writes the posting's own entries: 30 % above it, as for the other floors of writes.
-        bench::printRatioGoal(what.constData(), ratio, 1.3, "its writes", median(runs()["run"]), insert);
-    }
+    // The floor writes the posting's own entries: 30 % above it, as for the other floors of writes.
+    bench::printBesideFloor(QStringLiteral("F&O margin posting of %L1 clients").arg(clients()), 1.3, "its writes");
     if (!runEntries.isEmpty()) bench::checkResult("F&O margin posting's entries against its floor's", runEntries, floorEntries);
     db::execute(conn(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kOwner));
     return bench::exitCode();
