@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 #include "bench_company.h"
 #include "bench_support.h"
@@ -186,26 +187,35 @@ double sortedEntries(const QString& file) {
                         .arg(t("PARTYTRN"), file)});
 }
 
+// Every step writes a file of some 200 MB, which the kernel writes out later, during whichever step
+// runs then: each timed step starts with the files before it on disk.
+void settle() { ::sync(); }
+
 // Each report run is paired with its floor (and the bare COPY) right after it, so that both meet the
 // same load of a shared machine; the goal is the median of the pairs' ratios.
 void BM_FinancialLedgerDosPrint(benchmark::State& state) {
     conn();
     QTemporaryDir dir;
     bench::resetPeak();
+    settle();
     for (auto _ : state) {
         const double run = dosPrint();
         state.PauseTiming();
         const bool first = runs()["run"].empty();
         const QString printed = first ? printedEntries(reportPath()) : QString();
+        settle();
         const double copy = bareCopy(dir.filePath(QStringLiteral("partytrn.copy")));
+        settle();
         const double own = ownWork(dir.filePath(QStringLiteral("ledger.copy")));
         if (first) bench::checkResult("financial ledger's entries against its floor's", printed, floorEntries());
+        settle();
         runs()["sorted"].push_back(sortedEntries(dir.filePath(QStringLiteral("sorted.copy"))));
         runs()["run"].push_back(run);
         runs()["copy"].push_back(copy);
         runs()["ratio"].push_back(run / copy);
         runs()["own"].push_back(own);
         runs()["own ratio"].push_back(run / own);
+        settle();
         state.ResumeTiming();
     }
     peakKb() = bench::peakRss();
