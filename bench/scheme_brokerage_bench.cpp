@@ -276,6 +276,14 @@ QString capitalResult() {
                                {kDay});
 }
 
+// The day uncharged, as each of the run, its floor and the bare UPDATE meets it: the same rows on
+// the same pages, none of them with room for a new version of its row (so that no side writes its
+// rows into space another left free), and no page left dirty by the step before.
+void unchargedFromCheckpoint() {
+    asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+    db::execute(QSqlDatabase::database(QStringLiteral("bench")), QStringLiteral("CHECKPOINT"));
+}
+
 double capitalBookUpdate() {
     return timed([] {
         db::execute(QSqlDatabase::database(QStringLiteral("bench")),
@@ -328,17 +336,16 @@ void BM_CapitalOrders(benchmark::State& state) {
     const bench::Settings settings = bench::settingsOfRun(d, charge);
     for (auto _ : state) {
         state.PauseTiming();
-        asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+        unchargedFromCheckpoint();
         state.ResumeTiming();
         const double run = timed(charge);
         state.PauseTiming();
         const QString written = capitalResult();
-        asImported("TRNMAST", "BENCH_UNCHARGED_DAY");
+        unchargedFromCheckpoint();
         const double floor = capitalFloor(settings);
         bench::checkResult("order charge's day of TRNMAST rows", written, capitalResult());
-        vacuum("TRNMAST");
+        unchargedFromCheckpoint();
         const double update = capitalBookUpdate();
-        vacuum("TRNMAST");
         runs()["cm run"].push_back(run);
         runs()["cm floor"].push_back(floor);
         runs()["cm floor ratio"].push_back(run / floor);
