@@ -144,6 +144,17 @@ inline QString rowsChecksum(const QSqlDatabase& db, const QString& sql, const QV
     return QStringLiteral("%1 rows %2 %3").arg(q.integer(0)).arg(q.text(1), q.text(2));
 }
 
+// The columns of `table` but the serials a new row draws (the row id and the trade serial), each
+// as `alias`.column in the table's order, for a checksum of its rows: a row made JSON to leave
+// them out takes ten times as long to hash.
+inline QString columnsBesideSerials(const QSqlDatabase& db, const QString& table, const QString& alias) {
+    return db::scalar(db, QStringLiteral("SELECT string_agg(? || '.' || quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                                         "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped "
+                                         "AND attname NOT IN ('rowid', 'trn_slno')"),
+                      {alias, table})
+        .toString();
+}
+
 // The files of a folder that match the name filter: their count and the md5 of each one's name and
 // bytes, by name.
 inline QString filesChecksum(const QString& folder, const QStringList& nameFilters = {}) {

@@ -132,15 +132,10 @@ qint64 dayRows() {
 }
 
 // What a run leaves on the day, as a checksum: every column of its rows but the two a new row
-// draws from a sequence (the row id and the rests' serials), named one by one (the row made
-// JSON without them took ten times as long).
+// draws from a sequence (the row id and the rests' serials).
 QString dayResult() {
     const QSqlDatabase d = QSqlDatabase::database(QStringLiteral("bench"));
-    static const QString columns =
-        db::scalar(d, QStringLiteral("SELECT string_agg('x.' || quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
-                                     "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped AND attname NOT IN ('rowid', 'trn_slno')"),
-                   {t("SLBTRNMAST")})
-            .toString();
+    static const QString columns = bench::columnsBesideSerials(d, t("SLBTRNMAST"), QStringLiteral("x"));
     return bench::rowsChecksum(d, "SELECT " + columns + " FROM " + t("SLBTRNMAST") + " x WHERE x.TRADE_DATE = ?", {kDay});
 }
 

@@ -210,11 +210,18 @@ inline double fileFloorMs(const QSqlDatabase& d, const QString& owner, const QSt
     }
     const double ms = timer.nsecsElapsed() / 1e6;
     checkResult(qPrintable(QStringLiteral("%1's staged rows against its floor's").arg(what)),
-                rowsChecksum(d, QStringLiteral("SELECT to_jsonb(s) FROM %1 s").arg(t(QStringLiteral("KEEP_STAGE")))),
-                rowsChecksum(d, QStringLiteral("SELECT to_jsonb(s) FROM %1 s").arg(t(QStringLiteral("FLOOR_STAGE")))));
+                rowsChecksum(d, QStringLiteral("SELECT s FROM %1 s").arg(t(QStringLiteral("KEEP_STAGE")))),
+                rowsChecksum(d, QStringLiteral("SELECT s FROM %1 s").arg(t(QStringLiteral("FLOOR_STAGE")))));
     for (const QString& book : books) {
+        // Each row hashed by the parallel workers, its columns named (made JSON it hashed ten times
+        // slower), and only the hashes and serials sorted for the serials' order (the hash a sort
+        // key, so that the workers make it): the leader sorting and hashing whole rows alone took
+        // minutes.
+        const QString columns = columnsBesideSerials(d, t(book), QStringLiteral("b"));
         auto rows = [&](const QString& table) {
-            return rowsChecksum(d, QStringLiteral("SELECT to_jsonb(b) - 'rowid' - 'trn_slno', rank() OVER (ORDER BY TRN_SLNO) FROM %1 b").arg(t(table)));
+            return rowsChecksum(d, QStringLiteral("SELECT h, rank() OVER (ORDER BY TRN_SLNO, h) FROM "
+                                                  "(SELECT md5(CAST(ROW(%1) AS text)) AS h, b.TRN_SLNO FROM %2 b) b")
+                                       .arg(columns, t(table)));
         };
         checkResult(qPrintable(QStringLiteral("%1's %2 against its floor's").arg(what, book)), rows(QStringLiteral("KEEP_") + book), rows(book));
     }
