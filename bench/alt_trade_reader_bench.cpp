@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     bench::GuiRun run(argc, argv);
     if (importMs > 0 && floorMs > 0) {
         const QByteArray what = QStringLiteral("TXT trade import of %L1 lines").arg(kTrades).toLatin1();
-        bench::printRatioGoal(what.constData(), importMs / floorMs, 1.6, "its writes");
+        bench::printRatioGoal(what.constData(), importMs / floorMs, 1.35, "its writes");
         std::printf("      %-44s %.1f s, floor %.1f s (%lld staged, %lld + %lld book rows)\n", "the run", importMs / 1000, floorMs / 1000,
                     count(kStage), count(QStringLiteral("SLBTRNMAST")), count(QStringLiteral("SLBCTRNMAST")));
         bench::printPeak(what.constData(), importPeakKb);
