@@ -34,9 +34,10 @@ QMdiArea* workArea();
 // True for the administrator; otherwise shows the refusal (title "Validate") and gives false.
 bool allowedAsAdministrator(QWidget* parent);
 
-// Shows the window that `make` builds as the spec says. With `one` set, a window still open is
-// brought to the front with its fields as they are instead. Modal: returns when it is closed
-// (nullptr then); otherwise the window.
+// Shows the window that `make` builds, hosted as `spec` gives (MDI child, modeless or modal) and
+// to the administrator alone when `spec` says so. With `one` set, a window still open is brought
+// to the front with its fields as they are instead. Modal: returns when it is closed (nullptr
+// then); otherwise the window.
 QWidget* openWindow(QPointer<QWidget>* one, const std::function<QWidget*()>& make, const OpenSpec& spec,
                     QWidget* parent);
 

@@ -10,7 +10,8 @@ namespace notes {
 
 // The layout of that name; nullptr when it is not built.
 const TextLayout* findLayout(const QString& name);
-// The print step a layout takes at its end (the layouts not built yet included), as their Parts give.
+// The print step a layout takes at its end: a built layout's own; for one not built yet, the step
+// its stationery takes (a continuous print, unless the list in layouts.cpp says otherwise).
 PrintStep layoutPrintStep(const QString& name);
 
 // The reference 130-column note.

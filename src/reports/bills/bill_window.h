@@ -1,7 +1,7 @@
 #pragma once
 // The bill windows of one bill type (daily MTM, futures expiry, option premium, option expiry):
 // one trade date, a client range, branch and sub-branch, View, Export, Dos Print and a per-client
-// mail run. Each window has its own form; the spec names its controls and texts.
+// mail run. Each window has its own form; its BillWindowSpec names that form's controls and texts.
 
 #include <QString>
 #include <QWidget>

@@ -99,7 +99,7 @@ TEST_F(LedgerRuns, MailSendsEachClientItsFileAndKeepsTheRefused) {
     EXPECT_TRUE(got[0].contains("Subject: Financial Ledger of F&O - c@client.test")) << got[0].toStdString();
     EXPECT_TRUE(got[0].contains("FinLgr_C_31122026.txt"));
 
-    // Every mail taken: the Part's message.
+    // Every mail taken: the run's message of success.
     sql("UPDATE " + t("PARTYMST") + " SET EMAILNO = NULL WHERE PAR_CODE = 'A'");
     EXPECT_EQ(ledgers::mailReport(ledgers::mailLedgers(prepared(), kTo, nullptr)), "Mail Sended Successfully");
 }
