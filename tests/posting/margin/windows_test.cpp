@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/window/date_box.h"
@@ -191,6 +193,29 @@ TEST_F(MarginWindows, MarginCheckShowsTheBalancesAgain) {
     auto* grid = child<QTableWidget>(&w, "Grid1");
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(kit::cell(grid, 0, 0) + " " + kit::cell(grid, 0, 1) + " " + kit::cell(grid, 0, 2), "16-12-2026 CTL 70.00");
+}
+
+// Opened as the menu of "Margin Posting" opens it, the window gives its date box the room a line
+// edit asks for, so the whole date shows (squeezed, it showed the year's last digits only).
+TEST_F(MarginWindows, MarginCheckShowsTheWholeTradeDate) {
+    QString date;
+    int width = 0, wanted = 0, textWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!w && qobject_cast<MarginCheck*>(top)) w = top;
+        ASSERT_NE(w, nullptr);
+        auto* box = child<QLineEdit>(w, "Text1");
+        date = box->text();
+        width = box->width();
+        wanted = box->sizeHint().width();
+        textWidth = box->fontMetrics().horizontalAdvance(date);
+        w->close();
+    });
+    MarginCheck::open(nullptr);
+    EXPECT_EQ(date, today());
+    EXPECT_GE(width, wanted) << "the box is " << width << " wide, its text " << textWidth;
+    EXPECT_GT(width, textWidth);
 }
 
 }  // namespace
