@@ -11,11 +11,12 @@
 #   - had a benchmark stopped ("stopped: <benchmark>  <why>", its SkipWithError),
 #   - printed a check that is not "equal" ("check: <what>  DIFFERS ..." or "EMPTY ..."),
 #   - printed one of its goals as FAILED;
-# and a goal is FAILED when a run of its binary did not print it. With -v goals=<file> (the binary
-# and the goal's name a line, as bench/goals.txt holds them), every goal listed for a binary that
-# ran, or that -v only=<regex> picked, must be printed by each of its runs, and a goal line not
-# listed is FAILED too. A row for each of these causes says what happened. The table ends with the
-# count of checks and of those that differ, and of goals met; it exits 1 unless every goal is met.
+# and a goal is FAILED when a run of its binary did not print it. A binary's goals are those any of
+# its runs printed; with -v goals=<file> (the binary and the goal's name a line, as bench/goals.txt
+# holds them), they are the goals listed for a binary that ran, or that -v only=<regex> picked, and
+# a goal line not listed is FAILED too. Each run must print each of its binary's goals. A row for
+# each of these causes says what happened. The table ends with the count of checks and of those
+# that differ, and of goals met; it exits 1 unless every goal is met.
 function trim(s) { gsub(/^ +| +$/, "", s); return s }
 # "<what>  <rest>": split at the first run of two spaces, else before the last word.
 function split_head(s, parts,   i) {
@@ -48,18 +49,19 @@ BEGIN {
     while ((getline line < goals) > 0) {
       if (line ~ /^ *(#|$)/) continue
       bin = line; sub(/ .*/, "", bin); what = line; sub(/^[^ ]+ +/, "", what); what = trim(what)
-      if (!(bin in nlisted)) lbins[++nlbins] = bin
-      listed[bin, shape(what)] = what; nlisted[bin]++; listed_of[bin, nlisted[bin]] = shape(what)
+      list_goal(bin, what)
     }
     close(goals)
   }
 }
-# The goals a run of `bin` should have printed and did not.
-function end_run(bin,   i, s) {
-  for (i = 1; i <= nlisted[bin]; i++) {
-    s = listed_of[bin, i]
-    if (!((bin, s) in printed_run)) unprinted[bin, s]++
-  }
+# A goal of `bin`: listed, or (without a list) printed by one of its runs.
+function list_goal(bin, what) {
+  if (!(bin in nlisted)) lbins[++nlbins] = bin
+  listed[bin, shape(what)] = what; nlisted[bin]++; listed_of[bin, nlisted[bin]] = shape(what)
+}
+# The goals the run printed, each counted once a run.
+function end_run(bin,   k) {
+  for (k in printed_run) runs_printing[k]++
   delete printed_run
 }
 /^bench: / { if (inrun) end_run(b); b = $2; inrun = 1; if (!(b in nrun)) bins[++nbins] = b; nrun[b]++; if (!(b in before)) before[b] = $3; next }
@@ -82,7 +84,7 @@ function end_run(bin,   i, s) {
   sub(/\) +(met|MISSED|FAILED) *$/, "", tail); g = substr(tail, 7)
   split_head(head, p); k = key(b, p[1]); goal[k] = g
   printed_run[b, shape(p[1])] = 1; printed_as[b, shape(p[1])] = k
-  if (goals != "" && !((b, shape(p[1])) in listed)) notlisted[k] = 1
+  if (!((b, shape(p[1])) in listed)) { if (goals != "") notlisted[k] = 1; else list_goal(b, p[1]) }
   # The measure's number and unit ("1.23x", "150 MB", "0.123 s, 0 DDL"); a failed goal has none.
   m = p[2]
   if (m ~ /^[-+0-9.]/ && m != "-") { unit[k] = m; sub(/^[-+0-9.]+/, "", unit[k]); add(meas, k, num(m)) }
@@ -97,13 +99,14 @@ function fmt(x) { return sprintf("%.2f", x) }
 function row(what, runs, mv, fl, r, rng, g, verdict, pkv, load) {
   printf "%-56s %4s %9s %9s %8s %13s  %-34s %-6s %8s  %s\n", what, runs, mv, fl, r, rng, g, verdict, pkv, load
 }
-# The goals listed for `bin` that some run of it did not print, as rows.
-function unprinted_rows(bin,   i, s, c) {
+# The goals of `bin` that some run of it did not print, as rows.
+function unprinted_rows(bin,   i, s, c, missing) {
   for (i = 1; i <= nlisted[bin]; i++) {
     s = listed_of[bin, i]
-    if (nrun[bin] > 0 && !((bin, s) in unprinted)) continue
-    c = key(bin, listed[bin, s] ": not printed " (nrun[bin] == 0 ? "(the binary did not run)" : "in " unprinted[bin, s] " of " nrun[bin] " runs"))
-    failed[c] = nrun[bin] == 0 ? "-" : unprinted[bin, s]; missing_row[c] = 1
+    missing = nrun[bin] - runs_printing[bin, s]
+    if (nrun[bin] > 0 && missing == 0) continue
+    c = key(bin, listed[bin, s] ": not printed " (nrun[bin] == 0 ? "(the binary did not run)" : "in " missing " of " nrun[bin] " runs"))
+    failed[c] = nrun[bin] == 0 ? "-" : missing; missing_row[c] = 1
     # A goal some runs printed is counted once, on its own row.
     if ((bin, s) in printed_as) { goal_missing[printed_as[bin, s]] = 1; counted_elsewhere[c] = 1 }
   }

@@ -139,6 +139,7 @@ class BenchTable(unittest.TestCase):
              "a_bench (stopped: BM_Import: the run did other work than it counted)"),
             ("a goal it could not measure", [goal("import", "-", "<= 1.2x", False).replace("MISSED", "FAILED")] + good[1:],
              None),
+            ("none of its goals printed, without a list of goals", good[2:], "import: not printed in 1 of 2 runs"),
         ]
         for name, second, cause in cases:
             with self.subTest(name):
@@ -164,6 +165,13 @@ class BenchTable(unittest.TestCase):
         self.assertEqual(verdict(rows["a goal nobody listed (not in the list of goals)"]), "FAILED")
         # The binary picked but not run prints none of its goals.
         self.assertEqual(verdict(row_named(out, "close of 1,000,000 trades: not printed (the binary did not run)")), "FAILED")
+        self.assertEqual(status, 1)
+        # Without the list, a binary's goals are those its runs printed: each run prints each.
+        out, status = judged(block("a_bench", first) + block("a_bench", second))
+        rows = rows_of(out)
+        self.assertEqual(verdict(rows["import of 50,000 trades"]), "met")
+        self.assertEqual(verdict(rows["import peak RSS: not printed in 1 of 2 runs"]), "FAILED")
+        self.assertEqual(verdict(row_named(out, "a goal nobody listed: not printed in 1 of 2 runs")), "FAILED")
         self.assertEqual(status, 1)
         # Picked out by the regular expression, it is not asked for.
         out, _ = judged(block("a_bench", first) * 2, goals=listed, only="a_")
