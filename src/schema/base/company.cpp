@@ -1,13 +1,16 @@
 #include "schema/base/company.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <stdexcept>
 
 #include "common/output/export_schema.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
 #include "schema/base/run_locks.h"
+#include "schema/installer/steps.h"
 
 static void initBaseResources() { Q_INIT_RESOURCE(base); }
 
@@ -90,9 +93,64 @@ void createCompanySchema(const QSqlDatabase& admin, const QString& owner) {
     tx.commit();
 }
 
+namespace {
+
+// The company's tables and its sequence by name, as the base text and the installer's steps make
+// or change them, each with the kind it must be: 'r' a table, 'S' a sequence.
+const QList<std::pair<QString, char>>& companyObjects() {
+    static const QList<std::pair<QString, char>> objects = [] {
+        QMap<QString, char> kinds;
+        static const QRegularExpression created(QStringLiteral("CREATE (TABLE|SEQUENCE) IF NOT EXISTS (\\w+)"));
+        for (const QString& text : {resourceText(QStringLiteral("base_tables.sql")), resourceText(QStringLiteral("objects.sql"))})
+            for (auto it = created.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                kinds.insert(m.captured(2).toLower(), m.captured(1) == QLatin1String("TABLE") ? 'r' : 'S');
+            }
+        for (const StepRecord& r : stepTable()) {
+            if (QByteArrayView("TCKAMND").contains(r.kind)) kinds.insert(r.name.toLower(), 'r');
+            else if (r.kind == 'I') kinds.insert(r.column.toLower(), 'r');
+        }
+        QList<std::pair<QString, char>> out;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) out.append({it.key(), it.value()});
+        return out;
+    }();
+    return objects;
+}
+
+}  // namespace
+
+void checkCompanyObjects(const QSqlDatabase& db, const QString& owner) {
+    QStringList names, kinds;
+    for (const auto& [name, kind] : companyObjects()) {
+        names << name;
+        kinds << QString(QLatin1Char(kind));
+    }
+    // A partition, or a table that inherits or is inherited, shares its rows with another table.
+    db::Query q(db, QStringLiteral("SELECT n.nspname || '.' || c.relname, CASE WHEN c.relispartition THEN 'a partition of another table' "
+                                   "WHEN c.relkind = 'r' AND EXISTS (SELECT 1 FROM pg_catalog.pg_inherits i "
+                                   "WHERE c.oid IN (i.inhrelid, i.inhparent)) THEN 'a table in an inheritance tree' "
+                                   "ELSE CASE c.relkind WHEN 'r' THEN 'a table' WHEN 'p' THEN 'a partitioned table' WHEN 'v' THEN 'a view' "
+                                   "WHEN 'm' THEN 'a materialized view' WHEN 'f' THEN 'a foreign table' WHEN 'S' THEN 'a sequence' "
+                                   "WHEN 'c' THEN 'a composite type' ELSE 'an index' END END, e.kind "
+                                   "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                   "JOIN unnest(string_to_array(?, ','), string_to_array(?, ',')) AS e(name, kind) ON e.name = c.relname "
+                                   "WHERE n.nspname = ? AND (c.relkind <> e.kind::\"char\" OR c.relispartition "
+                                   "OR EXISTS (SELECT 1 FROM pg_catalog.pg_inherits i WHERE c.oid IN (i.inhrelid, i.inhparent))) ORDER BY 1"),
+                {names.join(QLatin1Char(',')), kinds.join(QLatin1Char(',')), owner.trimmed().toLower()});
+    QStringList wrong;
+    while (q.next())
+        wrong << QStringLiteral("%1 is %2 where %3 belongs").arg(q.text(0), q.text(1), q.text(2) == QLatin1String("S") ? "a sequence" : "a plain table");
+    if (!wrong.isEmpty())
+        throw std::runtime_error("the company " + owner.trimmed().toUpper().toStdString() + " has objects of the wrong kind: " +
+                                 wrong.join(QStringLiteral("; ")).toStdString() +
+                                 ". The set-up goes no further: drop or rename them, or restore the company from its backup");
+}
+
 bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& s) {
     checkSetup(s);
     db::Transaction tx(db);
+    // A view in the place of PARA would hide the company, and its seed rows would go in twice.
+    checkCompanyObjects(db, s.owner);
     if (companyExists(db, s.owner)) return false;
     // The new company's objects are named without their schema. pg_catalog, not on the path, is
     // searched first.
@@ -294,23 +352,88 @@ void catalogFirst(const QSqlDatabase& db) { db::execute(db, QStringLiteral("SET 
 
 namespace {
 
-// The set-up role at rest: no login, no password, no settings of its own and no members. Code
-// planted in the company that ran on its connection could have changed each of these for itself.
-void barSetupRole(const QSqlDatabase& admin, const QString& owner) {
-    db::execute(admin, QStringLiteral(R"(DO $do$
-DECLARE
-  r text := %1;
-  m record;
-BEGIN
-  EXECUTE format('ALTER ROLE %I NOLOGIN PASSWORD NULL VALID UNTIL %L', r, '-infinity');
-  EXECUTE format('ALTER ROLE %I RESET ALL', r);
-  EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r, current_database());
-  FOR m IN SELECT u.rolname FROM pg_auth_members a JOIN pg_roles u ON u.oid = a.member WHERE a.roleid = r::regrole LOOP
-    EXECUTE format('REVOKE %I FROM %I', r, m.rolname);
-  END LOOP;
-END
-$do$)")
-                               .arg(db::withLiterals(admin, QStringLiteral("?"), {setupRoleOf(owner)})));
+const QString kCompanyConnection = QStringLiteral("setup-company");
+
+// The set-up role's login taken away: no login, no password, a validity long past. Its sessions
+// that are open go on (the set-up's own connection among them), and the role can give itself
+// neither a login nor a validity back: a password that code running as the role sets opens nothing.
+void barLogin(const QSqlDatabase& admin, const QString& role) {
+    db::execute(admin, QStringLiteral("ALTER ROLE %1 NOLOGIN PASSWORD NULL VALID UNTIL '-infinity'").arg(db::quoteIdent(role)));
+}
+
+// Ends every session of the role but the caller's, waiting for each to be gone: one that a killed
+// set-up left, or one that code planted in the company opened with a password it set for the role
+// while the role could log in.
+void endSessions(const QSqlDatabase& admin, const QString& role) {
+    const QString others = QStringLiteral(" FROM pg_catalog.pg_stat_activity WHERE usename = ? AND pid <> pg_catalog.pg_backend_pid()");
+    db::execute(admin, QStringLiteral("SELECT pg_catalog.pg_terminate_backend(pid, 10000)") + others, {role});
+    const QString left = db::scalar(admin, QStringLiteral("SELECT string_agg(pid::text, ', ')") + others, {role}).toString();
+    if (!left.isEmpty())
+        throw std::runtime_error("the server did not end the session(s) " + left.toStdString() + " of the set-up role " + role.toStdString());
+}
+
+// What the set-up role owns goes to the owner role, in every database where it owns anything (a
+// large object, default privileges, an object in a schema it could create in), and what was
+// granted to it there is taken back: the company's objects are the owner role's, and nothing
+// lends the set-up role's rights to whoever made it. Before the owner role exists the role has
+// made nothing of a company's, and what it owns waits for the owner role.
+void handOverOwned(const QSqlDatabase& admin, const QString& owner) {
+    const QString role = setupRoleOf(owner);
+    const QString ownerRole = ownerRoleOf(owner);
+    if (!roleExists(admin, ownerRole)) return;
+    const auto handOverIn = [&](const QSqlDatabase& db) {
+        db::execute(db, QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(db::quoteIdent(role), db::quoteIdent(ownerRole)));
+        db::execute(db, QStringLiteral("DROP OWNED BY %1").arg(db::quoteIdent(role)));
+    };
+    handOverIn(admin);
+    QStringList elsewhere;
+    db::Query q(admin, QStringLiteral("SELECT DISTINCT d.datname FROM pg_catalog.pg_shdepend s JOIN pg_catalog.pg_database d ON d.oid = s.dbid "
+                                      "WHERE s.refclassid = 'pg_catalog.pg_authid'::pg_catalog.regclass "
+                                      "AND s.refobjid = CAST(? AS text)::pg_catalog.regrole AND d.datname <> pg_catalog.current_database() ORDER BY 1"),
+                {role});
+    while (q.next()) elsewhere << q.text(0);
+    const QString name = QStringLiteral("setup-role-elsewhere");
+    for (const QString& database : elsewhere) {
+        try {
+            db::ConnectParams p = db::connectedParams(admin);
+            p.database = database;
+            handOverIn(db::openConnection(name, p));
+            db::closeConnection(name);
+        } catch (const db::DbError& e) {
+            if (QSqlDatabase::contains(name)) db::closeConnection(name);
+            throw std::runtime_error("the set-up role " + role.toStdString() + " owns objects in the database " + database.toStdString() +
+                                     ", which the set-up could not hand to " + ownerRole.toStdString() + ": " + e.serverText().toStdString());
+        }
+    }
+}
+
+// Lets the role log in with the verifier of a one-time password, for the few seconds its
+// connection takes to log in (connect_timeout, 10 s): the connection takes the login away again
+// once it is in. The statement that carries the verifier reaches no log of the server, however the
+// server logs (statements, durations, sampled transactions, a failed statement's text): a reader
+// of the log could pose as the server to the role with it.
+void openLogin(const QSqlDatabase& admin, const QString& role, const QString& verifier) {
+    // It goes into the statement as a literal: only in the form libpq makes.
+    static const QRegularExpression scram(QStringLiteral("^SCRAM-SHA-256\\$[0-9]+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
+    if (!scram.match(verifier).hasMatch()) throw std::runtime_error("libpq made a password verifier of an unknown form");
+    // Whether a transaction has all its statements logged is drawn as it begins.
+    db::execute(admin, QStringLiteral("SET log_transaction_sample_rate = 0"));
+    {
+        db::Transaction tx(admin);
+        for (const char* quiet : {"log_statement = 'none'", "log_min_duration_statement = -1", "log_min_duration_sample = -1",
+                                  "log_min_error_statement = panic"})
+            db::execute(admin, QStringLiteral("SET LOCAL ") + QLatin1String(quiet));
+        db::execute(admin, QStringLiteral("DO $do$ BEGIN EXECUTE format('ALTER ROLE %I VALID UNTIL %L', %1, now() + interval '30 seconds'); "
+                                          "END $do$")
+                               .arg(db::withLiterals(admin, QStringLiteral("?"), {role})));
+        try {
+            db::execute(admin, QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(db::quoteIdent(role), verifier));
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.sqlState(), e.serverText(), QStringLiteral("ALTER ROLE ... LOGIN PASSWORD ..."));
+        }
+        tx.commit();
+    }
+    db::execute(admin, QStringLiteral("RESET log_transaction_sample_rate"));
 }
 
 // A password for one connection: 32 random bytes.
@@ -322,13 +445,12 @@ QString oneTimePassword() {
 
 }  // namespace
 
-CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner) : admin_(admin), owner_(owner) {
+void barSetupRole(const QSqlDatabase& admin, const QString& owner) {
     const QString role = setupRoleOf(owner);
-    const QString quoted = db::quoteIdent(role);
     const QString ownerRole = ownerRoleOf(owner);
-    if (!roleExists(admin, ownerRole)) throw std::logic_error("the owner role " + ownerRole.toStdString() + " is missing");
-    createRole(admin, role, QStringLiteral("NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS"));
-    // A role of that name made by someone else would lend its rights to code planted in the company.
+    if (!roleExists(admin, role)) return;
+    // A role of that name made by someone else would lend its rights to code planted in the
+    // company, and is not the set-up's to put at rest.
     if (db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? "
                                          "AND (rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication OR rolbypassrls)"),
                    {role}) ||
@@ -338,36 +460,90 @@ CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& o
         throw std::runtime_error("the role " + role.toStdString() +
                                  " has rights or memberships of its own; the company's set-up role may only be a member of " +
                                  ownerRole.toStdString() + ": drop it or give it another name");
-    barSetupRole(admin, owner);
-    db::execute(admin, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRole), quoted));
-    db::ConnectParams p = db::connectedParams(admin);
-    p.user = role;
-    p.password = oneTimePassword();
-    const QString verifier = db::passwordVerifier(admin, role, p.password);
-    db::execute(admin, QStringLiteral("DO $do$ BEGIN EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L VALID UNTIL %L', %1, "
-                                      "now() + interval '10 minutes'); END $do$")
-                           .arg(db::withLiterals(admin, QStringLiteral("?, ?"), {role, verifier})));
+    barLogin(admin, role);
+    endSessions(admin, role);
+    db::execute(admin, QStringLiteral(R"(DO $do$
+DECLARE
+  r text := %1;
+  d name;
+  m name;
+BEGIN
+  EXECUTE format('ALTER ROLE %I RESET ALL', r);
+  FOR d IN SELECT b.datname FROM pg_db_role_setting s JOIN pg_database b ON b.oid = s.setdatabase WHERE s.setrole = r::regrole LOOP
+    EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r, d);
+  END LOOP;
+  FOR m IN SELECT u.rolname FROM pg_auth_members a JOIN pg_roles u ON u.oid = a.member WHERE a.roleid = r::regrole LOOP
+    EXECUTE format('REVOKE %I FROM %I', r, m);
+  END LOOP;
+END
+$do$)")
+                           .arg(db::withLiterals(admin, QStringLiteral("?"), {role})));
+    handOverOwned(admin, owner);
+}
+
+CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner) : admin_(admin), owner_(owner) {
+    const QString role = setupRoleOf(owner);
+    const QString quoted = db::quoteIdent(role);
+    const QString ownerRole = ownerRoleOf(owner);
+    // The roles are made first, when missing, and the role's login is tried before anything else of
+    // the company is made: when the server refuses it, the roles made here go again and nothing is left.
+    QStringList made;
+    for (const auto& [name, options] : {std::pair{ownerRole, QStringLiteral("NOLOGIN")},
+                                        {role, QStringLiteral("NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS")}}) {
+        if (roleExists(admin, name)) continue;
+        createRole(admin, name, options);
+        made.prepend(name);
+    }
     try {
-        db_ = db::openConnection(QStringLiteral("setup-company"), p);
-        open_ = true;
-    } catch (const db::DbError& e) {
         barSetupRole(admin, owner);
-        throw std::runtime_error("the company's set-up role " + role.toStdString() + " could not log in: " + e.serverText().toStdString() +
-                                 ". The server must let it log in with a password (scram-sha-256) where the set-up connects");
+        db::execute(admin, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRole), quoted));
+        // The connection sets its time zone through set_config, which the database's companies keep
+        // to themselves (ensureOwnerRole) once one is set up.
+        if (!db::exists(admin, QStringLiteral("SELECT 1 WHERE pg_catalog.has_function_privilege(?, "
+                                              "'pg_catalog.set_config(text, text, boolean)', 'EXECUTE')"),
+                        {ownerRole}))
+            db::execute(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO %1").arg(db::quoteIdent(ownerRole)));
+        db::ConnectParams p = db::connectedParams(admin);
+        p.user = role;
+        p.password = oneTimePassword();
+        openLogin(admin, role, db::passwordVerifier(admin, role, p.password));
+        try {
+            db_ = db::openConnection(kCompanyConnection, p);
+            open_ = true;
+        } catch (const db::DbError& e) {
+            throw std::runtime_error("the company's set-up role " + role.toStdString() + " could not log in: " + e.serverText().toStdString() +
+                                     ". The server must let it log in with a password (scram-sha-256) where the set-up connects");
+        }
+        // In: the connection needs the login no more.
+        barLogin(admin, role);
+        if (!db::exists(db_, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user AND rolname = ? AND NOT rolsuper"), {role}) ||
+            !takeOwnerRole(db_, owner))
+            throw std::runtime_error("the connection of the set-up role " + role.toStdString() + " does not work as the company's owner role");
+        catalogFirst(db_);
+    } catch (const std::exception&) {
+        try {
+            if (open_) {
+                open_ = false;
+                db_ = QSqlDatabase();
+                db::closeConnection(kCompanyConnection);
+            }
+            barSetupRole(admin, owner);
+            for (const QString& name : made) {
+                db::execute(admin, QStringLiteral("DROP OWNED BY %1").arg(db::quoteIdent(name)));
+                db::execute(admin, QStringLiteral("DROP ROLE %1").arg(db::quoteIdent(name)));
+            }
+        } catch (const std::exception&) {
+            // The first failure is the one to report; the role's login is gone with its validity.
+        }
+        throw;
     }
-    if (!db::exists(db_, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = session_user AND rolname = ? AND NOT rolsuper"), {role}) ||
-        !takeOwnerRole(db_, owner)) {
-        close();
-        throw std::runtime_error("the connection of the set-up role " + role.toStdString() + " does not work as the company's owner role");
-    }
-    catalogFirst(db_);
 }
 
 CompanyConnection::~CompanyConnection() {
     try {
         close();
     } catch (const std::exception&) {
-        // The role's password lapses within minutes.
+        // The role's login went once its connection was in; the next set-up puts the rest at rest.
     }
 }
 
@@ -375,7 +551,7 @@ void CompanyConnection::close() {
     if (!open_) return;
     open_ = false;
     db_ = QSqlDatabase();
-    db::closeConnection(QStringLiteral("setup-company"));
+    db::closeConnection(kCompanyConnection);
     barSetupRole(admin_, owner_);
 }
 

@@ -39,8 +39,15 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
 void createCompanySchema(const QSqlDatabase& admin, const QString& owner);
 // The second, on a connection working as the company (CompanyConnection): the base tables, the
 // sequence, the trade-book trigger, the seed rows and the administrator, in one transaction, in
-// the owner's schema. Returns false, changing nothing, when the company exists already.
+// the owner's schema. Returns false, changing nothing, when the company exists already; refuses,
+// changing nothing, as checkCompanyObjects does.
 bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& setup);
+// Refuses (std::runtime_error, naming each) a relation of the owner's schema named like one of the
+// company's tables or its sequence that is of another kind: a view, a foreign table, a partition or
+// a table of an inheritance tree where a table belongs. The set-up's steps test for a table by its
+// name, so such an object would take the company's rows elsewhere or hide them, and a second
+// company row and administrator would go in. Reads the catalog only.
+void checkCompanyObjects(const QSqlDatabase& db, const QString& owner);
 
 // The company's owner role: the owner in small letters, a role without login that owns the
 // schema and every object in it. The program's login roles are its members: one per workstation
@@ -80,18 +87,29 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
 // whose one right is membership in the owner role. The tables and functions of a company are its
 // logins' to change, so code planted there runs with the rights of whoever touches them: the
 // set-up runs every statement that reads or writes the company's objects on a connection of this
-// role, never of the superuser. It may log in only while a set-up runs.
+// role, never of the superuser. It may log in only while that connection logs in.
 QString setupRoleOf(const QString& owner);
 
+// The set-up role at rest: no login, no password, no session, no settings in any database, no
+// members, and nothing of its own in any database (what it owns is the owner role's, when that
+// exists; what was granted to it is taken back). Code planted in the company that ran on its
+// connection could have changed each of these for itself, and a killed set-up leaves the role as
+// it was. Run at the start of each set-up and at its end (CompanyConnection). Changes nothing when
+// the role does not exist; refuses one of that name with rights or memberships of its own, which
+// is not the set-up's. Throws db::DbError or std::runtime_error (that refusal, a session that does
+// not end, a database the set-up cannot reach where the role owns something).
+void barSetupRole(const QSqlDatabase& admin, const QString& owner);
+
 // That connection, working as the owner role, with pg_catalog first on its search path and the
-// company's schema not on it. Opening it makes the set-up role when missing (refusing a role of
-// that name with rights or memberships of its own), and lets it log in for a few minutes with a
-// password made for this connection alone, which the server keeps as a SCRAM verifier and which
-// reaches the server in the connection's own settings only. The connection goes where `admin`'s
-// goes (service, host, port, database): the server must let the role log in there with a
-// password. Closing it bars the role again: no login, no password, no settings, no members (what
-// code planted in the company gave itself through it is taken back). Throws db::DbError or
-// std::runtime_error.
+// company's schema not on it. Opening it makes the owner role and the set-up role when missing
+// (refusing a set-up role with rights or memberships of its own), puts the set-up role at rest and
+// lets it log in, for the seconds its connection takes to log in, with a password made for this
+// connection alone, which the server keeps as a SCRAM verifier, which reaches the server in the
+// connection's own settings only, and whose statement the server does not log. Once the connection
+// is in, the role's login is taken away. It is opened before the company's schema is made: when
+// the login fails, the roles it made go again. The connection goes where `admin`'s goes (service,
+// host, port, database): the server must let the role log in there with a password. Closing it
+// puts the role at rest again (barSetupRole). Throws db::DbError or std::runtime_error.
 class CompanyConnection {
 public:
     CompanyConnection(const QSqlDatabase& admin, const QString& owner);
