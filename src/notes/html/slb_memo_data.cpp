@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/exchange_params.h"
+#include "notes/html/slb_memo_layout.h"
 #include "platform/db/db.h"
 
 namespace notes {
@@ -209,7 +210,9 @@ SlbMemoData loadSlbMemo(const QSqlDatabase& db, const QString& owner, const SlbM
     d.company = firstRow(db, QStringLiteral("SELECT * FROM %1PARA ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = 'NFO' "
                                             "THEN 0 ELSE 1 END LIMIT 1")
                                  .arg(o));
-    d.station = firstRow(db, QStringLiteral("SELECT * FROM %1STNMAST WHERE STN_CODE = 'S'").arg(o));
+    // The member details and delivery instructions of the memo's own exchange.
+    d.station = firstRow(db, QStringLiteral("SELECT * FROM %1STNMAST WHERE STN_CODE = ?").arg(o),
+                         {slbMemoExchange(q.exchange).stationCode});
     d.parameters = firstRow(db, QStringLiteral("SELECT * FROM %1PARAMETERS ORDER BY CASE WHEN coalesce(EXCHANGE, 'NFO') = "
                                                "'NFO' THEN 0 ELSE 1 END LIMIT 1")
                                     .arg(o));

@@ -109,7 +109,7 @@ struct SlbMemoData {
     QList<Row> trades;  // by security name, order time, trade number; SECNAME from the symbol on, SECURITYNAME whole
     Row branch;         // the dealing office of the client's branch (or HO)
     Row company;        // PARA
-    Row station;        // STNMAST 'S'
+    Row station;        // the exchange's STNMAST row: 'S' for SLB, 'L' for BSLB
     Row parameters;     // PARAMETERS
     Row party;          // PARTYMST of the client
     Row bill;           // the first FOBILL row of the date and exchange

@@ -17,7 +17,7 @@ QString dateText(const QVariant& v) { return v.isNull() ? QString() : dateText(v
 // Value of a column, escaped; nothing when NULL.
 QString v(const Row& r, const char* col) { return esc(r.value(QLatin1String(col))); }
 // The "(b)" rule: a NULL prints as one blank.
-QString b(const Row& r, const char* col) { return escOrBlank(r.value(QLatin1String(col))); }
+QString b(const Row& r, QAnyStringView col) { return escOrBlank(r.value(col)); }
 bool has(const Row& r, const char* col) { return !v(r, col).isEmpty(); }
 Decimal num(const Row& r, const char* col) { return numberOf(r.value(QLatin1String(col))); }
 
@@ -124,7 +124,7 @@ private:
                  QStringLiteral("</b><br>"));
             line(office);
             line(QStringLiteral("  E-mail:") + b(c, "EMAIL") + QStringLiteral("<br> Grievance Mail Id: ") + b(m, "GRIV_EMAIL") +
-                 QStringLiteral("<br><br> SEBI REGN NO. ") + b(c, "FOSEBIREGNNO"));
+                 QStringLiteral("<br><br> SEBI REGN NO. ") + b(c, slbMemoExchange(d_.exchange).sebiColumn));
             line(QStringLiteral(" TRADING MEMBER CODE NO.:") + b(s, "MEMBERID") + QStringLiteral("<br>PAN : ") + b(c, "PANNO") +
                  QStringLiteral("&nbsp;&nbsp;S.TAX REGN.NO. : ") + b(s, "STAXREGNO") + QStringLiteral(" ") + rowEnd + dealing);
         } else {
@@ -442,10 +442,12 @@ private:
 const SlbMemoExchange& slbMemoExchange(const QString& exchange) {
     static const SlbMemoExchange nse{QStringLiteral("FOCN_"),
                                      QStringLiteral("(Participant Of Securities Lending & Borrowing Scheme Of NSE Clearing "
-                                                    "Limited [AI])")};
+                                                    "Limited [AI])"),
+                                     QStringLiteral("S"), QStringLiteral("SLBM"), QStringLiteral("FOSEBIREGNNO")};
     static const SlbMemoExchange bse{QStringLiteral("BSLBFOCN_"),
                                      QStringLiteral("(Participant Of Securities Lending & Borrowing Scheme Of BSE Ltd, Indian "
-                                                    "Clearing Corporation Limited [AI])")};
+                                                    "Clearing Corporation Limited [AI])"),
+                                     QStringLiteral("L"), QStringLiteral("BSLB"), QStringLiteral("BFOSEBIREGNO")};
     return exchange == QLatin1String("BSLB") ? bse : nse;
 }
 

@@ -10,10 +10,14 @@
 namespace notes {
 
 // What the memo of one SLB exchange is named by and says of its exchange: a client on both
-// exchanges gets a file for each, and each names the scheme and clearing its trades settle under.
+// exchanges gets a file for each, and each names the scheme and clearing its trades settle under,
+// the member details of that exchange's station and the firm's registration there.
 struct SlbMemoExchange {
     QString filePrefix;     // FOCN_ (SLB), BSLBFOCN_ (BSLB)
     QString schemeHeading;  // the participant line under the firm's name
+    QString stationCode;    // the STNMAST row of member codes and delivery instructions: S (SLB), L (BSLB)
+    QString stationName;    // how the operator knows that station
+    QString sebiColumn;     // the company row's registration: FOSEBIREGNNO (NSE), BFOSEBIREGNO (BSE)
 };
 // The BSE's for BSLB, the NSE's for SLB (and for a memo read without an exchange).
 const SlbMemoExchange& slbMemoExchange(const QString& exchange);

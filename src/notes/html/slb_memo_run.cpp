@@ -112,9 +112,16 @@ void checkMemoStart(const MemoOptions& options) {
     if (count(QStringLiteral("SELECT count(*) FROM %1").arg(table("PARAMETERS"))) == 0)
         throw common::Refusal(QStringLiteral("Validate"), QStringLiteral("The parameters row (PARAMETERS) is missing."));
     checkRegulatorLogo(QStringLiteral("PARAMETERS"));
-    if (count(QStringLiteral("SELECT count(*) FROM %1 WHERE STN_CODE = 'S'").arg(table("STNMAST"))) != 1)
+    // The memo prints its own exchange's member codes and delivery instructions, never another's.
+    const SlbMemoExchange& exchange = slbMemoExchange(options.exchange);
+    if (db::scalar(con(), QStringLiteral("SELECT count(*) FROM %1 WHERE STN_CODE = ?").arg(table("STNMAST")), {exchange.stationCode})
+            .toInt() != 1)
         throw common::Refusal(QStringLiteral("Validate"),
-                              QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));
+                              options.exchange == kBslb
+                                  ? QStringLiteral("The station master (STNMAST) needs exactly one row of station '%1' (%2) for the "
+                                                   "BSLB memo: it gives the BSE member codes and delivery instructions.")
+                                        .arg(exchange.stationCode, exchange.stationName)
+                                  : QStringLiteral("The station master (STNMAST) needs exactly one row of station 'S'."));
 }
 
 QString slbSettlementOf(const QString& exchange, const QDate& day) {

@@ -57,7 +57,8 @@ struct NoteLeftovers {
 void checkRegulatorLogo(const QString& parameterTable);
 
 // Refuses a run that cannot write a memo: another exchange than SLB and BSLB, the "Old" format, a
-// missing PARA or PARAMETERS row, or not exactly one STNMAST 'S' row.
+// missing PARA or PARAMETERS row, or not exactly one STNMAST row of the exchange's station ('S'
+// for SLB, 'L' for BSLB).
 void checkMemoStart(const MemoOptions& options);
 
 // The exchange's SLB settlement whose period holds the day, empty when none: SETTFILE 'SL%' for

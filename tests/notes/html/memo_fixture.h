@@ -1,8 +1,8 @@
 #pragma once
-// A company database with the rows one SLB memo reads: the firm (PARA, PARAMETERS, station 'S',
-// head office), two SLB settlements and one NSE rate settlement, and helpers for clients, trades,
-// bills, rates and ledger entries. Memos go to a temporary root; the program folder (focont.log)
-// is a temporary folder too.
+// A company database with the rows one SLB memo reads: the firm (PARA, PARAMETERS, the stations
+// 'S' and 'L' of the NSE's and the BSE's SLB, head office), two SLB settlements and one NSE rate
+// settlement, and helpers for clients, trades, bills, rates and ledger entries. Memos go to a
+// temporary root; the program folder (focont.log) is a temporary folder too.
 
 #include <QDate>
 #include <QDir>
@@ -47,7 +47,7 @@ protected:
         sql("UPDATE " + t("PARA") +
             " SET COMPANY = 'Velmora Broking Ltd', CONTADD1 = '12 Dalal Street', CONTADD2 = 'Fort', CONTADD3 = 'Mumbai 400001', "
             "PHNOS = '022-2200 1100', FAXNO = '022-2200 1101', EMAIL = 'office@velmora.test', PANNO = 'AAACV1234F', "
-            "FOSEBIREGNNO = 'INF230000001', AUTHSIGN1 = 'R Mehta', AUTHSIGN2 = NULL, AUTHSIGN3 = 'S Iyer', PLACE = 'Mumbai', "
+            "FOSEBIREGNNO = 'INF230000001', BFOSEBIREGNO = 'INB010000002', AUTHSIGN1 = 'R Mehta', AUTHSIGN2 = NULL, AUTHSIGN3 = 'S Iyer', PLACE = 'Mumbai', "
             "STAXPER = 12.36, STAXPER8 = 10.30, STAXFORCEDATE = DATE '2012-04-01'");
         sql("UPDATE " + t("PARAMETERS") +
             " SET GRIV_EMAIL = 'grievance@velmora.test', COMP_LOGO_URL = NULL, CORPORATE_OFFICE = 'Velmora House, Worli', "
@@ -56,7 +56,8 @@ protected:
             "MAPIN_NO = 'MAP-0042', CM_BP_ID = 'IN565001'");
         sql("INSERT INTO " + t("STNMAST") +
             " (STN_CODE, STN_NAME, MEMBERID, CMBPID, SEBINO, DPCODE, CDSLPOOLID, STAXREGNO) VALUES "
-            "('S', 'NSE SLB', 'SLB0042', 'IN565001', 'INE230000099', '10020030', '1203450000001234', 'AAACV1234FST001')");
+            "('S', 'NSE SLB', 'SLB0042', 'IN565001', 'INE230000099', '10020030', '1203450000001234', 'AAACV1234FST001'), "
+            "('L', 'BSLB', 'BSL0077', 'IN566002', 'INB230000088', '20030040', '1203450000005678', 'AAACV1234FST002')");
         sql("INSERT INTO " + t("BRANCHMST") +
             " (CODE, ADD1, ADD2, ADD3, ADD4, PHNOS, FAX) VALUES ('HO', '12 Dalal Street', 'Fort', 'Mumbai', '400001', "
             "'022-2200 1100', NULL)");

@@ -104,6 +104,8 @@ TEST_F(MemoRuns, RunsThatCannotWriteAMemoAreRefusedBeforeTheyStart) {
         {"two stations S", nullptr,
          "INSERT INTO %1.STNMAST (STN_CODE, STN_NAME) SELECT 'S', 'again' FROM %1.STNMAST WHERE STN_CODE = 'S'", "STNMAST"},
         {"no station S", nullptr, "DELETE FROM %1.STNMAST", "STNMAST"},
+        {"BSLB without the BSE's station", [](notes::MemoOptions& o) { o.exchange = "BSLB"; },
+         "DELETE FROM %1.STNMAST WHERE STN_CODE = 'L'", "STNMAST) needs exactly one row of station 'L' (BSLB) for the BSLB memo"},
     };
     for (const auto& c : cases) {
         db::Transaction tx(db());  // each case undone after it
@@ -125,6 +127,25 @@ TEST_F(MemoRuns, RunsThatCannotWriteAMemoAreRefusedBeforeTheyStart) {
         }
         EXPECT_EQ(files::readAnsiText(focontLog()), "OLD\r\n") << c.what;
         EXPECT_FALSE(QDir(root_->path()).exists("03062013")) << c.what;
+    }
+}
+
+// Each exchange's memo prints its own station's member details: the other exchange's station row
+// is not needed.
+TEST_F(MemoRuns, EachExchangeNeedsOnlyItsOwnStation) {
+    threeClients();
+    for (const auto& [exchange, otherStation] : {std::pair{"SLB", "L"}, {"BSLB", "S"}}) {
+        SCOPED_TRACE(exchange);
+        db::Transaction tx(db());
+        sql("UPDATE " + t("SLBTRNMAST") + " SET EXCHANGE = ?", {exchange});
+        sql("UPDATE " + t("FOBILL") + " SET EXCHANGE = ?", {exchange});
+        sql("DELETE FROM " + t("STNMAST") + " WHERE STN_CODE = ?", {otherStation});
+        notes::MemoOptions o = options();
+        o.exchange = QString::fromLatin1(exchange);
+        QString folder;
+        notes::MemoTally tally;
+        EXPECT_EQ(notes::generateMemos(o, kDay, kDay, QStringLiteral("C1"), folder, tally), 1);
+        EXPECT_TRUE(QFile::exists(memoPath("C1", kDay, o.exchange)));
     }
 }
 

@@ -159,6 +159,56 @@ TEST_F(SlbMemo, EachExchangesMemoNamesItsClearingAndItsReturnSettlement) {
     }
 }
 
+// Each exchange's memo prints the member details of its own station (the BSE's 'L' for BSLB, the
+// NSE's 'S' for SLB) and the firm's registration with that exchange, in the letterhead and in the
+// delivery instructions, and none of the other exchange's.
+TEST_F(SlbMemo, EachExchangesMemoPrintsItsOwnStationAndRegistration) {
+    struct Member {
+        const char *sebi, *sebino, *member, *stax, *cmbp, *dp, *cdsl;
+    };
+    const Member nse{"INF230000001", "INE230000099", "SLB0042", "AAACV1234FST001", "IN565001", "10020030", "1203450000001234"};
+    const Member bse{"INB010000002", "INB230000088", "BSL0077", "AAACV1234FST002", "IN566002", "20030040", "1203450000005678"};
+    const struct {
+        const char* exchange;
+        const char* settlement;
+        Member own, other;
+    } cases[] = {{"SLB", "SL1301", nse, bse}, {"BSLB", "LB1301", bse, nse}};
+    sql("INSERT INTO " + t("SETTFILE") + " (SETTNO, PERIODFROM, PERIODTO) VALUES ('LB1301', DATE '2013-06-03', DATE '2013-06-04')");
+    client("C1", QStringLiteral("Shah"));
+    for (const auto& c : cases) {
+        sql("DELETE FROM " + t("SLBTRNMAST"));
+        trade("C1", kDay, c.settlement, "FUTSTKINFY27JUN2013", "INFY", 100, "15", "2.5", "15", 1001, "09:15:01");
+        sql("UPDATE " + t("SLBTRNMAST") + " SET EXCHANGE = ?", {QString::fromLatin1(c.exchange)});
+        const notes::SlbMemoData data = notes::loadSlbMemo(db(), owner(), {"C1", kDay, c.exchange, "NN1305", false});
+        const Member& m = c.own;
+        const QString q = QStringLiteral("<td>%1</td>");
+        const QStringList delivery{QStringLiteral("S Tax Regn No. : ") + m.stax, q.arg(m.cmbp), q.arg(m.dp), q.arg(m.cdsl)};
+        const struct {
+            const char* company;
+            QStringList letterhead;
+        } layouts[] = {
+            {"Velmora Broking Ltd",
+             {QStringLiteral("SEBI REGN NO. ") + m.sebi, QStringLiteral("TRADING MEMBER CODE NO.:") + m.member,
+              QStringLiteral("S.TAX REGN.NO. : ") + m.stax}},
+            {"ZAVRO Securities",
+             {QStringLiteral("SEBI REGN.NO.:-NSE :-%1, BSE:- %1").arg(m.sebino), QStringLiteral("Sevice Tax Regn. No.:- ") + m.stax,
+              QStringLiteral("<BR>TRADING MEMBER CODE NO.:") + m.member}},
+        };
+        for (const auto& l : layouts) {
+            SCOPED_TRACE(std::string(c.exchange) + " " + l.company);
+            notes::SlbMemoLayout layout;
+            layout.companyName = QString::fromLatin1(l.company);
+            const QString memo = notes::slbMemoLines(data, layout).join('\n');
+            for (const QString& shown : l.letterhead + delivery) EXPECT_TRUE(memo.contains(shown)) << shown.toStdString();
+            const Member& o = c.other;
+            for (const QString& other : {QString::fromLatin1(o.sebi), QString::fromLatin1(o.sebino), QString::fromLatin1(o.member),
+                                         QString::fromLatin1(o.stax), q.arg(o.cmbp), QString::fromLatin1(o.dp),
+                                         QString::fromLatin1(o.cdsl)})
+                EXPECT_FALSE(memo.contains(other)) << other.toStdString();
+        }
+    }
+}
+
 // Trades of one security and order time, entered out of their order (the two legs of order 1003
 // share a trade number): one client's read and every client's list them alike, run after run.
 TEST_F(SlbMemo, TradesOfOneOrderTimeFollowTheirTradeNumbersThenTheirEntry) {
