@@ -290,27 +290,37 @@ TEST_F(InstallFailures, NonInteractiveRunPrintsStepNumbersAndCountsFailures) {
 
 // The registry of segment databases that earlier versions shared among the companies of a database
 // becomes the company's own: copied when the company is the database's only one; with a second
-// company, which rows were whose cannot be told, and the company's registry starts empty.
+// company, which rows were whose cannot be told, and the company's registry starts empty, the rows
+// it could not be given kept beside it, once however often the step runs.
 TEST_F(InstallFailures, TheSharedRegistryOfEarlierVersionsGoesToTheOnlyCompany) {
     db::execute(db(), "CREATE SCHEMA system");
     db::execute(db(), "CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), SEP_DB varchar(1), "
                       "DBLINKW varchar(50))");
     db::execute(db(), "INSERT INTO system.DBMAST VALUES ('FO', 'FODB', 'FOLINK', 'Y', NULL), ('DP', NULL, 'DPLINK', 'Y', NULL)");
+    const auto rowsOf = [&](const char* table) {
+        QStringList out;
+        db::Query q(db(), QStringLiteral("SELECT concat_ws('|', exchange, dbname, linkname, sep_db) FROM %1.%2 ORDER BY 1").arg(o(), table));
+        while (q.next()) out << q.text(0);
+        return out;
+    };
     const auto registry = [&] {
         db::execute(db(), QStringLiteral("DROP TABLE %1.dbmast").arg(o()));
         Collect run;
         schema::UpdateDatabase(db(), owner(), run);
         EXPECT_TRUE(run.failures.empty()) << run.report().toStdString();
-        QStringList out;
-        db::Query q(db(), QStringLiteral("SELECT concat_ws('|', exchange, dbname, linkname, sep_db) FROM %1.dbmast ORDER BY 1").arg(o()));
-        while (q.next()) out << q.text(0);
-        return out;
+        return rowsOf("dbmast");
     };
-    EXPECT_EQ(registry(), QStringList({"DP|DPLINK|Y", "FO|FODB|FOLINK|Y"}));
+    const QStringList shared{"DP|DPLINK|Y", "FO|FODB|FOLINK|Y"};
+    EXPECT_EQ(registry(), shared);
+    EXPECT_EQ(rowsOf("dbmast_shared"), QStringList());
     schematest::makeBaseCompany(db(), "VELSECOND");
-    EXPECT_EQ(registry(), QStringList());
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(registry(), QStringList());
+        EXPECT_EQ(rowsOf("dbmast_shared"), shared);
+    }
     db::execute(db(), "DROP SCHEMA velsecond CASCADE");
     db::execute(db(), "DROP SCHEMA system CASCADE");
+    db::execute(db(), QStringLiteral("DELETE FROM %1.dbmast_shared").arg(o()));
 }
 
 }  // namespace
