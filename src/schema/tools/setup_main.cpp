@@ -27,6 +27,7 @@
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
 #include "schema/base/company_list.h"
+#include "schema/base/segment_registry.h"
 #include "schema/installer/installer.h"
 
 namespace {
@@ -140,6 +141,8 @@ int run(const QStringList& args) {
     if (!login.isEmpty()) schema::checkLoginRole(db, s.owner, login);
     const bool existed = schema::companyExists(db, s.owner);
     if (!existed) s.adminPassword = adminPassword();
+    // A new year starts with the registry of segment databases of the company's year before.
+    const schema::CompanyRegistry yearBefore = existed ? schema::CompanyRegistry{} : schema::registryOfYearBefore(db, s, err());
     bool created = false;
     int failed = 0;
     QString name = s.companyName;
@@ -160,6 +163,11 @@ int run(const QStringList& args) {
         // complete company it changes nothing, and a run that an error stopped half-way is finished.
         failed = schema::runInstallerNonInteractive(company.db(), s.owner, err());
         err().flush();
+        if (failed == 0) {
+            if (created) schema::carryRegistry(company.db(), s.owner, yearBefore, out);
+            schema::reportUnsharedRegistry(company.db(), s.owner, out);
+            out.flush();
+        }
         if (!created && failed == 0)
             name = db::scalar(company.db(), QStringLiteral("SELECT COMPANY FROM %1 LIMIT 1").arg(db::qualified(s.owner, QStringLiteral("PARA")))).toString();
         company.close();

@@ -169,7 +169,7 @@ class SetupTool : public testsupport::DbSuite {
 protected:
     QTemporaryDir home;
 
-    int run(const QStringList& args, const QStringList& extraEnv = {}, QString* errText = nullptr) {
+    int run(const QStringList& args, const QStringList& extraEnv = {}, QString* errText = nullptr, QString* outText = nullptr) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PGDATABASE"), databaseName());
@@ -184,9 +184,11 @@ protected:
         p.start(QStringLiteral(VELMORA_SETUP_TOOL), args);
         EXPECT_TRUE(p.waitForFinished(120000));
         if (errText) *errText = QString::fromLocal8Bit(p.readAllStandardError());
+        if (outText) *outText = QString::fromLocal8Bit(p.readAllStandardOutput());
         return p.exitCode();
     }
     QStringList dblist() const { return files::readAnsiLines(home.filePath(QStringLiteral("dblist.dbl"))); }
+    static QString t(const char* table) { return db::qualified(owner(), QString::fromLatin1(table)); }
 
     // The server's roles outlive the suite's database. One at a time: the owner role's default
     // rights name the query role.
@@ -339,6 +341,81 @@ TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
     EXPECT_TRUE(err.contains(QStringLiteral("already serves the company Tool Broker (%1) in database %2").arg(other, database)))
         << err.toStdString();
     EXPECT_FALSE(db::exists(db(), QStringLiteral("SELECT 1 WHERE pg_has_role(?, ?, 'MEMBER')"), {login, schema::ownerRoleOf(owner())}));
+}
+
+// An upgrade of a database whose companies shared one registry of segment databases
+// (system.DBMAST, which each company's role could read): which rows were whose cannot be told, so
+// the set-up lists them with what to do, on every run while the company's registry is empty.
+TEST_F(SetupTool, AnUpgradeListsTheSharedRegistrysRowsItCouldNotGive) {
+    const QString second = QStringLiteral("VELSH%1").arg(QCoreApplication::applicationPid());
+    const Leftovers leftovers{second, {}, {}};
+    QString err, out;
+    ASSERT_EQ(run({second}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")}, &err), 0) << err.toStdString();
+    // The earlier edition: one registry for both companies, none of the company's own.
+    const QString role = schema::ownerRoleOf(owner());
+    for (const QString& statement :
+         {QStringLiteral("CREATE SCHEMA system"),
+          QStringLiteral("CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), SEP_DB varchar(1), "
+                         "DBLINKW varchar(50))"),
+          QStringLiteral("INSERT INTO system.DBMAST VALUES ('FO', 'FODB', 'FOLINK', 'Y', NULL), ('DP', NULL, 'DPLINK', 'Y', NULL)"),
+          QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(role), QStringLiteral("GRANT SELECT ON system.DBMAST TO %1").arg(role),
+          QStringLiteral("DROP TABLE %1, %2").arg(t("DBMAST"), t("DBMAST_SHARED"))})
+        db::execute(db(), statement);
+    const QStringList listed{QStringLiteral("(system.DBMAST) was not copied into the registry of VELTEST"),
+                             QStringLiteral("\n  EXCHANGE=DP DBNAME= LINKNAME=DPLINK SEP_DB=Y DBLINKW=\n"
+                                            "  EXCHANGE=FO DBNAME=FODB LINKNAME=FOLINK SEP_DB=Y DBLINKW=\n"),
+                             QStringLiteral("Enter the rows of VELTEST in \"Database Master\"")};
+    // The upgrade, then a run once the rights on the shared registry are taken back.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(run({owner()}, {}, &err, &out), 0) << err.toStdString();
+        for (const QString& text : listed) EXPECT_TRUE(out.contains(text)) << i << ": " << out.toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1").arg(t("DBMAST"))), QStringList{"0"});
+    db::execute(db(), QStringLiteral("INSERT INTO %1 (EXCHANGE, DBNAME, SEP_DB) VALUES ('FO', 'MINE', 'Y')").arg(t("DBMAST")));
+    ASSERT_EQ(run({owner()}, {}, &err, &out), 0) << err.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1String("system.DBMAST"))) << out.toStdString();
+    db::execute(db(), QStringLiteral("DROP SCHEMA system CASCADE"));
+    for (const char* table : {"DBMAST", "DBMAST_SHARED"}) db::execute(db(), QStringLiteral("DELETE FROM %1").arg(t(table)));
+}
+
+// A new year of a company starts with the registry of segment databases of the company's year
+// before: of the companies of the database set up with its name, the latest year that ends before
+// the new one starts.
+TEST_F(SetupTool, ANewYearStartsWithTheRegistryOfTheYearBefore) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString older = QStringLiteral("VELYA%1").arg(pid), before = QStringLiteral("VELYB%1").arg(pid),
+                  other = QStringLiteral("VELYC%1").arg(pid), later = QStringLiteral("VELYD%1").arg(pid),
+                  fresh = QStringLiteral("VELYN%1").arg(pid);
+    const Leftovers l1{older, {}, {}}, l2{before, {}, {}}, l3{other, {}, {}}, l4{later, {}, {}}, l5{fresh, {}, {}};
+    const struct {
+        QString owner;
+        const char *company, *from, *to, *link;
+    } years[] = {
+        {older, "Year Broker", "01-04-2023", "31-03-2024", "OLDER"},
+        {before, "Year Broker", "01-04-2024", "31-03-2025", "BEFORE"},
+        {other, "Other Broker", "01-04-2024", "31-03-2025", "OTHER"},
+        {later, "Year Broker", "01-04-2026", "31-03-2027", "LATER"},
+    };
+    const auto env = [](const char* company, const char* from, const char* to) {
+        return QStringList{QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), QStringLiteral("VELMORA_COMPANY=") + company,
+                           QStringLiteral("VELMORA_FINYEAR_FROM=") + from, QStringLiteral("VELMORA_FINYEAR_TO=") + to};
+    };
+    QString err, out;
+    for (const auto& y : years) ASSERT_EQ(run({y.owner}, env(y.company, y.from, y.to), &err), 0) << err.toStdString();
+    // Each year's registry its own (a year made after another started with that one's).
+    for (const auto& y : years) {
+        const QString registry = db::qualified(y.owner, QStringLiteral("DBMAST"));
+        db::execute(db(), QStringLiteral("DELETE FROM %1").arg(registry));
+        db::execute(db(), QStringLiteral("INSERT INTO %1 (EXCHANGE, LINKNAME, SEP_DB) VALUES ('FO', ?, 'Y')").arg(registry),
+                    {QString::fromLatin1(y.link)});
+    }
+    ASSERT_EQ(run({fresh}, env("Year Broker", "01-04-2025", "31-03-2026"), &err, &out), 0) << err.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT concat_ws('|', EXCHANGE, LINKNAME, SEP_DB) FROM %1").arg(db::qualified(fresh, QStringLiteral("DBMAST")))),
+              QStringList{"FO|BEFORE|Y"});
+    EXPECT_TRUE(out.contains(QStringLiteral("Database Master: 1 row(s) carried from the year before, %1 (01-04-2024 to 31-03-2025):\n"
+                                            "  EXCHANGE=FO DBNAME= LINKNAME=BEFORE SEP_DB=Y DBLINKW=\n")
+                                 .arg(before)))
+        << out.toStdString();
 }
 
 TEST_F(SetupTool, WithoutPasswordOrTerminalNothingIsMade) {
