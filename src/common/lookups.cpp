@@ -102,6 +102,21 @@ bool IsPendingParty(const QString& code) { return rowExists("PARTYMST_PENDING", 
 
 QSqlDatabase LinkConnection(const QString& linkName) { return linkConnection(linkName); }
 
+QString unsharedRegistryNotice() {
+    const Session& s = session();
+    for (const char* name : {"DBMAST", "DBMAST_SHARED"})
+        if (!db::tableExists(con(), s.user, QLatin1String(name))) return {};
+    const int left = db::scalar(con(), QStringLiteral("SELECT count(*) FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2)")
+                                           .arg(table("DBMAST_SHARED"), table("DBMAST")))
+                         .toInt();
+    if (left == 0) return {};
+    return QStringLiteral("The company's \"Database Master\" is empty: the upgrade found %1 row(s) in the registry of segment "
+                          "databases that earlier editions shared among the companies of the database (system.DBMAST) and "
+                          "could not tell which were this company's (the set-up lists them). Enter this company's rows in "
+                          "\"Database Master\" (Client Master, menu \"Related Options\")")
+        .arg(left);
+}
+
 bool PartyExistsAtLink(const QString& code, const QString& linkName) {
     return db::exists(linkConnection(linkName),
                       QStringLiteral("SELECT 1 FROM %1 WHERE PAR_CODE = ?").arg(table("PARTYMST")), {code});

@@ -17,6 +17,12 @@ bool IsPendingParty(const QString& code);
 bool PartyExistsAtLink(const QString& code, const QString& linkName);
 // The session's connection to the company database the link names (its connection service).
 QSqlDatabase LinkConnection(const QString& linkName);
+// Why the company's registry of segment databases (DBMAST) is empty, for the windows that read it:
+// the upgrade found rows in the registry that earlier editions shared among the companies of the
+// database and could not give them to this company (it kept them in DBMAST_SHARED). Empty when the
+// registry has a row or the upgrade kept none. Reads the company's own tables only, so it works for
+// a login that may not read the shared one, or where it is gone.
+QString unsharedRegistryNotice();
 bool HasOpBalGroupRight(const QString& groupDescription, const QString& userId);
 bool ScripExists(const QString& scripCode, const QString& series);
 bool GroupExists(const QString& groupCode);

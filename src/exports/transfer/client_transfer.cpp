@@ -239,6 +239,10 @@ Connections loadSegments(std::array<bool, kSegments>& ticked, const Say& say) {
             failed(e, QLatin1String(info.label));
         }
     }
+    // A registry the upgrade left empty ticks nothing: say why.
+    const QString gap = common::unsharedRegistryNotice();
+    if (!gap.isEmpty())
+        say({QStringLiteral("Message"), gap + QStringLiteral(". Until then no segment database is ticked here."), ui::Icon::Warning});
     return cons;
 }
 

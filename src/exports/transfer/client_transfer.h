@@ -45,7 +45,8 @@ using Connections = std::array<QSqlDatabase, kSegments>;
 
 // The window's load: the session's client master brought up to date, then for each segment the
 // registry's separate database opened (its box ticked, `ticked[s]`) and, for BSE and F&O, its
-// client master brought up to date. Each failure is said as its text, "->" and the segment's label.
+// client master brought up to date. Each failure is said as its text, "->" and the segment's label;
+// a registry that the upgrade left empty is said too.
 Connections loadSegments(std::array<bool, kSegments>& ticked, const Say& say);
 
 // The window's fields as the Transfer reads them.

@@ -298,15 +298,19 @@ bool capitalBrokerageOpens() {
     return q.next() && q.text(0) == QLatin1String("000");
 }
 
+// The edition and MULTIDBCLIENT 'Y' ask for a new client's copy into the F&O database.
+bool foCopyAsked() {
+    return capitalMarketEdition() &&
+           textOf(db::scalar(con(), QStringLiteral("SELECT MULTIDBCLIENT FROM %1 LIMIT 1").arg(t("PARAMETERS")))) == QLatin1String("Y");
+}
+
 }  // namespace
 
 bool markDailyDiffAccounts() { return g_markDailyDiff.value_or(ses().CompanyPrefix == QLatin1String("YKF")); }
 void setMarkDailyDiffAccounts(std::optional<bool> on) { g_markDailyDiff = on; }
 
 QString foLinkName() {
-    if (!capitalMarketEdition()) return {};
-    if (textOf(db::scalar(con(), QStringLiteral("SELECT MULTIDBCLIENT FROM %1 LIMIT 1").arg(t("PARAMETERS")))) != QLatin1String("Y"))
-        return {};
+    if (!foCopyAsked()) return {};
     return textOf(db::scalar(con(), QStringLiteral("SELECT LINKNAME FROM %1 WHERE EXCHANGE = 'FO' AND SEP_DB = 'Y' "
                                                    "AND LINKNAME IS NOT NULL ORDER BY LINKNAME LIMIT 1")
                                         .arg(t("DBMAST"))));
@@ -535,6 +539,12 @@ SaveOutcome saveClient(const ClientInput& in, const std::function<bool(const QSt
     }
     out.saved = true;
     out.openBrokerage = out.added && !in.rights.brokerageLocked;
+    // A registry the upgrade left empty gives no link: the copy asked for is not made, and the
+    // operator is told why.
+    if (isNew && link.isEmpty() && foCopyAsked()) {
+        const QString gap = common::unsharedRegistryNotice();
+        if (!gap.isEmpty()) out.copyFailure = gap;
+    }
     // The copy comes after the local commit: a failure there leaves the local client saved.
     if (!link.isEmpty()) {
         try {

@@ -62,7 +62,7 @@ struct SaveOutcome {
     bool openBrokerage = false;   // the brokerage structure opens for the new client
     bool openCapitalBrokerage = false;  // "Brokerage Master(Capital)" opens for the new client
     QList<Notice> notices;        // the refusing checks when not saved
-    std::optional<QString> copyFailure;  // the F&O copy's reason when it failed
+    std::optional<QString> copyFailure;  // why the F&O copy failed, or was asked for and not made
     bool foHadClient = false;     // the F&O database had the code already: nothing copied
 };
 SaveOutcome saveClient(const ClientInput& in, const std::function<bool(const QString&)>& overwrite);

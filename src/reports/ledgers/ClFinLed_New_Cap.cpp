@@ -82,6 +82,10 @@ void ClFinLed_New_Cap::load() {
     CurrencyLink = links.currency;
     CommodityLink = links.commodity;
     BseFoLink = links.bseFo;
+    if (!links.registryGap.isEmpty())
+        ui::message(this, QStringLiteral("Message"),
+                    links.registryGap + QStringLiteral(". Until then the ledger shows no other segment database's entries."),
+                    ui::Icon::Warning);
     if (ledgers::companyIs("QUINT*") && !CurrencyLink.isEmpty()) ui_->Check4->setChecked(true);
     if (ledgers::companyIs("JORVINA*")) ui_->Check3->setChecked(false);
 }

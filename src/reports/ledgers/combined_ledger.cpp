@@ -222,6 +222,7 @@ SegmentLinks segmentLinks() {
     l.currency = registryLink(QStringLiteral("NCUR"), true);
     l.commodity = registryLink(QStringLiteral("COM"), true);
     l.bseFo = registryLink(QStringLiteral("BSEFO"), false);
+    l.registryGap = common::unsharedRegistryNotice();
     return l;
 }
 

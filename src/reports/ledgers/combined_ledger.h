@@ -25,9 +25,11 @@ QString combinedSelectionCode(const QString& caption);
 // The other segment databases, in the order their entries join the ledger.
 enum class Segment { Currency, Commodity, BseFo };
 
-// The registry's link names (empty when the installation has no such database).
+// The registry's link names (empty when the installation has no such database), and why the
+// registry is empty when the upgrade left it so (common::unsharedRegistryNotice).
 struct SegmentLinks {
     QString currency, commodity, bseFo;
+    QString registryGap;
 };
 SegmentLinks segmentLinks();
 

@@ -80,6 +80,22 @@ TEST_F(Load, RegistryDecidesWhichSegmentsAreTickedAndOpen) {
     EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
 }
 
+// The upgrade from an edition with one registry for every company of the database could not tell
+// which rows were this company's: the load says why nothing is ticked, until the company has a row.
+TEST_F(Load, ARegistryTheUpgradeLeftEmptyIsSaid) {
+    sql("INSERT INTO " + owner() + ".DBMAST_SHARED (EXCHANGE, DBNAME, SEP_DB) VALUES ('FO', 'SEG_FO', 'Y'), ('BSE', 'SEG_BSE', 'Y')");
+    std::array<bool, transfer::kSegments> ticked{};
+    load(ticked);
+    ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
+    EXPECT_TRUE(said[0].contains("\"Database Master\" is empty: the upgrade found 2 row(s)")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("system.DBMAST"));
+    EXPECT_EQ(ticked, (std::array<bool, 5>{false, false, false, false, false}));
+    registry("FO", "SEG_FO");
+    load(ticked);
+    EXPECT_TRUE(said.isEmpty()) << said.join("\n").toStdString();
+    EXPECT_TRUE(ticked[transfer::FO]);
+}
+
 TEST_F(Load, UnreachableServiceSaysOnceWithItsSegment) {
     registry("BSE", "SEG_DOWN");
     registry("FO", "SEG_FO");

@@ -60,7 +60,7 @@ protected:
         DbSuite::TearDownTestSuite();
     }
     void SetUp() override {
-        sql("DELETE FROM " + owner() + ".DBMAST");
+        for (const char* registry : {"DBMAST", "DBMAST_SHARED"}) sql("DELETE FROM " + owner() + "." + registry);
         for (const char* table : {"PARTYMST", "BANKDETAILS", "STAXFILE", "SUBCLIENT", "BRANCHMST"}) sql("DELETE FROM " + t(table));
         for (int s = 0; s < transfer::kSegments; ++s) {
             const QString client = s == transfer::CURR ? "CUPARTYMST" : "PARTYMST";

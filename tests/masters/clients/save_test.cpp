@@ -390,7 +390,7 @@ protected:
         ClientSave::SetUp();
         clients::setCapitalMarketEdition(true);
         sql("UPDATE " + t("PARAMETERS") + " SET MULTIDBCLIENT = 'Y'");
-        sql("DELETE FROM " + owner() + ".DBMAST");
+        for (const char* registry : {"DBMAST", "DBMAST_SHARED"}) sql("DELETE FROM " + owner() + "." + registry);
         sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('FO', 'FO_LINK', 'Y')");
         for (const char* table : {"PARTYMST", "BANKDETAILS"}) fo("DELETE FROM " + t(table));
     }
@@ -442,6 +442,40 @@ TEST_F(ClientCopy, NewClientIsCopiedOnceAndAFailureLeavesTheLocalClient) {
     EXPECT_TRUE(failed.copyFailure->contains("refused"));
     EXPECT_EQ(count("PARTYMST", "PAR_CODE = 'NEW2'", {}), 1);
     EXPECT_EQ(foRows("SELECT count(*) FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'NEW2'"), QStringList{"0"});
+}
+
+// A registry that the upgrade from an edition with one registry for every company of the database
+// left empty gives the new client no F&O copy: the save says why, where a copy was asked for.
+TEST_F(ClientCopy, ANewClientOfARegistryTheUpgradeLeftEmptyIsToldWhyItIsNotCopied) {
+    const struct {
+        const char* what;
+        bool registryRow;  // the company's registry has a row of its own
+        bool kept;         // the upgrade kept rows it could not give the company
+        bool asked;        // MULTIDBCLIENT 'Y'
+        bool said;
+    } cases[] = {
+        {"left empty by the upgrade", false, true, true, true},
+        {"emptied by the site", false, false, true, false},
+        {"a row entered since", true, true, true, false},
+        {"no copy asked for", false, true, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM " + owner() + ".DBMAST");
+        sql("DELETE FROM " + owner() + ".DBMAST_SHARED");
+        if (c.registryRow) sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('COM', 'COM_LINK', 'Y')");
+        if (c.kept) sql("INSERT INTO " + owner() + ".DBMAST_SHARED (EXCHANGE, LINKNAME, SEP_DB) VALUES ('FO', 'FO_LINK', 'Y')");
+        sql("UPDATE " + t("PARAMETERS") + " SET MULTIDBCLIENT = ?", {c.asked ? "Y" : "N"});
+        const clients::SaveOutcome out = save(input(newClientForm(QStringLiteral("GAP%1").arg(++n))));
+        ASSERT_TRUE(out.saved);
+        EXPECT_EQ(out.copyFailure.has_value(), c.said);
+        if (c.said) {
+            EXPECT_TRUE(out.copyFailure->contains("\"Database Master\" is empty") && out.copyFailure->contains("system.DBMAST"))
+                << out.copyFailure->toStdString();
+        }
+    }
+    EXPECT_EQ(foRows("SELECT count(*) FROM " + t("PARTYMST")), QStringList{"0"});
 }
 
 }  // namespace

@@ -64,6 +64,24 @@ protected:
     std::unique_ptr<ClFinLed_New_Cap> window_;
 };
 
+// The upgrade from an edition with one registry for every company of the database could not tell
+// which rows were this company's: the window says, as it opens, why it reaches no other segment,
+// until the company's registry has a row.
+TEST_F(CombinedLedgerWindow, ARegistryTheUpgradeLeftEmptyIsSaidAsItOpens) {
+    sql("INSERT INTO " + owner() + ".DBMAST_SHARED (EXCHANGE, LINKNAME, SEP_DB) VALUES ('NCUR', 'CUR_LINK', 'Y')");
+    open();
+    const QStringList said = boxes_.texts();
+    sql("INSERT INTO " + owner() + ".DBMAST (EXCHANGE, LINKNAME, SEP_DB) VALUES ('COM', NULL, 'Y')");
+    window_.reset();
+    open();
+    const QStringList later = boxes_.texts();
+    sql("DELETE FROM " + owner() + ".DBMAST_SHARED");
+    ASSERT_EQ(said.size(), 1) << said.join('|').toStdString();
+    EXPECT_TRUE(said[0].contains("\"Database Master\" is empty: the upgrade found 1 row(s)")) << said[0].toStdString();
+    EXPECT_TRUE(said[0].endsWith("the ledger shows no other segment database's entries.")) << said[0].toStdString();
+    EXPECT_EQ(later, said) << "said no more once the registry has a row";
+}
+
 TEST_F(CombinedLedgerWindow, OpensWithElevenColumnsAndTheSummariesDisabled) {
     sql("INSERT INTO " + t("SETTFILE") + " (SETTNO) VALUES ('N1'), ('B1')");
     open();
