@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "common/day_lock.h"
 #include "common/output/export_schema.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
+#include "schema/base/company_schemas.h"
 #include "schema/base/run_locks.h"
 #include "schema/installer/steps.h"
 
@@ -50,14 +52,36 @@ void financialYearOf(const QDate& day, QDate& from, QDate& to) {
     to = QDate(startYear + 1, 3, 31);
 }
 
-void checkSetup(const CompanySetup& s) {
-    db::quoteIdent(s.owner);  // throws on anything but a plain name
-    // A company's lock role and export schema are named by its owner with these endings: an owner
-    // that ends so could take another company's.
-    for (const QString& ending : {QStringLiteral("_LOCK"), QStringLiteral("$EXP")})
-        if (s.owner.trimmed().toUpper().endsWith(ending))
+namespace {
+
+// A company's own roles and export schema are named by its owner with these endings, the longest
+// first.
+const QString kEndings[] = {QStringLiteral("_SETUP"), QStringLiteral("_QUERY"), QStringLiteral("_LOCK"), QStringLiteral("$EXP")};
+
+}  // namespace
+
+void checkOwnerName(const QString& owner, int maxIdentifierLength) {
+    db::quoteIdent(owner);  // throws on anything but a plain name
+    const QString name = owner.trimmed().toUpper();
+    // An owner that ends so could take another company's roles or schema.
+    for (const QString& ending : kEndings)
+        if (name.endsWith(ending))
             throw std::invalid_argument("an owner may not end in " + ending.toStdString() +
-                                        ": that names another company's lock role or export schema");
+                                        ": that names another company's set-up, query or lock role or its export schema");
+    // The program writes the owner unquoted in its statements, where the server reads nothing else.
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw std::invalid_argument("the owner " + name.toStdString() + " may hold letters, digits and _ only");
+    if (name == QLatin1String("INFORMATION_SCHEMA") || name == QLatin1String("PUBLIC") || name.startsWith(QLatin1String("PG_")))
+        throw std::invalid_argument("the owner " + name.toStdString() + " names one of the server's own schemas; choose another owner");
+    if (name.size() + kEndings[0].size() > maxIdentifierLength)
+        throw std::invalid_argument("the owner " + name.toStdString() + " is longer than " +
+                                    std::to_string(maxIdentifierLength - kEndings[0].size()) +
+                                    " characters: the names of its roles would be longer than the server's names may be");
+}
+
+void checkSetup(const CompanySetup& s) {
+    checkOwnerName(s.owner);
     if (s.companyName.trimmed().isEmpty()) throw std::invalid_argument("the company name is empty");
     if (s.companyName.trimmed().size() > 100) throw std::invalid_argument("the company name is longer than 100 characters");
     if (s.address.size() > 3) throw std::invalid_argument("more than three address lines");
@@ -86,10 +110,13 @@ bool createCompany(const QSqlDatabase& db, const CompanySetup& s) {
 
 void createCompanySchema(const QSqlDatabase& admin, const QString& owner) {
     const QString schemaName = db::quoteIdent(owner);
+    const CompanySchema own = companySchemaOf(owner, SchemaOf::Company);
     db::Transaction tx(admin);
     // Set-ups run one at a time per database: a second one of the same owner then finds the company.
     db::execute(admin, QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('velmora-new-company'))"));
+    refuseForeignObjects(admin, owner, own, !companyExists(admin, owner));
     db::execute(admin, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName));
+    keepGrantsToCompany(admin, owner, own);
     tx.commit();
 }
 
@@ -242,21 +269,16 @@ $do$)").arg(db::withLiterals(db, QStringLiteral("?::name"), {role})));
 }
 
 // The company's export schema for the branch export, its owner role's with what is in it (taken
-// over from a superuser that made any of it). A schema of that name that another role owns is
-// refused: it would reach into another company's export.
+// over from a superuser that made any of it). A schema of that name that another role owns, or
+// with objects of another role, is refused: it would reach into another company's export.
 void ensureExportSchema(const QSqlDatabase& db, const QString& owner) {
-    const QString name = common::exportSchemaOf(owner).toLower();
-    const QString role = ownerRoleOf(owner);
-    const QVariant holder = db::scalar(db, QStringLiteral("SELECT CASE WHEN r.rolsuper THEN '' ELSE r.rolname END FROM pg_catalog.pg_namespace n "
-                                                          "JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner WHERE n.nspname = ?"),
-                                       {name});
-    if (holder.isNull())
-        db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %2").arg(db::quoteIdent(name), db::quoteIdent(role)));
-    else if (holder.toString().isEmpty() || holder.toString() == role)
-        handOver(db, name, role);
+    const CompanySchema exported = companySchemaOf(owner, SchemaOf::Export);
+    refuseForeignObjects(db, owner, exported);
+    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {exported.name}))
+        handOver(db, exported.name, exported.role);
     else
-        throw std::invalid_argument("the schema " + name.toStdString() + " belongs to the role " + holder.toString().toStdString() +
-                                    ", not to the company " + owner.trimmed().toUpper().toStdString() + "; it cannot be its export schema");
+        db::execute(db, QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %2").arg(db::quoteIdent(exported.name), db::quoteIdent(exported.role)));
+    keepGrantsToCompany(db, owner, exported);
 }
 
 }  // namespace
@@ -267,12 +289,85 @@ QString companyMark(const QString& companyName, const QString& owner, const QStr
     return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(companyName.trimmed(), owner.trimmed().toUpper(), database);
 }
 
+void checkOwner(const QSqlDatabase& admin, const QString& owner) {
+    checkOwnerName(owner, db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_setting('max_identifier_length')::int")).toInt());
+    const std::string company = owner.trimmed().toUpper().toStdString();
+    const QString role = ownerRoleOf(owner), setup = setupRoleOf(owner);
+    // The roles of the company's names there are, the owner role first: what each is, the roles
+    // it belongs to (the set-up role to the owner role), its members that are not superusers, the
+    // other databases where it owns objects or holds rights, its mark, and whether it owns the
+    // company's schema here.
+    db::Query q(admin,
+                QStringLiteral(
+                    "SELECT r.rolname, r.rolsuper, r.rolcanlogin, r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls, "
+                    "(SELECT pg_catalog.string_agg(g.rolname, ', ' ORDER BY g.rolname) FROM pg_catalog.pg_auth_members m "
+                    "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid AND NOT (r.rolname = ? AND g.rolname = ?)), "
+                    "(SELECT pg_catalog.string_agg(u.rolname, ', ' ORDER BY u.rolname) FROM pg_catalog.pg_auth_members m "
+                    "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE m.roleid = r.oid AND NOT u.rolsuper), "
+                    "(SELECT pg_catalog.string_agg(DISTINCT b.datname, ', ') FROM pg_catalog.pg_shdepend d "
+                    "JOIN pg_catalog.pg_database b ON b.oid = d.dbid WHERE d.refclassid = 'pg_catalog.pg_authid'::pg_catalog.regclass "
+                    "AND d.refobjid = r.oid AND b.datname <> pg_catalog.current_database()), "
+                    "(SELECT d.description FROM pg_catalog.pg_shdescription d WHERE d.objoid = r.oid "
+                    "AND d.classoid = 'pg_catalog.pg_authid'::pg_catalog.regclass), "
+                    "EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ? AND n.nspowner = r.oid) "
+                    "FROM pg_catalog.pg_roles r WHERE r.rolname IN (?, ?, ?, ?) ORDER BY r.rolname <> ?, r.rolname"),
+                {setup, role, role, role, queryRoleOf(owner), common::lockSchemaOf(owner), setup, role});
+    bool ownerRole = false;
+    while (q.next()) {
+        const QString name = q.text(0);
+        const std::string named = "the role " + name.toStdString();
+        const std::string choose = "; choose another owner, or drop the role";
+        if (q.value(1).toBool() || q.value(2).toBool() || q.value(3).toBool())
+            throw std::invalid_argument(named + " is " +
+                                        (q.value(1).toBool()   ? "a superuser"
+                                         : q.value(2).toBool() ? "a login role"
+                                                               : "a role with rights of its own (CREATEROLE, CREATEDB, REPLICATION or BYPASSRLS)") +
+                                        ", not a role the set-up made for the company " + company + choose);
+        if (!q.text(4).isEmpty())
+            throw std::invalid_argument(named + " is a member of " + q.text(4).toStdString() + ", as no company's role is" + choose);
+        if (!q.text(5).isEmpty() && name != role && name != setup)
+            throw std::invalid_argument(named + " has the members " + q.text(5).toStdString() + ", as no company's " +
+                                        (name == queryRoleOf(owner) ? "query" : "lock") + " role has" + choose);
+        if (!q.text(6).isEmpty()) {
+            const QString mark = q.text(7);
+            throw std::invalid_argument("the owner " + company + " already serves the database " + q.text(6).toStdString() +
+                                        (mark.startsWith(kCompanyMark) ? " (" + mark.mid(kCompanyMark.size()).toStdString() + ")" : std::string()) +
+                                        ": its role " + name.toStdString() +
+                                        " has objects or rights there, and a company's roles serve one database; choose another owner");
+        }
+        if (name == role) {
+            // Marked by a set-up, or owning the company's schema here (a set-up of an earlier
+            // version, before roles were marked).
+            if (!q.text(7).startsWith(kCompanyMark) && !q.value(8).toBool())
+                throw std::invalid_argument(named + " is there and is no company's owner role (the set-up did not mark it and it owns no schema " +
+                                            role.toStdString() + " here)" + choose);
+            ownerRole = true;
+        } else if (!ownerRole) {
+            throw std::invalid_argument(named + " is there, but the company's owner role " + role.toStdString() + " is not: it is not the company " +
+                                        company + "'s" + choose);
+        }
+    }
+    checkCompanySchemas(admin, owner, companyExists(admin, owner));
+}
+
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName) {
     const QString role = ownerRoleOf(owner);
     const QString quoted = db::quoteIdent(role);
-    createRole(db, role, QStringLiteral("NOLOGIN"));
-    db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
-    handOver(db, role, role);
+    const CompanySchema own = companySchemaOf(owner, SchemaOf::Company);
+    {
+        // The role and its schema together: a set-up stopped here leaves no role that owns
+        // nothing, which the next one could not tell from another's.
+        db::Transaction tx(db);
+        createRole(db, role, QStringLiteral("NOLOGIN"));
+        db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
+        refuseForeignObjects(db, owner, own);
+        handOver(db, role, role);
+        tx.commit();
+    }
+    // A function the company makes runs with the rights of its caller, or of the owner role when
+    // it is SECURITY DEFINER: no role but the company's may call one, the query role neither.
+    db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC").arg(quoted));
+    keepGrantsToCompany(db, owner, own);
     if (!companyName.trimmed().isEmpty()) {
         const QString database = db::scalar(db, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
         db::execute(db, db::withLiterals(db, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(quoted), {companyMark(companyName, owner, database)}));
@@ -300,6 +395,10 @@ void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString&
         throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
     if (name == ownerRoleOf(owner) || name == queryRoleOf(owner) || name == setupRoleOf(owner))
         throw std::invalid_argument("the login role " + name.toStdString() + " is one of the company's own roles; give the workstations a login role of their own");
+    for (const QString& ending : kEndings)
+        if (name.endsWith(ending.toLower()))
+            throw std::invalid_argument("the login role " + name.toStdString() + " is named like a company's own role or schema (ending in " +
+                                        ending.toLower().toStdString() + "); give the workstations a login role of another name");
     if (!roleExists(db, name)) return;
     // Another company whose owner, query or set-up role the login belongs to: the marked owner
     // roles of every database of the server, and the companies of this database set up before
@@ -563,6 +662,8 @@ void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
     const QString schemaName = db::quoteIdent(owner.trimmed().toLower());
     const QString role = db::quoteIdent(queryRoleOf(owner));
     const QString ownerRole = db::quoteIdent(ownerRoleOf(owner));
+    const CompanySchema querySchema = companySchemaOf(owner, SchemaOf::Query);
+    refuseForeignObjects(db, owner, querySchema);
     createRole(db, queryRoleOf(owner), QStringLiteral("NOLOGIN"));
     db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(role));
     db::execute(db, QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemaName, role));
@@ -574,6 +675,7 @@ void ensureQueryRole(const QSqlDatabase& db, const QString& owner) {
         db::execute(db, QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(db::qualified(owner.trimmed().toUpper(), QStringLiteral("USERFILE")), role));
     // The function lives in a schema of the query role's own, where nothing else is.
     db::execute(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1 AUTHORIZATION %1").arg(role));
+    db::execute(db, QStringLiteral("ALTER SCHEMA %1 OWNER TO %1").arg(role));
     db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(role));
     db::execute(db, QStringLiteral(R"(CREATE OR REPLACE FUNCTION %1(statement text) RETURNS SETOF record LANGUAGE plpgsql
 SECURITY DEFINER SET search_path = pg_catalog, %2, pg_temp AS $fn$
@@ -594,6 +696,7 @@ $fn$)")
         if (!db::exists(db, QStringLiteral("SELECT 1 WHERE has_parameter_privilege(?, 'temp_file_limit', 'SET')"), {ownerRoleOf(owner)}))
             db::execute(db, QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(ownerRole));
     }
+    keepGrantsToCompany(db, owner, querySchema);
 }
 
 }  // namespace schema

@@ -10,7 +10,7 @@
 namespace schema {
 
 struct CompanySetup {
-    QString owner;            // schema owner, as in dblist.dbl (letters, digits, _ $ #)
+    QString owner;            // schema owner, as in dblist.dbl (letters, digits and _)
     QString companyName;
     QStringList address;      // up to three lines
     QDate finYearFrom;
@@ -22,10 +22,27 @@ struct CompanySetup {
 // The Indian financial year (1 April to 31 March) that contains the day.
 void financialYearOf(const QDate& day, QDate& from, QDate& to);
 
-// Throws std::invalid_argument when the set-up cannot make a company (bad owner, one ending in _LOCK
-// or $EXP, empty name, password or user id, a year that ends before it starts, more than three
+// Throws std::invalid_argument when the set-up cannot make a company (an owner checkOwnerName
+// refuses, empty name, password or user id, a year that ends before it starts, more than three
 // address lines).
 void checkSetup(const CompanySetup& setup);
+
+// Throws std::invalid_argument for an owner the set-up cannot make a company of: one that is not a
+// plain name of letters, digits and _ (the program writes it unquoted in its statements), one
+// ending in _SETUP, _QUERY, _LOCK or $EXP (the names of a company's own roles and schemas), the
+// server's own schemas (INFORMATION_SCHEMA, PG_..., PUBLIC), and one that with the longest of those
+// endings is longer than the server's names may be (maxIdentifierLength, 63 unless the server was
+// built otherwise).
+void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
+// The set-up's checks before it makes anything, on its superuser connection; changes nothing.
+// Refuses (std::invalid_argument) what checkOwnerName refuses, with the server's length; roles of
+// the company's names that are not the company's: an owner role that is a superuser, logs in, has
+// rights or memberships of its own, or that is no company's (neither marked as one, companyMark,
+// nor owning its schema here), a query, lock or set-up role that is anything but one (or is there
+// without its owner role); an owner that already serves another database (one of its roles owns
+// objects or holds rights there), naming that database; and the company's schemas when they hold
+// what another role made (refuseForeignObjects, company_schemas.h).
+void checkOwner(const QSqlDatabase& admin, const QString& owner);
 
 // True when the owner's schema already holds a company (its parameter table exists).
 bool companyExists(const QSqlDatabase& db, const QString& owner);
@@ -34,8 +51,10 @@ bool companyExists(const QSqlDatabase& db, const QString& owner);
 // below on one connection (tests, benchmarks). Returns false, changing nothing, when the company
 // exists already. Throws std::invalid_argument (checkSetup) or db::DbError.
 bool createCompany(const QSqlDatabase& db, const CompanySetup& setup);
-// The set-up's first step, on its own connection: the shared registry's schema and table and the
-// owner's empty schema, made when missing. Reads and writes nothing of a company's.
+// The set-up's first step, on its own connection: the owner's empty schema, made when missing.
+// A schema of that name that is there already is refused when it belongs to another role or holds
+// objects of another role (for a company not made yet, any object), and loses every grant the
+// set-up does not give (company_schemas.h). Reads and writes no row of a company's.
 void createCompanySchema(const QSqlDatabase& admin, const QString& owner);
 // The second, on a connection working as the company (CompanyConnection): the base tables, the
 // sequence, the trade-book trigger, the seed rows and the administrator, in one transaction, in
@@ -55,9 +74,12 @@ void checkCompanyObjects(const QSqlDatabase& db, const QString& owner);
 // session of a member takes the role (takeOwnerRole), so what the program creates at run time
 // belongs to the company and not to one workstation.
 QString ownerRoleOf(const QString& owner);
-// Makes the role when missing and hands it the schema and its objects (those another role made
-// too: an earlier set-up as superuser, an installer run); takes back what earlier versions gave it
-// on the shared schema "system". The role may not create schemas or extensions (CREATE on the
+// Makes the role when missing and hands it the schema and its objects (those a superuser made
+// too: an earlier set-up as superuser, an installer run); objects of a role that is not the
+// company's are refused, named, and every grant the set-up does not give is taken back from the
+// schema, its objects and the role's default privileges (no function of the role is callable by
+// PUBLIC, now or when made later: the query role calls none). Takes back what earlier versions
+// gave it on the shared schema "system". The role may not create schemas or extensions (CREATE on the
 // database, which an earlier set-up gave it, is taken back): the company's export schema of the
 // branch export (common::exportSchemaOf) is made here, the role's, and so are the company's run
 // locks (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
@@ -70,9 +92,10 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
 // comment on a role, so no company's login can forge or remove it.
 QString companyMark(const QString& companyName, const QString& owner, const QString& database);
 // Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, one of
-// the company's own roles, or when it already belongs to another company (its owner, query or
-// set-up role) of any database of the server (the marked owner roles) or of this database,
-// naming that company. A login that does not exist yet passes.
+// the company's own roles, named like a company's own role or schema (ending in _setup, _query,
+// _lock or $exp), or when it already belongs to another company (its owner, query or set-up role)
+// of any database of the server (the marked owner roles) or of this database, naming that
+// company. A login that does not exist yet passes.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when
@@ -142,8 +165,10 @@ QString queryRoleOf(const QString& owner);
 // takes the statement to run and returns its rows as records.
 QString queryFunctionOf(const QString& owner);
 // Makes the role, its schema and its function when missing, gives the role its rights (tables the
-// owner role makes later included) and lets the owner role call the function and bound the
-// temporary disk of its queries (temp_file_limit), which the query role itself may not set.
+// owner role makes later included; no function of the company) and lets the owner role call the
+// function and bound the temporary disk of its queries (temp_file_limit), which the query role
+// itself may not set. The schema, when there, is refused or kept to the company as the company's
+// own schema is (createCompanySchema).
 void ensureQueryRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema

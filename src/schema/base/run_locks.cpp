@@ -5,6 +5,7 @@
 #include "common/day_lock.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
+#include "schema/base/company_schemas.h"
 
 namespace schema {
 
@@ -80,6 +81,12 @@ void ensureLockRole(const QSqlDatabase& db, const QString& owner) {
     QStringList server;
     for (const LockFunction& f : kLockFunctions) server << literal(QLatin1String(f.server));
     db::execute(db, QString::fromLatin1(kLockRole).arg(literal(role), literal(ownerRoleOf(owner)), server.join(QStringLiteral(", "))));
+    // Nothing but the lock functions is there, and no role but the owner role may use the schema: a
+    // function another role added beside them, of their name, would make the company's calls
+    // ambiguous or its own.
+    const CompanySchema locks = companySchemaOf(owner, SchemaOf::Lock);
+    refuseForeignObjects(db, owner, locks);
+    keepGrantsToCompany(db, owner, locks);
     const QString number = db::scalar(db, QStringLiteral("SELECT oid::int8 FROM pg_catalog.pg_roles WHERE rolname = ?"), {role}).toString();
     // The functions are made by the lock role itself, which owns them and so runs them.
     db::execute(db, QStringLiteral("SET LOCAL ROLE %1").arg(db::quoteIdent(role)));

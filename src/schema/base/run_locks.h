@@ -11,7 +11,9 @@ namespace schema {
 // The lock role (no login, member of nothing, with no members), its schema, which only it may
 // change, and its functions, callable by the company's owner role only. In the database of the
 // connection, the server's advisory-lock functions lose EXECUTE for PUBLIC and keep it for the lock
-// roles; a second call changes nothing. Needs the owner role (ensureOwnerRole).
+// roles; a second call changes nothing. A lock schema with objects of another role is refused
+// (std::invalid_argument, naming them), and every grant on it but the owner role's USAGE is taken
+// back (company_schemas.h). Needs the owner role (ensureOwnerRole).
 void ensureLockRole(const QSqlDatabase& db, const QString& owner);
 
 }  // namespace schema

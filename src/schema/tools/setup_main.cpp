@@ -115,7 +115,7 @@ int run(const QStringList& args) {
 
     schema::CompanySetup s;
     s.owner = owner.toUpper();
-    db::quoteIdent(s.owner);  // refuse a bad owner before anything else
+    schema::checkOwnerName(s.owner);  // refuse a bad owner before anything else
     s.companyName = env("VELMORA_COMPANY").trimmed();
     if (s.companyName.isEmpty()) throw std::invalid_argument("set VELMORA_COMPANY to the company's name");
     for (const char* var : {"VELMORA_ADDRESS1", "VELMORA_ADDRESS2", "VELMORA_ADDRESS3"}) s.address << env(var);
@@ -134,6 +134,8 @@ int run(const QStringList& args) {
     checkDatabase(db);
     // One set-up of a company at a time.
     db::execute(db, QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {QStringLiteral("velmora-setup:") + s.owner});
+    // Roles and schemas of the company's names that are another's are refused before anything is made.
+    schema::checkOwner(db, s.owner);
     // A set-up killed before its end left the set-up role as it was: its login, sessions and
     // whatever code planted in the company gave it go first.
     schema::barSetupRole(db, s.owner);

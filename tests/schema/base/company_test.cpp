@@ -14,6 +14,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
+#include "setup_tool.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -120,8 +121,14 @@ TEST_F(Company, RefusesOwnersThatAreNotPlainNames) {
     const int before = schemaCount(db());
     for (const char* bad : {"", "a b", "x;DROP SCHEMA veltest CASCADE", "a\"b", "1abc", "a-b", "x'--", "public.x",
                             "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd",
-                            // The names of another company's lock role and export schema.
-                            "VELTEST_LOCK", "veltest$exp"}) {
+                            // The names of another company's roles and export schema.
+                            "VELTEST_LOCK", "veltest$exp", "VELTEST_SETUP", "veltest_query",
+                            // Written unquoted by the program, where the server reads letters, digits and _ only.
+                            "VEL#1", "VEL$1",
+                            // The server's own schemas.
+                            "INFORMATION_SCHEMA", "pg_catalog", "PG_TEMP_1", "public",
+                            // With "_setup", longer than the server's names.
+                            "VELABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE"}) {
         schema::CompanySetup s = setup(QString::fromLatin1(bad));
         EXPECT_THROW(schema::createCompany(db(), s), std::invalid_argument) << bad;
     }
@@ -164,70 +171,7 @@ TEST(FinancialYear, RunsFromAprilToMarch) {
     }
 }
 
-// The set-up tool as the operator runs it, against the suite's database.
-class SetupTool : public testsupport::DbSuite {
-protected:
-    QTemporaryDir home;
-
-    int run(const QStringList& args, const QStringList& extraEnv = {}, QString* errText = nullptr, QString* outText = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGDATABASE"), databaseName());
-        env.insert(QStringLiteral("VELMORA_HOME"), home.path());
-        env.insert(QStringLiteral("VELMORA_COMPANY"), QStringLiteral("Tool Broker"));
-        env.insert(QStringLiteral("VELMORA_SERVICE"), QStringLiteral("toolsvc"));
-        env.insert(QStringLiteral("VELMORA_SERVICE_FILE"), home.filePath(QStringLiteral("pg_service.conf")));
-        env.remove(QStringLiteral("VELMORA_ADMIN_PASSWORD"));
-        for (const QString& kv : extraEnv) env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(VELMORA_SETUP_TOOL), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        if (errText) *errText = QString::fromLocal8Bit(p.readAllStandardError());
-        if (outText) *outText = QString::fromLocal8Bit(p.readAllStandardOutput());
-        return p.exitCode();
-    }
-    QStringList dblist() const { return files::readAnsiLines(home.filePath(QStringLiteral("dblist.dbl"))); }
-    static QString t(const char* table) { return db::qualified(owner(), QString::fromLatin1(table)); }
-
-    // The server's roles outlive the suite's database. One at a time: the owner role's default
-    // rights name the query role.
-    static void dropCompanyRoles(const QString& owner, const QStringList& logins) {
-        for (const QString& role : logins + QStringList{schema::ownerRoleOf(owner), schema::queryRoleOf(owner), schema::setupRoleOf(owner)}) {
-            if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
-            db::execute(db(), "DROP OWNED BY " + role);
-            db::execute(db(), "DROP ROLE " + role);
-        }
-    }
-    // Drops the company's roles, its logins' and a database of the test when the test ends, however
-    // it ends.
-    struct Leftovers {
-        QString owner;
-        QStringList logins;
-        QString database;
-        ~Leftovers() {
-            try {
-                if (!database.isEmpty()) db::execute(db(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-                dropCompanyRoles(owner, logins);
-            } catch (const db::DbError& e) {
-                ADD_FAILURE() << e.what();
-            }
-        }
-    };
-    // What each role is and may do: its rights, password, settings and memberships (both ways).
-    static QStringList rolesOf(const QStringList& roles) {
-        return rows(QStringLiteral(
-                        "SELECT a.rolname, a.rolsuper, a.rolinherit, a.rolcreaterole, a.rolcreatedb, a.rolcanlogin, a.rolreplication, "
-                        "a.rolbypassrls, a.rolconnlimit, a.rolvaliduntil, a.rolpassword IS NULL, "
-                        "(SELECT string_agg(s.setconfig::text, ',' ORDER BY s.setdatabase) FROM pg_db_role_setting s WHERE s.setrole = a.oid), "
-                        "(SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                        "WHERE m.member = a.oid), "
-                        "(SELECT string_agg(u.rolname, ',' ORDER BY u.rolname) FROM pg_auth_members m JOIN pg_roles u ON u.oid = m.member "
-                        "WHERE m.roleid = a.oid) "
-                        "FROM pg_authid a WHERE a.rolname = ANY (string_to_array(?, ',')) ORDER BY a.rolname"),
-                    {roles.join(QLatin1Char(','))});
-    }
-};
+using schematest::SetupTool;
 
 TEST_F(SetupTool, SecondRunChangesNothing) {
     const QStringList env = {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), QStringLiteral("VELMORA_FINYEAR_FROM=01-04-2024"),
@@ -319,8 +263,8 @@ $$)"),
 }
 
 // Roles are the server's, not one database's: a login that serves a company of another database
-// serves a company.
-TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
+// serves a company, and so does that company's owner.
+TEST_F(SetupTool, ALoginOrAnOwnerOfACompanyInAnotherDatabaseIsRefused) {
     const qint64 pid = QCoreApplication::applicationPid();
     const QString other = QStringLiteral("VELFAR%1").arg(pid), login = QStringLiteral("vt_far_%1").arg(pid);
     const QString database = databaseName() + QStringLiteral("_far");
@@ -337,10 +281,20 @@ TEST_F(SetupTool, ALoginOfACompanyInAnotherDatabaseIsRefused) {
                   &err),
               0)
         << err.toStdString();
-    EXPECT_EQ(run({owner()}, {"VELMORA_LOGIN_ROLE=" + login}, &err), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("already serves the company Tool Broker (%1) in database %2").arg(other, database)))
-        << err.toStdString();
-    EXPECT_FALSE(db::exists(db(), QStringLiteral("SELECT 1 WHERE pg_has_role(?, ?, 'MEMBER')"), {login, schema::ownerRoleOf(owner())}));
+    const QString near = QStringLiteral("VELNEAR%1").arg(pid);
+    const Leftovers nearLeftovers{near, {}, {}};
+    const struct {
+        QString owner, login, refusal;
+    } cases[] = {
+        {near, login, QStringLiteral("already serves the company Tool Broker (%1) in database %2").arg(other, database)},
+        {other, {}, QStringLiteral("the owner %1 already serves the database %2 (Tool Broker (%1) in database %2)").arg(other, database)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run({c.owner}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Near#1"), "VELMORA_LOGIN_ROLE=" + c.login}, &err), 2);
+        EXPECT_TRUE(err.contains(c.refusal)) << err.toStdString();
+        EXPECT_FALSE(db::schemaExists(db(), c.owner)) << "refused before anything is made";
+    }
+    EXPECT_FALSE(db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {schema::ownerRoleOf(near)}));
 }
 
 // An upgrade of a database whose companies shared one registry of segment databases

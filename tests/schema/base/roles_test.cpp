@@ -67,6 +67,9 @@ TEST_F(LoginRoles, ALoginServesOneCompanyOnly) {
         {owner(), QStringLiteral("vt_roles_c_%1").arg(kPid), QStringLiteral("GRANT CREATE ON DATABASE %1 TO PUBLIC").arg(suite),
          "could create schemas in the database"},
         {owner(), qEnvironmentVariable("PGUSER"), {}, "is a superuser"},
+        // The other company's lock and query roles, which no login may be.
+        {owner(), common::lockSchemaOf(other()), {}, "is named like a company's own role or schema (ending in _lock)"},
+        {owner(), schema::queryRoleOf(other()), {}, "is named like a company's own role or schema (ending in _query)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.owner + "/" + c.login).toStdString());

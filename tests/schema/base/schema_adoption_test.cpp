@@ -1,0 +1,339 @@
+// What the set-up finds before it: schemas of a company's names that another role made or was
+// granted, and owners that name roles that are not a company's. Whatever another role put in a
+// company's schemas would run in the company's sessions or take its locks; whatever an owner names
+// that is not the company's would hand the company to another. The set-up refuses or takes back
+// each before anything runs in it, and an earlier layout of two companies still sets up.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "common/day_lock.h"
+#include "common/output/export_schema.h"
+#include "platform/db/db.h"
+#include "schema/base/company.h"
+#include "schema/installer/base_company.h"
+#include "setup_tool.h"
+#include "support/second_company.h"
+
+namespace {
+
+const qint64 kPid = QCoreApplication::applicationPid();
+
+// The template's company (A, with its login) and a second one (B, with its), and the set-up tool.
+class SchemaAdoption : public testsupport::WithSecondCompany<schematest::SetupTool> {
+protected:
+    static void sql(const QString& statement) { db::execute(db(), statement); }
+    static bool holds(const QString& sql, const QVariantList& args = {}) { return db::scalar(db(), sql, args).toBool(); }
+    static QString database() { return db::quoteIdent(databaseName()); }
+    static QString superuser() { return qEnvironmentVariable("PGUSER"); }
+    // The text of what the call refused, or "no refusal".
+    template <class F>
+    static QString refusalOf(F call) {
+        try {
+            call();
+        } catch (const std::invalid_argument& e) {
+            return QString::fromStdString(e.what());
+        }
+        return QStringLiteral("no refusal");
+    }
+    // Nothing of the company: no schema, and none of its roles but those there before.
+    static QStringList madeFor(const QString& owner) {
+        return rows(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname IN (lower(?), ?, ?, ?) "
+                                   "UNION ALL SELECT rolname FROM pg_roles WHERE rolname IN (?, ?, ?) ORDER BY 1"),
+                    {owner, common::lockSchemaOf(owner), schema::queryRoleOf(owner), common::exportSchemaOf(owner).toLower(),
+                     common::lockSchemaOf(owner), schema::queryRoleOf(owner), schema::setupRoleOf(owner)});
+    }
+};
+
+// A server upgraded from an edition in which a company's login could make schemas: A's login made
+// the schema of a company set up later, granted it to itself and planted there a function that the
+// new company's sessions would call in place of the server's. The set-up refuses the schema while
+// another role owns it or anything in it; once it holds nothing of another, it becomes the
+// company's, with none of the grants it had.
+TEST_F(SchemaAdoption, ASchemaAnotherCompanyMadeIsNotAdopted) {
+    const QString c = QStringLiteral("VELC%1").arg(kPid), s = c.toLower(), loginA = loginOf(owner());
+    const Leftovers leftovers{c, {}, {}};
+    sql(QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(database(), schema::ownerRoleOf(owner())));
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"), false);
+        for (const QString& statement :
+             {QStringLiteral("CREATE SCHEMA %1").arg(s), QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO %2").arg(s, loginA),
+              QStringLiteral("CREATE FUNCTION %1.upper(name) RETURNS text LANGUAGE sql AS 'SELECT pg_catalog.upper($1::text)'").arg(s)})
+            db::execute(a, statement);
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+    sql(QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM %2").arg(database(), schema::ownerRoleOf(owner())));
+
+    const struct {
+        QString before, refusal;
+    } cases[] = {
+        {{}, QStringLiteral("the schema %1 belongs to the role %2, not to the company %3").arg(s, loginA, c)},
+        // An administrator took the schema and left what is in it.
+        {QStringLiteral("ALTER SCHEMA %1 OWNER TO %2").arg(s, superuser()),
+         QStringLiteral("a new company is made in an empty schema: function %1.upper(name) (role %2)").arg(s, loginA)},
+    };
+    QString err;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.before.toStdString());
+        if (!k.before.isEmpty()) sql(k.before);
+        EXPECT_EQ(run({c}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Velc#1")}, &err), 2);
+        EXPECT_TRUE(err.contains(k.refusal)) << err.toStdString();
+        EXPECT_EQ(madeFor(c), QStringList({s})) << "nothing made";
+        EXPECT_FALSE(schema::companyExists(db(), c));
+    }
+    sql(QStringLiteral("DROP FUNCTION %1.upper(name)").arg(s));
+    ASSERT_EQ(run({c}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Velc#1")}, &err), 0) << err.toStdString();
+    EXPECT_TRUE(schema::companyExists(db(), c));
+    // The schema's grants are the set-up's: its owner's, and USAGE for the query role.
+    EXPECT_EQ(rows(QStringLiteral("SELECT a.grantee::regrole::text || ':' || a.privilege_type FROM pg_namespace n, "
+                                  "aclexplode(n.nspacl) a WHERE n.nspname = ? AND a.grantee <> n.nspowner"),
+                   {s}),
+              QStringList({schema::queryRoleOf(c) + ":USAGE"}));
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"), false);
+        EXPECT_EQ(stateOf(a, QStringLiteral("CREATE FUNCTION %1.upper(name) RETURNS text LANGUAGE sql AS 'SELECT ''planted'''").arg(s)),
+                  "42501");
+        EXPECT_EQ(stateOf(a, QStringLiteral("SELECT count(*) FROM %1.USERFILE").arg(s)), "42501");
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+}
+
+// A CREATE left on B's lock schema let A's login add a function of a lock function's name, which made
+// every lock call of B ambiguous. B's set-up refuses it, naming it, and once it is gone keeps the
+// schema to B: A can add nothing there, and B's runs lock.
+TEST_F(SchemaAdoption, AFunctionAnotherRoleAddedToALockSchemaIsRefused) {
+    const QString lock = common::lockSchemaOf(other()), key = common::kDayRun + QStringLiteral("|SLB|2026-12-16");
+    const QString planted =
+        QStringLiteral("CREATE FUNCTION %1.try_xact_lock(k text, n int DEFAULT 0) RETURNS boolean LANGUAGE sql AS 'SELECT true'").arg(lock);
+    sql(QStringLiteral("GRANT CREATE ON SCHEMA %1 TO PUBLIC").arg(lock));
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"));
+        db::execute(a, planted);
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+    EXPECT_TRUE(refusalOf([] { schema::ensureOwnerRole(db(), other()); })
+                    .contains(QStringLiteral("the schema %1 holds objects of roles that are not the company %2's: "
+                                             "function %1.try_xact_lock(text,integer) (role %3)")
+                                  .arg(lock, other(), schema::ownerRoleOf(owner()))));
+    sql(QStringLiteral("DROP FUNCTION %1.try_xact_lock(text, int)").arg(lock));
+    EXPECT_EQ(refusalOf([] { schema::ensureOwnerRole(db(), other()); }), "no refusal");
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"));
+        EXPECT_EQ(stateOf(a, planted), "42501");
+        const QSqlDatabase b = workstationOf(other(), QStringLiteral("adoption-b"));
+        db::Transaction tx(b);
+        EXPECT_TRUE(common::tryLockRun(b, other(), key));
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+    db::closeConnection(QStringLiteral("adoption-b"));
+}
+
+// Grants on the company's schemas and their objects that the set-up does not give, to another
+// company's login, to PUBLIC, passed on by the query role with a grant option, or given in default
+// privileges, are taken back when the set-up runs again; what the set-up gives stays.
+TEST_F(SchemaAdoption, GrantsTheSetUpDoesNotGiveAreTakenBack) {
+    const QString o = schema::ownerRoleOf(owner()), q = schema::queryRoleOf(owner()), b = loginOf(other());
+    const QString lock = common::lockSchemaOf(owner()), exported = db::quoteIdent(common::exportSchemaOf(owner()));
+    const QString nobody = QStringLiteral("vt_nobody_%1").arg(kPid);
+    sql(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(nobody));
+    struct Case {
+        QStringList grant;
+        QString may;  // a test that holds after the grant
+    };
+    const Case cases[] = {
+        {{QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(o, b)}, QStringLiteral("has_schema_privilege('%1', '%2', 'USAGE')").arg(b, o)},
+        {{QStringLiteral("GRANT SELECT ON %1.USERFILE TO %2").arg(o, b)},
+         QStringLiteral("has_table_privilege('%1', '%2.userfile', 'SELECT')").arg(b, o)},
+        {{QStringLiteral("GRANT SELECT (PASSWRD1) ON %1.USERFILE TO PUBLIC").arg(o)},
+         QStringLiteral("has_column_privilege('%1', '%2.userfile', 'passwrd1', 'SELECT')").arg(nobody, o)},
+        {{QStringLiteral("GRANT SELECT ON %1.PARA TO %2 WITH GRANT OPTION").arg(o, q), QStringLiteral("SET ROLE %1").arg(q),
+          QStringLiteral("GRANT SELECT ON %1.PARA TO %2").arg(o, b), QStringLiteral("RESET ROLE")},
+         QStringLiteral("has_table_privilege('%1', '%2.para', 'SELECT')").arg(b, o)},
+        {{QStringLiteral("GRANT USAGE ON SEQUENCE %1.SYSDBSEQUENCE TO %2").arg(o, b)},
+         QStringLiteral("has_sequence_privilege('%1', '%2.sysdbsequence', 'USAGE')").arg(b, o)},
+        {{QStringLiteral("GRANT EXECUTE ON FUNCTION %1.trn_brok() TO %2").arg(o, q)},
+         QStringLiteral("has_function_privilege('%1', '%2.trn_brok()', 'EXECUTE')").arg(q, o)},
+        {{QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(o, q)}, QStringLiteral("has_schema_privilege('%1', '%2', 'CREATE')").arg(q, o)},
+        {{QStringLiteral("GRANT USAGE, CREATE ON SCHEMA %1 TO PUBLIC").arg(lock)},
+         QStringLiteral("has_schema_privilege('%1', '%2', 'CREATE')").arg(nobody, lock)},
+        {{QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(q, b),
+          QStringLiteral("GRANT EXECUTE ON FUNCTION %1(text) TO %2").arg(schema::queryFunctionOf(owner()), b)},
+         QStringLiteral("has_function_privilege('%1', '%2(text)', 'EXECUTE')").arg(b, schema::queryFunctionOf(owner()))},
+        {{QStringLiteral("GRANT CREATE ON SCHEMA %1 TO %2").arg(exported, b)},
+         QStringLiteral("has_schema_privilege('%1', '%2', 'CREATE')").arg(b, common::exportSchemaOf(owner()).toLower())},
+        {{QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(o, b)},
+         QStringLiteral("EXISTS (SELECT 1 FROM pg_default_acl d, aclexplode(d.defaclacl) a WHERE d.defaclrole = '%1'::regrole "
+                        "AND d.defaclnamespace = '%1'::regnamespace AND a.grantee = '%2'::regrole)")
+             .arg(o, b)},
+        {{QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT SELECT ON TABLES TO %2").arg(o, b)},
+         QStringLiteral("EXISTS (SELECT 1 FROM pg_default_acl d, aclexplode(d.defaclacl) a WHERE d.defaclrole = '%1'::regrole "
+                        "AND d.defaclnamespace = 0 AND a.grantee = '%2'::regrole)")
+             .arg(o, b)},
+    };
+    for (const Case& c : cases) {
+        for (const QString& statement : c.grant) sql(statement);
+        EXPECT_TRUE(holds("SELECT " + c.may)) << c.may.toStdString();
+    }
+    // The set-up, run again.
+    schema::ensureOwnerRole(db(), owner());
+    schema::ensureQueryRole(db(), owner());
+    for (const Case& c : cases) EXPECT_FALSE(holds("SELECT " + c.may)) << c.may.toStdString();
+    // What the set-up gives stays: the query role reads the company but USERFILE, the owner role
+    // uses its lock and query schemas, and its login works in its company.
+    for (const QString& kept :
+         {QStringLiteral("has_schema_privilege('%1', '%2', 'USAGE')").arg(q, o),
+          QStringLiteral("has_table_privilege('%1', '%2.para', 'SELECT')").arg(q, o),
+          QStringLiteral("NOT has_table_privilege('%1', '%2.userfile', 'SELECT')").arg(q, o),
+          QStringLiteral("has_schema_privilege('%1', '%2', 'USAGE')").arg(o, lock),
+          QStringLiteral("has_function_privilege('%1', '%2(text)', 'EXECUTE')").arg(o, schema::queryFunctionOf(owner()))})
+        EXPECT_TRUE(holds("SELECT " + kept)) << kept.toStdString();
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"));
+        EXPECT_EQ(stateOf(a, QStringLiteral("SELECT count(*) FROM %1.USERFILE").arg(o)), "");
+        // A table the company makes later is no other's either.
+        EXPECT_EQ(stateOf(a, QStringLiteral("CREATE TABLE %1.VT_LATER (X int)").arg(o)), "");
+        EXPECT_FALSE(holds(QStringLiteral("SELECT has_table_privilege('%1', '%2.vt_later', 'SELECT')").arg(b, o)));
+        EXPECT_EQ(stateOf(a, QStringLiteral("DROP TABLE %1.VT_LATER").arg(o)), "");
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+    sql("DROP ROLE " + nobody);
+}
+
+// A function the company makes, SECURITY DEFINER and so run with the owner role's rights, is the
+// company's to call: not PUBLIC's, and not the query role's, which runs the query window's text.
+TEST_F(SchemaAdoption, OnlyTheCompanyCallsItsFunctions) {
+    const QString o = schema::ownerRoleOf(owner());
+    schema::ensureOwnerRole(db(), owner());
+    const QString lift = QStringLiteral("%1.vt_lift()").arg(o);
+    {
+        const QSqlDatabase a = workstationOf(owner(), QStringLiteral("adoption-a"));
+        db::execute(a, QStringLiteral("CREATE FUNCTION %1 RETURNS text LANGUAGE sql SECURITY DEFINER AS "
+                                      "'SELECT pg_catalog.set_config(''statement_timeout'', ''0'', true)'")
+                           .arg(lift));
+        EXPECT_EQ(stateOf(a, "SELECT " + lift), "");
+        // The query window's way: the text runs inside the query role's function.
+        EXPECT_EQ(stateOf(a, QStringLiteral("SELECT * FROM %1('SELECT %2') AS r(x text)").arg(schema::queryFunctionOf(owner()), lift)), "42501");
+    }
+    db::closeConnection(QStringLiteral("adoption-a"));
+    EXPECT_FALSE(holds(QStringLiteral("SELECT has_function_privilege(?, ?, 'EXECUTE')"), {schema::ownerRoleOf(other()), lift}));
+    // Nor any function the set-up made.
+    EXPECT_EQ(rows(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f', p.proowner))) a "
+                                  "WHERE p.pronamespace = ?::regnamespace AND a.grantee = 0"),
+                   {o}),
+              QStringList());
+}
+
+// Owners that name roles which are not the company's, or that the server or the program cannot
+// take, are refused before anything is made.
+TEST_F(SchemaAdoption, AnOwnerThatNamesAnotherRoleIsRefusedBeforeAnythingIsMade) {
+    const QString plain = QStringLiteral("VT_PLAIN_%1").arg(kPid), orphan = QStringLiteral("VT_ORPHAN_%1").arg(kPid);
+    sql(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(plain));
+    sql(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(schema::queryRoleOf(orphan)));
+    const struct {
+        QString owner, refusal;
+    } cases[] = {
+        {other() + "_SETUP", "may not end in _SETUP"},
+        {other() + "_QUERY", "may not end in _QUERY"},
+        {loginOf(other()).toUpper(), QStringLiteral("the role %1 is a login role").arg(loginOf(other()))},
+        {superuser().toUpper(), QStringLiteral("the role %1 is a superuser").arg(superuser())},
+        {plain, QStringLiteral("the role %1 is there and is no company's owner role").arg(plain.toLower())},
+        {orphan, QStringLiteral("the role %1 is there, but the company's owner role %2 is not").arg(schema::queryRoleOf(orphan), orphan.toLower())},
+        {"INFORMATION_SCHEMA", "one of the server's own schemas"},
+        {"VEL#1", "letters, digits and _ only"},
+        {"VEL" + QString(55, QLatin1Char('X')), "is longer than 57 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner.toStdString());
+        const QStringList before = madeFor(c.owner);
+        QString err;
+        EXPECT_EQ(run({c.owner}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Own#1")}, &err), 2);
+        EXPECT_TRUE(err.contains(c.refusal)) << err.toStdString();
+        EXPECT_EQ(madeFor(c.owner), before);
+    }
+    sql("DROP ROLE " + plain);
+    sql("DROP ROLE " + schema::queryRoleOf(orphan));
+}
+
+// Two companies as earlier editions left them: their tables made on the superuser's connection,
+// owner roles that could make schemas, the query roles of the time, and each company's login with
+// what it made there itself (a table, a SECURITY DEFINER function anyone could call, a grant to the
+// other company's login). The set-up runs on each as on any company: both pass, each company's
+// objects become its owner role's, and nothing of one is the other's or PUBLIC's.
+TEST_F(SchemaAdoption, AnEarlierLayoutOfTwoCompaniesSetsUp) {
+    const QStringList owners = {QStringLiteral("VELUA%1").arg(kPid), QStringLiteral("VELUB%1").arg(kPid)};
+    const auto login = [](const QString& company) { return company.toLower() + QStringLiteral("_ws"); };
+    const Leftovers a{owners[0], {login(owners[0])}, {}}, b{owners[1], {login(owners[1])}, {}};
+    // Every role could change the server's settings.
+    sql(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO PUBLIC"));
+    for (const QString& company : owners) {
+        schematest::makeBaseCompany(db(), company);
+        if (HasFatalFailure()) return;
+        const QString o = schema::ownerRoleOf(company), q = schema::queryRoleOf(company);
+        for (const QString& statement : {QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(o), QStringLiteral("GRANT %1 TO CURRENT_USER").arg(o),
+                                         QStringLiteral("ALTER SCHEMA %1 OWNER TO %1").arg(o),
+                                         QStringLiteral("GRANT CREATE ON DATABASE %1 TO %2").arg(database(), o),
+                                         QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(q), QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(o, q),
+                                         QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(o, q),
+                                         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT ON TABLES TO %2").arg(o, q),
+                                         QStringLiteral("CREATE ROLE %1 LOGIN").arg(login(company)),
+                                         QStringLiteral("GRANT %1 TO %2").arg(o, login(company))})
+            sql(statement);
+    }
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login(owners[0]);
+        const QSqlDatabase ws = db::openConnection(QStringLiteral("earlier-a"), p);
+        const QString o = schema::ownerRoleOf(owners[0]);
+        // An edition that handed the company's row to its owner role.
+        sql(QStringLiteral("ALTER TABLE %1.PARA OWNER TO %1").arg(o));
+        for (const QString& statement :
+             {QStringLiteral("CREATE TABLE %1.VT_NOTES (X int)").arg(o),
+              QStringLiteral("CREATE FUNCTION %1.vt_names() RETURNS bigint LANGUAGE sql SECURITY DEFINER "
+                             "AS 'SELECT count(*) FROM %1.USERFILE'")
+                  .arg(o),
+              QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(o, login(owners[1])),
+              QStringLiteral("GRANT SELECT ON %1.PARA TO %2").arg(o, login(owners[1]))})
+            db::execute(ws, statement);
+    }
+    db::closeConnection(QStringLiteral("earlier-a"));
+
+    QString err;
+    for (const QString& company : owners) ASSERT_EQ(run({company}, {}, &err), 0) << company.toStdString() << ": " << err.toStdString();
+    for (const QString& company : owners) {
+        SCOPED_TRACE(company.toStdString());
+        const QString o = schema::ownerRoleOf(company);
+        const QString another = login(owners[company == owners[0] ? 1 : 0]);
+        EXPECT_EQ(rows(QStringLiteral("SELECT c.oid::regclass::text FROM pg_class c WHERE c.relnamespace = ?::regnamespace "
+                                      "AND c.relowner <> ?::regrole "
+                                      "UNION ALL SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = ?::regnamespace "
+                                      "AND p.proowner <> ?::regrole"),
+                       {o, o, o, o}),
+                  QStringList())
+            << "every object is the owner role's";
+        for (const QString& may : {QStringLiteral("has_database_privilege('%1', current_database(), 'CREATE')").arg(o),
+                                   QStringLiteral("has_schema_privilege('%1', '%2', 'USAGE')").arg(another, o),
+                                   QStringLiteral("has_table_privilege('%1', '%2.para', 'SELECT')").arg(another, o),
+                                   QStringLiteral("EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = '%1'::regnamespace "
+                                                  "AND has_function_privilege('%2', p.oid, 'EXECUTE'))")
+                                       .arg(o, schema::queryRoleOf(company))})
+            EXPECT_FALSE(holds("SELECT " + may)) << may.toStdString();
+        // Its login works in it.
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login(company);
+        {
+            const QSqlDatabase ws = db::openConnection(QStringLiteral("earlier-ws"), p);
+            ASSERT_TRUE(schema::takeOwnerRole(ws, company));
+            EXPECT_EQ(db::scalar(ws, QStringLiteral("SELECT COMPANY FROM %1").arg(db::qualified(company, QStringLiteral("PARA")))).toString(),
+                      company + " Broker");
+            db::Transaction tx(ws);
+            EXPECT_TRUE(common::tryLockRun(ws, company, common::kDayRun + QStringLiteral("|SLB|2026-12-16")));
+        }
+        db::closeConnection(QStringLiteral("earlier-ws"));
+    }
+}
+
+}  // namespace
