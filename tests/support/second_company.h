@@ -57,7 +57,9 @@ protected:
         p.database = Suite::databaseName();
         p.user = loginOf(company);
         QSqlDatabase c = db::openConnection(name, p);
-        if (asProgram) EXPECT_TRUE(schema::takeOwnerRole(c, company));
+        if (asProgram) {
+            EXPECT_TRUE(schema::takeOwnerRole(c, company));
+        }
         return c;
     }
     // The statement's SQLSTATE, or "" when it ran.

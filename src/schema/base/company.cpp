@@ -295,7 +295,8 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
     const QString role = ownerRoleOf(owner), setup = setupRoleOf(owner);
     // The roles of the company's names there are, the owner role first: what each is, the roles
     // it belongs to (the set-up role to the owner role), its members that are not superusers, the
-    // other databases where it owns objects or holds rights, its mark, and whether it owns the
+    // other databases where it owns a schema (what a leftover set-up session made elsewhere, the
+    // set-up hands to the owner role: that is no company there), its mark, and whether it owns the
     // company's schema here.
     db::Query q(admin,
                 QStringLiteral(
@@ -306,7 +307,8 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
                     "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE m.roleid = r.oid AND NOT u.rolsuper), "
                     "(SELECT pg_catalog.string_agg(DISTINCT b.datname, ', ') FROM pg_catalog.pg_shdepend d "
                     "JOIN pg_catalog.pg_database b ON b.oid = d.dbid WHERE d.refclassid = 'pg_catalog.pg_authid'::pg_catalog.regclass "
-                    "AND d.refobjid = r.oid AND b.datname <> pg_catalog.current_database()), "
+                    "AND d.refobjid = r.oid AND d.classid = 'pg_catalog.pg_namespace'::pg_catalog.regclass AND d.deptype = 'o' "
+                    "AND b.datname <> pg_catalog.current_database()), "
                     "(SELECT d.description FROM pg_catalog.pg_shdescription d WHERE d.objoid = r.oid "
                     "AND d.classoid = 'pg_catalog.pg_authid'::pg_catalog.regclass), "
                     "EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ? AND n.nspowner = r.oid) "
@@ -333,7 +335,7 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
             throw std::invalid_argument("the owner " + company + " already serves the database " + q.text(6).toStdString() +
                                         (mark.startsWith(kCompanyMark) ? " (" + mark.mid(kCompanyMark.size()).toStdString() + ")" : std::string()) +
                                         ": its role " + name.toStdString() +
-                                        " has objects or rights there, and a company's roles serve one database; choose another owner");
+                                        " owns a schema there, and a company's roles serve one database; choose another owner");
         }
         if (name == role) {
             // Marked by a set-up, or owning the company's schema here (a set-up of an earlier
@@ -580,7 +582,8 @@ $do$)")
     handOverOwned(admin, owner);
 }
 
-CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner) : admin_(admin), owner_(owner) {
+CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner, const QString& companyName)
+    : admin_(admin), owner_(owner) {
     const QString role = setupRoleOf(owner);
     const QString quoted = db::quoteIdent(role);
     const QString ownerRole = ownerRoleOf(owner);
@@ -592,6 +595,13 @@ CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& o
         if (roleExists(admin, name)) continue;
         createRole(admin, name, options);
         made.prepend(name);
+    }
+    // Marked at once: a set-up killed before the company is made leaves an owner role that the
+    // next set-up of the company knows for its own.
+    if (made.contains(ownerRole) && !companyName.trimmed().isEmpty()) {
+        const QString database = db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
+        db::execute(admin, db::withLiterals(admin, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(db::quoteIdent(ownerRole)),
+                                            {companyMark(companyName, owner, database)}));
     }
     try {
         barSetupRole(admin, owner);

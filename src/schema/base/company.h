@@ -135,7 +135,8 @@ void barSetupRole(const QSqlDatabase& admin, const QString& owner);
 // puts the role at rest again (barSetupRole). Throws db::DbError or std::runtime_error.
 class CompanyConnection {
 public:
-    CompanyConnection(const QSqlDatabase& admin, const QString& owner);
+    // A company name marks an owner role that the connection makes (companyMark).
+    CompanyConnection(const QSqlDatabase& admin, const QString& owner, const QString& companyName = {});
     ~CompanyConnection();
     CompanyConnection(const CompanyConnection&) = delete;
     CompanyConnection& operator=(const CompanyConnection&) = delete;

@@ -134,11 +134,11 @@ int run(const QStringList& args) {
     checkDatabase(db);
     // One set-up of a company at a time.
     db::execute(db, QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {QStringLiteral("velmora-setup:") + s.owner});
-    // Roles and schemas of the company's names that are another's are refused before anything is made.
-    schema::checkOwner(db, s.owner);
     // A set-up killed before its end left the set-up role as it was: its login, sessions and
     // whatever code planted in the company gave it go first.
     schema::barSetupRole(db, s.owner);
+    // Roles and schemas of the company's names that are another's are refused before anything is made.
+    schema::checkOwner(db, s.owner);
     const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
     if (!login.isEmpty()) schema::checkLoginRole(db, s.owner, login);
     const bool existed = schema::companyExists(db, s.owner);
@@ -152,7 +152,7 @@ int run(const QStringList& args) {
     {
         // The set-up role's login is tried before the company's schema is made: when the server
         // refuses it, the set-up stops with nothing made.
-        schema::CompanyConnection company(db, s.owner);
+        schema::CompanyConnection company(db, s.owner, s.companyName);
         schema::checkCompanyObjects(company.db(), s.owner);
         schema::createCompanySchema(db, s.owner);
         schema::ensureOwnerRole(db, s.owner);

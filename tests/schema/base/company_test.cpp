@@ -303,33 +303,33 @@ TEST_F(SetupTool, ALoginOrAnOwnerOfACompanyInAnotherDatabaseIsRefused) {
 TEST_F(SetupTool, AnUpgradeListsTheSharedRegistrysRowsItCouldNotGive) {
     const QString second = QStringLiteral("VELSH%1").arg(QCoreApplication::applicationPid());
     const Leftovers leftovers{second, {}, {}};
+    const auto q = [&](const char* table) { return db::qualified(second, QString::fromLatin1(table)); };
     QString err, out;
     ASSERT_EQ(run({second}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")}, &err), 0) << err.toStdString();
     // The earlier edition: one registry for both companies, none of the company's own.
-    const QString role = schema::ownerRoleOf(owner());
+    const QString role = schema::ownerRoleOf(second);
     for (const QString& statement :
          {QStringLiteral("CREATE SCHEMA system"),
           QStringLiteral("CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), SEP_DB varchar(1), "
                          "DBLINKW varchar(50))"),
           QStringLiteral("INSERT INTO system.DBMAST VALUES ('FO', 'FODB', 'FOLINK', 'Y', NULL), ('DP', NULL, 'DPLINK', 'Y', NULL)"),
           QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(role), QStringLiteral("GRANT SELECT ON system.DBMAST TO %1").arg(role),
-          QStringLiteral("DROP TABLE %1, %2").arg(t("DBMAST"), t("DBMAST_SHARED"))})
+          QStringLiteral("DROP TABLE %1, %2").arg(q("DBMAST"), q("DBMAST_SHARED"))})
         db::execute(db(), statement);
-    const QStringList listed{QStringLiteral("(system.DBMAST) was not copied into the registry of VELTEST"),
+    const QStringList listed{"(system.DBMAST) was not copied into the registry of " + second,
                              QStringLiteral("\n  EXCHANGE=DP DBNAME= LINKNAME=DPLINK SEP_DB=Y DBLINKW=\n"
                                             "  EXCHANGE=FO DBNAME=FODB LINKNAME=FOLINK SEP_DB=Y DBLINKW=\n"),
-                             QStringLiteral("Enter the rows of VELTEST in \"Database Master\"")};
+                             "Enter the rows of " + second + " in \"Database Master\""};
     // The upgrade, then a run once the rights on the shared registry are taken back.
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(run({owner()}, {}, &err, &out), 0) << err.toStdString();
+        ASSERT_EQ(run({second}, {}, &err, &out), 0) << err.toStdString();
         for (const QString& text : listed) EXPECT_TRUE(out.contains(text)) << i << ": " << out.toStdString();
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1").arg(t("DBMAST"))), QStringList{"0"});
-    db::execute(db(), QStringLiteral("INSERT INTO %1 (EXCHANGE, DBNAME, SEP_DB) VALUES ('FO', 'MINE', 'Y')").arg(t("DBMAST")));
-    ASSERT_EQ(run({owner()}, {}, &err, &out), 0) << err.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1").arg(q("DBMAST"))), QStringList{"0"});
+    db::execute(db(), QStringLiteral("INSERT INTO %1 (EXCHANGE, DBNAME, SEP_DB) VALUES ('FO', 'MINE', 'Y')").arg(q("DBMAST")));
+    ASSERT_EQ(run({second}, {}, &err, &out), 0) << err.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("system.DBMAST"))) << out.toStdString();
     db::execute(db(), QStringLiteral("DROP SCHEMA system CASCADE"));
-    for (const char* table : {"DBMAST", "DBMAST_SHARED"}) db::execute(db(), QStringLiteral("DELETE FROM %1").arg(t(table)));
 }
 
 // A new year of a company starts with the registry of segment databases of the company's year

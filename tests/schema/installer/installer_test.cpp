@@ -210,7 +210,9 @@ TEST_F(InstallFailures, TheTradeBooksOwnFillFactorSurvivesARerun) {
         for (const auto& st : sent)
             if (isDdl(st.sql)) ddl << st.sql;
         EXPECT_EQ(ddl.size(), c.set ? 1 : 0) << c.alter << "\n" << ddl.join("\n").toStdString();
-        if (c.set) EXPECT_TRUE(ddl.value(0).endsWith("SLBTRNMAST SET (fillfactor = 50)")) << ddl.value(0).toStdString();
+        if (c.set) {
+            EXPECT_TRUE(ddl.value(0).endsWith("SLBTRNMAST SET (fillfactor = 50)")) << ddl.value(0).toStdString();
+        }
     }
     db::execute(db(), QStringLiteral("ALTER TABLE %1.slbtrnmast RESET (autovacuum_enabled)").arg(o()));
 }
