@@ -1,7 +1,13 @@
 #include "exports/branch/branch_dump.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include "common/output/export_schema.h"
 #include "common/refusal.h"
@@ -62,6 +68,10 @@ QString dumpTool(const QSqlDatabase& con, const QString& program) {
 
 QString successLine() { return QStringLiteral("Export terminated successfully"); }
 QString failureLine(const QString& reason) { return QStringLiteral("Export terminated unsuccessfully: ") + reason; }
+QString outcomeLine(bool ok, const QString& reason) {
+    if (!ok) return failureLine(reason);
+    return reason.isEmpty() ? successLine() : successLine() + QStringLiteral(", but ") + reason;
+}
 
 DumpJob::DumpJob(const QSqlDatabase& con, DumpSpec spec, QString program, std::unique_ptr<ExportLock> lock, QObject* parent)
     : QObject(parent),
@@ -85,23 +95,52 @@ DumpJob::~DumpJob() {
         cancel();
         process_.waitForFinished(5000);
     }
+    if (log_ >= 0) ::close(log_);
 }
 
 bool DumpJob::running() const { return process_.state() != QProcess::NotRunning; }
 
-// The log is private and never written through a link, as every log of the program.
+// The log is private and never written through a link, as every log of the program. Its lines go
+// to the file the run made, through the descriptor held since, never to whatever has its name now.
 void DumpJob::appendLog(const QString& text) {
-    try {
-        files::writeAnsiText(spec_.log, text, true);
-    } catch (const files::FileError&) {
-        // The dump's own outcome stands; the log that cannot take a line loses it.
+    if (log_ < 0 || !logFault_.isEmpty()) return;
+    const QByteArray bytes = files::toWindows1252(text);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(log_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The lines after one that is lost would tell a wrong story.
+            logFault_ = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
+            return;
+        }
+        done += n;
     }
+}
+
+QString DumpJob::closeLog() {
+    if (log_ < 0) return QString();
+    QString fault = logFault_;
+    if (fault.isEmpty() && ::fdatasync(log_) != 0) fault = QString::fromLocal8Bit(std::strerror(errno));
+    struct stat held {}, named {};
+    if (fault.isEmpty() && (::fstat(log_, &held) != 0 || ::lstat(QFile::encodeName(spec_.log).constData(), &named) != 0 ||
+                            held.st_dev != named.st_dev || held.st_ino != named.st_ino))
+        fault = QStringLiteral("the file of that name is no longer the one the run wrote");
+    if (::close(log_) != 0 && fault.isEmpty()) fault = QString::fromLocal8Bit(std::strerror(errno));
+    log_ = -1;
+    if (fault.isEmpty()) return QString();
+    return QStringLiteral("the log %1 could not be written to its end: %2").arg(spec_.log, fault);
 }
 
 bool DumpJob::start() {
     try {
-        files::writeAnsiText(spec_.log, program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n'));
+        files::AtomicFile log(spec_.log);
+        log.write(files::toWindows1252(program_ + QLatin1Char(' ') + arguments_.join(QLatin1Char(' ')) + QLatin1Char('\n')));
+        log_ = ::fcntl(log.descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (log_ < 0) throw files::FileError("cannot write " + spec_.log.toStdString() + ": " + std::strerror(errno));
+        log.commit();
     } catch (const files::FileError& e) {
+        if (log_ >= 0) ::close(log_);
+        log_ = -1;
         ended_ = true;
         reason_ = QStringLiteral("the log %1 cannot be written: %2").arg(spec_.log, QString::fromLocal8Bit(e.what()));
         lock_.reset();
@@ -155,9 +194,10 @@ void DumpJob::end(bool ok, const QString& why) {
         }
     }
     dumpFile_.reset();
+    appendLog((ok ? successLine() : failureLine(reason)) + QLatin1Char('\n'));
+    if (const QString lost = closeLog(); !lost.isEmpty()) reason = reason.isEmpty() ? lost : reason + QStringLiteral("; ") + lost;
     ok_ = ok;
     reason_ = reason;
-    appendLog((ok ? successLine() : failureLine(reason)) + QLatin1Char('\n'));
     lock_.reset();
     emit finished(ok, reason);
 }

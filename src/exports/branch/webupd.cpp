@@ -225,6 +225,9 @@ bool webupd::Update() {
                                QStringLiteral("The export of %1 failed: %2\nSee the log %3.")
                                    .arg(c.group, job.reason(), QDir::toNativeSeparators(job.spec().log)),
                                ui::Icon::Critical);
+        if (!job.reason().isEmpty())
+            ui::message(this, QStringLiteral("Message"), QStringLiteral("The export of %1 is written, but %2.").arg(c.group, job.reason()),
+                        ui::Icon::Warning);
         ui_->Command4->setEnabled(true);
         ui_->Command5->setEnabled(true);
         written = true;
@@ -258,7 +261,7 @@ void webupd::dumpBesideTheWindow(const std::function<DumpSpec(const QSqlDatabase
         background_ = std::make_unique<DumpJob>(con, prepare(con), tool, std::move(lock));
         // Nobody waits for it: the step caption and the log tell how it ended.
         connect(background_.get(), &DumpJob::finished, this,
-                [this](bool ok, const QString& reason) { showStep(ok ? successLine() : failureLine(reason)); });
+                [this](bool ok, const QString& reason) { showStep(outcomeLine(ok, reason)); });
         if (!background_->start()) showStep(failureLine(background_->reason()));
     });
 }

@@ -202,6 +202,20 @@ TEST_F(BranchDump, TheLogIsPrivateAndNeverWrittenThroughALink) {
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+
+    // A link swapped in at its name while the tool runs takes none of the run's lines either; the
+    // log's last lines are then lost from its name, and the run says so beside its good dump.
+    ASSERT_TRUE(QFile::remove(log));
+    const QByteArray swap = "rm -f '" + QFile::encodeName(log) + "'\nln -s '" + QFile::encodeName(target) + "' '" + QFile::encodeName(log) +
+                            "'\necho dumped\necho late warning >&2\n";
+    DumpJob swapped(db(), {QDir(folder()).filePath("F.DAT"), log, {}, {}}, fakeTool("15.4", swap), nullptr);
+    EXPECT_TRUE(finish(swapped)) << swapped.reason().toStdString();
+    EXPECT_EQ(swapped.reason(), "the log " + log + " could not be written to its end: the file of that name is no longer the one the run wrote");
+    EXPECT_EQ(outcomeLine(swapped.ok(), swapped.reason()), "Export terminated successfully, but " + swapped.reason());
+    EXPECT_TRUE(QFileInfo(log).isSymLink());
+    QFile still(target);
+    ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+    EXPECT_EQ(still.readAll(), QByteArray("kept"));
 }
 
 }  // namespace
