@@ -25,20 +25,29 @@ constexpr LockCall kSession{"session_lock", "pg_advisory_lock"};
 constexpr LockCall kUnlock{"session_unlock", "pg_advisory_unlock"};
 
 // One call of a lock function of the company. Without the functions (a set-up of an earlier
-// version, or a schema that is no company's) a session that may call the server's functions, a
-// superuser's, takes the lock directly, numbered apart from every company's; any other refuses.
+// version, a database restored from a backup and not set up since, or a schema that is no
+// company's) a superuser's session (the set-up, tools) takes the lock directly, numbered apart
+// from every company's; any other refuses: where the set-up has not run, the server's
+// advisory-lock functions are still every login's, so such a lock would hold nobody off.
 QVariant callLock(const QSqlDatabase& db, const QString& owner, const LockCall& call, const QString& key) {
-    const QString function = db::quoteIdent(lockSchemaOf(owner)) + QLatin1Char('.') + QLatin1String(call.function);
+    const QString schema = lockSchemaOf(owner);
+    const QString function = db::quoteIdent(schema) + QLatin1Char('.') + QLatin1String(call.function);
     db::Query q(db, QStringLiteral("SELECT pg_catalog.to_regprocedure(?) IS NOT NULL, "
-                                   "pg_catalog.has_function_privilege(?, 'EXECUTE')"),
-                {function + QStringLiteral("(text)"), QStringLiteral("pg_catalog.%1(bigint)").arg(QLatin1String(call.server))});
+                                   "EXISTS (SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?), "
+                                   "(SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user)"),
+                {function + QStringLiteral("(text)"), schema});
     q.next();
     if (q.value(0).toBool()) return db::scalar(db, QStringLiteral("SELECT %1(?)").arg(function), {key});
-    if (q.value(1).toBool())
+    if (q.value(2).toBool())
         return db::scalar(db, QStringLiteral("SELECT pg_catalog.%1(pg_catalog.hashtext(?)::int8 & 4294967295)").arg(QLatin1String(call.server)),
                           {key});
+    const QString company = owner.trimmed().toUpper();
+    const QString missing = q.value(1).toBool() ? QStringLiteral("the lock function %1.%2(text) is missing").arg(schema, QLatin1String(call.function))
+                                                : QStringLiteral("the schema %1 is missing").arg(schema);
     throw Refusal(QStringLiteral("Validate"),
-                  QStringLiteral("The run locks of %1 are not set up: run scripts/new-company %1 again.").arg(owner.trimmed().toUpper()),
+                  QStringLiteral("The run locks of %1 are not set up in this database: %2. Run scripts/new-company %1 as the "
+                                 "PostgreSQL administrator.")
+                      .arg(company, missing),
                   ui::Icon::Warning);
 }
 

@@ -4,7 +4,9 @@
 // postings): a transaction-scoped try-advisory lock on (owner, exchange, trade date) and the kind
 // of run. A busy day is refused at once with a Refusal that says which day and why. While the lock
 // is held the server checks every few seconds that the workstation is still there, so a run whose
-// workstation died gives the day up within seconds, not when its statement would have ended.
+// workstation died gives the day up within seconds, not when its statement would have ended; one
+// whose machine vanished without a word gives it up within about a minute (the connection's
+// keepalives, db::ConnectParams::vanishedWithin).
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -43,8 +45,9 @@ void lockNumbering(const QSqlDatabase& db, const QString& owner, const QString& 
 // keys its lock on its own company (the role's number, then the key's hash), so a login of
 // another company can neither take nor hold this company's locks, with any key it may choose.
 // A key is a text, the kind of lock first ("DAY|SLB|2026-04-01"). Without the functions (a set-up
-// of an earlier version) a lock refuses, saying to run the set-up again; only a session that may
-// still call the server's functions itself (a superuser's: the set-up, tools) takes it directly.
+// of an earlier version, a database restored and not set up since) a lock refuses (Refusal),
+// naming what is missing and saying to run the set-up; only a superuser's session (the set-up,
+// tools) takes it directly.
 QString lockSchemaOf(const QString& owner);
 enum class LockHold {
     Transaction,  // until the caller's transaction ends (it must be inside one)

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "common/day_lock.h"
 #include "common/refusal.h"
 #include "common_fixture.h"
+#include "support/tcp_relay.h"
 
 namespace {
 
@@ -84,6 +86,122 @@ TEST_F(DayLock, AWorkstationThatDiesMidStatementGivesTheDayUpWithinSeconds) {
         20))
         << "the day stayed held by the dead workstation's statement";
     workstation.join();
+}
+
+// A workstation whose machine vanishes while its run holds the day (network lost, power cut): no
+// end of the connection reaches the server, which learns of it only by asking the workstation.
+TEST_F(DayLock, AWorkstationThatVanishesGivesTheDayUpWithinItsBound) {
+    const QDate day(2026, 12, 21);
+    const QString login = QStringLiteral("vt_vanish_%1").arg(QCoreApplication::applicationPid());
+    sql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'vanish-pw'").arg(login));
+    sql(QStringLiteral("GRANT %1 TO %2").arg(owner().toLower(), login));
+    sql(QStringLiteral("CREATE TABLE %1 (N int)").arg(t("DL_WORK")));
+    sql(QStringLiteral("GRANT ALL ON %1 TO %2").arg(t("DL_WORK"), owner().toLower()));
+    const auto waitFor = [](const std::function<bool()>& done, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done();
+    };
+    const auto dayFree = [&] {
+        db::Transaction probe(db());
+        return common::tryLockDay(db(), owner(), QStringLiteral("SLB"), day);
+    };
+    int pid = 0;
+    std::string vanished;
+    {
+        testsupport::TcpRelay relay(qEnvironmentVariableIntValue("PGPORT"));
+        ASSERT_NE(relay.port(), 0);
+        db::ConnectParams p;
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = relay.port();
+        p.database = databaseName();
+        p.user = login;
+        p.password = QStringLiteral("vanish-pw");
+        p.vanishedWithin = 6;  // the production bound is a minute
+        QSqlDatabase run = db::openConnection(QStringLiteral("daylock_vanishing"), p);
+        db::execute(run, QStringLiteral("SET ROLE %1").arg(owner().toLower()));
+        pid = db::scalar(run, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        db::execute(run, QStringLiteral("BEGIN"));
+        common::lockDay(run, owner(), QStringLiteral("SLB"), day);
+        db::execute(run, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(t("DL_WORK")));
+        EXPECT_FALSE(dayFree());
+        vanished = relay.vanish();
+        if (vanished.empty()) {
+            EXPECT_TRUE(waitFor(dayFree, 60)) << "the vanished workstation's session still holds the day";
+        }
+        // The relay goes first, so the program's end of the connection closes.
+    }
+    db::closeConnection(QStringLiteral("daylock_vanishing"));
+    sql(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    waitFor([&] { return !db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid}); }, 10);
+    // Its run was undone with the session.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM %1").arg(t("DL_WORK"))).toInt(), 0);
+    sql(QStringLiteral("DROP TABLE %1").arg(t("DL_WORK")));
+
+    // A workstation's own connection gives the server's end about a minute.
+    db::ConnectParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = qEnvironmentVariableIntValue("PGPORT");
+    p.database = databaseName();
+    p.user = login;
+    p.password = QStringLiteral("vanish-pw");
+    {
+        QSqlDatabase ws = db::openConnection(QStringLiteral("daylock_default"), p);
+        db::Query q(ws, QStringLiteral("SELECT current_setting('tcp_keepalives_idle')::int + current_setting('tcp_keepalives_interval')::int * "
+                                       "current_setting('tcp_keepalives_count')::int, current_setting('tcp_user_timeout')::int / 1000"));
+        ASSERT_TRUE(q.next());
+        for (const int seconds : {q.integer(0), q.integer(1)}) {
+            EXPECT_GE(seconds, 30);
+            EXPECT_LE(seconds, 90);
+        }
+    }
+    db::closeConnection(QStringLiteral("daylock_default"));
+    sql(QStringLiteral("DROP ROLE %1").arg(login));
+    if (!vanished.empty()) GTEST_SKIP() << "a connection cannot vanish here: " << vanished;
+}
+
+// A database restored from a company's backup has no run locks until the set-up has run on it,
+// and the server's own advisory locks are still everyone's there: a workstation's run refuses
+// rather than take a lock that any other login could take or hold.
+TEST_F(DayLock, BeforeItsFirstSetUpADatabaseRefusesEveryRunLock) {
+    const QString scratch = QStringLiteral("vt_restored_%1").arg(QCoreApplication::applicationPid());
+    const QString login = QStringLiteral("vt_restored_ws_%1").arg(QCoreApplication::applicationPid());
+    sql(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(scratch));
+    sql(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+    db::ConnectParams p;
+    p.database = scratch;
+    p.user = login;
+    QStringList refused;
+    {
+        QSqlDatabase ws = db::openConnection(QStringLiteral("daylock_restored"), p);
+        const QDate day(2026, 12, 22);
+        const std::pair<const char*, std::function<void()>> calls[] = {
+            {"day lock", [&] { common::lockDay(ws, QStringLiteral("VELREST"), QStringLiteral("SLB"), day); }},
+            {"day try-lock", [&] { common::tryLockDay(ws, QStringLiteral("VELREST"), QStringLiteral("SLB"), day); }},
+            {"numbering", [&] { common::lockNumbering(ws, QStringLiteral("VELREST"), QStringLiteral("CNTNO")); }},
+            {"session lock", [&] { common::lockRun(ws, QStringLiteral("VELREST"), QStringLiteral("LOAD|X"), common::LockHold::Session); }},
+            {"session try-lock",
+             [&] { common::tryLockRun(ws, QStringLiteral("VELREST"), QStringLiteral("LOAD|X"), common::LockHold::Session); }},
+            {"unlock", [&] { common::unlockRun(ws, QStringLiteral("VELREST"), QStringLiteral("LOAD|X")); }},
+        };
+        for (const auto& [what, call] : calls) {
+            db::Transaction tx(ws);
+            try {
+                call();
+                ADD_FAILURE() << what << ": the lock was taken";
+            } catch (const common::Refusal& r) {
+                refused << r.text();
+            }
+        }
+        // Nothing was taken behind the refusals.
+        EXPECT_FALSE(db::exists(ws, QStringLiteral("SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")));
+    }
+    db::closeConnection(QStringLiteral("daylock_restored"));
+    sql(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(scratch));
+    sql(QStringLiteral("DROP ROLE %1").arg(login));
+    // Each names what is missing and what makes it.
+    EXPECT_EQ(refused, QStringList(6, QStringLiteral("The run locks of VELREST are not set up in this database: the schema velrest_lock is "
+                                                      "missing. Run scripts/new-company VELREST as the PostgreSQL administrator.")));
 }
 
 TEST_F(DayLock, EmptyExchangeIsNfo) {

@@ -698,3 +698,24 @@ TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {
 }
 
 }  // namespace
+
+// The server's notices of the program's own expected outcomes ("table ... does not exist,
+// skipping") would fill the operator's terminal; its warnings still come through.
+TEST_F(DbLayer, NoticesBelowWarningsStayOutOfTheProgramsOutput) {
+    struct Received {
+        static void receive(void* seen, const PGresult* r) {
+            static_cast<QStringList*>(seen)->append(QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED)) + ": " +
+                                                    QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)));
+        }
+    };
+    QSqlDatabase other = secondConnection("notices");
+    QStringList seen;
+    PGconn* conn = *static_cast<PGconn* const*>(other.driver()->handle().constData());
+    const PQnoticeReceiver before = PQsetNoticeReceiver(conn, &Received::receive, &seen);
+    db::execute(other, "DROP TABLE IF EXISTS dbl.no_such_table");
+    db::execute(other, "DO $$ BEGIN RAISE NOTICE 'a notice'; RAISE WARNING 'a warning'; END $$");
+    PQsetNoticeReceiver(conn, before, nullptr);
+    other = QSqlDatabase();
+    db::closeConnection("notices");
+    EXPECT_EQ(seen, QStringList{"WARNING: a warning"});
+}

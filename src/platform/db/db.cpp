@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -108,6 +109,20 @@ QString openFailureState(const ConnectParams& p) {
     return state;
 }
 
+// Probes of a quiet peer: the first after `idle` seconds, then one every `interval`, the peer
+// taken for gone after `count` unanswered, `within` seconds in all; data sent and not taken for
+// as long gives it up too.
+struct Keepalives {
+    int idle, interval, count;
+    qint64 userTimeoutMs;
+};
+Keepalives keepalivesWithin(int within) {
+    const int bound = std::max(within, 5);
+    constexpr int count = 4;
+    const int interval = std::max(1, bound / 6);
+    return {bound - count * interval, interval, count, qint64(bound) * 1000};
+}
+
 QString escapeConnValue(const QString& v) {
     QString out = v;
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -125,9 +140,12 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
     if (!p.database.isEmpty()) db.setDatabaseName(p.database);
     if (!p.user.isEmpty()) db.setUserName(p.user);
     if (!p.password.isEmpty()) db.setPassword(p.password);
+    const Keepalives alive = keepalivesWithin(p.vanishedWithin);
     QStringList opts;
     if (!p.service.isEmpty()) opts << QStringLiteral("service=") + escapeConnValue(p.service);
-    opts << QStringLiteral("connect_timeout=10");
+    opts << QStringLiteral("connect_timeout=10") << QStringLiteral("keepalives=1")
+         << QStringLiteral("keepalives_idle=%1").arg(alive.idle) << QStringLiteral("keepalives_interval=%1").arg(alive.interval)
+         << QStringLiteral("keepalives_count=%1").arg(alive.count);
     db.setConnectOptions(opts.join(QLatin1Char(';')));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
@@ -141,6 +159,19 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
     // it again, so it goes now.
     db.setPassword(QString());
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT pg_catalog.set_config('TimeZone', ?, false)"), {p.timeZone});
+    // The server probes a workstation that has gone quiet and ends the session when no answer
+    // comes (by default it would wait two hours), and gives up a result the workstation stops
+    // taking for as long: a vanished workstation's transaction is undone and its locks go with
+    // it. A run that waits on an operator's question keeps its own bound.
+    // The notices below warnings ("table ... does not exist, skipping") are the program's own
+    // expected outcomes, not news for the operator's terminal.
+    execute(db, QStringLiteral("SELECT pg_catalog.set_config('tcp_keepalives_idle', ?, false), "
+                               "pg_catalog.set_config('tcp_keepalives_interval', ?, false), "
+                               "pg_catalog.set_config('tcp_keepalives_count', ?, false), "
+                               "pg_catalog.set_config('tcp_user_timeout', ?, false), "
+                               "pg_catalog.set_config('client_min_messages', 'warning', false)"),
+            {QString::number(alive.idle), QString::number(alive.interval), QString::number(alive.count),
+             QString::number(alive.userTimeoutMs)});
     // The server looks for the workstation every few seconds while a statement runs, and ends the
     // session once it is gone (the program killed, the machine off): else the statement of a dead
     // workstation runs to its end, holding its run's locks meanwhile. A server on a platform that

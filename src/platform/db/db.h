@@ -62,11 +62,19 @@ struct ConnectParams {
     QString user;
     QString password;  // never logged
     QString timeZone = QStringLiteral("Asia/Kolkata");
+    // Within about this many seconds of a workstation vanishing without a word (network lost,
+    // power cut), the server ends its session, undoing its transaction and freeing its locks; and
+    // the workstation gives up a server that vanished. Keepalives on both ends of a TCP connection
+    // (a Unix socket has none and needs none); a workstation that stops taking a result it asked
+    // for, for as long, is taken for gone too.
+    int vanishedWithin = 60;
 };
 
 // Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact
 // text (high precision); the server's TimeZone is the installation's; the server ends a statement
-// of the connection within seconds once the program is gone. Throws DbError on failure:
+// of the connection within seconds once the program is gone, and the session of a workstation
+// that vanished within params.vanishedWithin; the server's notices below warnings stay out of the
+// program's output. Throws DbError on failure:
 // the server's SQLSTATE when it refused the connection (28P01, 28000, 3D000, ...), else
 // kConnectionFailure. The connection keeps no copy of the password once open.
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& params);
