@@ -1,6 +1,5 @@
 #include "app/DbList.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTimer>
@@ -11,7 +10,6 @@
 #include "app/login.h"
 #include "app/program_end.h"
 #include "app/session_schema.h"
-#include "common/exchange_params.h"
 #include "common/session.h"
 #include "common/window/action.h"
 #include "common/window/grid.h"
@@ -113,10 +111,7 @@ void DbList::startSession() {
     main_->setPanel(1, company.yearPanel());
     main_->setPanel(2, QStringLiteral("DB Name : ") + common::session().COMDB);
     app::applyCompanyRow(company);
-    QComboBox* combo = main_->Combo1();
-    combo->clear();
-    if (company.bsefo == QLatin1String("Y")) common::FillExchangeCombo(combo);
-    combo->setCurrentText(QStringLiteral("SLB"));
+    main_->fillExchanges(company.bsefo == QLatin1String("Y"));
     status();
 }
 

@@ -21,6 +21,7 @@
 #include "app/connection.h"
 #include "app/login_logic.h"
 #include "app/menu_actions.h"
+#include "common/exchange_params.h"
 #include "common/session.h"
 #include "common/window/action.h"
 #include "common/window/grid.h"
@@ -200,13 +201,24 @@ void Main::buildToolbar() {
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
+    // A pick list: a letter typed on it picks the next exchange that begins with it, and no text
+    // typed into it can become an exchange that the windows are handed.
     combo_ = new QComboBox(exchange);
     combo_->setObjectName(QStringLiteral("Combo1"));
-    combo_->setEditable(true);
+    combo_->setEditable(false);
     combo_->setMinimumWidth(80);
     column->addWidget(combo_);
     bar->addWidget(exchange);
     connect(combo_, &QComboBox::currentTextChanged, this, [](const QString& t) { common::session().exchange = t; });
+}
+
+void Main::fillExchanges(bool companyExchanges) {
+    combo_->clear();
+    if (companyExchanges) common::FillExchangeCombo(combo_);
+    // The session opens on SLB, which a company without the list, or without its SLB row, has
+    // to pick all the same.
+    if (combo_->findText(QStringLiteral("SLB")) < 0) combo_->insertItem(0, QStringLiteral("SLB"));
+    combo_->setCurrentIndex(combo_->findText(QStringLiteral("SLB")));
 }
 
 void Main::buildStatusBar() {

@@ -23,6 +23,9 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
     QComboBox* Combo1() const { return combo_; }
+    // Fills the exchange box anew (with the company's exchanges that have a parameter row when
+    // `companyExchanges`) and picks SLB, which the list always holds.
+    void fillExchanges(bool companyExchanges);
     QTimer* TradeTimer() const { return timer_; }
     FrmAboutNew* splash() const { return splash_; }
 

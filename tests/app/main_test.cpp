@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -99,6 +100,58 @@ TEST_F(MainSession, LogoutClosesTheSessionsWindowsAndKeepsTheSplash) {
     EXPECT_FALSE(main.splash()->isHidden());
     EXPECT_NE(window("DbList"), nullptr);
     EXPECT_EQ(rec.shown().size(), 0u);
+}
+
+// The toolbar's exchange box is a pick list: a letter typed on it, or on its open list, picks the
+// first exchange of the list that the letters typed begin, and nothing typed becomes an exchange
+// of its own that the windows opened next would be handed.
+TEST_F(MainSession, TheExchangeBoxTakesOnlyTheExchangesOfItsList) {
+    connectSession();
+    common::session().log = true;  // the activation starts no session here
+    ui::Recorder rec;
+    Main main;
+    main.resize(1024, 720);
+    main.show();
+    QApplication::processEvents();
+    QComboBox* box = main.Combo1();
+    const auto items = [box] {
+        QStringList l;
+        for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+        return l;
+    };
+    const QStringList company{"SLB", "BSLB", "DEBT"};
+    struct Case {
+        bool companyExchanges;  // the company's BSE switch is on
+        const char* typed;
+        QStringList list;
+        const char* picked;
+    } cases[] = {
+        {true, "BSLB", company, "BSLB"},
+        {true, "d", company, "DEBT"},
+        {true, "X", company, "SLB"},
+        {false, "BSLB", {"SLB"}, "SLB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        main.fillExchanges(c.companyExchanges);
+        EXPECT_EQ(box->currentText(), "SLB");
+        box->setFocus();
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(items(), c.list);
+        EXPECT_EQ(box->currentText(), c.picked);
+        EXPECT_EQ(common::session().exchange, c.picked);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);  // the next letters start a search of their own
+    }
+    // Clicked open and typed, as the operator did.
+    main.fillExchanges(true);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->view()->isVisible());
+    QTest::keyClicks(box->view(), "BSLB");
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(items(), company);
+    EXPECT_EQ(common::session().exchange, "BSLB");
+    EXPECT_EQ(rec.texts(), QStringList());
 }
 
 TEST_F(MainSession, WindowsOfTheirOwnOpenBelowTheMenuBar) {

@@ -124,7 +124,7 @@ TEST_F(OperatorDay, ClientsSlabTradesBrokeragePostingBillsPositionAndMemoFromThe
     ASSERT_EQ(common::session().LoginUserId, "ADMIN") << boxes.texts().join('|').toStdString();
     ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
     // Choosing the company leaves the toolbar's exchange on SLB; the walk connects without that window.
-    main.Combo1()->setCurrentText("SLB");
+    main.fillExchanges(true);
 
     const tradefile::SlbFile spec{kDay, 36, 2, 1, 6, "12345"};
     const QString revSettNo = "2026101";  // the exchange's reverse settlement of series 1
