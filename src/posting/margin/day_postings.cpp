@@ -19,7 +19,7 @@ const QStringList kLetteredExchanges{QStringLiteral("NFO"), QStringLiteral("BFO"
                                      QStringLiteral("BSLB")};
 }  // namespace
 
-RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
+RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left) {
     requireDate(r.current, QStringLiteral("Margin Date is Missing!"), r.currentBox);
     requireDate(r.reverseOf, QStringLiteral("Reverse Margin Date is Missing!"), r.reverseBox);
     requireAccount(c, r.control, r.controlBox);
@@ -52,29 +52,45 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r) {
         tx.commit();
         return RunEnd::Deleted;
     }
+    const QString marginTable = c.table(QStringLiteral("FOMARGIN"));
+    const QString day = r.current.toString(QStringLiteral("dd-MM-yyyy"));
     // Rows of an exchange without a letter could never be found again to replace or reverse.
     if (r.includeMtm) {
         db::Query q(c.db, QStringLiteral("SELECT DISTINCT coalesce(m.EXCHANGE, 'NFO') FROM ") + dayMargins, {r.current});
         while (q.next()) letterOf(q.text(0));
     }
     // One margin date, one margin posting per exchange, whichever posting came first: an exchange
-    // whose posting of the date is there is left as it is.
+    // whose posting of the date is there is left as it is, and named.
     QList<ExchangeRows> posting;
+    QStringList posted;  // the exchanges whose posting of the date is there
+    if (left) left->clear();
     for (const ExchangeRows& e : exchanges) {
         const bool margins = r.includeMtm && db::exists(c.db, QStringLiteral("SELECT 1 FROM ") + dayMargins +
                                                                   QStringLiteral(" AND coalesce(m.EXCHANGE, 'NFO') = ?"),
                                                         {r.current, e.exchange});
         const bool reversals = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, reversedRows, e.sql),
                                           reversedArgs + e.args);
-        const bool posted = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, kFoMarginRows, e.sql),
-                                       QVariantList{r.current} + e.args);
-        if ((margins || reversals) && !posted) posting.append(e);
+        const bool done = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3").arg(ledger, kFoMarginRows, e.sql),
+                                     QVariantList{r.current} + e.args);
+        if (done) posted << e.exchange;
+        if (!margins && !reversals) continue;
+        if (!done) posting.append(e);
+        else if (left) *left << e.exchange;
     }
-    if (posting.isEmpty() && db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(ledger) + kFoMarginRows, {r.current}))
-        refuse(QStringLiteral("Margin Already Posted for this Date!"));
-    if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(c.table(QStringLiteral("FOMARGIN"))),
-                   {r.current}))
+    if (posting.isEmpty() && !posted.isEmpty())
+        refuse(QStringLiteral("Margin Already Posted for this Date! (%1)").arg(posted.join(QStringLiteral(", "))));
+    if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(marginTable), {r.current}))
         refuse(QStringLiteral("Blank Client Codes Exists!"));
+    // A date whose margin file was never imported has no margin to post: the run would only take
+    // back the earlier date's margin, as if the clients owed none.
+    if (r.includeMtm && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ?").arg(marginTable), {r.current}))
+        refuseNothingPosted(QStringLiteral("no margin file is imported for %1.").arg(day), r.currentBox);
+    if (posting.isEmpty())
+        refuseNothingPosted((r.includeMtm ? QStringLiteral("no margin of %1 belongs to a client of the client master")
+                                          : QStringLiteral("\"Include MTM Value\" is not ticked"))
+                                    .arg(day) +
+                                QStringLiteral(", and %1 has no margin to take back.").arg(r.reverseOf.toString(QStringLiteral("dd-MM-yyyy"))),
+                            r.currentBox);
     for (const ExchangeRows& e : posting) refuseLocked(r.current, c, e.exchange);
 
     for (const ExchangeRows& e : posting) {

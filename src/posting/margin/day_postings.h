@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "posting/margin/margin_common.h"
 
@@ -26,10 +27,12 @@ struct Mg13Request {
 // One transaction. Each exchange's margins are posted and reversed under that exchange's letter.
 // Delete Only removes this posting's entries of the margin date on every exchange and clears
 // MARGPOST. Otherwise an exchange whose posting of the date is already there (by this posting or
-// the F&O posting) is left as it is, and a date where that leaves nothing to post is refused with
-// "Margin Already Posted for this Date!"; else every other exchange's entries are written, its
-// posting of the reverse-of date reversed (whichever posting wrote it), and MARGPOST set "OK".
-RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r);
+// the F&O posting) is left as it is and named in `left`, and a date where that leaves nothing to
+// post is refused with "Margin Already Posted for this Date!" naming the exchanges posted; a date
+// without margin rows, or with nothing to post or take back, is refused as posting nothing; else
+// every other exchange's entries are written, its posting of the reverse-of date reversed
+// (whichever posting wrote it), and MARGPOST set "OK".
+RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left = nullptr);
 
 struct ExposureRequest {
     QDate asOn;

@@ -59,6 +59,12 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     db::LocalSettings::untilTransactionEnds(c.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
     refuseLocked(r.postingDate, c, exchange);
     refuseLockedRows(c, exchange, dateRows, dateArgs);
+    // A date whose margin file was never imported has no margin to post: the run would only take
+    // back the previous date's, as if the clients owed none.
+    if (!r.deleteOnly && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ?")
+                                               .arg(margins),
+                                     {r.marginDate, r.fileType, exchange}))
+        refuseNothingPosted(QStringLiteral("no %1 margin file of %2 is imported for %3.").arg(r.fileType, exchange, marginText), r.marginBox);
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
                                         "AND CLIENTCD IS NULL AND ACTUALCODE IS NOT NULL AND ACTUALCODE NOT LIKE 'PRO%'")
                                  .arg(margins),
@@ -79,7 +85,8 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
 
     // The exchange's earlier posting of the margin date goes whoever wrote it, the MG13 posting's
     // entries of the exchange too: one margin date, one margin posting per exchange.
-    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + dateRows, dateArgs);
+    // The rows the run changes: none, and it says so instead of asking whether to keep them.
+    int changed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + dateRows, dateArgs);
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;
@@ -116,7 +123,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         const QString amount = k.fromCredit ? QStringLiteral("coalesce(t.CREDIT, 0)") : QStringLiteral("coalesce(t.DEBIT, 0)");
         const QString narr = QLatin1String(k.narr) + QStringLiteral(" || to_char(t.VALUE_DATE, 'DD-MM-YYYY')");
         const bool toControl = QLatin1String(k.otherAccount) == QLatin1String("?");
-        db::execute(c.db,
+        changed += db::execute(c.db,
                     pairInsert(c,
                                {col("PARTY_CD", QStringLiteral("t.PARTY_CD"), QLatin1String(k.otherAccount)),
                                 col("NARR", narr, k.nameOther && !k.fromCredit ? QStringLiteral("'CLNT:' || coalesce(p.PAR_NAME, '')") : narr),
@@ -171,7 +178,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                                  col("SETTNO", QStringLiteral("?")), col("SEGMENT", QStringLiteral("?")), col("TR_DATE", QStringLiteral("?::date")),
                                  col("CONTROLNO", QStringLiteral("a.CTL"))};
     const QVariantList stampArgs{r.postingDate, r.marginDate, letter, exchange, r.marginDate, c.userId, c.machineIp};
-    db::execute(c.db,
+    changed += db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.ACCOUNT"), QStringLiteral("?")),
                                             col("NARR", QStringLiteral("?"), QStringLiteral("'CLNT:' || coalesce(a.PAR_NAME, '')")),
@@ -184,7 +191,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                            QStringLiteral("fo_margin_clients a"), QStringLiteral("a.AMT > 0")),
                 QVariantList{control, QStringLiteral("F&O Daily Margin(%1)").arg(marginText)} + stampArgs);
     if (r.dematValue)
-        db::execute(c.db,
+        changed += db::execute(c.db,
                     pairInsert(c,
                                QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.ACCOUNT"), QStringLiteral("?")),
                                                 col("NARR", QStringLiteral("?"), QStringLiteral("'CLNT:' || coalesce(a.PAR_NAME, '')")),
@@ -203,7 +210,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         // T(k) = max(0, -(lowest running balance so far)).
         const QString delta = r.dematValue ? QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END + DEMVAL)")
                                            : QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END)");
-        db::execute(c.db,
+        changed += db::execute(c.db,
                     pairInsert(c,
                                QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.PAR_CODE"), QStringLiteral("a.ACCOUNT")),
                                                 col("NARR", QStringLiteral("'Trf. To Margin A/c'"), QStringLiteral("'Trf. From Client A/c'")),
@@ -222,6 +229,11 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                     stampArgs);
     }
 
+    if (changed == 0)
+        refuseNothingPosted(QStringLiteral("no client of the %1 margin file of %2 of %3 has \"Margin Posting\" Y in the client "
+                                           "master and a margin above 0, and %4 has no margin to take back.")
+                                .arg(r.fileType, exchange, marginText, r.revDate.toString(QStringLiteral("dd-MM-yyyy"))),
+                            r.marginBox);
     if (!ask(QStringLiteral("Margin Posting Completed Successfully"))) return RunEnd::Declined;
     tx.commit();
     return RunEnd::Posted;

@@ -23,6 +23,10 @@ void refuse(const QString& text, QWidget* focus, const QString& title) {
     throw common::Refusal(title, text, ui::Icon::Information, focus);
 }
 
+void refuseNothingPosted(const QString& why, QWidget* focus) {
+    refuse(QStringLiteral("Nothing was posted: ") + why, focus, QStringLiteral("Message"));
+}
+
 void requireDate(const QDate& d, const QString& text, QWidget* focus) {
     if (!d.isValid()) refuse(text, focus, QStringLiteral("Message"));
 }

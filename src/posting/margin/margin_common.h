@@ -36,6 +36,9 @@ enum class RunEnd { Posted, Deleted, Declined };
 
 // Refuses ("Validate", information icon) with the focus on `focus`.
 [[noreturn]] void refuse(const QString& text, QWidget* focus = nullptr, const QString& title = QStringLiteral("Validate"));
+// Ends a run that would write nothing, saying so and why ("Nothing was posted: " + why), titled
+// "Message": a run is never reported done when it changed nothing.
+[[noreturn]] void refuseNothingPosted(const QString& why, QWidget* focus = nullptr);
 // Refuses an empty date: `text` ("Margin Date is Missing!") titled "Message".
 void requireDate(const QDate& d, const QString& text, QWidget* focus);
 // The exchange's one-letter code; refuses an exchange that has none (DEBT): its rows could never

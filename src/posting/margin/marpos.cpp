@@ -53,8 +53,14 @@ void marpos::MG13_Post() {
     r.currentBox = ui_->Text1;
     r.reverseBox = ui_->Text2;
     r.controlBox = ui_->Text3;
-    if (postMg13Margin(sessionRun(), r) == RunEnd::Deleted)
+    QStringList left;
+    if (postMg13Margin(sessionRun(), r, &left) == RunEnd::Deleted) {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Margin Posting Cancelled!"));
-    else
-        ui::message(this, QString(), QStringLiteral("Posting successfully completed"));
+        return;
+    }
+    QString text = QStringLiteral("Posting successfully completed");
+    if (!left.isEmpty())
+        text += QStringLiteral("\nLeft as already posted for %1: %2.")
+                    .arg(r.current.toString(QStringLiteral("dd-MM-yyyy")), left.join(QStringLiteral(", ")));
+    ui::message(this, QString(), text);
 }

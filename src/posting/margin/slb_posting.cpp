@@ -41,18 +41,29 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
     const QString segment = r.bse ? QStringLiteral("NULL") : QStringLiteral("'SLB'");
     const QString own = ownRows(r.bse);
 
+    const QString day = r.marginDate.toString(QStringLiteral("dd-MM-yyyy"));
+    // The file as the margin import names it.
+    const QString fileName = r.bse ? QStringLiteral("SLB_BSE") : QStringLiteral("SLB");
+
     db::Transaction tx(c.db);
     common::lockDay(c.db, c.owner, exchange, r.marginDate, r.bse ? kSlbBseKind : kSlbNseKind);
     refuseLocked(r.postingDate, c, exchange);
     refuseLockedRows(c, exchange, QStringLiteral("VALUE_DATE = ? AND ") + own + clientRows(r),
                      QVariantList{r.marginDate, letter} + clientArgs(r));
+    // A date whose file was never imported has no margin to post: the run would only take back
+    // the previous date's margin, as if the clients owed none.
+    if (!r.deleteOnly && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE MARGIN_DATE = ?").arg(file), {r.marginDate}))
+        refuseNothingPosted(QStringLiteral("no %1 margin file is imported for %2 (\"Margin File Import(MG02)\", exchange %1).")
+                                .arg(fileName, day),
+                            r.marginBox);
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE MARGIN_DATE = ? AND RECORD_TYPE = '20' AND CLIENTCD IS NULL").arg(file),
                    {r.marginDate}) &&
         !ask(kBlankCodesQuestion))
         return RunEnd::Declined;
 
-    db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE VALUE_DATE = ? AND ").arg(ledger) + own + clientRows(r),
-                QVariantList{r.marginDate, letter} + clientArgs(r));
+    // The rows the run changes: none, and it says so instead of asking whether to keep them.
+    int changed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE VALUE_DATE = ? AND ").arg(ledger) + own + clientRows(r),
+                              QVariantList{r.marginDate, letter} + clientArgs(r));
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;
@@ -66,7 +77,7 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
                                   {QStringLiteral("TRN_TYPE"), QStringLiteral("'M'")},
                                   {QStringLiteral("SEGMENT"), segment},
                                   {QStringLiteral("CHQNO"), mark}};
-    db::execute(c.db,
+    changed += db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("a.ACCOUNT"), QStringLiteral("?")},
                                             {QStringLiteral("WDATE"), QStringLiteral("?::date")},
@@ -92,7 +103,7 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
     // The client entries of the reverse date (never a control leg, never a reversal) taken back.
     QVariantList revArgs{control, r.postingDate, r.marginDate, letter, c.userId, c.machineIp, r.revDate, letter};
     if (!r.client.isEmpty()) revArgs << r.client;
-    db::execute(
+    changed += db::execute(
         c.db,
         pairInsert(c,
                    QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("t.PARTY_CD"), QStringLiteral("?")},
@@ -112,6 +123,11 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
                             c.table(QStringLiteral("PARTYMST")))),
         revArgs);
 
+    if (changed == 0)
+        refuseNothingPosted(QStringLiteral("no client of the %1 margin file of %2 has \"Margin Posting\" Y in the client master and "
+                                           "a margin other than 0, and %3 has no margin to take back.")
+                                .arg(fileName, day, r.revDate.toString(QStringLiteral("dd-MM-yyyy"))),
+                            r.marginBox);
     if (!ask(kCompletedQuestion)) return RunEnd::Declined;
     tx.commit();
     return RunEnd::Posted;

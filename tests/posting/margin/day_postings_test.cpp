@@ -62,7 +62,7 @@ TEST_F(DayPostings, Mg13PostsEveryRowReversesTheEarlierDateAndSetsTheTask) {
     EXPECT_EQ(rows("SELECT DISTINCT VALUE_DATE::text FROM " + t("PARTYTRN") + " WHERE WDATE = '2026-12-16'"), QStringList{"2026-12-16"});
     EXPECT_EQ(task(margintest::kDay), "OK");
     // Refused, not doubled.
-    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13(margintest::kDay, margintest::kPrev)); }), "Margin Already Posted for this Date!");
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13(margintest::kDay, margintest::kPrev)); }), "Margin Already Posted for this Date! (NFO)");
     EXPECT_EQ(ledger("WDATE = '2026-12-16'"), day);
     EXPECT_EQ(imbalance(), "0.00");
     EXPECT_EQ(value("SELECT count(DISTINCT CONTROLNO) = count(*) FROM " + t("PARTYTRN")).toBool(), true);

@@ -136,7 +136,9 @@ TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
                                      "CTL 40.00 0.00 CLNT:Client A DA 1512", "DA 0.00 40.00 Security Margin Value(15-12-2026) - 1512",
                                      "DA 0.00 60.00 Trf. From Client A/c A 1512", "DA 100.00 0.00 F&O Daily Margin(15-12-2026) - 1512"}));
     const QStringList before = ledger();
-    postFoMargin(run(), request(), answer(true));  // no FOMARGIN rows on the day, neither box ticked
+    party("Z", {}, {}, "N");
+    margin(margintest::kDay, "Z", "1", "0");       // the day's file has no client to post
+    postFoMargin(run(), request(), answer(true));  // neither box ticked
     QStringList reversals = ledger("VALUE_DATE = '2026-12-16'");
     EXPECT_EQ(reversals, (QStringList{"A 0.00 60.00 Rev: Trf. of Margin A/c 15-12-2026 - 1512", "CTL 0.00 40.00 Rev: SecMarg of 15-12-2026 DA 1512",
                                       "CTL 100.00 0.00 CLNT:Name DA DA 1512", "DA 0.00 100.00 F&O RevDlyMarg of 15-12-2026 - 1512",
@@ -186,7 +188,7 @@ TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingPerExchangeWhicheverRunsFirs
         EXPECT_EQ(fo("BSLB"), RunEnd::Posted);
         EXPECT_EQ(owed(), (QStringList{b120, l120, m90, n90, s90}));
     }
-    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date! (NFO, BFO, MFO, SLB, BSLB)");
     EXPECT_EQ(postMg13Margin(run(), mg13Cancel), RunEnd::Deleted);
     EXPECT_EQ(owed(), (QStringList{b120, l120}));
     EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
@@ -194,18 +196,22 @@ TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingPerExchangeWhicheverRunsFirs
     EXPECT_EQ(imbalance(), "0.00");
 
     // F&O first, on the margin date or posted a day later: the MG13 posting leaves those
-    // exchanges as they are and posts the others; an F&O Delete Only takes its own exchange's.
+    // exchanges as they are, naming them, and posts the others; an F&O Delete Only takes its own
+    // exchange's.
     for (const QDate& posted : {margintest::kDay, margintest::kDay.addDays(1)}) {
         SCOPED_TRACE(posted.toString("dd-MM-yyyy").toStdString());
         sql("DELETE FROM " + t("PARTYTRN"));
         EXPECT_EQ(fo("BFO", posted), RunEnd::Posted);
         EXPECT_EQ(fo("SLB", posted), RunEnd::Posted);
-        EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+        QStringList left;
+        EXPECT_EQ(postMg13Margin(run(), mg13, &left), RunEnd::Posted);
+        EXPECT_EQ(left, (QStringList{"BFO", "SLB"}));
         EXPECT_EQ(owed(), (QStringList{b120, l90, m90, n90, s120}));
-        EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date!");
+        EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13); }), "Margin Already Posted for this Date! (NFO, BFO, MFO, SLB, BSLB)");
         EXPECT_EQ(fo("BFO", posted, true), RunEnd::Deleted);
         EXPECT_EQ(owed(), (QStringList{l90, m90, n90, s120}));
-        EXPECT_EQ(postMg13Margin(run(), mg13), RunEnd::Posted);
+        EXPECT_EQ(postMg13Margin(run(), mg13, &left), RunEnd::Posted);
+        EXPECT_EQ(left, (QStringList{"NFO", "MFO", "SLB", "BSLB"}));
         EXPECT_EQ(owed(), (QStringList{b90, l90, m90, n90, s120}));
         EXPECT_EQ(imbalance(), "0.00");
     }

@@ -107,6 +107,7 @@ TEST_F(SlbPosting, PostingsGiveTheirExactLedgerRows) {
          {"B -30.00 0.00 " + kMarg + " - 1612", "CTL 0.00 -30.00 CLNT:Name B B 1612"}},
         {"the previous date's client entries are reversed, an old control account's are not",
          [] {
+             total(margintest::kDay, "C", "70", "70");  // the day's file, with no client to post
              total(margintest::kPrev, "B", "40", "40");
              postSlbMargin(run(), request(margintest::kPrev, kEarlier, "OLDCTL"), [](const QString&) { return true; });
          },
@@ -130,6 +131,47 @@ TEST_F(SlbPosting, PostingsGiveTheirExactLedgerRows) {
         EXPECT_EQ(imbalance(), "0.00");
         EXPECT_TRUE(pairedControls());
     }
+}
+
+// A run that would write nothing says so and why, and asks nothing: a date whose file was never
+// imported (the previous date's margin is then not taken back), or whose file has no client to
+// post while the reverse date has nothing to take back. Delete Only needs no file.
+TEST_F(SlbPosting, ARunThatPostsNothingSaysWhy) {
+    total(margintest::kPrev, "B", "40", "40");
+    postSlbMargin(run(), request(margintest::kPrev, kEarlier), answer(true));
+    const QStringList before = ledger();
+    asked.clear();
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void(SlbRequest&)> change;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"no NSE file of the date", [] {}, {},
+         "Nothing was posted: no SLB margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB)."},
+        {"no BSE file of the date", [] { total(margintest::kDay, "B", "50", "50"); }, [](SlbRequest& r) { r.bse = true; },
+         "Nothing was posted: no SLB_BSE margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB_BSE)."},
+        {"a file without a client to post, nothing to take back", [] { total(margintest::kDay, "C", "70", "70"); },
+         [](SlbRequest& r) { r.revDate = kEarlier; },
+         "Nothing was posted: no client of the SLB margin file of 16-12-2026 has \"Margin Posting\" Y in the client master and a "
+         "margin other than 0, and 14-12-2026 has no margin to take back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("DELETE FROM " + t("SLB_MG02") + " WHERE MARGIN_DATE = ?", {margintest::kDay});
+        c.prepare();
+        SlbRequest r = request();
+        if (c.change) c.change(r);
+        EXPECT_EQ(refusal([&] { postSlbMargin(run(), r, answer(true)); }), c.text);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(ledger(), before);
+    }
+    SlbRequest cancel = request(margintest::kPrev, kEarlier);
+    cancel.deleteOnly = true;
+    sql("DELETE FROM " + t("SLB_MG02"));
+    EXPECT_EQ(postSlbMargin(run(), cancel, answer(true)), RunEnd::Deleted);
+    EXPECT_TRUE(ledger().isEmpty());
 }
 
 TEST_F(SlbPosting, RowsCarryTheirStampAndFileMark) {

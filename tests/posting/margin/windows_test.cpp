@@ -94,6 +94,52 @@ TEST_F(MarginWindows, MarginPostingPostsTheNseOrBseFileAndAsksLast) {
     EXPECT_EQ(rec.texts(), QStringList{"Margin Entry Copy From 16-12-2026 To 17-12-2026 !"});
 }
 
+// Margin Posting of a date whose margin file was never imported tells the operator so in a plain
+// box, asks no Yes/No and writes nothing, in each of the margin windows.
+TEST_F(MarginWindows, APostingOfADateWithoutItsFileSaysNothingWasPosted) {
+    party("B");
+    sql("INSERT INTO " + t("SLB_MG02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, MARGIN_AMT, MARGIN_TOTAL) VALUES (?, '20', 'B', 50, 50)",
+        {margintest::kPrev});
+    sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, EXCHANGE, MARGIN, MTMVALUE, INITMARGIN) VALUES (?, 'B', 'MG13', 'NFO', 100, 5, 70)",
+        {margintest::kPrev});
+    ui::Recorder rec;
+    for (bool yes : {true, false}) {
+        rec.answer(yes ? QMessageBox::Yes : QMessageBox::No);
+        MG13Post w;
+        type(&w, "Text1", "16-12-2026");
+        type(&w, "Text2", "15-12-2026");
+        type(&w, "Text3", "16-12-2026");
+        type(&w, "Text4", "CTL");
+        click(&w, "Command1");
+    }
+    {
+        MG13Post_New w;
+        type(&w, "Text1", "16-12-2026");
+        type(&w, "Text2", "15-12-2026");
+        type(&w, "Text3", "16-12-2026");
+        type(&w, "Text4", "CTL");
+        child<QComboBox>(&w, "Combo2")->setCurrentText("NFO");
+        click(&w, "Command1");
+    }
+    {
+        marpos w;
+        type(&w, "Text1", "16-12-2026");
+        type(&w, "Text2", "15-12-2026");
+        type(&w, "Text3", "CTL");
+        click(&w, "Command1");
+    }
+    const QString slb = "Nothing was posted: no SLB margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB).";
+    EXPECT_EQ(rec.texts(), (QStringList{slb, slb, "Nothing was posted: no MG13 margin file of NFO is imported for 16-12-2026.",
+                                        "Nothing was posted: no margin file is imported for 16-12-2026."}));
+    for (const ui::Shown& box : rec.shown()) {
+        EXPECT_EQ(box.title, "Message");
+        EXPECT_EQ(box.icon, ui::Icon::Information);
+        EXPECT_FALSE(box.buttons.testFlag(QMessageBox::Yes));
+    }
+    EXPECT_EQ(ledgerRows(), 0);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("DAYTASK")).toInt(), 0);
+}
+
 TEST_F(MarginWindows, FoPostingRefusesAClientWithoutDailyMarginAccount) {
     party("A");
     sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, EXCHANGE, MARGIN, MTMVALUE) VALUES (?, 'A', 'MG13', 'NFO', 100, 5)",
