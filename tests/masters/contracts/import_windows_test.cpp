@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/session.h"
@@ -65,6 +67,55 @@ TEST_F(ImportWindows, ContractWindowRunsTheChosenReader) {
     w.findChild<QPushButton*>("cmdImport")->click();
     EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
     EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), "2");
+}
+
+// "Records" counts the rows a loader run took, as its log does: a contract file of one line says
+// 1, also when imported again and its contract is known; the BSE file says its five lines; the
+// market-data prices through the loader say 2, as line by line.
+TEST_F(ImportWindows, RecordsCountTheRowsALoaderRunTook) {
+    common::session().exchange = "NFO";
+    QTemporaryDir dir;
+    const QString oneLine = dir.filePath("F_CN01_one.csv");
+    {
+        QFile in(fixture("contracts_nse.csv"));
+        QFile out(oneLine);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.readLine());
+    }
+    contimp w;
+    ASSERT_TRUE(w.findChild<QCheckBox*>("chkLoader")->isChecked());
+    const struct {
+        const char* exchange;
+        QString file;
+        const char* records;
+        qint64 contracts;
+    } runs[] = {
+        {"NFO", oneLine, "1", 1},
+        {"NFO", oneLine, "1", 1},
+        {"BFO", fixture("contracts_bse.csv"), "5", 5},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.exchange);
+        w.findChild<QComboBox*>("cboExchange")->setCurrentText(r.exchange);
+        w.findChild<QLineEdit*>("txtFile")->setText(r.file);
+        ui::Recorder rec;
+        w.findChild<QPushButton*>("cmdImport")->click();
+        EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
+        EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), r.records);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(t("CONTRACTS"))), r.contracts);
+    }
+
+    bhavcopyclosprice prices;
+    prices.findChild<QComboBox*>("cboFileType")->setCurrentText("MD File(F&O Mkt)");
+    prices.findChild<QLineEdit*>("txtTradeDate")->setText("15-03-2021");
+    prices.findChild<QLineEdit*>("txtFileName")->setText(fixture("1503md.csv"));
+    for (bool loader : {true, false}) {
+        prices.findChild<QCheckBox*>("chkLoader")->setChecked(loader);
+        ui::Recorder rec;
+        prices.findChild<QPushButton*>("cmdImport")->click();
+        EXPECT_EQ(rec.texts(), QStringList{"Closing Price Successfully Imported"}) << loader;
+        EXPECT_EQ(prices.findChild<QLineEdit*>("txtRecords")->text(), "2") << loader;
+    }
 }
 
 TEST_F(ImportWindows, ClosingPriceWindowAddsItsPriceColumnsWhenMissing) {

@@ -249,6 +249,8 @@ qint64 importThroughLoader(const ImportContext& ctx, const ContractImportRequest
     if (loaded == 0) return refuseEmpty(ctx);
     const qint64 added = mergeGroupedContracts(ctx, exchange, grouped);
     t.commit();
+    // The records the load took, as its log counts them.
+    ctx.show(loaded);
     done(ctx);
     return added;
 }

@@ -414,6 +414,8 @@ qint64 mdmktimport_New(const ImportContext& ctx, const PriceImportRequest& r) {
             {r.exchange, day});
         if (n <= 0) return refuseEmpty(ctx);  // the transaction rolls back
         t.commit();
+        // The prices the run took, one for each line with an expiry, as the line-by-line run counts them.
+        ctx.show(n);
         success(ctx, kImported);
         return n;
     });
