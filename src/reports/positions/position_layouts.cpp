@@ -105,7 +105,7 @@ void clientLevies(Definition& d, const QStringList& narrations) {
         if (g.field == QLatin1String("CODE")) g.trailer = {line};
 }
 
-Definition COCONFIRM(bool pageBreak) { return confirmation("CLNT", pageBreak, true); }
+Definition COCONFIRM(bool pageBreak, bool dayCharges) { return confirmation("CLNT", pageBreak, dayCharges); }
 Definition COCONFIRM_Sym(bool pageBreak) {
     Definition d = confirmation("SYMBOL", pageBreak, false);
     d.columns[1] = text("CLNT", "Client", 12);

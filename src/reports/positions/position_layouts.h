@@ -19,9 +19,10 @@ report::Definition COMNETPOS_SYMBOL(bool range);
 void clientLevies(report::Definition& d, const QStringList& narrations);
 
 // Trade confirmation: client-wise, with the client's charges of each day under its trades of
-// the day, and by symbol and date. A page break after each client (symbol) when asked. The rows
-// come in the order of the groups (confirmationRequest).
-report::Definition COCONFIRM(bool pageBreak);
+// the day (with dayCharges: the charges are those of the day's bill), and by symbol and date. A
+// page break after each client (symbol) when asked. The rows come in the order of the groups
+// (confirmationRequest).
+report::Definition COCONFIRM(bool pageBreak, bool dayCharges = true);
 report::Definition COCONFIRM_Sym(bool pageBreak);
 
 }  // namespace positions

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "common/exchange_params.h"
 #include "common/refusal.h"
 #include "common/session.h"
 #include "common/text/date_text.h"
@@ -58,7 +59,10 @@ common::SqlStatement confirmationStatement(const ConfirmationFilter& f) {
 }
 
 report::Definition confirmationLayout(const ConfirmationFilter& f) {
-    report::Definition d = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak);
+    // The day's charges are those of its bill: an exchange without bills (the derivatives) has
+    // none, and a line of zeros under trades that carry brokerage would say they were not charged.
+    const bool billed = common::SegmentName(f.exchange) != QLatin1String("F&O");
+    report::Definition d = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak, billed);
     d.titleLines = {QStringLiteral("Trade Confirmation"), QStringLiteral("From %1 To %2").arg(f.dateFrom, f.dateTo)};
     return d;
 }

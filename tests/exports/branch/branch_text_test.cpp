@@ -380,7 +380,6 @@ Date       Contract                 St        Qty       Price    Net Rate      B
 A
 17-12-2026 FUTSTK   INFY            11         10      100.00      100.00        1000.00           0.00        0.00
 17-12-2026 OPTSTK   INFY            11         20       12.00       12.00         240.00           0.00        0.00
-Charges 17-12-2026: Brokerage 0.00 S.Tax 0.00 | Tran.Chrg 0.00 S.Tax 0.00 | Stamp Duty 0.00 S.Tax 0.00 | STT 0.00
 Total A                                                                          1240.00           0.00        0.00
 Grand Total                                                                      1240.00           0.00        0.00
 )"},

@@ -135,7 +135,7 @@ TEST_F(TradeConfirmation, OptionTypeStrikeAndSortingReachTheStatement) {
 // client's: each line shows its trade's brokerage and the totals add those; the client's charges
 // of a day (the ledger entries of the report's exchange only: SLB and BSLB share a letter) and its
 // STT stand once under its trades of that day; each client is one group, in the order of the
-// sort keys, and its trades by time.
+// sort keys, and its trades by time. An exchange without bills (NFO) prints no charges line.
 TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce) {
     client("A");
     client("B");
@@ -186,9 +186,9 @@ TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce
     } cases[] = {
         {"SLB", 2, false, b + a + QStringList{"Grand Total 17.00"}},  // by name: Alpha (B), Zeta (A)
         {"SLB", 3, false, a + b + QStringList{"Grand Total 17.00"}},  // by code
-        {"NFO", 2, false,
-         {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00",
-          "Charges 16-12-2026: Brokerage 15.00 S.Tax 1.50 | " + none + " | STT 4.00", "Total A 15.00", "Grand Total 15.00"}},
+        // NFO has no bills, so no charges of a bill to stand under its trades, whatever the
+        // ledger holds under its letter.
+        {"NFO", 2, false, {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00", "Total A 15.00", "Grand Total 15.00"}},
         // By symbol and day, then the sort keys; no client's charges under a symbol.
         {"SLB", 2, true,
          {"INFY", "16-12-2026 5 2.00", "16-12-2026 10 5.00", "16-12-2026 6 7.00", "17-12-2026 -4 3.00", "Total INFY 17.00",
