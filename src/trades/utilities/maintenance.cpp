@@ -36,25 +36,18 @@ QVariantList closeArgs(const DayOfExchange& d) {
     return {d.day, x, x.left(1), kSymbolCloseSource};
 }
 
-// The rows a position nets: its contract expires on the day, traded on or before it, futures or SLB,
-// not brought or carried forward, and not this run's own closing rows.
-const char* const kNettedRow =
-    "t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%') "
-    "AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') AND t.ROWSOURCE IS DISTINCT FROM a.SRC";
+// The rows a position nets: its contract expires on the day (bound), futures or SLB, which its
+// grouping keys tell once for all its rows; of those, each trade of the day or before, not brought
+// or carried forward, and not this run's own closing rows.
+const char* const kNettedPosition =
+    "t.EXPIRYDATE = CAST(? AS date) AND (t.INSTRUMENT_TYPE LIKE 'FUT%' OR t.INSTRUMENT_TYPE LIKE 'SLB%')";
+const char* const kNettedTrade =
+    "t.TRADE_DATE <= a.D AND coalesce(t.TRADESTATUS, ' ') NOT IN ('BF', 'CF') AND t.ROWSOURCE IS DISTINCT FROM a.SRC";
 
 // A position's net. TRN_QTY is numeric(9) (the installer makes it so), so its integer is exact; a
 // sum of integers is summed and handed between the processes of a parallel plan in a machine word,
 // a sum of numerics digit by digit.
 const char* const kNet = "sum(CAST(t.TRN_QTY AS integer))";
-
-// The open positions of the contracts expiring on the day with their net.
-QString positionsSql(const QString& owner) {
-    return QStringLiteral(
-               ", pos AS (SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, t.OPTIONTYPE, t.SECURITYNAME, "
-               "%3 AS NET FROM a, %1 t WHERE %2 AND coalesce(t.EXCHANGE, 'NFO') = a.X "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7 HAVING %3 <> 0) ")
-        .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNettedRow), QLatin1String(kNet));
-}
 
 // Each symbol's close of the day (the least when more than one) and the number of closes found.
 QString closesSql(const QString& owner) {
@@ -64,27 +57,79 @@ QString closesSql(const QString& owner) {
         .arg(db::qualified(owner, QStringLiteral("FOSYMBOLCLOSPRICE")));
 }
 
-// The day's rows of the exchange, in one pass over the book, by position: the net of the rows the
-// close nets (null when none), whether any trade of the day is posted and whether this run's rows
-// of the day are there. The checks, the replacement and the close read this table, not the book.
-// A table made from a query may read in parallel, where an INSERT never does.
+// The rows the close groups (alias t, the arguments a): the day's rows of the exchange and the
+// rows of its contracts expiring on the day.
+const char* const kGroupedRow = "coalesce(t.EXCHANGE, 'NFO') = a.X AND ((t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D) OR t.TRADE_DATE = a.D)";
+
+// Those rows in one pass over the book, by position: the net of the rows the close nets (null when
+// none), whether any trade of the day is posted, whether this run's rows of the day are there, and
+// how many rows the position has. The count, the checks, the replacement and the close read this
+// table, not the book. A table made from a query may read in parallel, where an INSERT never does.
+// Bound by closeArgs, then the day.
 const QString kCloseGroups = QStringLiteral("pg_temp.symbol_close_groups");
 QString closeGroupsSql(const QString& owner) {
     return QStringLiteral(
                "CREATE TEMP TABLE symbol_close_groups AS %1SELECT t.CLIENTCODE, t.INSTRUMENT_TYPE, t.SYMBOL, t.EXPIRYDATE, t.STRIKEPRICE, "
-               "t.OPTIONTYPE, t.SECURITYNAME, %4 FILTER (WHERE %2) AS NET, "
+               "t.OPTIONTYPE, t.SECURITYNAME, CASE WHEN %2 THEN %3 FILTER (WHERE %4) END AS NET, "
                "coalesce(bool_or(t.TRADE_DATE = a.D AND t.POSTINGFLAG IS NOT NULL), false) AS POSTED, "
-               "coalesce(bool_or(t.TRADE_DATE = a.D AND t.ROWSOURCE = a.SRC), false) AS OWN "
-               "FROM a, %3 t WHERE coalesce(t.EXCHANGE, 'NFO') = a.X AND ((t.EXPIRYDATE = a.D AND t.TRADE_DATE <= a.D) OR t.TRADE_DATE = a.D) "
-               "GROUP BY 1, 2, 3, 4, 5, 6, 7")
-        .arg(QLatin1String(kCloseArgs), QLatin1String(kNettedRow), db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kNet));
+               "coalesce(bool_or(t.TRADE_DATE = a.D AND t.ROWSOURCE = a.SRC), false) AS OWN, count(*) AS READ_ROWS "
+               "FROM a, %5 t WHERE %6 GROUP BY 1, 2, 3, 4, 5, 6, 7")
+        .arg(QLatin1String(kCloseArgs), QLatin1String(kNettedPosition), QLatin1String(kNet), QLatin1String(kNettedTrade),
+             db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow));
 }
+
+// What the groups were read from: the company, day and exchange, the rows read, and a horizon
+// that every transaction whose rows the read saw had ended before (the oldest one running as the
+// read began). The count of the open positions leaves the groups in the session, so that the
+// close that follows the operator's answer writes from them while the book is as the count read
+// it, rather than grouping the day a second time.
+const QString kCloseRead = QStringLiteral("pg_temp.symbol_close_read");
 
 // The day's rows are many and their positions few beside them: the positions are hashed in memory
 // rather than the day sorted on all the keys; compiling the statement would cost more than it saves.
 const QList<std::pair<QString, QString>> kHashedPositions{{QStringLiteral("work_mem"), QStringLiteral("256MB")},
                                                           {QStringLiteral("enable_sort"), QStringLiteral("off")},
                                                           {QStringLiteral("jit"), QStringLiteral("off")}};
+
+// Groups the day into kCloseGroups (for the rest of the session) and notes what it read.
+void groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseGroups);
+    db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseRead);
+    // Taken before the grouping's own snapshot, whose horizon can only be later; as a row's xmin
+    // gives it, in 32 bits.
+    const QVariant horizon = db::scalar(db, QStringLiteral("SELECT CAST(CAST(pg_snapshot_xmin(pg_current_snapshot()) AS text) AS bigint) % 4294967296"));
+    {
+        const db::LocalSettings hashed(db, kHashedPositions);
+        db::execute(db, db::withLiterals(db, closeGroupsSql(owner), closeArgs(d) << d.day));
+    }
+    db::execute(db, db::withLiterals(db,
+                                     QStringLiteral("CREATE TEMP TABLE symbol_close_read AS SELECT CAST(? AS varchar) AS OWNER, CAST(? AS date) AS D, "
+                                                    "CAST(? AS varchar) AS X, CAST(? AS bigint) AS HORIZON, "
+                                                    "CAST(coalesce(sum(READ_ROWS), 0) AS bigint) AS READ_ROWS FROM ") +
+                                         kCloseGroups,
+                                     {owner, d.day, exchangeOf(d.exchange), horizon}));
+}
+
+// True when kCloseGroups still holds the day as the book has it: the same number of the rows it
+// groups, each written by a transaction that had ended before the read began. A row changed or
+// added since carries a later transaction; a row deleted leaves one fewer. Where the horizon
+// cannot tell (a transaction running elsewhere as the read began), the day is grouped again.
+// Transaction numbers wrap at 32 bits: one precedes the horizon when it lies less than half the
+// circle behind it, as the server orders them (a frozen row's number, old, precedes it too).
+bool groupsHold(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    if (!db::scalar(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {kCloseRead}).toBool()) return false;
+    db::Query read(db, QStringLiteral("SELECT READ_ROWS, HORIZON FROM %1 WHERE OWNER = ? AND D = ? AND X = ?").arg(kCloseRead),
+                   {owner, d.day, exchangeOf(d.exchange)});
+    if (!read.next()) return false;
+    return db::scalar(db,
+                      QLatin1String(kCloseArgs) +
+                          QStringLiteral("SELECT count(*) = CAST(? AS bigint) AND count(*) FILTER (WHERE "
+                                         "((CAST(CAST(t.xmin AS text) AS bigint) - CAST(? AS bigint)) % 4294967296 + 4294967296) % 4294967296 "
+                                         "< 2147483648) = 0 FROM a, %1 t WHERE %2")
+                              .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow)),
+                      closeArgs(d) + QVariantList{read.value(0), read.value(1)})
+        .toBool();
+}
 
 void refusePosted(const QSqlDatabase& db, const QString& table, const QString& where, const QVariantList& args) {
     if (db::exists(db, QStringLiteral("SELECT 1 FROM %1 t WHERE %2 AND t.POSTINGFLAG IS NOT NULL LIMIT 1").arg(table, where), args))
@@ -134,8 +179,10 @@ QVariantList contractArgs(const ContractDeletion& d) {
 
 qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
     db::Transaction tx(db);
-    const db::LocalSettings hashed(db, kHashedPositions);
-    return db::scalar(db, QLatin1String(kCloseArgs) + positionsSql(owner) + QStringLiteral("SELECT count(*) FROM pos"), closeArgs(d)).toLongLong();
+    groupDay(db, owner, d);
+    const qint64 open = db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE NET <> 0").arg(kCloseGroups)).toLongLong();
+    tx.commit();
+    return open;
 }
 
 qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
@@ -144,11 +191,7 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
     const QString book = db::qualified(owner, QStringLiteral("SLBTRNMAST"));
     db::Transaction tx(db);
     common::lockDay(db, owner, x, d.day);
-    db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseGroups);
-    {
-        const db::LocalSettings hashed(db, kHashedPositions);
-        db::execute(db, db::withLiterals(db, closeGroupsSql(owner), closeArgs(d)));
-    }
+    if (!groupsHold(db, owner, d)) groupDay(db, owner, d);
     db::Query day(db, QStringLiteral("SELECT coalesce(bool_or(POSTED), false), coalesce(bool_or(OWN), false) FROM ") + kCloseGroups);
     day.next();
     if (day.value(0).toBool()) throw refusal(kPostedText);
@@ -176,6 +219,7 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
                         .arg(book, db::qualified(owner, QStringLiteral("SYSDBSEQUENCE"))),
         closeArgs(d));
     db::execute(db, QStringLiteral("DROP TABLE ") + kCloseGroups);
+    db::execute(db, QStringLiteral("DROP TABLE ") + kCloseRead);
     tx.commit();
     return written;
 }

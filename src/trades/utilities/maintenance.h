@@ -26,11 +26,13 @@ struct DayOfExchange {
 
 // The SLB positions of the exchange open on the expiry date (every row of the contract netted,
 // other runs' closing rows included, this run's own left out): how many the close would write.
+// The day's grouping stays in the session for the close that follows.
 qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d);
 // Replaces this run's closing rows of the day: each open position closed at its symbol's close of
 // the day (FOSYMBOLCLOSPRICE, the exchange's letter), status "CL". Refuses a locked or busy day,
 // posted trades of the day, and a symbol without its close ("Closing Rates Not Found For given
-// Date!") or with two. Returns the rows written.
+// Date!") or with two. Writes from the count's grouping when the book is as the count read it,
+// else groups the day itself. Returns the rows written.
 qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d);
 
 struct TradeDeletion {

@@ -79,6 +79,40 @@ TEST_F(Maintenance, SymbolCloseNetsEveryRowAndReplacesOnlyItsOwn) {
     EXPECT_EQ(value("SELECT sum(TRN_QTY) FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE IN ('C1', 'C2')").toInt(), 0);
 }
 
+// The count leaves its grouping of the day for the close; a book changed between the operator's
+// answer and the close is closed as it then stands, not as it was counted.
+TEST_F(Maintenance, SymbolCloseAfterItsCountClosesTheBookAsItStands) {
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        QStringList closed;
+    };
+    const DayOfExchange nextDay{QStringLiteral("SLB"), kDay.addDays(1), QStringLiteral("ADMIN")};
+    for (const Case& c : {Case{"unchanged", [] {}, {"C1 -60", "C2 30"}},
+                          Case{"a trade added", [] { slb("C3", 10, 9, kDay); }, {"C1 -60", "C2 30", "C3 -10"}},
+                          Case{"a trade of an earlier day added", [] { slb("C3", 10, 9, kDay.addDays(-5)); }, {"C1 -60", "C2 30", "C3 -10"}},
+                          Case{"a quantity changed", [] { sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_QTY = 70 WHERE TRN_QTY = 100"); }, {"C1 -30", "C2 30"}},
+                          Case{"a trade deleted", [] { sql("DELETE FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE = 'C2'"); }, {"C1 -60"}},
+                          Case{"a trade deleted and another added",
+                               [] {
+                                   sql("DELETE FROM " + t("SLBTRNMAST") + " WHERE CLIENTCODE = 'C2'");
+                                   slb("C3", 10, 9, kDay);
+                               },
+                               {"C1 -60", "C3 -10"}},
+                          Case{"another day counted", [&] { openSymbolPositions(db(), owner(), nextDay); }, {"C1 -60", "C2 30"}}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        slb("C1", 100, 1, kDay.addDays(-3));
+        slb("C1", -40, 2, kDay);
+        slb("C2", -30, 3, kDay.addDays(-2));
+        close("12.5");
+        EXPECT_EQ(openSymbolPositions(db(), owner(), day()), 2);
+        c.between();
+        EXPECT_EQ(closeSymbolPositions(db(), owner(), day()), c.closed.size());
+        EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || TRN_QTY FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = 'FOCLOSE' ORDER BY CLIENTCODE"), c.closed);
+    }
+}
+
 TEST_F(Maintenance, SymbolCloseRefusesAndWritesNothing) {
     struct Case {
         const char* what;
@@ -94,6 +128,14 @@ TEST_F(Maintenance, SymbolCloseRefusesAndWritesNothing) {
                                    close("1");
                                    slb("C9", 5, 7, kDay);
                                    sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y', EXPIRYDATE = ? WHERE CLIENTCODE = 'C9'", {kDay.addDays(30)});
+                               },
+                               kPostedText},
+                          // A trade posted after the count refuses the close the count was for.
+                          Case{"posted after the count",
+                               [] {
+                                   close("1");
+                                   openSymbolPositions(db(), owner(), day());
+                                   sql("UPDATE " + t("SLBTRNMAST") + " SET POSTINGFLAG = 'Y'");
                                },
                                kPostedText},
                           // A re-run's own rows stay when it is refused.
