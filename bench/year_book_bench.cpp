@@ -2,10 +2,13 @@
 // series 1 of its file expires, run as the operator runs it (import, lot sizes and closes,
 // symbol close of the expiring contracts, recalculation, bill posting, net position by date range
 // and as on the date, the F&O margin posting of 1,000 clients, the age-wise lists Format-I and
-// Format-III, one client's ledger), first in a company with an empty book (day 1) and again in a
-// company with 250 earlier trading days of the same size (day 251): each day's trades, bills,
-// ledger entries and demat legs, its closes and margin posting, and the receipts that settle its
-// bills. Prints day-251 time / day-1 time of each run; of the runs whose result sums every earlier
+// Format-III, one client's ledger), in a company with an empty book (day 1) and in a company with
+// 250 earlier trading days of the same size (day 251): each day's trades, bills, ledger entries
+// and demat legs, its closes and margin posting, and the receipts that settle its bills. The two
+// days run side by side, step by step, each run of a step on day 1 followed by the same on day
+// 251; the runs that write run several times on each day, all but the last undone, so that a
+// step's median is not one run's noise and both days meet the same load of the machine. Prints
+// day-251 time / day-1 time of each run; of the runs whose result sums every earlier
 // entry of its accounts (the margin posting's transfer from the margin accounts' balances, the
 // age-wise lists' balances and oldest range, a client's opening balance), which no run can give
 // without reading those entries, day-251 time / (day-1 time + the time of the benchmark's own plain
@@ -24,7 +27,8 @@
 // numbers, contract names and narrations turned to that day's; its contracts; the receipts, in
 // date order. Each run measures day 251 on it and then takes away every row version the day wrote
 // (the book's rows are older than the book's last transaction), so the next run meets the same
-// book; the book's row counts after that are checked against its counts as built. Day 1 is measured on a fresh company in every run.
+// book; the book's row counts after that are checked against its counts as built. Day 1 is
+// measured on a fresh company beside the book in every run.
 // VELMORA_BENCH_TRADES (20,000 a day) and VELMORA_BENCH_DAYS (250 earlier days) scale it down.
 // Needs PG* pointing at a running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
@@ -312,79 +316,139 @@ double ledgerHistory(const QString& owner) {
 // files and ledger the reports gave.
 std::map<QString, QString> results[2];
 
-// The day in company `owner`, each run timed under `label` ("day 1", "day 251"), its results into
-// `kept`; false when a run failed. On the book (`history`) each run that sums the history is
-// followed by the plain read of those sums ("<step>'s history").
-bool runDay(const QString& owner, const QString& label, std::map<QString, QString>& kept, bool history) {
-    useCompany(owner);
-    const QSqlDatabase d = bench_db();
-    std::map<QString, double> ms;
-    ms["import"] = slbday::importDay(dayFile(), scratch().path());
-    if (ms["import"] < 0) return false;
-    slbday::priceDay(d, owner, kDay);
-    {
-        // The close takes a tenth of a second: run thrice for a steady median, the first two
-        // undone, the last kept.
-        const trades::utilities::DayOfExchange day{QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")};
-        std::vector<double> closes;
-        for (int i = 0; i < 3; ++i) {
+// A day in its company: day 1 on the empty book, or the last day on the book (`history`), each
+// run timed under "<label> <step>", its results into `kept`.
+struct Day {
+    QString owner;
+    QString label;
+    std::map<QString, QString>* kept;
+    bool history;
+};
+
+// The runs that write, run this many times on each day and all but the last undone: a run of a
+// second or two (the close: a tenth of a second) measured once is as much the machine's load as
+// the run. The median is the step's time.
+constexpr int kWriteRuns = 5;
+constexpr int kCloseRuns = 15;
+
+// The tables a day's runs write. An undone run leaves its row versions dead in them; they are
+// vacuumed away before the next run, which would otherwise read through them (on day 1 more than
+// the day itself), as would every run after the step.
+const char* const kDayTables[] = {"SLBTRNMAST", "SLBCTRNMAST", "SLBTRNMAST_SUMM", "CONTRACTS", "FOINSTRUMENTS", "FODAILYPRICE",
+                                  "FOBILL",     "FOBILL_LOG",  "PARTYTRN",        "DEMATLGR",  "STTFILEFO",     "CURRENT_STATUS"};
+void vacuumDay(const QString& owner) {
+    for (const char* table : kDayTables)
+        if (db::tableExists(bench_db(), owner, QLatin1String(table))) db::execute(bench_db(), QStringLiteral("VACUUM ") + t(owner, table));
+}
+
+// `run` `times` times on each day, the days in turn (day 1, then the book), so that both are
+// measured the same way under the machine as it is at that moment; a run that `writes` is undone
+// (its transaction rolled back, the dead row versions vacuumed) but for the last. Each run's
+// milliseconds go under "<label> <step>"; false when a run failed (gave a negative time).
+bool inTurn(const QString& step, int times, const std::vector<Day>& days, bool writes, const std::function<double(const Day&)>& run) {
+    for (int i = 0; i < times; ++i)
+        for (const Day& day : days) {
+            useCompany(day.owner);
             std::optional<db::Transaction> undone;
-            if (i < 2) undone.emplace(d);
+            if (writes && i + 1 < times) undone.emplace(bench_db());
+            const double ms = run(day);
+            if (ms < 0) return false;
+            if (undone) {
+                undone->rollback();
+                vacuumDay(day.owner);
+            }
+            runs()[day.label + QLatin1Char(' ') + step].push_back(ms);
+        }
+    return true;
+}
+
+// The plain read of what a step's result sums of the history, on the book right after its runs.
+void historyOf(const QString& step, const std::vector<Day>& days, const std::function<double(const QString& owner)>& read) {
+    for (const Day& day : days)
+        if (day.history) {
+            useCompany(day.owner);
+            runs()[day.label + QLatin1Char(' ') + step + QStringLiteral("'s history")].push_back(read(day.owner));
+        }
+}
+
+// The day run in each company of `days` (day 1 first), step by step in turn; false when a run
+// failed. On the book each run that sums the history is followed by the plain read of those sums
+// ("<step>'s history"); on day 1 by a read of the settings its statement ran under.
+bool runDays(const std::vector<Day>& days) {
+    const QSqlDatabase d = bench_db();
+    if (!inTurn(QStringLiteral("import"), kWriteRuns, days, true, [](const Day&) { return slbday::importDay(dayFile(), scratch().path()); }))
+        return false;
+    for (const Day& day : days) slbday::priceDay(d, day.owner, kDay);
+    const trades::utilities::DayOfExchange exchangeDay{QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")};
+    if (!inTurn(QStringLiteral("symbol close"), kCloseRuns, days, true, [&](const Day& day) {
             QElapsedTimer timer;
             timer.start();
-            const qint64 open = trades::utilities::openSymbolPositions(d, owner, day);
-            const qint64 written = trades::utilities::closeSymbolPositions(d, owner, day);
-            closes.push_back(timer.nsecsElapsed() / 1e6);
-            if (open != written || written == 0) return false;
-            if (undone) undone->rollback();
-        }
-        ms["symbol close"] = median(closes);
-    }
-    ms["recalculation"] = slbday::recalculate(kDay);
-    ms["bill posting"] = slbday::post(kDay);
-    if (ms["bill posting"] < 0) return false;
-    // The reports, which write nothing, three times each: the median.
+            const qint64 open = trades::utilities::openSymbolPositions(d, day.owner, exchangeDay);
+            const qint64 written = trades::utilities::closeSymbolPositions(d, day.owner, exchangeDay);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            return open == written && written > 0 ? ms : -1.0;
+        }))
+        return false;
+    if (!inTurn(QStringLiteral("recalculation"), kWriteRuns, days, true, [](const Day&) { return slbday::recalculate(kDay); })) return false;
+    if (!inTurn(QStringLiteral("bill posting"), kWriteRuns, days, true, [](const Day&) { return slbday::post(kDay); })) return false;
+    // The reports, which write nothing, three times each.
     QString path;
-    const auto thrice = [](const std::function<double()>& report) { return medianOf(3, report); };
-    ms["net position"] = thrice([&] { return slbday::exportNetPosition(slbday::dayRange(kDay), &path); });
-    kept["net position's file"] = fileChecksum(path);
-    ms["net position as on date"] = thrice([&] { return slbday::exportNetPosition(asOnDate(), &path); });
-    kept["as on date net position's file"] = fileChecksum(path);
-    {
-        QElapsedTimer timer;
-        timer.start();
-        if (!postMargin(kDay)) return false;
-        ms["margin posting"] = timer.nsecsElapsed() / 1e6;
-    }
-    if (history) ms["margin posting's history"] = marginHistory(owner);
+    inTurn(QStringLiteral("net position"), 3, days, false, [&](const Day& day) {
+        const double ms = slbday::exportNetPosition(slbday::dayRange(kDay), &path);
+        (*day.kept)["net position's file"] = fileChecksum(path);
+        return ms;
+    });
+    inTurn(QStringLiteral("net position as on date"), 3, days, false, [&](const Day& day) {
+        const double ms = slbday::exportNetPosition(asOnDate(), &path);
+        (*day.kept)["as on date net position's file"] = fileChecksum(path);
+        return ms;
+    });
+    if (!inTurn(QStringLiteral("margin posting"), 1, days, true, [](const Day&) {
+            QElapsedTimer timer;
+            timer.start();
+            return postMargin(kDay) ? timer.nsecsElapsed() / 1e6 : -1.0;
+        }))
+        return false;
+    historyOf(QStringLiteral("margin posting"), days, marginHistory);
     for (const auto& [format, step] : {std::pair{reports::AgeFormat::I, QStringLiteral("age-wise list Format-I")},
                                        std::pair{reports::AgeFormat::III, QStringLiteral("age-wise list Format-III")}}) {
-        ms[step] = thrice([&] { return ageWiseList(format, path); });
-        kept[step + QStringLiteral("'s file")] = fileChecksum(path);
-        if (history)
-            ms[step + QStringLiteral("'s history")] = ageingHistory(owner, format, step);
-        else
-            reportSettings[step] = bench::settingsOfRun(d, [&] { ageWiseList(format, path); });
+        inTurn(step, 3, days, false, [&](const Day& day) {
+            const double ms = ageWiseList(format, path);
+            (*day.kept)[step + QStringLiteral("'s file")] = fileChecksum(path);
+            return ms;
+        });
+        useCompany(days.front().owner);
+        reportSettings[step] = bench::settingsOfRun(d, [&] { ageWiseList(format, path); });
+        historyOf(step, days, [&](const QString& owner) { return ageingHistory(owner, format, step); });
     }
-    QString ledger;
-    ms["ledger of one client"] = clientLedger(ledger);
-    kept["ledger of one client"] = ledger;
-    if (history)
-        ms["ledger of one client's history"] = ledgerHistory(owner);
-    else
-        reportSettings["ledger of one client"] = bench::settingsOfRun(d, [&] { clientLedger(ledger); });
-    for (const auto& [what, rows] : slbday::dayRows(d, owner, kDay)) kept[what] = rows;
-    kept["closing rows"] = bench::rowsChecksum(d, "SELECT CLIENTCODE, SECURITYNAME, EXPIRYDATE, TRN_QTY, TRADEPRICE, TRADESTATUS, TRN_BROK FROM " +
-                                                      t(owner, "SLBTRNMAST") + " WHERE ROWSOURCE = ? AND TRADE_DATE = ?",
-                                              {trades::utilities::kSymbolCloseSource, kDay});
-    kept["summary"] = bench::rowsChecksum(d, "SELECT to_jsonb(s) FROM " + t(owner, "SLBTRNMAST_SUMM") + " s WHERE TRADE_DATE = ?", {kDay});
-    kept["demat legs"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['controlno'] FROM " + t(owner, "DEMATLGR") + " x WHERE SETTNO = ?",
-                                             {slbday::settlementOf(kDay)});
-    kept["margin entries"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['rowid', 'controlno', 'chngdate', 'chngtime', 'billno'], "
-                                                    "CASE WHEN BILLNO LIKE 'JV%' THEN 'JV' ELSE BILLNO END FROM " + t(owner, "PARTYTRN") +
-                                                    " x WHERE VALUE_DATE = ? AND (BILLNO = 'F&OMarg' OR SCRIPCD = 'F&OMT')",
-                                                {kDay});
-    for (const auto& [step, value] : ms) runs()[label + QLatin1Char(' ') + step].push_back(value);
+    const QString ledgerStep = QStringLiteral("ledger of one client");
+    inTurn(ledgerStep, 1, days, false, [&](const Day& day) {
+        QString ledger;
+        const double ms = clientLedger(ledger);
+        (*day.kept)["ledger of one client"] = ledger;
+        return ms;
+    });
+    useCompany(days.front().owner);
+    {
+        QString ledger;
+        reportSettings[ledgerStep] = bench::settingsOfRun(d, [&] { clientLedger(ledger); });
+    }
+    historyOf(ledgerStep, days, ledgerHistory);
+    for (const Day& day : days) {
+        std::map<QString, QString>& kept = *day.kept;
+        const QString& owner = day.owner;
+        for (const auto& [what, rows] : slbday::dayRows(d, owner, kDay)) kept[what] = rows;
+        kept["closing rows"] = bench::rowsChecksum(d, "SELECT CLIENTCODE, SECURITYNAME, EXPIRYDATE, TRN_QTY, TRADEPRICE, TRADESTATUS, TRN_BROK FROM " +
+                                                          t(owner, "SLBTRNMAST") + " WHERE ROWSOURCE = ? AND TRADE_DATE = ?",
+                                                  {trades::utilities::kSymbolCloseSource, kDay});
+        kept["summary"] = bench::rowsChecksum(d, "SELECT to_jsonb(s) FROM " + t(owner, "SLBTRNMAST_SUMM") + " s WHERE TRADE_DATE = ?", {kDay});
+        kept["demat legs"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['controlno'] FROM " + t(owner, "DEMATLGR") + " x WHERE SETTNO = ?",
+                                                 {slbday::settlementOf(kDay)});
+        kept["margin entries"] = bench::rowsChecksum(d, "SELECT to_jsonb(x) - ARRAY['rowid', 'controlno', 'chngdate', 'chngtime', 'billno'], "
+                                                        "CASE WHEN BILLNO LIKE 'JV%' THEN 'JV' ELSE BILLNO END FROM " + t(owner, "PARTYTRN") +
+                                                        " x WHERE VALUE_DATE = ? AND (BILLNO = 'F&OMarg' OR SCRIPCD = 'F&OMT')",
+                                                    {kDay});
+    }
     return true;
 }
 
@@ -626,13 +690,8 @@ void BM_DayOnYearBook(benchmark::State& state) {
         onServer(slbday::dropDb(kWorkDb));
         onServer(QStringLiteral("CREATE DATABASE %1").arg(kWorkDb));
     }
+    db::execute(db::openConnection(QStringLiteral("bench"), db::ConnectParams{}), QStringLiteral("SET client_min_messages = warning"));
     for (auto _ : state) {
-        company(kFresh, {previousWeekday(kDay), kDay});
-        if (!postMargin(previousWeekday(kDay)) || !runDay(kFresh, QStringLiteral("day 1"), results[0], false)) {
-            state.SkipWithError("day 1 did not run through");
-            break;
-        }
-        db::execute(bench_db(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(kFresh));
         if (!db::tableExists(bench_db(), kBook, QStringLiteral("BENCH_SEAL")) && !buildBook()) {
             state.SkipWithError("the earlier book was not built");
             break;
@@ -643,9 +702,15 @@ void BM_DayOnYearBook(benchmark::State& state) {
         std::fprintf(stderr, "book: %s trade rows, %s ledger entries\n",
                      qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "SLBTRNMAST")).toString()),
                      qPrintable(db::scalar(bench_db(), "SELECT count(*) FROM " + t(kBook, "PARTYTRN")).toString()));
-        const bool ran = runDay(kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), results[1], true);
+        // Day 1 in a company of its own beside the book, whatever a broken-off run left of it.
+        db::execute(bench_db(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kFresh));
+        company(kFresh, {previousWeekday(kDay), kDay});
+        const bool ran = postMargin(previousWeekday(kDay)) &&
+                         runDays({Day{kFresh, QStringLiteral("day 1"), &results[0], false},
+                                  Day{kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), &results[1], true}});
+        db::execute(bench_db(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(kFresh));
         restoredCounts = restoreBook(seal);
-        if (!ran) state.SkipWithError("the last day did not run through");
+        if (!ran) state.SkipWithError("the days did not run through");
     }
 }
 
