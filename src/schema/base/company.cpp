@@ -289,6 +289,17 @@ QString companyMark(const QString& companyName, const QString& owner, const QStr
     return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(companyName.trimmed(), owner.trimmed().toUpper(), database);
 }
 
+namespace {
+
+// Marks the owner role as the company's, in this database (companyMark).
+void markOwnerRole(const QSqlDatabase& admin, const QString& owner, const QString& companyName) {
+    const QString database = db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
+    db::execute(admin, db::withLiterals(admin, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(db::quoteIdent(ownerRoleOf(owner))),
+                                        {companyMark(companyName, owner, database)}));
+}
+
+}  // namespace
+
 void checkOwner(const QSqlDatabase& admin, const QString& owner) {
     checkOwnerName(owner, db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_setting('max_identifier_length')::int")).toInt());
     const std::string company = owner.trimmed().toUpper().toStdString();
@@ -357,8 +368,8 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     const QString quoted = db::quoteIdent(role);
     const CompanySchema own = companySchemaOf(owner, SchemaOf::Company);
     {
-        // The role and its schema together: a set-up stopped here leaves no role that owns
-        // nothing, which the next one could not tell from another's.
+        // The role and its schema together: a role made here (createCompany, without the set-up
+        // role's connection, which makes and marks it first) never stays without its schema.
         db::Transaction tx(db);
         createRole(db, role, QStringLiteral("NOLOGIN"));
         db::execute(db, QStringLiteral("GRANT %1 TO CURRENT_USER").arg(quoted));
@@ -370,10 +381,7 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // it is SECURITY DEFINER: no role but the company's may call one, the query role neither.
     db::execute(db, QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC").arg(quoted));
     keepGrantsToCompany(db, owner, own);
-    if (!companyName.trimmed().isEmpty()) {
-        const QString database = db::scalar(db, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
-        db::execute(db, db::withLiterals(db, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(quoted), {companyMark(companyName, owner, database)}));
-    }
+    if (!companyName.trimmed().isEmpty()) markOwnerRole(db, owner, companyName);
     // No table of the shared schema is the company's: the registry of segment databases of
     // earlier versions, shared there by every company of the database, is the company's own now
     // (its DBMAST, made by the installer with a copy of the shared rows, which it reads with the
@@ -582,6 +590,18 @@ $do$)")
     handOverOwned(admin, owner);
 }
 
+SetupLock::SetupLock(const QSqlDatabase& admin, const QString& owner) : admin_(admin), key_(QStringLiteral("velmora-setup:") + owner) {
+    db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_lock(pg_catalog.hashtext(?))"), {key_});
+}
+
+SetupLock::~SetupLock() {
+    try {
+        db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_unlock(pg_catalog.hashtext(?))"), {key_});
+    } catch (const std::exception&) {
+        // The lock ends with the set-up's session.
+    }
+}
+
 CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& owner, const QString& companyName)
     : admin_(admin), owner_(owner) {
     const QString role = setupRoleOf(owner);
@@ -598,11 +618,7 @@ CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& o
     }
     // Marked at once: a set-up killed before the company is made leaves an owner role that the
     // next set-up of the company knows for its own.
-    if (made.contains(ownerRole) && !companyName.trimmed().isEmpty()) {
-        const QString database = db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_database()")).toString();
-        db::execute(admin, db::withLiterals(admin, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(db::quoteIdent(ownerRole)),
-                                            {companyMark(companyName, owner, database)}));
-    }
+    if (made.contains(ownerRole) && !companyName.trimmed().isEmpty()) markOwnerRole(admin, owner, companyName);
     try {
         barSetupRole(admin, owner);
         db::execute(admin, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRole), quoted));

@@ -39,8 +39,8 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
 // the company's names that are not the company's: an owner role that is a superuser, logs in, has
 // rights or memberships of its own, or that is no company's (neither marked as one, companyMark,
 // nor owning its schema here), a query, lock or set-up role that is anything but one (or is there
-// without its owner role); an owner that already serves another database (one of its roles owns
-// objects or holds rights there), naming that database; and the company's schemas when they hold
+// without its owner role); an owner that already serves another database (one of its roles owns a
+// schema there), naming that database; and the company's schemas when they hold
 // what another role made (refuseForeignObjects, company_schemas.h).
 void checkOwner(const QSqlDatabase& admin, const QString& owner);
 
@@ -122,6 +122,20 @@ QString setupRoleOf(const QString& owner);
 // is not the set-up's. Throws db::DbError or std::runtime_error (that refusal, a session that does
 // not end, a database the set-up cannot reach where the role owns something).
 void barSetupRole(const QSqlDatabase& admin, const QString& owner);
+
+// The set-up lock of a company, on the set-up's superuser connection, held while it lives: one
+// set-up of a company at a time, in every database of the server. It waits for a set-up running.
+class SetupLock {
+public:
+    SetupLock(const QSqlDatabase& admin, const QString& owner);
+    ~SetupLock();
+    SetupLock(const SetupLock&) = delete;
+    SetupLock& operator=(const SetupLock&) = delete;
+
+private:
+    QSqlDatabase admin_;
+    QString key_;
+};
 
 // That connection, working as the owner role, with pg_catalog first on its search path and the
 // company's schema not on it. Opening it makes the owner role and the set-up role when missing

@@ -40,27 +40,6 @@ void printRows(QTextStream& out, const QList<QVariantList>& rows) {
 
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
 
-// The set-up lock of a company (one set-up of a company at a time), held while it lives.
-class SetupLock {
-public:
-    SetupLock(const QSqlDatabase& admin, const QString& owner) : admin_(admin), key_(QStringLiteral("velmora-setup:") + owner) {
-        db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_lock(pg_catalog.hashtext(?))"), {key_});
-    }
-    ~SetupLock() {
-        try {
-            db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_unlock(pg_catalog.hashtext(?))"), {key_});
-        } catch (const std::exception&) {
-            // The lock ends with the set-up's session.
-        }
-    }
-    SetupLock(const SetupLock&) = delete;
-    SetupLock& operator=(const SetupLock&) = delete;
-
-private:
-    const QSqlDatabase& admin_;
-    QString key_;
-};
-
 // One company's year and registry, on its own set-up role's connection, under its set-up lock.
 CompanyRegistry readYear(const QSqlDatabase& admin, const QString& owner) {
     const SetupLock lock(admin, owner);

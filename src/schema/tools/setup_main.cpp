@@ -133,7 +133,7 @@ int run(const QStringList& args) {
     schema::catalogFirst(db);
     checkDatabase(db);
     // One set-up of a company at a time.
-    db::execute(db, QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {QStringLiteral("velmora-setup:") + s.owner});
+    const schema::SetupLock setupLock(db, s.owner);
     // A set-up killed before its end left the set-up role as it was: its login, sessions and
     // whatever code planted in the company gave it go first.
     schema::barSetupRole(db, s.owner);
