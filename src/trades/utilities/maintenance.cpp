@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 #include <QStringList>
 
 #include "common/day_lock.h"
@@ -78,12 +79,40 @@ QString closeGroupsSql(const QString& owner) {
              db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow));
 }
 
-// What the groups were read from: the company, day and exchange, the rows read, and a horizon
-// that every transaction whose rows the read saw had ended before (the oldest one running as the
-// read began). The count of the open positions leaves the groups in the session, so that the
-// close that follows the operator's answer writes from them while the book is as the count read
-// it, rather than grouping the day a second time.
+// What the groups were read from (the company, day and exchange, the rows read, and a horizon
+// that every transaction whose rows the read saw had ended before: the oldest one running as the
+// read began) and what the close asks of them: the open positions, whether a trade of the day is
+// posted, whether this run's rows of the day are there, and the symbols of the open positions.
+// The count of the open positions leaves the groups in the session, so that the close that
+// follows the operator's answer writes from them while the book is as the count read it, rather
+// than grouping the day a second time.
 const QString kCloseRead = QStringLiteral("pg_temp.symbol_close_read");
+QString closeReadSql() {
+    return QStringLiteral(
+               "CREATE TEMP TABLE symbol_close_read AS SELECT CAST(? AS varchar) AS OWNER, CAST(? AS date) AS D, CAST(? AS varchar) AS X, "
+               "CAST(? AS bigint) AS HORIZON, CAST(coalesce(sum(s.READ_ROWS), 0) AS bigint) AS READ_ROWS, "
+               "CAST(coalesce(sum(s.OPEN), 0) AS bigint) AS OPEN, coalesce(bool_or(s.POSTED), false) AS POSTED, "
+               "coalesce(bool_or(s.OWN), false) AS OWN, array_agg(s.SYMBOL) FILTER (WHERE s.OPEN > 0) AS SYMBOLS "
+               "FROM (SELECT SYMBOL, sum(READ_ROWS) AS READ_ROWS, count(*) FILTER (WHERE NET <> 0) AS OPEN, bool_or(POSTED) AS POSTED, "
+               "bool_or(OWN) AS OWN FROM %1 GROUP BY SYMBOL) s")
+        .arg(kCloseGroups);
+}
+
+struct CloseRead {
+    qint64 rows = 0;
+    quint32 horizon = 0;
+    qint64 open = 0;
+    bool posted = false;
+    bool own = false;
+};
+// kCloseRead as it stands for the day, if it does.
+std::optional<CloseRead> closeRead(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    if (!db::scalar(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {kCloseRead}).toBool()) return std::nullopt;
+    db::Query q(db, QStringLiteral("SELECT READ_ROWS, HORIZON, OPEN, POSTED, OWN FROM %1 WHERE OWNER = ? AND D = ? AND X = ?").arg(kCloseRead),
+                {owner, d.day, exchangeOf(d.exchange)});
+    if (!q.next()) return std::nullopt;
+    return CloseRead{q.integer(0), static_cast<quint32>(q.integer(1)), q.integer(2), q.value(3).toBool(), q.value(4).toBool()};
+}
 
 // The day's rows are many and their positions few beside them: the positions are hashed in memory
 // rather than the day sorted on all the keys; compiling the statement would cost more than it saves.
@@ -92,7 +121,7 @@ const QList<std::pair<QString, QString>> kHashedPositions{{QStringLiteral("work_
                                                           {QStringLiteral("jit"), QStringLiteral("off")}};
 
 // Groups the day into kCloseGroups (for the rest of the session) and notes what it read.
-void groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+CloseRead groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
     db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseGroups);
     db::execute(db, QStringLiteral("DROP TABLE IF EXISTS ") + kCloseRead);
     // Taken before the grouping's own snapshot, whose horizon can only be later; as a row's xmin
@@ -102,12 +131,8 @@ void groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange&
         const db::LocalSettings hashed(db, kHashedPositions);
         db::execute(db, db::withLiterals(db, closeGroupsSql(owner), closeArgs(d) << d.day));
     }
-    db::execute(db, db::withLiterals(db,
-                                     QStringLiteral("CREATE TEMP TABLE symbol_close_read AS SELECT CAST(? AS varchar) AS OWNER, CAST(? AS date) AS D, "
-                                                    "CAST(? AS varchar) AS X, CAST(? AS bigint) AS HORIZON, "
-                                                    "CAST(coalesce(sum(READ_ROWS), 0) AS bigint) AS READ_ROWS FROM ") +
-                                         kCloseGroups,
-                                     {owner, d.day, exchangeOf(d.exchange), horizon}));
+    db::execute(db, db::withLiterals(db, closeReadSql(), {owner, d.day, exchangeOf(d.exchange), horizon}));
+    return *closeRead(db, owner, d);
 }
 
 // True when kCloseGroups still holds the day as the book has it: the same number of the rows it
@@ -115,19 +140,21 @@ void groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange&
 // added since carries a later transaction; a row deleted leaves one fewer. Where the horizon
 // cannot tell (a transaction running elsewhere as the read began), the day is grouped again.
 // Transaction numbers wrap at 32 bits: one precedes the horizon when it lies less than half the
-// circle behind it, as the server orders them (a frozen row's number, old, precedes it too).
-bool groupsHold(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
-    if (!db::scalar(db, QStringLiteral("SELECT to_regclass(?) IS NOT NULL"), {kCloseRead}).toBool()) return false;
-    db::Query read(db, QStringLiteral("SELECT READ_ROWS, HORIZON FROM %1 WHERE OWNER = ? AND D = ? AND X = ?").arg(kCloseRead),
-                   {owner, d.day, exchangeOf(d.exchange)});
-    if (!read.next()) return false;
+// circle behind it, as the server orders them; those from the horizon on to half the circle ahead
+// count as written since the read (a row frozen with a number older than that reads as new, and
+// the day is grouped again). A row's number is compared in the four bytes xidsend gives, most
+// significant first, which order as the numbers do: a text form of each row's number added about
+// half to the scan's time.
+bool groupsHold(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d, const CloseRead& read) {
+    const quint32 from = read.horizon;
+    const quint32 to = from + 0x80000000u;
+    // Half the circle from the horizon on, as one range of the numbers or, past the last, two.
+    const QString since = from < to ? QStringLiteral("xidsend(t.xmin) >= xidsend(CAST(? AS xid)) AND xidsend(t.xmin) < xidsend(CAST(? AS xid))")
+                                    : QStringLiteral("(xidsend(t.xmin) >= xidsend(CAST(? AS xid)) OR xidsend(t.xmin) < xidsend(CAST(? AS xid)))");
     return db::scalar(db,
-                      QLatin1String(kCloseArgs) +
-                          QStringLiteral("SELECT count(*) = CAST(? AS bigint) AND count(*) FILTER (WHERE "
-                                         "((CAST(CAST(t.xmin AS text) AS bigint) - CAST(? AS bigint)) % 4294967296 + 4294967296) % 4294967296 "
-                                         "< 2147483648) = 0 FROM a, %1 t WHERE %2")
-                              .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow)),
-                      closeArgs(d) + QVariantList{read.value(0), read.value(1)})
+                      QLatin1String(kCloseArgs) + QStringLiteral("SELECT count(*) = CAST(? AS bigint) AND count(*) FILTER (WHERE %3) = 0 FROM a, %1 t WHERE %2")
+                                                      .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow), since),
+                      closeArgs(d) + QVariantList{read.rows, QString::number(from), QString::number(to)})
         .toBool();
 }
 
@@ -179,8 +206,7 @@ QVariantList contractArgs(const ContractDeletion& d) {
 
 qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
     db::Transaction tx(db);
-    groupDay(db, owner, d);
-    const qint64 open = db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE NET <> 0").arg(kCloseGroups)).toLongLong();
+    const qint64 open = groupDay(db, owner, d).open;
     tx.commit();
     return open;
 }
@@ -191,17 +217,17 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
     const QString book = db::qualified(owner, QStringLiteral("SLBTRNMAST"));
     db::Transaction tx(db);
     common::lockDay(db, owner, x, d.day);
-    if (!groupsHold(db, owner, d)) groupDay(db, owner, d);
-    db::Query day(db, QStringLiteral("SELECT coalesce(bool_or(POSTED), false), coalesce(bool_or(OWN), false) FROM ") + kCloseGroups);
-    day.next();
-    if (day.value(0).toBool()) throw refusal(kPostedText);
+    std::optional<CloseRead> read = closeRead(db, owner, d);
+    if (!read || !groupsHold(db, owner, d, *read)) read = groupDay(db, owner, d);
+    if (read->posted) throw refusal(kPostedText);
     // A re-run replaces its own rows of the day; the first close of a day has none to look for.
-    if (day.value(1).toBool())
+    if (read->own)
         db::execute(db, QStringLiteral("DELETE FROM %1 WHERE ROWSOURCE = ? AND TRADE_DATE = ? AND coalesce(EXCHANGE, 'NFO') = ?").arg(book),
                     {kSymbolCloseSource, d.day, x});
-    const QString head = QLatin1String(kCloseArgs) + closesSql(owner) + QStringLiteral(", pos AS (SELECT * FROM %1 WHERE NET <> 0) ").arg(kCloseGroups);
-    db::Query missing(db, head + QStringLiteral("SELECT DISTINCT pos.SYMBOL, coalesce(px.N, 0) FROM pos LEFT JOIN px ON px.SYMBOL = pos.SYMBOL "
-                                                "WHERE coalesce(px.N, 0) <> 1 ORDER BY 1"),
+    const QString head = QLatin1String(kCloseArgs) + closesSql(owner);
+    db::Query missing(db, head + QStringLiteral("SELECT s.SYMBOL, coalesce(px.N, 0) FROM %1 r CROSS JOIN LATERAL unnest(r.SYMBOLS) AS s(SYMBOL) "
+                                                "LEFT JOIN px ON px.SYMBOL = s.SYMBOL WHERE coalesce(px.N, 0) <> 1 ORDER BY 1")
+                                     .arg(kCloseRead),
                       closeArgs(d));
     QStringList none, twice;
     while (missing.next()) (missing.integer(1) == 0 ? none : twice) << missing.text(0);
@@ -211,12 +237,13 @@ qint64 closeSymbolPositions(const QSqlDatabase& db, const QString& owner, const 
         throw refusal(QStringLiteral("More than one close of %1 on %2! Remove them with \"Duplicate Data Delete\".")
                           .arg(twice.join(QStringLiteral(", ")), d.day.toString(QStringLiteral("dd-MM-yyyy"))));
     const qint64 written = db::execute(
-        db, head + QStringLiteral("INSERT INTO %1 (TRADE_DATE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
+        db, head + QStringLiteral(", pos AS (SELECT * FROM %3 WHERE NET <> 0) "
+                                  "INSERT INTO %1 (TRADE_DATE, TRADESTATUS, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, STRIKEPRICE, OPTIONTYPE, SECURITYNAME, "
                                   "CLIENTCODE, BOOKTYPE, BOOKTYPENAME, MKT_TYPE, TRN_QTY, BUYSELLIND, TRADEPRICE, NETPRICE, TRN_SLNO, TRN_BROK, EXCHANGE, "
                                   "ROWSOURCE) SELECT a.D, 'CL', pos.INSTRUMENT_TYPE, pos.SYMBOL, pos.EXPIRYDATE, pos.STRIKEPRICE, pos.OPTIONTYPE, "
                                   "pos.SECURITYNAME, pos.CLIENTCODE, 'RL', 'RL', '01', -pos.NET, CASE WHEN pos.NET < 0 THEN '1' ELSE '2' END, px.CLOSE, "
                                   "px.CLOSE, nextval('%2'), 0, a.X, a.SRC FROM a, pos JOIN px ON px.SYMBOL = pos.SYMBOL")
-                        .arg(book, db::qualified(owner, QStringLiteral("SYSDBSEQUENCE"))),
+                        .arg(book, db::qualified(owner, QStringLiteral("SYSDBSEQUENCE")), kCloseGroups),
         closeArgs(d));
     db::execute(db, QStringLiteral("DROP TABLE ") + kCloseGroups);
     db::execute(db, QStringLiteral("DROP TABLE ") + kCloseRead);

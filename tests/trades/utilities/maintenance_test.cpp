@@ -58,6 +58,17 @@ protected:
         sql("INSERT INTO " + t("FOSYMBOLCLOSPRICE") + " (WDATE, SYMBOL, CLOSPRICE, EXCHANGE) VALUES (?, 'INFY', CAST(? AS numeric), ?)", {kDay, price, letter});
     }
     static DayOfExchange day() { return {QStringLiteral("SLB"), kDay, QStringLiteral("ADMIN")}; }
+    // Two open positions of the day counted for the close: C1's 60 (100 less 40), C2's -30.
+    static void countTwoPositions() {
+        slb("C1", 100, 1, kDay.addDays(-3));
+        slb("C1", -40, 2, kDay);
+        slb("C2", -30, 3, kDay.addDays(-2));
+        close("12.5");
+        EXPECT_EQ(openSymbolPositions(db(), owner(), day()), 2);
+    }
+    static QStringList closingRows() {
+        return rows("SELECT CLIENTCODE || ' ' || TRN_QTY FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = 'FOCLOSE' ORDER BY CLIENTCODE");
+    }
 };
 
 TEST_F(Maintenance, SymbolCloseNetsEveryRowAndReplacesOnlyItsOwn) {
@@ -102,14 +113,36 @@ TEST_F(Maintenance, SymbolCloseAfterItsCountClosesTheBookAsItStands) {
                           Case{"another day counted", [&] { openSymbolPositions(db(), owner(), nextDay); }, {"C1 -60", "C2 30"}}}) {
         SCOPED_TRACE(c.what);
         SetUp();
-        slb("C1", 100, 1, kDay.addDays(-3));
-        slb("C1", -40, 2, kDay);
-        slb("C2", -30, 3, kDay.addDays(-2));
-        close("12.5");
-        EXPECT_EQ(openSymbolPositions(db(), owner(), day()), 2);
+        countTwoPositions();
         c.between();
         EXPECT_EQ(closeSymbolPositions(db(), owner(), day()), c.closed.size());
-        EXPECT_EQ(rows("SELECT CLIENTCODE || ' ' || TRN_QTY FROM " + t("SLBTRNMAST") + " WHERE ROWSOURCE = 'FOCLOSE' ORDER BY CLIENTCODE"), c.closed);
+        EXPECT_EQ(closingRows(), c.closed);
+    }
+}
+
+// Transaction numbers wrap at 32 bits: the half circle from the count's horizon on may run past the
+// last number to the first. A row in it was written after the count and makes the close group the
+// day again; rows behind it are taken as the count read them. The horizon is set by hand around
+// the numbers of the book's rows, among them a quantity changed after the count.
+TEST_F(Maintenance, SymbolCloseHorizonAcrossTheWrap) {
+    struct Case {
+        const char* what;
+        const char* horizon;  // of the least and the greatest number among the rows
+        QStringList closed;
+    };
+    const QStringList counted{"C1 -60", "C2 30"};
+    for (const Case& c : {Case{"every row behind it", "greatest + 1", counted},
+                          Case{"past the wrap, every row behind it", "least + 2147483648", counted},
+                          Case{"past the wrap, the changed row in it", "(greatest + 2147483649) % 4294967296", {"C1 -30", "C2 30"}}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        countTwoPositions();
+        sql("UPDATE " + t("SLBTRNMAST") + " SET TRN_QTY = 70 WHERE TRN_QTY = 100");
+        sql(QStringLiteral("UPDATE pg_temp.symbol_close_read SET HORIZON = (SELECT %1 FROM (SELECT min(n) AS least, max(n) AS greatest FROM "
+                           "(SELECT CAST(CAST(xmin AS text) AS bigint) AS n FROM %2) x) r)")
+                .arg(QLatin1String(c.horizon), t("SLBTRNMAST")));
+        EXPECT_EQ(closeSymbolPositions(db(), owner(), day()), 2);
+        EXPECT_EQ(closingRows(), c.closed);
     }
 }
 
