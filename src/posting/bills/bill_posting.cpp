@@ -118,18 +118,34 @@ QString markerExchange(const PostingRun& run) {
 // settlement, return legs by theirs and the trade date: two equality joins, in one statement that
 // reads the day's summary once. The day has many summary rows per client and settlement: the
 // holder is worked out once per client and settlement, from one lookup of the pool codes.
+// A day not posted before has no legs under its settlements yet: one look at each of its few
+// settlements says so, instead of a lookup of every holder's legs in an index of the whole book.
 void removeLegs(const PostingRun& run, const QString& client) {
+    const QString daySummary = QStringLiteral(
+        "s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
+        "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)");
+    // Each settlement looked at on its own, in the legs' index (the mark as its predicate writes it):
+    // the planner, expecting many settlements, would otherwise read every leg of the book once.
+    if (!db::exists(run.db,
+                    QStringLiteral("SELECT 1 FROM (SELECT DISTINCT s.SLBSETTNO, s.REV_SETTNO FROM %1 s WHERE %2) p "
+                                   "CROSS JOIN LATERAL (SELECT 1 FROM %3 d WHERE d.ROWSOURCE = '%4' AND d.SCROLLDATE IS NULL "
+                                   "AND d.SETTNO = p.SLBSETTNO AND d.TRDATE IS NULL "
+                                   "UNION ALL SELECT 1 FROM %3 d WHERE d.ROWSOURCE = '%4' AND d.SCROLLDATE IS NULL "
+                                   "AND d.SETTNO = p.REV_SETTNO AND d.TRDATE = ? LIMIT 1) l LIMIT 1")
+                        .arg(run.t(QStringLiteral("SLBTRNMAST_SUMM")), daySummary, run.t(QStringLiteral("DEMATLGR")), kLegs),
+                    {run.day, run.exchange, client, client, run.day}))
+        return;
     db::execute(run.db,
                 QStringLiteral("WITH r AS MATERIALIZED (SELECT p.firstSett, p.returnSett, "
                                "CASE WHEN p.CLIENTCODE IN (SELECT f.FOCMID FROM %1 f) THEN 'MKT' ELSE p.CLIENTCODE END AS holder "
                                "FROM (SELECT DISTINCT s.SLBSETTNO AS firstSett, s.REV_SETTNO AS returnSett, s.CLIENTCODE FROM %2 s "
-                               "WHERE s.TRADE_DATE = ? AND coalesce(s.EXCHANGE, 'NFO') = ? AND s.INSTRUMENT_TYPE LIKE 'FUT%' "
-                               "AND (coalesce(CAST(? AS varchar), '') = '' OR s.CLIENTCODE = ?)) p), "
+                               "WHERE %4) p), "
                                "firstLegs AS (DELETE FROM %3 d USING (SELECT DISTINCT firstSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
                                "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE IS NULL AND d.SETTNO = q.firstSett) "
                                "DELETE FROM %3 d USING (SELECT DISTINCT returnSett, holder FROM r) q WHERE d.ROWSOURCE = ? "
                                "AND d.SCROLLDATE IS NULL AND d.CLIENTCD = q.holder AND d.TRDATE = ? AND d.SETTNO = q.returnSett")
-                    .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")), run.t(QStringLiteral("DEMATLGR"))),
+                    .arg(run.t(QStringLiteral("PARA_FIXES")), run.t(QStringLiteral("SLBTRNMAST_SUMM")), run.t(QStringLiteral("DEMATLGR")),
+                         daySummary),
                 {run.day, run.exchange, client, client, kLegs, kLegs, run.day});
 }
 

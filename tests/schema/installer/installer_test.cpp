@@ -217,6 +217,34 @@ TEST_F(InstallFailures, TheTradeBooksOwnFillFactorSurvivesARerun) {
     db::execute(db(), QStringLiteral("ALTER TABLE %1.slbtrnmast RESET (autovacuum_enabled)").arg(o()));
 }
 
+// The securities-ledger legs are kept by settlement and trade date before client; an index of the
+// earlier order is made again, one of the day's order is left as it is.
+TEST_F(InstallFailures, TheLegsIndexTakesTheTradeDateBeforeTheClient) {
+    const struct {
+        const char* columns;  // the index before the run
+        bool made;            // the run makes it again
+    } cases[] = {{"SETTNO, CLIENTCD, TRDATE", true}, {"SETTNO, TRDATE, CLIENTCD", false}};
+    for (const auto& c : cases) {
+        db::execute(db(), QStringLiteral("DROP INDEX IF EXISTS %1.dematlgr_legs_idx").arg(o()));
+        db::execute(db(), QStringLiteral("CREATE INDEX dematlgr_legs_idx ON %1.dematlgr (%2) WHERE ROWSOURCE = 'POSTING'")
+                              .arg(o(), QLatin1String(c.columns)));
+        Collect run;
+        std::vector<schema::SentStatement> sent;
+        schema::StartUpdation(db(), owner(), run, &sent);
+        EXPECT_TRUE(run.failures.empty()) << c.columns << "\n" << run.report().toStdString();
+        EXPECT_EQ(db::scalar(db(), "SELECT regexp_replace(indexdef, '.*\\((.*)\\) WHERE.*', '\\1') FROM pg_catalog.pg_indexes "
+                                   "WHERE schemaname = ? AND indexname = 'dematlgr_legs_idx'",
+                             {o()})
+                      .toString(),
+                  "settno, trdate, clientcd")
+            << c.columns;
+        QStringList made;
+        for (const auto& st : sent)
+            if (st.sql.contains(QLatin1String("DEMATLGR_LEGS_IDX"))) made << st.sql;
+        EXPECT_EQ(made.size(), c.made ? 2 : 0) << c.columns << "\n" << made.join("\n").toStdString();
+    }
+}
+
 TEST_F(InstallFailures, StatusFlagsArePaddedKeepingEveryPosition) {
     db::execute(db(), QStringLiteral("INSERT INTO %1.partymst (par_code, par_name, activeflag) VALUES "
                                      "('F1', 'A', '111'), ('F2', 'B', '11111111'), ('F3', 'C', NULL), ('F4', 'D', '101010101010101011')")
