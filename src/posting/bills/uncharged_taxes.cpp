@@ -50,13 +50,17 @@ QStringList unchargedTaxes(const PostingRun& run, const taxes::TaxParameters& p,
                 {run.taxExchange()});
     while (d.next()) detailRows.insert(d.text(0));
 
+    // Whether the tax master rates a levy for the bill's client (its own row or ZZZZZZ's): the day's
+    // clients of each levy are read once and met by hash, not looked up in the master bill by bill.
     QString levyColumns;
     QVariantList levyArgs;
     for (const char* levy : kLevies) {
-        levyColumns += QStringLiteral(", f.FO_%1 = 'Y' AND coalesce(b.%1, 0) = 0, EXISTS (SELECT 1 FROM %2 x WHERE x.EXCHANGE = ? "
-                                      "AND x.TAXTYPE = '%1' AND ? BETWEEN x.DATEFROM AND x.DATETO AND x.CLIENTCD IN (b.CLIENTID, 'ZZZZZZ'))")
-                           .arg(QLatin1String(levy), run.t(QStringLiteral("TAXMASTER")));
-        levyArgs << run.taxExchange() << run.day;
+        const QString rated =
+            QStringLiteral("SELECT x.CLIENTCD FROM %1 x WHERE x.EXCHANGE = ? AND x.TAXTYPE = '%2' AND ? BETWEEN x.DATEFROM AND x.DATETO")
+                .arg(run.t(QStringLiteral("TAXMASTER")), QLatin1String(levy));
+        levyColumns += QStringLiteral(", f.FO_%1 = 'Y' AND coalesce(b.%1, 0) = 0, coalesce(b.CLIENTID IN (%2) OR 'ZZZZZZ' IN (%2), false)")
+                           .arg(QLatin1String(levy), rated);
+        levyArgs << run.taxExchange() << run.day << run.taxExchange() << run.day;
     }
     db::Query q(run.db,
                 QStringLiteral("SELECT b.CLIENTID, coalesce(nullif(b.BRCODE, ''), p.BRANCHIND, ''), coalesce(b.BROK, 0) <> 0, "

@@ -38,10 +38,18 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
     const QString gstRates = "INSERT INTO " + t("STAXMASTER") +
                              " (TAXCODE, DATEFROM, DATETO, FLAG, TAXPER) VALUES ('CGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 9), "
                              "('SGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 9), ('IGST', DATE '2017-07-01', DATE '2050-12-31', 'Y', 18)";
+    // C1 marked for TAX1, which has its tax detail; and that with a TAX1 rate of nothing for `client`.
+    const QStringList tax1{"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'",
+                           "INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', 'TAX1', 'T1')"};
+    const auto tax1RatedFor = [&](const char* client) {
+        return tax1 + QStringList{"INSERT INTO " + t("TAXMASTER") + " (CLIENTCD, EXCHANGE, TAXTYPE, DATEFROM, DATETO, TAXPER) VALUES ('" +
+                                  QLatin1String(client) + "', 'SLB', 'TAX1', DATE '2026-01-01', DATE '2026-12-31', 0)"};
+    };
     const struct {
         const char* name;
         QStringList setUp;
         QStringList notes;  // each note's beginning and the setting it names ("" none expected)
+        const char* absent = nullptr;  // the beginning of a note that must not be given
     } cases[] = {
         {"transaction charges and stamp duty without their parameters", {},
          {"Transaction charges: C1, C2, M1 are marked for them but got none", "\"NSE Tax (F&O)\" in Parameters for the exchange SLB",
@@ -68,10 +76,13 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
           "the \"TurnOver Tax Control A/c\" of the exchange SLB, NSETAX, which has no rate there for 16-12-2026"}},
         {"TAX1 without its tax detail", {"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'"},
          {"TAX1: C1 are marked for it but got none", "no TAX1 row in Tax Detail for the exchange SLB"}},
-        {"TAX1 without a rate",
-         {"UPDATE " + t("PARTYMST_FIXES") + " SET FO_TAX1 = 'Y' WHERE PAR_CODE = 'C1'",
-          "INSERT INTO " + t("TAX_DETAIL") + " (EXCHANGE, TAXTYPE, CONTROLAC) VALUES ('SLB', 'TAX1', 'T1')"},
+        {"TAX1 without a rate", tax1,
          {"TAX1: C1 are marked for it but got none", "no TAX1 rate in the Tax Master for the exchange SLB on 16-12-2026"}},
+        {"TAX1 rated for another client only", tax1RatedFor("C2"),
+         {"TAX1: C1 are marked for it but got none", "no TAX1 rate in the Tax Master for the exchange SLB on 16-12-2026"}},
+        // A rate of nothing, the client's own or the common one, charges nothing and is no missing rate.
+        {"TAX1 at the client's own rate of nothing", tax1RatedFor("C1"), {}, "TAX1:"},
+        {"TAX1 at the common rate of nothing", tax1RatedFor("ZZZZZZ"), {}, "TAX1:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +97,9 @@ TEST_F(PostingDay, TaxesLeftOutForWantOfASettingAreNamedWithTheSetting) {
                 if (n.startsWith(c.notes[i])) note = &n;
             ASSERT_NE(note, nullptr) << c.notes[i].toStdString() << " in\n" << all.toStdString();
             EXPECT_TRUE(note->contains(c.notes[i + 1])) << note->toStdString();
+        }
+        if (c.absent) {
+            for (const QString& n : r.uncharged) EXPECT_FALSE(n.startsWith(QLatin1String(c.absent))) << n.toStdString();
         }
     }
     // Given their settings, the charges are made and nothing is said.
