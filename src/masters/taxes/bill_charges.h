@@ -27,6 +27,7 @@ struct BillInput {
     bool expiryDay = false;
     QString sttRound = QStringLiteral("N");           // "Y" rounds the bill STT to the rupee
     QString stampFromTaxMaster = QStringLiteral("N"); // "Y": CalcTaxMasterStamp, else by rate
+    QString loadTable;                                // the relation the bills are loaded into; empty: the bill table
 };
 
 struct BillContext {

@@ -85,7 +85,7 @@ QStringList makeBills(const Schema& s, const BillInput& in, QString& exchange, c
     // to drop).
     const bool ownSums = only.isEmpty() && daySums.isEmpty();
     if (only.isEmpty()) c.daySumsTable = ownSums ? fillDaySums(s, in, exchange) : daySums;
-    const QString table = s.table(billTable(in.billTable));
+    const QString table = in.loadTable.isEmpty() ? s.table(billTable(in.billTable)) : in.loadTable;
     const QStringList clients = only.isEmpty() ? billedClients(c) : QStringList{only};
     requireClientSettings(s, clients, exchange);
     if (clients.isEmpty()) {

@@ -344,8 +344,7 @@ void markTrades(const PostingRun& run, const QString& groups) {
 // modified trades) against the client's minimum, for the clients it applies to, when any does.
 // The planner cannot tell how many clients that is and, expecting one, would read the day's
 // trades once per client in nested loops: the statement joins by hash only (restored after).
-void minimumBrokerage(const PostingRun& run, bool againstBill, const QString& dayText) {
-    const QString bills = run.t(run.billTable);
+void minimumBrokerage(const PostingRun& run, const QString& bills, bool againstBill, const QString& dayText) {
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
     const QString dayOnly = run.billType == kExpiry ? QStringLiteral("x.TRADE_DATE = x.EXPIRYDATE")
                                                     : QStringLiteral("x.TRADE_DATE IS DISTINCT FROM x.EXPIRYDATE");
@@ -398,6 +397,16 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
     in.sttRound = p.sttRound;
     in.stampFromTaxMaster = p.stampInTaxMaster;
     const QString company = common::session().CompanyName;
+    // The bills are made in a table of the run, which takes their minimum brokerage, the service
+    // tax of their levies and their net amount, and go into the bill table once, whole: an update of
+    // the day's bills there would write each of them twice, the first time without those charges,
+    // and a bill that short fits in the room left on pages of the book's earlier bills: the day's
+    // bills would lie one or two to a page across a year of pages rather than together.
+    const QString bills = run.t(run.billTable);
+    const QString staged = QStringLiteral("pg_temp.posting_bills");
+    db::execute(run.db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(staged));
+    db::execute(run.db, QStringLiteral("CREATE TEMP TABLE posting_bills (LIKE %1 INCLUDING DEFAULTS) ON COMMIT DROP").arg(bills));
+    in.loadTable = staged;
     QString groups;
     if (run.client.isEmpty()) {
         // The summary of the SLB trades is grouped again from the groups the bills are summed
@@ -420,19 +429,9 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
                                   exchange, company);
     }
 
-    const QString bills = run.t(run.billTable);
-    // The day's bills are new to the planner: fresh statistics keep the statements over them on
-    // hash joins rather than loops. Statistics that count ten times the day's bills already give
-    // the planner a fair share of a day; sampling a table of years again would read pages from
-    // the whole of it.
-    const qint64 dayBills = db::scalar(run.db, QStringLiteral("SELECT count(*) FROM %1 b WHERE %2").arg(bills, run.billFilter()), run.billArgs())
-                                .toLongLong();
-    const double counted = db::scalar(run.db, QStringLiteral("SELECT reltuples FROM pg_catalog.pg_class WHERE oid = to_regclass(?)"),
-                                      {bills})
-                               .toDouble();
-    if (counted < 10.0 * dayBills) db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
+    db::execute(run.db, QStringLiteral("ANALYZE %1").arg(staged));
     const QString fixes = run.t(QStringLiteral("PARTYMST_FIXES"));
-    minimumBrokerage(run, ep.MinBrokBill == QLatin1String("Y"), dayText);
+    minimumBrokerage(run, staged, ep.MinBrokBill == QLatin1String("Y"), dayText);
 
     // The service tax of each levy, the total service tax and the net amount. The stamp duty's
     // rate is that of the client's state's stamp account when stamp comes from the tax master.
@@ -471,7 +470,7 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
         "FROM %6 b CROSS JOIN LATERAL (%7) r JOIN %8 f ON f.PAR_CODE = b.CLIENTID AND coalesce(f.EXCHANGE, 'NFO') = ? WHERE %9")
                                .arg(st("STAX_FONSETAX", "Y", "NSETAX", "r.tn"), st("RSTAX_FOSTAMP", "Y", "STAMP", "r.ts"),
                                     st("FOTAX1APPL", "N", "TAX1", "r.t1"), st("FOTAX2APPL", "N", "TAX2", "r.t2"),
-                                    st("FO_TAX3", "N", "TAX3", "r.t3"), bills, rates, fixes, run.billFilter());
+                                    st("FO_TAX3", "N", "TAX3", "r.t3"), staged, rates, fixes, run.billFilter());
     {
         // The planner cannot tell how many of the table's bills the day's filter keeps and, expecting a
         // few, would look each bill and its client's settings up by index: they are joined by hash.
@@ -484,9 +483,19 @@ QString makeBills(const PostingRun& run, const taxes::TaxParameters& p, bool exp
                                    "- round(v.sn, 2) - coalesce(b.STTAMT, 0) - coalesce(b.STAMP, 0) - coalesce(b.TAX1, 0) - coalesce(b.TAX2, 0) "
                                    "- coalesce(b.TAX3, 0) - round(v.ss, 2) - round(v.s1, 2) - round(v.s2, 2) - round(v.s3, 2) - round(v.mb, 2) "
                                    "- round(v.smb, 2), 2) FROM (%2) v WHERE b.BILLNO = v.BILLNO AND %3")
-                        .arg(bills, levies, run.billFilter()),
+                        .arg(staged, levies, run.billFilter()),
                     rateArgs + QVariantList{run.exchange} + run.billArgs() + run.billArgs());
     }
+    const qint64 dayBills = db::execute(run.db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(bills, staged));
+    db::execute(run.db, QStringLiteral("DROP TABLE %1").arg(staged));
+    // The day's bills are new to the planner: fresh statistics keep the statements over them on
+    // hash joins rather than loops. Statistics that count ten times the day's bills already give
+    // the planner a fair share of a day; sampling a table of years again would read pages from
+    // the whole of it.
+    const double counted = db::scalar(run.db, QStringLiteral("SELECT reltuples FROM pg_catalog.pg_class WHERE oid = to_regclass(?)"),
+                                      {bills})
+                               .toDouble();
+    if (counted < 10.0 * dayBills) db::execute(run.db, QStringLiteral("ANALYZE %1").arg(bills));
     taxes::ApplyGst(schema, run.day, run.client, run.billType, run.billTable, run.exchange);
     return groups;
 }
