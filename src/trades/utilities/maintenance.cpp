@@ -151,6 +151,8 @@ bool groupsHold(const QSqlDatabase& db, const QString& owner, const DayOfExchang
     // Half the circle from the horizon on, as one range of the numbers or, past the last, two.
     const QString since = from < to ? QStringLiteral("xidsend(t.xmin) >= xidsend(CAST(? AS xid)) AND xidsend(t.xmin) < xidsend(CAST(? AS xid))")
                                     : QStringLiteral("(xidsend(t.xmin) >= xidsend(CAST(? AS xid)) OR xidsend(t.xmin) < xidsend(CAST(? AS xid)))");
+    // The planner, not knowing how few rows a day of a long book has, would compile the count.
+    const db::LocalSettings noJit(db, {{QStringLiteral("jit"), QStringLiteral("off")}});
     return db::scalar(db,
                       QLatin1String(kCloseArgs) + QStringLiteral("SELECT count(*) = CAST(? AS bigint) AND count(*) FILTER (WHERE %3) = 0 FROM a, %1 t WHERE %2")
                                                       .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow), since),
