@@ -343,12 +343,16 @@ void vacuumDay(const QString& owner) {
 
 // `run` `times` times on each day, the days in turn (day 1, then the book), so that both are
 // measured the same way under the machine as it is at that moment; a run that `writes` is undone
-// (its transaction rolled back, the dead row versions vacuumed) but for the last. Each run's
-// milliseconds go under "<label> <step>"; false when a run failed (gave a negative time).
+// (its transaction rolled back, the dead row versions vacuumed) but for the last. Each run starts
+// from a checkpoint, so that it pays for the pages it writes, every one of them, and for no other
+// run's: the server's own checkpoints, which the writing runs bring on every few runs, would
+// otherwise fall on one run here and on another there. Each run's milliseconds go under "<label>
+// <step>"; false when a run failed (gave a negative time).
 bool inTurn(const QString& step, int times, const std::vector<Day>& days, bool writes, const std::function<double(const Day&)>& run) {
     for (int i = 0; i < times; ++i)
         for (const Day& day : days) {
             useCompany(day.owner);
+            db::execute(bench_db(), QStringLiteral("CHECKPOINT"));
             std::optional<db::Transaction> undone;
             if (writes && i + 1 < times) undone.emplace(bench_db());
             const double ms = run(day);
@@ -403,7 +407,7 @@ bool runDays(const std::vector<Day>& days) {
         (*day.kept)["as on date net position's file"] = fileChecksum(path);
         return ms;
     });
-    if (!inTurn(QStringLiteral("margin posting"), 1, days, true, [](const Day&) {
+    if (!inTurn(QStringLiteral("margin posting"), kWriteRuns, days, true, [](const Day&) {
             QElapsedTimer timer;
             timer.start();
             return postMargin(kDay) ? timer.nsecsElapsed() / 1e6 : -1.0;
