@@ -23,12 +23,13 @@
 // The earlier book is built once, in a database of its own kept between the runs scripts/bench
 // makes (VELMORA_BENCH_RUN of VELMORA_BENCH_RUNS), and dropped by the last: one day run through the
 // program (its previous date's margin posted first, so that its posting reverses one), whose rows
-// are written again by plain SQL for each earlier day, day after day, dates, settlements, bill
-// numbers, contract names and narrations turned to that day's; its contracts; the receipts, in
-// date order. Each run measures day 251 on it and then takes away every row version the day wrote
-// (the book's rows are older than the book's last transaction), so the next run meets the same
-// book; the book's row counts after that are checked against its counts as built. Day 1 is
-// measured on a fresh company beside the book in every run.
+// are taken out of the book and written again by plain SQL for each earlier day, day after day,
+// dates, settlements, bill numbers, contract names and narrations turned to that day's, its trades
+// as the day's runs write them (imported, then rewritten by the recalculation and the posting);
+// its contracts; the receipts, in date order. Each run measures day 251 on it and then takes away
+// every row version the day wrote (the book's rows are older than the book's last transaction), so
+// the next run meets the same book; the book's row counts after that are checked against its counts
+// as built. Day 1 is measured on a fresh company beside the book in every run.
 // VELMORA_BENCH_TRADES (20,000 a day) and VELMORA_BENCH_DAYS (250 earlier days) scale it down.
 // Needs PG* pointing at a running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
@@ -483,40 +484,105 @@ QStringList tablesWritten(const QString& owner, qint64 after, qint64 upTo = -1) 
     return out;
 }
 
-// Every row the template day wrote to `table` (written in (after, upTo]) again for each earlier
-// day: each date column's template dates (the day, the next and the previous weekday, the
-// expiries of series 1 to 12) turned to that day's, and each text column's forms of them (the
-// dates as dd-mm-yyyy, the bill numbers' "-ddmm", the settlement, the contract names' expiry);
-// the trade serials drawn anew, the row ids by their identity.
-void writeForEachDay(const QString& table, qint64 after, qint64 upTo, const QList<std::pair<QString, QString>>& tokens, const QString& dateMap) {
-    const QString full = db::qualified(kBook, table);
+// The columns of `table` and their values for the day of pg_temp.year_days m, from a row r of the
+// template day's rows (`sources`, the tables of its versions): each date column's template dates
+// (the day, the next and the previous weekday, the expiries of series 1 to 12) turned to that
+// day's, and each text column's forms of them (the dates as dd-mm-yyyy, the bill numbers' "-ddmm",
+// the settlement, the contract names' expiry); the trade serial is `serial`, the row ids come by
+// their identity.
+struct DayColumns {
     QStringList names, values;
+};
+DayColumns dayColumns(const QString& table, const QStringList& sources, const QList<std::pair<QString, QString>>& tokens, const QString& dateMap,
+                      const QString& serial) {
+    DayColumns c;
     db::Query cols(bench_db(), QStringLiteral("SELECT column_name, data_type, is_identity FROM information_schema.columns "
                                               "WHERE table_schema = lower(?) AND table_name = lower(?) ORDER BY ordinal_position"),
                    {kBook, table});
-    const QString rows = QStringLiteral("(SELECT * FROM %1 WHERE %2) r").arg(full, writtenBetween(after, upTo));
     while (cols.next()) {
         const QString name = cols.text(0).toUpper(), type = cols.text(1);
         if (cols.text(2) == QLatin1String("YES")) continue;
-        names << name;
+        c.names << name;
         QString v = QStringLiteral("r.") + name;
         if (name == QLatin1String("TRN_SLNO")) {
-            v = QStringLiteral("nextval('%1')").arg(t(kBook, "SYSDBSEQUENCE"));
+            v = serial;
         } else if (type == QLatin1String("date")) {
             v = dateMap.arg(v);
         } else if (type == QLatin1String("character varying") || type == QLatin1String("text") || type == QLatin1String("character")) {
-            for (const auto& [from, to] : tokens)
-                if (db::exists(bench_db(), QStringLiteral("SELECT 1 FROM %1 WHERE strpos(r.%2, ?) > 0 LIMIT 1").arg(rows, name), {from}))
-                    v = QStringLiteral("replace(%1, '%2', m.%3)").arg(v, from, to);
+            for (const auto& [from, to] : tokens) {
+                const bool used = std::any_of(sources.begin(), sources.end(), [&](const QString& source) {
+                    return db::exists(bench_db(), QStringLiteral("SELECT 1 FROM %1 r WHERE strpos(r.%2, ?) > 0 LIMIT 1").arg(source, name), {from});
+                });
+                if (used) v = QStringLiteral("replace(%1, '%2', m.%3)").arg(v, from, to);
+            }
         }
-        values << v;
+        c.values << v;
     }
+    return c;
+}
+
+// The template day's rows of `table` (kept in `source`) written again for each earlier day, the
+// serials drawn anew; day after day, as a book grows: a day's rows lie together, not spread over
+// the year's pages.
+void writeForEachDay(const QString& table, const QString& source, const QList<std::pair<QString, QString>>& tokens, const QString& dateMap) {
+    const DayColumns c = dayColumns(table, {source}, tokens, dateMap, QStringLiteral("nextval('%1')").arg(t(kBook, "SYSDBSEQUENCE")));
     QElapsedTimer timer;
     timer.start();
-    // Day after day, as a book grows: a day's rows lie together, not spread over the year's pages.
-    const qint64 n = db::execute(bench_db(), QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 CROSS JOIN pg_temp.year_days m ORDER BY m.D")
-                                                 .arg(full, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), rows));
+    const qint64 n = db::execute(bench_db(), QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 r CROSS JOIN pg_temp.year_days m ORDER BY m.D")
+                                                 .arg(db::qualified(kBook, table), c.names.join(QStringLiteral(", ")), c.values.join(QStringLiteral(", ")),
+                                                      source));
     std::fprintf(stderr, "  %-24s %10lld rows %8.0f ms\n", qPrintable(table), n, double(timer.elapsed()));
+}
+
+// The template day's trades written for each earlier day as the day's runs write them, day after
+// day: inserted as the import left them (`imported`), then rewritten as the recalculation left them
+// (`priced`) and as the posting did (`posted`), each its own statement. The trade book keeps half of
+// each page free for those rewrites, which leave the rows grown on their page or moved on: a page of
+// the book holds the rows and the room its days left it, as on a book kept day by day, not the room
+// of rows written in their last form. False when a version does not hold the trades the import
+// wrote.
+bool writeTradesDayByDay(const QString& imported, const QString& priced, const QString& posted, const QList<std::pair<QString, QString>>& tokens,
+                         const QString& dateMap) {
+    const QString table = QStringLiteral("SLBTRNMAST");
+    const QString full = db::qualified(kBook, table);
+    const QSqlDatabase d = bench_db();
+    const DayColumns c = dayColumns(table, {imported, priced, posted}, tokens, dateMap, QStringLiteral("r.NEW_SLNO"));
+    // The rewrites keep the serial the insert drew.
+    QStringList names, values;
+    for (qsizetype i = 0; i < c.names.size(); ++i)
+        if (c.names.at(i) != QLatin1String("TRN_SLNO")) {
+            names << c.names.at(i);
+            values << c.values.at(i);
+        }
+    const qint64 trades = db::scalar(d, QStringLiteral("SELECT count(*) FROM %1").arg(imported)).toLongLong();
+    db::execute(d, QStringLiteral("CREATE TEMP TABLE year_serials (SLNO numeric, NEW_SLNO numeric)"));
+    QElapsedTimer timer;
+    timer.start();
+    QList<QDate> days;
+    for (db::Query q(d, QStringLiteral("SELECT D FROM pg_temp.year_days ORDER BY D")); q.next();) days << q.date(0);
+    for (const QDate& day : days) {
+        db::execute(d, QStringLiteral("WITH src AS MATERIALIZED (SELECT r.*, nextval('%1') AS NEW_SLNO FROM %2 r), "
+                                      "ins AS (INSERT INTO %3 (%4) SELECT %5 FROM src r CROSS JOIN pg_temp.year_days m WHERE m.D = ? ORDER BY r.ROWID) "
+                                      "INSERT INTO pg_temp.year_serials SELECT TRN_SLNO, NEW_SLNO FROM src")
+                           .arg(t(kBook, "SYSDBSEQUENCE"), imported, full, c.names.join(QStringLiteral(", ")), c.values.join(QStringLiteral(", "))),
+                    {day});
+        db::execute(d, QStringLiteral("ANALYZE pg_temp.year_serials"));
+        for (const QString& version : {priced, posted}) {
+            const qint64 n = db::execute(d, QStringLiteral("UPDATE %1 x SET (%2) = (%3) FROM pg_temp.year_serials s JOIN %4 r ON r.TRN_SLNO = s.SLNO "
+                                                           "CROSS JOIN pg_temp.year_days m WHERE m.D = ? AND x.TRADE_DATE = m.D AND x.TRN_SLNO = s.NEW_SLNO")
+                                                .arg(full, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), version),
+                                         {day});
+            if (n != trades) {
+                std::fprintf(stderr, "the trades of %s: %lld of %lld rewritten as %s\n", qPrintable(day.toString(Qt::ISODate)), n, trades,
+                             qPrintable(version));
+                return false;
+            }
+        }
+        db::execute(d, QStringLiteral("TRUNCATE pg_temp.year_serials"));
+    }
+    db::execute(d, QStringLiteral("DROP TABLE pg_temp.year_serials"));
+    std::fprintf(stderr, "  %-24s %10lld rows %8.0f ms, day by day\n", qPrintable(table), trades * days.size(), double(timer.elapsed()));
+    return true;
 }
 
 // The rows of each table of the book and the count of its relations.
@@ -561,8 +627,16 @@ bool buildBook() {
     const qint64 before = currentXid();
     const tradefile::SlbFile spec = templateFile();
     if (slbday::importDay(spec, scratch().path()) < 0) return false;
+    // The template's trades as the import wrote them and as the recalculation rewrote them.
+    const auto keepTrades = [&](const char* name) {
+        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3")
+                           .arg(QLatin1String(name), t(kBook, "SLBTRNMAST"), writtenBetween(before, currentXid())));
+        db::execute(d, QStringLiteral("ANALYZE pg_temp.%1").arg(QLatin1String(name)));
+    };
+    keepTrades("year_trades_imported");
     slbday::priceDay(d, kBook, last);
     slbday::recalculate(last);
+    keepTrades("year_trades_priced");
     // The earlier days' bills entered on their own date, so that none falls on the day measured.
     if (slbday::post(last, last) < 0) return false;
     if (!postMargin(last)) return false;
@@ -633,13 +707,30 @@ bool buildBook() {
         if (dated) dayTables << table;
     }
     std::fprintf(stderr, "writing the earlier days: %s\n", qPrintable(dayTables.join(QStringLiteral(", "))));
-    for (const QString& table : dayTables) writeForEachDay(table, before, after, tokens, dateMap);
-    // The template day's own rows and its previous date's posting go; the first earlier day's
-    // margin posting reverses none.
-    for (const QString& table : dayTables + QStringList{QStringLiteral("CONTRACTS")})
+    // The template day's rows kept aside; they and its previous date's posting go from the book
+    // before the earlier days are written, so that the first of those starts the book's pages, as
+    // on a book kept day by day, rather than leaving the template's pages empty before it for the
+    // day measured to fill.
+    QStringList sources;
+    for (const QString& table : dayTables) {
+        sources << QStringLiteral("pg_temp.year_rows_%1").arg(sources.size());
+        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3")
+                           .arg(sources.last().mid(8), db::qualified(kBook, table), writtenBetween(before, after)));
+        db::execute(d, QStringLiteral("ANALYZE ") + sources.last());
+    }
+    for (const QString& table : dayTables + QStringList{QStringLiteral("CONTRACTS")}) {
         db::execute(d, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(kBook, table), writtenBetween(start, after)));
+        db::execute(d, QStringLiteral("VACUUM ") + db::qualified(kBook, table));
+    }
+    for (qsizetype i = 0; i < dayTables.size(); ++i)
+        if (dayTables.at(i) != QLatin1String("SLBTRNMAST"))
+            writeForEachDay(dayTables.at(i), sources.at(i), tokens, dateMap);
+        else if (!writeTradesDayByDay(QStringLiteral("pg_temp.year_trades_imported"), QStringLiteral("pg_temp.year_trades_priced"), sources.at(i),
+                                      tokens, dateMap))
+            return false;
     for (const QString& table : bookTables(kBook))
         if (table.startsWith(QLatin1String("SLBFO"))) db::execute(d, QStringLiteral("DROP TABLE ") + db::qualified(kBook, table));
+    // The first earlier day's margin posting reverses none.
     db::execute(d, "DELETE FROM " + t(kBook, "PARTYTRN") + " WHERE VALUE_DATE = ? AND TR_DATE = ?", {days.first(), previousWeekday(days.first())});
     // The contracts the earlier days traded, their lot sizes entered.
     db::execute(d, "INSERT INTO " + t(kBook, "CONTRACTS") + " (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) "
