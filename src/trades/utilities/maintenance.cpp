@@ -207,6 +207,8 @@ QVariantList contractArgs(const ContractDeletion& d) {
 }  // namespace
 
 qint64 openSymbolPositions(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
+    // A day not given groups nothing the count could read back.
+    if (!d.day.isValid()) throw refusal(QStringLiteral("Invalid Date"));
     db::Transaction tx(db);
     const qint64 open = groupDay(db, owner, d).open;
     tx.commit();

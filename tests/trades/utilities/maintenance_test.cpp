@@ -188,6 +188,10 @@ TEST_F(Maintenance, SymbolCloseRefusesAndWritesNothing) {
         EXPECT_EQ(refusalOf([] { closeSymbolPositions(db(), owner(), day()); }), c.shown);
         EXPECT_EQ(value(book).toString(), before);
     }
+    // The date box left empty: the count refuses, as the close does, rather than count nothing.
+    const DayOfExchange noDay{QStringLiteral("SLB"), QDate(), QStringLiteral("ADMIN")};
+    EXPECT_EQ(refusalOf([&] { openSymbolPositions(db(), owner(), noDay); }), "Invalid Date");
+    EXPECT_EQ(refusalOf([&] { closeSymbolPositions(db(), owner(), noDay); }), "Invalid Date");
 }
 
 TEST_F(Maintenance, TradeDeletionKeepsOtherRunsRowsAndRebuildsTheSummary) {
