@@ -191,9 +191,11 @@ void BM_ClientWiseConfirmations(benchmark::State& state) {
             out.reset();
             const double ms = floorRead();
             bench::checkResult("ClientWise confirmations' trade lines", written, bench::rowsChecksum(d, printed(floorRows()), {kDay}));
-            bench::checkResult("ClientWise confirmations' charges lines (none: NFO has no bills)", charged,
-                               bench::rowsChecksum(d, "SELECT client, day, round(brok, 2), stax_brok, nsetax, stax_nsetax, stamp, stax_stamp FROM " +
-                                                          t("BENCH_CHARGES") + " WHERE false"));
+            // Two empty results agree on nothing: the check is that every client's file was read and
+            // none holds a charges line.
+            const auto noCharges = [](int n) { return QStringLiteral("no charges line in %1 files").arg(n); };
+            bench::checkResult("ClientWise confirmations' charges lines (none: NFO has no bills)",
+                               bench::emptyResult(charged) ? noCharges(files) : charged, noCharges(bench::clients()));
             return ms;
         });
 }
