@@ -585,6 +585,15 @@ bool writeTradesDayByDay(const QString& imported, const QString& priced, const Q
     return true;
 }
 
+// The rows of the book's `table` written in (after, upTo], copied into a table of the session
+// named `name`; its qualified name.
+QString keepAside(const QString& name, const QString& table, qint64 after, qint64 upTo) {
+    db::execute(bench_db(), QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3")
+                                .arg(name, db::qualified(kBook, table), writtenBetween(after, upTo)));
+    db::execute(bench_db(), QStringLiteral("ANALYZE pg_temp.") + name);
+    return QStringLiteral("pg_temp.") + name;
+}
+
 // The rows of each table of the book and the count of its relations.
 QString bookCounts() {
     QStringList out;
@@ -628,15 +637,10 @@ bool buildBook() {
     const tradefile::SlbFile spec = templateFile();
     if (slbday::importDay(spec, scratch().path()) < 0) return false;
     // The template's trades as the import wrote them and as the recalculation rewrote them.
-    const auto keepTrades = [&](const char* name) {
-        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3")
-                           .arg(QLatin1String(name), t(kBook, "SLBTRNMAST"), writtenBetween(before, currentXid())));
-        db::execute(d, QStringLiteral("ANALYZE pg_temp.%1").arg(QLatin1String(name)));
-    };
-    keepTrades("year_trades_imported");
+    const QString imported = keepAside(QStringLiteral("year_trades_imported"), QStringLiteral("SLBTRNMAST"), before, currentXid());
     slbday::priceDay(d, kBook, last);
     slbday::recalculate(last);
-    keepTrades("year_trades_priced");
+    const QString priced = keepAside(QStringLiteral("year_trades_priced"), QStringLiteral("SLBTRNMAST"), before, currentXid());
     // The earlier days' bills entered on their own date, so that none falls on the day measured.
     if (slbday::post(last, last) < 0) return false;
     if (!postMargin(last)) return false;
@@ -712,12 +716,7 @@ bool buildBook() {
     // on a book kept day by day, rather than leaving the template's pages empty before it for the
     // day measured to fill.
     QStringList sources;
-    for (const QString& table : dayTables) {
-        sources << QStringLiteral("pg_temp.year_rows_%1").arg(sources.size());
-        db::execute(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE %3")
-                           .arg(sources.last().mid(8), db::qualified(kBook, table), writtenBetween(before, after)));
-        db::execute(d, QStringLiteral("ANALYZE ") + sources.last());
-    }
+    for (const QString& table : dayTables) sources << keepAside(QStringLiteral("year_rows_%1").arg(sources.size()), table, before, after);
     for (const QString& table : dayTables + QStringList{QStringLiteral("CONTRACTS")}) {
         db::execute(d, QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::qualified(kBook, table), writtenBetween(start, after)));
         db::execute(d, QStringLiteral("VACUUM ") + db::qualified(kBook, table));
@@ -725,8 +724,7 @@ bool buildBook() {
     for (qsizetype i = 0; i < dayTables.size(); ++i)
         if (dayTables.at(i) != QLatin1String("SLBTRNMAST"))
             writeForEachDay(dayTables.at(i), sources.at(i), tokens, dateMap);
-        else if (!writeTradesDayByDay(QStringLiteral("pg_temp.year_trades_imported"), QStringLiteral("pg_temp.year_trades_priced"), sources.at(i),
-                                      tokens, dateMap))
+        else if (!writeTradesDayByDay(imported, priced, sources.at(i), tokens, dateMap))
             return false;
     for (const QString& table : bookTables(kBook))
         if (table.startsWith(QLatin1String("SLBFO"))) db::execute(d, QStringLiteral("DROP TABLE ") + db::qualified(kBook, table));
