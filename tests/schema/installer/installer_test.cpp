@@ -219,29 +219,41 @@ TEST_F(InstallFailures, TheTradeBooksOwnFillFactorSurvivesARerun) {
 
 // The securities-ledger legs are kept by settlement and trade date before client; an index of the
 // earlier order is made again, one of the day's order is left as it is.
-TEST_F(InstallFailures, TheLegsIndexTakesTheTradeDateBeforeTheClient) {
+// A day's legs and bills sit together in their indexes: an index of an earlier order is made
+// again, one of the right order is left alone.
+TEST_F(InstallFailures, TheLegsAndBillsIndexesTakeTheDayFirst) {
     const struct {
+        const char* index;
+        const char* table;
         const char* columns;  // the index before the run
-        bool made;            // the run makes it again
-    } cases[] = {{"SETTNO, CLIENTCD, TRDATE", true}, {"SETTNO, TRDATE, CLIENTCD", false}};
+        const char* where;
+        const char* wanted;
+        bool made;  // the run makes it again
+    } cases[] = {
+        {"dematlgr_legs_idx", "dematlgr", "SETTNO, CLIENTCD, TRDATE", " WHERE ROWSOURCE = 'POSTING'", "settno, trdate, clientcd", true},
+        {"dematlgr_legs_idx", "dematlgr", "SETTNO, TRDATE, CLIENTCD", " WHERE ROWSOURCE = 'POSTING'", "settno, trdate, clientcd", false},
+        {"fobill_billno_idx", "fobill", "BILLNO", "", "bdate, billno", true},
+        {"fobill_billno_idx", "fobill", "BDATE, BILLNO", "", "bdate, billno", false},
+    };
     for (const auto& c : cases) {
-        db::execute(db(), QStringLiteral("DROP INDEX IF EXISTS %1.dematlgr_legs_idx").arg(o()));
-        db::execute(db(), QStringLiteral("CREATE INDEX dematlgr_legs_idx ON %1.dematlgr (%2) WHERE ROWSOURCE = 'POSTING'")
-                              .arg(o(), QLatin1String(c.columns)));
+        const std::string what = std::string(c.index) + " (" + c.columns + ")";
+        db::execute(db(), QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(o(), QLatin1String(c.index)));
+        db::execute(db(), QStringLiteral("CREATE INDEX %2 ON %1.%3 (%4)%5")
+                              .arg(o(), QLatin1String(c.index), QLatin1String(c.table), QLatin1String(c.columns), QLatin1String(c.where)));
         Collect run;
         std::vector<schema::SentStatement> sent;
         schema::StartUpdation(db(), owner(), run, &sent);
-        EXPECT_TRUE(run.failures.empty()) << c.columns << "\n" << run.report().toStdString();
-        EXPECT_EQ(db::scalar(db(), "SELECT regexp_replace(indexdef, '.*\\((.*)\\) WHERE.*', '\\1') FROM pg_catalog.pg_indexes "
-                                   "WHERE schemaname = ? AND indexname = 'dematlgr_legs_idx'",
-                             {o()})
+        EXPECT_TRUE(run.failures.empty()) << what << "\n" << run.report().toStdString();
+        EXPECT_EQ(db::scalar(db(), "SELECT regexp_replace(indexdef, '^[^(]*\\(([^)]*)\\).*$', '\\1') FROM pg_catalog.pg_indexes "
+                                   "WHERE schemaname = ? AND indexname = ?",
+                             {o(), QLatin1String(c.index)})
                       .toString(),
-                  "settno, trdate, clientcd")
-            << c.columns;
+                  c.wanted)
+            << what;
         QStringList made;
         for (const auto& st : sent)
-            if (st.sql.contains(QLatin1String("DEMATLGR_LEGS_IDX"))) made << st.sql;
-        EXPECT_EQ(made.size(), c.made ? 2 : 0) << c.columns << "\n" << made.join("\n").toStdString();
+            if (st.sql.contains(QLatin1String(c.index), Qt::CaseInsensitive)) made << st.sql;
+        EXPECT_EQ(made.size(), c.made ? 2 : 0) << what << "\n" << made.join("\n").toStdString();
     }
 }
 
