@@ -217,10 +217,9 @@ TEST_F(InstallFailures, TheTradeBooksOwnFillFactorSurvivesARerun) {
     db::execute(db(), QStringLiteral("ALTER TABLE %1.slbtrnmast RESET (autovacuum_enabled)").arg(o()));
 }
 
-// The securities-ledger legs are kept by settlement and trade date before client; an index of the
-// earlier order is made again, one of the day's order is left as it is.
-// A day's legs and bills sit together in their indexes: an index of an earlier order is made
-// again, one of the right order is left alone.
+// A day's legs (settlement and trade date before client) and bills (day before number) sit
+// together in their indexes: an index of an earlier order is made again, one of the right order is
+// left alone.
 TEST_F(InstallFailures, TheLegsAndBillsIndexesTakeTheDayFirst) {
     const struct {
         const char* index;
