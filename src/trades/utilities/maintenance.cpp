@@ -114,11 +114,15 @@ std::optional<CloseRead> closeRead(const QSqlDatabase& db, const QString& owner,
     return CloseRead{q.integer(0), static_cast<quint32>(q.integer(1)), q.integer(2), q.value(3).toBool(), q.value(4).toBool()};
 }
 
+// Both reads of the day scan the book in more processes than the server plans by default: the
+// close is one run of the day, and the scan and the hashing of the rows are most of its time.
+// Compiling either statement would cost more than it saves.
+const QList<std::pair<QString, QString>> kDayScan{{QStringLiteral("max_parallel_workers_per_gather"), QStringLiteral("4")},
+                                                  {QStringLiteral("jit"), QStringLiteral("off")}};
 // The day's rows are many and their positions few beside them: the positions are hashed in memory
-// rather than the day sorted on all the keys; compiling the statement would cost more than it saves.
-const QList<std::pair<QString, QString>> kHashedPositions{{QStringLiteral("work_mem"), QStringLiteral("256MB")},
-                                                          {QStringLiteral("enable_sort"), QStringLiteral("off")},
-                                                          {QStringLiteral("jit"), QStringLiteral("off")}};
+// rather than the day sorted on all the keys.
+const QList<std::pair<QString, QString>> kHashedPositions =
+    kDayScan + QList<std::pair<QString, QString>>{{QStringLiteral("work_mem"), QStringLiteral("256MB")}, {QStringLiteral("enable_sort"), QStringLiteral("off")}};
 
 // Groups the day into kCloseGroups (for the rest of the session) and notes what it read.
 CloseRead groupDay(const QSqlDatabase& db, const QString& owner, const DayOfExchange& d) {
@@ -152,7 +156,7 @@ bool groupsHold(const QSqlDatabase& db, const QString& owner, const DayOfExchang
     const QString since = from < to ? QStringLiteral("xidsend(t.xmin) >= xidsend(CAST(? AS xid)) AND xidsend(t.xmin) < xidsend(CAST(? AS xid))")
                                     : QStringLiteral("(xidsend(t.xmin) >= xidsend(CAST(? AS xid)) OR xidsend(t.xmin) < xidsend(CAST(? AS xid)))");
     // The planner, not knowing how few rows a day of a long book has, would compile the count.
-    const db::LocalSettings noJit(db, {{QStringLiteral("jit"), QStringLiteral("off")}});
+    const db::LocalSettings scan(db, kDayScan);
     return db::scalar(db,
                       QLatin1String(kCloseArgs) + QStringLiteral("SELECT count(*) = CAST(? AS bigint) AND count(*) FILTER (WHERE %3) = 0 FROM a, %1 t WHERE %2")
                                                       .arg(db::qualified(owner, QStringLiteral("SLBTRNMAST")), QLatin1String(kGroupedRow), since),
