@@ -115,7 +115,7 @@ BENCHMARK(BM_SymbolClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char** argv) {
     bench::GuiRun run(argc, argv);
-    bench::printBesideFloor(QStringLiteral("symbol close of %L1 SLB trades").arg(clients() * kTradesPerClient), 2, "bare GROUP BY");
+    bench::printBesideFloor(QStringLiteral("symbol close of %L1 SLB trades").arg(clients() * kTradesPerClient), 1.5, "bare GROUP BY");
     if (!runs()["positions"].empty()) std::printf("      %-44s %.0f\n", "positions closed", median(runs()["positions"]));
     bench::dumpRows(conn(), kOwner, QStringLiteral("close"), {QStringLiteral("SLBTRNMAST")});
     if (!runRows.isEmpty()) bench::checkResult("symbol close's closing rows", runRows, floorRows);
