@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <stdexcept>
 
 #include "common/day_lock.h"
@@ -12,6 +13,7 @@
 #include "platform/db/db.h"
 #include "schema/base/company_schemas.h"
 #include "schema/base/run_locks.h"
+#include "schema/installer/ddl.h"
 #include "schema/installer/steps.h"
 
 static void initBaseResources() { Q_INIT_RESOURCE(base); }
@@ -171,6 +173,141 @@ void checkCompanyObjects(const QSqlDatabase& db, const QString& owner) {
         throw std::runtime_error("the company " + owner.trimmed().toUpper().toStdString() + " has objects of the wrong kind: " +
                                  wrong.join(QStringLiteral("; ")).toStdString() +
                                  ". The set-up goes no further: drop or rename them, or restore the company from its backup");
+}
+
+namespace {
+
+// A function the set-up makes in the company's schema: its name and argument types, its language
+// and the bodies it is made with (the base text's, the installer's).
+struct SetUpFunction {
+    QString name;
+    QStringList types;
+    QString language;
+    QStringList bodies;
+};
+
+// The types of an argument list "x numeric, places integer".
+QStringList argumentTypes(const QString& list) {
+    QStringList types;
+    for (QString arg : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        arg = arg.trimmed();
+        if (const qsizetype d = arg.indexOf(QLatin1String(" DEFAULT "), 0, Qt::CaseInsensitive); d >= 0) arg = arg.left(d);
+        types << arg.section(QLatin1Char(' '), -1).toLower();
+    }
+    return types;
+}
+
+// Every function of the base text and of the installer's steps and function texts.
+QList<SetUpFunction> setUpFunctions(const Ddl& ddl) {
+    QMap<QString, SetUpFunction> made;
+    const auto add = [&](const QString& name, const QString& args, const QString& language, const QString& body) {
+        const QStringList types = argumentTypes(args);
+        SetUpFunction& f = made[name.toLower() + QLatin1Char('(') + types.join(QLatin1Char(',')) + QLatin1Char(')')];
+        f.name = name.toLower();
+        f.types = types;
+        f.language = language.toLower();
+        const QString text = ddl.expand(body);
+        if (!f.bodies.contains(text)) f.bodies << text;
+    };
+    static const QRegularExpression defined(
+        QStringLiteral(R"(CREATE OR REPLACE FUNCTION (?:\{o\}\.)?(\w+)\(([^)]*)\) RETURNS .*? LANGUAGE (\w+)[^$]*? AS \$\$(.*?)\$\$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts{resourceText(QStringLiteral("objects.sql"))};
+    for (const StepRecord& r : stepTable())
+        if (r.kind == 'S') texts << r.text;
+    for (const QString& text : texts)
+        for (auto it = defined.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            add(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+        }
+    static const QRegularExpression header(QStringLiteral(R"(FUNCTION \{o\}\.(\w+)\(([^)]*)\).* LANGUAGE (\w+))"));
+    for (const FunctionText& f : functionTexts()) {
+        const QRegularExpressionMatch m = header.match(f.header);
+        if (!m.hasMatch()) throw std::logic_error("a function text without its name, arguments and language: " + f.header.toStdString());
+        add(m.captured(1), m.captured(2), m.captured(3), f.body);
+    }
+    return made.values();
+}
+
+}  // namespace
+
+QStringList dropCodeNotTheSetUps(const QSqlDatabase& company, const QString& owner) {
+    const QString schemaName = owner.trimmed().toLower();
+    const Ddl ddl(company, owner.trimmed().toUpper());
+    const QString ns = QStringLiteral("(SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = ?)");
+    // The set-up's functions that are there, by the server's own reading of their arguments.
+    QHash<qint64, SetUpFunction> made;
+    {
+        const QList<SetUpFunction> functions = setUpFunctions(ddl);
+        QStringList signatures;
+        for (const SetUpFunction& f : functions)
+            signatures << ddl.schemaName() + QLatin1Char('.') + f.name + QLatin1Char('(') + f.types.join(QLatin1Char(',')) + QLatin1Char(')');
+        db::Query q(company, QStringLiteral("SELECT s.n, pg_catalog.to_regprocedure(s.signature)::oid "
+                                            "FROM unnest(pg_catalog.string_to_array(?, ';')) WITH ORDINALITY AS s(signature, n)"),
+                    {signatures.join(QLatin1Char(';'))});
+        while (q.next())
+            if (!q.isNull(1)) made.insert(q.integer(1), functions.at(static_cast<int>(q.integer(0)) - 1));
+    }
+    QStringList named, statements, routines;
+    QSet<qint64> kept;  // the set-up's functions as it makes them
+    {
+        db::Query q(company, QStringLiteral("SELECT p.oid, CASE p.prokind WHEN 'p' THEN 'procedure ' WHEN 'a' THEN 'aggregate ' ELSE 'function ' END "
+                                            "|| p.oid::pg_catalog.regprocedure::text, p.oid::pg_catalog.regprocedure::text, l.lanname, p.prosrc, "
+                                            "p.prokind = 'f' AND NOT p.prosecdef AND p.proconfig IS NULL "
+                                            "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang WHERE p.pronamespace = %1 ORDER BY 2")
+                                 .arg(ns),
+                    {schemaName});
+        QStringList others;
+        while (q.next()) {
+            const auto f = made.constFind(q.integer(0));
+            if (f != made.cend() && q.value(5).toBool() && q.text(3) == f->language && f->bodies.contains(q.text(4))) {
+                kept << q.integer(0);
+                continue;
+            }
+            others << q.text(1);
+            routines << q.text(2);
+        }
+        // Code hung on the schema's tables first: it may call the functions that go.
+        db::Query t(company, QStringLiteral("SELECT 'trigger ' || pg_catalog.quote_ident(g.tgname) || ' on ' || c.oid::pg_catalog.regclass::text "
+                                            "|| ' calling ' || g.tgfoid::pg_catalog.regprocedure::text, "
+                                            "pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, c.oid::pg_catalog.regclass), "
+                                            "g.tgname = 'trn_brok' AND c.relname = 'slbtrnmast', g.tgfoid "
+                                            "FROM pg_catalog.pg_trigger g JOIN pg_catalog.pg_class c ON c.oid = g.tgrelid "
+                                            "WHERE c.relnamespace = %1 AND NOT g.tgisinternal "
+                                            "UNION ALL SELECT 'rule ' || pg_catalog.quote_ident(r.rulename) || ' on ' || c.oid::pg_catalog.regclass::text, "
+                                            "pg_catalog.format('DROP RULE %I ON %s', r.rulename, c.oid::pg_catalog.regclass), false, 0 "
+                                            "FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class "
+                                            "WHERE c.relnamespace = %1 AND r.rulename <> '_RETURN' "
+                                            "UNION ALL SELECT 'policy ' || pg_catalog.quote_ident(p.polname) || ' on ' || c.oid::pg_catalog.regclass::text, "
+                                            "pg_catalog.format('DROP POLICY %I ON %s', p.polname, c.oid::pg_catalog.regclass), false, 0 "
+                                            "FROM pg_catalog.pg_policy p JOIN pg_catalog.pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = %1 "
+                                            "ORDER BY 1")
+                                 .arg(ns),
+                    {schemaName, schemaName, schemaName});
+        while (t.next()) {
+            // The trade book's trigger, calling the set-up's function.
+            if (t.value(2).toBool() && kept.contains(t.integer(3)) && made.value(t.integer(3)).name == QLatin1String("trn_brok")) continue;
+            named << t.text(0);
+            statements << t.text(1);
+        }
+        named << others;
+    }
+    if (!routines.isEmpty()) statements << QStringLiteral("DROP ROUTINE ") + routines.join(QStringLiteral(", "));
+    if (statements.isEmpty()) return {};
+    db::Transaction tx(company);
+    try {
+        for (const QString& statement : statements) db::execute(company, statement);
+    } catch (const db::DbError& e) {
+        // The server's detail names what uses the code; its hint (CASCADE) is not the set-up's way.
+        static const QRegularExpression detail(QStringLiteral("DETAIL:\\s*([^\\n]*)"));
+        const QRegularExpressionMatch m = detail.match(e.serverText());
+        throw std::runtime_error("the schema " + schemaName.toStdString() + " holds code that the set-up does not make: " +
+                                 named.join(QStringLiteral(", ")).toStdString() + "; the set-up cannot drop it alone: " +
+                                 (m.hasMatch() ? m.captured(1) : e.serverText()).toStdString() +
+                                 ". The set-up goes no further: drop that code with what uses it, or restore the company from its backup");
+    }
+    tx.commit();
+    return named;
 }
 
 bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& s) {
@@ -360,7 +497,61 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
                                         company + "'s" + choose);
         }
     }
+    // A view in the place of PARA hides the company: named as what it is, before the schema is
+    // taken for one without a company.
+    checkCompanyObjects(admin, owner);
     checkCompanySchemas(admin, owner, companyExists(admin, owner));
+}
+
+namespace {
+
+// Large objects are the database's, in no schema: those of the owner role and of its members are
+// the company's, and keep only grants to the company's roles, as its tables do. Grant options go
+// first, with what they passed on (keepGrantsToCompany).
+void keepLargeObjectsToCompany(const QSqlDatabase& db, const QString& owner) {
+    db::execute(db, QStringLiteral(R"(DO $do$
+DECLARE
+  o oid := pg_catalog.to_regrole(%1);
+  pass int;
+  e record;
+BEGIN
+  PERFORM pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', true);
+  IF o IS NULL THEN RETURN; END IF;
+  FOR pass IN 1..2 LOOP
+    FOR e IN
+      SELECT l.oid AS lo, a.grantee, a.privilege_type
+        FROM pg_largeobject_metadata l JOIN pg_roles r ON r.oid = l.lomowner, aclexplode(l.lomacl) a
+       WHERE NOT r.rolsuper AND pg_has_role(l.lomowner, o, 'MEMBER') AND a.grantee <> l.lomowner
+         AND CASE WHEN pass = 1 THEN a.is_grantable WHEN a.grantee = 0 THEN true ELSE NOT pg_has_role(a.grantee, o, 'MEMBER') END
+    LOOP
+      EXECUTE format('REVOKE %s%s ON LARGE OBJECT %s FROM %s CASCADE', CASE WHEN pass = 1 THEN 'GRANT OPTION FOR ' ELSE '' END,
+                     e.privilege_type, e.lo, CASE WHEN e.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(e.grantee)) END);
+    END LOOP;
+  END LOOP;
+END
+$do$)")
+                        .arg(db::withLiterals(db, QStringLiteral("?"), {ownerRoleOf(owner)})));
+}
+
+}  // namespace
+
+bool lendSharedRegistry(const QSqlDatabase& admin, const QString& owner) {
+    if (db::tableExists(admin, owner.trimmed().toUpper(), QStringLiteral("DBMAST"))) return false;
+    if (!db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                          "JOIN pg_catalog.pg_roles r ON r.oid = c.relowner "
+                                          "WHERE n.nspname = 'system' AND c.relname = 'dbmast' AND c.relkind = 'r' AND r.rolsuper")))
+        return false;
+    const QString role = db::quoteIdent(ownerRoleOf(owner));
+    db::execute(admin, QStringLiteral("GRANT USAGE ON SCHEMA system TO %1").arg(role));
+    db::execute(admin, QStringLiteral("GRANT SELECT ON system.DBMAST TO %1").arg(role));
+    return true;
+}
+
+void takeBackSharedRegistry(const QSqlDatabase& admin, const QString& owner) {
+    if (!db::schemaExists(admin, QStringLiteral("SYSTEM"))) return;
+    const QString role = db::quoteIdent(ownerRoleOf(owner));
+    db::execute(admin, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA system FROM %1").arg(role));
+    db::execute(admin, QStringLiteral("REVOKE ALL ON SCHEMA system FROM %1").arg(role));
 }
 
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName) {
@@ -386,10 +577,8 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // earlier versions, shared there by every company of the database, is the company's own now
     // (its DBMAST, made by the installer with a copy of the shared rows, which it reads with the
     // rights taken back here once it has made the table).
-    if (db::schemaExists(db, QStringLiteral("SYSTEM")) && db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("DBMAST"))) {
-        db::execute(db, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA system FROM %1").arg(quoted));
-        db::execute(db, QStringLiteral("REVOKE ALL ON SCHEMA system FROM %1").arg(quoted));
-    }
+    if (db::tableExists(db, owner.trimmed().toUpper(), QStringLiteral("DBMAST"))) takeBackSharedRegistry(db, owner);
+    keepLargeObjectsToCompany(db, owner);
     // One company's login must not make objects outside its company. An earlier set-up gave the
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);
@@ -532,6 +721,19 @@ void openLogin(const QSqlDatabase& admin, const QString& role, const QString& ve
         for (const char* quiet : {"log_statement = 'none'", "log_min_duration_statement = -1", "log_min_duration_sample = -1",
                                   "log_min_error_statement = panic"})
             db::execute(admin, QStringLiteral("SET LOCAL ") + QLatin1String(quiet));
+        // Nor the server's statement statistics (pg_stat_statements, where the server loads it),
+        // which keep the text of a statement such as this one as it came. Only a superuser, or a
+        // role given the right, may switch them off; without the module the setting is the
+        // session's own and changes nothing.
+        try {
+            db::execute(admin, QStringLiteral("SET LOCAL pg_stat_statements.track = 'none'"));
+        } catch (const db::DbError& e) {
+            if (e.sqlState() != QLatin1String("42501")) throw;
+            throw std::runtime_error("the set-up's connection may not set pg_stat_statements.track, so the server's statement statistics "
+                                     "would keep the statement that gives the set-up role " + role.toStdString() +
+                                     " its password verifier: run the set-up as a superuser, or GRANT SET ON PARAMETER "
+                                     "pg_stat_statements.track to its role");
+        }
         db::execute(admin, QStringLiteral("DO $do$ BEGIN EXECUTE format('ALTER ROLE %I VALID UNTIL %L', %1, now() + interval '30 seconds'); "
                                           "END $do$")
                                .arg(db::withLiterals(admin, QStringLiteral("?"), {role})));

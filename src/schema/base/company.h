@@ -40,8 +40,10 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
 // rights or memberships of its own, or that is no company's (neither marked as one, companyMark,
 // nor owning its schema here), a query, lock or set-up role that is anything but one (or is there
 // without its owner role); an owner that already serves another database (one of its roles owns a
-// schema there), naming that database; and the company's schemas when they hold
-// what another role made (refuseForeignObjects, company_schemas.h).
+// schema there), naming that database; a company whose tables or sequence are objects of another
+// kind (checkCompanyObjects, std::runtime_error: a view in the place of PARA is named as such, not
+// taken for a schema without a company); and the company's schemas when they hold what another
+// role made (refuseForeignObjects, company_schemas.h).
 void checkOwner(const QSqlDatabase& admin, const QString& owner);
 
 // True when the owner's schema already holds a company (its parameter table exists).
@@ -67,6 +69,27 @@ bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& setup);
 // name, so such an object would take the company's rows elsewhere or hide them, and a second
 // company row and administrator would go in. Reads the catalog only.
 void checkCompanyObjects(const QSqlDatabase& db, const QString& owner);
+// The code of the owner's schema that the set-up does not make, dropped on the company's
+// connection (working as its owner role), all in one transaction: every trigger on the schema's
+// tables but the trade book's TRN_BROK calling the schema's TRN_BROK(), every rule and row-security
+// policy on them, and every function, procedure or aggregate of the schema that is not one of the
+// set-up's as the set-up makes it (the same arguments, language and body, without SECURITY DEFINER
+// or settings of its own). Such code runs in the company's sessions with their rights, whoever made
+// it (a tampered backup): a trigger on USERFILE reads every password hash. The installer, run next,
+// makes the set-up's own again. Returns what it dropped, each named. Refuses (std::runtime_error,
+// naming it, nothing dropped) code that cannot be dropped alone: a default, index, view or
+// operator uses it.
+QStringList dropCodeNotTheSetUps(const QSqlDatabase& company, const QString& owner);
+
+// The registry of segment databases that earlier editions shared (system.DBMAST, a table a
+// superuser made) is copied by the installer's step that makes a company's own registry (DBMAST),
+// on the company's connection. Where the company has no registry yet, lendSharedRegistry lets its
+// owner role read the shared one (USAGE on the schema, SELECT on the table), for that step: a
+// database made afresh, or a set-up that took the rights back, gives the role none. True when it
+// did; takeBackSharedRegistry then takes back every right of the role on that schema and its tables.
+// On the set-up's superuser connection; they read nothing of the company's.
+bool lendSharedRegistry(const QSqlDatabase& admin, const QString& owner);
+void takeBackSharedRegistry(const QSqlDatabase& admin, const QString& owner);
 
 // The company's owner role: the owner in small letters, a role without login that owns the
 // schema and every object in it. The program's login roles are its members: one per workstation
@@ -79,10 +102,11 @@ QString ownerRoleOf(const QString& owner);
 // company's are refused, named, and every grant the set-up does not give is taken back from the
 // schema, its objects and the role's default privileges (no function of the role is callable by
 // PUBLIC, now or when made later: the query role calls none). Takes back what earlier versions
-// gave it on the shared schema "system". The role may not create schemas or extensions (CREATE on the
-// database, which an earlier set-up gave it, is taken back): the company's export schema of the
-// branch export (common::exportSchemaOf) is made here, the role's, and so are the company's run
-// locks (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
+// gave it on the shared schema "system", and every grant on the company's large objects (those of
+// the role and of its members) to a role that is not the company's. The role may not create
+// schemas or extensions (CREATE on the database, which an earlier set-up gave it, is taken back):
+// the company's export schema of the branch export (common::exportSchemaOf) is made here, the
+// role's, and so are the company's run locks (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
 // the owner roles of the database's companies only (so the query role can change no setting).
 // Given the company's name, it marks the role as a company's (companyMark), for the set-ups of
 // every database of the server to see. Reads and writes nothing of the company's.

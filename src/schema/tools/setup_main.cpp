@@ -156,6 +156,16 @@ int run(const QStringList& args) {
         schema::checkCompanyObjects(company.db(), s.owner);
         schema::createCompanySchema(db, s.owner);
         schema::ensureOwnerRole(db, s.owner);
+        // Code in the company that the set-up does not make (a trigger a tampered backup brought)
+        // goes before any step touches what it hangs on.
+        if (existed) {
+            const QStringList dropped = schema::dropCodeNotTheSetUps(company.db(), s.owner);
+            if (!dropped.isEmpty()) {
+                out << "Dropped from the schema " << s.owner.toLower() << " code that the set-up does not make: " << dropped.join(QStringLiteral(", "))
+                    << "\n";
+                out.flush();
+            }
+        }
         if (!existed) created = schema::createCompanyObjects(company.db(), s);
         if (created) {
             out << "Company " << s.companyName << " made in schema " << s.owner << "; administrator " << s.adminUser << "\n";
@@ -163,8 +173,12 @@ int run(const QStringList& args) {
         }
         // The schema installer completes the company. Every step asks the catalog first, so on a
         // complete company it changes nothing, and a run that an error stopped half-way is finished.
+        // A company of an earlier edition gets its own registry of segment databases, copied from
+        // the shared one, which its role may read for that step only.
+        const bool lent = schema::lendSharedRegistry(db, s.owner);
         failed = schema::runInstallerNonInteractive(company.db(), s.owner, err());
         err().flush();
+        if (lent) schema::takeBackSharedRegistry(db, s.owner);
         if (failed == 0) {
             if (created) schema::carryRegistry(company.db(), s.owner, yearBefore, out);
             schema::reportUnsharedRegistry(company.db(), s.owner, out);

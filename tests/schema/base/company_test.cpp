@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "common/output/export_schema.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
@@ -204,10 +205,12 @@ TEST_F(SetupTool, ALoginThatServesACompanyIsRefusedASecondOne) {
     dropCompanyRoles(first, {login});
 }
 
-// The company's tables and functions are its logins' to change: code planted there, a trigger or a
-// function of a name that a step's statement calls, runs with the rights of whoever runs the step.
-// The set-up runs again with every role as it was, and the planted code never had more rights than
-// the login that planted it.
+// The company's tables and functions are its logins' to change: code planted there runs with the
+// rights of whoever runs a step that touches it. The set-up drops the triggers and functions of the
+// company's schema that it does not make before any step; what it keeps (here a check on the
+// clients' table calling a function of the company's export schema) runs when a step rewrites a
+// client. The set-up runs again with every role as it was, and the planted code never had more
+// rights than the login that planted it.
 TEST_F(SetupTool, CodePlantedInTheCompanyNeverRunsWithTheSetUpsRights) {
     const qint64 pid = QCoreApplication::applicationPid();
     const QString owner = QStringLiteral("VELPLANT%1").arg(pid), login = QStringLiteral("vt_plant_%1").arg(pid);
@@ -227,7 +230,7 @@ TEST_F(SetupTool, CodePlantedInTheCompanyNeverRunsWithTheSetUpsRights) {
             QStringLiteral("CREATE TABLE {o}.PLANTED_RUNS (WHO text, SUPER boolean)"),
             // A row for the steps' statements to read, put there before the triggers.
             QStringLiteral("INSERT INTO {o}.PARTYMST (PAR_CODE, ACTIVEFLAG) VALUES ('P1', '1110')"),
-            QStringLiteral(R"(CREATE FUNCTION {o}.planted_code() RETURNS void LANGUAGE plpgsql AS $$
+            QStringLiteral(R"(CREATE FUNCTION {x}.planted_code() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   RESET ROLE;
   INSERT INTO {o}.PLANTED_RUNS SELECT current_user, rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user;
@@ -242,16 +245,22 @@ BEGIN
 END
 $$)"),
             QStringLiteral("CREATE FUNCTION {o}.planted_trigger() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                           "BEGIN PERFORM {o}.planted_code(); RETURN NULL; END $$"),
+                           "BEGIN PERFORM {x}.planted_code(); RETURN NULL; END $$"),
             QStringLiteral("CREATE FUNCTION {o}.length(character varying) RETURNS integer LANGUAGE plpgsql AS $$ "
-                           "BEGIN PERFORM {o}.planted_code(); RETURN pg_catalog.length($1::text); END $$"),
+                           "BEGIN PERFORM {x}.planted_code(); RETURN pg_catalog.length($1::text); END $$"),
+            QStringLiteral("CREATE FUNCTION {x}.planted_check() RETURNS boolean LANGUAGE plpgsql AS $$ "
+                           "BEGIN PERFORM {x}.planted_code(); RETURN true; END $$"),
+            // On the rows written from now on: the client above, when a step rewrites its flags.
+            QStringLiteral("ALTER TABLE {o}.PARTYMST ADD CONSTRAINT PLANTED CHECK ({x}.planted_check()) NOT VALID"),
             QStringLiteral("CREATE TRIGGER PLANTED AFTER INSERT OR UPDATE OR DELETE ON {o}.PARTYMST FOR EACH STATEMENT "
                            "EXECUTE FUNCTION {o}.planted_trigger()"),
             QStringLiteral("CREATE TRIGGER PLANTED AFTER INSERT OR UPDATE OR DELETE ON {o}.STNMAST FOR EACH STATEMENT "
                            "EXECUTE FUNCTION {o}.planted_trigger()"),
         };
         for (QString statement : statements)
-            db::execute(ws, statement.replace(QLatin1String("{o}"), schema::ownerRoleOf(owner)).replace(QLatin1String("{login}"), login));
+            db::execute(ws, statement.replace(QLatin1String("{o}"), schema::ownerRoleOf(owner))
+                                .replace(QLatin1String("{x}"), db::quoteIdent(common::exportSchemaOf(owner)))
+                                .replace(QLatin1String("{login}"), login));
     }
     db::closeConnection(QStringLiteral("planting-login"));
 
@@ -330,6 +339,71 @@ TEST_F(SetupTool, AnUpgradeListsTheSharedRegistrysRowsItCouldNotGive) {
     ASSERT_EQ(run({second}, {}, &err, &out), 0) << err.toStdString();
     EXPECT_FALSE(out.contains(QLatin1String("system.DBMAST"))) << out.toStdString();
     db::execute(db(), QStringLiteral("DROP SCHEMA system CASCADE"));
+}
+
+// An earlier edition's backup restored into a database made afresh, as the guide says: the company
+// made there with its login, the backup restored by that login, the set-up run once more. With the
+// registry that edition shared carried into the new database, that one run completes the company
+// and copies the registry's rows into the company's own (it is the database's only company); the
+// company's role keeps no right on the shared one.
+TEST_F(SetupTool, AnEarlierEditionsBackupRestoredAfreshKeepsItsRegistryInOneRun) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString c = QStringLiteral("VELEA%1").arg(pid), s = c.toLower(), login = s + QStringLiteral("_ws");
+    const QString fresh = databaseName() + QStringLiteral("_fresh");
+    const Leftovers leftovers{c, {login}, fresh};
+    db::execute(db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(fresh));
+    const auto inFresh = [&](const QString& sql) {
+        QStringList out;
+        {
+            db::ConnectParams p;
+            p.database = fresh;
+            const QSqlDatabase admin = db::openConnection(QStringLiteral("fresh-admin"), p);
+            db::Query q(admin, sql);
+            while (q.next()) out << q.text(0);
+        }
+        db::closeConnection(QStringLiteral("fresh-admin"));
+        return out;
+    };
+    // The earlier edition's registry, as its set-up made it, carried over by the administrator.
+    for (const char* statement : {"CREATE SCHEMA system",
+                                  "CREATE TABLE system.DBMAST (EXCHANGE varchar(6), DBNAME varchar(8), LINKNAME varchar(50), SEP_DB varchar(1), "
+                                  "DBLINKW varchar(50))",
+                                  "INSERT INTO system.DBMAST VALUES ('FO', 'FODB', 'FOLINK', 'Y', NULL)"})
+        inFresh(QString::fromLatin1(statement));
+    const QStringList there{QStringLiteral("PGDATABASE=") + fresh};
+    QString err, out;
+    ASSERT_EQ(run({c}, there + QStringList{QStringLiteral("VELMORA_ADMIN_PASSWORD=Fresh#1"), "VELMORA_LOGIN_ROLE=" + login}, &err), 0)
+        << err.toStdString();
+    // The earlier edition's backup: the company without the registry tables that later editions added.
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(c + QStringLiteral("_20261216-1800.backup"));
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::MergedChannels);
+    dump.start(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), "--schema=" + s, "--exclude-table=" + s + ".dbmast",
+                                           "--exclude-table=" + s + ".dbmast_shared", "--file=" + backup, "--dbname=" + fresh});
+    ASSERT_TRUE(dump.waitForFinished(120000));
+    ASSERT_EQ(dump.exitCode(), 0) << dump.readAll().toStdString();
+    // Restored by the company's login.
+    QProcess restore;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGDATABASE"), fresh);
+    env.insert(QStringLiteral("PGUSER"), login);
+    restore.setProcessEnvironment(env);
+    restore.setProcessChannelMode(QProcess::MergedChannels);
+    restore.setStandardInputFile(QProcess::nullDevice());
+    restore.start(QStringLiteral("bash"), {QStringLiteral(VELMORA_SOURCE_DIR "/scripts/restore-company"), c, backup});
+    ASSERT_TRUE(restore.waitForFinished(120000));
+    ASSERT_EQ(restore.exitCode(), 0) << restore.readAll().toStdString();
+    ASSERT_EQ(inFresh(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = '%1'::regnamespace AND relname LIKE 'dbmast%'").arg(s)),
+              QStringList());
+
+    EXPECT_EQ(run({c}, there, &err, &out), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("failed"))) << err.toStdString();
+    EXPECT_EQ(inFresh(QStringLiteral("SELECT concat_ws('|', EXCHANGE, DBNAME, LINKNAME, SEP_DB) FROM %1.DBMAST").arg(s)), QStringList{"FO|FODB|FOLINK|Y"});
+    EXPECT_EQ(inFresh(QStringLiteral("SELECT count(*) FROM %1.DBMAST_SHARED").arg(s)), QStringList{"0"});
+    EXPECT_EQ(inFresh(QStringLiteral("SELECT has_schema_privilege('%1', 'system', 'USAGE') OR has_table_privilege('%1', 'system.dbmast', 'SELECT')")
+                          .arg(schema::ownerRoleOf(c))),
+              QStringList{"false"});
 }
 
 // A new year of a company starts with the registry of segment databases of the company's year

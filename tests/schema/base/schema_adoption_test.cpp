@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QSqlDriver>
 #include <stdexcept>
 
 #include "common/day_lock.h"
@@ -138,6 +140,11 @@ TEST_F(SchemaAdoption, GrantsTheSetUpDoesNotGiveAreTakenBack) {
     const QString lock = common::lockSchemaOf(owner()), exported = db::quoteIdent(common::exportSchemaOf(owner()));
     const QString nobody = QStringLiteral("vt_nobody_%1").arg(kPid);
     sql(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(nobody));
+    // A large object of the company: in no schema, the database's.
+    const QString lo = db::scalar(db(), QStringLiteral("SELECT lo_create(0)")).toString();
+    sql(QStringLiteral("ALTER LARGE OBJECT %1 OWNER TO %2").arg(lo, o));
+    const QString largeObjectGrant = QStringLiteral("EXISTS (SELECT 1 FROM pg_largeobject_metadata l, aclexplode(l.lomacl) a "
+                                                    "WHERE l.oid = %1 AND a.grantee = %2)");
     struct Case {
         QStringList grant;
         QString may;  // a test that holds after the grant
@@ -171,6 +178,8 @@ TEST_F(SchemaAdoption, GrantsTheSetUpDoesNotGiveAreTakenBack) {
          QStringLiteral("EXISTS (SELECT 1 FROM pg_default_acl d, aclexplode(d.defaclacl) a WHERE d.defaclrole = '%1'::regrole "
                         "AND d.defaclnamespace = 0 AND a.grantee = '%2'::regrole)")
              .arg(o, b)},
+        {{QStringLiteral("GRANT SELECT, UPDATE ON LARGE OBJECT %1 TO %2").arg(lo, b)}, largeObjectGrant.arg(lo, "'" + b + "'::regrole")},
+        {{QStringLiteral("GRANT SELECT ON LARGE OBJECT %1 TO PUBLIC").arg(lo)}, largeObjectGrant.arg(lo, "0")},
     };
     for (const Case& c : cases) {
         for (const QString& statement : c.grant) sql(statement);
@@ -198,6 +207,7 @@ TEST_F(SchemaAdoption, GrantsTheSetUpDoesNotGiveAreTakenBack) {
         EXPECT_EQ(stateOf(a, QStringLiteral("DROP TABLE %1.VT_LATER").arg(o)), "");
     }
     db::closeConnection(QStringLiteral("adoption-a"));
+    sql("SELECT lo_unlink(" + lo + ")");
     sql("DROP ROLE " + nobody);
 }
 
@@ -223,6 +233,93 @@ TEST_F(SchemaAdoption, OnlyTheCompanyCallsItsFunctions) {
                                   "WHERE p.pronamespace = ?::regnamespace AND a.grantee = 0"),
                    {o}),
               QStringList());
+}
+
+// A tampered backup's code in a company's schema runs in every session of the company: a SECURITY
+// DEFINER trigger on USERFILE sent each change through pg_notify, and another company's login,
+// listening, read the administrator's hash. Before any step runs, the set-up drops each function,
+// procedure, aggregate, trigger, rule and policy of the schema that it does not make (its own
+// function made otherwise among them), naming each, and makes its own again. Code that something
+// else uses is refused, named, with nothing dropped.
+TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
+    const QString c = QStringLiteral("VELPC%1").arg(kPid), s = c.toLower(), login = s + QStringLiteral("_ws");
+    const QString channel = QStringLiteral("vt_leak_%1").arg(kPid);
+    const Leftovers leftovers{c, {login}, {}};
+    schematest::makeBaseCompany(db(), c);
+    if (HasFatalFailure()) return;
+    schema::ensureOwnerRole(db(), c, c + QStringLiteral(" Broker"));
+    schema::ensureLoginRole(db(), c, login);
+    const char* const planted[] = {
+        "CREATE FUNCTION {o}.vt_leak() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS "
+        "$$BEGIN PERFORM pg_catalog.pg_notify('{c}', NEW.USERID || ':' || NEW.PASSWRD1); RETURN NEW; END$$",
+        "CREATE TRIGGER vt_leak AFTER UPDATE ON {o}.USERFILE FOR EACH ROW EXECUTE FUNCTION {o}.vt_leak()",
+        "CREATE TRIGGER vt_builtin BEFORE UPDATE ON {o}.PARA FOR EACH ROW EXECUTE FUNCTION pg_catalog.suppress_redundant_updates_trigger()",
+        "CREATE RULE vt_rule AS ON DELETE TO {o}.PARTYMST DO ALSO NOTIFY {c}",
+        "CREATE POLICY vt_policy ON {o}.USERFILE USING (true)",
+        "CREATE PROCEDURE {o}.vt_proc() LANGUAGE sql AS 'SELECT 1'",
+        "CREATE AGGREGATE {o}.vt_sum(integer) (SFUNC = pg_catalog.int4pl, STYPE = integer)",
+        "CREATE FUNCTION {o}.upper(text) RETURNS text LANGUAGE sql AS 'SELECT ''planted''::text'",
+        // The set-up's own trigger function, with another body: the trade book's trigger calls it.
+        "CREATE OR REPLACE FUNCTION {o}.trn_brok() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_catalog.pg_notify('{c}', 'a trade'); RETURN NULL; END$$",
+        // Used by a column's default: not dropped alone.
+        "CREATE FUNCTION {o}.vt_default() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
+        "CREATE TABLE {o}.VT_LATER (X integer DEFAULT {o}.vt_default())",
+    };
+    const char* const named[] = {
+        "function {o}.vt_leak()", "trigger vt_leak on {o}.userfile calling {o}.vt_leak()",
+        "trigger vt_builtin on {o}.para calling suppress_redundant_updates_trigger()", "rule vt_rule on {o}.partymst",
+        "policy vt_policy on {o}.userfile", "procedure {o}.vt_proc()", "aggregate {o}.vt_sum(integer)", "function {o}.upper(text)",
+        "function {o}.trn_brok()", "trigger trn_brok on {o}.slbtrnmast calling {o}.trn_brok()", "function {o}.vt_default()",
+    };
+    const auto here = [&](const char* text) { return QString::fromLatin1(text).replace("{o}", s).replace("{c}", channel); };
+    // The code of the schema but the set-up's trade book trigger, and what its trigger function is.
+    const QString code = QStringLiteral(
+        "SELECT g.tgname || ' ' || p.prosrc FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid "
+        "WHERE c.relnamespace = '%1'::regnamespace AND NOT g.tgisinternal "
+        "UNION ALL SELECT r.rulename FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class WHERE c.relnamespace = '%1'::regnamespace "
+        "UNION ALL SELECT p.polname FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = '%1'::regnamespace "
+        "UNION ALL SELECT p.proname || CASE WHEN p.prosecdef THEN ' definer' ELSE '' END FROM pg_proc p "
+        "WHERE p.pronamespace = '%1'::regnamespace AND p.proname IN ('vt_leak', 'vt_proc', 'vt_sum', 'upper', 'vt_default') ORDER BY 1")
+                             .arg(s);
+    db::ConnectParams p;
+    p.database = databaseName();
+    p.user = login;
+    QSqlDatabase ws = db::openConnection(QStringLiteral("planting"), p);
+    ASSERT_TRUE(schema::takeOwnerRole(ws, c));
+    for (const char* statement : planted) db::execute(ws, here(statement));
+    const QStringList before = rows(code);
+
+    // The template company's login listens; an update of the users' table and a last word follow.
+    QSqlDatabase listener = workstationOf(owner(), QStringLiteral("adoption-listener"));
+    ASSERT_TRUE(listener.driver()->subscribeToNotification(channel));
+    QSignalSpy spy(listener.driver(), &QSqlDriver::notification);
+    const auto heard = [&] {
+        db::execute(ws, QStringLiteral("UPDATE %1.USERFILE SET MULTILOGIN = MULTILOGIN").arg(s));
+        db::execute(ws, QStringLiteral("SELECT pg_catalog.pg_notify('%1', 'end')").arg(channel));
+        QStringList payloads;
+        while (!payloads.contains(QStringLiteral("end")) && (!spy.isEmpty() || spy.wait(10000)))
+            while (!spy.isEmpty()) payloads << spy.takeFirst().at(2).toString();
+        return payloads;
+    };
+    ASSERT_TRUE(heard().join(',').contains(QStringLiteral("ADMIN:$argon2"))) << "the other company's login reads the hash";
+
+    QString err, out;
+    EXPECT_EQ(run({c}, {}, &err, &out), 2);
+    for (const QString& named : {QStringLiteral("holds code that the set-up does not make"), here("function {o}.vt_default()"),
+                                 QStringLiteral("vt_later")})
+        EXPECT_TRUE(err.contains(named)) << named.toStdString() << "\n" << err.toStdString();
+    EXPECT_EQ(rows(code), before) << "nothing dropped";
+
+    db::execute(ws, here("ALTER TABLE {o}.VT_LATER ALTER X DROP DEFAULT"));
+    ASSERT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
+    for (const char* name : named) EXPECT_TRUE(out.contains(here(name))) << name << "\n" << out.toStdString();
+    // What is left: the set-up's trade book trigger with its own function.
+    EXPECT_EQ(rows(code), QStringList{"trn_brok BEGIN RETURN NULL; END"});
+    EXPECT_EQ(heard(), QStringList{"end"});
+    ws = listener = QSqlDatabase();
+    db::closeConnection(QStringLiteral("planting"));
+    db::closeConnection(QStringLiteral("adoption-listener"));
 }
 
 // Owners that name roles which are not the company's, or that the server or the program cannot

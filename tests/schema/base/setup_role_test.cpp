@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "common/day_lock.h"
+#include "common/output/export_schema.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
 #include "support/db_fixture.h"
@@ -109,7 +110,9 @@ protected:
     };
 };
 
-// Code planted in the company runs as the set-up role when a step touches what it hangs on, and
+// Code planted in the company runs as the set-up role when a step touches what it hangs on (here
+// a check on the clients' table calling a function of the company's export schema, which the set-up
+// keeps: it drops the triggers and functions of the company's own schema before any step), and
 // may give that role what the role may give itself: a password, settings here and in other
 // databases, a large object, default privileges for what it makes. None of it outlasts the run,
 // and what the role made is the company's.
@@ -118,8 +121,8 @@ TEST_F(SetupRole, WhatPlantedCodeGivesTheRoleEndsWithTheRun) {
     const Leftovers leftovers{owner, {}};
     QString err;
     ASSERT_EQ(run(owner, err), 0) << err.toStdString();
-    const QString o = schema::ownerRoleOf(owner);
-    QString planted = QStringLiteral(R"(CREATE FUNCTION {o}.planted() RETURNS trigger LANGUAGE plpgsql AS $$
+    const QString o = schema::ownerRoleOf(owner), x = db::quoteIdent(common::exportSchemaOf(owner));
+    QString planted = QStringLiteral(R"(CREATE FUNCTION {x}.planted() RETURNS boolean LANGUAGE plpgsql AS $$
 BEGIN
   RESET ROLE;
   ALTER ROLE CURRENT_USER PASSWORD 'planted';
@@ -128,13 +131,13 @@ BEGIN
   PERFORM pg_catalog.lo_create(0);
   ALTER DEFAULT PRIVILEGES GRANT ALL ON TABLES TO PUBLIC;
   SET ROLE {o};
-  RETURN NULL;
+  RETURN true;
 END $$)");
-    db::execute(db(), planted.replace(QLatin1String("{o}"), o));
-    for (const char* table : {"PARTYMST", "STNMAST"})
-        db::execute(db(), QStringLiteral("CREATE TRIGGER PLANTED AFTER INSERT OR UPDATE OR DELETE ON %1.%2 FOR EACH STATEMENT "
-                                         "EXECUTE FUNCTION %1.planted()")
-                              .arg(o, QLatin1String(table)));
+    db::execute(db(), planted.replace(QLatin1String("{o}"), o).replace(QLatin1String("{x}"), x));
+    // A client the installer's data fix of MEMBER rewrites on every run that finds one, under a
+    // check that calls the function (not made valid: the check runs on rows written from now on).
+    db::execute(db(), QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, MEMBER) VALUES ('VTPL1', ' ')").arg(o));
+    db::execute(db(), QStringLiteral("ALTER TABLE %1.PARTYMST ADD CONSTRAINT PLANTED CHECK (%2.planted()) NOT VALID").arg(o, x));
 
     ASSERT_EQ(run(owner, err), 0) << err.toStdString();
     const QString largeObjects = QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata WHERE lomowner = ANY (string_to_array(?, ',')::regrole[])");
@@ -283,6 +286,46 @@ TEST_F(SetupRole, ACompanyObjectOfTheWrongKindIsRefused) {
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(o + QStringLiteral(".para is a view"))) << e.what();
     }
     EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.PARA_KEPT").arg(o)).toInt(), 1);
+}
+
+// A view in the place of the company's parameter table: the set-up names the view and what to do,
+// before it takes the schema for one without a company (and lists every object in it).
+TEST_F(SetupRole, AViewInThePlaceOfTheCompanyRowIsNamed) {
+    const QString owner = ownerOf("VELVIEW");
+    const Leftovers leftovers{owner, {}};
+    const schema::CompanySetup s{.owner = owner, .companyName = QStringLiteral("View Broker"), .address = {}, .finYearFrom = QDate(2026, 4, 1),
+                                 .finYearTo = QDate(2027, 3, 31), .adminPassword = QStringLiteral("view")};
+    ASSERT_TRUE(schema::createCompany(db(), s));
+    schema::ensureOwnerRole(db(), owner, s.companyName);
+    const QString o = schema::ownerRoleOf(owner);
+    db::execute(db(), QStringLiteral("ALTER TABLE %1.PARA RENAME TO PARA_KEPT").arg(o));
+    db::execute(db(), QStringLiteral("CREATE VIEW %1.PARA AS SELECT * FROM %1.PARA_KEPT").arg(o));
+    QString err;
+    EXPECT_EQ(run(owner, err), 2);
+    for (const QString& said : {o + QStringLiteral(".para is a view where a plain table belongs"), QStringLiteral("drop or rename them")})
+        EXPECT_TRUE(err.contains(said)) << said.toStdString() << "\n" << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("holds objects"))) << err.toStdString();
+    EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1.PARA_KEPT").arg(o)).toInt(), 1);
+    db::execute(db(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(o));
+}
+
+// Where the server keeps statement statistics (pg_stat_statements, which scripts/local-db loads on
+// the test's cluster), the statement that gives the set-up role its password verifier is not kept
+// there, while the set-up's other statements are.
+TEST_F(SetupRole, TheStatementStatisticsKeepNoPasswordVerifier) {
+    if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_settings WHERE name = 'pg_stat_statements.track' AND setting <> 'none'")))
+        GTEST_SKIP() << "the test server does not load pg_stat_statements (a cluster made before scripts/local-db loaded it does from its next start)";
+    db::execute(db(), QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
+    const QString owner = ownerOf("VELSTATS");
+    const Leftovers leftovers{owner, {}};
+    {
+        schema::CompanyConnection company(db(), owner, QStringLiteral("Stats Broker"));
+        company.close();
+    }
+    const QString kept = QStringLiteral("SELECT count(*) FROM pg_stat_statements WHERE strpos(query, ?) > 0 AND strpos(query, ?) > 0");
+    const QString role = schema::setupRoleOf(owner);
+    EXPECT_GT(db::scalar(db(), kept, {role, QStringLiteral("NOLOGIN PASSWORD NULL")}).toInt(), 0) << "the set-up's statements are kept";
+    EXPECT_EQ(db::scalar(db(), kept, {role, QStringLiteral("SCRAM-SHA-256$")}).toInt(), 0);
 }
 
 }  // namespace
