@@ -53,10 +53,10 @@ Definition netPosition(bool range, bool average) {
 }
 
 // Each line's brokerage is its trade's own, and the groups add those. The charges of the ledger
-// and the STT are the client's of a day, the same on each of its rows: with dayCharges they stand
-// once under the client's trades of the day; the symbol-wise report, grouped by symbol, not by
-// client, leaves them out.
-Definition confirmation(const QString& groupField, bool pageBreak, bool dayCharges) {
+// and the STT are the client's of a day, the same on each of its rows: they stand once under the
+// client's trades of the day (DayLine); the symbol-wise report, grouped by symbol, not by client,
+// leaves them out.
+Definition confirmation(const QString& groupField, bool pageBreak, DayLine line) {
     Definition d;
     d.titleLines = {"Trade Confirmation"};
     d.pageHeader = {"Page {page}"};
@@ -67,10 +67,12 @@ Definition confirmation(const QString& groupField, bool pageBreak, bool dayCharg
     Group g{groupField, "{value}", "Total {value}", sums};
     g.pageBreakAfter = pageBreak;
     d.groups = {g};
-    if (dayCharges) {
+    if (line != DayLine::None) {
         Group day{"TRADE_DATE", "", "", {}};
-        day.trailer = {"Charges {TRADE_DATE}: Brokerage {BROK} S.Tax {STAX_BROK} | Tran.Chrg {NSETAX} S.Tax {STAX_NSETAX} | "
-                       "Stamp Duty {STAMP} S.Tax {STAX_STAMP} | STT {STT}"};
+        day.trailer = {line == DayLine::Charges
+                           ? "Charges {TRADE_DATE}: Brokerage {BROK} S.Tax {STAX_BROK} | Tran.Chrg {NSETAX} S.Tax {STAX_NSETAX} | "
+                             "Stamp Duty {STAMP} S.Tax {STAX_STAMP} | STT {STT}"
+                           : "Charges {TRADE_DATE}: STT {STT}"};
         d.groups << day;
     }
     d.totals = sums;
@@ -105,9 +107,9 @@ void clientLevies(Definition& d, const QStringList& narrations) {
         if (g.field == QLatin1String("CODE")) g.trailer = {line};
 }
 
-Definition COCONFIRM(bool pageBreak, bool dayCharges) { return confirmation("CLNT", pageBreak, dayCharges); }
+Definition COCONFIRM(bool pageBreak, DayLine day) { return confirmation("CLNT", pageBreak, day); }
 Definition COCONFIRM_Sym(bool pageBreak) {
-    Definition d = confirmation("SYMBOL", pageBreak, false);
+    Definition d = confirmation("SYMBOL", pageBreak, DayLine::None);
     d.columns[1] = text("CLNT", "Client", 12);
     return d;
 }

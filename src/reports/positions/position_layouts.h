@@ -18,11 +18,14 @@ report::Definition COMNETPOS_SYMBOL(bool range);
 // stamp duty, STT and the configurable levies that have a narration (tax1, TAX2, TAX3 in order).
 void clientLevies(report::Definition& d, const QStringList& narrations);
 
-// Trade confirmation: client-wise, with the client's charges of each day under its trades of
-// the day (with dayCharges: the charges are those of the day's bill), and by symbol and date. A
-// page break after each client (symbol) when asked. The rows come in the order of the groups
-// (confirmationRequest).
-report::Definition COCONFIRM(bool pageBreak, bool dayCharges = true);
+// What stands under a client's trades of a day on the client-wise confirmation: the charges of
+// the day's bill with its STT, the STT alone (an exchange without bills), or nothing.
+enum class DayLine { Charges, Stt, None };
+
+// Trade confirmation: client-wise, with the client's line of each day under its trades of the day,
+// and by symbol and date. A page break after each client (symbol) when asked. The rows come in the
+// order of the groups (confirmationRequest).
+report::Definition COCONFIRM(bool pageBreak, DayLine day = DayLine::Charges);
 report::Definition COCONFIRM_Sym(bool pageBreak);
 
 }  // namespace positions

@@ -61,8 +61,10 @@ common::SqlStatement confirmationStatement(const ConfirmationFilter& f) {
 report::Definition confirmationLayout(const ConfirmationFilter& f) {
     // The day's charges are those of its bill: an exchange without bills (the derivatives) has
     // none, and a line of zeros under trades that carry brokerage would say they were not charged.
+    // Its STT is the exchange's statement's, not a bill's: "Show STT" still shows it.
     const bool billed = common::SegmentName(f.exchange) != QLatin1String("F&O");
-    report::Definition d = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak, billed);
+    const DayLine day = billed ? DayLine::Charges : f.showStt ? DayLine::Stt : DayLine::None;
+    report::Definition d = f.symbolDateWise ? COCONFIRM_Sym(f.pageBreak) : COCONFIRM(f.pageBreak, day);
     d.titleLines = {QStringLiteral("Trade Confirmation"), QStringLiteral("From %1 To %2").arg(f.dateFrom, f.dateTo)};
     return d;
 }

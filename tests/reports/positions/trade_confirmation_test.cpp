@@ -135,7 +135,8 @@ TEST_F(TradeConfirmation, OptionTypeStrikeAndSortingReachTheStatement) {
 // client's: each line shows its trade's brokerage and the totals add those; the client's charges
 // of a day (the ledger entries of the report's exchange only: SLB and BSLB share a letter) and its
 // STT stand once under its trades of that day; each client is one group, in the order of the
-// sort keys, and its trades by time. An exchange without bills (NFO) prints no charges line.
+// sort keys, and its trades by time. An exchange without bills (NFO) prints no charges of a bill,
+// but its STT when "Show STT" asks for it.
 TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce) {
     client("A");
     client("B");
@@ -183,12 +184,15 @@ TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce
         int sorting;
         bool symbolWise;
         QStringList lines;
+        bool showStt = true;
     } cases[] = {
         {"SLB", 2, false, b + a + QStringList{"Grand Total 17.00"}},  // by name: Alpha (B), Zeta (A)
         {"SLB", 3, false, a + b + QStringList{"Grand Total 17.00"}},  // by code
         // NFO has no bills, so no charges of a bill to stand under its trades, whatever the
-        // ledger holds under its letter.
-        {"NFO", 2, false, {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00", "Total A 15.00", "Grand Total 15.00"}},
+        // ledger holds under its letter; its STT of the day stands there when asked for.
+        {"NFO", 2, false,
+         {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00", "Charges 16-12-2026: STT 4.00", "Total A 15.00", "Grand Total 15.00"}},
+        {"NFO", 2, false, {"A", "16-12-2026 3 4.00", "16-12-2026 2 11.00", "Total A 15.00", "Grand Total 15.00"}, false},
         // By symbol and day, then the sort keys; no client's charges under a symbol.
         {"SLB", 2, true,
          {"INFY", "16-12-2026 5 2.00", "16-12-2026 10 5.00", "16-12-2026 6 7.00", "17-12-2026 -4 3.00", "Total INFY 17.00",
@@ -200,7 +204,8 @@ TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce
         f.exchange = c.exchange;
         f.sorting = c.sorting;
         f.symbolDateWise = c.symbolWise;
-        f.showBrokerage = f.showStt = true;
+        f.showBrokerage = true;
+        f.showStt = c.showStt;
         const common::ReportRequest r = positions::confirmationRequest(f);
         const QList<report::Line> body = report::layoutBody(r.layout, report::query(db(), r.sql, r.args));
         int brokerage = -1;
@@ -213,7 +218,7 @@ TEST_F(TradeConfirmation, LinesShowTheirTradesBrokerageAndTheDayChargesStandOnce
             else if (l.kind == report::Line::Subtotal || l.kind == report::Line::Total) lines << l.label + " " + l.cells[brokerage];
             else lines << l.text.trimmed();
         }
-        EXPECT_EQ(lines, c.lines) << c.exchange << " " << c.sorting;
+        EXPECT_EQ(lines, c.lines) << c.exchange << " " << c.sorting << " " << c.showStt;
     }
 }
 
