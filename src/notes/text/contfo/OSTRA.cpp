@@ -12,8 +12,9 @@ WideMember tables() {
     WideMember m = novikMember();
     m.name = QStringLiteral("OSTRA");
     m.frame.bottomMargin = 8;
-    // The last 8 characters of a longer order number.
-    m.line = {{Piece::OrderNo, 11, Align::Right, Cut::Last, 8},
+    // A longer order number prints the 8 characters before its last: of 16 digits the 8th to
+    // the 15th, of 9 the first 8.
+    m.line = {{Piece::OrderNo, 11, Align::Right, Cut::BeforeLast, 8},
               {Piece::OrderTime, 10, Align::Right},
               {Piece::TradeNo, 12, Align::Right},
               {Piece::TradeTime, 12, Align::Right},

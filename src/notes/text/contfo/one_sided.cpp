@@ -128,6 +128,7 @@ QString tradeLine(const QList<TradeCell>& cells, const NoteRow& t, const QString
         }
         if (cell.cut == Cut::First) text = text.left(cell.keep);
         if (cell.cut == Cut::Last) text = text.right(cell.keep);
+        if (cell.cut == Cut::BeforeLast && text.size() > cell.keep) text = text.mid(text.size() - cell.keep - 1, cell.keep);
         line += cell.align == Align::Left ? LPAD(text, cell.width) : RPAD(text, cell.width);
     }
     return line;

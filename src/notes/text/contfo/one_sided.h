@@ -38,7 +38,9 @@ enum class Piece {
     SaleStt,     // a sale's value times the STT rate of the wide layouts; 0.00 on a buy or a carried trade
 };
 enum class Align { Left, Right };
-enum class Cut { None, First, Last };
+// How a cell's text is cut to `keep` characters when longer: its first ones, its last ones, or
+// the ones that precede its last character (which is then not printed).
+enum class Cut { None, First, Last, BeforeLast };
 // The side a cell is filled on; on the other side it is blanks of its width.
 enum class Only { Both, Purchase, Sale };
 

@@ -175,18 +175,47 @@ TEST_F(Wide, TradeLinesAndTotals) {
     EXPECT_EQ(lines.mid(foot, 3), QStringList({QString(122, ' ') + "RirErez", QString(122, ' ') + kDay.toString("dd-MM-yyyy"), "\f"}));
 }
 
+// OSTRA's order number: a longer one prints the 8 characters before its last, right-justified
+// in 11 columns; one of 8 or fewer prints whole; none prints blanks.
+TEST_F(Wide, OstraOrderNumberIsTheEightCharactersBeforeTheLast) {
+    wideCompany();
+    const struct {
+        const char* orderNo;  // null: none
+        const char* printed;
+    } cases[] = {
+        {"1234567890123456", "89012345"},
+        {"123456789", "12345678"},
+        {"12345678", "12345678"},
+        {"1234", "1234"},
+        {nullptr, ""},
+    };
+    // Trade 1's line: its order time, trade number and trade time follow the order number.
+    const QString after = r("10:15:00", 10) + r("1", 12) + r("10:15:00", 12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orderNo ? c.orderNo : "null");
+        sql("UPDATE " + t("SLBTRNMAST") + " SET ORDERNO = ?::numeric WHERE TRADENO = 1", {c.orderNo ? QVariant(c.orderNo) : QVariant()});
+        run("OSTRA");
+        const QStringList lines = noteLines("OSTRA");
+        QStringList starts;
+        for (const QString& l : lines)
+            if (l.mid(11, after.size()) == after) starts << l.left(11);
+        EXPECT_EQ(starts, QStringList{r(c.printed, 11)});
+    }
+}
+
 // What the other members print differently from NOVIK.
 TEST_F(Wide, MemberLines) {
     wideCompany();
     const QString day = kDay.toString("dd-MM-yyyy");
 
-    // OSTRA: the last 8 digits of a 16-digit order number, "BUY" or "SELL" and one quantity, no
-    // net price; the contract number and date from column 156; the foot's date at column 6.
+    // OSTRA: of a 16-digit order number the 8th to the 15th digit, "BUY" or "SELL" and one
+    // quantity, no net price; the contract number and date from column 156; the foot's date at
+    // column 6.
     run("OSTRA");
     QStringList lines = noteLines("OSTRA");
-    const int buy = lineWith(lines, "   90123456");
+    const int buy = lineWith(lines, "   89012345");
     ASSERT_GE(buy, 0);
-    EXPECT_TRUE(lines[buy].startsWith("   90123456" + r("10:15:00", 10) + r("1", 12) + r("10:15:00", 12) + "     OPTSTKINFY27JUN2013 CE " +
+    EXPECT_TRUE(lines[buy].startsWith("   89012345" + r("10:15:00", 10) + r("1", 12) + r("10:15:00", 12) + "     OPTSTKINFY27JUN2013 CE " +
                                       QString(8, ' ') + "BUY   " + r("100", 9) + r("1234.50", 18) + r("123450.00", 15) + r("12.00", 13) +
                                       r("1.48", 11) + r("123462.00", 22)))
         << lines[buy].toStdString();
