@@ -35,9 +35,10 @@ QList<FoLevyRow> memoLevyRows(const FoNoteInput& data, const FoNoteProfile& p, c
     add(tranxLabel, rightWide, !o.tranxInOther, tranx, tranx);
     const Decimal heldTranx = o.tranxInOther ? tranx : Decimal(0);
 
-    // Stamp duty: none where the tax module moved it to the control stamp; held for the TAX2 row
-    // where the installation says so; else its row, with the held transaction charges.
-    const bool controlStamp = bill(QStringLiteral("CONTROL_STAMP")) != 0;
+    // Stamp duty: none where the tax module moved it to the control stamp (NSE); held for the
+    // TAX2 row where the installation says so (NSE); else its row, with the held transaction
+    // charges.
+    const bool controlStamp = p.controlStampTakesStamp && bill(QStringLiteral("CONTROL_STAMP")) != 0;
     const bool stampInTax2 = p.tax2Stamp && in.stampDutyInTax2 && !controlStamp;
     if (controlStamp || stampInTax2) {
         if (o.tranxInOther) add(tranxLabel, rightWide, true, heldTranx, 0);

@@ -106,6 +106,10 @@ const FoNoteProfile& mcxMemoProfile() {
         m.verifyLine = false;
         m.sttRule = FoSttRule::Flat;
         m.tax3 = false;
+        // The MCX note writes and deducts its stamp duty on its own row, under its own name,
+        // whatever the NSE note's control stamp and "Include StampDuty in Tax2" do.
+        m.controlStampTakesStamp = false;
+        m.tax2Stamp = false;
         m.otherChargesFirms.clear();
         m.billServiceTaxFirms.clear();
         m.billStampFirms = {QStringLiteral("PRAV")};

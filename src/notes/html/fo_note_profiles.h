@@ -47,6 +47,7 @@ struct FoNoteProfile {
     FoLevyRules levies = FoLevyRules::Custodian;
     bool tax3 = false;                     // the TAX3 levy has rows
     bool tax2Stamp = true;                 // the installation's "Include StampDuty in Tax2" applies
+    bool controlStampTakesStamp = true;    // a control stamp on the bills leaves no stamp-duty row
     QStringList otherChargesFirms;         // transaction charges named "Other Charges "
     QStringList billServiceTaxFirms;       // service tax from the bills, not the ledger
     QStringList billSttFirms;              // STT from the bills, not the STT statement

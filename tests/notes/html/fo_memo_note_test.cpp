@@ -290,6 +290,38 @@ TEST_F(FoMemoNote, HeldChargesAreNeverHidden) {
     }
 }
 
+// The MCX note always writes its stamp duty on its own row and deducts it: neither a control
+// stamp on the bills nor "Include StampDuty in Tax2" (the NSE note's rules) moves or relabels it.
+TEST_F(FoMemoNote, TheMcxNoteKeepsItsStampDutyRow) {
+    mcxExample();
+    const char* const tax2Stamp = "INSERT INTO %1.INSP_PARA (COLUMNLIST, HIDE) VALUES ('Include StampDuty in Tax2', 'Y')";
+    const char* const tax2Name = "INSERT INTO %1.TAX_DETAIL (EXCHANGE, TAXTYPE, NARRATION) VALUES ('MFO', 'TAX2', 'Exchange Fee')";
+    const struct {
+        const char* what;
+        std::vector<const char*> plain;     // the note these rules must leave as it is
+        std::vector<const char*> switches;  // the NSE note's stamp rules
+    } cases[] = {
+        {"a control stamp", {}, {"UPDATE %1.FOBILL SET CONTROL_STAMP = 1"}},
+        {"stamp duty in TAX2 without a TAX2 narration", {}, {tax2Stamp}},
+        {"stamp duty in TAX2 with a TAX2 narration", {tax2Name}, {tax2Stamp}},
+        {"both", {tax2Name}, {tax2Stamp, "UPDATE %1.FOBILL SET CONTROL_STAMP = 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM " + t("INSP_PARA") + " WHERE COLUMNLIST = 'Include StampDuty in Tax2'");
+        sql("DELETE FROM " + t("TAX_DETAIL") + " WHERE TAXTYPE = 'TAX2'");
+        sql("UPDATE " + t("FOBILL") + " SET CONTROL_STAMP = NULL");
+        for (const char* statement : c.plain) sql(QString::fromLatin1(statement).arg(owner()));
+        const QByteArray plain = note(memo("MFO"), kMcxFile);
+        // The client's stamp-duty entry of the day, on its row under its name.
+        EXPECT_TRUE(has(plain, row("Stampduty", "0.25")));
+        for (const char* statement : c.switches) sql(QString::fromLatin1(statement).arg(owner()));
+        const QByteArray html = note(memo("MFO"), kMcxFile);
+        EXPECT_FALSE(has(html, "CLEARING CHARGES"));
+        EXPECT_EQ(html, plain);
+    }
+}
+
 TEST_F(FoMemoNote, NetObligationBesideBrokerageAndACustodianNoteWithoutCharges) {
     client("C6", QStringLiteral("Desai"));
     number("FOPARTYCONT", "C6", "NF000106", 106);
