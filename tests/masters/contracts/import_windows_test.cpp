@@ -66,13 +66,15 @@ TEST_F(ImportWindows, ContractWindowRunsTheChosenReader) {
     ui::Recorder rec;
     w.findChild<QPushButton*>("cmdImport")->click();
     EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
-    EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), "2");
+    // The four contract lines (the heading is not one), which added two contracts.
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), "4");
 }
 
-// "Records" counts the rows a loader run took, as its log does: a contract file of one line says
-// 1, also when imported again and its contract is known; the BSE file says its five lines; the
-// market-data prices through the loader say 2, as line by line.
-TEST_F(ImportWindows, RecordsCountTheRowsALoaderRunTook) {
+// "Records" counts the file's records a run took, through the loader (as its log does) and line
+// by line alike: a contract file of one line says 1 when it adds its contract, when it changes the
+// contract's lot size from 50 to 75 and when it changes nothing; the BSE file says its five lines;
+// the market-data prices through the loader say 2, as line by line.
+TEST_F(ImportWindows, RecordsCountTheFilesRecordsTaken) {
     common::session().exchange = "NFO";
     QTemporaryDir dir;
     const QString oneLine = dir.filePath("F_CN01_one.csv");
@@ -84,25 +86,43 @@ TEST_F(ImportWindows, RecordsCountTheRowsALoaderRunTook) {
     }
     contimp w;
     ASSERT_TRUE(w.findChild<QCheckBox*>("chkLoader")->isChecked());
+    w.findChild<QLineEdit*>("txtDate")->setText("15-03-2021");
+    const QString lotSize = QStringLiteral("SELECT trim_scale(LOTSIZE)::text FROM %1 WHERE CONTNAME = 'FUTIDXNIFTY25MAR2021'").arg(t("CONTRACTS"));
     const struct {
+        const char* what;
         const char* exchange;
+        bool loader;
         QString file;
+        const char* lotBefore;  // the contract's lot size before the run; null: the master lacks it
         const char* records;
         qint64 contracts;
     } runs[] = {
-        {"NFO", oneLine, "1", 1},
-        {"NFO", oneLine, "1", 1},
-        {"BFO", fixture("contracts_bse.csv"), "5", 5},
+        {"loader, new", "NFO", true, oneLine, nullptr, "1", 1},
+        {"loader, known", "NFO", true, oneLine, "75", "1", 1},
+        {"loader, lot size 50 to 75", "NFO", true, oneLine, "50", "1", 1},
+        {"line by line, new", "NFO", false, oneLine, nullptr, "1", 1},
+        {"line by line, known", "NFO", false, oneLine, "75", "1", 1},
+        {"line by line, lot size 50 to 75", "NFO", false, oneLine, "50", "1", 1},
+        {"BSE", "BFO", true, fixture("contracts_bse.csv"), nullptr, "5", 4},
     };
     for (const auto& r : runs) {
-        SCOPED_TRACE(r.exchange);
+        SCOPED_TRACE(r.what);
+        exec(QStringLiteral("DELETE FROM %1").arg(t("CONTRACTS")));
+        if (r.lotBefore)
+            exec(QStringLiteral("INSERT INTO %1 (CONTNAME, INSTRUMENT_TYPE, SYMBOL, EXPIRYDATE, LOTSIZE, EXCHANGE) VALUES "
+                                "('FUTIDXNIFTY25MAR2021', 'FUTIDX', 'NIFTY', '2021-03-25', %2, 'NFO')")
+                     .arg(t("CONTRACTS"), QString::fromLatin1(r.lotBefore)));
         w.findChild<QComboBox*>("cboExchange")->setCurrentText(r.exchange);
+        w.findChild<QCheckBox*>("chkLoader")->setChecked(r.loader);
         w.findChild<QLineEdit*>("txtFile")->setText(r.file);
         ui::Recorder rec;
         w.findChild<QPushButton*>("cmdImport")->click();
         EXPECT_EQ(rec.texts(), QStringList{"File Successfully Imported"});
         EXPECT_EQ(w.findChild<QLineEdit*>("txtRecords")->text(), r.records);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(t("CONTRACTS"))), r.contracts);
+        if (QLatin1String(r.exchange) == QLatin1String("NFO")) {
+            EXPECT_EQ(rows(lotSize), QStringList{"75"});
+        }
     }
 
     bhavcopyclosprice prices;

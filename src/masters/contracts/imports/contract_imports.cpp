@@ -138,13 +138,17 @@ qint64 mergeGroupedContracts(const ImportContext& ctx, const QString& exchange, 
         {exchange, exchange});
 }
 
+struct MergedLines {
+    qint64 taken = -1;  // the file's contract lines; -1: the file held none (the reason shown)
+    qint64 added = 0;   // the contracts added
+};
+
 // The line-by-line rule: the lines are checked and copied as they are read, then in one
 // statement a contract the exchange holds gets the lot size of its last line, written only
 // where it differs, and one it lacks is added by its first line, with the lot size of its last,
-// when it expires after the date. Returns the number added, or -1 when the file held no
-// contract line (the reason shown).
-qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, const QDate& after, const QString& path,
-                          ContractLine (*read)(const TextLine&), bool (*take)(const TextLine&)) {
+// when it expires after the date.
+MergedLines mergeContractLines(const ImportContext& ctx, const QString& exchange, const QDate& after, const QString& path,
+                               ContractLine (*read)(const TextLine&), bool (*take)(const TextLine&)) {
     db::Transaction t(ctx.db);
     db::execute(ctx.db,
                 "CREATE TEMP TABLE cont_lines (INSTRUMENT_TYPE varchar(6), SYMBOL varchar(20), EXPIRYDATE date, "
@@ -162,7 +166,7 @@ qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, con
                                         }
                                         return false;
                                     });
-    if (lines == 0) return refuseEmpty(ctx);
+    if (lines == 0) return {refuseEmpty(ctx), 0};
     sortInMemory(ctx);
     const db::LocalSettings hashed = byHash(ctx);
     const qint64 added = db::execute(
@@ -179,7 +183,7 @@ qint64 mergeContractLines(const ImportContext& ctx, const QString& exchange, con
             .arg(ctx.table("CONTRACTS")),
         {exchange, exchange, after, exchange});
     t.commit();
-    return added;
+    return {lines, added};
 }
 
 bool everyLine(const TextLine&) { return true; }
@@ -249,7 +253,8 @@ qint64 importThroughLoader(const ImportContext& ctx, const ContractImportRequest
     if (loaded == 0) return refuseEmpty(ctx);
     const qint64 added = mergeGroupedContracts(ctx, exchange, grouped);
     t.commit();
-    // The records the load took, as its log counts them.
+    // "Records": the file's records the run took, as the loader's log counts them (and as a
+    // line-by-line run counts its lines).
     ctx.show(loaded);
     done(ctx);
     return added;
@@ -281,11 +286,13 @@ qint64 importNseLineByLine(const ImportContext& ctx, const ContractImportRequest
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
-        const qint64 added = mergeContractLines(ctx, kNse, after, r.fileName, nseLine, everyLine);
-        if (added < 0) return -1;
-        ctx.show(added);
+        const MergedLines merged = mergeContractLines(ctx, kNse, after, r.fileName, nseLine, everyLine);
+        if (merged.taken < 0) return -1;
+        // "Records": the file's contract lines taken, whether they added a contract, changed a
+        // lot size or changed nothing, as through the loader.
+        ctx.show(merged.taken);
         done(ctx);
-        return added;
+        return merged.added;
     });
 }
 
@@ -294,11 +301,13 @@ qint64 FOImp_MCX(const ImportContext& ctx, const ContractImportRequest& r) {
         if (fileRefused(ctx, r)) return -1;
         const QDate after = requireBoxDate(r);
         ctx.show(0);
-        const qint64 added = mergeContractLines(ctx, r.exchange, after, r.fileName, mcxLine, mcxContractLine);
-        if (added < 0) return -1;
-        ctx.show(added);
+        const MergedLines merged = mergeContractLines(ctx, r.exchange, after, r.fileName, mcxLine, mcxContractLine);
+        if (merged.taken < 0) return -1;
+        // "Records": the file's contract lines taken, whether they added a contract, changed a
+        // lot size or changed nothing, as through the loader.
+        ctx.show(merged.taken);
         done(ctx);
-        return added;
+        return merged.added;
     });
 }
 
