@@ -1,5 +1,8 @@
 #include "trades/import/bse_trade_import.h"
 
+#include <functional>
+#include <utility>
+
 #include "common/day_lock.h"
 #include "common/exchange_params.h"
 #include "common/refusal.h"
@@ -237,7 +240,17 @@ BseImportResult runBseTradeImport(ImportContext& ctx, const BseImportFields& f) 
         return result;
     }
     ctx.setStatus(QStringLiteral("Transferring to Main"));
-    result.transfer = f.userIdWise ? TransferFoTrades(ctx, result.stagingTable) : TransferSlbTrades(ctx, result.stagingTable);
+    {
+        // The window's "Imported" box keeps the trades this run staged, which its closing message
+        // names: the transfer's count of the whole staging table is not this import's.
+        struct KeepImportedBox {
+            explicit KeepImportedBox(ImportContext& c) : ctx(c), shown(std::exchange(c.imported, {})) {}
+            ~KeepImportedBox() { ctx.imported = std::move(shown); }
+            ImportContext& ctx;
+            std::function<void(qint64)> shown;
+        } keep(ctx);
+        result.transfer = f.userIdWise ? TransferFoTrades(ctx, result.stagingTable) : TransferSlbTrades(ctx, result.stagingTable);
+    }
     if (f.brokerage) {
         ctx.setStatus(QStringLiteral("Brokerage"));
         result.noBrokerage = kit::openByName(kDayBrokerage, ctx.parent, {{QStringLiteral("exchange"), x}, {QStringLiteral("tradeDate"), day}}).toStringList();

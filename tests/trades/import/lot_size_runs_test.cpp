@@ -150,6 +150,37 @@ TEST_F(LotSizeRuns, YesAndLotSizesTypedInTheLotSizeEntryBookTheDayInOneTransacti
     }
 }
 
+// The BSE import's "Imported" box says what its closing message says, the trades the run staged:
+// also when a second run of the day, answered Yes, books the trades the first left waiting, and
+// when a third finds nothing new.
+TEST_F(LotSizeRuns, TheBseImportedBoxSaysWhatItsMessageSays) {
+    const Import bse = imports()[0];
+    const QString path = twoLines(bse);
+    lotSizesTypedInTheWindow(QStringLiteral("1"));
+    const struct {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        qint64 box;
+        QString said;
+    } runs[] = {
+        {"No", QMessageBox::No, 2, QStringLiteral("Trade Imported Successfully\n2 trades imported, 0 transferred.")},
+        {"Yes, the same file", QMessageBox::Yes, 0, QStringLiteral("Trade Imported Successfully\n0 trades imported, 2 transferred.")},
+        {"nothing new", QMessageBox::Yes, 0,
+         trades::kNothingNew + "\nBSLB16122026 holds 2 staged trade(s): 2 transferred into the trade book, 0 waiting for the transfer."},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        ui::Recorder boxes;
+        boxes.answer(r.answer);
+        trades::ImportContext c = trades::ImportContext::fromSession();
+        qint64 box = -1;
+        c.imported = [&box](qint64 n) { box = n; };
+        EXPECT_EQ(runImport(bse, path, c), r.said);
+        EXPECT_EQ(box, r.box);
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SLBTRNMAST")).toInt(), 4);
+}
+
 // The lot size typed during a run is the run's: Cancel at the run's question takes it back too.
 TEST_F(LotSizeRuns, CancelTakesBackTheLotSizesEnteredDuringTheRun) {
     const Import slb = imports()[1];
