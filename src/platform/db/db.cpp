@@ -498,6 +498,8 @@ QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantL
         .toString();
 }
 
+QString literal(const QSqlDatabase& db, const QString& text) { return withLiterals(db, QStringLiteral("?"), {text}); }
+
 bool tableExists(const QSqlDatabase& db, const QString& owner, const QString& table) {
     return exists(db,
                   QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "

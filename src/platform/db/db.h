@@ -218,6 +218,8 @@ QList<std::pair<QString, QString>> sliceSettings(int slices);
 // The statement with each "?" replaced by its value as a literal quoted by the server, for the
 // statements that take no bound values (CREATE TABLE ... AS). A "?" must stand only for a value.
 QString withLiterals(const QSqlDatabase& db, const QString& sql, const QVariantList& args);
+// One text as such a literal (withLiterals of "?" alone).
+QString literal(const QSqlDatabase& db, const QString& text);
 
 // Data dictionary. Names are compared upper-cased against the caller's text, exactly, as the
 // dictionary of the original server held them in upper case: a lower-case argument finds nothing.

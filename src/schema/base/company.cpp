@@ -11,6 +11,7 @@
 #include "common/output/export_schema.h"
 #include "platform/crypto/crypto.h"
 #include "platform/db/db.h"
+#include "schema/base/company_list.h"
 #include "schema/base/company_schemas.h"
 #include "schema/base/run_locks.h"
 #include "schema/installer/ddl.h"
@@ -60,6 +61,23 @@ namespace {
 // first.
 const QString kEndings[] = {QStringLiteral("_SETUP"), QStringLiteral("_QUERY"), QStringLiteral("_LOCK"), QStringLiteral("$EXP")};
 
+// The marks that end the bodies of the program's DO blocks and functions ($do$ ... $do$), in which
+// the names of a company's roles and schemas stand as literals: a name holding one would end the
+// body there.
+const QString kBodyMarks[] = {QStringLiteral("$$"), QStringLiteral("$DO$"), QStringLiteral("$FN$")};
+
+// The first of those marks that the name holds, or with `endings` one of the company's names it
+// begins (the export schema OWNER$EXP among them).
+QString bodyMarkIn(const QString& name, bool endings) {
+    QStringList names = {name};
+    if (endings)
+        for (const QString& ending : kEndings) names << name + ending;
+    for (const QString& mark : kBodyMarks)
+        for (const QString& n : names)
+            if (n.contains(mark, Qt::CaseInsensitive)) return mark;
+    return {};
+}
+
 }  // namespace
 
 void checkOwnerName(const QString& owner, int maxIdentifierLength) {
@@ -70,10 +88,15 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength) {
         if (name.endsWith(ending))
             throw std::invalid_argument("an owner may not end in " + ending.toStdString() +
                                         ": that names another company's set-up, query or lock role or its export schema");
-    // The program writes the owner unquoted in its statements, where the server reads nothing else.
-    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+    // The program writes the owner unquoted in its statements, where the server reads nothing else
+    // (a $ of an earlier edition's owner, VEL$A, included).
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
     if (!plain.match(name).hasMatch())
-        throw std::invalid_argument("the owner " + name.toStdString() + " may hold letters, digits and _ only");
+        throw std::invalid_argument("the owner " + name.toStdString() + " may hold letters, digits, _ and $ (not first) only");
+    if (const QString mark = bodyMarkIn(name, true); !mark.isEmpty())
+        throw std::invalid_argument("the owner " + name.toStdString() + " would give the company a role or schema named with " +
+                                    mark.toStdString() + " (its export schema is " + name.toStdString() +
+                                    "$EXP), which ends the text of a statement of the set-up; choose another owner");
     if (name == QLatin1String("INFORMATION_SCHEMA") || name == QLatin1String("PUBLIC") || name.startsWith(QLatin1String("PG_")))
         throw std::invalid_argument("the owner " + name.toStdString() + " names one of the server's own schemas; choose another owner");
     if (name.size() + kEndings[0].size() > maxIdentifierLength)
@@ -82,10 +105,41 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength) {
                                     " characters: the names of its roles would be longer than the server's names may be");
 }
 
+void checkLoginName(const QString& login, int maxIdentifierLength) {
+    const QString name = login.trimmed().toLower();
+    const std::string named = "the login role " + name.toStdString();
+    const std::string another = "; give the workstations a login role of their own, of another name";
+    db::quoteIdent(name);  // throws on anything but a plain name
+    if (name.size() > maxIdentifierLength)
+        throw std::invalid_argument(named + " is longer than the server's names may be (" + std::to_string(maxIdentifierLength) + ")");
+    // Granted the owner role, a built-in role would pass it to every role it has as a member.
+    if (name.startsWith(QLatin1String("pg_")))
+        throw std::invalid_argument(named + " is named like the server's built-in roles (pg_read_all_data, pg_monitor, ...): the company would "
+                                            "reach every member of such a role, and the server makes no role of such a name" +
+                                    another);
+    for (const char* reserved : {"public", "none", "current_user", "current_role", "session_user"})
+        if (name == QLatin1String(reserved))
+            throw std::invalid_argument(named + " is a name the server reserves (PUBLIC, NONE) or reads as the session's own role where it "
+                                                "stands unquoted (CURRENT_USER, CURRENT_ROLE, SESSION_USER)" +
+                                        another);
+    for (const QString& ending : kEndings)
+        if (name.endsWith(ending.toLower()))
+            throw std::invalid_argument(named + " is named like a company's own role or schema (ending in " + ending.toLower().toStdString() +
+                                        ")" + another);
+    if (const QString mark = bodyMarkIn(name, false); !mark.isEmpty())
+        throw std::invalid_argument(named + " holds " + mark.toLower().toStdString() + ", which ends the text of a statement of the set-up" +
+                                    another);
+}
+
 void checkSetup(const CompanySetup& s) {
     checkOwnerName(s.owner);
     if (s.companyName.trimmed().isEmpty()) throw std::invalid_argument("the company name is empty");
     if (s.companyName.trimmed().size() > 100) throw std::invalid_argument("the company name is longer than 100 characters");
+    // The name goes into the company list and the owner role's mark, where a line break would
+    // start another line.
+    static const QRegularExpression control(QStringLiteral("[\\p{Cc}\\p{Zl}\\p{Zp}]"));
+    if (s.companyName.trimmed().contains(control))
+        throw std::invalid_argument("the company name holds a control character (a line break, a tab)");
     if (s.address.size() > 3) throw std::invalid_argument("more than three address lines");
     for (const QString& line : s.address)
         if (line.trimmed().size() > 60) throw std::invalid_argument("an address line is longer than 60 characters");
@@ -373,14 +427,14 @@ BEGIN
   END LOOP;
 END
 $do$)")
-                        .arg(db::withLiterals(db, QStringLiteral("?"), {schemaName}), db::withLiterals(db, QStringLiteral("?"), {role})));
+                        .arg(db::literal(db, schemaName), db::literal(db, role)));
 }
 
 // Schemas and extensions are made by the set-up, never at run time: a role the program's logins
 // belong to may not create them.
 void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
     db::execute(db, QStringLiteral("DO $do$ BEGIN EXECUTE format('REVOKE CREATE ON DATABASE %I FROM %I', current_database(), %1); END $do$")
-                        .arg(db::withLiterals(db, QStringLiteral("?"), {role})));
+                        .arg(db::literal(db, role)));
 }
 
 // The server's settings are changed through set_config by the program's own statements only: the
@@ -402,7 +456,7 @@ BEGIN
   END LOOP;
   REVOKE EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) FROM PUBLIC;
 END
-$do$)").arg(db::withLiterals(db, QStringLiteral("?::name"), {role})));
+$do$)").arg(db::literal(db, role) + QStringLiteral("::name")));
 }
 
 // The company's export schema for the branch export, its owner role's with what is in it (taken
@@ -423,7 +477,7 @@ void ensureExportSchema(const QSqlDatabase& db, const QString& owner) {
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
 
 QString companyMark(const QString& companyName, const QString& owner, const QString& database) {
-    return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(companyName.trimmed(), owner.trimmed().toUpper(), database);
+    return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(listedName(companyName), owner.trimmed().toUpper(), listedName(database));
 }
 
 namespace {
@@ -589,16 +643,28 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
 
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
     const QString name = login.trimmed().toLower();
-    db::quoteIdent(name);
-    if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ? AND rolsuper"), {name}))
-        throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
     if (name == ownerRoleOf(owner) || name == queryRoleOf(owner) || name == setupRoleOf(owner))
         throw std::invalid_argument("the login role " + name.toStdString() + " is one of the company's own roles; give the workstations a login role of their own");
-    for (const QString& ending : kEndings)
-        if (name.endsWith(ending.toLower()))
-            throw std::invalid_argument("the login role " + name.toStdString() + " is named like a company's own role or schema (ending in " +
-                                        ending.toLower().toStdString() + "); give the workstations a login role of another name");
+    checkLoginName(name, db::scalar(db, QStringLiteral("SELECT pg_catalog.current_setting('max_identifier_length')::int")).toInt());
     if (!roleExists(db, name)) return;
+    // What the role is: a superuser, one of the server's own roles (made with the cluster, below
+    // the first number of a role made later), and its members but superusers, who would all reach
+    // the company through it.
+    db::Query role(db, QStringLiteral("SELECT r.rolsuper, r.oid < 16384, (SELECT pg_catalog.string_agg(u.rolname, ', ' ORDER BY u.rolname) "
+                                      "FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                                      "WHERE m.roleid = r.oid AND NOT u.rolsuper) FROM pg_catalog.pg_roles r WHERE r.rolname = ?"),
+                   {name});
+    if (role.next()) {
+        if (role.value(0).toBool())
+            throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
+        if (role.value(1).toBool())
+            throw std::invalid_argument("the login role " + name.toStdString() +
+                                        " is one of the server's built-in roles; give the workstations a login role of their own");
+        if (!role.text(2).isEmpty())
+            throw std::invalid_argument("the login role " + name.toStdString() + " has the members " + role.text(2).toStdString() +
+                                        ", who would all reach the company through it; give the workstations a login role of their own, "
+                                        "with no members");
+    }
     // Another company whose owner, query or set-up role the login belongs to: the marked owner
     // roles of every database of the server, and the companies of this database set up before
     // their roles were marked.
@@ -736,7 +802,7 @@ void openLogin(const QSqlDatabase& admin, const QString& role, const QString& ve
         }
         db::execute(admin, QStringLiteral("DO $do$ BEGIN EXECUTE format('ALTER ROLE %I VALID UNTIL %L', %1, now() + interval '30 seconds'); "
                                           "END $do$")
-                               .arg(db::withLiterals(admin, QStringLiteral("?"), {role})));
+                               .arg(db::literal(admin, role)));
         try {
             db::execute(admin, QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD '%2'").arg(db::quoteIdent(role), verifier));
         } catch (const db::DbError& e) {
@@ -788,7 +854,7 @@ BEGIN
   END LOOP;
 END
 $do$)")
-                           .arg(db::withLiterals(admin, QStringLiteral("?"), {role})));
+                           .arg(db::literal(admin, role)));
     handOverOwned(admin, owner);
 }
 

@@ -10,7 +10,7 @@
 namespace schema {
 
 struct CompanySetup {
-    QString owner;            // schema owner, as in dblist.dbl (letters, digits and _)
+    QString owner;            // schema owner, as in dblist.dbl (letters, digits, _ and $)
     QString companyName;
     QStringList address;      // up to three lines
     QDate finYearFrom;
@@ -23,17 +23,27 @@ struct CompanySetup {
 void financialYearOf(const QDate& day, QDate& from, QDate& to);
 
 // Throws std::invalid_argument when the set-up cannot make a company (an owner checkOwnerName
-// refuses, empty name, password or user id, a year that ends before it starts, more than three
-// address lines).
+// refuses, empty name, password or user id, a name holding a control character, a year that ends
+// before it starts, more than three address lines).
 void checkSetup(const CompanySetup& setup);
 
-// Throws std::invalid_argument for an owner the set-up cannot make a company of: one that is not a
-// plain name of letters, digits and _ (the program writes it unquoted in its statements), one
-// ending in _SETUP, _QUERY, _LOCK or $EXP (the names of a company's own roles and schemas), the
-// server's own schemas (INFORMATION_SCHEMA, PG_..., PUBLIC), and one that with the longest of those
-// endings is longer than the server's names may be (maxIdentifierLength, 63 unless the server was
-// built otherwise).
+// Throws std::invalid_argument for an owner the set-up cannot make or keep a company of: one that
+// is not a plain name of letters, digits, _ and $ (not first; the program writes it unquoted in its
+// statements, where the server reads those), one ending in _SETUP, _QUERY, _LOCK or $EXP (the names
+// of a company's own roles and schemas), one whose $ would give the company a role or schema named
+// with $$, $DO$ or $FN$ (VEL$DO, whose export schema is VEL$DO$EXP: the marks that end the bodies
+// of the set-up's statements, where those names stand), the server's own schemas
+// (INFORMATION_SCHEMA, PG_..., PUBLIC), and one that with the longest of those endings is longer
+// than the server's names may be (maxIdentifierLength, 63 unless the server was built otherwise).
+// Any other $ is an owner's own: its names cannot be another company's.
 void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
+// The same for the name of a login role, before anything is made: one that is not a plain name or
+// is longer than the server's names, one beginning with pg_ (the server's built-in roles, such as
+// pg_read_all_data and pg_monitor, whose members would all reach the company; the server makes no
+// new role of such a name), a name the server reserves or reads as the session's role (PUBLIC,
+// NONE, CURRENT_USER, CURRENT_ROLE, SESSION_USER), one named like a company's own role or schema
+// (ending in _setup, _query, _lock or $exp), or one holding a mark that ends a statement's body.
+void checkLoginName(const QString& login, int maxIdentifierLength = 63);
 // The set-up's checks before it makes anything, on its superuser connection; changes nothing.
 // Refuses (std::invalid_argument) what checkOwnerName refuses, with the server's length; roles of
 // the company's names that are not the company's: an owner role that is a superuser, logs in, has
@@ -112,14 +122,15 @@ QString ownerRoleOf(const QString& owner);
 // every database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
 // The comment that marks an owner role, roles being the server's and not one database's:
-// "Velmora company: <name> (<OWNER>) in database <database>". Only a role with CREATEROLE can
-// comment on a role, so no company's login can forge or remove it.
+// "Velmora company: <name> (<OWNER>) in database <database>", the name and the database as
+// listedName gives them (company_list.h). Only a role with CREATEROLE can comment on a role, so no
+// company's login can forge or remove it.
 QString companyMark(const QString& companyName, const QString& owner, const QString& database);
-// Refuses (std::invalid_argument) to give `login` to the company when it is a superuser, one of
-// the company's own roles, named like a company's own role or schema (ending in _setup, _query,
-// _lock or $exp), or when it already belongs to another company (its owner, query or set-up role)
-// of any database of the server (the marked owner roles) or of this database, naming that
-// company. A login that does not exist yet passes.
+// Refuses (std::invalid_argument) to give `login` to the company when it is one of the company's
+// own roles, a name checkLoginName refuses, a superuser, one of the server's built-in roles, a role
+// with members (each would reach the company), or when it already belongs to another company (its
+// owner, query or set-up role) of any database of the server (the marked owner roles) or of this
+// database, naming that company. A login that does not exist yet passes when its name does.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when

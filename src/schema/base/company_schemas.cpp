@@ -12,8 +12,6 @@ namespace schema {
 
 namespace {
 
-QString literal(const QSqlDatabase& db, const QString& text) { return db::withLiterals(db, QStringLiteral("?"), {text}); }
-
 // Whether the role (an oid) is the company's for a schema whose role is the name: that role, a
 // member of it, or a superuser.
 const char* const kCompanys = "(coalesce((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.oid = %1), false) OR "
@@ -173,8 +171,8 @@ BEGIN
   END LOOP;
 END
 $do$)")
-                           .arg(literal(admin, schema.name), literal(admin, schema.usage), literal(admin, ownerRoleOf(owner)),
-                                literal(admin, queryRoleOf(owner))));
+                           .arg(db::literal(admin, schema.name), db::literal(admin, schema.usage), db::literal(admin, ownerRoleOf(owner)),
+                                db::literal(admin, queryRoleOf(owner))));
 }
 
 }  // namespace schema

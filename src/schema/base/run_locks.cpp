@@ -76,11 +76,11 @@ $do$)";
 
 void ensureLockRole(const QSqlDatabase& db, const QString& owner) {
     const QString role = common::lockSchemaOf(owner);
-    const auto literal = [&](const QString& text) { return db::withLiterals(db, QStringLiteral("?"), {text}); };
     db::Transaction tx(db);
     QStringList server;
-    for (const LockFunction& f : kLockFunctions) server << literal(QLatin1String(f.server));
-    db::execute(db, QString::fromLatin1(kLockRole).arg(literal(role), literal(ownerRoleOf(owner)), server.join(QStringLiteral(", "))));
+    for (const LockFunction& f : kLockFunctions) server << db::literal(db, QLatin1String(f.server));
+    db::execute(db, QString::fromLatin1(kLockRole)
+                        .arg(db::literal(db, role), db::literal(db, ownerRoleOf(owner)), server.join(QStringLiteral(", "))));
     // Nothing but the lock functions is there, and no role but the owner role may use the schema: a
     // function another role added beside them, of their name, would make the company's calls
     // ambiguous or its own.

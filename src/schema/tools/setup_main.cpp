@@ -12,7 +12,10 @@
 // PGDATABASE and PGUSER, or VELMORA_LOGIN_ROLE; never a password), VELMORA_LOGIN_ROLE (when set, a
 // login role of that name without superuser is made a member of the company's owner role, and the
 // service entry names it; a login that already serves another company, of any database of the
-// server, is refused before anything is made: one login, one company).
+// server, is refused before anything is made: one login, one company, and so are the names
+// schema::checkLoginName refuses, such as the server's built-in roles).
+// What it will write (dblist.dbl in the program folder, the service file) is checked before
+// anything is made, and written whole under a temporary name, never through a link.
 // Options: --no-list leaves dblist.dbl alone (the test template).
 
 #include <QCoreApplication>
@@ -92,15 +95,14 @@ void checkDatabase(const QSqlDatabase& db) {
         err() << "warning: the database sorts by " << collation << ", not by the C collation; lists may come out in another order\n";
 }
 
-void writeService(const QString& service, const QString& login) {
-    const QString file = env("VELMORA_SERVICE_FILE");
-    if (file.isEmpty()) return;
+// The keys of the service entry: the server of the libpq environment, and the login when one is given.
+QList<QPair<QString, QString>> serviceKeys(const QString& login) {
     QList<QPair<QString, QString>> keys;
     for (const auto& [key, var] : {std::pair{"host", "PGHOST"}, {"port", "PGPORT"}, {"dbname", "PGDATABASE"}, {"user", "PGUSER"}}) {
         const QString v = qstrcmp(key, "user") == 0 && !login.isEmpty() ? login : env(var);
         if (!v.isEmpty()) keys.append({QString::fromLatin1(key), v});
     }
-    schema::writeServiceEntry(file, service, keys);
+    return keys;
 }
 
 int run(const QStringList& args) {
@@ -116,6 +118,8 @@ int run(const QStringList& args) {
     schema::CompanySetup s;
     s.owner = owner.toUpper();
     schema::checkOwnerName(s.owner);  // refuse a bad owner before anything else
+    const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
+    if (!login.isEmpty()) schema::checkLoginName(login);
     s.companyName = env("VELMORA_COMPANY").trimmed();
     if (s.companyName.isEmpty()) throw std::invalid_argument("set VELMORA_COMPANY to the company's name");
     for (const char* var : {"VELMORA_ADDRESS1", "VELMORA_ADDRESS2", "VELMORA_ADDRESS3"}) s.address << env(var);
@@ -125,6 +129,18 @@ int run(const QStringList& args) {
     s.finYearFrom = dateFromEnv("VELMORA_FINYEAR_FROM", from);
     s.finYearTo = dateFromEnv("VELMORA_FINYEAR_TO", to);
     s.adminUser = env("VELMORA_ADMIN_USER", QStringLiteral("ADMIN")).trimmed().toUpper();
+    // What the run writes at its end, checked before it makes anything.
+    const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
+    const QString serviceFile = env("VELMORA_SERVICE_FILE");
+    const QString companyList = files::programFile(QStringLiteral("dblist.dbl"));
+    if (list) {
+        schema::checkServiceName(service);
+        schema::checkFileToWrite(companyList, QStringLiteral("in the program folder: VELMORA_HOME, else the tool's own folder"));
+        if (!serviceFile.isEmpty()) {
+            schema::checkServiceEntry(service, serviceKeys(login));
+            schema::checkFileToWrite(serviceFile, QStringLiteral("VELMORA_SERVICE_FILE"), true);
+        }
+    }
 
     // This connection (the operator's, a superuser's) makes the roles, the grants and the schemas,
     // and reads the catalog. The company's tables and functions are its logins' to change: every
@@ -139,10 +155,12 @@ int run(const QStringList& args) {
     schema::barSetupRole(db, s.owner);
     // Roles and schemas of the company's names that are another's are refused before anything is made.
     schema::checkOwner(db, s.owner);
-    const QString login = env("VELMORA_LOGIN_ROLE").trimmed().toLower();
     if (!login.isEmpty()) schema::checkLoginRole(db, s.owner, login);
     const bool existed = schema::companyExists(db, s.owner);
-    if (!existed) s.adminPassword = adminPassword();
+    if (!existed) {
+        s.adminPassword = adminPassword();
+        schema::checkSetup(s);
+    }
     // A new year starts with the registry of segment databases of the company's year before.
     const schema::CompanyRegistry yearBefore = existed ? schema::CompanyRegistry{} : schema::registryOfYearBefore(db, s, err());
     bool created = false;
@@ -196,10 +214,8 @@ int run(const QStringList& args) {
     schema::ensureQueryRole(db, s.owner);
     if (!login.isEmpty()) schema::ensureLoginRole(db, s.owner, login);
     if (list) {
-        const QString service = env("VELMORA_SERVICE", env("PGSERVICE", QStringLiteral("velmora")));
-        writeService(service, login);
-        if (schema::addToCompanyList(files::programFile(QStringLiteral("dblist.dbl")), name, service, s.owner))
-            out << "Listed in " << files::programFile(QStringLiteral("dblist.dbl")) << "\n";
+        if (!serviceFile.isEmpty()) schema::writeServiceEntry(serviceFile, service, serviceKeys(login));
+        if (schema::addToCompanyList(companyList, name, service, s.owner)) out << "Listed in " << companyList << "\n";
     }
     if (!created) out << "Company " << s.owner << " exists already.\n";
     return 0;

@@ -17,6 +17,7 @@
 #include "exports/branch/branch_dump.h"
 #include "exports/branch/branch_fixture.h"
 #include "schema/base/company.h"
+#include "support/setup_tool.h"
 #include "trades/utilities/database_backup.h"
 
 namespace {
@@ -95,31 +96,10 @@ void writeService(const QString& file, const QString& service, const QString& da
 
 // A company and its workstation login made by the set-up tool, as a site makes them.
 void setUpCompany(const QString& database, const QString& owner, const QString& login) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGDATABASE"), database);
-    env.insert(QStringLiteral("VELMORA_COMPANY"), "Company " + owner);
-    env.insert(QStringLiteral("VELMORA_ADMIN_PASSWORD"), QStringLiteral("Admin#1"));
-    env.insert(QStringLiteral("VELMORA_LOGIN_ROLE"), login);
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(VELMORA_SETUP_TOOL), {QStringLiteral("--no-list"), owner});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-}
-
-// The roles a set-up made for the company, and logins: what they own and were granted in the
-// database first (the server's own rights among them), then the roles. Roles outlive databases.
-void dropRoles(const QSqlDatabase& in, const QString& owner, const QStringList& logins) {
-    QStringList roles = logins;
-    if (!owner.isEmpty())
-        roles << schema::ownerRoleOf(owner) << schema::queryRoleOf(owner) << schema::setupRoleOf(owner) << common::lockSchemaOf(owner);
-    for (const QString& role : roles) {
-        if (!db::exists(in, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
-        db::execute(in, "DROP OWNED BY " + db::quoteIdent(role));
-        db::execute(in, "DROP ROLE " + db::quoteIdent(role));
-    }
+    const testsupport::SetupRun r = testsupport::runSetup(
+        database, {QStringLiteral("--no-list"), owner},
+        {"VELMORA_COMPANY=Company " + owner, QStringLiteral("VELMORA_ADMIN_PASSWORD=Admin#1"), "VELMORA_LOGIN_ROLE=" + login});
+    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
 }
 
 // What a schema holds: each relation with its rights and rows, each function with its rights and
@@ -183,7 +163,7 @@ protected:
     }
     static void TearDownTestSuite() {
         try {
-            dropRoles(db(), company(), {login(), otherLogin()});
+            testsupport::dropCompanyRoles(db(), company(), {login(), otherLogin()});
         } catch (const db::DbError& e) {
             ADD_FAILURE() << e.what();
         }
@@ -287,7 +267,7 @@ protected:
             {
                 db::ConnectParams p;
                 p.database = branchDatabase();
-                dropRoles(db::openConnection(QStringLiteral("guide-branch-admin"), p), branch(), {branchLogin()});
+                testsupport::dropCompanyRoles(db::openConnection(QStringLiteral("guide-branch-admin"), p), branch(), {branchLogin()});
             }
             db::closeConnection(QStringLiteral("guide-branch-admin"));
             sql("DROP DATABASE IF EXISTS " + branchDatabase() + " WITH (FORCE)");

@@ -15,6 +15,7 @@
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
+#include "schema/installer/base_company.h"
 #include "setup_tool.h"
 #include "support/db_fixture.h"
 
@@ -124,8 +125,8 @@ TEST_F(Company, RefusesOwnersThatAreNotPlainNames) {
                             "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcd",
                             // The names of another company's roles and export schema.
                             "VELTEST_LOCK", "veltest$exp", "VELTEST_SETUP", "veltest_query",
-                            // Written unquoted by the program, where the server reads letters, digits and _ only.
-                            "VEL#1", "VEL$1",
+                            // Written unquoted by the program, where the server reads letters, digits, _ and $ only.
+                            "VEL#1",
                             // The server's own schemas.
                             "INFORMATION_SCHEMA", "pg_catalog", "PG_TEMP_1", "public",
                             // With "_setup", longer than the server's names.
@@ -153,6 +154,42 @@ TEST_F(Company, RefusesIncompleteSetups) {
     };
     for (const auto& s : cases) EXPECT_THROW(schema::createCompany(db(), s), std::invalid_argument);
     EXPECT_FALSE(db::schemaExists(db(), QStringLiteral("VELBAD")));
+}
+
+// Earlier editions made owners such as VEL$A, which the server reads unquoted (VEL$A.PARA). A $ is
+// an owner's own unless it would end the company's names in another company's or give them a mark
+// that ends a statement's body ($$, $DO$, $FN$, also through the export schema OWNER$EXP).
+TEST(OwnerNames, ADollarIsTheOwnersOwnWhereNoNameOfTheCompanyCanClash) {
+    const struct {
+        const char* owner;
+        const char* refusal;  // empty: accepted
+    } cases[] = {
+        {"VEL$A", ""},
+        {"vel$a", ""},
+        {"VEL$1", ""},
+        {"V$E$L", ""},
+        {"VEL_$A_2026", ""},
+        {"VEL$EXP", "may not end in $EXP"},
+        {"VEL$A$EXP", "may not end in $EXP"},
+        {"VEL$A_LOCK", "may not end in _LOCK"},
+        {"VEL$", "named with $$"},
+        {"VEL$$A", "named with $$"},
+        {"VEL$DO", "named with $DO$"},
+        {"VEL$fn", "named with $FN$"},
+        {"VEL$DO$A", "named with $DO$"},
+        {"$VEL", "not a plain name"},
+        {"VEL#A", "may hold letters, digits, _ and $ (not first) only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        try {
+            schema::checkOwnerName(QString::fromLatin1(c.owner));
+            EXPECT_STREQ(c.refusal, "") << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(*c.refusal, '\0') << e.what();
+            EXPECT_TRUE(QString::fromLatin1(e.what()).contains(QLatin1String(c.refusal))) << e.what();
+        }
+    }
 }
 
 TEST(FinancialYear, RunsFromAprilToMarch) {
@@ -444,6 +481,135 @@ TEST_F(SetupTool, ANewYearStartsWithTheRegistryOfTheYearBefore) {
                                             "  EXCHANGE=FO DBNAME= LINKNAME=BEFORE SEP_DB=Y DBLINKW=\n")
                                  .arg(before)))
         << out.toStdString();
+}
+
+// Nothing of the company: its schema, or a role of its names.
+QStringList madeFor(const QSqlDatabase& c, const QString& owner) {
+    return column(c, QStringLiteral("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, lower(?)) "
+                                    "UNION ALL SELECT rolname FROM pg_roles WHERE starts_with(rolname, lower(?)) ORDER BY 1"),
+                  {owner, owner});
+}
+
+// A workstation's login becomes a member of the owner role: a role whose members would all reach
+// the company with it (the server's built-in roles, a group), or a name the server keeps for
+// itself, is refused with the owner's name, before anything is made.
+TEST_F(SetupTool, LoginNamesAreCheckedBeforeAnythingIsMade) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString owner = QStringLiteral("VELLN%1").arg(pid);
+    const QString group = QStringLiteral("vt_group_%1").arg(pid), member = QStringLiteral("vt_member_%1").arg(pid);
+    const Leftovers leftovers{owner, {group, member}, {}};
+    db::execute(db(), QStringLiteral("CREATE ROLE %1 LOGIN").arg(group));
+    db::execute(db(), QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(member, group));
+    const QString builtIn = QStringLiteral("is named like the server's built-in roles");
+    const QString reserved = QStringLiteral("is a name the server reserves");
+    const struct {
+        QString login, refusal;
+    } cases[] = {
+        {QStringLiteral("pg_read_all_data"), builtIn},
+        {QStringLiteral("pg_monitor"), builtIn},
+        {QStringLiteral("PG_NEWLOGIN"), builtIn},
+        {QStringLiteral("public"), reserved},
+        {QStringLiteral("None"), reserved},
+        {QStringLiteral("current_user"), reserved},
+        {QStringLiteral("vt$do$x"), QStringLiteral("holds $do$")},
+        {group, QStringLiteral("has the members %1, who would all reach the company").arg(member)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        QString err;
+        EXPECT_EQ(run({owner}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1"), "VELMORA_LOGIN_ROLE=" + c.login}, &err), 2);
+        EXPECT_TRUE(err.contains("the login role " + c.login.toLower() + " " + c.refusal)) << err.toStdString();
+        EXPECT_EQ(madeFor(db(), owner), QStringList());
+        EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("dblist.dbl"))));
+    }
+}
+
+// An earlier edition's company with a $ in its owner sets up again, as on its upgrade, and its
+// login reads it with the owner unquoted; a new company may have such an owner.
+TEST_F(SetupTool, AnOwnerWithADollarSetsUp) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString earlier = QStringLiteral("VEL$A%1").arg(pid), fresh = QStringLiteral("VEL$N%1").arg(pid);
+    const QString login = QStringLiteral("vt_dollar_%1").arg(pid);
+    const Leftovers l1{earlier, {login}, {}}, l2{fresh, {}, {}};
+    // Its tables as an earlier edition made them, on the administrator's connection.
+    schematest::makeBaseCompany(db(), QStringLiteral("VELDA%1").arg(pid));
+    if (HasFatalFailure()) return;
+    db::execute(db(), QStringLiteral("ALTER SCHEMA velda%1 RENAME TO \"vel$a%1\"").arg(pid));
+    QString err;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(run({earlier}, {"VELMORA_LOGIN_ROLE=" + login}, &err), 0) << i << ": " << err.toStdString();
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase ws = db::openConnection(QStringLiteral("dollar-login"), p);
+        ASSERT_TRUE(schema::takeOwnerRole(ws, earlier));
+        EXPECT_EQ(db::scalar(ws, QStringLiteral("SELECT COMPANY FROM %1.PARA").arg(earlier)).toString(), QStringLiteral("VELDA%1 Broker").arg(pid));
+    }
+    db::closeConnection(QStringLiteral("dollar-login"));
+    ASSERT_EQ(run({fresh}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")}, &err), 0) << err.toStdString();
+    // Its schemas and roles, the export schema VEL$N...$EXP among them.
+    const QString f = fresh.toLower();
+    EXPECT_EQ(madeFor(db(), fresh), QStringList({f, f, f + "$exp", f + "_lock", f + "_lock", f + "_query", f + "_query", f + "_setup"}));
+    EXPECT_EQ(dblist(), QStringList({QStringLiteral("VELDA%1 Broker|toolsvc|").arg(pid) + earlier, "Tool Broker|toolsvc|" + fresh}));
+}
+
+// What the run writes at its end (dblist.dbl in the program folder, the service file) and what it
+// writes there is checked before anything is made: a program folder that is not there, a link in
+// a file's place, a folder that cannot be made, a service name or a company name that would end a
+// line or a field of the list.
+TEST_F(SetupTool, WhatItWillWriteIsCheckedBeforeAnythingIsMade) {
+    const QString owner = QStringLiteral("VELFW%1").arg(QCoreApplication::applicationPid());
+    const Leftovers leftovers{owner, {}, {}};
+    const QString target = home.filePath(QStringLiteral("elsewhere.conf"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[kept]\nhost=h\n");
+        QFile plain(home.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(target, home.filePath(QStringLiteral("link.conf"))));
+    const QString missing = home.filePath(QStringLiteral("missing"));
+    const struct {
+        QString setting, link, refusal;
+    } cases[] = {
+        {"VELMORA_HOME=" + missing, {}, "cannot write " + missing + "/dblist.dbl (in the program folder: VELMORA_HOME, else the tool's own folder): the folder " +
+                                            missing + " does not exist"},
+        {"VELMORA_SERVICE_FILE=" + home.filePath(QStringLiteral("link.conf")), {}, home.filePath(QStringLiteral("link.conf")) + " is a link"},
+        {{}, home.filePath(QStringLiteral("dblist.dbl")), home.filePath(QStringLiteral("dblist.dbl")) + " is a link"},
+        {"VELMORA_SERVICE_FILE=" + home.filePath(QStringLiteral("plain/more/pg_service.conf")), {}, home.filePath(QStringLiteral("plain")) + " is not a folder"},
+        {QStringLiteral("VELMORA_SERVICE=toolsvc\nBeta|velmora|VELB"), {}, "the service name toolsvc\nBeta|velmora|VELB holds a control character"},
+        {QStringLiteral("VELMORA_COMPANY=Beta Broking\n(real)"), {}, "the company name holds a control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        if (!c.link.isEmpty()) ASSERT_TRUE(QFile::link(target, c.link));
+        QStringList env = {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")};
+        if (!c.setting.isEmpty()) env << c.setting;
+        QString err;
+        EXPECT_EQ(run({owner}, env, &err), 2);
+        EXPECT_TRUE(err.contains(c.refusal)) << err.toStdString();
+        EXPECT_EQ(madeFor(db(), owner), QStringList());
+        if (!c.link.isEmpty()) QFile::remove(c.link);
+    }
+    EXPECT_EQ(files::readAnsiText(target), QStringLiteral("[kept]\nhost=h\n"));
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("pg_service.conf"))));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A company row renamed in the program with line breaks and the list's separator: the next set-up
+// lists it, and marks its owner role, on one line of one field.
+TEST_F(SetupTool, TheCompanysNameReachesTheListAndTheMarkOnOneLine) {
+    const QString owner = QStringLiteral("VELNL%1").arg(QCoreApplication::applicationPid());
+    const Leftovers leftovers{owner, {}, {}};
+    QString err;
+    ASSERT_EQ(run({owner}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")}, &err), 0) << err.toStdString();
+    db::execute(db(), QStringLiteral("UPDATE %1 SET COMPANY = E'Beta Broking\\n(real)|velmora|VELB\\r'").arg(db::qualified(owner, QStringLiteral("PARA"))));
+    ASSERT_EQ(run({owner}, {QStringLiteral("VELMORA_SERVICE=othersvc")}, &err), 0) << err.toStdString();
+    EXPECT_EQ(dblist(), QStringList({"Tool Broker|toolsvc|" + owner, "Beta Broking (real) velmora VELB|othersvc|" + owner}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT description FROM pg_shdescription WHERE objoid = ?::regrole"), {schema::ownerRoleOf(owner)}),
+              QStringList({"Velmora company: Beta Broking (real) velmora VELB (" + owner + ") in database " + databaseName()}));
 }
 
 TEST_F(SetupTool, WithoutPasswordOrTerminalNothingIsMade) {

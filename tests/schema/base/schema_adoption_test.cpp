@@ -338,7 +338,7 @@ TEST_F(SchemaAdoption, AnOwnerThatNamesAnotherRoleIsRefusedBeforeAnythingIsMade)
         {plain, QStringLiteral("the role %1 is there and is no company's owner role").arg(plain.toLower())},
         {orphan, QStringLiteral("the role %1 is there, but the company's owner role %2 is not").arg(schema::queryRoleOf(orphan), orphan.toLower())},
         {"INFORMATION_SCHEMA", "one of the server's own schemas"},
-        {"VEL#1", "letters, digits and _ only"},
+        {"VEL#1", "letters, digits, _ and $ (not first) only"},
         {"VEL" + QString(55, QLatin1Char('X')), "is longer than 57 characters"},
     };
     for (const auto& c : cases) {

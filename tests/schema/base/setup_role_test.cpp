@@ -20,36 +20,26 @@
 #include "common/output/export_schema.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
+#include "setup_tool.h"
 #include "support/db_fixture.h"
 
 namespace {
 
-class SetupRole : public testsupport::DbSuite {
+class SetupRole : public schematest::SetupTool {
 protected:
-    QTemporaryDir home;
-
     static QString ownerOf(const char* stem) { return QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(QCoreApplication::applicationPid()); }
 
-    // The set-up tool on the suite's database, as the operator starts it; `env` adds NAME=value pairs.
+    // The set-up tool on the suite's database, as the operator starts it, leaving dblist.dbl
+    // alone; `env` adds NAME=value pairs.
+    static QStringList roleSettings(const QStringList& env) {
+        return QStringList{QStringLiteral("VELMORA_COMPANY=Role Broker"), QStringLiteral("VELMORA_ADMIN_PASSWORD=Role#1")} + env;
+    }
     void start(QProcess& p, const QString& owner, const QStringList& env = {}) {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("PGDATABASE"), databaseName());
-        e.insert(QStringLiteral("VELMORA_HOME"), home.path());
-        e.insert(QStringLiteral("VELMORA_COMPANY"), QStringLiteral("Role Broker"));
-        e.insert(QStringLiteral("VELMORA_ADMIN_PASSWORD"), QStringLiteral("Role#1"));
-        for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(e);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(VELMORA_SETUP_TOOL), {QStringLiteral("--no-list"), owner});
-        ASSERT_TRUE(p.waitForStarted());
+        SetupTool::start(p, {QStringLiteral("--no-list"), owner}, roleSettings(env));
     }
     // Its exit status, its error output in err.
     int run(const QString& owner, QString& err, const QStringList& env = {}) {
-        QProcess p;
-        start(p, owner, env);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        err = QString::fromLocal8Bit(p.readAllStandardError());
-        return p.exitCode();
+        return SetupTool::run({QStringLiteral("--no-list"), owner}, roleSettings(env), &err);
     }
 
     static bool waitFor(const std::function<bool()>& done) {
@@ -86,28 +76,6 @@ protected:
                                    "(SELECT count(*) FROM pg_shdepend d WHERE d.refobjid = a.oid) FROM pg_authid a WHERE rolname = ?"),
                     {role});
     }
-
-    // The company's roles and what they hold in the suite's database go when the test ends, and
-    // another database of the test.
-    struct Leftovers {
-        QString owner;
-        QString database;
-        ~Leftovers() {
-            const QStringList roles = {schema::setupRoleOf(owner), schema::queryRoleOf(owner), common::lockSchemaOf(owner).toLower(),
-                                       schema::ownerRoleOf(owner)};
-            try {
-                if (!database.isEmpty()) db::execute(db(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-                for (const QString& role : roles) {
-                    if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
-                    db::execute(db(), QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = ?"), {role});
-                    db::execute(db(), "DROP OWNED BY " + db::quoteIdent(role));
-                    db::execute(db(), "DROP ROLE " + db::quoteIdent(role));
-                }
-            } catch (const db::DbError& e) {
-                ADD_FAILURE() << e.what();
-            }
-        }
-    };
 };
 
 // Code planted in the company runs as the set-up role when a step touches what it hangs on (here
@@ -118,7 +86,7 @@ protected:
 // and what the role made is the company's.
 TEST_F(SetupRole, WhatPlantedCodeGivesTheRoleEndsWithTheRun) {
     const QString owner = ownerOf("VELPLSR");
-    const Leftovers leftovers{owner, {}};
+    const Leftovers leftovers{owner, {}, {}};
     QString err;
     ASSERT_EQ(run(owner, err), 0) << err.toStdString();
     const QString o = schema::ownerRoleOf(owner), x = db::quoteIdent(common::exportSchemaOf(owner));
@@ -151,7 +119,7 @@ END $$)");
 TEST_F(SetupRole, AKilledSetUpLeavesNoLoginAndTheNextOneEndsItsSessions) {
     const QString owner = ownerOf("VELKILL");
     const QString far = databaseName() + QStringLiteral("_far");
-    const Leftovers leftovers{owner, far};
+    const Leftovers leftovers{owner, {}, far};
     db::execute(db(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(far));
     const QString role = schema::setupRoleOf(owner);
     QString err;
@@ -204,7 +172,7 @@ TEST_F(SetupRole, AKilledSetUpLeavesNoLoginAndTheNextOneEndsItsSessions) {
 // new company's set-up stops with nothing made, its roles included.
 TEST_F(SetupRole, ARefusedLoginLeavesNothingMade) {
     const QString owner = ownerOf("VELREFSR");
-    const Leftovers leftovers{owner, {}};
+    const Leftovers leftovers{owner, {}, {}};
     db::execute(db(), QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(db::quoteIdent(databaseName())));
     QString err;
     const int status = run(owner, err);
@@ -221,7 +189,7 @@ TEST_F(SetupRole, TheServerLogsNoPasswordVerifier) {
     const QString log = QFileInfo(qEnvironmentVariable("PGHOST")).dir().filePath(QStringLiteral("server.log"));
     if (!QFileInfo(log).isReadable()) GTEST_SKIP() << "no server log of the test server at " << log.toStdString();
     const QString owner = ownerOf("VELLOGSR");
-    const Leftovers leftovers{owner, {}};
+    const Leftovers leftovers{owner, {}, {}};
     const QString logged = QStringLiteral("vt_logged_%1").arg(QCoreApplication::applicationPid());
     db::execute(db(), QStringLiteral("CREATE ROLE %1 LOGIN SUPERUSER").arg(logged));
     db::execute(db(), QStringLiteral("ALTER ROLE %1 SET log_statement = 'all'").arg(logged));

@@ -7,11 +7,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "common/day_lock.h"
 #include "platform/db/db.h"
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
 #include "support/db_fixture.h"
+#include "support/setup_tool.h"
 
 namespace schematest {
 
@@ -20,37 +20,27 @@ class SetupTool : public testsupport::DbSuite {
 protected:
     QTemporaryDir home;
 
+    // The tool's settings of these tests (the program folder, the company's name, the service and
+    // its file), then `extraEnv`'s NAME=value pairs.
+    QStringList settings(const QStringList& extraEnv) const {
+        return QStringList{"VELMORA_HOME=" + home.path(), QStringLiteral("VELMORA_COMPANY=Tool Broker"), QStringLiteral("VELMORA_SERVICE=toolsvc"),
+                           "VELMORA_SERVICE_FILE=" + home.filePath(QStringLiteral("pg_service.conf"))} +
+               extraEnv;
+    }
+    void start(QProcess& p, const QStringList& args, const QStringList& extraEnv = {}) {
+        testsupport::startSetup(p, databaseName(), args, settings(extraEnv));
+    }
     int run(const QStringList& args, const QStringList& extraEnv = {}, QString* errText = nullptr, QString* outText = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGDATABASE"), databaseName());
-        env.insert(QStringLiteral("VELMORA_HOME"), home.path());
-        env.insert(QStringLiteral("VELMORA_COMPANY"), QStringLiteral("Tool Broker"));
-        env.insert(QStringLiteral("VELMORA_SERVICE"), QStringLiteral("toolsvc"));
-        env.insert(QStringLiteral("VELMORA_SERVICE_FILE"), home.filePath(QStringLiteral("pg_service.conf")));
-        env.remove(QStringLiteral("VELMORA_ADMIN_PASSWORD"));
-        for (const QString& kv : extraEnv) env.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral(VELMORA_SETUP_TOOL), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        if (errText) *errText = QString::fromLocal8Bit(p.readAllStandardError());
-        if (outText) *outText = QString::fromLocal8Bit(p.readAllStandardOutput());
-        return p.exitCode();
+        const testsupport::SetupRun r = testsupport::runSetup(databaseName(), args, settings(extraEnv));
+        if (errText) *errText = r.err;
+        if (outText) *outText = r.out;
+        return r.exitCode;
     }
     QStringList dblist() const { return files::readAnsiLines(home.filePath(QStringLiteral("dblist.dbl"))); }
     static QString t(const char* table) { return db::qualified(owner(), QString::fromLatin1(table)); }
 
-    // The server's roles outlive the suite's database. One at a time: the owner role's default
-    // rights name the query role.
-    static void dropCompanyRoles(const QString& owner, const QStringList& logins) {
-        for (const QString& role : logins + QStringList{schema::ownerRoleOf(owner), schema::queryRoleOf(owner), schema::setupRoleOf(owner),
-                                                        common::lockSchemaOf(owner)}) {
-            if (!db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
-            db::execute(db(), "DROP OWNED BY " + role);
-            db::execute(db(), "DROP ROLE " + role);
-        }
-    }
+    static void dropCompanyRoles(const QString& owner, const QStringList& logins) { testsupport::dropCompanyRoles(db(), owner, logins); }
+
     // Drops the company's roles, its logins' and a database of the test when the test ends, however
     // it ends.
     struct Leftovers {
