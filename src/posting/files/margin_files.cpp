@@ -14,10 +14,12 @@ QString tableOf(MarginFile kind) { return kind == MarginFile::Nse ? QStringLiter
 // Digits before the point of the margin columns.
 constexpr int kQty = 8, kValue = 12, kNetValue = 13, kPrice = 6;
 
-// The name's date: NSE characters 14 to 21 as ddmmyyyy, BSE 18 to 25 as yyyymmdd.
+// The name's date: its last field (after the last "_", up to the extension), ddmmyyyy at NSE and
+// yyyymmdd at BSE. The member id before it may be of any length.
 QDate nameDate(MarginFile kind, const QString& name) {
-    return kind == MarginFile::Nse ? fileDate(QStringView(name).mid(13, 8), DateForm::DayMonthYear)
-                                   : fileDate(QStringView(name).mid(17, 8), DateForm::YearMonthDay);
+    QStringView last = QStringView(name).mid(name.lastIndexOf(QLatin1Char('_')) + 1);
+    if (const qsizetype dot = last.indexOf(QLatin1Char('.')); dot >= 0) last = last.left(dot);
+    return fileDate(last, kind == MarginFile::Nse ? DateForm::DayMonthYear : DateForm::YearMonthDay);
 }
 
 bool nseLine(const FileLine& l, CopyRow& row, const QDate& day) {

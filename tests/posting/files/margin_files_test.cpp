@@ -2,6 +2,8 @@
 // clients in its order, the codes listed, and the refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "files_fixture.h"
 #include "posting/files/margin_files.h"
 
@@ -120,6 +122,53 @@ TEST_F(MarginFiles, RefusedFilesLeaveTheDatesRowsAsTheyWere) {
     del.deleteOnly = true;
     EXPECT_EQ(importMargins(ctx(), del).rows, 9);
     EXPECT_EQ(count("SLB_MG02"), 0);
+}
+
+// The date is the name's last field, whatever the length of the member id before it.
+TEST_F(MarginFiles, TheDateIsTheNamesLastFieldForAnyMemberId) {
+    struct Case {
+        MarginFile kind;
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {MarginFile::Nse, "S_MG02_MEMB1_16122026.csv", true},
+        {MarginFile::Nse, "S_MG02_1234_16122026.csv", true},
+        {MarginFile::Nse, "S_MG02_12345678_16122026.csv", true},
+        {MarginFile::Nse, "S_MG02_12345678_16122026.CSV", true},
+        {MarginFile::Nse, "S_MG02_1234_17122026.csv", false},
+        {MarginFile::Nse, "S_MG02_12345678_17122026.csv", false},
+        {MarginFile::Nse, "S_MG02_1234_20261216.csv", false},
+        {MarginFile::Nse, "S_MG02_1234_1612202.csv", false},
+        {MarginFile::Nse, "S_MG02_16122026_1234.csv", false},
+        {MarginFile::Bse, "SLBS_MARGIN_6789_20261216.csv", true},
+        {MarginFile::Bse, "SLBS_MARGIN_12345_20261216.csv", true},
+        {MarginFile::Bse, "SLBS_MARGIN_12_20261216.csv", true},
+        {MarginFile::Bse, "SLBS_MARGIN_12345_20261217.csv", false},
+        {MarginFile::Bse, "SLBS_MARGIN_12345_16122026.csv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* fixture = c.kind == MarginFile::Nse ? "S_MG02_MEMB1_16122026.csv" : "SLBS_MARGIN_6789_20261216.csv";
+        const QString text = refusal([&] { run(c.kind, file(fixture, {}, QLatin1String(c.name))); });
+        EXPECT_EQ(text, c.accepted ? QString() : QStringLiteral("File Does not Belong to Given Date!"));
+    }
+
+    // The name proposed for the station's member id is accepted, whatever its length.
+    sql("UPDATE " + t("PARA") + " SET FOLDERS_FO = ?", {folder()});
+    const struct {
+        const char *nse, *bse;
+    } members[] = {{"1234", "12345"}, {"12345678", "123456"}};
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.nse);
+        sql("UPDATE " + t("STNMAST") + " SET MEMBERID = ? WHERE STN_CODE = 'S'", {QLatin1String(m.nse)});
+        sql("UPDATE " + t("PARA_FIXES") + " SET NSETRDID = ? WHERE EXCHANGE = 'BFO'", {QLatin1String(m.bse)});
+        for (const MarginFile kind : {MarginFile::Nse, MarginFile::Bse}) {
+            const QString proposed = defaultMarginFile(ctx(), kind, kDay);
+            file(kind == MarginFile::Nse ? "S_MG02_MEMB1_16122026.csv" : "SLBS_MARGIN_6789_20261216.csv", {}, QFileInfo(proposed).fileName());
+            EXPECT_EQ(refusal([&] { run(kind, proposed); }), QString()) << proposed.toStdString();
+        }
+    }
 }
 
 TEST_F(MarginFiles, TheDefaultNameIsOneTheChosenImportAccepts) {
