@@ -19,7 +19,7 @@ const QStringList kLetteredExchanges{QStringLiteral("NFO"), QStringLiteral("BFO"
                                      QStringLiteral("BSLB")};
 }  // namespace
 
-RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left) {
+RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left, QString* note) {
     requireDate(r.current, QStringLiteral("Margin Date is Missing!"), r.currentBox);
     requireDate(r.reverseOf, QStringLiteral("Reverse Margin Date is Missing!"), r.reverseBox);
     requireAccount(c, r.control, r.controlBox);
@@ -81,16 +81,20 @@ RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* le
         refuse(QStringLiteral("Margin Already Posted for this Date! (%1)").arg(posted.join(QStringLiteral(", "))));
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND CLIENTCD IS NULL").arg(marginTable), {r.current}))
         refuse(QStringLiteral("Blank Client Codes Exists!"));
-    // A date whose margin file was never imported has no margin to post: the run would only take
-    // back the earlier date's margin, as if the clients owed none.
-    if (r.includeMtm && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ?").arg(marginTable), {r.current}))
-        refuseNothingPosted(QStringLiteral("no margin file is imported for %1.").arg(day), r.currentBox);
+    // The margin rows have no heading rows, so a date without rows may as well be a date on which
+    // nobody owes margin: it is posted all the same, the reverse-of date taken back and the day
+    // marked, and the run says the date had no rows.
+    const bool hasRows = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ?").arg(marginTable), {r.current});
     if (posting.isEmpty())
-        refuseNothingPosted((r.includeMtm ? QStringLiteral("no margin of %1 belongs to a client of the client master")
-                                          : QStringLiteral("\"Include MTM Value\" is not ticked"))
-                                    .arg(day) +
+        refuseNothingPosted((!r.includeMtm ? QStringLiteral("\"Include MTM Value\" is not ticked")
+                             : hasRows     ? QStringLiteral("no margin of %1 belongs to a client of the client master").arg(day)
+                                           : QStringLiteral("no margin rows for %1").arg(day)) +
                                 QStringLiteral(", and %1 has no margin to take back.").arg(r.reverseOf.toString(QStringLiteral("dd-MM-yyyy"))),
                             r.currentBox);
+    if (note) note->clear();
+    // Every exchange on the list has something to take back or to post; with no rows at all, the
+    // run only takes back.
+    if (note && r.includeMtm && !hasRows) *note = noMarginRowsNote(r.current, r.reverseOf, false, true);
     for (const ExchangeRows& e : posting) refuseLocked(r.current, c, e.exchange);
 
     for (const ExchangeRows& e : posting) {

@@ -29,10 +29,11 @@ struct Mg13Request {
 // MARGPOST. Otherwise an exchange whose posting of the date is already there (by this posting or
 // the F&O posting) is left as it is and named in `left`, and a date where that leaves nothing to
 // post is refused with "Margin Already Posted for this Date!" naming the exchanges posted; a date
-// without margin rows, or with nothing to post or take back, is refused as posting nothing; else
-// every other exchange's entries are written, its posting of the reverse-of date reversed
-// (whichever posting wrote it), and MARGPOST set "OK".
-RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left = nullptr);
+// with nothing to post or take back is refused as posting nothing; else every other exchange's
+// entries are written, its posting of the reverse-of date reversed (whichever posting wrote it),
+// and MARGPOST set "OK". A date without margin rows takes back the reverse-of date all the same,
+// and `note` then says so ("no margin rows for ...; the margin entries of ... were reversed").
+RunEnd postMg13Margin(const RunContext& c, const Mg13Request& r, QStringList* left = nullptr, QString* note = nullptr);
 
 struct ExposureRequest {
     QDate asOn;

@@ -59,12 +59,12 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     db::LocalSettings::untilTransactionEnds(c.db, {{QStringLiteral("jit"), QStringLiteral("off")}});
     refuseLocked(r.postingDate, c, exchange);
     refuseLockedRows(c, exchange, dateRows, dateArgs);
-    // A date whose margin file was never imported has no margin to post: the run would only take
-    // back the previous date's, as if the clients owed none.
-    if (!r.deleteOnly && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ?")
-                                               .arg(margins),
-                                     {r.marginDate, r.fileType, exchange}))
-        refuseNothingPosted(QStringLiteral("no %1 margin file of %2 is imported for %3.").arg(r.fileType, exchange, marginText), r.marginBox);
+    // The margin rows have no heading rows, so a date without rows may as well be a date on which
+    // nobody owes margin: it is posted all the same, the previous date taken back, and the last
+    // question says the date had no rows.
+    const bool hasRows = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ?")
+                                              .arg(margins),
+                                    {r.marginDate, r.fileType, exchange});
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE WDATE = ? AND FILETYPE = ? AND coalesce(EXCHANGE, 'NFO') = ? "
                                         "AND CLIENTCD IS NULL AND ACTUALCODE IS NOT NULL AND ACTUALCODE NOT LIKE 'PRO%'")
                                  .arg(margins),
@@ -86,7 +86,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     // The exchange's earlier posting of the margin date goes whoever wrote it, the MG13 posting's
     // entries of the exchange too: one margin date, one margin posting per exchange.
     // The rows the run changes: none, and it says so instead of asking whether to keep them.
-    int changed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + dateRows, dateArgs);
+    const int removed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE ").arg(ledger) + dateRows, dateArgs);
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;
@@ -95,9 +95,13 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
     // Reversals of the previous date: the client legs of its margin (the MG13 posting's too, when
     // that posted the exchange's date), security value and transfer entries, each with a leg of its
     // own on the other side.
-    const QString reversed = QStringLiteral("(SELECT * FROM %1 WHERE VALUE_DATE = ? AND %2 AND ETAX_CLIENT IS NULL AND %3) t "
-                                            "JOIN %4 p ON p.PAR_CODE = t.PARTY_CD")
-                                 .arg(ledger, own.sql, QStringLiteral("%1"), parties);
+    // Each row once: a row that the posting of another date took back already (that date had no
+    // margin rows, so the next date proposes this one again) stays as it is.
+    const QString reversed = QStringLiteral("(SELECT * FROM %1 s WHERE VALUE_DATE = ? AND %2 AND ETAX_CLIENT IS NULL AND %3 "
+                                            "AND NOT EXISTS (SELECT 1 FROM %1 x WHERE x.PARTY_CD = s.PARTY_CD AND x.TR_DATE = ?::date "
+                                            "AND x.VALUE_DATE <> ?::date AND x.ETAX_CLIENT IS NULL AND x.NARR LIKE %4 || '%' AND %2)) t "
+                                            "JOIN %5 p ON p.PAR_CODE = t.PARTY_CD")
+                                 .arg(ledger, own.sql, QStringLiteral("%1"), QStringLiteral("%2"), parties);
     // Per kind: the rows reversed, the reversal's narration, the amount moved (the reversed
     // row's debit goes to credit unless `fromCredit`), the other leg's account, bill, kind, type
     // and flag, and whether the other leg names the reversed account.
@@ -115,6 +119,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         {"SCRIPCD = 'F&OMT' AND TRN_TYPE = 'V' AND NARR = 'Trf. To Margin A/c'", "'Rev: Trf. of Margin A/c '", false,
          "p.FODAILYMARGINCODE", "t.BILLNO", "'F&OMT'", "'V'", "'F'", false},
     };
+    int reversedRows = 0;
     for (const Reversal& k : reversals) {
         // The previous date's rows of the kind are found by their date; the planner, which cannot
         // tell how many of the date's rows the kind keeps, may guess one and read the accounts once
@@ -123,7 +128,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         const QString amount = k.fromCredit ? QStringLiteral("coalesce(t.CREDIT, 0)") : QStringLiteral("coalesce(t.DEBIT, 0)");
         const QString narr = QLatin1String(k.narr) + QStringLiteral(" || to_char(t.VALUE_DATE, 'DD-MM-YYYY')");
         const bool toControl = QLatin1String(k.otherAccount) == QLatin1String("?");
-        changed += db::execute(c.db,
+        reversedRows += db::execute(c.db,
                     pairInsert(c,
                                {col("PARTY_CD", QStringLiteral("t.PARTY_CD"), QLatin1String(k.otherAccount)),
                                 col("NARR", narr, k.nameOther && !k.fromCredit ? QStringLiteral("'CLNT:' || coalesce(p.PAR_NAME, '')") : narr),
@@ -135,15 +140,17 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                                 col("WDATE", QStringLiteral("?::date")), col("VALUE_DATE", QStringLiteral("?::date")),
                                 col("SETTNO", QStringLiteral("?")), col("SEGMENT", QStringLiteral("?")),
                                 col("TR_DATE", QStringLiteral("t.VALUE_DATE"))},
-                               reversed.arg(QLatin1String(k.rows))),
+                               reversed.arg(QLatin1String(k.rows), QLatin1String(k.narr))),
                     (toControl ? QVariantList{control} : QVariantList{}) +
-                        QVariantList{r.postingDate, r.marginDate, letter, exchange, c.userId, c.machineIp, r.revDate} + own.args);
+                        QVariantList{r.postingDate, r.marginDate, letter, exchange, c.userId, c.machineIp, r.revDate} + own.args +
+                        QVariantList{r.revDate, r.marginDate} + own.args);
     }
 
     // The clients of the date: one control number each, "JV" numbers by place in the list ordered
     // by client code, the amount on the chosen basis raised by the rate, the security value, and
-    // for transfers the balance of the daily-margin account up to the posting date before this
-    // posting's client entries (the reversals just written are part of it).
+    // for transfers the balance of the daily-margin account up to the margin date before this
+    // posting's client entries (the reversals just written are part of it when they are dated on or
+    // before the margin date).
     db::execute(c.db, QStringLiteral("CREATE TEMP TABLE fo_margin_clients (PAR_CODE text, ACCOUNT text, PAR_NAME text, AMT numeric, "
                                      "DEMVAL numeric, CTL bigint, N bigint, BASE numeric) ON COMMIT DROP"));
     db::execute(c.db,
@@ -167,7 +174,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                                    "FROM %1 WHERE PARTY_CD = a.ACCOUNT AND WDATE <= ?::date AND %2) "
                                    "FROM (SELECT DISTINCT ACCOUNT FROM fo_margin_clients) a")
                         .arg(ledger, own.sql),
-                    QVariantList{r.postingDate} + own.args);
+                    QVariantList{r.marginDate} + own.args);
         db::execute(c.db, QStringLiteral("ANALYZE fo_margin_clients"));
         db::execute(c.db, QStringLiteral("ANALYZE fo_margin_balances"));
         db::execute(c.db, QStringLiteral("UPDATE fo_margin_clients a SET BASE = b.BALANCE FROM fo_margin_balances b WHERE b.PARTY_CD = a.ACCOUNT"));
@@ -178,6 +185,7 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                                  col("SETTNO", QStringLiteral("?")), col("SEGMENT", QStringLiteral("?")), col("TR_DATE", QStringLiteral("?::date")),
                                  col("CONTROLNO", QStringLiteral("a.CTL"))};
     const QVariantList stampArgs{r.postingDate, r.marginDate, letter, exchange, r.marginDate, c.userId, c.machineIp};
+    int changed = removed + reversedRows;
     changed += db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.ACCOUNT"), QStringLiteral("?")),
@@ -207,9 +215,12 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
         // Clients in code order on one account: each one's entries move the balance, and a debit
         // balance reached after a client's entries goes to that client. The running balance
         // floored at zero by the transfers gives client k the transfer T(k) - T(k-1), where
-        // T(k) = max(0, -(lowest running balance so far)).
-        const QString delta = r.dematValue ? QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END + DEMVAL)")
-                                           : QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END)");
+        // T(k) = max(0, -(lowest running balance so far)). The balance is the account's up to the
+        // margin date: a posting dated later leaves its margin and security value entries out of
+        // it, and its transfers still move it, so one debit balance goes to one client.
+        const QString delta = r.postingDate > r.marginDate ? QStringLiteral("0")
+                              : r.dematValue               ? QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END + DEMVAL)")
+                                                           : QStringLiteral("(CASE WHEN AMT > 0 THEN -AMT ELSE 0 END)");
         changed += db::execute(c.db,
                     pairInsert(c,
                                QList<LegColumn>{col("PARTY_CD", QStringLiteral("a.PAR_CODE"), QStringLiteral("a.ACCOUNT")),
@@ -229,12 +240,16 @@ RunEnd postFoMargin(const RunContext& c, const FoRequest& r, const Ask& ask, int
                     stampArgs);
     }
 
+    const QString revText = r.revDate.toString(QStringLiteral("dd-MM-yyyy"));
     if (changed == 0)
-        refuseNothingPosted(QStringLiteral("no client of the %1 margin file of %2 of %3 has \"Margin Posting\" Y in the client "
-                                           "master and a margin above 0, and %4 has no margin to take back.")
-                                .arg(r.fileType, exchange, marginText, r.revDate.toString(QStringLiteral("dd-MM-yyyy"))),
+        refuseNothingPosted(hasRows ? QStringLiteral("no client of the %1 margin file of %2 of %3 has \"Margin Posting\" Y in the client "
+                                                     "master and a margin above 0, and %4 has no margin to take back.")
+                                          .arg(r.fileType, exchange, marginText, revText)
+                                    : QStringLiteral("no %1 margin rows of %2 for %3, and %4 has no margin to take back.")
+                                          .arg(r.fileType, exchange, marginText, revText),
                             r.marginBox);
-    if (!ask(QStringLiteral("Margin Posting Completed Successfully"))) return RunEnd::Declined;
+    if (!ask(completedQuestion(hasRows ? QString() : noMarginRowsNote(r.marginDate, r.revDate, removed > 0, reversedRows > 0))))
+        return RunEnd::Declined;
     tx.commit();
     return RunEnd::Posted;
 }

@@ -27,6 +27,19 @@ void refuseNothingPosted(const QString& why, QWidget* focus) {
     refuse(QStringLiteral("Nothing was posted: ") + why, focus, QStringLiteral("Message"));
 }
 
+QString noMarginRowsNote(const QDate& day, const QDate& rev, bool removed, bool reversed) {
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    QStringList did;
+    if (removed) did << QStringLiteral("the earlier posting of %1 was removed").arg(day.toString(format));
+    if (reversed) did << QStringLiteral("the margin entries of %1 were reversed").arg(rev.toString(format));
+    if (did.isEmpty()) return {};
+    return QStringLiteral("no margin rows for %1; %2").arg(day.toString(format), did.join(QStringLiteral(" and ")));
+}
+
+QString completedQuestion(const QString& note) {
+    return note.isEmpty() ? kCompletedQuestion : kCompletedQuestion + QStringLiteral(": ") + note + QLatin1Char('.');
+}
+
 void requireDate(const QDate& d, const QString& text, QWidget* focus) {
     if (!d.isValid()) refuse(text, focus, QStringLiteral("Message"));
 }

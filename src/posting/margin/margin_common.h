@@ -39,6 +39,14 @@ enum class RunEnd { Posted, Deleted, Declined };
 // Ends a run that would write nothing, saying so and why ("Nothing was posted: " + why), titled
 // "Message": a run is never reported done when it changed nothing.
 [[noreturn]] void refuseNothingPosted(const QString& why, QWidget* focus = nullptr);
+// The last question of a posting run; Yes keeps what the run did.
+inline const QString kCompletedQuestion = QStringLiteral("Margin Posting Completed Successfully");
+// What a run of a margin date without margin rows did: such a date still replaces its earlier
+// posting and takes back the reverse date's margin, since no rows may as well mean nobody owes
+// margin ("no margin rows for 16-12-2026; the margin entries of 15-12-2026 were reversed").
+QString noMarginRowsNote(const QDate& day, const QDate& rev, bool removed, bool reversed);
+// The last question, followed by the run's note when it has one.
+QString completedQuestion(const QString& note);
 // Refuses an empty date: `text` ("Margin Date is Missing!") titled "Message".
 void requireDate(const QDate& d, const QString& text, QWidget* focus);
 // The exchange's one-letter code; refuses an exchange that has none (DEBT): its rows could never

@@ -30,7 +30,7 @@ void exchangeList(QComboBox* box, const QString& extra, const QString& shown) {
 
 Ask windowQuestions(QWidget* parent) {
     return [parent](const QString& q) {
-        return ui::askYesNo(parent, QStringLiteral("Confirm"), q, q == kCompletedQuestion ? ui::Icon::None : ui::Icon::Question);
+        return ui::askYesNo(parent, QStringLiteral("Confirm"), q, q.startsWith(kCompletedQuestion) ? ui::Icon::None : ui::Icon::Question);
     };
 }
 

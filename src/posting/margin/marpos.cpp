@@ -54,11 +54,13 @@ void marpos::MG13_Post() {
     r.reverseBox = ui_->Text2;
     r.controlBox = ui_->Text3;
     QStringList left;
-    if (postMg13Margin(sessionRun(), r, &left) == RunEnd::Deleted) {
+    QString note;
+    if (postMg13Margin(sessionRun(), r, &left, &note) == RunEnd::Deleted) {
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Margin Posting Cancelled!"));
         return;
     }
     QString text = QStringLiteral("Posting successfully completed");
+    if (!note.isEmpty()) text += QStringLiteral(": ") + note + QLatin1Char('.');
     if (!left.isEmpty())
         text += QStringLiteral("\nLeft as already posted for %1: %2.")
                     .arg(r.current.toString(QStringLiteral("dd-MM-yyyy")), left.join(QStringLiteral(", ")));

@@ -7,10 +7,15 @@ namespace posting::margin {
 
 namespace {
 
-// The rows a run owns: its bill and letter, and its file's mark.
+// The exchange whose entries a run writes: SLB for the NSE file, BSLB for the BSE file.
+QString exchangeOf(bool bse) { return bse ? QStringLiteral("BSLB") : QStringLiteral("SLB"); }
+
+// The rows a run owns: its bill and letter, its file's mark and its exchange. The BSE file's
+// entries written before they carried their exchange have none.
 QString ownRows(bool bse) {
     return QStringLiteral("BILLNO = 'SLBMarg' AND coalesce(SETTNO, 'F') = ? AND %1")
-        .arg(bse ? QStringLiteral("CHQNO IS NULL") : QStringLiteral("CHQNO = 'SLBMARGIN'"));
+        .arg(bse ? QStringLiteral("CHQNO IS NULL AND coalesce(SEGMENT, 'BSLB') = 'BSLB'")
+                 : QStringLiteral("CHQNO = 'SLBMARGIN' AND coalesce(SEGMENT, 'SLB') = 'SLB'"));
 }
 
 // Narrows the own rows to one client: its entries and the control legs that name it.
@@ -38,7 +43,9 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
     const QString file = c.table(r.bse ? QStringLiteral("SLB_BSE02") : QStringLiteral("SLB_MG02"));
     const QString ledger = c.table(QStringLiteral("PARTYTRN"));
     const QString mark = r.bse ? QStringLiteral("NULL") : QStringLiteral("'SLBMARGIN'");
-    const QString segment = r.bse ? QStringLiteral("NULL") : QStringLiteral("'SLB'");
+    // Each file's entries carry their own exchange (SLB and BSLB share the letter).
+    const QString rowsExchange = exchangeOf(r.bse);
+    const QString segment = QLatin1Char('\'') + rowsExchange + QLatin1Char('\'');
     const QString own = ownRows(r.bse);
 
     const QString day = r.marginDate.toString(QStringLiteral("dd-MM-yyyy"));
@@ -46,24 +53,21 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
     const QString fileName = r.bse ? QStringLiteral("SLB_BSE") : QStringLiteral("SLB");
 
     db::Transaction tx(c.db);
-    common::lockDay(c.db, c.owner, exchange, r.marginDate, r.bse ? kSlbBseKind : kSlbNseKind);
-    refuseLocked(r.postingDate, c, exchange);
-    refuseLockedRows(c, exchange, QStringLiteral("VALUE_DATE = ? AND ") + own + clientRows(r),
+    common::lockDay(c.db, c.owner, rowsExchange, r.marginDate, r.bse ? kSlbBseKind : kSlbNseKind);
+    refuseLocked(r.postingDate, c, rowsExchange);
+    refuseLockedRows(c, rowsExchange, QStringLiteral("VALUE_DATE = ? AND ") + own + clientRows(r),
                      QVariantList{r.marginDate, letter} + clientArgs(r));
-    // A date whose file was never imported has no margin to post: the run would only take back
-    // the previous date's margin, as if the clients owed none.
-    if (!r.deleteOnly && !db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE MARGIN_DATE = ?").arg(file), {r.marginDate}))
-        refuseNothingPosted(QStringLiteral("no %1 margin file is imported for %2 (\"Margin File Import(MG02)\", exchange %1).")
-                                .arg(fileName, day),
-                            r.marginBox);
+    // A date without rows is posted all the same: the previous date's margin is taken back, and
+    // the last question says the date had no rows.
+    const bool hasRows = db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE MARGIN_DATE = ?").arg(file), {r.marginDate});
     if (db::exists(c.db, QStringLiteral("SELECT 1 FROM %1 WHERE MARGIN_DATE = ? AND RECORD_TYPE = '20' AND CLIENTCD IS NULL").arg(file),
                    {r.marginDate}) &&
         !ask(kBlankCodesQuestion))
         return RunEnd::Declined;
 
     // The rows the run changes: none, and it says so instead of asking whether to keep them.
-    int changed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE VALUE_DATE = ? AND ").arg(ledger) + own + clientRows(r),
-                              QVariantList{r.marginDate, letter} + clientArgs(r));
+    const int removed = db::execute(c.db, QStringLiteral("DELETE FROM %1 WHERE VALUE_DATE = ? AND ").arg(ledger) + own + clientRows(r),
+                                    QVariantList{r.marginDate, letter} + clientArgs(r));
     if (r.deleteOnly) {
         tx.commit();
         return RunEnd::Deleted;
@@ -77,7 +81,7 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
                                   {QStringLiteral("TRN_TYPE"), QStringLiteral("'M'")},
                                   {QStringLiteral("SEGMENT"), segment},
                                   {QStringLiteral("CHQNO"), mark}};
-    changed += db::execute(c.db,
+    const int posted = db::execute(c.db,
                 pairInsert(c,
                            QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("a.ACCOUNT"), QStringLiteral("?")},
                                             {QStringLiteral("WDATE"), QStringLiteral("?::date")},
@@ -100,10 +104,13 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
                 {control, r.postingDate, QStringLiteral("SLB Daily Margin(%1)").arg(r.marginDate.toString(QStringLiteral("dd-MM-yyyy"))),
                  r.marginDate, letter, r.marginDate, c.userId, c.machineIp, r.marginDate, r.client, r.client, r.marginDate});
 
-    // The client entries of the reverse date (never a control leg, never a reversal) taken back.
+    // The client entries of the reverse date (never a control leg, never a reversal) taken back,
+    // each once: an entry that the posting of another date took back already (that date's file
+    // had no rows, so the next date proposes this one again) stays as it is.
     QVariantList revArgs{control, r.postingDate, r.marginDate, letter, c.userId, c.machineIp, r.revDate, letter};
     if (!r.client.isEmpty()) revArgs << r.client;
-    changed += db::execute(
+    revArgs << r.revDate << r.marginDate << letter;
+    const int reversed = db::execute(
         c.db,
         pairInsert(c,
                    QList<LegColumn>{{QStringLiteral("PARTY_CD"), QStringLiteral("t.PARTY_CD"), QStringLiteral("?")},
@@ -117,18 +124,25 @@ RunEnd postSlbMargin(const RunContext& c, const SlbRequest& r, const Ask& ask) {
                                     {QStringLiteral("SETTNO"), QStringLiteral("?")},
                                     {QStringLiteral("TR_DATE"), QStringLiteral("t.VALUE_DATE")}} +
                        common,
-                   QStringLiteral("(SELECT * FROM %1 WHERE VALUE_DATE = ? AND SCRIPCD = 'SLBMAR' AND %2 AND ETAX_CLIENT IS NULL "
-                                  "AND NARR NOT LIKE 'SLB Rev%'%3) t LEFT JOIN %4 p ON p.PAR_CODE = t.PARTY_CD")
+                   QStringLiteral("(SELECT * FROM %1 s WHERE VALUE_DATE = ? AND SCRIPCD = 'SLBMAR' AND %2 AND ETAX_CLIENT IS NULL "
+                                  "AND NARR NOT LIKE 'SLB Rev%'%3 AND NOT EXISTS (SELECT 1 FROM %1 x WHERE x.PARTY_CD = s.PARTY_CD "
+                                  "AND x.TR_DATE = ?::date AND x.VALUE_DATE <> ?::date AND x.SCRIPCD = 'SLBMAR' AND x.ETAX_CLIENT IS NULL "
+                                  "AND x.NARR LIKE 'SLB Rev%' AND %2)) t LEFT JOIN %4 p ON p.PAR_CODE = t.PARTY_CD")
                        .arg(ledger, own, r.client.isEmpty() ? QString() : QStringLiteral(" AND PARTY_CD = ?"),
                             c.table(QStringLiteral("PARTYMST")))),
         revArgs);
 
-    if (changed == 0)
-        refuseNothingPosted(QStringLiteral("no client of the %1 margin file of %2 has \"Margin Posting\" Y in the client master and "
-                                           "a margin other than 0, and %3 has no margin to take back.")
-                                .arg(fileName, day, r.revDate.toString(QStringLiteral("dd-MM-yyyy"))),
+    const QString rev = r.revDate.toString(QStringLiteral("dd-MM-yyyy"));
+    if (removed + posted + reversed == 0)
+        refuseNothingPosted(hasRows ? QStringLiteral("no client of the %1 margin file of %2 has \"Margin Posting\" Y in the client master and "
+                                                     "a margin other than 0, and %3 has no margin to take back.")
+                                          .arg(fileName, day, rev)
+                                    : QStringLiteral("no %1 margin rows for %2 (\"Margin File Import(MG02)\", exchange %1), and %3 has no "
+                                                     "margin to take back.")
+                                          .arg(fileName, day, rev),
                             r.marginBox);
-    if (!ask(kCompletedQuestion)) return RunEnd::Declined;
+    if (!ask(completedQuestion(hasRows ? QString() : noMarginRowsNote(r.marginDate, r.revDate, removed > 0, reversed > 0))))
+        return RunEnd::Declined;
     tx.commit();
     return RunEnd::Posted;
 }

@@ -81,6 +81,29 @@ TEST_F(DayPostings, Mg13PostsEveryRowReversesTheEarlierDateAndSetsTheTask) {
     EXPECT_TRUE(ledger("WDATE = '2026-12-16'").isEmpty());
 }
 
+// Margin rows have no heading rows: a date without any may be a date on which nobody owes
+// margin, so its posting takes back the reverse-of date and marks the day, and says so.
+TEST_F(DayPostings, Mg13OfADateWithoutMarginRowsReversesTheEarlierDateAndMarksTheDay) {
+    party("A", {}, "Client A");
+    margin(margintest::kPrev, "A", "100", "20");
+    postMg13Margin(run(), mg13(margintest::kPrev, margintest::kPrev.addDays(-1)));
+    QString note = "stale";
+    EXPECT_EQ(postMg13Margin(run(), mg13(margintest::kDay, margintest::kPrev), nullptr, &note), RunEnd::Posted);
+    EXPECT_EQ(note, "no margin rows for 16-12-2026; the margin entries of 15-12-2026 were reversed");
+    EXPECT_EQ(ledger("WDATE = '2026-12-16'"),
+              (QStringList{"A 0.00 120.00 Rev Margin For:15-12-2026 -", "CTL 120.00 0.00 Rev Margin For:15-12-2026 -"}));
+    EXPECT_EQ(imbalance("PARTY_CD = 'A'"), "0.00");
+    EXPECT_EQ(task(margintest::kDay), "OK");
+
+    // Nothing left to take back and no rows: nothing changes, the day stays unmarked.
+    const QDate next = margintest::kDay.addDays(1);
+    const QStringList before = ledger();
+    EXPECT_EQ(refusal([&] { postMg13Margin(run(), mg13(next, next.addDays(-10))); }),
+              "Nothing was posted: no margin rows for 17-12-2026, and 07-12-2026 has no margin to take back.");
+    EXPECT_EQ(ledger(), before);
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("DAYTASK") + " WHERE DDATE = ?", {next}).toInt(), 0);
+}
+
 TEST_F(DayPostings, ExposureMarginOfOpenPositionsReplacesTheDatesRows) {
     party("A", {}, {}, "Y", {}, "10");
     party("B", {}, {}, "Y", {}, "20");

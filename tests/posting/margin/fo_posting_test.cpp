@@ -148,6 +148,89 @@ TEST_F(FoPosting, NextDayReversesMarginSecurityValueAndTransfer) {
     EXPECT_EQ(ledger("VALUE_DATE = '2026-12-15'"), before);
 }
 
+// The balance moved by a transfer is the daily-margin account's up to the margin date: a posting
+// dated later leaves its own entries (and anything else dated after the margin date) out of it.
+TEST_F(FoPosting, TransferBalanceCountsEntriesUpToTheMarginDate) {
+    party("DA");
+    party("A", "DA");
+    party("D", "DA");
+    margin(margintest::kDay, "A", "0", "50");
+    margin(margintest::kDay, "D", "0", "20");
+    const auto entry = [](const QDate& day, const char* debit, const char* credit) {
+        sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, DEBIT, CREDIT, SETTNO, NARR) VALUES ('DA', ?, ?::numeric, ?::numeric, 'F', 'Entry')",
+            {day, debit, credit});
+    };
+    entry(margintest::kPrev, "30", "0");
+    entry(margintest::kDay.addDays(1), "0", "100");  // after the margin date
+    const struct {
+        QDate posted;
+        QStringList transfers;
+    } cases[] = {
+        // -30, then A's 50 and D's 20: A takes 80, D 20.
+        {margintest::kDay, {"JV1 A 80.00", "JV2 D 20.00"}},
+        // -30 alone, moved once: A takes it, D none.
+        {margintest::kDay.addDays(1), {"JV1 A 30.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.posted.toString("dd-MM-yyyy").toStdString());
+        FoRequest r = request();
+        r.postingDate = c.posted;
+        r.basis = Basis::OnlyMtm;
+        r.transfer = true;
+        EXPECT_EQ(postFoMargin(run(), r, answer(true)), RunEnd::Posted);
+        EXPECT_EQ(rows("SELECT concat_ws(' ', BILLNO, PARTY_CD, DEBIT) FROM " + t("PARTYTRN") +
+                       " WHERE TRN_TYPE = 'V' AND DEBIT <> 0 ORDER BY BILLNO"),
+                  c.transfers);
+    }
+}
+
+// A margin date without margin rows may be a date on which nobody owes margin: its posting takes
+// back the previous date and the last question says what it did.
+TEST_F(FoPosting, ADateWithoutMarginRowsTakesBackThePreviousDate) {
+    party("DA");
+    party("A", "DA", "Client A");
+    margin(margintest::kPrev, "A", "100", "0", "0", "40");
+    FoRequest first = request(margintest::kPrev, margintest::kPrev.addDays(-1));
+    first.dematValue = first.transfer = true;
+    postFoMargin(run(), first, answer(true));
+    const QStringList before = ledger();
+    const QString note = "no margin rows for 16-12-2026; the margin entries of 15-12-2026 were reversed";
+
+    asked.clear();
+    EXPECT_EQ(postFoMargin(run(), request(), answer(false)), RunEnd::Declined);
+    EXPECT_EQ(asked, QStringList{kCompletedQuestion + ": " + note + "."});
+    EXPECT_EQ(ledger(), before);
+
+    for (const QString& did : QStringList{note, "no margin rows for 16-12-2026; the earlier posting of 16-12-2026 was removed and the margin "
+                                     "entries of 15-12-2026 were reversed"}) {
+        asked.clear();
+        EXPECT_EQ(postFoMargin(run(), request(), answer(true)), RunEnd::Posted);
+        EXPECT_EQ(asked, QStringList{kCompletedQuestion + ": " + did + "."});
+        EXPECT_EQ(ledger("VALUE_DATE = '2026-12-16'"),
+                  (QStringList{"A 0.00 60.00 Rev: Trf. of Margin A/c 15-12-2026 - 1512", "CTL 0.00 40.00 Rev: SecMarg of 15-12-2026 DA 1512",
+                               "CTL 100.00 0.00 CLNT:Name DA DA 1512", "DA 0.00 100.00 F&O RevDlyMarg of 15-12-2026 - 1512",
+                               "DA 40.00 0.00 Rev: SecMarg of 15-12-2026 - 1512",
+                               "DA 60.00 0.00 Rev: Trf. of Margin A/c 15-12-2026 - 1512"}));
+        EXPECT_EQ(value("SELECT sum(DEBIT - CREDIT)::text FROM " + t("PARTYTRN") + " WHERE PARTY_CD IN ('A', 'DA')").toString(), "0.00");
+    }
+
+    // The next date with rows finds the previous date proposed again: what was taken back stays
+    // taken back.
+    const QDate after = margintest::kDay.addDays(1);
+    margin(after, "A", "30", "0");
+    EXPECT_EQ(previousFoMarginDate(run(), after, "NFO"), margintest::kPrev);
+    EXPECT_EQ(postFoMargin(run(), request(after, margintest::kPrev), answer(true)), RunEnd::Posted);
+    EXPECT_EQ(ledger("VALUE_DATE = '2026-12-17'"),
+              (QStringList{"CTL 0.00 30.00 CLNT:Client A DA 1712", "DA 30.00 0.00 F&O Daily Margin(17-12-2026) - 1712"}));
+    EXPECT_EQ(value("SELECT sum(DEBIT - CREDIT)::text FROM " + t("PARTYTRN") + " WHERE PARTY_CD IN ('A', 'DA')").toString(), "30.00");
+
+    // Nothing to take back and no rows: nothing changes, nothing is asked.
+    asked.clear();
+    EXPECT_EQ(refusal([&] { postFoMargin(run(), request(after.addDays(1), margintest::kDay.addDays(-10)), answer(true)); }),
+              "Nothing was posted: no MG13 margin rows of NFO for 18-12-2026, and 06-12-2026 has no margin to take back.");
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST_F(FoPosting, OneMarginDateHoldsOneMarginPostingPerExchangeWhicheverRunsFirst) {
     // A client on each exchange (its code the exchange's first letter, L for BSLB): the MG13
     // posting debits INIT + MTM (90), the F&O posting SPAN + MTM (120).

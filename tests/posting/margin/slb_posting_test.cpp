@@ -133,9 +133,9 @@ TEST_F(SlbPosting, PostingsGiveTheirExactLedgerRows) {
     }
 }
 
-// A run that would write nothing says so and why, and asks nothing: a date whose file was never
-// imported (the previous date's margin is then not taken back), or whose file has no client to
-// post while the reverse date has nothing to take back. Delete Only needs no file.
+// A run that would write nothing says so and why, and asks nothing: a date without rows of its
+// file, or whose file has no client to post, while the reverse date has nothing to take back.
+// Delete Only needs no file.
 TEST_F(SlbPosting, ARunThatPostsNothingSaysWhy) {
     total(margintest::kPrev, "B", "40", "40");
     postSlbMargin(run(), request(margintest::kPrev, kEarlier), answer(true));
@@ -149,11 +149,12 @@ TEST_F(SlbPosting, ARunThatPostsNothingSaysWhy) {
     };
     const QList<Case> cases{
         {"no NSE file of the date", [] {}, {},
-         "Nothing was posted: no SLB margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB)."},
+         "Nothing was posted: no SLB margin rows for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB), and 14-12-2026 has no "
+         "margin to take back."},
         {"no BSE file of the date", [] { total(margintest::kDay, "B", "50", "50"); }, [](SlbRequest& r) { r.bse = true; },
-         "Nothing was posted: no SLB_BSE margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB_BSE)."},
-        {"a file without a client to post, nothing to take back", [] { total(margintest::kDay, "C", "70", "70"); },
-         [](SlbRequest& r) { r.revDate = kEarlier; },
+         "Nothing was posted: no SLB_BSE margin rows for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB_BSE), and 14-12-2026 "
+         "has no margin to take back."},
+        {"a file without a client to post, nothing to take back", [] { total(margintest::kDay, "C", "70", "70"); }, {},
          "Nothing was posted: no client of the SLB margin file of 16-12-2026 has \"Margin Posting\" Y in the client master and a "
          "margin other than 0, and 14-12-2026 has no margin to take back."},
     };
@@ -161,7 +162,7 @@ TEST_F(SlbPosting, ARunThatPostsNothingSaysWhy) {
         SCOPED_TRACE(c.name);
         sql("DELETE FROM " + t("SLB_MG02") + " WHERE MARGIN_DATE = ?", {margintest::kDay});
         c.prepare();
-        SlbRequest r = request();
+        SlbRequest r = request(margintest::kDay, kEarlier);
         if (c.change) c.change(r);
         EXPECT_EQ(refusal([&] { postSlbMargin(run(), r, answer(true)); }), c.text);
         EXPECT_TRUE(asked.isEmpty());
@@ -174,6 +175,41 @@ TEST_F(SlbPosting, ARunThatPostsNothingSaysWhy) {
     EXPECT_TRUE(ledger().isEmpty());
 }
 
+// A date without rows of its file may be a date on which nobody owes margin: its posting takes
+// back the previous date, and the last question says what it did.
+TEST_F(SlbPosting, ADateWithoutRowsTakesBackThePreviousDate) {
+    for (const bool bse : {false, true}) {
+        SCOPED_TRACE(bse ? "BSE" : "NSE");
+        SetUp();
+        total(margintest::kPrev, "B", "40", "40", bse);
+        SlbRequest first = request(margintest::kPrev, kEarlier);
+        first.bse = bse;
+        postSlbMargin(run(), first, answer(true));
+        SlbRequest next = request();
+        next.bse = bse;
+        asked.clear();
+        EXPECT_EQ(postSlbMargin(run(), next, answer(true)), RunEnd::Posted);
+        EXPECT_EQ(asked, QStringList{kCompletedQuestion + ": no margin rows for 16-12-2026; the margin entries of 15-12-2026 were reversed."});
+        EXPECT_EQ(ledger("VALUE_DATE = '2026-12-16'"),
+                  (QStringList{"B 0.00 40.00 SLB RevDlyMarg of 15-12-2026 - 1512", "CTL 40.00 0.00 CLNT:Name B B 1512"}));
+        EXPECT_EQ(imbalance("PARTY_CD = 'B'"), "0.00");
+
+        // The next date with rows finds the earlier file's date proposed again: what was taken
+        // back stays taken back.
+        const QDate after = margintest::kDay.addDays(1);
+        total(after, "B", "30", "30", bse);
+        if (!bse) {
+            EXPECT_EQ(previousSlbMarginDate(run(), after), margintest::kPrev);
+        }
+        SlbRequest third = request(after, margintest::kPrev);
+        third.bse = bse;
+        EXPECT_EQ(postSlbMargin(run(), third, answer(true)), RunEnd::Posted);
+        EXPECT_EQ(ledger("VALUE_DATE = '2026-12-17'"),
+                  (QStringList{"B 30.00 0.00 SLB Daily Margin(17-12-2026) - 1712", "CTL 0.00 30.00 CLNT:Name B B 1712"}));
+        EXPECT_EQ(imbalance("PARTY_CD = 'B'"), "30.00");
+    }
+}
+
 TEST_F(SlbPosting, RowsCarryTheirStampAndFileMark) {
     total(margintest::kDay, "B", "50", "50");
     postSlbMargin(run(), request(), answer(true));
@@ -183,20 +219,59 @@ TEST_F(SlbPosting, RowsCarryTheirStampAndFileMark) {
     EXPECT_EQ(asked, QStringList{kCompletedQuestion});
 }
 
-TEST_F(SlbPosting, NseAndBseRunsOfOneDateKeepToTheirOwnRows) {
-    total(margintest::kDay, "B", "50", "50");
-    total(margintest::kDay, "B", "70", "0", true);
-    SlbRequest bse = request();
-    bse.bse = true;
-    postSlbMargin(run(), request(), answer(true));
-    postSlbMargin(run(), bse, answer(true));
-    postSlbMargin(run(), request(), answer(true));
-    EXPECT_EQ(ledger(), (QStringList{"B 50.00 0.00 " + kMarg + " - 1612", "B 70.00 0.00 " + kMarg + " - 1612",
-                                     "CTL 0.00 50.00 CLNT:Name B B 1612", "CTL 0.00 70.00 CLNT:Name B B 1612"}));
-    EXPECT_EQ(value("SELECT count(*) FROM " + t("PARTYTRN") + " WHERE CHQNO IS NULL AND SEGMENT IS NULL").toInt(), 2);
-    bse.deleteOnly = true;
-    postSlbMargin(run(), bse, answer(true));
-    EXPECT_EQ(ledger(), (QStringList{"B 50.00 0.00 " + kMarg + " - 1612", "CTL 0.00 50.00 CLNT:Name B B 1612"}));
+// SLB and BSLB share the letter "T": the NSE file's entries carry SLB and the BSE file's BSLB, so
+// each run replaces and takes back its own exchange's entries alone, and whoever reads one
+// exchange's entries (by letter and exchange) finds that exchange's margin.
+TEST_F(SlbPosting, NseAndBseEntriesCarryTheirOwnExchange) {
+    const auto post = [this](const QDate& day, const QDate& rev, bool bse, bool deleteOnly = false) {
+        SlbRequest r = request(day, rev);
+        r.bse = bse;
+        r.deleteOnly = deleteOnly;
+        return postSlbMargin(run(), r, answer(true));
+    };
+    total(margintest::kPrev, "B", "50", "50");
+    total(margintest::kPrev, "B", "70", "0", true);
+    total(margintest::kDay, "B", "10", "10");
+    total(margintest::kDay, "B", "20", "0", true);
+    post(margintest::kPrev, kEarlier, false);
+    post(margintest::kPrev, kEarlier, true);
+    for (int pass = 0; pass < 2; ++pass) {
+        post(margintest::kDay, margintest::kPrev, false);
+        post(margintest::kDay, margintest::kPrev, true);
+    }
+    QStringList day = rows("SELECT concat_ws(' ', coalesce(SEGMENT, '-'), coalesce(CHQNO, '-'), PARTY_CD, DEBIT, CREDIT, NARR) FROM " +
+                               t("PARTYTRN") + " WHERE VALUE_DATE = ?",
+                           {margintest::kDay});
+    day.sort();
+    EXPECT_EQ(day,
+              (QStringList{"BSLB - B 0.00 70.00 SLB RevDlyMarg of 15-12-2026", "BSLB - B 20.00 0.00 " + kMarg,
+                           "BSLB - CTL 0.00 20.00 CLNT:Name B", "BSLB - CTL 70.00 0.00 CLNT:Name B",
+                           "SLB SLBMARGIN B 0.00 50.00 SLB RevDlyMarg of 15-12-2026", "SLB SLBMARGIN B 10.00 0.00 " + kMarg,
+                           "SLB SLBMARGIN CTL 0.00 10.00 CLNT:Name B", "SLB SLBMARGIN CTL 50.00 0.00 CLNT:Name B"}));
+    const auto owed = [](const char* exchange) {
+        const ExchangeRows e(QString::fromLatin1(exchange));
+        return value("SELECT sum(DEBIT - CREDIT)::text FROM " + t("PARTYTRN") + " WHERE PARTY_CD = 'B' AND " + e.sql, e.args).toString();
+    };
+    EXPECT_EQ(owed("SLB"), "10.00");
+    EXPECT_EQ(owed("BSLB"), "20.00");
+    EXPECT_EQ(imbalance(), "0.00");
+    post(margintest::kDay, margintest::kPrev, true, true);
+    EXPECT_EQ(owed("SLB"), "10.00");
+    EXPECT_EQ(owed("BSLB"), "70.00");
+
+    // An entry of the BSE file written before the entries carried their exchange is still the BSE
+    // run's to take back, never the NSE run's.
+    SetUp();
+    sql("INSERT INTO " + t("PARTYTRN") + " (PARTY_CD, WDATE, VALUE_DATE, DEBIT, CREDIT, NARR, BILLNO, SCRIPCD, TRN_TYPE, SETTNO) "
+        "VALUES ('B', ?, ?, 5, 0, 'SLB Daily Margin(15-12-2026)', 'SLBMarg', 'SLBMAR', 'M', 'T')",
+        {margintest::kPrev, margintest::kPrev});
+    total(margintest::kDay, "E", "1", "1");
+    total(margintest::kDay, "E", "1", "1", true);
+    post(margintest::kDay, margintest::kPrev, false);
+    post(margintest::kDay, margintest::kPrev, true);
+    EXPECT_EQ(rows("SELECT concat_ws(' ', SEGMENT, DEBIT, CREDIT) FROM " + t("PARTYTRN") + " WHERE PARTY_CD = 'B' AND VALUE_DATE = ?",
+                   {margintest::kDay}),
+              QStringList{"BSLB 0.00 5.00"});
 }
 
 TEST_F(SlbPosting, RefusalsChangeNothing) {

@@ -94,8 +94,9 @@ TEST_F(MarginWindows, MarginPostingPostsTheNseOrBseFileAndAsksLast) {
     EXPECT_EQ(rec.texts(), QStringList{"Margin Entry Copy From 16-12-2026 To 17-12-2026 !"});
 }
 
-// Margin Posting of a date whose margin file was never imported tells the operator so in a plain
-// box, asks no Yes/No and writes nothing, in each of the margin windows.
+// Margin Posting of a date without margin rows, with nothing of the reverse date to take back,
+// tells the operator so in a plain box, asks no Yes/No and writes nothing, in each of the margin
+// windows.
 TEST_F(MarginWindows, APostingOfADateWithoutItsFileSaysNothingWasPosted) {
     party("B");
     sql("INSERT INTO " + t("SLB_MG02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, MARGIN_AMT, MARGIN_TOTAL) VALUES (?, '20', 'B', 50, 50)",
@@ -128,9 +129,11 @@ TEST_F(MarginWindows, APostingOfADateWithoutItsFileSaysNothingWasPosted) {
         type(&w, "Text3", "CTL");
         click(&w, "Command1");
     }
-    const QString slb = "Nothing was posted: no SLB margin file is imported for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB).";
-    EXPECT_EQ(rec.texts(), (QStringList{slb, slb, "Nothing was posted: no MG13 margin file of NFO is imported for 16-12-2026.",
-                                        "Nothing was posted: no margin file is imported for 16-12-2026."}));
+    const QString slb = "Nothing was posted: no SLB margin rows for 16-12-2026 (\"Margin File Import(MG02)\", exchange SLB), and "
+                        "15-12-2026 has no margin to take back.";
+    EXPECT_EQ(rec.texts(), (QStringList{slb, slb,
+                                        "Nothing was posted: no MG13 margin rows of NFO for 16-12-2026, and 15-12-2026 has no margin to take back.",
+                                        "Nothing was posted: no margin rows for 16-12-2026, and 15-12-2026 has no margin to take back."}));
     for (const ui::Shown& box : rec.shown()) {
         EXPECT_EQ(box.title, "Message");
         EXPECT_EQ(box.icon, ui::Icon::Information);
@@ -138,6 +141,82 @@ TEST_F(MarginWindows, APostingOfADateWithoutItsFileSaysNothingWasPosted) {
     }
     EXPECT_EQ(ledgerRows(), 0);
     EXPECT_EQ(value("SELECT count(*) FROM " + t("DAYTASK")).toInt(), 0);
+}
+
+// The day after a posted margin date, a date without margin rows: each margin window takes the
+// earlier date's entries back and says what it did; Yes keeps it, No leaves the ledger as it was.
+TEST_F(MarginWindows, APostingOfADateWithoutRowsTakesBackThePreviousDateAndSaysSo) {
+    party("B");
+    sql("INSERT INTO " + t("SLB_MG02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, MARGIN_AMT, MARGIN_TOTAL) VALUES (?, '20', 'B', 50, 50)",
+        {margintest::kPrev});
+    sql("INSERT INTO " + t("SLB_BSE02") + " (MARGIN_DATE, RECORD_TYPE, CLIENTCD, TOTALMARGINAMT) VALUES (?, '20', 'B', 70)", {margintest::kPrev});
+    sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, EXCHANGE, MARGIN, MTMVALUE, INITMARGIN) VALUES (?, 'B', 'MG13', 'NFO', 100, 5, 70)",
+        {margintest::kPrev});
+    const auto slb = [this](const QString& day, const QString& rev, bool bse) {
+        MG13Post w;
+        type(&w, "Text1", day);
+        type(&w, "Text2", rev);
+        type(&w, "Text3", day);
+        type(&w, "Text4", "CTL");
+        child<QCheckBox>(&w, "Check2")->setChecked(bse);
+        click(&w, "Command1");
+    };
+    const auto fo = [this](const QString& day, const QString& rev) {
+        MG13Post_New w;
+        type(&w, "Text1", day);
+        type(&w, "Text2", rev);
+        type(&w, "Text3", day);
+        type(&w, "Text4", "CTL");
+        child<QComboBox>(&w, "Combo2")->setCurrentText("NFO");
+        click(&w, "Command1");
+    };
+    const auto mg13 = [this](const QString& day, const QString& rev) {
+        marpos w;
+        type(&w, "Text1", day);
+        type(&w, "Text2", rev);
+        type(&w, "Text3", "CTL");
+        click(&w, "Command1");
+    };
+    const QString done = ": no margin rows for 16-12-2026; the margin entries of 15-12-2026 were reversed.";
+    // What B owes on each exchange's SLB posting and on the F&O posting.
+    const auto owed = [] {
+        return rows("SELECT concat_ws(' ', BILLNO, coalesce(SEGMENT, '-'), sum(DEBIT - CREDIT)) FROM " + t("PARTYTRN") +
+                    " WHERE PARTY_CD = 'B' GROUP BY BILLNO, SEGMENT ORDER BY 1");
+    };
+    ui::Recorder rec;
+    const auto answer = [&rec](QMessageBox::StandardButton b) {
+        for (int i = 0; i < 3; ++i) rec.answer(b);
+    };
+    answer(QMessageBox::Yes);
+    slb("15-12-2026", "14-12-2026", false);
+    slb("15-12-2026", "14-12-2026", true);
+    fo("15-12-2026", "14-12-2026");
+    const QStringList before = owed();
+    EXPECT_EQ(before, (QStringList{"F&OMarg NFO 105.00", "SLBMarg BSLB 70.00", "SLBMarg SLB 50.00"}));
+    rec.clear();
+    answer(QMessageBox::No);
+    slb("16-12-2026", "15-12-2026", false);
+    slb("16-12-2026", "15-12-2026", true);
+    fo("16-12-2026", "15-12-2026");
+    EXPECT_EQ(rec.texts(), QStringList(3, "Margin Posting Completed Successfully" + done));
+    EXPECT_EQ(owed(), before);
+    rec.clear();
+    answer(QMessageBox::Yes);
+    slb("16-12-2026", "15-12-2026", false);
+    slb("16-12-2026", "15-12-2026", true);
+    fo("16-12-2026", "15-12-2026");
+    EXPECT_EQ(rec.texts(), QStringList(3, "Margin Posting Completed Successfully" + done));
+    EXPECT_EQ(owed(), (QStringList{"F&OMarg NFO 0.00", "SLBMarg BSLB 0.00", "SLBMarg SLB 0.00"}));
+
+    // The MG13 posting of the day after its own posted date.
+    sql("DELETE FROM " + t("PARTYTRN"));
+    rec.clear();
+    mg13("15-12-2026", "14-12-2026");
+    mg13("16-12-2026", "15-12-2026");
+    EXPECT_EQ(rec.texts(), (QStringList{"Posting successfully completed", "Posting successfully completed" + done}));
+    EXPECT_EQ(value("SELECT sum(DEBIT - CREDIT)::text FROM " + t("PARTYTRN") + " WHERE PARTY_CD = 'B'").toString(), "0.00");
+    EXPECT_EQ(value("SELECT MARGPOST FROM " + t("DAYTASK") + " WHERE DDATE = ?", {margintest::kDay}).toString(), "OK");
+    for (const ui::Shown& box : rec.shown()) EXPECT_FALSE(box.buttons.testFlag(QMessageBox::Yes));
 }
 
 TEST_F(MarginWindows, FoPostingRefusesAClientWithoutDailyMarginAccount) {
