@@ -89,56 +89,95 @@ TEST_F(DayLock, AWorkstationThatDiesMidStatementGivesTheDayUpWithinSeconds) {
 }
 
 // A workstation whose machine vanishes while its run holds the day (network lost, power cut): no
-// end of the connection reaches the server, which learns of it only by asking the workstation.
+// end of the connection reaches the server, which learns of it only when its probes go unanswered.
+// Whether the run waits for the workstation's next statement or works on a long one of its own,
+// the server ends it by itself within the connection's bound and undoes its work.
 TEST_F(DayLock, AWorkstationThatVanishesGivesTheDayUpWithinItsBound) {
-    const QDate day(2026, 12, 21);
+    // 2 s of quiet, then 4 probes 1 s apart. The system's own count (9) would make it 11 s, its
+    // own interval (75 s) 302 s; an answer at the first probe (a reset), 2 s.
+    constexpr int bound = 6;
     const QString login = QStringLiteral("vt_vanish_%1").arg(QCoreApplication::applicationPid());
     sql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'vanish-pw'").arg(login));
     sql(QStringLiteral("GRANT %1 TO %2").arg(owner().toLower(), login));
     sql(QStringLiteral("CREATE TABLE %1 (N int)").arg(t("DL_WORK")));
     sql(QStringLiteral("GRANT ALL ON %1 TO %2").arg(t("DL_WORK"), owner().toLower()));
-    const auto waitFor = [](const std::function<bool()>& done, int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return done();
-    };
-    const auto dayFree = [&] {
+    const auto dayFree = [&](const QDate& day) {
         db::Transaction probe(db());
         return common::tryLockDay(db(), owner(), QStringLiteral("SLB"), day);
     };
-    int pid = 0;
-    std::string vanished;
+    const auto running = [&](int pid) { return db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid}); };
+    struct Run {
+        const char* what;
+        QDate day;
+        QString connection;
+        bool working;
+        double slack;  // beyond the bound: a statement's end comes at the server's next look
+        int pid = 0;
+        double goneAfter = -1;
+    };
+    Run runs[] = {
+        {"waiting for its next statement", QDate(2026, 12, 21), QStringLiteral("daylock_vanish_waiting"), false, 2},
+        {"in a long statement of its own", QDate(2026, 12, 23), QStringLiteral("daylock_vanish_working"), true,
+         2.0 + db::kClientCheckInterval},
+    };
     {
         testsupport::TcpRelay relay(qEnvironmentVariableIntValue("PGPORT"));
         ASSERT_NE(relay.port(), 0);
-        db::ConnectParams p;
-        p.host = QStringLiteral("127.0.0.1");
-        p.port = relay.port();
-        p.database = databaseName();
-        p.user = login;
-        p.password = QStringLiteral("vanish-pw");
-        p.vanishedWithin = 6;  // the production bound is a minute
-        QSqlDatabase run = db::openConnection(QStringLiteral("daylock_vanishing"), p);
-        db::execute(run, QStringLiteral("SET ROLE %1").arg(owner().toLower()));
-        pid = db::scalar(run, QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        db::execute(run, QStringLiteral("BEGIN"));
-        common::lockDay(run, owner(), QStringLiteral("SLB"), day);
-        db::execute(run, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(t("DL_WORK")));
-        EXPECT_FALSE(dayFree());
-        vanished = relay.vanish();
-        if (vanished.empty()) {
-            EXPECT_TRUE(waitFor(dayFree, 60)) << "the vanished workstation's session still holds the day";
+        for (Run& r : runs) {
+            db::ConnectParams p;
+            p.host = QStringLiteral("127.0.0.1");
+            p.port = relay.port();
+            p.database = databaseName();
+            p.user = login;
+            p.password = QStringLiteral("vanish-pw");
+            p.vanishedWithin = bound;
+            QSqlDatabase run = db::openConnection(r.connection, p);
+            db::execute(run, QStringLiteral("SET ROLE %1").arg(owner().toLower()));
+            r.pid = db::scalar(run, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            db::execute(run, QStringLiteral("BEGIN"));
+            common::lockDay(run, owner(), QStringLiteral("SLB"), r.day);
+            db::execute(run, QStringLiteral("INSERT INTO %1 VALUES (1)").arg(t("DL_WORK")));
+            if (r.working) {
+                PGconn* conn = *static_cast<PGconn* const*>(run.driver()->handle().constData());
+                ASSERT_EQ(PQsendQuery(conn, "SELECT pg_sleep(60)"), 1);
+                for (int i = 0; i < 200 && !db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND "
+                                                                            "state = 'active' AND query LIKE '%pg_sleep%'"),
+                                                       {r.pid});
+                     ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            EXPECT_FALSE(dayFree(r.day)) << r.what;
         }
-        // The relay goes first, so the program's end of the connection closes.
+        ASSERT_EQ(relay.vanish(), "");
+        const auto vanished = std::chrono::steady_clock::now();
+        const auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - vanished).count(); };
+        while (seconds() < 3 * bound) {
+            bool all = true;
+            for (Run& r : runs) {
+                if (r.goneAfter < 0 && !running(r.pid)) r.goneAfter = seconds();
+                all = all && r.goneAfter >= 0;
+            }
+            if (all) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // Measured before the relay goes: its end would close the connections with a word.
     }
-    db::closeConnection(QStringLiteral("daylock_vanishing"));
-    sql(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-    waitFor([&] { return !db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid}); }, 10);
+    for (const Run& r : runs) {
+        db::closeConnection(r.connection);
+        if (r.goneAfter < 0) {
+            ADD_FAILURE() << r.what << ": the session was still there after " << 3 * bound << " s";
+            sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = ?"), {r.pid});
+        } else {
+            EXPECT_GE(r.goneAfter, bound - 1) << r.what << ": the server did not wait for its probes";
+            EXPECT_LE(r.goneAfter, bound + r.slack) << r.what << ": the session outlived its bound";
+        }
+        EXPECT_TRUE(dayFree(r.day)) << r.what;
+    }
     // Its run was undone with the session.
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM %1").arg(t("DL_WORK"))).toInt(), 0);
     sql(QStringLiteral("DROP TABLE %1").arg(t("DL_WORK")));
 
-    // A workstation's own connection gives the server's end about a minute.
+    // A workstation's own connection gives the server's end the minute the guide states.
     db::ConnectParams p;
     p.host = QStringLiteral("127.0.0.1");
     p.port = qEnvironmentVariableIntValue("PGPORT");
@@ -147,17 +186,16 @@ TEST_F(DayLock, AWorkstationThatVanishesGivesTheDayUpWithinItsBound) {
     p.password = QStringLiteral("vanish-pw");
     {
         QSqlDatabase ws = db::openConnection(QStringLiteral("daylock_default"), p);
-        db::Query q(ws, QStringLiteral("SELECT current_setting('tcp_keepalives_idle')::int + current_setting('tcp_keepalives_interval')::int * "
-                                       "current_setting('tcp_keepalives_count')::int, current_setting('tcp_user_timeout')::int / 1000"));
+        db::Query q(ws, QStringLiteral("SELECT current_setting('tcp_keepalives_idle')::int, "
+                                       "current_setting('tcp_keepalives_interval')::int, current_setting('tcp_keepalives_count')::int"));
         ASSERT_TRUE(q.next());
-        for (const int seconds : {q.integer(0), q.integer(1)}) {
-            EXPECT_GE(seconds, 30);
-            EXPECT_LE(seconds, 90);
-        }
+        EXPECT_EQ(q.integer(0), db::kKeepaliveIdle);
+        EXPECT_EQ(q.integer(1), db::kKeepaliveInterval);
+        EXPECT_EQ(q.integer(2), db::kKeepaliveCount);
+        EXPECT_EQ(q.integer(0) + q.integer(1) * q.integer(2), 60);
     }
     db::closeConnection(QStringLiteral("daylock_default"));
     sql(QStringLiteral("DROP ROLE %1").arg(login));
-    if (!vanished.empty()) GTEST_SKIP() << "a connection cannot vanish here: " << vanished;
 }
 
 // A database restored from a company's backup has no run locks until the set-up has run on it,

@@ -1,17 +1,21 @@
 #pragma once
 // A TCP relay on 127.0.0.1 between the program and the test server, whose server end can vanish
 // as a workstation's machine does when its network or power goes: the relay's sockets toward the
-// server go without a FIN or a reset, so the server hears of it only when it asks, and the
-// program's end stays open with nothing coming through.
+// server stay open and drop whatever comes, unanswered, so the server hears of it only when its
+// probes go unanswered, and the program's end stays open with nothing coming through. It can also
+// stop taking the server's data for a while, as a workstation that is slow to read a result.
 
+#include <linux/filter.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -48,15 +52,19 @@ public:
     // 0 when the relay could not listen.
     int port() const { return port_; }
 
-    // Every connection's server end goes without a word (the socket is dropped in the kernel's
-    // repair mode, which sends nothing); nothing is forwarded any more. Empty when done, else why
-    // not (the repair mode needs CAP_NET_ADMIN).
+    // Every connection's server end goes without a word: what the server sends (its data, its
+    // keepalive probes) is dropped before the relay's TCP sees it, so nothing answers, no reset
+    // included; nothing is forwarded any more. Empty when done, else why not.
     std::string vanish() {
         std::unique_lock lock(m_);
         vanishAsked_ = true;
         done_.wait(lock, [this] { return !vanishAsked_; });
         return vanishError_;
     }
+
+    // The relay stops reading what the server sends (its window toward the server closes once a
+    // little has come), and then takes it again; the connections stay as they are.
+    void holdServerData(bool hold) { hold_ = hold; }
 
 private:
     struct Pair {
@@ -86,18 +94,20 @@ private:
 
     void vanishNow() {
         std::string error;
-        for (Pair& p : pairs_) {
-            int on = 1;
-            // What the server sent last is acknowledged first: else the server would resend it,
-            // meet the vanished end's reset, and know at once.
-            if (p.server >= 0) ::setsockopt(p.server, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
-            if (p.server >= 0 && ::setsockopt(p.server, IPPROTO_TCP, TCP_REPAIR, &on, sizeof on) != 0 && error.empty())
-                error = std::string("TCP_REPAIR: ") + std::strerror(errno);
-            if (error.empty() && p.server >= 0) {
-                ::close(p.server);
-                p.server = -1;
-            }
+        // What the relay sent last is taken by the server first: else the relay's kernel, deaf to
+        // the acknowledgement, would send it again and again, and each time the server would hear
+        // from the vanished end.
+        for (const Pair& p : pairs_) {
+            int unacknowledged = 0;
+            for (int i = 0; i < 200 && ::ioctl(p.server, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // A socket filter that takes nothing: the kernel discards each segment before TCP reads it.
+        sock_filter dropAll[] = {BPF_STMT(BPF_RET | BPF_K, 0)};
+        const sock_fprog program{1, dropAll};
+        for (const Pair& p : pairs_)
+            if (::setsockopt(p.server, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program) != 0 && error.empty())
+                error = std::string("SO_ATTACH_FILTER: ") + std::strerror(errno);
         frozen_ = error.empty();
         const std::lock_guard lock(m_);
         vanishError_ = error;
@@ -118,7 +128,7 @@ private:
             if (!frozen_)
                 for (const Pair& p : pairs_) {
                     fds.push_back({p.client, POLLIN, 0});
-                    fds.push_back({p.server, POLLIN, 0});
+                    fds.push_back({p.server, static_cast<short>(hold_ ? 0 : POLLIN), 0});
                 }
             if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
             if (fds[0].revents & POLLIN) accept();
@@ -141,6 +151,9 @@ private:
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) return;
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // A small window toward the server, so that a hold stops the server's sending soon.
+        const int window = 64 * 1024;
+        if (server >= 0) ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         const sockaddr_in a = loopback(serverPort_);
         if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
             ::close(client);
@@ -155,7 +168,7 @@ private:
     int port_ = 0;
     std::vector<Pair> pairs_;  // the relay thread's
     bool frozen_ = false;      // the relay thread's
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, hold_{false};
     std::mutex m_;
     std::condition_variable done_;
     bool vanishAsked_ = false;
