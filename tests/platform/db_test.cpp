@@ -2,19 +2,23 @@
 #include <sys/socket.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSet>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "platform/db/db.h"
+#include "platform/process/dump.h"
 #include "support/db_fixture.h"
 #include "support/qt_messages.h"
 #include "support/statement_watch.h"
+#include "support/tcp_relay.h"
 
 namespace {
 
@@ -691,6 +695,138 @@ TEST_F(DbLayer, AStatementOfAWorkstationThatIsGoneEndsWithinSeconds) {
         if (taken) db::execute(db(), "SELECT pg_advisory_unlock(4711)");
     }
     db::closeConnection("gone");
+}
+
+// A login of the company that reaches the test server over TCP (loopback), where keepalives apply.
+class TcpLogin {
+public:
+    TcpLogin(const QSqlDatabase& admin, const QString& owner, const char* name)
+        : admin_(admin), name_(QStringLiteral("vt_%1_%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid())) {
+        db::execute(admin_, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(name_, password()));
+        db::execute(admin_, QStringLiteral("GRANT %1 TO %2").arg(owner.toLower(), name_));
+    }
+    ~TcpLogin() {
+        try {
+            db::execute(admin_, QStringLiteral("DROP ROLE %1").arg(name_));
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << "the login " << name_.toStdString() << " stays: " << e.what();
+        }
+    }
+    QString password() const { return QStringLiteral("tcp-pw"); }
+    db::ConnectParams params(int port) const {
+        db::ConnectParams p;
+        p.host = QStringLiteral("127.0.0.1");
+        p.port = port;
+        p.database = admin_.databaseName();
+        p.user = name_;
+        p.password = password();
+        return p;
+    }
+private:
+    QSqlDatabase admin_;
+    QString name_;
+};
+
+// A workstation that stops taking a result for a while (a file write that stalls, a slow reader)
+// still answers the server, and keeps its connection however long the pause: only a workstation
+// that stops answering is given up. Its connection sets no time limit on a result that waits.
+TEST_F(DbLayer, AWorkstationThatPausesInTakingAResultKeepsItsConnection) {
+    const TcpLogin login(db(), owner(), "pause");
+    {
+        QSqlDatabase direct = db::openConnection("pause_direct", login.params(qEnvironmentVariableIntValue("PGPORT")));
+        EXPECT_EQ(db::scalar(direct, "SELECT current_setting('tcp_user_timeout')").toString(), "0");
+    }
+    db::closeConnection("pause_direct");
+    {
+        testsupport::TcpRelay relay(qEnvironmentVariableIntValue("PGPORT"));
+        ASSERT_NE(relay.port(), 0);
+        db::ConnectParams p = login.params(relay.port());
+        p.vanishedWithin = 6;  // the pause below lasts longer than the connection's bound
+        QSqlDatabase slow = db::openConnection("paused", p);
+        const int pid = db::scalar(slow, "SELECT pg_backend_pid()").toInt();
+        relay.holdServerData(true);
+        PGconn* conn = *static_cast<PGconn* const*>(slow.driver()->handle().constData());
+        // 16 MB: more than the buffers of both ends hold.
+        ASSERT_EQ(PQsendQuery(conn, "SELECT repeat('x', 1000) FROM generate_series(1, 16000)"), 1);
+        bool waits = false;
+        for (int i = 0; i < 200 && !(waits = db::exists(db(), "SELECT 1 FROM pg_stat_activity WHERE pid = ? AND wait_event = 'ClientWrite'",
+                                                          {pid}));
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(waits) << "the server never had to wait for the workstation";
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        relay.holdServerData(false);
+        int rows = 0;
+        ExecStatusType status = PGRES_TUPLES_OK;
+        while (PGresult* r = PQgetResult(conn)) {
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) status = PQresultStatus(r);
+            rows += PQntuples(r);
+            PQclear(r);
+        }
+        EXPECT_EQ(status, PGRES_TUPLES_OK) << PQerrorMessage(conn);
+        EXPECT_EQ(rows, 16000);
+        EXPECT_EQ(db::scalar(slow, "SELECT 1").toInt(), 1);
+    }
+    db::closeConnection("paused");
+}
+
+// A backup's or a branch export's dump tool may run for minutes on a workstation whose machine can
+// vanish meanwhile: its session gives a vanished machine up as the program's own connections do,
+// on both ends, and keeps the server options its connection has from the service file.
+TEST_F(DbLayer, TheDumpToolsSessionHasTheProgramsBoundsOnBothEnds) {
+    const TcpLogin login(db(), owner(), "dump");
+    QTemporaryDir dir;
+    const QString services = dir.filePath("pg_service.conf");
+    {
+        QFile f(services);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("[vt_dump]\nhost=127.0.0.1\nport=%1\ndbname=%2\noptions=-c work_mem=7777kB\n")
+                    .arg(qEnvironmentVariable("PGPORT"), databaseName())
+                    .toUtf8());
+    }
+    // The tool tells what its libpq was given and what its session is on the server.
+    const QString tool = dir.filePath("pg_dump");
+    {
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "for a; do case \"$a\" in --dbname=*) d=\"${a#--dbname=}\";; esac; done\n"
+                "printf '%s' \"$d\" > \"$0.conninfo\"\n"
+                "exec psql --no-psqlrc --no-align --tuples-only --dbname=\"$d\" --command=\"SELECT concat_ws('|', "
+                "current_setting('tcp_keepalives_idle'), current_setting('tcp_keepalives_interval'), "
+                "current_setting('tcp_keepalives_count'), current_setting('tcp_user_timeout'), current_setting('work_mem'))\"\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray servicesBefore = qgetenv("PGSERVICEFILE");
+    qputenv("PGSERVICEFILE", QFile::encodeName(services));
+    dump::Outcome out;
+    {
+        db::ConnectParams p = login.params(0);
+        p.host.clear();
+        p.database.clear();
+        p.service = "vt_dump";
+        QSqlDatabase session = db::openConnection("dump_session", p);
+        out = dump::dumpSchema(dump::targetOf(session), "dbl", dir.filePath("x.backup"), login.password(), tool);
+    }
+    db::closeConnection("dump_session");
+    if (servicesBefore.isNull()) qunsetenv("PGSERVICEFILE");
+    else qputenv("PGSERVICEFILE", servicesBefore);
+    ASSERT_TRUE(out.ok) << out.errorText.toStdString();
+    QFile dumped(dir.filePath("x.backup"));
+    ASSERT_TRUE(dumped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dumped.readAll().trimmed(), "20|10|4|0|7777kB");
+    // The tool's own end: libpq's keepalives.
+    QFile given(tool + ".conninfo");
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(given.readAll().constData(), &error);
+    ASSERT_NE(parsed, nullptr) << error;
+    QStringList keepalives;
+    for (PQconninfoOption* o = parsed; o->keyword; ++o)
+        if (QByteArray(o->keyword).startsWith("keepalives") && o->val)
+            keepalives << QString::fromUtf8(o->keyword) + "=" + QString::fromUtf8(o->val);
+    PQconninfoFree(parsed);
+    EXPECT_EQ(keepalives, QStringList({"keepalives=1", "keepalives_idle=20", "keepalives_interval=10", "keepalives_count=4"}));
 }
 
 TEST_F(DbLayer, SessionRunsInTheBrokersTimeZone) {

@@ -109,20 +109,6 @@ QString openFailureState(const ConnectParams& p) {
     return state;
 }
 
-// Probes of a quiet peer: the first after `idle` seconds, then one every `interval`, the peer
-// taken for gone after `count` unanswered, `within` seconds in all; data sent and not taken for
-// as long gives it up too.
-struct Keepalives {
-    int idle, interval, count;
-    qint64 userTimeoutMs;
-};
-Keepalives keepalivesWithin(int within) {
-    const int bound = std::max(within, 5);
-    constexpr int count = 4;
-    const int interval = std::max(1, bound / 6);
-    return {bound - count * interval, interval, count, qint64(bound) * 1000};
-}
-
 QString escapeConnValue(const QString& v) {
     QString out = v;
     out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -131,6 +117,14 @@ QString escapeConnValue(const QString& v) {
 }
 
 }  // namespace
+
+Keepalives keepalivesWithin(int within) {
+    // Probes 4 x 10 s after 20 s of quiet make 60 s; a shorter bound keeps the count and the
+    // interval's share of it (6 s: 2 + 1 x 4).
+    const int bound = std::max(within, kKeepaliveCount + 1);
+    const int interval = std::max(1, bound * kKeepaliveInterval / kVanishedWithin);
+    return {bound - kKeepaliveCount * interval, interval, kKeepaliveCount};
+}
 
 QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& p) {
     if (QSqlDatabase::contains(connectionName)) closeConnection(connectionName);
@@ -160,9 +154,9 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
     db.setPassword(QString());
     if (!p.timeZone.isEmpty()) execute(db, QStringLiteral("SELECT pg_catalog.set_config('TimeZone', ?, false)"), {p.timeZone});
     // The server probes a workstation that has gone quiet and ends the session when no answer
-    // comes (by default it would wait two hours), and gives up a result the workstation stops
-    // taking for as long: a vanished workstation's transaction is undone and its locks go with
-    // it. A run that waits on an operator's question keeps its own bound.
+    // comes (by default it would wait two hours): a vanished workstation's transaction is undone
+    // and its locks go with it. A workstation that is slow to take a result is not cut off
+    // (kTcpUserTimeoutMs). A run that waits on an operator's question keeps its own bound.
     // The notices below warnings ("table ... does not exist, skipping") are the program's own
     // expected outcomes, not news for the operator's terminal.
     execute(db, QStringLiteral("SELECT pg_catalog.set_config('tcp_keepalives_idle', ?, false), "
@@ -171,13 +165,14 @@ QSqlDatabase openConnection(const QString& connectionName, const ConnectParams& 
                                "pg_catalog.set_config('tcp_user_timeout', ?, false), "
                                "pg_catalog.set_config('client_min_messages', 'warning', false)"),
             {QString::number(alive.idle), QString::number(alive.interval), QString::number(alive.count),
-             QString::number(alive.userTimeoutMs)});
+             QString::number(kTcpUserTimeoutMs)});
     // The server looks for the workstation every few seconds while a statement runs, and ends the
     // session once it is gone (the program killed, the machine off): else the statement of a dead
     // workstation runs to its end, holding its run's locks meanwhile. A server on a platform that
     // cannot watch its clients refuses the setting (22023): the connection goes on without it.
     try {
-        execute(db, QStringLiteral("SELECT pg_catalog.set_config('client_connection_check_interval', '2s', false)"));
+        execute(db, QStringLiteral("SELECT pg_catalog.set_config('client_connection_check_interval', ?, false)"),
+                {QStringLiteral("%1s").arg(kClientCheckInterval)});
     } catch (const DbError& e) {
         if (e.sqlState() != QLatin1String("22023")) throw;
     }

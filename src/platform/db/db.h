@@ -52,6 +52,35 @@ private:
     Lost lost_ = Lost::No;
 };
 
+// How a connection finds that its other end vanished without a word (network lost, power cut),
+// on both ends of every TCP connection of the program and of the outside programs it runs (a Unix
+// socket has none and needs none). Once the connection has been quiet for kKeepaliveIdle seconds,
+// the quiet end is probed every kKeepaliveInterval seconds and given up after kKeepaliveCount
+// probes go unanswered: 20 + 10 x 4 = 60 seconds (kVanishedWithin). Four probes 10 s apart, so a
+// probe or two lost, or a network that drops out for half a minute, ends nothing; 20 s of quiet
+// before the first, so a working session sends next to none.
+inline constexpr int kKeepaliveIdle = 20;
+inline constexpr int kKeepaliveInterval = 10;
+inline constexpr int kKeepaliveCount = 4;
+inline constexpr int kVanishedWithin = kKeepaliveIdle + kKeepaliveInterval * kKeepaliveCount;
+// The server's tcp_user_timeout, in milliseconds; 0 leaves it to the system. On Linux it also ends
+// a connection whose reader keeps its window closed for longer, though it answers every probe (a
+// slow reader, a streamed export whose file write stalls): it would cut live sessions, so it stays
+// off. A workstation that vanishes while the server is sending it a result is found when the
+// server's retransmissions go unanswered for the system's limit (net.ipv4.tcp_retries2: 15, about
+// 15 minutes); while the session is quiet or its statement runs, the keepalives find it.
+inline constexpr int kTcpUserTimeoutMs = 0;
+// While a statement runs, the server looks this often (seconds) whether the workstation is still
+// there (client_connection_check_interval), and ends the statement once it is not.
+inline constexpr int kClientCheckInterval = 2;
+
+// The keepalive numbers for a bound of `within` seconds: idle + interval x count = within, in the
+// proportions above (kVanishedWithin gives the constants themselves); for tests, a shorter bound.
+struct Keepalives {
+    int idle, interval, count;
+};
+Keepalives keepalivesWithin(int within = kVanishedWithin);
+
 // Where to reach the server. Empty fields are left to libpq's environment (PGHOST, PGPORT, ...)
 // and service file, as every PostgreSQL client does.
 struct ConnectParams {
@@ -62,12 +91,11 @@ struct ConnectParams {
     QString user;
     QString password;  // never logged
     QString timeZone = QStringLiteral("Asia/Kolkata");
-    // Within about this many seconds of a workstation vanishing without a word (network lost,
-    // power cut), the server ends its session, undoing its transaction and freeing its locks; and
-    // the workstation gives up a server that vanished. Keepalives on both ends of a TCP connection
-    // (a Unix socket has none and needs none); a workstation that stops taking a result it asked
-    // for, for as long, is taken for gone too.
-    int vanishedWithin = 60;
+    // Within about this many seconds of a quiet workstation vanishing without a word, the server
+    // ends its session, undoing its transaction and freeing its locks; and the workstation gives
+    // up a server that vanished (keepalivesWithin). A workstation that merely stops taking a
+    // result for a while is never cut off (kTcpUserTimeoutMs).
+    int vanishedWithin = kVanishedWithin;
 };
 
 // Opens a QPSQL connection under the given Qt connection name. Numeric columns arrive as exact

@@ -1,10 +1,13 @@
 #include "platform/process/dump.h"
 
+#include <libpq-fe.h>
+
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/db/db.h"
 #include "platform/files/text_files.h"
 
 namespace dump {
@@ -49,10 +53,24 @@ QString serviceOf(const QString& connectOptions) {
     return QString();
 }
 
+// The server options libpq opened the connection with, a service file's among them.
+QString serverOptionsOf(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return QString();
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    PQconninfoOption* all = conn ? PQconninfo(conn) : nullptr;
+    QString options;
+    for (PQconninfoOption* o = all; o && o->keyword; ++o)
+        if (qstrcmp(o->keyword, "options") == 0 && o->val) options = QString::fromUtf8(o->val);
+    PQconninfoFree(all);
+    return options;
+}
+
 }  // namespace
 
 Target targetOf(const QSqlDatabase& db) {
-    return {serviceOf(db.connectOptions()), db.hostName(), db.port() > 0 ? db.port() : 0, db.databaseName(), db.userName()};
+    return {serviceOf(db.connectOptions()), db.hostName(), db.port() > 0 ? db.port() : 0, db.databaseName(), db.userName(),
+            serverOptionsOf(db)};
 }
 
 QString conninfo(const Target& t) {
@@ -62,6 +80,21 @@ QString conninfo(const Target& t) {
     if (t.port > 0) conn << QStringLiteral("port=%1").arg(t.port);
     if (!t.database.isEmpty()) conn << QStringLiteral("dbname=") + connValue(t.database);
     if (!t.user.isEmpty()) conn << QStringLiteral("user=") + connValue(t.user);
+    // A dump runs for minutes on a workstation whose machine may vanish meanwhile: each end gives
+    // the other up as the program's own connections do. Options given here take the place of a
+    // service file's, so the connection's own come first and the program's after them (a later
+    // -c wins). client_connection_check_interval stays out: a server that cannot watch its
+    // clients would refuse the whole connection over it; the tool ends with the program anyway.
+    const db::Keepalives alive = db::keepalivesWithin();
+    conn << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=%1").arg(alive.idle)
+         << QStringLiteral("keepalives_interval=%1").arg(alive.interval) << QStringLiteral("keepalives_count=%1").arg(alive.count);
+    QStringList server;
+    if (!t.options.trimmed().isEmpty()) server << t.options.trimmed();
+    server << QStringLiteral("-c tcp_keepalives_idle=%1").arg(alive.idle)
+           << QStringLiteral("-c tcp_keepalives_interval=%1").arg(alive.interval)
+           << QStringLiteral("-c tcp_keepalives_count=%1").arg(alive.count)
+           << QStringLiteral("-c tcp_user_timeout=%1").arg(db::kTcpUserTimeoutMs);
+    conn << QStringLiteral("options=") + connValue(server.join(QLatin1Char(' ')));
     return conn.join(QLatin1Char(' '));
 }
 

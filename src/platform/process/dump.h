@@ -22,10 +22,13 @@ struct Target {
     int port = 0;
     QString database;
     QString user;
+    QString options;  // the server options the connection was opened with (a service file's `options`)
 };
 Target targetOf(const QSqlDatabase& db);
 
-// The connection as a conninfo string (values quoted), without a password.
+// The connection as a conninfo string (values quoted), without a password. The tool's session has
+// the program's own bounds for a vanished machine on both ends: libpq's keepalives, and the
+// server's after the connection's own options (db::kKeepaliveIdle, db::kTcpUserTimeoutMs, ...).
 QString conninfo(const Target& t);
 // A name as a pattern of the tool that matches exactly that name (case kept, no wildcards).
 QString exactName(const QString& name);

@@ -126,7 +126,7 @@ TEST_F(BranchDump, ThePasswordTravelsInATemporaryFileOnly) {
     EXPECT_EQ(args.mid(0, 6), QStringList({"--format=custom", "--no-owner", "--no-privileges", "--no-password", "--schema=" + quoted,
                                            "--exclude-table=" + quoted + ".\"fullfin\""}));
     EXPECT_TRUE(args.value(6).startsWith("--dbname=service='branchsvc' ")) << args.value(6).toStdString();
-    EXPECT_TRUE(args.value(6).endsWith(" user='" + role + "'"));
+    EXPECT_TRUE(args.value(6).contains(" user='" + role + "' ")) << args.value(6).toStdString();
     EXPECT_EQ(args.size(), 7);
     for (const QString& a : args + lines(log)) EXPECT_FALSE(a.contains("cret")) << a.toStdString();
     EXPECT_EQ(lines(tool + ".pass"), QStringList{"*:*:*:" + role + ":se\\:cret"});

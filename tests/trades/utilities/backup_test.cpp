@@ -117,10 +117,13 @@ TEST_F(Backup, SweepsTheLeftoversOfKilledBackupsOnly) {
 }
 
 TEST(DumpTool, PasswordGoesThroughAFileInMemoryNeverTheCommandLine) {
-    const dump::Target target{"co'mp", "db.local", 5433, "velmora", "ops:1"};
+    const dump::Target target{"co'mp", "db.local", 5433, "velmora", "ops:1", "-c work_mem=64MB"};
     const QStringList args = dump::schemaDumpArguments(target, "AB\"C*");
     EXPECT_EQ(args, QStringList({"--format=custom", "--no-password", "--schema=\"AB\"\"C*\"",
-                                 "--dbname=service='co\\'mp' host='db.local' port=5433 dbname='velmora' user='ops:1'"}));
+                                 "--dbname=service='co\\'mp' host='db.local' port=5433 dbname='velmora' user='ops:1' "
+                                 "keepalives=1 keepalives_idle=20 keepalives_interval=10 keepalives_count=4 "
+                                 "options='-c work_mem=64MB -c tcp_keepalives_idle=20 -c tcp_keepalives_interval=10 "
+                                 "-c tcp_keepalives_count=4 -c tcp_user_timeout=0'"}));
     QTemporaryDir dir;
     const QString tool = fakeTool(dir, "echo dumped\n");
     const dump::Outcome out = dump::dumpSchema(target, "AB", dir.filePath("x.backup"), "s3:cr\\et", tool);
