@@ -37,14 +37,15 @@ private:
     bool ok_ = false;
 };
 
+// Every member has a default, so that an initializer may name only the members it sets.
 struct SlbFile {
-    QDate day;
+    QDate day{};
     int trades = 0;
     int clients = 10000;
     int series = 12;
     int symbols = 300;
     QString member = QStringLiteral("12345");
-    QDate firstExpiry;
+    QDate firstExpiry{};
 };
 
 inline QDate expiryOf(const SlbFile& s, int series) {

@@ -127,7 +127,9 @@ struct MoveFolder : common::RunProgress {
     int at;
     int after = 0;  // clients started after the move
     bool next(const QString&, int done, int) override {
-        if (done == at) EXPECT_TRUE(QDir().rename(from, to));
+        if (done == at) {
+            EXPECT_TRUE(QDir().rename(from, to));
+        }
         if (done >= at) {
             ++after;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time for the batch behind the run

@@ -13,14 +13,15 @@ namespace kit {
 // Twips (1/1440 inch) of the window layouts in pixels at 96 dots per inch.
 constexpr int twips(int t) { return t / 15; }
 
+// Every member has a default, so that an initializer may name only the members it sets.
 struct GridSpec {
-    QStringList headers;      // empty: the grid's own
-    QList<int> widthsTwips;   // per column; 0 leaves the column as it is
-    int minRows = 0;          // at least this many rows, one more than the data when it has as many (0: exactly the data)
-    bool readOnly = false;    // every cell read-only
-    QSet<int> lockedColumns;  // read-only columns of an editable grid
-    QSet<int> numericColumns; // right-aligned; editing takes numbers with at most two decimals
-    bool selectRows = false;  // whole-row selection, the first row current (pick lists)
+    QStringList headers{};        // empty: the grid's own
+    QList<int> widthsTwips{};     // per column; 0 leaves the column as it is
+    int minRows = 0;              // at least this many rows, one more than the data when it has as many (0: exactly the data)
+    bool readOnly = false;        // every cell read-only
+    QSet<int> lockedColumns{};    // read-only columns of an editable grid
+    QSet<int> numericColumns{};   // right-aligned; editing takes numbers with at most two decimals
+    bool selectRows = false;      // whole-row selection, the first row current (pick lists)
     bool stretchLast = true;
 };
 

@@ -19,13 +19,14 @@ struct Exclusion {
     QString code;
 };
 
+// Every member has a default, so that an initializer may name only the members it sets.
 struct PositionFileRequest {
-    QDate asOn;
-    QDate closingDate;
-    QString exchange;
-    QString proBranch;       // taken without its blanks around
-    QString ignoreClients;   // split at every ","; each piece used as it stands
-    QList<Exclusion> exclusions;
+    QDate asOn{};
+    QDate closingDate{};
+    QString exchange{};
+    QString proBranch{};       // taken without its blanks around
+    QString ignoreClients{};   // split at every ","; each piece used as it stands
+    QList<Exclusion> exclusions{};
     bool onlyPro = false;
     bool withOrgClientId = false;
 };

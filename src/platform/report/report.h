@@ -35,13 +35,14 @@ struct ReportError : std::runtime_error {
 
 enum class Align { Left, Right, Center };
 
+// Every member has a default, so that an initializer may name only the members it sets.
 struct Column {
-    QString field;    // name of the row's field (upper-cased compare)
-    QString heading;  // may hold "\n" for a two-line heading
-    int width = 10;   // characters
+    QString field{};    // name of the row's field (upper-cased compare)
+    QString heading{};  // may hold "\n" for a two-line heading
+    int width = 10;     // characters
     Align align = Align::Left;
     // "" (as it stands), a number pattern ("0", "0.00", "#,##0.00") or a date pattern ("dd-MM-yyyy").
-    QString format;
+    QString format{};
     // The column shows the sum of its field over the rows so far, from the first row of the
     // innermost group (of the report when it has no groups): a running balance.
     bool running = false;
