@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -42,24 +45,85 @@ QAbstractItemView* entryGridOf(QObject* obj) {
     return nullptr;
 }
 
+// The window of the main window's work area that holds the widget; none for a window of its own.
+QWidget* workAreaWindowOf(QObject* obj) {
+    if (!obj || !obj->isWidgetType()) return nullptr;
+    for (auto* w = static_cast<QWidget*>(obj); w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return frame->widget();
+        if (w->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
+// What Alt and a letter does in a window of the work area when the window has a control of that
+// mnemonic: Qt takes the window's mnemonics and those of the main window's menu bar for shortcuts
+// of one window (the work area is part of the main window), and gave the key to the main window's
+// menu ("&Bills" over the window's "&Backup"). As Qt does for its own mnemonics: the button is
+// pressed, the label's partner takes the focus, the tab comes to the front, the window's own menu
+// opens; with several controls of one mnemonic the focus moves to the next of them.
+std::function<void()> ownMnemonic(QObject* obj, const QKeyEvent* ke) {
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::AltModifier || ke->key() < Qt::Key_Space || ke->key() > Qt::Key_AsciiTilde) return {};
+    QWidget* window = workAreaWindowOf(obj);
+    if (!window) return {};
+    const QKeySequence key(QKeyCombination(mods, Qt::Key(ke->key())));
+    const auto is = [&key](const QString& text) { return QKeySequence::mnemonic(text) == key; };
+    if (auto* bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); bar && bar->isVisible())
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled() && is(a->text()))
+                return a->menu() ? std::function<void()>([bar, a] { bar->setActiveAction(a); }) : [a] { a->trigger(); };
+    QList<QWidget*> controls;  // each takes the focus when its mnemonic is shared
+    std::function<void()> act;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && is(b->text())) {
+            controls << b;
+            act = [b] { b->animateClick(); };
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled() && is(l->text())) {
+            QWidget* buddy = l->buddy();
+            controls << buddy;
+            act = [buddy] {
+                buddy->setFocus(Qt::ShortcutFocusReason);
+                if (auto* b = qobject_cast<QAbstractButton*>(buddy)) b->animateClick();
+            };
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabEnabled(i) && is(tabs->tabText(i))) {
+                    controls << tabs;
+                    act = [tabs, i] { tabs->setCurrentIndex(i); };
+                }
+        }
+    }
+    if (controls.size() <= 1) return act;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    QWidget* next = controls.at((at + 1) % controls.size());
+    return [next] { next->setFocus(Qt::ShortcutFocusReason); };
+}
+
 // Keys every window shares:
 // - Enter on a focused button presses it (Qt leaves that to Space outside dialogs, and inside a
 //   dialog presses the default button instead when the focused one is not auto-default);
 // - Enter in an entry grid moves to the next row, taking the cell being edited;
 // - Esc while a drop-down list (or any popup) is open closes only the popup: the window's own
-//   Esc (its exit button) does not see it.
+//   Esc (its exit button) does not see it;
+// - a window's own mnemonics win over the main window's while the window has the focus.
 class ProgramKeys : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (ev->type() == QEvent::ShortcutOverride) {
             auto* ke = static_cast<QKeyEvent*>(ev);
-            if (ke->key() == Qt::Key_Escape && QApplication::activePopupWidget()) {
-                ke->accept();  // the key goes to the popup, no shortcut takes it
+            if ((ke->key() == Qt::Key_Escape && QApplication::activePopupWidget()) || ownMnemonic(obj, ke)) {
+                ke->accept();  // the key goes to the popup or the window as a key press, no shortcut takes it
                 return true;
             }
             return false;
         }
+        if (ev->type() == QEvent::KeyPress)
+            if (const std::function<void()> act = ownMnemonic(obj, static_cast<QKeyEvent*>(ev))) {
+                if (!static_cast<QKeyEvent*>(ev)->isAutoRepeat()) act();
+                return true;
+            }
         if (ev->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(ev))) return false;
         if (QAbstractItemView* grid = entryGridOf(obj)) return nextRow(grid);
         auto* b = qobject_cast<QAbstractButton*>(obj);

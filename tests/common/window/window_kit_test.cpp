@@ -4,16 +4,20 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "common/session.h"
@@ -186,6 +190,88 @@ TEST(WindowKit, EscWithAListOpenClosesOnlyTheList) {
     // With the list closed Esc is the window's again.
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EQ(w.clicks, 1);
+}
+
+// A window with mnemonics of its own: a button, a label of a box, two buttons of one letter.
+class Keyed : public QWidget {
+public:
+    explicit Keyed(QWidget* parent = nullptr) : QWidget(parent) {
+        auto* l = new QVBoxLayout(this);
+        box = new QLineEdit(this);
+        auto* label = new QLabel(QStringLiteral("&Folder"), this);
+        folder = new QLineEdit(this);
+        label->setBuddy(folder);
+        backup = new QPushButton(QStringLiteral("&Backup"), this);
+        save = new QPushButton(QStringLiteral("&Save"), this);
+        view = new QPushButton(QStringLiteral("&Show"), this);
+        for (QWidget* w : std::initializer_list<QWidget*>{box, label, folder, backup, save, view}) l->addWidget(w);
+        QObject::connect(backup, &QPushButton::clicked, this, [this] { ++clicks; });
+        QObject::connect(save, &QPushButton::clicked, this, [this] { ++clicks; });
+        QObject::connect(view, &QPushButton::clicked, this, [this] { ++clicks; });
+    }
+    QLineEdit* box;
+    QLineEdit* folder;
+    QPushButton* backup;
+    QPushButton* save;
+    QPushButton* view;
+    int clicks = 0;
+};
+
+// Alt and a letter in a window of the work area: the window's own control of that letter, not
+// the main window's menu of it ("&Bills" against the window's "&Backup"); the main window's menus
+// keep the letters the window has not.
+TEST(WindowKit, AWindowsOwnMnemonicsWinWhileItHasTheFocus) {
+    kit::installKeyboard();
+    QMainWindow main;
+    QMenu* bills = main.menuBar()->addMenu(QStringLiteral("&Bills"));
+    bills->addAction(QStringLiteral("Daily MTM Bills"));
+    QMenu* masters = main.menuBar()->addMenu(QStringLiteral("&Masters"));
+    masters->addAction(QStringLiteral("Parameters"));
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    kit::setWorkArea(area);
+    Keyed* w = kit::open<Keyed>(&main);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    w->box->setFocus();
+    const auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) QTest::qWait(10);  // a mnemonic's click comes after its animation
+    };
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        QWidget* focusAfter;  // nullptr: where it was
+        int clicks;
+        QMenu* menuOpen;
+    } cases[] = {
+        {"the window's button", Qt::Key_B, nullptr, 1, nullptr},
+        {"the window's label moves to its box", Qt::Key_F, w->folder, 0, nullptr},
+        {"a letter of two buttons moves between them", Qt::Key_S, w->save, 0, nullptr},
+        {"... to the next of them", Qt::Key_S, w->view, 0, nullptr},
+        {"a letter the window has not: the main window's menu", Qt::Key_M, nullptr, 0, masters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(w->isAncestorOf(before));
+        w->clicks = 0;
+        QTest::keyClick(before, c.key, Qt::AltModifier);
+        settle([&] { return w->clicks >= c.clicks && (!c.menuOpen || QApplication::activePopupWidget()); });
+        QTest::qWait(150);  // and no click comes later
+        EXPECT_EQ(w->clicks, c.clicks);
+        EXPECT_EQ(QApplication::activePopupWidget(), c.menuOpen);
+        if (!c.menuOpen) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focusAfter ? c.focusAfter : before);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        if (c.focusAfter == nullptr) w->box->setFocus();
+    }
+    kit::closeSessionWindows();
+    kit::setWorkArea(nullptr);
 }
 
 TEST(WindowKit, EnterInAnEntryGridTakesTheCellAndMovesDown) {
