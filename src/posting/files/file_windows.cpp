@@ -1,6 +1,8 @@
 #include "posting/files/file_windows.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "common/window/grid.h"
 #include "platform/ui/messages.h"
@@ -18,9 +20,13 @@ void showMissing(QTableWidget* grid, const QList<MissingCode>& missing) {
     for (const MissingCode& m : missing) rows.append({m.code, m.reason});
     kit::GridSpec spec;
     spec.headers = {"Missing Code", "Reason"};
-    spec.widthsTwips = {kit::twips(1800), 0};
+    spec.widthsTwips = {1800, 0};
     spec.readOnly = true;
     kit::fillGrid(grid, rows, spec);
+    // A code and its heading show whole at any font; the reason takes the rest of the grid.
+    const QAbstractItemView* view = grid;
+    grid->setColumnWidth(0, std::max({grid->columnWidth(0), view->sizeHintForColumn(0),
+                                      grid->horizontalHeader()->sectionSizeHint(0)}));
 }
 
 }  // namespace posting

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QEvent>
+#include <algorithm>
 
 #include "common/exchange_params.h"
 #include "common/lookups.h"
@@ -32,6 +33,7 @@ const QString kClientHelp = QStringLiteral("clienthelp");
 const QString kCombined = QStringLiteral("ClFinLed_New_Cap");
 constexpr int kColumns = 8;
 constexpr int kMinRows = 15;
+constexpr int kBillColumn = 2;
 constexpr int kValueDateColumn = 3;
 constexpr int kKeyColumn = 7;
 
@@ -157,6 +159,10 @@ void ClFinLed_New::fitColumns() {
     bool zeroValueDate = false;
     kit::guarded(this, [&] { zeroValueDate = ledgers::inspSwitch(QStringLiteral("Financial Value Date")); });
     g->setColumnWidth(kValueDateColumn, zeroValueDate ? 0 : width(1026.81));
+    // A bill number is what the operator clicks to open the bill: it shows whole, wider than its
+    // share where it must be (the grid then scrolls sideways).
+    const QAbstractItemView* view = g;
+    g->setColumnWidth(kBillColumn, std::max(g->columnWidth(kBillColumn), view->sizeHintForColumn(kBillColumn)));
 }
 
 bool ClFinLed_New::checkClient() {
@@ -229,7 +235,8 @@ void ClFinLed_New::fillGrid(const ledgers::ClientLedger& l) {
     ui_->Grid1->setColumnHidden(kKeyColumn, true);
     QList<ledgers::RowMarks> marks;
     for (const ledgers::ClientLedgerRow& r : l.rows) marks << ledgers::RowMarks{r.realised, r.openable};
-    ledgers::markRows(ui_->Grid1, 2, marks);
+    ledgers::markRows(ui_->Grid1, kBillColumn, marks);
+    fitColumns();
     ui_->Text9->setText(db::decimalToText(l.totalCredit));
     ui_->Text8->setText(db::decimalToText(l.totalDebit));
     ui_->Text10->setText(db::decimalToText(l.netBalance, 2));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +124,15 @@ TEST_F(FileWindows, MarginImportProposesTheAcceptedNameListsMissingCodesAndCapit
     for (int r = 0; r < grid->rowCount(); ++r) listed << kit::cell(grid, r, 0);
     EXPECT_EQ(listed, (QStringList{"ABCDE1234F", "NOBODY", "TWINS"}));
     EXPECT_EQ(count("SLB_MG02", "CLIENTCD = 'OWN1'"), 1);
+    // Each code and reason shows whole in the window as it opens (well inside 1024x768).
+    w.show();
+    QApplication::processEvents();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << "its widest value";
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << "its heading";
+        EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width());
+    }
 
     rec.clear();
     file->setText(this->file("S_MG02_MEMB1_16122026.csv", {}, "S_MG02_MEMB1_17122026.csv"));

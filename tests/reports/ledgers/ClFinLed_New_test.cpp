@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,29 @@ TEST_F(ClientLedgerWindow, GridKeepsOneEmptyRowBelowTheEntries) {
         EXPECT_EQ(w<QTableWidget>("Grid1")->rowCount(), n == 14 ? 15 : 16);
         EXPECT_EQ(cellAt(n - 1, 6), QString::number(n) + ".00");
         EXPECT_EQ(cellAt(n, 1), "");
+    }
+}
+
+// A bill number of a ten-character client (bold: it opens the bill) shows whole in the window as
+// wide as a 1024x768 screen, however the window is resized.
+TEST_F(ClientLedgerWindow, BillNumbersShowWhole) {
+    client("CLNT000001");
+    entry({.party = "CLNT000001", .date = QDate(2026, 12, 17), .credit = "4935.59", .billNo = "FDLY/CLNT000001-1612"}, "F", "S");
+    entry({.party = "CLNT000001", .date = QDate(2026, 12, 18), .debit = "5064.41", .billNo = "JV"}, "V");
+    open();
+    window_->resize(1000, 700);
+    window_->show();
+    show("CLNT000001");
+    auto* grid = w<QTableWidget>("Grid1");
+    ASSERT_EQ(cellAt(0, 2), "FDLY/CLNT000001-1612");
+    ASSERT_TRUE(grid->item(0, 2)->font().bold());
+    for (const int wide : {1000, 700, 1000}) {
+        SCOPED_TRACE(wide);
+        window_->resize(wide, 700);
+        QApplication::processEvents();
+        const QFontMetrics bold(grid->item(0, 2)->font());
+        EXPECT_GT(grid->columnWidth(2), bold.horizontalAdvance(cellAt(0, 2)));
+        EXPECT_GE(grid->columnWidth(2), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(2));
     }
 }
 
