@@ -34,6 +34,6 @@ backup* backup::open(QWidget* parent) { return kit::open<backup>(parent, kit::md
 void backup::Backup() {
     const common::Session& s = common::session();
     QString file;
-    if (kit::runAction(this, [&] { file = backupCompany(s.Con1, s.user, ui_->Text1->text(), QDateTime::currentDateTime()); }))
+    if (kit::runAction(this, [&] { file = backupCompany(s.Con1, s.user, ui_->Text1->text(), serverClock(s.Con1)); }))
         ui::message(this, QStringLiteral("Message"), QStringLiteral("Backup Successfully Completed\n%1").arg(QDir::toNativeSeparators(file)));
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 
 #include "common/refusal.h"
 #include "platform/credentials/credentials.h"
@@ -37,6 +38,13 @@ void sweepBackupLeftovers(const QDir& dir) {
 
 QString backupFileName(const QString& owner, const QDateTime& at) {
     return QStringLiteral("%1_%2.backup").arg(owner.trimmed().toUpper(), at.toString(QStringLiteral("yyyyMMdd-hhmm")));
+}
+
+QDateTime serverClock(const QSqlDatabase& db) {
+    const QString now = db::scalar(db, QStringLiteral("SELECT to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')")).toString();
+    // UTC only holds the digits: the workstation's zone (and its changes of clock) never moves them.
+    return QDateTime(QDate::fromString(now.left(10), Qt::ISODate), QTime::fromString(now.mid(11), QStringLiteral("HH:mm:ss")),
+                     QTimeZone::utc());
 }
 
 QString backupCompany(const QSqlDatabase& db, const QString& owner, const QString& folder, const QDateTime& at, const QString& program) {

@@ -11,6 +11,11 @@ namespace trades::utilities {
 // "<OWNER>_<yyyymmdd-hhmm>.backup".
 QString backupFileName(const QString& owner, const QDateTime& at);
 
+// The server's clock in the installation's time zone, which the program's date is read from (the
+// session's current_date): a backup's name carries the day and time the program shows, whatever
+// the workstation's clock and zone. The wall-clock time, held without a zone.
+QDateTime serverClock(const QSqlDatabase& db);
+
 // Dumps the owner's schema through the connection's own server, service and user into the folder.
 // Refuses (common::Refusal) a missing folder or a file of that name already there, and a failed
 // dump with the tool's own error text (no partial file is left). The temporary files that killed

@@ -168,16 +168,31 @@ TEST_F(UtilityWindows, DuplicateRemovalAsksFirst) {
     EXPECT_EQ(boxes.shown()[2].text, " Contracts Deleted");
 }
 
+// The file's name takes the day and time from the clock the program's date comes from (the
+// server's, in the installation's zone), not the workstation's: here the session's zone is half a
+// day away from the workstation's.
 TEST_F(UtilityWindows, BackupWritesTheDumpAndSaysWhere) {
     ui::Recorder boxes;
     QTemporaryDir dir;
+    const QString zone = value("SELECT current_setting('TimeZone')").toString();
+    const bool east = QDateTime::currentDateTime().offsetFromUtc() >= 0;
+    sql(QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {east ? "Etc/GMT+12" : "Etc/GMT-14"});
+    const auto serverMinute = [this] { return value("SELECT to_char(localtimestamp, 'YYYYMMDD-HH24MI')").toString(); };
+    const QString before = serverMinute();
     backup w;
     EXPECT_EQ(w.windowTitle(), "Backup of Database");
     typeInto(&w, "Text1", dir.path());
     click(&w, "cmdBackup");
+    const QString after = serverMinute();
+    const QString today = kit::today().toString("yyyyMMdd");
+    sql(QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {zone});
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith("Backup Successfully Completed\n" + dir.path() + "/" + owner() + "_")) << boxes.texts()[0].toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0] == owner() + "_" + before + ".backup" || files[0] == owner() + "_" + after + ".backup")
+        << files[0].toStdString() << " at the server's " << before.toStdString();
+    EXPECT_EQ(files[0].mid(owner().size() + 1, 8), today) << "the day the program shows";
 }
 
 // Esc and Exit close the window they are pressed in: never the main window (whose close ends the
