@@ -584,7 +584,9 @@ TEST_F(SetupTool, WhatItWillWriteIsCheckedBeforeAnythingIsMade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal.toStdString());
-        if (!c.link.isEmpty()) ASSERT_TRUE(QFile::link(target, c.link));
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(target, c.link));
+        }
         QStringList env = {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")};
         if (!c.setting.isEmpty()) env << c.setting;
         QString err;

@@ -260,7 +260,7 @@ TEST_F(SetupRole, ACompanyObjectOfTheWrongKindIsRefused) {
 // before it takes the schema for one without a company (and lists every object in it).
 TEST_F(SetupRole, AViewInThePlaceOfTheCompanyRowIsNamed) {
     const QString owner = ownerOf("VELVIEW");
-    const Leftovers leftovers{owner, {}};
+    const Leftovers leftovers{owner, {}, {}};
     const schema::CompanySetup s{.owner = owner, .companyName = QStringLiteral("View Broker"), .address = {}, .finYearFrom = QDate(2026, 4, 1),
                                  .finYearTo = QDate(2027, 3, 31), .adminPassword = QStringLiteral("view")};
     ASSERT_TRUE(schema::createCompany(db(), s));
@@ -285,7 +285,7 @@ TEST_F(SetupRole, TheStatementStatisticsKeepNoPasswordVerifier) {
         GTEST_SKIP() << "the test server does not load pg_stat_statements (a cluster made before scripts/local-db loaded it does from its next start)";
     db::execute(db(), QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
     const QString owner = ownerOf("VELSTATS");
-    const Leftovers leftovers{owner, {}};
+    const Leftovers leftovers{owner, {}, {}};
     {
         schema::CompanyConnection company(db(), owner, QStringLiteral("Stats Broker"));
         company.close();
