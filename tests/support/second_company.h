@@ -39,7 +39,8 @@ protected:
     }
     static void TearDownTestSuite() {
         // Roles are the server's, not the database's: what they own and were granted goes first.
-        const QString roles = QStringList{loginOf(Suite::owner()), loginOf(other()), schema::ownerRoleOf(other()), common::lockSchemaOf(other())}
+        const QString roles = QStringList{loginOf(Suite::owner()), loginOf(other()), schema::ownerRoleOf(other()), common::lockSchemaOf(other()),
+                                              db::quoteIdent(schema::exportRoleOf(other()))}
                                   .join(QStringLiteral(", "));
         try {
             db::execute(Suite::db(), QStringLiteral("DROP OWNED BY %1").arg(roles));

@@ -53,7 +53,8 @@ inline SetupRun runSetup(const QString& database, const QStringList& args, const
 inline void dropCompanyRoles(const QSqlDatabase& in, const QString& owner, const QStringList& logins = {}) {
     QStringList roles = logins;
     if (!owner.isEmpty())
-        roles << schema::ownerRoleOf(owner) << schema::queryRoleOf(owner) << schema::setupRoleOf(owner) << common::lockSchemaOf(owner);
+        roles << schema::ownerRoleOf(owner) << schema::queryRoleOf(owner) << schema::setupRoleOf(owner) << common::lockSchemaOf(owner)
+              << schema::exportRoleOf(owner);
     for (const QString& role : roles) {
         if (!db::exists(in, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role})) continue;
         db::execute(in, QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = ?"), {role});

@@ -459,22 +459,62 @@ END
 $do$)").arg(db::literal(db, role) + QStringLiteral("::name")));
 }
 
-// The company's export schema for the branch export, its owner role's with what is in it (taken
-// over from a superuser that made any of it). A schema of that name that another role owns, or
-// with objects of another role, is refused: it would reach into another company's export.
+// The export role, checked to be nothing else: a role of that name that logs in, has more rights,
+// belongs to a role, has another member than the owner role, or owns a schema that is no export
+// schema, is refused. The owner role becomes its member.
+const char* const kExportRole = R"(DO $do$
+DECLARE
+  export_role text := %1;
+  owner_role text := %2;
+BEGIN
+  PERFORM pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', true);
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = export_role) THEN
+    EXECUTE pg_catalog.format('CREATE ROLE %I NOLOGIN', export_role);
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE r.rolname = export_role
+             AND (r.rolcanlogin OR r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls
+                  OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.member = r.oid)
+                  OR EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member
+                             WHERE m.roleid = r.oid AND u.rolname <> owner_role AND NOT u.rolsuper)
+                  OR EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspowner = r.oid AND n.nspname NOT LIKE '%$exp'))) THEN
+    RAISE EXCEPTION 'the role % is another''s; the export role of % must be a role of its own', export_role, owner_role;
+  END IF;
+  EXECUTE pg_catalog.format('GRANT %I TO %I', export_role, owner_role);
+END
+$do$)";
+
+// The company's export schema for the branch export, and the head offices' export schemas that
+// the company's branch loads are made in (the owner role's by an earlier edition, or the export
+// role's): the export role's, with what is in them (taken over from a superuser that made any of
+// it). A schema of the company's export name that another role owns, or with objects of another
+// role, is refused: it would reach into another company's export.
 void ensureExportSchema(const QSqlDatabase& db, const QString& owner) {
     const CompanySchema exported = companySchemaOf(owner, SchemaOf::Export);
     refuseForeignObjects(db, owner, exported);
+    QList<CompanySchema> loaded;
+    db::Query q(db, QStringLiteral("SELECT n.nspname FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid = n.nspowner "
+                                   "WHERE n.nspname LIKE '%$exp' AND n.nspname <> ? AND r.rolname IN (?, ?) ORDER BY 1"),
+                {exported.name, exported.role, exported.until});
+    while (q.next()) loaded << CompanySchema{q.text(0), exported.role, {}, exported.until};
+    for (const CompanySchema& s : loaded) refuseForeignObjects(db, owner, s);
+    db::execute(db, QString::fromLatin1(kExportRole)
+                        .arg(db::withLiterals(db, QStringLiteral("?"), {exported.role}), db::withLiterals(db, QStringLiteral("?"), {exported.until})));
     if (db::exists(db, QStringLiteral("SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = ?"), {exported.name}))
         handOver(db, exported.name, exported.role);
     else
         db::execute(db, QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %2").arg(db::quoteIdent(exported.name), db::quoteIdent(exported.role)));
     keepGrantsToCompany(db, owner, exported);
+    for (const CompanySchema& s : loaded) {
+        handOver(db, s.name, s.role);
+        keepGrantsToCompany(db, owner, s);
+    }
 }
 
 }  // namespace
 
 QString ownerRoleOf(const QString& owner) { return owner.trimmed().toLower(); }
+
+QString exportRoleOf(const QString& owner) { return common::exportSchemaOf(owner).toLower(); }
 
 QString companyMark(const QString& companyName, const QString& owner, const QString& database) {
     return kCompanyMark + QStringLiteral("%1 (%2) in database %3").arg(listedName(companyName), owner.trimmed().toUpper(), listedName(database));
@@ -496,15 +536,16 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
     const std::string company = owner.trimmed().toUpper().toStdString();
     const QString role = ownerRoleOf(owner), setup = setupRoleOf(owner);
     // The roles of the company's names there are, the owner role first: what each is, the roles
-    // it belongs to (the set-up role to the owner role), its members that are not superusers, the
-    // other databases where it owns a schema (what a leftover set-up session made elsewhere, the
-    // set-up hands to the owner role: that is no company there), its mark, and whether it owns the
-    // company's schema here.
+    // it belongs to (the set-up role to the owner role, the owner role to the export role), its
+    // members that are not superusers, the other databases where it owns a schema (what a leftover
+    // set-up session made elsewhere, the set-up hands to the owner role: that is no company there),
+    // its mark, and whether it owns the company's schema here.
     db::Query q(admin,
                 QStringLiteral(
                     "SELECT r.rolname, r.rolsuper, r.rolcanlogin, r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls, "
                     "(SELECT pg_catalog.string_agg(g.rolname, ', ' ORDER BY g.rolname) FROM pg_catalog.pg_auth_members m "
-                    "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid AND NOT (r.rolname = ? AND g.rolname = ?)), "
+                    "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid AND NOT (r.rolname = ? AND g.rolname = ?) "
+                    "AND NOT (r.rolname = ? AND g.rolname = ?)), "
                     "(SELECT pg_catalog.string_agg(u.rolname, ', ' ORDER BY u.rolname) FROM pg_catalog.pg_auth_members m "
                     "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE m.roleid = r.oid AND NOT u.rolsuper), "
                     "(SELECT pg_catalog.string_agg(DISTINCT b.datname, ', ') FROM pg_catalog.pg_shdepend d "
@@ -514,8 +555,8 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
                     "(SELECT d.description FROM pg_catalog.pg_shdescription d WHERE d.objoid = r.oid "
                     "AND d.classoid = 'pg_catalog.pg_authid'::pg_catalog.regclass), "
                     "EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ? AND n.nspowner = r.oid) "
-                    "FROM pg_catalog.pg_roles r WHERE r.rolname IN (?, ?, ?, ?) ORDER BY r.rolname <> ?, r.rolname"),
-                {setup, role, role, role, queryRoleOf(owner), common::lockSchemaOf(owner), setup, role});
+                    "FROM pg_catalog.pg_roles r WHERE r.rolname IN (?, ?, ?, ?, ?) ORDER BY r.rolname <> ?, r.rolname"),
+                {setup, role, role, exportRoleOf(owner), role, role, queryRoleOf(owner), common::lockSchemaOf(owner), exportRoleOf(owner), setup, role});
     bool ownerRole = false;
     while (q.next()) {
         const QString name = q.text(0);
@@ -529,9 +570,11 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
                                         ", not a role the set-up made for the company " + company + choose);
         if (!q.text(4).isEmpty())
             throw std::invalid_argument(named + " is a member of " + q.text(4).toStdString() + ", as no company's role is" + choose);
-        if (!q.text(5).isEmpty() && name != role && name != setup)
+        // The export role's one member is the owner role.
+        if (!q.text(5).isEmpty() && name != role && name != setup && !(name == exportRoleOf(owner) && q.text(5) == role))
             throw std::invalid_argument(named + " has the members " + q.text(5).toStdString() + ", as no company's " +
-                                        (name == queryRoleOf(owner) ? "query" : "lock") + " role has" + choose);
+                                        (name == queryRoleOf(owner) ? "query" : name == exportRoleOf(owner) ? "export" : "lock") + " role has" +
+                                        choose);
         if (!q.text(6).isEmpty()) {
             const QString mark = q.text(7);
             throw std::invalid_argument("the owner " + company + " already serves the database " + q.text(6).toStdString() +

@@ -48,12 +48,12 @@ void checkLoginName(const QString& login, int maxIdentifierLength = 63);
 // Refuses (std::invalid_argument) what checkOwnerName refuses, with the server's length; roles of
 // the company's names that are not the company's: an owner role that is a superuser, logs in, has
 // rights or memberships of its own, or that is no company's (neither marked as one, companyMark,
-// nor owning its schema here), a query, lock or set-up role that is anything but one (or is there
-// without its owner role); an owner that already serves another database (one of its roles owns a
-// schema there), naming that database; a company whose tables or sequence are objects of another
-// kind (checkCompanyObjects, std::runtime_error: a view in the place of PARA is named as such, not
-// taken for a schema without a company); and the company's schemas when they hold what another
-// role made (refuseForeignObjects, company_schemas.h).
+// nor owning its schema here), a query, lock, export or set-up role that is anything but one (or is
+// there without its owner role); an owner that already serves another database (one of its roles
+// owns a schema there), naming that database; a company whose tables or sequence are objects of
+// another kind (checkCompanyObjects, std::runtime_error: a view in the place of PARA is named as
+// such, not taken for a schema without a company); and the company's schemas when they hold what
+// another role made (refuseForeignObjects, company_schemas.h).
 void checkOwner(const QSqlDatabase& admin, const QString& owner);
 
 // True when the owner's schema already holds a company (its parameter table exists).
@@ -116,8 +116,9 @@ QString ownerRoleOf(const QString& owner);
 // the role and of its members) to a role that is not the company's. The role may not create
 // schemas or extensions (CREATE on the database, which an earlier set-up gave it, is taken back):
 // the company's export schema of the branch export (common::exportSchemaOf) is made here, the
-// role's, and so are the company's run locks (ensureLockRole). The setting-up user becomes a member. The server's set_config is callable by
-// the owner roles of the database's companies only (so the query role can change no setting).
+// export role's (exportRoleOf), and so are the company's run locks (ensureLockRole). The
+// setting-up user becomes a member. The server's set_config is callable by the owner roles of the
+// database's companies only (so the query role can change no setting).
 // Given the company's name, it marks the role as a company's (companyMark), for the set-ups of
 // every database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
@@ -126,11 +127,18 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
 // listedName gives them (company_list.h). Only a role with CREATEROLE can comment on a role, so no
 // company's login can forge or remove it.
 QString companyMark(const QString& companyName, const QString& owner, const QString& database);
+// The company's export role: the owner in small letters and "$exp", a role without login, member of
+// nothing, whose one member is the owner role. It owns the company's export schema and the head
+// offices' export schemas that a branch loads into (named so, "<head office>$exp"), and nothing
+// else: a branch's load of a head office's file runs as this role, so that whatever the file holds
+// reaches no table of the company. The company's logins read and fill those schemas through the
+// owner role. Made, kept to that and given the schemas by ensureOwnerRole.
+QString exportRoleOf(const QString& owner);
 // Refuses (std::invalid_argument) to give `login` to the company when it is one of the company's
 // own roles, a name checkLoginName refuses, a superuser, one of the server's built-in roles, a role
 // with members (each would reach the company), or when it already belongs to another company (its
-// owner, query or set-up role) of any database of the server (the marked owner roles) or of this
-// database, naming that company. A login that does not exist yet passes when its name does.
+// owner, query, export or set-up role) of any database of the server (the marked owner roles) or
+// of this database, naming that company. A login that does not exist yet passes when its name does.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when

@@ -67,11 +67,14 @@ CompanySchema companySchemaOf(const QString& owner, SchemaOf which) {
     case SchemaOf::Query: return {query, query, role};
     case SchemaOf::Export: break;
     }
-    return {common::exportSchemaOf(owner).toLower(), role, {}};
+    return {common::exportSchemaOf(owner).toLower(), exportRoleOf(owner), {}, role};
 }
 
-void refuseForeignObjects(const QSqlDatabase& admin, const QString& owner, const CompanySchema& schema, bool empty) {
+void refuseForeignObjects(const QSqlDatabase& admin, const QString& owner, const CompanySchema& given, bool empty) {
     const std::string company = owner.trimmed().toUpper().toStdString();
+    CompanySchema schema = given;
+    if (!schema.until.isEmpty() && !db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {schema.role}))
+        schema.role = schema.until;
     db::Query holder(admin, QStringLiteral("SELECT pg_catalog.pg_get_userbyid(n.nspowner), %1 FROM pg_catalog.pg_namespace n WHERE n.nspname = ?")
                                 .arg(companys(QStringLiteral("n.nspowner"))),
                      {schema.role, schema.name});

@@ -16,16 +16,19 @@ struct CompanySchema {
     QString name;   // as the server holds it (small letters)
     QString role;   // the role that owns it; its members' objects are the company's
     QString usage;  // the one other role that may use it, or empty
+    QString until;  // the role that stands for `role` while that is not made yet (an earlier edition's), or empty
 };
 
 // The company's own schema (its owner role's; the query role uses it), the lock schema (the lock
 // role's; the owner role uses it), the query schema (the query role's; the owner role uses it)
-// and the export schema (the owner role's, used by no other).
+// and the export schema (the export role's, exportRoleOf, whose member the owner role is; an
+// earlier edition gave it to the owner role).
 enum class SchemaOf { Company, Lock, Query, Export };
 CompanySchema companySchemaOf(const QString& owner, SchemaOf which);
 
 // Refuses (std::invalid_argument) the schema, when it exists, if it belongs to a role that is not
-// the company's (neither its role, a member of that role, nor a superuser) or holds objects of such
+// the company's (neither its role, or `until` while that role is not made, a member of that role,
+// nor a superuser) or holds objects of such
 // a role (a trigger counts by the owner of its function), naming them and their roles. With
 // `empty` any object at all is refused: a new company is made in a schema of its own, which the
 // set-up leaves empty until the company's objects are made in one transaction.

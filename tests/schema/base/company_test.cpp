@@ -548,9 +548,9 @@ TEST_F(SetupTool, AnOwnerWithADollarSetsUp) {
     }
     db::closeConnection(QStringLiteral("dollar-login"));
     ASSERT_EQ(run({fresh}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Tool#1")}, &err), 0) << err.toStdString();
-    // Its schemas and roles, the export schema VEL$N...$EXP among them.
+    // Its schemas and roles, the export schema VEL$N...$EXP and its role among them.
     const QString f = fresh.toLower();
-    EXPECT_EQ(madeFor(db(), fresh), QStringList({f, f, f + "$exp", f + "_lock", f + "_lock", f + "_query", f + "_query", f + "_setup"}));
+    EXPECT_EQ(madeFor(db(), fresh), QStringList({f, f, f + "$exp", f + "$exp", f + "_lock", f + "_lock", f + "_query", f + "_query", f + "_setup"}));
     EXPECT_EQ(dblist(), QStringList({QStringLiteral("VELDA%1 Broker|toolsvc|").arg(pid) + earlier, "Tool Broker|toolsvc|" + fresh}));
 }
 
