@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <stdexcept>
 
 #include "common/day_lock.h"
@@ -1029,9 +1030,21 @@ $fn$)")
         // The query window bounds the temporary disk a query fills, a setting only a superuser
         // may change unless granted: the owner role sets it before the query role's function
         // runs, and the query role, without the right, cannot lift it. The right is the
-        // cluster's: granted once.
-        if (!db::exists(db, QStringLiteral("SELECT 1 WHERE has_parameter_privilege(?, 'temp_file_limit', 'SET')"), {ownerRoleOf(owner)}))
-            db::execute(db, QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(ownerRole));
+        // cluster's: granted once. Two set-ups in two databases of the server write the same row
+        // of the server's own catalog, and the later is refused ("tuple concurrently updated",
+        // XX000) instead of waiting: it tries again once the other has committed.
+        for (int attempt = 1;; ++attempt) {
+            if (db::exists(db, QStringLiteral("SELECT 1 WHERE has_parameter_privilege(?, 'temp_file_limit', 'SET')"), {ownerRoleOf(owner)})) break;
+            try {
+                db::Transaction grant(db);
+                db::execute(db, QStringLiteral("GRANT SET ON PARAMETER temp_file_limit TO %1").arg(ownerRole));
+                grant.commit();
+                break;
+            } catch (const db::DbError& e) {
+                if (e.sqlState() != QLatin1String("XX000") || attempt == 10) throw;
+            }
+            QThread::msleep(100 * attempt);
+        }
     }
     keepGrantsToCompany(db, owner, querySchema);
 }
