@@ -62,9 +62,9 @@ std::string listed(const QStringList& objects) {
 CompanySchema companySchemaOf(const QString& owner, SchemaOf which) {
     const QString role = ownerRoleOf(owner), query = queryRoleOf(owner), lock = common::lockSchemaOf(owner);
     switch (which) {
-    case SchemaOf::Company: return {role, role, query};
-    case SchemaOf::Lock: return {lock, lock, role};
-    case SchemaOf::Query: return {query, query, role};
+    case SchemaOf::Company: return {role, role, query, {}};
+    case SchemaOf::Lock: return {lock, lock, role, {}};
+    case SchemaOf::Query: return {query, query, role, {}};
     case SchemaOf::Export: break;
     }
     return {common::exportSchemaOf(owner).toLower(), exportRoleOf(owner), {}, role};
