@@ -14,12 +14,16 @@ QString tableOf(MarginFile kind) { return kind == MarginFile::Nse ? QStringLiter
 // Digits before the point of the margin columns.
 constexpr int kQty = 8, kValue = 12, kNetValue = 13, kPrice = 6;
 
-// The name's date: its last field (after the last "_", up to the extension), ddmmyyyy at NSE and
-// yyyymmdd at BSE. The member id before it may be of any length.
+// The name's date: the digits that open its field after the member id (S_MG02_<id>_ddmmyyyy at
+// NSE, SLBS_MARGIN_<id>_yyyymmdd at BSE), the member id of any length. What follows the digits,
+// as a second download's " (1)" or "_1", is no part of the date.
 QDate nameDate(MarginFile kind, const QString& name) {
-    QStringView last = QStringView(name).mid(name.lastIndexOf(QLatin1Char('_')) + 1);
-    if (const qsizetype dot = last.indexOf(QLatin1Char('.')); dot >= 0) last = last.left(dot);
-    return fileDate(last, kind == MarginFile::Nse ? DateForm::DayMonthYear : DateForm::YearMonthDay);
+    const QList<QStringView> fields = QStringView(name).split(QLatin1Char('_'));
+    if (fields.size() < 4) return {};
+    const QStringView field = fields[3];
+    qsizetype digits = 0;
+    while (digits < field.size() && field[digits] >= QLatin1Char('0') && field[digits] <= QLatin1Char('9')) ++digits;
+    return fileDate(field.left(digits), kind == MarginFile::Nse ? DateForm::DayMonthYear : DateForm::YearMonthDay);
 }
 
 bool nseLine(const FileLine& l, CopyRow& row, const QDate& day) {

@@ -124,8 +124,9 @@ TEST_F(MarginFiles, RefusedFilesLeaveTheDatesRowsAsTheyWere) {
     EXPECT_EQ(count("SLB_MG02"), 0);
 }
 
-// The date is the name's last field, whatever the length of the member id before it.
-TEST_F(MarginFiles, TheDateIsTheNamesLastFieldForAnyMemberId) {
+// The date opens the name's field after the member id, whatever the length of the id and whatever
+// follows the date (a second download's " (1)").
+TEST_F(MarginFiles, TheDateIsTheFieldAfterTheMemberIdForAnyIdAndAnyTail) {
     struct Case {
         MarginFile kind;
         const char* name;
@@ -141,11 +142,21 @@ TEST_F(MarginFiles, TheDateIsTheNamesLastFieldForAnyMemberId) {
         {MarginFile::Nse, "S_MG02_1234_20261216.csv", false},
         {MarginFile::Nse, "S_MG02_1234_1612202.csv", false},
         {MarginFile::Nse, "S_MG02_16122026_1234.csv", false},
+        {MarginFile::Nse, "S_MG02_MEMB1_16122026 (1).csv", true},
+        {MarginFile::Nse, "S_MG02_MEMB1_16122026_1.csv", true},
+        {MarginFile::Nse, "S_MG02_1234_16122026 (2).csv", true},
+        {MarginFile::Nse, "S_MG02_12345678_16122026 (1).csv", true},
+        {MarginFile::Nse, "S_MG02_MEMB1_17122026 (1).csv", false},
+        {MarginFile::Nse, "S_MG02_MEMB1_17122026_16122026.csv", false},
+        {MarginFile::Nse, "S_MG02_MEMB1_161220261.csv", false},
         {MarginFile::Bse, "SLBS_MARGIN_6789_20261216.csv", true},
         {MarginFile::Bse, "SLBS_MARGIN_12345_20261216.csv", true},
         {MarginFile::Bse, "SLBS_MARGIN_12_20261216.csv", true},
         {MarginFile::Bse, "SLBS_MARGIN_12345_20261217.csv", false},
         {MarginFile::Bse, "SLBS_MARGIN_12345_16122026.csv", false},
+        {MarginFile::Bse, "SLBS_MARGIN_6789_20261216 (1).csv", true},
+        {MarginFile::Bse, "SLBS_MARGIN_12345678_20261216_1.csv", true},
+        {MarginFile::Bse, "SLBS_MARGIN_6789_20261217 (1).csv", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
