@@ -76,6 +76,9 @@ void MG13Post_New::proceed() {
     r.revBox = ui_->Text2;
     r.postingBox = ui_->Text3;
     r.controlBox = ui_->Text4;
+    // The run's own count: a run that posts nothing (refused, declined or only deleting) leaves
+    // the box empty rather than showing an earlier run's.
+    ui_->Text5->clear();
     int clients = 0;
     const RunEnd end = postFoMargin(sessionRun(), r, windowQuestions(this), &clients);
     ui_->Text5->setText(end == RunEnd::Posted ? QStringLiteral("%1 clients").arg(clients) : QString());

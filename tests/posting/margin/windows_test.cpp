@@ -242,6 +242,37 @@ TEST_F(MarginWindows, FoPostingRefusesAClientWithoutDailyMarginAccount) {
     EXPECT_EQ(ledgerRows(), 2);
 }
 
+// "Status" tells what the last run itself posted: after a date with two clients, a date without
+// rows shows nothing when it posts nothing, and no clients when it takes the earlier date back.
+TEST_F(MarginWindows, FoPostingStatusIsTheRunsOwnCount) {
+    party("A");
+    party("B");
+    sql("INSERT INTO " + t("FOMARGIN") + " (WDATE, CLIENTCD, FILETYPE, EXCHANGE, MARGIN, MTMVALUE) VALUES (?, 'A', 'MG13', 'NFO', 100, 5), "
+        "(?, 'B', 'MG13', 'NFO', 40, 0)", {margintest::kPrev, margintest::kPrev});
+    ui::Recorder rec;
+    MG13Post_New w;
+    child<QComboBox>(&w, "Combo2")->setCurrentText("NFO");
+    type(&w, "Text4", "CTL");
+    const struct {
+        const char *day, *rev, *status;
+    } runs[] = {
+        {"15-12-2026", "14-12-2026", "2 clients"},
+        {"14-12-2026", "13-12-2026", ""},  // nothing posted: no rows, nothing to take back
+        {"15-12-2026", "14-12-2026", "2 clients"},
+        {"16-12-2026", "15-12-2026", "0 clients"},  // the 15th taken back
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.day);
+        type(&w, "Text1", run.day);
+        type(&w, "Text2", run.rev);
+        type(&w, "Text3", run.day);
+        rec.clear();
+        rec.answer(QMessageBox::Yes);
+        click(&w, "Command1");
+        EXPECT_EQ(child<QLineEdit>(&w, "Text5")->text(), run.status) << rec.texts().join('|').toStdString();
+    }
+}
+
 TEST_F(MarginWindows, Mg13ExposureAndPenaltyWindowsRunTheirPostings) {
     ui::Recorder rec;
     party("A", {}, {}, "Y", "SA", "10");
