@@ -61,10 +61,9 @@ void Dialog1::load() {
 
 void Dialog1::wire() {
     kit::enterMovesNext(this);
-    for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text5, ui_->Text6, ui_->Text7}) ui::typeCapitals(box);
+    for (QLineEdit* box : {ui_->Text1, ui_->Text5, ui_->Text6, ui_->Text7}) ui::typeCapitals(box);
     for (QLineEdit* box : {ui_->Text1, ui_->Text2, ui_->Text3, ui_->Text5, ui_->Text6, ui_->Text7}) kit::selectAllOnFocus(box);
-    kit::onFocusOut(ui_->Text1, [this] { kit::guarded(this, [this] { leaveClient(ui_->Text1); }); });
-    kit::onFocusOut(ui_->Text2, [this] { kit::guarded(this, [this] { leaveClient(ui_->Text2); }); });
+    kit::onFocusOut(ui_->Text1, [this] { kit::guarded(this, [this] { leaveClient(); }); });
     connect(ui_->Text6, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.isEmpty()) ui_->Text7->clear();
     });
@@ -130,14 +129,12 @@ void Dialog1::showReference(const QString& opener) {
         kit::guarded(this, [this, &opener] { kit::openByName(opener, this, {{QStringLiteral("modeless"), true}}); });
 }
 
-void Dialog1::leaveClient(QLineEdit* box) {
-    const QString code = box->text().trimmed();
-    if (code.isEmpty()) return;
-    if (!common::PartyExists(code)) {
-        validate(this, QStringLiteral("Invalid Client!"), box);
-        return;
-    }
-    if (box == ui_->Text1) ui_->Text2->setText(code);
+// The box beside the client only shows the code accepted here (no action reads it), so that it
+// never shows a client that the ledger is not limited to.
+void Dialog1::leaveClient() {
+    const QString code = ui_->Text1->text().trimmed();
+    if (!code.isEmpty() && !common::PartyExists(code)) return validate(this, QStringLiteral("Invalid Client!"), ui_->Text1);
+    ui_->Text2->setText(code);
 }
 
 void Dialog1::fillSubGroups() {

@@ -1,6 +1,7 @@
 #pragma once
-// "Financial Ledger": the ledger of one account, a range or a list of accounts for a period,
-// viewed, printed through the site's script, exported as one file per client or mailed per client.
+// "Financial Ledger": the ledger of one account, or of the accounts of a branch, a group, a client
+// group or the multi-client list (every account when none is given) for a period, viewed, printed
+// through the site's script, exported as one file per client or mailed per client.
 
 #include <QWidget>
 #include <memory>
@@ -11,7 +12,6 @@
 namespace Ui {
 class Dialog1;
 }
-class QLineEdit;
 
 class Dialog1 : public QWidget {
     Q_OBJECT
@@ -37,7 +37,7 @@ private:
     void load();
     void wire();
     void wirePickers();
-    void leaveClient(QLineEdit* box);
+    void leaveClient();
     void fillSubGroups();
     void pickMultiClient();
     void clearSelection();

@@ -1,6 +1,6 @@
-// The "Financial Ledger" window: its boxes as it opens, the client and group boxes, the export
-// path checks, a new viewer per View, the mail with its margin entries, and the multi-client
-// list emptied when the window closes.
+// The "Financial Ledger": its boxes as it opens, the client and group boxes, the code beside the
+// client that takes no typing, the accounts the boxes choose, the export path checks, a new viewer
+// per View, the mail with its margin entries, and the multi-client list emptied when the window closes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "common/output/FrmMG13.h"
 #include "ledger_fixture.h"
@@ -106,6 +107,67 @@ TEST_F(Dialog1Window, ClientGroupAndBranchBoxes) {
     w<QLineEdit>("Text7")->setText("S1");
     w<QLineEdit>("Text6")->clear();
     EXPECT_EQ(w<QLineEdit>("Text7")->text(), "") << "emptying the branch empties the sub-branch";
+}
+
+// The box beside the client code only shows the code accepted in the client box: typing into it
+// changes nothing, and it empties with the client box. The
+// accounts are those of the client, branch and sub-branch, group, client-group and multi-client
+// boxes (all that are filled), every account when none is.
+TEST_F(Dialog1Window, TheCodeBesideTheClientTakesNoTypingAndTheBoxesChooseTheAccounts) {
+    fiveAccounts();
+    sql("UPDATE " + t("PARTYMST") + " SET GROUPCLIENT = 'G1' WHERE PAR_CODE IN ('B', 'C')");
+    sql("UPDATE " + t("PARTYMST") + " SET SUBBRANCHIND = 'S1' WHERE PAR_CODE = 'A'");
+    open();
+    typeAndLeave("Text1", "a");
+    QLineEdit* beside = w<QLineEdit>("Text2");
+    EXPECT_TRUE(beside->isReadOnly());
+    beside->setFocus();
+    QTest::keyClick(beside, Qt::Key_Backspace);
+    QTest::keyClicks(beside, "C");
+    w<QLineEdit>("Text5")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beside->text(), "A");
+    EXPECT_TRUE(boxes_.texts().isEmpty()) << boxes_.texts().join('|').toStdString();
+    typeAndLeave("Text1", "");
+    EXPECT_EQ(beside->text(), "") << "no client chosen, none shown";
+
+    const struct {
+        const char* name;
+        std::function<void(Dialog1&)> fill;
+        QStringList accounts;
+    } cases[] = {
+        {"no box filled: every account with a row", [](Dialog1&) {}, {"A", "B", "BANK", "C"}},
+        {"client", [this](Dialog1&) { w<QLineEdit>("Text1")->setText("B"); }, {"B"}},
+        {"branch", [this](Dialog1&) { w<QLineEdit>("Text6")->setText("B1"); }, {"A", "C"}},
+        {"branch and sub-branch",
+         [this](Dialog1&) {
+             w<QLineEdit>("Text6")->setText("B1");
+             w<QLineEdit>("Text7")->setText("S1");
+         },
+         {"A"}},
+        {"group", [this](Dialog1&) { w<QComboBox>("Combo3")->setCurrentText("Bank Accounts"); }, {"BANK"}},
+        {"client group", [this](Dialog1&) { w<QLineEdit>("Text5")->setText("G1"); }, {"B", "C"}},
+        {"multi-client list", [](Dialog1&) { common::session().SelectedParties[0] = "B"; }, {"B"}},
+        {"client group and branch together", [this](Dialog1&) {
+             w<QLineEdit>("Text5")->setText("G1");
+             w<QLineEdit>("Text6")->setText("B1");
+         },
+         {"C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::session().SelectedParties = {};
+        window_.reset();
+        open();
+        w<QCheckBox>("Check2")->setChecked(false);  // every account, not only those with a balance row
+        c.fill(*window_);
+        const common::ReportRequest r = window_->showfinancial();
+        const report::Data d = report::query(db(), r.sql, r.args);
+        QStringList accounts;
+        for (int i = 0; i < d.rows.size(); ++i) accounts << cell(d, i, "PARTY_CD");
+        accounts.removeDuplicates();
+        EXPECT_EQ(accounts, c.accounts);
+    }
 }
 
 TEST_F(Dialog1Window, ExportChecksItsPathFirst) {
