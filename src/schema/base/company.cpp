@@ -79,6 +79,27 @@ QString bodyMarkIn(const QString& name, bool endings) {
     return {};
 }
 
+// The words the server's grammar reserves (PostgreSQL 15, pg_get_keywords() of catcode 'R'): a
+// login or owner of such a name cannot stand unquoted where the program and the site's own
+// statements name it (GRANT veldemo TO user, SELECT ... FROM select.PARA).
+const QSet<QString> kReservedWords = {
+    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "both", "case", "cast", "check", "collate", "column",
+    "constraint", "create", "current_catalog", "current_date", "current_role", "current_time", "current_timestamp", "current_user",
+    "default", "deferrable", "desc", "distinct", "do", "else", "end", "except", "false", "fetch", "for", "foreign", "from", "grant",
+    "group", "having", "in", "initially", "intersect", "into", "lateral", "leading", "limit", "localtime", "localtimestamp", "not",
+    "null", "offset", "on", "only", "or", "order", "placing", "primary", "references", "returning", "select", "session_user", "some",
+    "symmetric", "table", "then", "to", "trailing", "true", "union", "unique", "user", "using", "variadic", "when", "where", "window",
+    "with"};
+// The words that may name a role or a function but not a schema (catcode 'T'): an owner, written
+// unquoted before the names of its tables, may not be one either.
+const QSet<QString> kTypeOrFunctionWords = {"authorization", "binary", "collation", "concurrently", "cross", "current_schema",
+                                            "freeze", "full", "ilike", "inner", "is", "isnull", "join", "left", "like",
+                                            "natural", "notnull", "outer", "overlaps", "right", "similar", "tablesample",
+                                            "verbose"};
+// The words the server's access file (pg_hba.conf) reads as keywords in its column of roles:
+// a line for the login would name every role, or the replication connections, instead.
+const QSet<QString> kAccessFileWords = {"all", "sameuser", "samerole", "samegroup", "replication"};
+
 }  // namespace
 
 void checkOwnerName(const QString& owner, int maxIdentifierLength) {
@@ -100,6 +121,10 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength) {
                                     "$EXP), which ends the text of a statement of the set-up; choose another owner");
     if (name == QLatin1String("INFORMATION_SCHEMA") || name == QLatin1String("PUBLIC") || name.startsWith(QLatin1String("PG_")))
         throw std::invalid_argument("the owner " + name.toStdString() + " names one of the server's own schemas; choose another owner");
+    if (kReservedWords.contains(name.toLower()) || kTypeOrFunctionWords.contains(name.toLower()))
+        throw std::invalid_argument("the owner " + name.toStdString() +
+                                    " is a word the server's SQL reserves, which cannot name a schema where the program writes it unquoted; "
+                                    "choose another owner");
     if (name.size() + kEndings[0].size() > maxIdentifierLength)
         throw std::invalid_argument("the owner " + name.toStdString() + " is longer than " +
                                     std::to_string(maxIdentifierLength - kEndings[0].size()) +
@@ -123,6 +148,14 @@ void checkLoginName(const QString& login, int maxIdentifierLength) {
             throw std::invalid_argument(named + " is a name the server reserves (PUBLIC, NONE) or reads as the session's own role where it "
                                                 "stands unquoted (CURRENT_USER, CURRENT_ROLE, SESSION_USER)" +
                                         another);
+    if (kAccessFileWords.contains(name))
+        throw std::invalid_argument(named + " is a word the server's access file (pg_hba.conf) reads as a keyword (all, sameuser, samerole, "
+                                            "samegroup, replication), so no line of it could name the login" +
+                                    another);
+    if (kReservedWords.contains(name))
+        throw std::invalid_argument(named + " is a word the server's SQL reserves (user, select, table, ...), which cannot name a role "
+                                            "where a statement writes it unquoted" +
+                                    another);
     for (const QString& ending : kEndings)
         if (name.endsWith(ending.toLower()))
             throw std::invalid_argument(named + " is named like a company's own role or schema (ending in " + ending.toLower().toStdString() +

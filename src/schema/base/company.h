@@ -33,7 +33,8 @@ void checkSetup(const CompanySetup& setup);
 // of a company's own roles and schemas), one whose $ would give the company a role or schema named
 // with $$, $DO$ or $FN$ (VEL$DO, whose export schema is VEL$DO$EXP: the marks that end the bodies
 // of the set-up's statements, where those names stand), the server's own schemas
-// (INFORMATION_SCHEMA, PG_..., PUBLIC), and one that with the longest of those endings is longer
+// (INFORMATION_SCHEMA, PG_..., PUBLIC), a word the server's SQL reserves (USER, SELECT, LEFT: the
+// program writes the owner unquoted before its tables), and one that with the longest of those endings is longer
 // than the server's names may be (maxIdentifierLength, 63 unless the server was built otherwise).
 // Any other $ is an owner's own: its names cannot be another company's.
 void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
@@ -41,8 +42,10 @@ void checkOwnerName(const QString& owner, int maxIdentifierLength = 63);
 // is longer than the server's names, one beginning with pg_ (the server's built-in roles, such as
 // pg_read_all_data and pg_monitor, whose members would all reach the company; the server makes no
 // new role of such a name), a name the server reserves or reads as the session's role (PUBLIC,
-// NONE, CURRENT_USER, CURRENT_ROLE, SESSION_USER), one named like a company's own role or schema
-// (ending in _setup, _query, _lock or $exp), or one holding a mark that ends a statement's body.
+// NONE, CURRENT_USER, CURRENT_ROLE, SESSION_USER), a keyword of the server's access file
+// (pg_hba.conf: all, sameuser, samerole, samegroup, replication), a word the server's SQL reserves
+// (user, select, table, ...), one named like a company's own role or schema (ending in _setup,
+// _query, _lock or $exp), or one holding a mark that ends a statement's body.
 void checkLoginName(const QString& login, int maxIdentifierLength = 63);
 // The set-up's checks before it makes anything, on its superuser connection; changes nothing.
 // Refuses (std::invalid_argument) what checkOwnerName refuses, with the server's length; roles of

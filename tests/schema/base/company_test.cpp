@@ -129,6 +129,8 @@ TEST_F(Company, RefusesOwnersThatAreNotPlainNames) {
                             "VEL#1",
                             // The server's own schemas.
                             "INFORMATION_SCHEMA", "pg_catalog", "PG_TEMP_1", "public",
+                            // Words the server's SQL reserves, which name no schema unquoted.
+                            "USER", "select", "Table", "LEFT",
                             // With "_setup", longer than the server's names.
                             "VELABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE"}) {
         schema::CompanySetup s = setup(QString::fromLatin1(bad));
@@ -512,6 +514,16 @@ TEST_F(SetupTool, LoginNamesAreCheckedBeforeAnythingIsMade) {
         {QStringLiteral("None"), reserved},
         {QStringLiteral("current_user"), reserved},
         {QStringLiteral("vt$do$x"), QStringLiteral("holds $do$")},
+        // Keywords of the server's access file, where a line for the login would name every role.
+        {QStringLiteral("all"), QStringLiteral("is a word the server's access file (pg_hba.conf) reads as a keyword")},
+        {QStringLiteral("SameUser"), QStringLiteral("is a word the server's access file (pg_hba.conf) reads as a keyword")},
+        {QStringLiteral("samerole"), QStringLiteral("is a word the server's access file (pg_hba.conf) reads as a keyword")},
+        {QStringLiteral("samegroup"), QStringLiteral("is a word the server's access file (pg_hba.conf) reads as a keyword")},
+        {QStringLiteral("replication"), QStringLiteral("is a word the server's access file (pg_hba.conf) reads as a keyword")},
+        // Words the server's SQL reserves.
+        {QStringLiteral("user"), QStringLiteral("is a word the server's SQL reserves")},
+        {QStringLiteral("SELECT"), QStringLiteral("is a word the server's SQL reserves")},
+        {QStringLiteral("table"), QStringLiteral("is a word the server's SQL reserves")},
         {group, QStringLiteral("has the members %1, who would all reach the company").arg(member)},
     };
     for (const auto& c : cases) {
