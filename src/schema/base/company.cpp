@@ -471,6 +471,11 @@ void revokeCreateOnDatabase(const QSqlDatabase& db, const QString& role) {
                         .arg(db::literal(db, role)));
 }
 
+// The owner roles of the database's companies (a schema of the role's name holding PARA).
+const char* const kCompanyOwnerRoles = "SELECT ro.rolname FROM pg_catalog.pg_namespace n "
+                                       "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p') "
+                                       "JOIN pg_catalog.pg_roles ro ON ro.rolname = n.nspname";
+
 // The server's settings are changed through set_config by the program's own statements only: the
 // query role, which runs the operator's text, may change none (a larger work_mem would let a
 // query's sort run in memory past the bound on its temporary disk). Every role may call it unless
@@ -482,15 +487,49 @@ void keepSettingsToCompanies(const QSqlDatabase& db, const QString& role) {
 DECLARE
   r name;
 BEGIN
-  FOR r IN SELECT ro.rolname FROM pg_catalog.pg_namespace n
-           JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')
-           JOIN pg_catalog.pg_roles ro ON ro.rolname = n.nspname
-           UNION SELECT %1 LOOP
+  FOR r IN %2 UNION SELECT %1 LOOP
     EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO %I', r);
   END LOOP;
   REVOKE EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) FROM PUBLIC;
 END
-$do$)").arg(db::literal(db, role) + QStringLiteral("::name")));
+$do$)").arg(db::literal(db, role) + QStringLiteral("::name"), QLatin1String(kCompanyOwnerRoles)));
+}
+
+// CONNECT and TEMP on the database go to the owner roles of its companies, the one being set up
+// among them (their logins and set-up roles have them through the membership), and no longer to
+// PUBLIC: by default every role of the server may connect to every database, where a login of
+// another company reads the table statistics (how many trades, clients and bills) and the schema
+// names. TEMP is for the temporary tables of the program's runs. Changes what needs changing only
+// (the database's row is one for every set-up of the database), when the connection's role may
+// (a superuser, or a member of the database's owner); returns the statements left for one who
+// may, none when the rights are as they should be.
+QStringList keepDatabaseToCompanies(const QSqlDatabase& admin, const QString& owner) {
+    const QString rights = QStringLiteral("WITH d AS (SELECT b.datname, b.datdba, pg_catalog.aclexplode(coalesce(b.datacl, pg_catalog.acldefault('d', b.datdba))) AS a "
+                                          "FROM pg_catalog.pg_database b WHERE b.datname = pg_catalog.current_database()), "
+                                          "held AS (SELECT (d.a).grantee, pg_catalog.count(DISTINCT (d.a).privilege_type) AS n FROM d "
+                                          "WHERE (d.a).privilege_type IN ('CONNECT', 'TEMPORARY') GROUP BY 1) ");
+    // The database's rights are one row of the server's catalog: set-ups of its companies that
+    // change them at once would fail ("tuple concurrently updated"), so they take turns.
+    db::Transaction tx(admin);
+    db::execute(admin, QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('velmora-database-rights'))"));
+    QStringList lacking;
+    db::Query q(admin, rights + QStringLiteral("SELECT pg_catalog.quote_ident(r.rolname) FROM (%1 UNION SELECT ?::name) c(rolname) "
+                                               "JOIN pg_catalog.pg_roles r USING (rolname) LEFT JOIN held h ON h.grantee = r.oid "
+                                               "WHERE coalesce(h.n, 0) < 2 ORDER BY 1")
+                                    .arg(QLatin1String(kCompanyOwnerRoles)),
+                {ownerRoleOf(owner)});
+    while (q.next()) lacking << q.text(0);
+    const QString database = db::quoteIdent(db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_database()")).toString());
+    QStringList statements;
+    if (!lacking.isEmpty()) statements << QStringLiteral("GRANT CONNECT, TEMP ON DATABASE %1 TO %2").arg(database, lacking.join(QStringLiteral(", ")));
+    if (db::exists(admin, rights + QStringLiteral("SELECT 1 FROM held WHERE grantee = 0")))
+        statements << QStringLiteral("REVOKE CONNECT, TEMP ON DATABASE %1 FROM PUBLIC").arg(database);
+    if (statements.isEmpty() || !db::exists(admin, QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = pg_catalog.current_database() "
+                                                                  "AND pg_catalog.pg_has_role(current_user, datdba, 'USAGE')")))
+        return statements;
+    for (const QString& statement : statements) db::execute(admin, statement);
+    tx.commit();
+    return {};
 }
 
 // The export role, checked to be nothing else: a role of that name that logs in, has more rights,
@@ -624,10 +663,32 @@ void checkOwner(const QSqlDatabase& admin, const QString& owner) {
                                             role.toStdString() + " here)" + choose);
             ownerRole = true;
         } else if (!ownerRole) {
+            // Which database holds what it served: where the company's roles own objects or hold
+            // rights (the server's record of that, shared by its databases).
+            const QString held = db::scalar(admin, QStringLiteral("SELECT pg_catalog.string_agg(DISTINCT b.datname, ', ') FROM pg_catalog.pg_shdepend d "
+                                                                  "JOIN pg_catalog.pg_database b ON b.oid = d.dbid JOIN pg_catalog.pg_roles r ON r.oid = d.refobjid "
+                                                                  "WHERE d.refclassid = 'pg_catalog.pg_authid'::pg_catalog.regclass AND r.rolname IN (?, ?, ?, ?)"),
+                                                 {queryRoleOf(owner), common::lockSchemaOf(owner), exportRoleOf(owner), setup})
+                                         .toString();
             throw std::invalid_argument(named + " is there, but the company's owner role " + role.toStdString() + " is not: it is not the company " +
-                                        company + "'s" + choose);
+                                        company + "'s" +
+                                        (held.isEmpty() ? std::string(" (no database of the server holds anything of its roles, so which company it "
+                                                                      "served cannot be told)")
+                                                        : " (its roles hold objects or rights in the database " + held.toStdString() +
+                                                              ", which holds what it served)") +
+                                        choose);
         }
     }
+    // The company's logins, as when the set-up gives the company one: each member of the owner
+    // role but the administrators and the set-up role, which a grant since could have given
+    // rights beyond the company.
+    QStringList logins;
+    db::Query members(admin, QStringLiteral("SELECT u.rolname FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+                                            "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE g.rolname = ? AND u.rolname <> ? AND NOT u.rolsuper "
+                                            "ORDER BY 1"),
+                      {role, setup});
+    while (members.next()) logins << members.text(0);
+    for (const QString& login : logins) checkLoginReach(admin, owner, login);
     // A view in the place of PARA hides the company: named as what it is, before the schema is
     // taken for one without a company.
     checkCompanyObjects(admin, owner);
@@ -714,8 +775,49 @@ void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString
     // role CREATE on the database for the export schema, which is made here now.
     revokeCreateOnDatabase(db, role);
     keepSettingsToCompanies(db, role);
+    keepDatabaseToCompanies(db, owner);
     ensureExportSchema(db, owner);
     ensureLockRole(db, owner);
+}
+
+void checkLoginReach(const QSqlDatabase& db, const QString& owner, const QString& login) {
+    const QString name = login.trimmed().toLower();
+    const std::string named = "the login role " + name.toStdString();
+    const std::string only = "; a company's login is a member of its owner role " + ownerRoleOf(owner).toStdString() +
+                             " and nothing else, with no rights of its own: give the workstations a login role of their own";
+    // What the role may do itself, and the roles it belongs to but the company's owner role.
+    db::Query role(db, QStringLiteral("SELECT r.rolsuper, r.rolcreaterole, r.rolbypassrls, r.rolreplication, "
+                                      "(SELECT pg_catalog.string_agg(g.rolname, ', ' ORDER BY g.rolname) FROM pg_catalog.pg_auth_members m "
+                                      "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid AND g.rolname <> ?) "
+                                      "FROM pg_catalog.pg_roles r WHERE r.rolname = ?"),
+                   {ownerRoleOf(owner), name});
+    if (!role.next()) return;
+    if (role.value(0).toBool()) throw std::invalid_argument(named + " is a superuser; the program's login role must not be");
+    if (role.value(1).toBool())
+        throw std::invalid_argument(named + " may make roles (CREATEROLE): it could make itself a member of another company's owner role" + only);
+    if (role.value(2).toBool())
+        throw std::invalid_argument(named + " passes by row security (BYPASSRLS), in every database of the server" + only);
+    if (role.value(3).toBool())
+        throw std::invalid_argument(named + " may stream the server's whole contents (REPLICATION), every company's of every database" + only);
+    // Another company whose owner, query or set-up role the login belongs to: the marked owner
+    // roles of every database of the server, and the companies of this database set up before
+    // their roles were marked.
+    const QVariant other = db::scalar(
+        db, QStringLiteral("WITH company AS ("
+                           "SELECT o.rolname, pg_catalog.substr(d.description, pg_catalog.length(?) + 1) AS shown, 0 AS late FROM pg_catalog.pg_roles o "
+                           "JOIN pg_catalog.pg_shdescription d ON d.objoid = o.oid AND d.classoid = 'pg_catalog.pg_authid'::regclass "
+                           "WHERE pg_catalog.starts_with(d.description, ?) "
+                           "UNION ALL SELECT n.nspname, pg_catalog.upper(n.nspname), 1 FROM pg_catalog.pg_namespace n "
+                           "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')) "
+                           "SELECT m.shown FROM company m JOIN pg_catalog.pg_roles r "
+                           "ON r.rolname IN (m.rolname, m.rolname || '_query', m.rolname || '_setup') "
+                           "WHERE m.rolname <> ? AND pg_catalog.pg_has_role(?, r.oid, 'MEMBER') ORDER BY m.late, 1 LIMIT 1"),
+        {kCompanyMark, kCompanyMark, ownerRoleOf(owner), name});
+    if (other.isValid())
+        throw std::invalid_argument(named + " already serves the company " + other.toString().toStdString() +
+                                    "; a login reaches one company only: give this company a login role of its own");
+    // Any other role passes its rights on to the login: pg_read_all_data reads every company.
+    if (!role.text(4).isEmpty()) throw std::invalid_argument(named + " is a member of " + role.text(4).toStdString() + only);
 }
 
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
@@ -724,41 +826,22 @@ void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString&
         throw std::invalid_argument("the login role " + name.toStdString() + " is one of the company's own roles; give the workstations a login role of their own");
     checkLoginName(name, db::scalar(db, QStringLiteral("SELECT pg_catalog.current_setting('max_identifier_length')::int")).toInt());
     if (!roleExists(db, name)) return;
-    // What the role is: a superuser, one of the server's own roles (made with the cluster, below
-    // the first number of a role made later), and its members but superusers, who would all reach
-    // the company through it.
-    db::Query role(db, QStringLiteral("SELECT r.rolsuper, r.oid < 16384, (SELECT pg_catalog.string_agg(u.rolname, ', ' ORDER BY u.rolname) "
+    checkLoginReach(db, owner, name);
+    // One of the server's own roles (made with the cluster, below the first number of a role made
+    // later), and its members but superusers, who would all reach the company through it.
+    db::Query role(db, QStringLiteral("SELECT r.oid < 16384, (SELECT pg_catalog.string_agg(u.rolname, ', ' ORDER BY u.rolname) "
                                       "FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member "
                                       "WHERE m.roleid = r.oid AND NOT u.rolsuper) FROM pg_catalog.pg_roles r WHERE r.rolname = ?"),
                    {name});
     if (role.next()) {
         if (role.value(0).toBool())
-            throw std::invalid_argument("the login role " + name.toStdString() + " is a superuser; the program's login role must not be");
-        if (role.value(1).toBool())
             throw std::invalid_argument("the login role " + name.toStdString() +
                                         " is one of the server's built-in roles; give the workstations a login role of their own");
-        if (!role.text(2).isEmpty())
-            throw std::invalid_argument("the login role " + name.toStdString() + " has the members " + role.text(2).toStdString() +
+        if (!role.text(1).isEmpty())
+            throw std::invalid_argument("the login role " + name.toStdString() + " has the members " + role.text(1).toStdString() +
                                         ", who would all reach the company through it; give the workstations a login role of their own, "
                                         "with no members");
     }
-    // Another company whose owner, query or set-up role the login belongs to: the marked owner
-    // roles of every database of the server, and the companies of this database set up before
-    // their roles were marked.
-    const QVariant other = db::scalar(
-        db, QStringLiteral("WITH company AS ("
-                           "SELECT o.rolname, substr(d.description, length(?) + 1) AS shown, 0 AS late FROM pg_catalog.pg_roles o "
-                           "JOIN pg_catalog.pg_shdescription d ON d.objoid = o.oid AND d.classoid = 'pg_catalog.pg_authid'::regclass "
-                           "WHERE starts_with(d.description, ?) "
-                           "UNION ALL SELECT n.nspname, upper(n.nspname), 1 FROM pg_catalog.pg_namespace n "
-                           "JOIN pg_catalog.pg_class c ON c.relnamespace = n.oid AND c.relname = 'para' AND c.relkind IN ('r', 'p')) "
-                           "SELECT m.shown FROM company m JOIN pg_catalog.pg_roles r "
-                           "ON r.rolname IN (m.rolname, m.rolname || '_query', m.rolname || '_setup') "
-                           "WHERE m.rolname <> ? AND pg_catalog.pg_has_role(?, r.oid, 'MEMBER') ORDER BY m.late, 1 LIMIT 1"),
-        {kCompanyMark, kCompanyMark, ownerRoleOf(owner), name});
-    if (other.isValid())
-        throw std::invalid_argument("the login role " + name.toStdString() + " already serves the company " + other.toString().toStdString() +
-                                    "; a login reaches one company only: give this company a login role of its own");
 }
 
 void ensureLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login) {
@@ -969,6 +1052,9 @@ CompanyConnection::CompanyConnection(const QSqlDatabase& admin, const QString& o
         db::execute(admin, QStringLiteral("GRANT %1 TO %2").arg(db::quoteIdent(ownerRole), quoted));
         // The connection sets its time zone through set_config, which the database's companies keep
         // to themselves (ensureOwnerRole) once one is set up.
+        // Connecting needs CONNECT on the database, which the database's companies keep to
+        // themselves.
+        databaseRightsLeft_ = keepDatabaseToCompanies(admin, owner);
         if (!db::exists(admin, QStringLiteral("SELECT 1 WHERE pg_catalog.has_function_privilege(?, "
                                               "'pg_catalog.set_config(text, text, boolean)', 'EXECUTE')"),
                         {ownerRole}))

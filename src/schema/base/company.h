@@ -56,7 +56,10 @@ void checkLoginName(const QString& login, int maxIdentifierLength = 63);
 // owns a schema there), naming that database; a company whose tables or sequence are objects of
 // another kind (checkCompanyObjects, std::runtime_error: a view in the place of PARA is named as
 // such, not taken for a schema without a company); and the company's schemas when they hold what
-// another role made (refuseForeignObjects, company_schemas.h).
+// another role made (refuseForeignObjects, company_schemas.h). A role of the company's names that
+// is there without its owner role is refused naming the database where its roles hold anything.
+// Each login of the company (a member of the owner role but the administrators and the set-up
+// role) whose rights reach beyond the company is refused as checkLoginReach refuses it.
 void checkOwner(const QSqlDatabase& admin, const QString& owner);
 
 // True when the owner's schema already holds a company (its parameter table exists).
@@ -121,7 +124,8 @@ QString ownerRoleOf(const QString& owner);
 // the company's export schema of the branch export (common::exportSchemaOf) is made here, the
 // export role's (exportRoleOf), and so are the company's run locks (ensureLockRole). The
 // setting-up user becomes a member. The server's set_config is callable by the owner roles of the
-// database's companies only (so the query role can change no setting).
+// database's companies only (so the query role can change no setting), and so are CONNECT and TEMP
+// on the database, where the connection's role may change them (CompanyConnection::databaseRightsLeft).
 // Given the company's name, it marks the role as a company's (companyMark), for the set-ups of
 // every database of the server to see. Reads and writes nothing of the company's.
 void ensureOwnerRole(const QSqlDatabase& db, const QString& owner, const QString& companyName = {});
@@ -137,11 +141,18 @@ QString companyMark(const QString& companyName, const QString& owner, const QStr
 // reaches no table of the company. The company's logins read and fill those schemas through the
 // owner role. Made, kept to that and given the schemas by ensureOwnerRole.
 QString exportRoleOf(const QString& owner);
+// Refuses (std::invalid_argument, with the reason) a login whose rights reach beyond the company:
+// a superuser, one that may make roles (CREATEROLE: it could grant itself another company's owner
+// role), one with BYPASSRLS or REPLICATION, one that already belongs to another company (its owner,
+// query or set-up role) of any database of the server (the marked owner roles) or of this database,
+// naming that company, and a member of any role but the company's owner role (pg_read_all_data,
+// another company's owner role). Reads the server's roles and the catalog only, so it serves the
+// set-up's connection and a login's own (`login` its session user). A role that does not exist passes.
+void checkLoginReach(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Refuses (std::invalid_argument) to give `login` to the company when it is one of the company's
-// own roles, a name checkLoginName refuses, a superuser, one of the server's built-in roles, a role
-// with members (each would reach the company), or when it already belongs to another company (its
-// owner, query, export or set-up role) of any database of the server (the marked owner roles) or
-// of this database, naming that company. A login that does not exist yet passes when its name does.
+// own roles, a name checkLoginName refuses, a login checkLoginReach refuses, one of the server's
+// built-in roles, or a role with members (each would reach the company). A login that does not
+// exist yet passes when its name does.
 void checkLoginRole(const QSqlDatabase& db, const QString& owner, const QString& login);
 // Makes `login` a login role when missing (no superuser, no CREATEDB, no CREATEROLE, no password:
 // the site gives it one) and a member of the owner role. Refuses as checkLoginRole does, and when
@@ -201,6 +212,11 @@ public:
     CompanyConnection(const CompanyConnection&) = delete;
     CompanyConnection& operator=(const CompanyConnection&) = delete;
     const QSqlDatabase& db() const { return db_; }
+    // CONNECT and TEMP on the database are the owner roles' of its companies only, given when the
+    // set-up's role may (a superuser, or the database's owner): PUBLIC's, which every role of the
+    // server has by default, are taken. Otherwise the statements for the database's owner to run,
+    // which the connection did not.
+    const QStringList& databaseRightsLeft() const { return databaseRightsLeft_; }
     // Closes it before its end, reporting a failure to bar the role.
     void close();
 
@@ -209,6 +225,7 @@ private:
     QString owner_;
     QSqlDatabase db_;
     bool open_ = false;
+    QStringList databaseRightsLeft_;
 };
 
 // Sets the connection's search path to pg_catalog and the session's temporary schema: the

@@ -11,9 +11,13 @@
 // VELMORA_SERVICE_FILE (when set, the service entry is written there from PGHOST, PGPORT,
 // PGDATABASE and PGUSER, or VELMORA_LOGIN_ROLE; never a password), VELMORA_LOGIN_ROLE (when set, a
 // login role of that name without superuser is made a member of the company's owner role, and the
-// service entry names it; a login that already serves another company, of any database of the
-// server, is refused before anything is made: one login, one company, and so are the names
-// schema::checkLoginName refuses, such as the server's built-in roles).
+// service entry names it; a login whose rights reach beyond the company (schema::checkLoginReach:
+// one that already serves another company, of any database of the server, one that may make roles,
+// a member of another role) is refused before anything is made: one login, one company, and so
+// are the names schema::checkLoginName refuses, such as the server's built-in roles; so is, on
+// every run, each login of the company that such rights reach beyond it).
+// CONNECT and TEMP on the database become its companies' owner roles' only, where the role of the
+// environment may change them; otherwise it says so, with the statements for the database's owner.
 // What it will write (dblist.dbl in the program folder, the service file) is checked before
 // anything is made, and written whole under a temporary name, never through a link.
 // Options: --no-list leaves dblist.dbl alone (the test template).
@@ -171,6 +175,13 @@ int run(const QStringList& args) {
         // The set-up role's login is tried before the company's schema is made: when the server
         // refuses it, the set-up stops with nothing made.
         schema::CompanyConnection company(db, s.owner, s.companyName);
+        if (!company.databaseRightsLeft().isEmpty()) {
+            err() << "warning: the set-up may not change the rights on this database (it is no superuser and does not own it): every role "
+                     "of the server may connect to it, and a login of another company reads its table statistics and schema names. "
+                     "Its owner may run: "
+                  << company.databaseRightsLeft().join(QStringLiteral("; ")) << "\n";
+            err().flush();
+        }
         schema::checkCompanyObjects(company.db(), s.owner);
         schema::createCompanySchema(db, s.owner);
         schema::ensureOwnerRole(db, s.owner);

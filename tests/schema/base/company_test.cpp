@@ -345,6 +345,79 @@ TEST_F(SetupTool, ALoginOrAnOwnerOfACompanyInAnotherDatabaseIsRefused) {
     EXPECT_FALSE(db::exists(db(), QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {schema::ownerRoleOf(near)}));
 }
 
+// Runs the statements on a connection of the administrator to the database.
+void runIn(const QString& database, const QStringList& statements) {
+    {
+        db::ConnectParams p;
+        p.database = database;
+        const QSqlDatabase admin = db::openConnection(QStringLiteral("other-database"), p);
+        for (const QString& statement : statements) db::execute(admin, statement);
+    }
+    db::closeConnection(QStringLiteral("other-database"));
+}
+
+// Every role of the server may connect to a database by default, and there read every company's
+// table statistics and the schema names. After a company's set-up, its database is its companies'
+// own: a login of a company of another database cannot connect to it, the company's own login
+// connects and makes its temporary tables, and the administrator connects as before.
+TEST_F(SetupTool, ALoginOfAnotherDatabasesCompanyCannotConnect) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString near = QStringLiteral("VELCN%1").arg(pid), far = QStringLiteral("VELCF%1").arg(pid);
+    const QString nearLogin = near.toLower() + QStringLiteral("_ws"), farLogin = far.toLower() + QStringLiteral("_ws");
+    const QString database = databaseName() + QStringLiteral("_conn");
+    const Leftovers nearLeftovers{near, {nearLogin}, {}};
+    const Leftovers farLeftovers{far, {farLogin}, database};
+    db::execute(db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(database));
+    QString err;
+    ASSERT_EQ(run({near}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Near#1"), "VELMORA_LOGIN_ROLE=" + nearLogin}, &err), 0) << err.toStdString();
+    ASSERT_EQ(run({far}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Far#1"), "VELMORA_LOGIN_ROLE=" + farLogin, "PGDATABASE=" + database}, &err), 0)
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("warning"))) << err.toStdString();
+    // Whether the role's session opens in the database; with `temp`, as the company, a temporary table made.
+    const auto connects = [](const QString& role, const QString& in, const QString& owner = {}) {
+        bool in_ = true;
+        try {
+            db::ConnectParams p;
+            p.database = in;
+            p.user = role;
+            const QSqlDatabase c = db::openConnection(QStringLiteral("connect-try"), p);
+            if (!owner.isEmpty()) {
+                EXPECT_TRUE(schema::takeOwnerRole(c, owner));
+                db::execute(c, QStringLiteral("CREATE TEMP TABLE connect_try (X int)"));
+            }
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.serverText().contains(QStringLiteral("permission denied for database"))) << e.what();
+            in_ = false;
+        }
+        db::closeConnection(QStringLiteral("connect-try"));
+        return in_;
+    };
+    EXPECT_FALSE(connects(nearLogin, database));
+    EXPECT_FALSE(connects(farLogin, databaseName()));
+    EXPECT_TRUE(connects(farLogin, database, far));
+    EXPECT_TRUE(connects(nearLogin, databaseName(), near));
+    EXPECT_TRUE(connects(qEnvironmentVariable("PGUSER"), database));
+}
+
+// A company of an earlier edition (a query role, no owner role) set up in another database of the
+// same server: the owner is refused, naming the database that holds the company.
+TEST_F(SetupTool, AnOwnerWhoseRolesServeAnotherDatabaseIsRefusedNamingIt) {
+    const QString old = QStringLiteral("VELOLD%1").arg(QCoreApplication::applicationPid()), s = old.toLower();
+    const QString database = databaseName() + QStringLiteral("_old");
+    const Leftovers leftovers{old, {}, database};
+    db::execute(db(), QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(database));
+    runIn(database, {"CREATE SCHEMA " + s, "CREATE TABLE " + s + ".PARA (COMPANY varchar(60))", "CREATE ROLE " + schema::queryRoleOf(old) + " NOLOGIN",
+                     "GRANT USAGE ON SCHEMA " + s + " TO " + schema::queryRoleOf(old),
+                     "GRANT SELECT ON ALL TABLES IN SCHEMA " + s + " TO " + schema::queryRoleOf(old)});
+    QString err;
+    EXPECT_EQ(run({old}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Old#1")}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("the role %1 is there, but the company's owner role %2 is not: it is not the company %3's (its roles "
+                                            "hold objects or rights in the database %4, which holds what it served)")
+                                 .arg(schema::queryRoleOf(old), s, old, database)))
+        << err.toStdString();
+    EXPECT_FALSE(db::schemaExists(db(), old));
+}
+
 // An upgrade of a database whose companies shared one registry of segment databases
 // (system.DBMAST, which each company's role could read): which rows were whose cannot be told, so
 // the set-up lists them with what to do, on every run while the company's registry is empty.
@@ -534,6 +607,87 @@ TEST_F(SetupTool, LoginNamesAreCheckedBeforeAnythingIsMade) {
         EXPECT_EQ(madeFor(db(), owner), QStringList());
         EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("dblist.dbl"))));
     }
+}
+
+// A login whose rights reach beyond its company is refused wherever it would serve the company: by
+// the set-up that would make it the company's, by every later set-up of the company once a grant
+// gave a login of the company such rights, and by the restore and the branch load as that login.
+TEST_F(SetupTool, ALoginWhoseRightsReachBeyondItsCompanyIsRefused) {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString other = QStringLiteral("VELRA%1").arg(pid), owner = QStringLiteral("VELRB%1").arg(pid), fresh = QStringLiteral("VELRC%1").arg(pid);
+    const QString login = QStringLiteral("velrb%1_ws").arg(pid), newLogin = QStringLiteral("vt_reach_%1").arg(pid);
+    const Leftovers l1{other, {}, {}}, l2{owner, {login}, {}}, l3{fresh, {newLogin}, {}};
+    const QString password = QStringLiteral("VELMORA_ADMIN_PASSWORD=Reach#1");
+    QString err;
+    ASSERT_EQ(run({other}, {password}, &err), 0) << err.toStdString();
+    ASSERT_EQ(run({owner}, {password, "VELMORA_LOGIN_ROLE=" + login}, &err), 0) << err.toStdString();
+    // The company's backup, and a branch file of its export schema.
+    const QString s = owner.toLower(), exported = schema::exportRoleOf(owner);
+    db::execute(db(), QStringLiteral("CREATE TABLE %1.REACH_ROWS (X int)").arg(db::quoteIdent(exported)));
+    db::execute(db(), QStringLiteral("ALTER TABLE %1.REACH_ROWS OWNER TO %1").arg(db::quoteIdent(exported)));
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("company.backup")), branchFile = dir.filePath(QStringLiteral("BRANCH.DAT"));
+    for (const auto& [schemaName, file] : {std::pair{s, backup}, {exported, branchFile}}) {
+        QProcess dump;
+        dump.setProcessChannelMode(QProcess::MergedChannels);
+        dump.start(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), "--schema=" + schemaName, "--file=" + file, "--dbname=" + databaseName()});
+        ASSERT_TRUE(dump.waitForFinished(120000));
+        ASSERT_EQ(dump.exitCode(), 0) << dump.readAll().toStdString();
+    }
+    // The restore or the load as the login: its exit status, its output in `said`.
+    const auto restore = [&](const QStringList& args, QString& said) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGDATABASE"), databaseName());
+        env.insert(QStringLiteral("PGUSER"), login);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/scripts/restore-company")} + args);
+        if (!p.waitForFinished(120000)) p.kill();
+        said = QString::fromLocal8Bit(p.readAll());
+        return p.exitCode();
+    };
+    const QString otherRole = schema::ownerRoleOf(other);
+    const struct {
+        QString give, takeBack, setupRefusal, restoreRefusal;
+    } cases[] = {
+        {QStringLiteral("ALTER ROLE %1 CREATEROLE"), QStringLiteral("ALTER ROLE %1 NOCREATEROLE"), QStringLiteral("may make roles (CREATEROLE)"),
+         QStringLiteral("may make roles (CREATEROLE)")},
+        {QStringLiteral("GRANT pg_read_all_data TO %1"), QStringLiteral("REVOKE pg_read_all_data FROM %1"),
+         QStringLiteral("is a member of pg_read_all_data"), QStringLiteral("is a member of pg_read_all_data")},
+        {"GRANT " + otherRole + " TO %1", "REVOKE " + otherRole + " FROM %1", QStringLiteral("already serves the company Tool Broker (%1)").arg(other),
+         "is a member of " + otherRole},
+        {QStringLiteral("ALTER ROLE %1 BYPASSRLS"), QStringLiteral("ALTER ROLE %1 NOBYPASSRLS"), QStringLiteral("passes by row security (BYPASSRLS)"),
+         QStringLiteral("passes by row security (BYPASSRLS)")},
+        {QStringLiteral("ALTER ROLE %1 REPLICATION"), QStringLiteral("ALTER ROLE %1 NOREPLICATION"), QStringLiteral("may stream the server's whole contents (REPLICATION)"),
+         QStringLiteral("may stream the server's whole contents (REPLICATION)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.give.toStdString());
+        // The set-up that would make it a company's login.
+        db::execute(db(), QStringLiteral("CREATE ROLE %1 LOGIN").arg(newLogin));
+        db::execute(db(), c.give.arg(newLogin));
+        EXPECT_EQ(run({fresh}, {password, "VELMORA_LOGIN_ROLE=" + newLogin}, &err), 2);
+        EXPECT_TRUE(err.contains("the login role " + newLogin + " " + c.setupRefusal)) << err.toStdString();
+        EXPECT_EQ(madeFor(db(), fresh), QStringList()) << "refused before anything is made";
+        db::execute(db(), QStringLiteral("DROP ROLE %1").arg(newLogin));
+        // The company's login, given the rights since.
+        db::execute(db(), c.give.arg(login));
+        EXPECT_EQ(run({owner}, {}, &err), 2);
+        EXPECT_TRUE(err.contains("the login role " + login + " " + c.setupRefusal)) << err.toStdString();
+        for (const QStringList& args : {QStringList{owner, backup}, QStringList{QStringLiteral("--export"), owner, branchFile}}) {
+            QString said;
+            EXPECT_EQ(restore(args, said), 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(said.contains(login + " " + c.restoreRefusal)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("nothing was changed"))) << said.toStdString();
+        }
+        db::execute(db(), c.takeBack.arg(login));
+    }
+    // Without them the login serves its company again.
+    EXPECT_EQ(run({owner}, {}, &err), 0) << err.toStdString();
+    QString said;
+    EXPECT_EQ(restore({owner, backup}, said), 0) << said.toStdString();
 }
 
 // An earlier edition's company with a $ in its owner sets up again, as on its upgrade, and its

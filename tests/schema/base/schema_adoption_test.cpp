@@ -336,7 +336,9 @@ TEST_F(SchemaAdoption, AnOwnerThatNamesAnotherRoleIsRefusedBeforeAnythingIsMade)
         {loginOf(other()).toUpper(), QStringLiteral("the role %1 is a login role").arg(loginOf(other()))},
         {superuser().toUpper(), QStringLiteral("the role %1 is a superuser").arg(superuser())},
         {plain, QStringLiteral("the role %1 is there and is no company's owner role").arg(plain.toLower())},
-        {orphan, QStringLiteral("the role %1 is there, but the company's owner role %2 is not").arg(schema::queryRoleOf(orphan), orphan.toLower())},
+        {orphan, QStringLiteral("the role %1 is there, but the company's owner role %2 is not: it is not the company %3's (no database of the server "
+                                "holds anything of its roles, so which company it served cannot be told)")
+                     .arg(schema::queryRoleOf(orphan), orphan.toLower(), orphan.toUpper())},
         {"INFORMATION_SCHEMA", "one of the server's own schemas"},
         {"VEL#1", "letters, digits, _ and $ (not first) only"},
         {"VEL" + QString(55, QLatin1Char('X')), "is longer than 57 characters"},
@@ -362,8 +364,9 @@ TEST_F(SchemaAdoption, AnEarlierLayoutOfTwoCompaniesSetsUp) {
     const QStringList owners = {QStringLiteral("VELUA%1").arg(kPid), QStringLiteral("VELUB%1").arg(kPid)};
     const auto login = [](const QString& company) { return company.toLower() + QStringLiteral("_ws"); };
     const Leftovers a{owners[0], {login(owners[0])}, {}}, b{owners[1], {login(owners[1])}, {}};
-    // Every role could change the server's settings.
+    // Every role could change the server's settings, and connect to the database.
     sql(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) TO PUBLIC"));
+    sql(QStringLiteral("GRANT CONNECT, TEMP ON DATABASE %1 TO PUBLIC").arg(database()));
     for (const QString& company : owners) {
         schematest::makeBaseCompany(db(), company);
         if (HasFatalFailure()) return;

@@ -168,15 +168,15 @@ TEST_F(SetupRole, AKilledSetUpLeavesNoLoginAndTheNextOneEndsItsSessions) {
     db::closeConnection(QStringLiteral("far"));
 }
 
-// A server that refuses the set-up role's login (here: no CONNECT on the database for it): the
-// new company's set-up stops with nothing made, its roles included.
+// A server that refuses the set-up role's login (here: the database takes no connection of a role
+// without superuser): the new company's set-up stops with nothing made, its roles included.
 TEST_F(SetupRole, ARefusedLoginLeavesNothingMade) {
     const QString owner = ownerOf("VELREFSR");
     const Leftovers leftovers{owner, {}, {}};
-    db::execute(db(), QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(db::quoteIdent(databaseName())));
+    db::execute(db(), QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT 0").arg(db::quoteIdent(databaseName())));
     QString err;
     const int status = run(owner, err);
-    db::execute(db(), QStringLiteral("GRANT CONNECT ON DATABASE %1 TO PUBLIC").arg(db::quoteIdent(databaseName())));
+    db::execute(db(), QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(db::quoteIdent(databaseName())));
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(err.contains(QStringLiteral("could not log in"))) << err.toStdString();
     EXPECT_FALSE(db::schemaExists(db(), owner));
