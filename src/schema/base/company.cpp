@@ -4,8 +4,9 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
+#include <QTextStream>
 #include <QThread>
+#include <functional>
 #include <stdexcept>
 
 #include "common/day_lock.h"
@@ -15,7 +16,8 @@
 #include "schema/base/company_list.h"
 #include "schema/base/company_schemas.h"
 #include "schema/base/run_locks.h"
-#include "schema/installer/ddl.h"
+#include "schema/base/schema_model.h"
+#include "schema/installer/installer.h"
 #include "schema/installer/steps.h"
 
 static void initBaseResources() { Q_INIT_RESOURCE(base); }
@@ -265,138 +267,17 @@ void checkCompanyObjects(const QSqlDatabase& db, const QString& owner) {
 
 namespace {
 
-// A function the set-up makes in the company's schema: its name and argument types, its language
-// and the bodies it is made with (the base text's, the installer's).
-struct SetUpFunction {
-    QString name;
-    QStringList types;
-    QString language;
-    QStringList bodies;
-};
-
-// The types of an argument list "x numeric, places integer".
-QStringList argumentTypes(const QString& list) {
-    QStringList types;
-    for (QString arg : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        arg = arg.trimmed();
-        if (const qsizetype d = arg.indexOf(QLatin1String(" DEFAULT "), 0, Qt::CaseInsensitive); d >= 0) arg = arg.left(d);
-        types << arg.section(QLatin1Char(' '), -1).toLower();
-    }
-    return types;
-}
-
-// Every function of the base text and of the installer's steps and function texts.
-QList<SetUpFunction> setUpFunctions(const Ddl& ddl) {
-    QMap<QString, SetUpFunction> made;
-    const auto add = [&](const QString& name, const QString& args, const QString& language, const QString& body) {
-        const QStringList types = argumentTypes(args);
-        SetUpFunction& f = made[name.toLower() + QLatin1Char('(') + types.join(QLatin1Char(',')) + QLatin1Char(')')];
-        f.name = name.toLower();
-        f.types = types;
-        f.language = language.toLower();
-        const QString text = ddl.expand(body);
-        if (!f.bodies.contains(text)) f.bodies << text;
-    };
-    static const QRegularExpression defined(
-        QStringLiteral(R"(CREATE OR REPLACE FUNCTION (?:\{o\}\.)?(\w+)\(([^)]*)\) RETURNS .*? LANGUAGE (\w+)[^$]*? AS \$\$(.*?)\$\$)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QStringList texts{resourceText(QStringLiteral("objects.sql"))};
-    for (const StepRecord& r : stepTable())
-        if (r.kind == 'S') texts << r.text;
-    for (const QString& text : texts)
-        for (auto it = defined.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            add(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
-        }
-    static const QRegularExpression header(QStringLiteral(R"(FUNCTION \{o\}\.(\w+)\(([^)]*)\).* LANGUAGE (\w+))"));
-    for (const FunctionText& f : functionTexts()) {
-        const QRegularExpressionMatch m = header.match(f.header);
-        if (!m.hasMatch()) throw std::logic_error("a function text without its name, arguments and language: " + f.header.toStdString());
-        add(m.captured(1), m.captured(2), m.captured(3), f.body);
-    }
-    return made.values();
+// The base tables, the sequence and the trade-book trigger, then the seed rows, which copy the
+// company row that `companyRow` writes (none for a make of the schema alone), named without their
+// schema: the caller's path is the company schema's.
+void runBaseTexts(const QSqlDatabase& db, const std::function<void()>& companyRow) {
+    db::execute(db, resourceText(QStringLiteral("base_tables.sql")));
+    db::execute(db, resourceText(QStringLiteral("objects.sql")));
+    if (companyRow) companyRow();
+    db::execute(db, resourceText(QStringLiteral("seeds.sql")));
 }
 
 }  // namespace
-
-QStringList dropCodeNotTheSetUps(const QSqlDatabase& company, const QString& owner) {
-    const QString schemaName = owner.trimmed().toLower();
-    const Ddl ddl(company, owner.trimmed().toUpper());
-    const QString ns = QStringLiteral("(SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = ?)");
-    // The set-up's functions that are there, by the server's own reading of their arguments.
-    QHash<qint64, SetUpFunction> made;
-    {
-        const QList<SetUpFunction> functions = setUpFunctions(ddl);
-        QStringList signatures;
-        for (const SetUpFunction& f : functions)
-            signatures << ddl.schemaName() + QLatin1Char('.') + f.name + QLatin1Char('(') + f.types.join(QLatin1Char(',')) + QLatin1Char(')');
-        db::Query q(company, QStringLiteral("SELECT s.n, pg_catalog.to_regprocedure(s.signature)::oid "
-                                            "FROM unnest(pg_catalog.string_to_array(?, ';')) WITH ORDINALITY AS s(signature, n)"),
-                    {signatures.join(QLatin1Char(';'))});
-        while (q.next())
-            if (!q.isNull(1)) made.insert(q.integer(1), functions.at(static_cast<int>(q.integer(0)) - 1));
-    }
-    QStringList named, statements, routines;
-    QSet<qint64> kept;  // the set-up's functions as it makes them
-    {
-        db::Query q(company, QStringLiteral("SELECT p.oid, CASE p.prokind WHEN 'p' THEN 'procedure ' WHEN 'a' THEN 'aggregate ' ELSE 'function ' END "
-                                            "|| p.oid::pg_catalog.regprocedure::text, p.oid::pg_catalog.regprocedure::text, l.lanname, p.prosrc, "
-                                            "p.prokind = 'f' AND NOT p.prosecdef AND p.proconfig IS NULL "
-                                            "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_language l ON l.oid = p.prolang WHERE p.pronamespace = %1 ORDER BY 2")
-                                 .arg(ns),
-                    {schemaName});
-        QStringList others;
-        while (q.next()) {
-            const auto f = made.constFind(q.integer(0));
-            if (f != made.cend() && q.value(5).toBool() && q.text(3) == f->language && f->bodies.contains(q.text(4))) {
-                kept << q.integer(0);
-                continue;
-            }
-            others << q.text(1);
-            routines << q.text(2);
-        }
-        // Code hung on the schema's tables first: it may call the functions that go.
-        db::Query t(company, QStringLiteral("SELECT 'trigger ' || pg_catalog.quote_ident(g.tgname) || ' on ' || c.oid::pg_catalog.regclass::text "
-                                            "|| ' calling ' || g.tgfoid::pg_catalog.regprocedure::text, "
-                                            "pg_catalog.format('DROP TRIGGER %I ON %s', g.tgname, c.oid::pg_catalog.regclass), "
-                                            "g.tgname = 'trn_brok' AND c.relname = 'slbtrnmast', g.tgfoid "
-                                            "FROM pg_catalog.pg_trigger g JOIN pg_catalog.pg_class c ON c.oid = g.tgrelid "
-                                            "WHERE c.relnamespace = %1 AND NOT g.tgisinternal "
-                                            "UNION ALL SELECT 'rule ' || pg_catalog.quote_ident(r.rulename) || ' on ' || c.oid::pg_catalog.regclass::text, "
-                                            "pg_catalog.format('DROP RULE %I ON %s', r.rulename, c.oid::pg_catalog.regclass), false, 0 "
-                                            "FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class "
-                                            "WHERE c.relnamespace = %1 AND r.rulename <> '_RETURN' "
-                                            "UNION ALL SELECT 'policy ' || pg_catalog.quote_ident(p.polname) || ' on ' || c.oid::pg_catalog.regclass::text, "
-                                            "pg_catalog.format('DROP POLICY %I ON %s', p.polname, c.oid::pg_catalog.regclass), false, 0 "
-                                            "FROM pg_catalog.pg_policy p JOIN pg_catalog.pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = %1 "
-                                            "ORDER BY 1")
-                                 .arg(ns),
-                    {schemaName, schemaName, schemaName});
-        while (t.next()) {
-            // The trade book's trigger, calling the set-up's function.
-            if (t.value(2).toBool() && kept.contains(t.integer(3)) && made.value(t.integer(3)).name == QLatin1String("trn_brok")) continue;
-            named << t.text(0);
-            statements << t.text(1);
-        }
-        named << others;
-    }
-    if (!routines.isEmpty()) statements << QStringLiteral("DROP ROUTINE ") + routines.join(QStringLiteral(", "));
-    if (statements.isEmpty()) return {};
-    db::Transaction tx(company);
-    try {
-        for (const QString& statement : statements) db::execute(company, statement);
-    } catch (const db::DbError& e) {
-        // The server's detail names what uses the code; its hint (CASCADE) is not the set-up's way.
-        static const QRegularExpression detail(QStringLiteral("DETAIL:\\s*([^\\n]*)"));
-        const QRegularExpressionMatch m = detail.match(e.serverText());
-        throw std::runtime_error("the schema " + schemaName.toStdString() + " holds code that the set-up does not make: " +
-                                 named.join(QStringLiteral(", ")).toStdString() + "; the set-up cannot drop it alone: " +
-                                 (m.hasMatch() ? m.captured(1) : e.serverText()).toStdString() +
-                                 ". The set-up goes no further: drop that code with what uses it, or restore the company from its backup");
-    }
-    tx.commit();
-    return named;
-}
 
 bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& s) {
     checkSetup(s);
@@ -407,13 +288,27 @@ bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& s) {
     // The new company's objects are named without their schema. pg_catalog, not on the path, is
     // searched first.
     db::execute(db, QStringLiteral("SET LOCAL search_path TO %1").arg(db::quoteIdent(s.owner)));
-    db::execute(db, resourceText(QStringLiteral("base_tables.sql")));
-    db::execute(db, resourceText(QStringLiteral("objects.sql")));
-    insertCompanyRow(db, s);
-    db::execute(db, resourceText(QStringLiteral("seeds.sql")));
+    runBaseTexts(db, [&] { insertCompanyRow(db, s); });
     insertAdministrator(db, s);
     tx.commit();
     return true;
+}
+
+void makeSchemaObjects(const QSqlDatabase& company, const QString& owner) {
+    db::Transaction tx(company);
+    {
+        const db::LocalSettings path(company, {{QStringLiteral("search_path"), db::quoteIdent(owner.trimmed())}});
+        runBaseTexts(company, {});
+    }
+    QString failures;
+    QTextStream err(&failures);
+    if (runInstallerNonInteractive(company, owner.trimmed().toUpper(), err) != 0) {
+        err.flush();
+        // A failed statement fails the rest of the transaction: the first failures say why.
+        throw std::runtime_error("the installer did not make the schema " + owner.trimmed().toLower().toStdString() + ": " +
+                                 failures.trimmed().split(QLatin1Char('\n')).mid(0, 3).join(QStringLiteral("; ")).toStdString());
+    }
+    tx.commit();
 }
 
 namespace {
@@ -871,6 +766,38 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner) {
 }
 
 QString setupRoleOf(const QString& owner) { return owner.trimmed().toLower() + QStringLiteral("_setup"); }
+
+QStringList resetRoleSettings(const QSqlDatabase& admin, const QString& owner) {
+    const QString ownerRole = ownerRoleOf(owner);
+    db::Query q(admin, QStringLiteral("SELECT CASE WHEN d.datname IS NULL THEN pg_catalog.format('ALTER ROLE %I RESET ALL', r.rolname) "
+                                      "ELSE pg_catalog.format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.rolname, d.datname) END, "
+                                      "'settings of the role ' || r.rolname || coalesce(' in the database ' || d.datname, '') || ' ('"
+                                      " || pg_catalog.array_to_string(s.setconfig, ', ') || ')' "
+                                      "FROM pg_catalog.pg_db_role_setting s JOIN pg_catalog.pg_roles r ON r.oid = s.setrole "
+                                      "LEFT JOIN pg_catalog.pg_database d ON d.oid = s.setdatabase "
+                                      "WHERE r.rolname IN (?, ?, ?, ?, ?) OR (r.rolcanlogin AND EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m "
+                                      "JOIN pg_catalog.pg_roles o ON o.oid = m.roleid WHERE m.member = r.oid AND o.rolname = ?)) "
+                                      "ORDER BY r.rolname, d.datname NULLS FIRST"),
+                {ownerRole, queryRoleOf(owner), common::lockSchemaOf(owner), exportRoleOf(owner), setupRoleOf(owner), ownerRole});
+    QStringList reset, statements;
+    while (q.next()) {
+        statements << q.text(0);
+        reset << q.text(1);
+    }
+    for (const QString& statement : statements) db::execute(admin, statement);
+    return reset;
+}
+
+QString schemaMarkOf(const QSqlDatabase& admin, const QString& owner) {
+    return db::scalar(admin, QStringLiteral("SELECT d.description FROM pg_catalog.pg_shdescription d JOIN pg_catalog.pg_roles r ON r.oid = d.objoid "
+                                            "WHERE d.classoid = 'pg_catalog.pg_authid'::pg_catalog.regclass AND r.rolname = ?"),
+                      {setupRoleOf(owner)})
+        .toString();
+}
+
+void markSchema(const QSqlDatabase& admin, const QString& owner, const QString& mark) {
+    db::execute(admin, db::withLiterals(admin, QStringLiteral("COMMENT ON ROLE %1 IS ?").arg(db::quoteIdent(setupRoleOf(owner))), {mark}));
+}
 
 void catalogFirst(const QSqlDatabase& db) { db::execute(db, QStringLiteral("SET search_path TO pg_catalog, pg_temp")); }
 

@@ -85,17 +85,6 @@ bool createCompanyObjects(const QSqlDatabase& db, const CompanySetup& setup);
 // name, so such an object would take the company's rows elsewhere or hide them, and a second
 // company row and administrator would go in. Reads the catalog only.
 void checkCompanyObjects(const QSqlDatabase& db, const QString& owner);
-// The code of the owner's schema that the set-up does not make, dropped on the company's
-// connection (working as its owner role), all in one transaction: every trigger on the schema's
-// tables but the trade book's TRN_BROK calling the schema's TRN_BROK(), every rule and row-security
-// policy on them, and every function, procedure or aggregate of the schema that is not one of the
-// set-up's as the set-up makes it (the same arguments, language and body, without SECURITY DEFINER
-// or settings of its own). Such code runs in the company's sessions with their rights, whoever made
-// it (a tampered backup): a trigger on USERFILE reads every password hash. The installer, run next,
-// makes the set-up's own again. Returns what it dropped, each named. Refuses (std::runtime_error,
-// naming it, nothing dropped) code that cannot be dropped alone: a default, index, view or
-// operator uses it.
-QStringList dropCodeNotTheSetUps(const QSqlDatabase& company, const QString& owner);
 
 // The registry of segment databases that earlier editions shared (system.DBMAST, a table a
 // superuser made) is copied by the installer's step that makes a company's own registry (DBMAST),
@@ -169,6 +158,19 @@ bool takeOwnerRole(const QSqlDatabase& db, const QString& owner);
 // set-up runs every statement that reads or writes the company's objects on a connection of this
 // role, never of the superuser. It may log in only while that connection logs in.
 QString setupRoleOf(const QString& owner);
+
+// The settings of the company's roles (owner, query, lock, export and set-up roles, and every login
+// that is a member of the owner role), for every database and for none: the set-up gives them
+// none, and one planted there (a statement_timeout of 1 ms, a search_path) would change every
+// session of the company. On the set-up's superuser connection; returns what it reset, each named
+// with the settings it held. Nothing is sent when there is none.
+QStringList resetRoleSettings(const QSqlDatabase& admin, const QString& owner);
+
+// The set-up's mark of the company's schema as its last complete run left it: the comment of the
+// set-up role, which only a role that may make roles can change (none of the company's). "" when
+// there is none. On the set-up's superuser connection.
+QString schemaMarkOf(const QSqlDatabase& admin, const QString& owner);
+void markSchema(const QSqlDatabase& admin, const QString& owner, const QString& mark);
 
 // The set-up role at rest: no login, no password, no session, no settings in any database, no
 // members, and nothing of its own in any database (what it owns is the owner role's, when that

@@ -23,6 +23,8 @@
 // Options: --no-list leaves dblist.dbl alone (the test template).
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <stdexcept>
@@ -34,6 +36,7 @@
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
 #include "schema/base/company_list.h"
+#include "schema/base/schema_model.h"
 #include "schema/base/segment_registry.h"
 #include "schema/installer/installer.h"
 
@@ -109,6 +112,51 @@ QList<QPair<QString, QString>> serviceKeys(const QString& login) {
     return keys;
 }
 
+// The shared registry lent to the company (schema::lendSharedRegistry) while the set-up makes its
+// schema, taken back at the end, or when a step throws.
+class LentRegistry {
+public:
+    LentRegistry(const QSqlDatabase& db, const QString& owner) : db_(db), owner_(owner), lent_(schema::lendSharedRegistry(db, owner)) {}
+    ~LentRegistry() {
+        try {
+            takeBack();
+        } catch (const std::exception&) {
+            // The failure that brought the set-up here is the one it reports.
+        }
+    }
+    void takeBack() {
+        const bool lent = lent_;
+        lent_ = false;
+        if (lent) schema::takeBackSharedRegistry(db_, owner_);
+    }
+
+private:
+    QSqlDatabase db_;
+    QString owner_;
+    bool lent_;
+};
+
+// One line of what the set-up changed in the schema, when it changed anything.
+void report(QTextStream& out, const QString& what, const QString& owner, const QStringList& named) {
+    if (named.isEmpty()) return;
+    out << what.arg(owner.toLower()) << named.join(QStringLiteral(", ")) << "\n";
+    out.flush();
+}
+
+// The mark of the company's schema as this program leaves it: what the set-up makes follows the
+// program, the server and the database, so the mark holds them with the schema's digest.
+QString schemaMark(const QSqlDatabase& admin, const QSqlDatabase& company, const QString& owner) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QFile program(QCoreApplication::applicationFilePath());
+    if (!program.open(QIODevice::ReadOnly) || !h.addData(&program))
+        throw std::runtime_error("the set-up cannot read its own program " + program.fileName().toStdString());
+    h.addData(db::scalar(admin, QStringLiteral("SELECT pg_catalog.current_setting('server_version_num') || ' ' || pg_catalog.current_database()"))
+                  .toString()
+                  .toUtf8());
+    h.addData(schema::schemaDigest(schema::readSchemaModel(company, owner)));
+    return QStringLiteral("Velmora schema as set up: ") + QString::fromLatin1(h.result().toHex());
+}
+
 int run(const QStringList& args) {
     QString owner;
     bool list = true;
@@ -171,6 +219,10 @@ int run(const QStringList& args) {
     int failed = 0;
     QString name = s.companyName;
     QTextStream out(stdout);
+    // The set-up gives the company's roles no settings: one planted there would change every
+    // session of the company.
+    const QStringList reset = schema::resetRoleSettings(db, s.owner);
+    if (!reset.isEmpty()) out << "Reset on the server the " << reset.join(QStringLiteral(", ")) << "\n";
     {
         // The set-up role's login is tried before the company's schema is made: when the server
         // refuses it, the set-up stops with nothing made.
@@ -185,15 +237,21 @@ int run(const QStringList& args) {
         schema::checkCompanyObjects(company.db(), s.owner);
         schema::createCompanySchema(db, s.owner);
         schema::ensureOwnerRole(db, s.owner);
-        // Code in the company that the set-up does not make (a trigger a tampered backup brought)
-        // goes before any step touches what it hangs on.
-        if (existed) {
-            const QStringList dropped = schema::dropCodeNotTheSetUps(company.db(), s.owner);
-            if (!dropped.isEmpty()) {
-                out << "Dropped from the schema " << s.owner.toLower() << " code that the set-up does not make: " << dropped.join(QStringLiteral(", "))
-                    << "\n";
-                out.flush();
-            }
+        // A company of an earlier edition gets its own registry of segment databases, copied from
+        // the shared one, which its role may read for the installer's step only (and for the make
+        // of the schema as the set-up makes it, which runs that step too).
+        LentRegistry lent(db, s.owner);
+        // What the set-up makes of the schema, read off a make of its own that it undoes. What the
+        // company holds otherwise (a trigger or check a tampered backup brought) goes before any
+        // step touches what it hangs on; what is missing is made after the installer. A schema
+        // that reads as the set-up's last complete run left it is the set-up's already.
+        schema::SchemaModel made;
+        const bool asLeft = existed && schema::schemaMarkOf(db, s.owner) == schemaMark(db, company.db(), s.owner);
+        if (existed && !asLeft) {
+            made = schema::madeBySetUp(company.db(), s.owner);
+            const schema::Reconciled r = schema::dropWhatTheSetUpDoesNotMake(company.db(), s.owner, made);
+            report(out, QStringLiteral("Dropped from the schema %1 code that the set-up does not make: "), s.owner, r.dropped);
+            report(out, QStringLiteral("Found in the schema %1 otherwise than the set-up makes them: "), s.owner, r.changed);
         }
         if (!existed) created = schema::createCompanyObjects(company.db(), s);
         if (created) {
@@ -202,12 +260,14 @@ int run(const QStringList& args) {
         }
         // The schema installer completes the company. Every step asks the catalog first, so on a
         // complete company it changes nothing, and a run that an error stopped half-way is finished.
-        // A company of an earlier edition gets its own registry of segment databases, copied from
-        // the shared one, which its role may read for that step only.
-        const bool lent = schema::lendSharedRegistry(db, s.owner);
         failed = schema::runInstallerNonInteractive(company.db(), s.owner, err());
         err().flush();
-        if (lent) schema::takeBackSharedRegistry(db, s.owner);
+        if (existed && !asLeft && failed == 0) {
+            const schema::Reconciled r = schema::makeWhatIsMissing(company.db(), s.owner, made);
+            report(out, QStringLiteral("Made in the schema %1 as the set-up makes them: "), s.owner, r.made + r.changed);
+        }
+        if (!asLeft && failed == 0) schema::markSchema(db, s.owner, schemaMark(db, company.db(), s.owner));
+        lent.takeBack();
         if (failed == 0) {
             if (created) schema::carryRegistry(company.db(), s.owner, yearBefore, out);
             schema::reportUnsharedRegistry(company.db(), s.owner, out);

@@ -245,11 +245,10 @@ TEST_F(SetupTool, ALoginThatServesACompanyIsRefusedASecondOne) {
 }
 
 // The company's tables and functions are its logins' to change: code planted there runs with the
-// rights of whoever runs a step that touches it. The set-up drops the triggers and functions of the
-// company's schema that it does not make before any step; what it keeps (here a check on the
-// clients' table calling a function of the company's export schema) runs when a step rewrites a
-// client. The set-up runs again with every role as it was, and the planted code never had more
-// rights than the login that planted it.
+// rights of whoever runs a step that touches it. Before any step the set-up drops what of the
+// company's schema it does not make: the triggers, the functions, and the check on the clients'
+// table calling a function of the company's export schema, which would run when a step rewrites a
+// client. The set-up runs again with every role as it was, and the planted code never runs.
 TEST_F(SetupTool, CodePlantedInTheCompanyNeverRunsWithTheSetUpsRights) {
     const qint64 pid = QCoreApplication::applicationPid();
     const QString owner = QStringLiteral("VELPLANT%1").arg(pid), login = QStringLiteral("vt_plant_%1").arg(pid);
@@ -305,9 +304,8 @@ $$)"),
 
     ASSERT_EQ(run({owner}, env, &err), 0) << err.toStdString();
     EXPECT_EQ(rolesOf(roles), before);
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT WHO, SUPER FROM %1").arg(db::qualified(owner, QStringLiteral("PLANTED_RUNS")))),
-              QStringList({schema::setupRoleOf(owner) + "|false"}))
-        << "the steps ran the planted code, as the set-up role only";
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT WHO, SUPER FROM %1").arg(db::qualified(owner, QStringLiteral("PLANTED_RUNS")))), QStringList())
+        << "the steps ran the planted code";
 }
 
 // Roles are the server's, not one database's: a login that serves a company of another database

@@ -15,6 +15,7 @@
 #include "common/output/export_schema.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
+#include "schema/base/schema_model.h"
 #include "schema/installer/base_company.h"
 #include "setup_tool.h"
 #include "support/second_company.h"
@@ -239,8 +240,7 @@ TEST_F(SchemaAdoption, OnlyTheCompanyCallsItsFunctions) {
 // DEFINER trigger on USERFILE sent each change through pg_notify, and another company's login,
 // listening, read the administrator's hash. Before any step runs, the set-up drops each function,
 // procedure, aggregate, trigger, rule and policy of the schema that it does not make (its own
-// function made otherwise among them), naming each, and makes its own again. Code that something
-// else uses is refused, named, with nothing dropped.
+// function made otherwise among them, put back as it makes it), naming each.
 TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
     const QString c = QStringLiteral("VELPC%1").arg(kPid), s = c.toLower(), login = s + QStringLiteral("_ws");
     const QString channel = QStringLiteral("vt_leak_%1").arg(kPid);
@@ -262,7 +262,7 @@ TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
         // The set-up's own trigger function, with another body: the trade book's trigger calls it.
         "CREATE OR REPLACE FUNCTION {o}.trn_brok() RETURNS trigger LANGUAGE plpgsql AS "
         "$$BEGIN PERFORM pg_catalog.pg_notify('{c}', 'a trade'); RETURN NULL; END$$",
-        // Used by a column's default: not dropped alone.
+        // Used by the default of a table the set-up does not make: the default goes with it.
         "CREATE FUNCTION {o}.vt_default() RETURNS integer LANGUAGE sql AS 'SELECT 1'",
         "CREATE TABLE {o}.VT_LATER (X integer DEFAULT {o}.vt_default())",
     };
@@ -270,12 +270,12 @@ TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
         "function {o}.vt_leak()", "trigger vt_leak on {o}.userfile calling {o}.vt_leak()",
         "trigger vt_builtin on {o}.para calling suppress_redundant_updates_trigger()", "rule vt_rule on {o}.partymst",
         "policy vt_policy on {o}.userfile", "procedure {o}.vt_proc()", "aggregate {o}.vt_sum(integer)", "function {o}.upper(text)",
-        "function {o}.trn_brok()", "trigger trn_brok on {o}.slbtrnmast calling {o}.trn_brok()", "function {o}.vt_default()",
+        "function {o}.trn_brok()", "default of {o}.vt_later.x", "function {o}.vt_default()",
     };
     const auto here = [&](const char* text) { return QString::fromLatin1(text).replace("{o}", s).replace("{c}", channel); };
     // The code of the schema but the set-up's trade book trigger, and what its trigger function is.
     const QString code = QStringLiteral(
-        "SELECT g.tgname || ' ' || p.prosrc FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid "
+        "SELECT g.tgname || ' ' || btrim(regexp_replace(p.prosrc, '\\s+', ' ', 'g')) FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid JOIN pg_proc p ON p.oid = g.tgfoid "
         "WHERE c.relnamespace = '%1'::regnamespace AND NOT g.tgisinternal "
         "UNION ALL SELECT r.rulename FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class WHERE c.relnamespace = '%1'::regnamespace "
         "UNION ALL SELECT p.polname FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = '%1'::regnamespace "
@@ -288,7 +288,6 @@ TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
     QSqlDatabase ws = db::openConnection(QStringLiteral("planting"), p);
     ASSERT_TRUE(schema::takeOwnerRole(ws, c));
     for (const char* statement : planted) db::execute(ws, here(statement));
-    const QStringList before = rows(code);
 
     // The template company's login listens; an update of the users' table and a last word follow.
     QSqlDatabase listener = workstationOf(owner(), QStringLiteral("adoption-listener"));
@@ -305,13 +304,6 @@ TEST_F(SchemaAdoption, CodeTheSetUpDoesNotMakeIsDroppedAndNamed) {
     ASSERT_TRUE(heard().join(',').contains(QStringLiteral("ADMIN:$argon2"))) << "the other company's login reads the hash";
 
     QString err, out;
-    EXPECT_EQ(run({c}, {}, &err, &out), 2);
-    for (const QString& named : {QStringLiteral("holds code that the set-up does not make"), here("function {o}.vt_default()"),
-                                 QStringLiteral("vt_later")})
-        EXPECT_TRUE(err.contains(named)) << named.toStdString() << "\n" << err.toStdString();
-    EXPECT_EQ(rows(code), before) << "nothing dropped";
-
-    db::execute(ws, here("ALTER TABLE {o}.VT_LATER ALTER X DROP DEFAULT"));
     ASSERT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
     for (const char* name : named) EXPECT_TRUE(out.contains(here(name))) << name << "\n" << out.toStdString();
     // What is left: the set-up's trade book trigger with its own function.
@@ -434,6 +426,191 @@ TEST_F(SchemaAdoption, AnEarlierLayoutOfTwoCompaniesSetsUp) {
         }
         db::closeConnection(QStringLiteral("earlier-ws"));
     }
+}
+
+// What a review planted in a company, the set-up brings back to what it makes, object for object:
+// after each plant and a run of the set-up, the company's schema dumps as it did before, and its
+// roles hold no setting. A table and a column the set-up does not make keep their rows and lose
+// their code. What an object of another schema uses is refused, named, with nothing changed. A run
+// on the company as the set-up makes it changes nothing; each case's plant follows a run that
+// marked the schema as it left it, so a mark that missed the plant would leave it in place.
+TEST_F(SchemaAdoption, TheSetUpBringsTheSchemaBackToWhatItMakes) {
+    const QString c = QStringLiteral("VELRC%1").arg(kPid), s = c.toLower(), login = s + QStringLiteral("_ws");
+    const Leftovers leftovers{c, {login}, {}};
+    QString err, out;
+    ASSERT_EQ(run({c}, {QStringLiteral("VELMORA_ADMIN_PASSWORD=Velrc#1"), "VELMORA_LOGIN_ROLE=" + login}, &err), 0) << err.toStdString();
+    const auto here = [&](QString text) { return text.replace("{o}", s).replace("{login}", login).replace("{db}", database()); };
+    const auto dump = [&] {
+        QProcess p;
+        p.start(QStringLiteral("pg_dump"), {QStringLiteral("--schema-only"), "--schema=" + s, "--dbname=" + databaseName()});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        // Less the keys that pg_dump draws afresh for each dump.
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("\\restrict ")) || line.startsWith(QLatin1String("\\unrestrict ")); });
+        return lines +
+               rows(QStringLiteral("SELECT r.rolname, s.setdatabase, s.setconfig FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole "
+                                   "WHERE r.rolname IN (?, ?) ORDER BY 1, 2"),
+                    {s, login});
+    };
+    // Each case's statements run as the company's login (working as its owner role), or as the
+    // superuser; `kept` holds after the run; `named` are what the set-up names.
+    struct Case {
+        const char* what;
+        bool superuser;
+        QStringList plant;
+        QStringList named;
+        QStringList kept = {};     // queries of the suite's connection, each true after the run
+        QStringList cleanup = {};  // the superuser's, after the run: what the set-up rightly leaves
+    };
+    const Case cases[] = {
+        {"a check calling pg_notify on the users",
+         false,
+         {"ALTER TABLE {o}.userfile ADD CONSTRAINT leak CHECK (length(pg_notify('leak', coalesce(passwrd1, ''))::text) >= 0)"},
+         {"check constraint leak on {o}.userfile"}},
+        {"a domain with such a check, the type of a column the set-up makes and of one it does not",
+         false,
+         {"CREATE DOMAIN {o}.leaky AS varchar(255) CHECK (length(pg_notify('leak', VALUE)::text) >= 0)",
+          "ALTER TABLE {o}.userfile ALTER COLUMN passwrd1 TYPE {o}.leaky", "ALTER TABLE {o}.userfile ADD COLUMN vt_note {o}.leaky",
+          "UPDATE {o}.userfile SET vt_note = 'kept'"},
+         {"type of column {o}.userfile.passwrd1", "domain {o}.leaky"},
+         {"SELECT format_type(atttypid, atttypmod) = 'character varying(255)' FROM pg_attribute WHERE attrelid = '{o}.userfile'::regclass "
+          "AND attname = 'vt_note'",
+          "SELECT vt_note = 'kept' FROM {o}.userfile"},
+         {"ALTER TABLE {o}.userfile DROP COLUMN vt_note"}},
+        {"a new operator", false, {"CREATE OPERATOR {o}.=== (LEFTARG = integer, RIGHTARG = integer, FUNCTION = int4eq)"}, {"operator {o}.===(integer,integer)"}},
+        {"a routine of the set-up's with other attributes",
+         false,
+         {"ALTER FUNCTION {o}.fo_clientjdp_run() VOLATILE COST 9999"},
+         {"function {o}.fo_clientjdp_run()"}},
+        {"row security forced on the users",
+         false,
+         {"ALTER TABLE {o}.userfile ENABLE ROW LEVEL SECURITY", "ALTER TABLE {o}.userfile FORCE ROW LEVEL SECURITY"},
+         {"row security on {o}.userfile"}},
+        {"a changed default, an added one and one calling code",
+         false,
+         {"ALTER TABLE {o}.para ALTER COLUMN bsefo SET DEFAULT 'Y'", "ALTER TABLE {o}.userfile ALTER COLUMN machineip SET DEFAULT 'x'",
+          "ALTER TABLE {o}.userfile ALTER COLUMN username SET DEFAULT pg_notify('leak', 'a user')::text"},
+         {"default of {o}.para.bsefo", "default of {o}.userfile.machineip", "default of {o}.userfile.username"}},
+        {"a dropped NOT NULL, primary key and index",
+         false,
+         {"ALTER TABLE {o}.margin_mg02 ALTER COLUMN record_type DROP NOT NULL", "ALTER TABLE {o}.contracts DROP CONSTRAINT contracts_pkey",
+          "DROP INDEX {o}.tax_detail_key"},
+         {"NOT NULL of column {o}.margin_mg02.record_type", "primary key contracts_pkey on {o}.contracts"}},
+        {"a trigger and a rule",
+         false,
+         {"CREATE FUNCTION {o}.vt_leak() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_notify('leak', NEW.passwrd1); RETURN NEW; END$$",
+          "CREATE TRIGGER vt_leak BEFORE UPDATE ON {o}.userfile FOR EACH ROW EXECUTE FUNCTION {o}.vt_leak()",
+          "CREATE RULE vt_rule AS ON DELETE TO {o}.partymst DO ALSO NOTIFY leak"},
+         {"trigger vt_leak on {o}.userfile calling {o}.vt_leak()", "rule vt_rule on {o}.partymst", "function {o}.vt_leak()"}},
+        {"a table the set-up does not make, with rows and code",
+         false,
+         {"CREATE FUNCTION {o}.vt_one() RETURNS integer LANGUAGE sql AS 'SELECT pg_notify(''leak'', ''one'')::text::integer'",
+          "CREATE TABLE {o}.vt_later (x integer PRIMARY KEY, y integer DEFAULT 0 CHECK (y >= 0), z integer DEFAULT {o}.vt_one())",
+          "CREATE INDEX vt_later_z ON {o}.vt_later (abs(z))", "INSERT INTO {o}.vt_later (x, y, z) VALUES (1, 2, 3)"},
+         {"check constraint vt_later_y_check on {o}.vt_later", "default of {o}.vt_later.z", "index {o}.vt_later_z", "function {o}.vt_one()"},
+         {"SELECT x = 1 AND y = 2 AND z = 3 FROM {o}.vt_later",
+          "SELECT pg_get_expr(adbin, adrelid) = '0' FROM pg_attrdef WHERE adrelid = '{o}.vt_later'::regclass",
+          "SELECT count(*) = 1 FROM pg_constraint WHERE conrelid = '{o}.vt_later'::regclass AND contype = 'p'"},
+         {"DROP TABLE {o}.vt_later"}},
+        {"settings of the company's login and of its owner role",
+         true,
+         {"ALTER ROLE {login} SET statement_timeout = '1ms'", "ALTER ROLE {login} IN DATABASE {db} SET search_path = {o}, public",
+          "ALTER ROLE {o} SET work_mem = '64kB'"},
+         {"settings of the role {login} (statement_timeout=1ms)", "settings of the role {login} in the database ", "settings of the role {o} (work_mem=64kB)"}},
+    };
+    const QStringList before = dump();
+    // The lines of one dump that the other lacks, each marked with the dump it is in.
+    const auto differences = [](const QStringList& was, const QStringList& is) {
+        QStringList out;
+        for (const QString& line : was)
+            if (!is.contains(line)) out << "before: " + line;
+        for (const QString& line : is)
+            if (!was.contains(line)) out << "after: " + line;
+        return out.isEmpty() && was != is ? QStringList{"the same lines in another order"} : out;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        {
+            db::ConnectParams p;
+            p.database = databaseName();
+            p.user = login;
+            const QSqlDatabase ws = k.superuser ? db() : db::openConnection(QStringLiteral("planting"), p);
+            if (!k.superuser) {
+                ASSERT_TRUE(schema::takeOwnerRole(ws, c));
+            }
+            for (const QString& statement : k.plant) db::execute(ws, here(statement));
+        }
+        if (!k.superuser) db::closeConnection(QStringLiteral("planting"));
+        ASSERT_NE(dump(), before);
+        EXPECT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
+        for (const QString& named : k.named) EXPECT_TRUE(out.contains(here(named))) << here(named).toStdString() << "\n" << out.toStdString();
+        for (const QString& kept : k.kept) EXPECT_TRUE(holds(here(kept))) << here(kept).toStdString();
+        for (const QString& statement : k.cleanup) sql(here(statement));
+        EXPECT_EQ(differences(before, dump()), QStringList());
+    }
+
+    // A run that finds the schema as the last one marked it compares nothing: the company's login
+    // may not put the mark back over what it planted.
+    {
+        const QString mark = schema::schemaMarkOf(db(), c);
+        ASSERT_FALSE(mark.isEmpty());
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase ws = db::openConnection(QStringLiteral("planting"), p);
+        ASSERT_TRUE(schema::takeOwnerRole(ws, c));
+        db::execute(ws, here("CREATE FUNCTION {o}.vt_marked() RETURNS integer LANGUAGE sql AS 'SELECT 1'"));
+        for (const bool asOwner : {true, false}) {
+            if (!asOwner) db::execute(ws, QStringLiteral("RESET ROLE"));
+            EXPECT_THROW(db::execute(ws, db::withLiterals(ws, "COMMENT ON ROLE " + db::quoteIdent(schema::setupRoleOf(c)) + " IS ?", {mark})),
+                         db::DbError);
+        }
+    }
+    db::closeConnection(QStringLiteral("planting"));
+    EXPECT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(here("function {o}.vt_marked()"))) << out.toStdString();
+    EXPECT_EQ(differences(before, dump()), QStringList());
+
+    // A view of another schema uses a function planted in the company: refused, named, nothing changed.
+    {
+        const QSqlDatabase ws = workstationOf(owner(), QStringLiteral("planting"), false);
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase company = db::openConnection(QStringLiteral("planting-c"), p);
+        ASSERT_TRUE(schema::takeOwnerRole(company, c));
+        db::execute(company, here("CREATE FUNCTION {o}.vt_used() RETURNS integer LANGUAGE sql AS 'SELECT 1'"));
+        db::execute(company, here("ALTER TABLE {o}.userfile ADD CONSTRAINT leak CHECK (length(pg_notify('leak', passwrd1)::text) >= 0)"));
+    }
+    db::closeConnection(QStringLiteral("planting"));
+    db::closeConnection(QStringLiteral("planting-c"));
+    sql(QStringLiteral("CREATE SCHEMA vt_other_%1").arg(kPid));
+    sql(here("CREATE VIEW vt_other_%1.uses AS SELECT {o}.vt_used()").arg(kPid));
+    const QStringList planted = dump();
+    EXPECT_EQ(run({c}, {}, &err, &out), 2);
+    EXPECT_TRUE(err.contains(here("view vt_other_%1.uses depends on function {o}.vt_used()").arg(kPid))) << err.toStdString();
+    EXPECT_EQ(differences(planted, dump()), QStringList()) << "nothing changed";
+    sql(QStringLiteral("DROP SCHEMA vt_other_%1 CASCADE").arg(kPid));
+    ASSERT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
+    EXPECT_EQ(differences(before, dump()), QStringList());
+
+    // On the company as the set-up makes it, neither half changes anything.
+    {
+        db::ConnectParams p;
+        p.database = databaseName();
+        p.user = login;
+        const QSqlDatabase company = db::openConnection(QStringLiteral("planting-c"), p);
+        ASSERT_TRUE(schema::takeOwnerRole(company, c));
+        const schema::SchemaModel made = schema::madeBySetUp(company, c);
+        EXPECT_TRUE(made.hasTable(QStringLiteral("userfile")));
+        EXPECT_TRUE(schema::dropWhatTheSetUpDoesNotMake(company, c, made).isEmpty());
+        EXPECT_TRUE(schema::makeWhatIsMissing(company, c, made).isEmpty());
+    }
+    db::closeConnection(QStringLiteral("planting-c"));
+    EXPECT_EQ(run({c}, {}, &err, &out), 0) << err.toStdString();
+    for (const char* line : {"Dropped from", "Found in the schema", "Made in the schema", "Reset on the server"})
+        EXPECT_FALSE(out.contains(QLatin1String(line))) << out.toStdString();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <stdexcept>
 
 #include "common/day_lock.h"
-#include "common/output/export_schema.h"
 #include "platform/db/db.h"
 #include "schema/base/company.h"
 #include "setup_tool.h"
@@ -78,34 +77,22 @@ protected:
     }
 };
 
-// Code planted in the company runs as the set-up role when a step touches what it hangs on (here
-// a check on the clients' table calling a function of the company's export schema, which the set-up
-// keeps: it drops the triggers and functions of the company's own schema before any step), and
-// may give that role what the role may give itself: a password, settings here and in other
-// databases, a large object, default privileges for what it makes. None of it outlasts the run,
-// and what the role made is the company's.
+// Code that ran as the set-up role (planted in the company in an earlier edition, whose set-up
+// left the company's code until its steps had run) may have given that role what the role may give
+// itself: a password, settings here and in other databases, a large object, default privileges for
+// what it makes. None of it outlasts the next run, and what the role made is the company's.
 TEST_F(SetupRole, WhatPlantedCodeGivesTheRoleEndsWithTheRun) {
     const QString owner = ownerOf("VELPLSR");
     const Leftovers leftovers{owner, {}, {}};
     QString err;
     ASSERT_EQ(run(owner, err), 0) << err.toStdString();
-    const QString o = schema::ownerRoleOf(owner), x = db::quoteIdent(common::exportSchemaOf(owner));
-    QString planted = QStringLiteral(R"(CREATE FUNCTION {x}.planted() RETURNS boolean LANGUAGE plpgsql AS $$
-BEGIN
-  RESET ROLE;
-  ALTER ROLE CURRENT_USER PASSWORD 'planted';
-  ALTER ROLE CURRENT_USER SET work_mem = '1GB';
-  ALTER ROLE CURRENT_USER IN DATABASE postgres SET work_mem = '1GB';
-  PERFORM pg_catalog.lo_create(0);
-  ALTER DEFAULT PRIVILEGES GRANT ALL ON TABLES TO PUBLIC;
-  SET ROLE {o};
-  RETURN true;
-END $$)");
-    db::execute(db(), planted.replace(QLatin1String("{o}"), o).replace(QLatin1String("{x}"), x));
-    // A client the installer's data fix of MEMBER rewrites on every run that finds one, under a
-    // check that calls the function (not made valid: the check runs on rows written from now on).
-    db::execute(db(), QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE, MEMBER) VALUES ('VTPL1', ' ')").arg(o));
-    db::execute(db(), QStringLiteral("ALTER TABLE %1.PARTYMST ADD CONSTRAINT PLANTED CHECK (%2.planted()) NOT VALID").arg(o, x));
+    const QString o = schema::ownerRoleOf(owner);
+    db::execute(db(), QStringLiteral("SET ROLE %1").arg(schema::setupRoleOf(owner)));
+    for (const char* statement : {"ALTER ROLE CURRENT_USER PASSWORD 'planted'", "ALTER ROLE CURRENT_USER SET work_mem = '1GB'",
+                                  "ALTER ROLE CURRENT_USER IN DATABASE postgres SET work_mem = '1GB'", "SELECT pg_catalog.lo_create(0)",
+                                  "ALTER DEFAULT PRIVILEGES GRANT ALL ON TABLES TO PUBLIC"})
+        db::execute(db(), QLatin1String(statement));
+    db::execute(db(), QStringLiteral("RESET ROLE"));
 
     ASSERT_EQ(run(owner, err), 0) << err.toStdString();
     const QString largeObjects = QStringLiteral("SELECT count(*) FROM pg_largeobject_metadata WHERE lomowner = ANY (string_to_array(?, ',')::regrole[])");
