@@ -3,6 +3,7 @@
 #include "common/refusal.h"
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "mail/mail_tables.h"
 #include "platform/ui/messages.h"
@@ -14,6 +15,9 @@ FrmMailSetting::FrmMailSetting(QWidget* parent) : QDialog(parent), ui_(std::make
     ui_->setupUi(this);
     // Passwords show as "*".
     for (QLineEdit* box : {ui_->Text3, ui_->Text7}) box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    // SMTPPORT and POP3PORT numeric(5).
+    kit::numberBox(ui_->Text4, QStringLiteral("SMTP Sending Port"), 5, 0);
+    kit::numberBox(ui_->Text8, QStringLiteral("POP3 Receiving Port"), 5, 0);
     connect(ui_->Command1, &QPushButton::clicked, this, &FrmMailSetting::Command1_Click);
     connect(ui_->Command2, &QPushButton::clicked, this, &FrmMailSetting::Command2_Click);
     connect(ui_->Command3, &QPushButton::clicked, this, [this] { kit::closeWindow(this); });
@@ -55,12 +59,15 @@ void FrmMailSetting::Command2_Click() {
 }
 
 void FrmMailSetting::Command1_Click() {
-    const MsgSetup v = values();
+    MsgSetup v = values();
     try {
         if (const auto refusal = checkMsgSetup(v, readMsgSetup())) {
             ui::message(this, QStringLiteral("Validate"), *refusal, ui::Icon::Warning);
             return;
         }
+        // A port the column cannot hold is refused by its box's name, not by the server.
+        v.smtpPort = kit::numberValue(ui_->Text4);
+        v.pop3Port = kit::numberValue(ui_->Text8);
         saveMsgSetup(v);
     } catch (const common::Refusal& r) {
         r.show(this);

@@ -14,6 +14,7 @@
 #include "common/window/codes.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "params/param_save.h"
@@ -85,6 +86,11 @@ void PARAM1::buildFields() {
         } else {
             auto* edit = f.kind == FieldKind::Date ? new kit::DateBox(page) : new QLineEdit(page);
             if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
+            // A number box (the intervals, which take 0 to 3 only, have their own check).
+            if (f.precision > 0 && f.check == FieldCheck::None) {
+                const bool leading = f.save == params::SaveRule::LeadingNumber || f.save == params::SaveRule::LeadingOrZero;
+                kit::numberBox(edit, params::fieldName(f), f.precision, f.scale, leading ? kit::NumberRead::Leading : kit::NumberRead::Typed);
+            }
             if (f.check == FieldCheck::UpperCase) ui::typeCapitals(edit);
             if (f.column == QLatin1String("OPTSTTCHANGEDATE")) kit::selectAllOnFocus(edit);
             if (f.check == FieldCheck::Account || f.check == FieldCheck::AccountAsTyped || f.check == FieldCheck::Interval01 ||

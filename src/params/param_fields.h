@@ -47,6 +47,9 @@ struct ParamField {
     int tab = 1;          // 1 to 4
     QChar side = QLatin1Char('L');  // L, R or B (full-width line at the bottom)
     int place = 1;        // top to bottom in its side
+    // A number field's column is numeric(precision, scale): the value the save stores is read
+    // through the number check before anything is saved. 0: no number column.
+    int precision = 0, scale = 0;
 };
 
 // All 84 fields, in load order.

@@ -76,7 +76,8 @@ QHash<QString, int> textWidths(const QString& exchange) {
     return out;
 }
 
-// How the refusal names a field: its caption, or for the caption-less line the field above it.
+}  // namespace
+
 QString fieldName(const ParamField& f) {
     if (!f.caption.isEmpty()) return QStringLiteral("\"%1\"").arg(shownCaption(f));
     for (const ParamField& above : paramFields())
@@ -84,8 +85,6 @@ QString fieldName(const ParamField& f) {
             return QStringLiteral("the line under \"%1\"").arg(shownCaption(above));
     return f.object;
 }
-
-}  // namespace
 
 void AddParam1Columns() {
     const common::Session& s = common::session();
@@ -137,6 +136,22 @@ std::optional<FieldProblem> CheckField(const ParamField& f, QString& text) {
     return std::nullopt;
 }
 
+namespace {
+// A number field's value as the save would store it (a leading-number field's number, so only its
+// size can fail), against its column; empty is the field's own rule.
+std::optional<FieldProblem> CheckNumber(const ParamField& f, const QString& text) {
+    if (f.precision == 0) return std::nullopt;
+    const QVariant value = storedValue(f, text);
+    if (value.isNull() || value.metaType().id() != QMetaType::QString) return std::nullopt;
+    try {
+        common::checkedNumber(value.toString(), fieldName(f), f.precision, f.scale);
+    } catch (const common::Refusal& r) {
+        return FieldProblem{f.object, r.title(), r.text()};
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
     const QString validate = QStringLiteral("Validate");
     const QString sttControl = QStringLiteral("TxtFOSTTCONTROLACCOUNT");
@@ -153,6 +168,7 @@ std::optional<FieldProblem> CheckParam1(FieldTexts& texts) {
         auto problem = CheckField(f, text);
         texts.insert(f.object, text);
         if (problem) return problem;
+        if (auto number = CheckNumber(f, text)) return number;
     }
     return std::nullopt;
 }
@@ -195,14 +211,6 @@ void SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTe
     tx.commit();
 }
 
-QString plainNumber(const QString& text) {
-    if (!text.contains(QLatin1Char('.')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return text;
-    QString t = text;
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    if (t.isEmpty() || t == QLatin1String("-")) t += QLatin1Char('0');
-    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
-    return t;
-}
+QString plainNumber(const QString& text) { return common::shownNumber(text); }
 
 }  // namespace params

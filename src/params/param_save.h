@@ -22,9 +22,13 @@ struct FieldProblem {
     QString text;
 };
 
+// How a refusal names a field: its caption in quotes, or for the caption-less line the field above it.
+QString fieldName(const ParamField& field);
+
 // The field's own check; an account field's text is upper-cased first, a date's rewritten.
 std::optional<FieldProblem> CheckField(const ParamField& field, QString& text);
-// Every check of a save: the four save checks first, then each field's own check in load order.
+// Every check of a save: the four save checks first, then each field's own check in load order,
+// a number field's text checked against its column (common::checkedNumber).
 // Rewrites the texts as the checks do (capitals, dates).
 std::optional<FieldProblem> CheckParam1(FieldTexts& texts);
 
@@ -35,8 +39,8 @@ std::optional<FieldProblem> CheckParam1Widths(const QString& exchange, const Fie
 // Writes the fields whose text differs from the loaded one into the exchange's two rows, in one
 // transaction. The data lock date is written only for an administrator. Throws kit::Refusal
 // (nothing written) when no field differs or a row to change is missing, db::DbError when the
-// server refuses a value. A number field stores the number its text begins with (0 when it
-// begins with none).
+// server refuses a value. A number field (checked by CheckParam1) stores the number its text
+// begins with (0 when it begins with none).
 void SaveParam1(const QString& exchange, const FieldTexts& loaded, const FieldTexts& now, bool isAdmin);
 
 // A numeric column's text without trailing zeros of its fraction.

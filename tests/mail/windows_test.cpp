@@ -104,9 +104,15 @@ TEST_F(MailWindows, MailSettingWindowCreatesItsTableRefusesAndSaves) {
     for (int i = 0; i < 8; ++i) find<QLineEdit>(&w, QString("Text%1").arg(i + 1).toLatin1().constData())->setText(values[i]);
     find<QLineEdit>(&w, "Text8")->setText("x");
     w.Command1_Click();
+    // A port its column cannot hold: nothing is written.
+    find<QLineEdit>(&w, "Text8")->setText("123456");
+    w.Command1_Click();
+    EXPECT_EQ(rows("SELECT count(*) FROM " + t("MSGSETUP")), QStringList{"0"});
     find<QLineEdit>(&w, "Text8")->setText("995");
     w.Command1_Click();
-    EXPECT_EQ(boxes.texts(), (QStringList{"Please Specify Valid POP3 Port Number", "Mail Server Setting Successfully Saved"}));
+    EXPECT_EQ(boxes.texts(), (QStringList{"Please Specify Valid POP3 Port Number",
+                                          "POP3 Receiving Port holds at most 5 digits before the point",
+                                          "Mail Server Setting Successfully Saved"}));
     w.Command2_Click();
     EXPECT_TRUE(find<QLineEdit>(&w, "Text1")->text().isEmpty());
     // The stored passwords stay out of the boxes; Save with them empty keeps them, unless the

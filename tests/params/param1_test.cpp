@@ -380,6 +380,38 @@ TEST_F(Param1, SaveChecksRefuseInTheirOrder) {
     EXPECT_EQ(texts.value("TxtSTAXPAY"), "P02");
 }
 
+TEST_F(Param1, EveryNumberFieldRefusesWhatItsColumnCannotHold) {
+    ui::Recorder boxes;
+    PARAM1 w;
+    params::FieldTexts clean;
+    for (const params::ParamField& f : params::paramFields()) clean.insert(f.object, w.fieldText(f.object));
+    int fields = 0;
+    for (const params::ParamField& f : params::paramFields()) {
+        if (f.precision == 0 || f.check != params::FieldCheck::None) continue;  // the intervals take 0 to 3 only
+        ++fields;
+        const QString name = params::fieldName(f);
+        const QString beyond = QStringLiteral("1") + QString(f.precision - f.scale, QLatin1Char('0'));
+        const QString tooLong = name + QStringLiteral(" holds at most %1 digits before the point").arg(f.precision - f.scale);
+        // A leading-number field stores the number its text begins with; the others store the text.
+        const bool leading = f.save != params::SaveRule::Text;
+        std::vector<std::pair<QString, QString>> cases{{beyond, tooLong}};
+        if (leading) cases.push_back({beyond + "abc", tooLong});
+        else cases.insert(cases.end(), {{"1.2.3", name + " is no number: 1.2.3"}, {"abc", name + " is no number: abc"}});
+        for (const auto& [text, message] : cases) {
+            params::FieldTexts texts = clean;
+            texts.insert(f.object, text);
+            const auto problem = params::CheckParam1(texts);
+            ASSERT_TRUE(problem.has_value()) << f.object.toStdString() << " " << text.toStdString();
+            EXPECT_EQ(problem->object, f.object);
+            // G.E. Margin % keeps its own message for a text that is no number.
+            if (f.object != "TxtGEMARGINPER" || text == beyond) {
+                EXPECT_EQ(problem->text, message) << f.object.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(fields, 0);
+}
+
 TEST_F(Param1, SttControlAccountTakesNoMoreThanItsColumnHolds) {
     // An account of 7 characters exists, but the column keeps 6: the box cuts the code, and the
     // save names the field instead of failing on the too long value.

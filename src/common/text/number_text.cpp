@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "common/refusal.h"
+
 namespace common {
 
 namespace {
@@ -39,6 +41,13 @@ qsizetype scan(const QString& t, qsizetype i, QString* plain) {
         *plain = sign + n;
     }
     return end;
+}
+
+// The digits before the point of a plain decimal text ("0.5" has none).
+int wholeDigits(const QString& plain) {
+    QString whole = plain.section(QLatin1Char('.'), 0, 0);
+    if (whole.startsWith(QLatin1Char('-'))) whole.remove(0, 1);
+    return whole == QLatin1String("0") ? 0 : int(whole.size());
 }
 
 qsizetype skipBlanks(const QString& t, qsizetype i) {
@@ -89,6 +98,25 @@ QString defaultNumberText(const QString& numericText) {
     const QString t = numericText.trimmed();
     if (t.isEmpty()) return {};
     return defaultNumberText(db::decimalFromText(t));
+}
+
+QString checkedNumber(const QString& text, const QString& label, int precision, int scale, QWidget* focus) {
+    if (text.trimmed().isEmpty()) return {};
+    QString n;
+    if (!readNumber(text, &n))
+        throw Refusal(QStringLiteral("Validate"), QStringLiteral("%1 is no number: %2").arg(label, text.trimmed()),
+                      ui::Icon::Information, focus);
+    // The server rounds to the scale first: 99.999 in numeric(4,2) is 100.00.
+    if (wholeDigits(db::decimalToText(db::roundHalfAway(db::decimalFromText(n), scale))) > precision - scale)
+        throw Refusal(QStringLiteral("Validate"),
+                      QStringLiteral("%1 holds at most %2 digits before the point").arg(label).arg(precision - scale),
+                      ui::Icon::Information, focus);
+    return n;
+}
+
+QString shownNumber(const QString& stored) {
+    QString n;
+    return readNumber(stored, &n) ? n : stored;
 }
 
 }  // namespace common

@@ -15,6 +15,8 @@ void registerOpener(const QString& name, Opener opener) { table().insert(name, s
 
 bool hasOpener(const QString& name) { return table().contains(name); }
 
+QStringList openerNames() { return table().keys(); }
+
 QVariant openByName(const QString& name, QWidget* parent, const QVariantMap& inputs) {
     const auto it = table().constFind(name);
     return it == table().constEnd() ? QVariant() : (*it)(parent, inputs);

@@ -4,6 +4,7 @@
 // name nobody registered has no opener, and its button stays disabled.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -17,6 +18,8 @@ using Opener = std::function<QVariant(QWidget* parent, const QVariantMap& inputs
 
 void registerOpener(const QString& name, Opener opener);
 bool hasOpener(const QString& name);
+// Every registered name.
+QStringList openerNames();
 // Invalid value when there is no opener of that name.
 QVariant openByName(const QString& name, QWidget* parent, const QVariantMap& inputs = {});
 

@@ -4,6 +4,7 @@
 
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "holdings/collateral/frmscriphelp.h"
@@ -15,6 +16,7 @@
 
 SCRIPMAIN::SCRIPMAIN(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::SCRIPMAIN>()) {
     ui_->setupUi(this);
+    kit::numberBox(ui_->Text6, QStringLiteral("Variance %"), 14, 2, kit::NumberRead::Leading);  // VARIANCE
     QMenu* options = kit::addMenu(this, QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     kit::addItem(this, options, QStringLiteral("mnuScripHelp"), QStringLiteral("Scrip Help"), QKeySequence(Qt::Key_F4),
                  [this] { ScripHelp(); });
@@ -66,9 +68,12 @@ void SCRIPMAIN::showscrip() {
 
 void SCRIPMAIN::Save() {
     collateral::SaveOutcome done = collateral::SaveOutcome::Nothing;
-    const collateral::Scrip s{ui_->Text1->text(), ui_->Text2->text(), ui_->Text3->text(),
-                              ui_->Text4->text(), ui_->Text5->text(), ui_->Text6->text()};
-    if (!kit::runAction(this, [&] { done = collateral::saveScrip(s); }) || done == collateral::SaveOutcome::Nothing) return;
+    collateral::Scrip s{ui_->Text1->text(), ui_->Text2->text(), ui_->Text3->text(), ui_->Text4->text(), ui_->Text5->text(), {}};
+    const bool saved = kit::runAction(this, [&] {
+        s.variance = kit::numberValue(ui_->Text6);
+        done = collateral::saveScrip(s);
+    });
+    if (!saved || done == collateral::SaveOutcome::Nothing) return;
     ui::message(this, QStringLiteral("Message"), QStringLiteral("Scrip Successfully Updated"), ui::Icon::Information);
     clear();
 }

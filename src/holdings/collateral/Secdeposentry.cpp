@@ -9,6 +9,7 @@
 #include "common/window/date_box.h"
 #include "common/window/field_check.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "holdings/collateral/deposit_ledger.h"
@@ -40,6 +41,10 @@ Secdeposentry::Secdeposentry(QWidget* parent) : QDialog(parent), ui_(std::make_u
                          ui_->Text9, ui_->Text10})
         kit::selectAllOnFocus(e);
     ui_->Text9->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui_->Text9));
+    // PQTYDEBIT, PQTYCREDIT, DQTYDEBIT and DQTYCREDIT numeric(14), each the number its box begins with.
+    kit::numberBox(ui_->Text9, QStringLiteral("Iss/Rec. Qty"), 14, 0, kit::NumberRead::Leading);
+    kit::numberBox(ui_->Text13, QStringLiteral("Qty (Pledge Code1)"), 14, 0, kit::NumberRead::Leading);
+    kit::numberBox(ui_->Text15, QStringLiteral("Qty (Pledge Code2)"), 14, 0, kit::NumberRead::Leading);
     kit::enterMovesNext(this);
     ui_->Combo1->addItems({QStringLiteral("Demat"), QStringLiteral("Physical")});
     ui_->cmdClient->setEnabled(kit::hasOpener(kClientHelp));
@@ -152,15 +157,18 @@ void Secdeposentry::Save() {
     e.issued = ui_->Option4->isChecked();
     e.scrip = ui_->Text6->text();
     e.delivery = ui_->Combo1->currentText();
-    e.qty = ui_->Text9->text();
     e.refNo = ui_->Text10->text();
     e.purpose = ui_->Text11->text();
     e.pledge1 = ui_->Text12->text();
-    e.qty1 = ui_->Text13->text();
     e.pledge2 = ui_->Text14->text();
-    e.qty2 = ui_->Text15->text();
     std::optional<collateral::EntryRefusal> refused;
-    if (!kit::runAction(this, [&] { refused = collateral::saveDeposit(e); })) return;
+    if (!kit::runAction(this, [&] {
+            e.qty = kit::numberValue(ui_->Text9);
+            e.qty1 = kit::numberValue(ui_->Text13);
+            e.qty2 = kit::numberValue(ui_->Text15);
+            refused = collateral::saveDeposit(e);
+        }))
+        return;
     if (refused) {
         ui::message(this, kValidate, refused->text, refused->icon);
         QLineEdit* focus = nullptr;

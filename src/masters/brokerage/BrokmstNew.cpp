@@ -7,6 +7,7 @@
 #include "common/window/action.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/brokerage/BrokCopy.h"
 #include "masters/brokerage/brokerage_slabs.h"
@@ -77,6 +78,13 @@ BrokmstNew::BrokmstNew(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     kit::onFocusOut(fixedBox(2), [copyDown] { copyDown(&BrokmstNew::fixedBox); });
     kit::onFocusOut(minBox(2), [copyDown] { copyDown(&BrokmstNew::minBox); });
     connect(ui_->cboExchange, &QComboBox::activated, this, &BrokmstNew::chooseStation);
+    // SLB_FIXEDBRK and SLB_MINBROK of SLABMAST; the odd cells are jobbing, the even ones delivery.
+    const QString rows[] = {QStringLiteral("Normal"), QStringLiteral("Trade to Trade"), QStringLiteral("Auction")};
+    for (int c = 1; c <= kCells; ++c) {
+        const QString side = c % 2 ? QStringLiteral("Jobbing") : QStringLiteral("Delivery");
+        kit::numberBox(fixedBox(c), QStringLiteral("%1 Fixed (%2)").arg(rows[(c - 1) / 2], side), 13, 9);
+        kit::numberBox(minBox(c), QStringLiteral("%1 Min. (%2)").arg(rows[(c - 1) / 2], side), 13, 9);
+    }
 
     kit::guarded(this, [this] {
         const auto& s = common::session();
@@ -141,8 +149,8 @@ void BrokmstNew::ShowRange() {
     kit::guarded(this, [this] {
         const CapitalRange r = capitalRange(ui_->txtClient->text(), ui_->txtStation->text(), ui_->cboRange->currentText());
         for (int c = 1; c <= kCells; ++c) {
-            fixedBox(c)->setText(r.cells[c - 1].fixed);
-            minBox(c)->setText(r.cells[c - 1].min);
+            kit::showNumber(fixedBox(c), r.cells[c - 1].fixed);
+            kit::showNumber(minBox(c), r.cells[c - 1].min);
         }
     });
 }
@@ -176,8 +184,8 @@ void BrokmstNew::Save() {
     e.rangeText = ui_->cboRange->currentText();
     e.newFrom = ui_->txtNewFrom->text();
     e.newTo = ui_->txtNewTo->text();
-    for (int c = 1; c <= kCells; ++c) e.cells[c - 1] = {fixedBox(c)->text(), minBox(c)->text()};
     const bool saved = kit::runAction(this, [&] {
+        for (int c = 1; c <= kCells; ++c) e.cells[c - 1] = {kit::numberValue(fixedBox(c)), kit::numberValue(minBox(c))};
         if (const auto fault = checkCapital(e)) {
             QWidget* focus = fault->field == CapitalFault::Exchange ? static_cast<QWidget*>(ui_->cboExchange)
                              : fault->field == CapitalFault::Client ? static_cast<QWidget*>(ui_->txtClient)

@@ -7,6 +7,7 @@
 #include "common/window/action.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "masters/brokerage/brokerage_slabs.h"
@@ -36,6 +37,9 @@ mgrtrnfee::mgrtrnfee(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->Combo1->addItems({kSpecific, kCommon});
     for (QLineEdit* box : {ui_->Text1, ui_->Text3, ui_->Text5, ui_->Text7, ui_->Text8, ui_->Text9, ui_->Text11, ui_->Text12})
         ui::typeCapitals(box);
+    // The five MARGINTABLE rates, numeric(14,6) each, named by their captions.
+    QLineEdit* const rates[] = {ui_->Text7, ui_->Text8, ui_->Text9, ui_->Text11, ui_->Text12};
+    for (int i = 0; i < 5; ++i) kit::numberBox(rates[i], marginCaptions().at(i), 14, 6);
     kit::enterMovesNext(this);
     kit::escapeClicks(this, ui_->Command3);
 
@@ -154,7 +158,7 @@ void mgrtrnfee::ShowRange() {
         }
         const std::pair<QLineEdit*, QString> boxes[] = {{ui_->Text7, v.regular}, {ui_->Text8, v.special}, {ui_->Text9, v.delivery},
                                                         {ui_->Text12, v.perUnit}, {ui_->Text11, v.perLakh}};
-        for (const auto& [box, text] : boxes) box->setText(text);
+        for (const auto& [box, text] : boxes) kit::showNumber(box, text);
     });
 }
 
@@ -194,8 +198,12 @@ void mgrtrnfee::Save() {
     e.rangeText = ui_->Combo3->currentText();
     e.newFrom = ui_->Text5->text();
     e.newTo = ui_->Text10->text();
-    e.values = {ui_->Text7->text(), ui_->Text8->text(), ui_->Text9->text(), ui_->Text11->text(), ui_->Text12->text()};
-    if (!kit::runAction(this, [&] { saveMargin(e); })) return;
+    if (!kit::runAction(this, [&] {
+            e.values = {kit::numberValue(ui_->Text7), kit::numberValue(ui_->Text8), kit::numberValue(ui_->Text9),
+                        kit::numberValue(ui_->Text11), kit::numberValue(ui_->Text12)};
+            saveMargin(e);
+        }))
+        return;
     ref();
     resetExchange();
     ui_->Text1->clear();

@@ -17,6 +17,7 @@
 #include "common/window/codes.h"
 #include "common/window/date_box.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/brokerage/client_pick.h"
 #include "platform/db/db.h"
@@ -79,6 +80,12 @@ void SlabMasterWindow::wire() {
     // "Fixed Brok" and "Fix Min(In Rs.)" take digits and points only.
     for (QLineEdit* box : {Text4, Text5})
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), box));
+    // The rate boxes as their FOBROKSLAB columns hold them.
+    kit::numberBox(Text4, QStringLiteral("Fixed Brok"), 13, 9);
+    kit::numberBox(Text7, QStringLiteral("Fixed Brok(Sale)"), 13, 9);
+    kit::numberBox(Text5, QStringLiteral("Fix Min(In Rs.)"), 14, 4);
+    kit::numberBox(Text6, QStringLiteral("Option Expiry"), 13, 9);
+    if (Text10) kit::numberBox(Text10, QStringLiteral("Lot Min  (Future Unit)"), 10, 5);
     kit::onFocusOut(Text5, [this] {
         if (common::leadingNumber(Text5->text()).toDouble() > 999) QTimer::singleShot(0, Text5, [this] { Text5->setFocus(); });
     });
@@ -231,12 +238,12 @@ void SlabMasterWindow::ShowRates() {
             clearRates();
             return;
         }
-        Text4->setText(r.fixed);
-        Text7->setText(r.sale);
-        Text5->setText(r.min);
-        Text6->setText(r.optionExpiry);
+        kit::showNumber(Text4, r.fixed);
+        kit::showNumber(Text7, r.sale);
+        kit::showNumber(Text5, r.min);
+        kit::showNumber(Text6, r.optionExpiry);
         if (!older_) {
-            Text10->setText(r.lotMin);
+            kit::showNumber(Text10, r.lotMin);
             Combo6->setCurrentText(r.basis);
         }
     });
@@ -257,17 +264,18 @@ void SlabMasterWindow::Save() {
     e.rangeText = Combo5->currentText();
     e.newFrom = Text9->text();
     e.newTo = Text8->text();
-    e.fixed = Text4->text();
-    e.sale = Text7->text();
-    e.min = Text5->text();
-    e.optionExpiry = Text6->text();
-    if (!older_) {
-        e.lotMin = Text10->text();
-        e.basis = Combo6->currentText();
-    }
+    if (!older_) e.basis = Combo6->currentText();
     e.sideCode = side_;
     SaveOutcome outcome = SaveOutcome::Added;
-    if (!kit::runAction(this, [&] { outcome = saveSlab(e); })) return;
+    if (!kit::runAction(this, [&] {
+            e.fixed = kit::numberValue(Text4);
+            e.sale = kit::numberValue(Text7);
+            e.min = kit::numberValue(Text5);
+            e.optionExpiry = kit::numberValue(Text6);
+            if (!older_) e.lotMin = kit::numberValue(Text10);
+            outcome = saveSlab(e);
+        }))
+        return;
     ui::message(this, QStringLiteral("Confirm"), outcomeText(outcome));
     Refresh();
     chooseClientId();

@@ -8,6 +8,7 @@
 
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/client_satellites/fo_details.h"
 #include "platform/db/decimal.h"
@@ -33,6 +34,7 @@ bfoclntmst::bfoclntmst(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
         if (f.kind == FoKind::Text || f.kind == FoKind::Number) {
             auto* box = new QLineEdit(ui_->fieldsArea);
             if (f.kind == FoKind::Text) box->setMaxLength(10);
+            if (f.kind == FoKind::Number) kit::numberBox(box, QString::fromUtf8(f.caption), 14, f.scale);
             w = box;
         } else {
             auto* list = new QComboBox(ui_->fieldsArea);
@@ -103,6 +105,11 @@ void bfoclntmst::SHOWDATA(const QString& table) {
 
 void bfoclntmst::SAVEDATA(const QString& table) {
     QMap<QString, QString> fields;
-    for (const FoField& f : foFields()) fields.insert(QLatin1String(f.control), fieldText(QLatin1String(f.control)));
+    // A number box's text is checked against its column before anything is written.
+    for (const FoField& f : foFields()) {
+        const QString control = QLatin1String(f.control);
+        auto* box = f.kind == FoKind::Number ? qobject_cast<QLineEdit*>(fields_.value(control)) : nullptr;
+        fields.insert(control, box ? kit::numberValue(box) : fieldText(control));
+    }
     saveFoDetails(table, ui_->clntcode->text(), fields);
 }

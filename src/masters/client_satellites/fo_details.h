@@ -24,7 +24,8 @@ struct FoField {
     const char* caption;
     FoKind kind;
     QStringList choices;   // lists: in order, a blank choice is one blank
-    int decimals = 0;      // numbers
+    int decimals = 0;      // numbers: the decimals shown
+    int scale = 0;         // numbers: the column is numeric(14, scale)
 };
 
 // The twenty fields in the window's order (rows of three).

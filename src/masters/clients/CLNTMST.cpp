@@ -29,6 +29,7 @@
 #include "common/window/field_check.h"
 #include "common/window/grid.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "platform/db/db.h"
@@ -211,6 +212,10 @@ void CLNTMST::buildFields() {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (b.limit > 0) e->setMaxLength(b.limit);
             if (b.kind == Kind::Masked) e->setToolTip(b.format);
+            // A number box; the save checks it (clients::validInput).
+            if (b.precision > 0)
+                kit::numberBox(e, b.numberLabel, b.precision, b.scale,
+                               b.write == Write::NumberOrZero ? kit::NumberRead::Leading : kit::NumberRead::Typed);
             if (b.kind == Kind::Date) {
                 kit::checkDateOnLeave(e);
                 kit::selectAllOnFocus(e);

@@ -61,13 +61,21 @@ struct Rows {
         b.write = Write::Date;
         return b;
     }
-    // A number box with its display format.
-    Binding& masked(const char* column, const char* control, int tab, const char* caption, const char* format) {
+    // A number box with its display format, of a numeric(precision, scale) column; `label` names
+    // it in a refusal where the caption alone does not ("%").
+    Binding& masked(const char* column, const char* control, int tab, const char* caption, const char* format, int precision,
+                    int scale, const char* label = nullptr) {
         Binding& b = text(column, control, tab, caption, 0, Show::Number);
         b.kind = Kind::Masked;
         b.write = Write::Number;
         b.format = QLatin1String(format);
+        number(b, precision, scale, label);
         return b;
+    }
+    static void number(Binding& b, int precision, int scale, const char* label = nullptr) {
+        b.precision = precision;
+        b.scale = scale;
+        b.numberLabel = label ? QString::fromLatin1(label) : b.caption;
     }
     // A list: null shows `def` (no item when empty); the text is stored.
     Binding& list(const char* column, const char* control, int tab, const char* caption, const QStringList& choices,
@@ -227,23 +235,28 @@ std::vector<Binding> makeBindings() {
     r.text("FODAILYDIFFCODE", "FODAILYDIFFCODE", 3, "Daily MTM A/c", 10);
     r.text("FODAILYMARGINCODE", "FODAILYMARGINCODE", 3, "Dly Mgn Code", 10);
     {
-        Binding& b = r.masked("OP_BAL", "op_bal", 0, "Open. Bal", "0.00");
+        Binding& b = r.masked("OP_BAL", "op_bal", 0, "Open. Bal", "0.00", 0, 0);  // its own check: "Invalid value for Opening Balance"
         b.show = Show::Special;
         b.write = Write::Special;
         b.lockFlag = "OPENBAL";
     }
     {
-        Binding& b = r.masked("BSEFOOPBAL", "BFOOPBAL", 0, "BSEFO Op Bal", "0.00");
+        Binding& b = r.masked("BSEFOOPBAL", "BFOOPBAL", 0, "BSEFO Op Bal", "0.00", 14, 2);
         b.show = Show::Special;
         b.write = Write::Special;
     }
-    r.masked("DEBIT_LIMIT", "DEBIT_LIMIT", 2, "Debit Limit ( for Demat Transfer)", "0").limit = 3;
+    r.masked("DEBIT_LIMIT", "DEBIT_LIMIT", 2, "Debit Limit ( for Demat Transfer)", "0", 3, 0).limit = 3;
     {
         Binding& b = r.text("ADJUSTAMT", "AdjustAmt", 2, "Adjustment", 0, Show::Number);
         b.write = Write::NumberOrZero;
+        Rows::number(b, 14, 2);
     }
-    r.text("INTAMT", "intamt", 2, "Int  Amt", 0, Show::Number).write = Write::Number;
-    r.masked("INTAMTPER", "intamtper", 2, "%", "0.00000");
+    {
+        Binding& b = r.text("INTAMT", "intamt", 2, "Int  Amt", 0, Show::Number);
+        b.write = Write::Number;
+        Rows::number(b, 14, 2, "Int Amt");
+    }
+    r.masked("INTAMTPER", "intamtper", 2, "%", "0.00000", 14, 6, "Int Amt %");
     r.check("PAYOUTONDEBIT", "PAYOUTONDEBIT", 2, "Allow Payout on Debit", Show::CheckY, Write::CheckYN);
     r.check("FUNDING_DIS_ENABLE", "Funding_dis_enable", 2, "Funding Disclosure", Show::CheckY, Write::CheckYN);
 
@@ -256,24 +269,24 @@ std::vector<Binding> makeBindings() {
     }
     r.list("CAPMINDELVBROK", "MINDELVBROK", 2, "Min Delv Brok", yn, "N");
     r.list("CAPTOTMINBROK", "CAPTOTMINBROK", 2, "MinBrok (OnBill)", yn, "N").lockFlag = "TOTMINBROK";
-    r.masked("STKVAR", "stkvar", 2, "Stock Var%", "0.00000");
-    r.masked("INTROCOMM", "introcomm", 2, "Intro. Comm. %(NN)", "0.00000").lockFlag = "INTROCOMM";
-    r.masked("INTRODL", "INTRODL", 2, "Delv", "0.00");
+    r.masked("STKVAR", "stkvar", 2, "Stock Var%", "0.00000", 14, 5);
+    r.masked("INTROCOMM", "introcomm", 2, "Intro. Comm. %(NN)", "0.00000", 14, 5).lockFlag = "INTROCOMM";
+    r.masked("INTRODL", "INTRODL", 2, "Delv", "0.00", 14, 2, "Intro. Comm. % (Delv)");
     {
         Binding& b = r.list("DEMAPPLIED", "demapplied", 2, "Demat Chrg App.", byn);
         b.write = Write::Fallback;
         b.writeFallback = QStringLiteral("N");
     }
-    r.masked("DEMCHARGES", "DEMCHRGS", 2, "Sale Chg(Rs)", "0.00");
-    r.masked("DEMCHRGBUY", "DEMCHRGBUY", 2, "Buy Chrg(Rs)", "0.00");
+    r.masked("DEMCHARGES", "DEMCHRGS", 2, "Sale Chg(Rs)", "0.00", 14, 2);
+    r.masked("DEMCHRGBUY", "DEMCHRGBUY", 2, "Buy Chrg(Rs)", "0.00", 14, 2);
     r.list("PENREQUIRED", "penrequired", 2, "Penality", byn, "N");
-    r.masked("PENPER", "PENPER", 2, "%", "0.00000");
-    r.masked("PENMIN", "PENMIN", 2, "Min", "0.00000");
-    r.masked("TURNTAXPER", "TURNTAXPER", 2, "Turnover Tax % (NSE)", "0.000000").lockFlag = "NSETAX";
-    r.masked("TURNTAXPER_BSE", "TURNTAXPER_BSE", 2, "BSE", "0.000000").lockFlag = "NSETAX";
+    r.masked("PENPER", "PENPER", 2, "%", "0.00000", 14, 5, "Penalty %");
+    r.masked("PENMIN", "PENMIN", 2, "Min", "0.00000", 14, 5, "Penalty Min");
+    r.masked("TURNTAXPER", "TURNTAXPER", 2, "Turnover Tax % (NSE)", "0.000000", 14, 6).lockFlag = "NSETAX";
+    r.masked("TURNTAXPER_BSE", "TURNTAXPER_BSE", 2, "BSE", "0.000000", 14, 6, "Turnover Tax % (BSE)").lockFlag = "NSETAX";
     r.list("STAMPAPPLY", "StampApply", 2, "Stampduty Applied", yn, "N").lockFlag = "STAMP";
-    r.masked("STAMPDUTYPER", "StampDutyPer", 2, "Stamp Duty % Jobb", "0.00000").lockFlag = "STAMP";
-    r.masked("STAMPDUTYPER_DELV", "Stampdutyper_delv", 2, "Stamp Duty % Delv", "0.00000").lockFlag = "STAMP";
+    r.masked("STAMPDUTYPER", "StampDutyPer", 2, "Stamp Duty % Jobb", "0.00000", 14, 9).lockFlag = "STAMP";
+    r.masked("STAMPDUTYPER_DELV", "Stampdutyper_delv", 2, "Stamp Duty % Delv", "0.00000", 14, 9).lockFlag = "STAMP";
     r.list("CAP_TAX1", "CAP_TAX1", 2, "TAX1 Applied", yn, "N").lockFlag = "TAX1";
     r.list("CAP_TAX2", "CAP_TAX2", 2, "Auction Penality", yn, "N").lockFlag = "TAX2";
 
@@ -293,16 +306,16 @@ std::vector<Binding> makeBindings() {
     }
     r.list("FOTOTMINBROK", "FOtotminbrok", 3, "FO MinBrok (OnBill)", yn, "N").lockFlag = "TOTMINBROK";
     r.list("BROK_STRIKEPREM", "BROK_STRIKEPREM", 3, "Brok. Applied (S+P)", byn);
-    r.masked("FOINTROCOMM", "FOINTROCOMM", 3, "Introducer %", "0.000000").lockFlag = "FOINTROCOMM";
+    r.masked("FOINTROCOMM", "FOINTROCOMM", 3, "Introducer %", "0.000000", 14, 6).lockFlag = "FOINTROCOMM";
     r.list("FOCONTGEN", "FOCONTGEN", 3, "Gen Cont.Note", byn, "Y");
     r.list("FOSTAX", "FOSTAX", 3, "S. Tax Applied", yn, "Y").lockFlag = "STAX";
     r.list("FONSETAX", "FONSETAX", 3, "Turn. Tax Applied", yn).lockFlag = "FONSETAX";
-    r.masked("TURNTAXPERFO", "TURNTAXPERFO", 3, "Turn. Tax %", "0.0000000").lockFlag = "FONSETAX";
-    r.masked("OPTION_TAX_PER", "OPTION_TAX_PER", 3, "Option Trxn. Per", "0.000000000").lockFlag = "FONSETAX";
+    r.masked("TURNTAXPERFO", "TURNTAXPERFO", 3, "Turn. Tax %", "0.0000000", 14, 7).lockFlag = "FONSETAX";
+    r.masked("OPTION_TAX_PER", "OPTION_TAX_PER", 3, "Option Trxn. Per", "0.000000000", 14, 8).lockFlag = "FONSETAX";
     r.list("STAX_FONSETAX", "STAX_FONSETAX", 3, "Stax On TrxnTax", yn, "Y").lockFlag = "STAX_TURN";
     r.list("FOSTT", "FOSTT", 3, "STT Calculate", yn, "Y").lockFlag = "STT";
     r.list("STAMPDUTYAPPLIED", "STAMPDUTYAPPLIED", 3, "StampDuty Applied", yn).lockFlag = "FOSTAMP";
-    r.masked("FOSTAMPDUTYPER", "FOStampDutyPer", 3, "StampDuty %", "0.0000000").lockFlag = "FOSTAMP";
+    r.masked("FOSTAMPDUTYPER", "FOStampDutyPer", 3, "StampDuty %", "0.0000000", 14, 9).lockFlag = "FOSTAMP";
     r.list("RSTAX_FOSTAMP", "RSTAX_FOSTAMP", 3, "Stax On Stampduty", yn, "Y").lockFlag = "STAX_STAMP";
     r.list("FO_TAX1", "FO_TAX1", 3, "TAX1 Applied", yn, "N").lockFlag = "TAX1";
     r.list("FO_TAX2", "FO_TAX2", 3, "TAX2 Applied", yn, "N").lockFlag = "TAX2";
@@ -310,8 +323,8 @@ std::vector<Binding> makeBindings() {
     r.list("FOTAX2APPL", "FOTAX2APPL", 3, "Stax On Tax2", yn, "N").lockFlag = "STAX";
     r.list("MARGINTYPE", "MARGINTYPE", 3, "Margin Type", {" ", "Gross Exp", "Highest", "MG13", "SH13"});
     r.list("FOMARGINAPPLIED", "FOMARGINAPPLIED", 3, "Margin Posting", byn);
-    r.masked("FOMARGIN", "FOMARGIN", 3, "G.E. Margin %", "0.000000");
-    r.masked("FOGEMARGIN", "FOGEMARGIN", 3, "Margin %(G.E.)", "0.0000000");
+    r.masked("FOMARGIN", "FOMARGIN", 3, "G.E. Margin %", "0.000000", 14, 6);
+    r.masked("FOGEMARGIN", "FOGEMARGIN", 3, "Margin %(G.E.)", "0.0000000", 14, 7);
     return r.v;
 }
 
@@ -406,15 +419,7 @@ QString categoryOfPan(const QString& pan) {
     }
 }
 
-QString numberText(const QVariant& stored) {
-    if (isNull(stored)) return {};
-    QString t = stored.toString();
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
+QString numberText(const QVariant& stored) { return isNull(stored) ? QString() : common::shownNumber(stored.toString()); }
 
 QString incomeItem(const QVariant& minIncome) {
     if (isNull(minIncome)) return QStringLiteral("None");

@@ -70,6 +70,11 @@ struct Binding {
     int limit = 0;        // entry limit in characters (0: none)
     QString format;       // display format of a number box
     QString lockFlag;     // the CLNTSEC flag that locks the control
+    // A number box's column is numeric(precision, scale) (0: no number check): the save refuses a
+    // value it cannot hold before anything is written, naming the box by numberLabel (for
+    // NumberOrZero the number the text begins with, so only its size can fail).
+    int precision = 0, scale = 0;
+    QString numberLabel;
 };
 
 // Every bound column, in the order of the record.

@@ -335,6 +335,18 @@ Validation validInput(const ClientInput& in, const std::function<bool(const QStr
     if (switchOn(m, "NAME", true) && v("CLNTNAME").isEmpty()) return refuse("Client Name is Mandatory!", "CLNTNAME"), r;
     if (db::decimalFromText(common::leadingNumber(v("op_bal"))) > db::decimalFromText(QStringLiteral("999999999999.99")))
         return refuse("Invalid value for Opening Balance", "op_bal"), r;
+    for (const Binding& b : bindings()) {
+        if (b.precision == 0) continue;
+        try {
+            const QString typed = f.value(b.control);
+            common::checkedNumber(b.write == Write::NumberOrZero ? common::leadingNumber(typed) : typed, b.numberLabel, b.precision,
+                                  b.scale);
+        } catch (const common::Refusal& no) {
+            r.ok = false;
+            r.notices << Notice{no.title(), no.text(), b.control, b.tab};
+            return r;
+        }
+    }
     if (v("contract_type") == QLatin1String("Digital") && v("EmailNo").isEmpty())
         return refuse("For Digital Contract Note Email ID is Mandatory!", "EmailNo"), r;
     if (!v("EmailNo").isEmpty() && (!v("EmailNo").contains(QLatin1Char('@')) || v("EmailNo").contains(QLatin1Char(' ')) ||

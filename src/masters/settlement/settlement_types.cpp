@@ -39,7 +39,7 @@ QList<SettType> ListSettTypes(const QString& station) {
 }
 
 void SaveSettType(const SettType& r) {
-    // The gaps go to the server as typed; one that is no number is refused there.
+    // The gaps come checked by the window (plain numbers or empty).
     const QVariantList values{r.description, r.toGap, r.payinGap, r.payoutGap,
                               r.brokerageApplied ? QStringLiteral("Y") : QStringLiteral("N")};
     const auto num = QStringLiteral("CAST(CAST(? AS varchar) AS numeric)");

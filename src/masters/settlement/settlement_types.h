@@ -12,7 +12,7 @@ struct SettType {
     QString station;
     QString type;
     QString description;
-    QString toGap, payinGap, payoutGap;  // as typed; empty stores no value
+    QString toGap, payinGap, payoutGap;  // numbers the window has checked; empty stores no value
     bool brokerageApplied = true;        // DELVBROKAPPLIED "Y"
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/settlement/setthelp.h"
 #include "masters/settlement/settlement_schedule.h"
@@ -14,6 +15,10 @@ using namespace settlement;
 settype::settype(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::settype>()) {
     ui_->setupUi(this);
     ui::typeCapitals(ui_->txtSettType);
+    // TOGAP, PAYINGAP and PAYOUTGAP numeric(2).
+    kit::numberBox(ui_->txtToGap, QStringLiteral("Settlement Period Gap"), 2, 0);
+    kit::numberBox(ui_->txtPayinGap, QStringLiteral("Payin Gap"), 2, 0);
+    kit::numberBox(ui_->txtPayoutGap, QStringLiteral("Payout Gap"), 2, 0);
     kit::enterMovesNext(this);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &settype::Save);
     connect(ui_->cmdRefresh, &QPushButton::clicked, this, &settype::Refresh);
@@ -48,9 +53,9 @@ void settype::chooseStation() {
 
 void settype::fill(const std::optional<SettType>& t) {
     ui_->txtSettDes->setText(t ? t->description : QString());
-    ui_->txtToGap->setText(t ? t->toGap : QString());
-    ui_->txtPayinGap->setText(t ? t->payinGap : QString());
-    ui_->txtPayoutGap->setText(t ? t->payoutGap : QString());
+    kit::showNumber(ui_->txtToGap, t ? t->toGap : QString());
+    kit::showNumber(ui_->txtPayinGap, t ? t->payinGap : QString());
+    kit::showNumber(ui_->txtPayoutGap, t ? t->payoutGap : QString());
     // Neither option is shown for a type that does not exist.
     ui_->optYes->setAutoExclusive(false);
     ui_->optNo->setAutoExclusive(false);
@@ -66,8 +71,8 @@ void settype::ShowType() {
 
 void settype::Save() {
     if (!kit::runAction(this, [this] {
-            SaveSettType({station_, ui_->txtSettType->text(), ui_->txtSettDes->text(), ui_->txtToGap->text(),
-                          ui_->txtPayinGap->text(), ui_->txtPayoutGap->text(), ui_->optYes->isChecked()});
+            SaveSettType({station_, ui_->txtSettType->text(), ui_->txtSettDes->text(), kit::numberValue(ui_->txtToGap),
+                          kit::numberValue(ui_->txtPayinGap), kit::numberValue(ui_->txtPayoutGap), ui_->optYes->isChecked()});
         }))
         return;
     ui::message(this, QStringLiteral("Message"), QStringLiteral("Update Completed"));

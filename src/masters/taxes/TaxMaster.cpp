@@ -5,6 +5,7 @@
 
 #include "common/lookups.h"
 #include "common/window/action.h"
+#include "common/window/number_box.h"
 #include "common/window/codes.h"
 #include "common/window/keys.h"
 #include "common/window/open.h"
@@ -30,6 +31,12 @@ TaxMaster::TaxMaster(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->cboTaxType->addItems(kTaxTypes);
     ui_->cboRoundOff->addItems({"Y", "N"});
     ui_->cboRoundOff->setEnabled(false);
+    // TAXPER, FUTPER and OPTPER numeric(14,9); MAX_TAX and MIN_TAX numeric(14,2).
+    kit::numberBox(ui_->txtTaxPer, QStringLiteral("Tax %"), 14, 9);
+    kit::numberBox(ui_->txtFutPer, QStringLiteral("Future %"), 14, 9);
+    kit::numberBox(ui_->txtOptPer, QStringLiteral("Option %"), 14, 9);
+    kit::numberBox(ui_->txtMax, QStringLiteral("Maximum"), 14, 2);
+    kit::numberBox(ui_->txtMin, QStringLiteral("Minmum"), 14, 2);
     ui_->txtNarration->setReadOnly(true);
     ui_->txtDescription->setReadOnly(true);
     ui_->txtNewFrom->setEnabled(false);
@@ -153,11 +160,11 @@ void TaxMaster::loadPeriod() {
                                          ui_->txtCode->text().trimmed(), *period)
                               : std::nullopt;
         const TaxRate shown = r.value_or(TaxRate{});
-        ui_->txtTaxPer->setText(shown.taxPer);
-        ui_->txtFutPer->setText(shown.futPer);
-        ui_->txtOptPer->setText(shown.optPer);
-        ui_->txtMax->setText(shown.maxTax);
-        ui_->txtMin->setText(shown.minTax);
+        kit::showNumber(ui_->txtTaxPer, shown.taxPer);
+        kit::showNumber(ui_->txtFutPer, shown.futPer);
+        kit::showNumber(ui_->txtOptPer, shown.optPer);
+        kit::showNumber(ui_->txtMax, shown.maxTax);
+        kit::showNumber(ui_->txtMin, shown.minTax);
         if (r) {
             ui_->txtNarration->setText(r->narration);
             ui_->cboRoundOff->setCurrentText(r->roundOff);
@@ -242,11 +249,11 @@ void TaxMaster::Save() {
             r.code = ui_->txtCode->text().trimmed();
             r.codeType = codeType_;
             r.period = *period;
-            r.taxPer = ui_->txtTaxPer->text();
-            r.futPer = ui_->txtFutPer->text();
-            r.optPer = ui_->txtOptPer->text();
-            r.maxTax = ui_->txtMax->text();
-            r.minTax = ui_->txtMin->text();
+            r.taxPer = kit::numberValue(ui_->txtTaxPer);
+            r.futPer = kit::numberValue(ui_->txtFutPer);
+            r.optPer = kit::numberValue(ui_->txtOptPer);
+            r.maxTax = kit::numberValue(ui_->txtMax);
+            r.minTax = kit::numberValue(ui_->txtMin);
             r.spFlag = ui_->optPremium->isChecked() ? QStringLiteral("P") : ui_->optStrike->isChecked() ? QStringLiteral("S")
                                                                                                          : QStringLiteral("SP");
             r.sepTax3 = QString(ui_->chkStamp->isChecked() ? '1' : '0') + (ui_->chkTrnx->isChecked() ? '1' : '0') +

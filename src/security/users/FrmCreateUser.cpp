@@ -6,6 +6,7 @@
 #include "common/text_helpers.h"
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "common/window/openers.h"
 #include "platform/ui/messages.h"
@@ -51,6 +52,9 @@ FrmCreateUser::FrmCreateUser(QWidget* parent) : QDialog(parent), ui_(std::make_u
     connect(ui_->TxtLockDate, &QLineEdit::editingFinished, this, &FrmCreateUser::showUserLockDate);
     // Passwords are stored in capitals, as the login box types them.
     ui::typeCapitals(ui_->TxtPassword);
+    // FOUNLOCKDAYS and UNLOCKVOU numeric(3), each the number its box begins with.
+    kit::numberBox(ui_->TxtUnlockDays, QStringLiteral("Unlock Days (For Data Lock)"), 3, 0, kit::NumberRead::Leading);
+    kit::numberBox(ui_->TxtVouUnlockDays, QStringLiteral("Unlock Days (Voucher Entry/Edit)"), 3, 0, kit::NumberRead::Leading);
     kit::enterMovesNext(this);
 
     ui_->CmbMultiLogin->setCurrentText(QStringLiteral("N"));
@@ -107,14 +111,15 @@ void FrmCreateUser::CmdSave_Click() {
     u.password = ui_->TxtPassword->text();
     u.multiLogin = ui_->CmbMultiLogin->currentText();
     u.machineIp = ui_->TxtIpAddress->text();
-    u.unlockDays = ui_->TxtUnlockDays->text();
-    u.voucherUnlockDays = ui_->TxtVouUnlockDays->text();
     u.group = ui_->TxtGroup->text();
     u.allGroups = ui_->ChkAllGroups->isChecked();
     // Once the save has begun the user fields are reset, after it and after its refusal.
     bool reset = false;
     kit::runAction(this, [&] {
         security::requireAdministrator();
+        // A number its column cannot hold is refused before the fields are reset, to be corrected.
+        u.unlockDays = kit::numberValue(ui_->TxtUnlockDays);
+        u.voucherUnlockDays = kit::numberValue(ui_->TxtVouUnlockDays);
         reset = true;
         if (security::SaveUser(u) == security::SaveOutcome::Created)
             ui::message(this, QString(), QStringLiteral("User Created Successfully."), ui::Icon::None);

@@ -118,6 +118,13 @@ TEST_F(Deposit, IssueIsCheckedAgainstTheBalanceAtTheSave) {
     w.Save();
     EXPECT_EQ(rec.texts(), QStringList({"Qty Can't Be Greater then Stock Qty"}));
     EXPECT_EQ(value("SELECT count(*) FROM " + t("SECURITYDEPOSIT")).toInt(), 2);
+    // A quantity its columns cannot hold is refused by its box's name before anything is read or written.
+    rec.clear();
+    w.findChild<QLineEdit*>("Text15")->setText("100000000000000");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList({"Qty (Pledge Code2) holds at most 14 digits before the point"}));
+    EXPECT_EQ(value("SELECT count(*) FROM " + t("SECURITYDEPOSIT")).toInt(), 2);
+    w.findChild<QLineEdit*>("Text15")->clear();
     // 40 is what is left: that goes, with the market type the options show.
     w.findChild<QLineEdit*>("Text9")->setText("40");
     w.findChild<QLineEdit*>("Text13")->setText("40");

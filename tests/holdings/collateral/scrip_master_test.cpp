@@ -71,6 +71,16 @@ TEST_F(ScripMaster, WindowShowsInsertsUpdatesAndRefusesAnEmptySymbolSilently) {
     w.Save();
     EXPECT_EQ(rec.texts(), QStringList({"Scrip Successfully Updated", "Scrip Successfully Updated"}));
     EXPECT_EQ(box(&w, "Text1")->text(), "");
+    // A variance its column cannot hold is refused by its name, the boxes kept, nothing written.
+    rec.clear();
+    box(&w, "Text1")->setText("B1");
+    box(&w, "Text3")->setText("BETA");
+    box(&w, "Text6")->setText("1000000000000%");
+    w.Save();
+    EXPECT_EQ(rec.texts(), QStringList{"Variance % holds at most 12 digits before the point"});
+    EXPECT_EQ(box(&w, "Text6")->text(), "1000000000000%");
+    box(&w, "Text1")->clear();
+    rec.clear();
     EXPECT_EQ(rows("SELECT SH_CODE, SH_NAME, SH_SYMBOL, SH_SERIES, VARIANCE FROM " + t("SHAREMST") + " ORDER BY SH_CODE"),
               QStringList({"B1|Changed|BETA|EQ|40.00", "N1|New One|NEW|<null>|0.00"}));
     // Delete removes the row without looking elsewhere.

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "brokerage_fixture.h"
 #include "common/window/grid.h"
@@ -132,6 +134,95 @@ TEST_F(BrokerageWindows, MasterKindsNewRangeAndExchange) {
     EXPECT_TRUE(child<QLineEdit>(&w, "Text8")->text().isEmpty());
     EXPECT_TRUE(child<QLineEdit>(&w, "Text4")->text().isEmpty());
     EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(BrokerageWindows, TheMastersRefuseWhatIsNoNumberBeforeWritingAnything) {
+    enum Form { Master, Older, Capital };
+    const struct {
+        Form form;
+        const char* box;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {Master, "Text4", "1.2.3", "Fixed Brok is no number: 1.2.3"},
+        {Master, "Text4", "0.4000000000.05", "Fixed Brok is no number: 0.4000000000.05"},
+        {Master, "Text4", "10000", "Fixed Brok holds at most 4 digits before the point"},
+        {Master, "Text5", "1.2.3", "Fix Min(In Rs.) is no number: 1.2.3"},
+        {Master, "Text6", "abc", "Option Expiry is no number: abc"},
+        {Master, "Text10", "1-2", "Lot Min  (Future Unit) is no number: 1-2"},
+        {Master, "Text10", "100000", "Lot Min  (Future Unit) holds at most 5 digits before the point"},
+        {Older, "Text4", ".", "Fixed Brok is no number: ."},
+        {Older, "Text6", "10000", "Option Expiry holds at most 4 digits before the point"},
+        {Capital, "txtFixed1", "1.2.3", "Normal Fixed (Jobbing) is no number: 1.2.3"},
+        {Capital, "txtMin1", "abc", "Normal Min. (Jobbing) is no number: abc"},
+        {Capital, "txtFixed6", "10000", "Auction Fixed (Delivery) holds at most 4 digits before the point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.text);
+        std::unique_ptr<QWidget> w;
+        if (c.form == Capital) {
+            w = std::make_unique<BrokmstNew>();
+            leave(child<QLineEdit>(w.get(), "txtClient"), "A1");
+            static_cast<BrokmstNew*>(w.get())->LoadRanges();
+            child<QLineEdit>(w.get(), "txtFixed1")->setText("0.05");
+            child<QLineEdit>(w.get(), "txtMin1")->setText("0.01");
+        } else {
+            if (c.form == Older) w = std::make_unique<brokslabold>();
+            else w = std::make_unique<brokslab>();
+            leave(child<QLineEdit>(w.get(), "Text1"), "A1");
+            child<QLineEdit>(w.get(), "Text4")->setText("0.05");
+        }
+        child<QLineEdit>(w.get(), c.box)->setText(c.text);
+        ui::Recorder rec;
+        child<QPushButton>(w.get(), c.form == Capital ? "cmdSave" : "Command6")->click();
+        EXPECT_EQ(rec.texts(), QStringList{c.shown});
+        for (const char* table : {"FOBROKSLAB", "FOBROKSLAB_LOG", "ERROR_LOG", "SLABMAST", "SLABMAST_LOG"})
+            EXPECT_EQ(db::scalar(db(), QStringLiteral("SELECT count(*) FROM %1").arg(t(table))).toInt(), 0) << table;
+        // The window keeps what the operator typed, to correct it.
+        EXPECT_EQ(child<QLineEdit>(w.get(), c.box)->text(), c.text);
+    }
+}
+
+TEST_F(BrokerageWindows, FixedBrokOfTwoPointsAndF9WritesNothingAndASavedRateShowsAsTyped) {
+    {
+        brokslab w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ui::Recorder rec;
+        leave(child<QLineEdit>(&w, "Text1"), "A1");
+        auto* fixed = child<QLineEdit>(&w, "Text4");
+        fixed->setFocus();
+        QTest::keyClicks(fixed, "1.2.3");
+        QTest::keyClick(&w, Qt::Key_F9);
+        EXPECT_EQ(rec.texts(), QStringList{"Fixed Brok is no number: 1.2.3"});
+        EXPECT_TRUE(slabs().isEmpty());
+        EXPECT_TRUE(rows(QStringLiteral("SELECT ErrorString FROM %1").arg(t("ERROR_LOG"))).isEmpty());
+        fixed->clear();
+        QTest::keyClicks(fixed, "0.4");
+        QTest::keyClick(&w, Qt::Key_F9);
+        EXPECT_EQ(rec.texts().last(), "Brokerage Successfully Added");
+        // Back on the client in the same window: the rate as typed, not the column's scale.
+        leave(child<QLineEdit>(&w, "Text1"), "A1");
+        EXPECT_EQ(fixed->text(), "0.4");
+        EXPECT_EQ(child<QLineEdit>(&w, "Text5")->text(), "0");
+    }
+    // Reopened, in either form.
+    brokslab again;
+    leave(child<QLineEdit>(&again, "Text1"), "A1");
+    EXPECT_EQ(child<QLineEdit>(&again, "Text4")->text(), "0.4");
+    brokslabold older;
+    leave(child<QLineEdit>(&older, "Text1"), "A1");
+    EXPECT_EQ(child<QLineEdit>(&older, "Text4")->text(), "0.4");
+    // The capital-market master likewise.
+    exec(QStringLiteral("INSERT INTO %1 (SLB_STN, SLB_CLIENTCD, SLB_BROKTYPE, SLB_FIXEDBRK, SLB_MINBROK, DATEFR, DATETO) "
+                        "VALUES ('NN', 'A1', 'NN', 0.4, 0.05, DATE '2000-04-01', DATE '2050-12-31')")
+             .arg(t("SLABMAST")));
+    BrokmstNew capital;
+    leave(child<QLineEdit>(&capital, "txtClient"), "A1");
+    capital.LoadRanges();
+    EXPECT_EQ(child<QLineEdit>(&capital, "txtFixed1")->text(), "0.4");
+    EXPECT_EQ(child<QLineEdit>(&capital, "txtMin1")->text(), "0.05");
 }
 
 TEST_F(BrokerageWindows, DeleteAsksAndSaysWhatHappened) {

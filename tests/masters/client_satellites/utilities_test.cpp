@@ -249,9 +249,20 @@ TEST_F(Utilities, DerivativesDetailsRoundTrip) {
     // Only the two client tables.
     EXPECT_THROW(w.SHOWDATA("USERFILE"), common::Refusal);
     EXPECT_THROW(w.SAVEDATA("PARTYMST; DROP TABLE X"), common::Refusal);
-    // A number the column refuses fails and writes nothing.
-    w.setFieldText("FOMARGIN", "abc");
-    EXPECT_THROW(w.SAVEDATA("PARTYMST_PENDING"), std::exception);
+    // A number the column cannot hold is refused by its box's name before anything is written.
+    const std::pair<const char*, const char*> refused[] = {{"abc", "G.E. Margin % is no number: abc"},
+                                                           {"1.2.3", "G.E. Margin % is no number: 1.2.3"},
+                                                           {"100000000", "G.E. Margin % holds at most 8 digits before the point"}};
+    for (const auto& [typed, message] : refused) {
+        w.setFieldText("FOMARGIN", typed);
+        try {
+            w.SAVEDATA("PARTYMST");
+            ADD_FAILURE() << typed << " saved";
+        } catch (const common::Refusal& r) {
+            EXPECT_EQ(r.text(), message);
+        }
+        EXPECT_EQ(text("SELECT FOMARGIN::text FROM " + t("PARTYMST") + " WHERE PAR_CODE = 'F1'"), "0.000000") << typed;
+    }
 }
 
 BulkFilter bf(BulkOption option, const QString& branch = {}, const QString& search = {}, bool byName = false,

@@ -234,6 +234,33 @@ TEST_F(ClientSave, AFailureInsideTheSaveLeavesNothing) {
     }
 }
 
+TEST_F(ClientSave, ANumberItsColumnCannotHoldStopsTheSaveBeforeAnythingIsWritten) {
+    int boxes = 0;
+    for (const clients::Binding& b : clients::bindings()) {
+        if (b.precision == 0) continue;
+        ++boxes;
+        const QString beyond = QStringLiteral("1") + QString(b.precision - b.scale, QLatin1Char('0'));
+        const QString tooLong = b.numberLabel + QStringLiteral(" holds at most %1 digits before the point").arg(b.precision - b.scale);
+        // "Adjustment" stores the number its text begins with; the other boxes store the text.
+        std::vector<std::pair<QString, QString>> cases{{beyond, tooLong}};
+        if (b.write == clients::Write::NumberOrZero) cases.push_back({beyond + "abc", tooLong});
+        else cases.insert(cases.end(), {{"1.2.3", b.numberLabel + " is no number: 1.2.3"}, {"abc", b.numberLabel + " is no number: abc"}});
+        for (const auto& [text, message] : cases) {
+            SCOPED_TRACE((b.control + " " + text).toStdString());
+            ClientInput in = input(newClientForm("NEW1"));
+            in.form.insert(b.control, text);
+            const clients::SaveOutcome out = save(in);
+            EXPECT_FALSE(out.saved);
+            ASSERT_EQ(out.notices.size(), 1);
+            EXPECT_EQ(out.notices.first().text, message);
+            EXPECT_EQ(out.notices.first().focus, b.control);
+            for (const char* written : {"PARTYMST", "PARTYMST_FIXES", "PARTYMST_LOG"})
+                EXPECT_EQ(value("SELECT count(*) FROM " + t(written)).toInt(), 0) << written;
+        }
+    }
+    EXPECT_GT(boxes, 0);
+}
+
 TEST_F(ClientSave, AClientAddedElsewhereSinceShownIsNotAddedTwice) {
     const ClientInput here = input(newClientForm("NEW1"));
     // Another workstation saves the same new code first, over its own connection.

@@ -120,6 +120,12 @@ TEST_F(InstrumentMasterWindow, TypesInUpperCaseShowsTheLotAndSavesTrimmedValues)
                                         "Instrument Updated."}));
     EXPECT_EQ(rows("SELECT INSTRUMENT_TYPE, LOTSIZE FROM " + t("INSTRUMENTS") + " WHERE INSTRUMENT_TYPE LIKE 'FUTCOM%'"),
               QStringList({"FUTCOM|80"}));
+    // A lot its column cannot hold is refused before the server sees it.
+    lot->setText("123456789");
+    w.Save();
+    EXPECT_EQ(rec.texts().last(), "Lot Size holds at most 8 digits before the point");
+    EXPECT_EQ(rows("SELECT INSTRUMENT_TYPE, LOTSIZE FROM " + t("INSTRUMENTS") + " WHERE INSTRUMENT_TYPE LIKE 'FUTCOM%'"),
+              QStringList({"FUTCOM|80"}));
 }
 
 class SymbolMasterWindow : public ContractWindowsDb {};
@@ -155,6 +161,28 @@ TEST_F(SymbolMasterWindow, InsertKeepsEmptyValuesEmptyUpdateStoresZeroPercent) {
         EXPECT_EQ(symbol->text(), "");
         EXPECT_EQ(index->currentText(), "FUTSTK");
     }
+    // What the columns cannot hold is refused before anything is written: a new row's percentage
+    // as typed, a changed row's leading number, and the lot in either.
+    const struct {
+        const char* symbol;
+        const char* lot;
+        const char* mtm;
+        const char* refusal;
+    } refused[] = {
+        {"NEW", "", "1.2.3", "MTM % is no number: 1.2.3"},
+        {"NEW", "1.2.3", "", "Regular Lot is no number: 1.2.3"},
+        {"ABC", "123456789", "", "Regular Lot holds at most 8 digits before the point"},
+        {"ABC", "", "1000000000000abc", "MTM % holds at most 12 digits before the point"},
+    };
+    for (const auto& c : refused) {
+        rec.clear();
+        symbol->setText(c.symbol);
+        lot->setText(c.lot);
+        mtm->setText(c.mtm);
+        w.Save();
+        EXPECT_EQ(rec.texts(), QStringList{c.refusal}) << c.symbol << " " << c.lot << " " << c.mtm;
+        EXPECT_EQ(rows("SELECT INSTRUMENT, LOTSIZE, MTMVALPER FROM " + t("FOINSTRUMENTS")), QStringList({"ABC|<null>|12.50"}));
+    }
 
     // The picker's choice fills the boxes and shows the row.
     exec("INSERT INTO " + t("FOINSTRUMENTS") + " VALUES ('FUTIDX', 'NIFTY', 25, 7)");
@@ -163,7 +191,7 @@ TEST_F(SymbolMasterWindow, InsertKeepsEmptyValuesEmptyUpdateStoresZeroPercent) {
     w.SymbolHelp();
     EXPECT_EQ(symbol->text(), "NIFTY");
     EXPECT_EQ(lot->text(), "25");
-    EXPECT_EQ(mtm->text(), "7.00");
+    EXPECT_EQ(mtm->text(), "7");  // as typed, without the column's zeros
 
     rec.clear();
     symbol->setText("XYZ");

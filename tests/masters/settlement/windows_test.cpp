@@ -318,6 +318,21 @@ TEST_F(SettlementWindows, TypesAreSavedForTheChosenStationAndPickedFromItsList) 
     EXPECT_EQ(FindSettType("L", "Z")->payinGap, "3");
     EXPECT_EQ(station->currentIndex(), -1);
     EXPECT_EQ(w.stationCode(), "L");  // kept after the refresh
+    // A gap that is no number is refused by its name before the server sees it; the row stays.
+    const std::pair<const char*, QString> gaps[] = {{"txtToGap", "Settlement Period Gap is no number: x"},
+                                                    {"txtPayinGap", "Payin Gap is no number: x"},
+                                                    {"txtPayoutGap", "Payout Gap is no number: x"}};
+    for (const auto& [box, refusal] : gaps) {
+        rec.clear();
+        child<QLineEdit>(&w, "txtSettType")->setText("Z");
+        child<QLineEdit>(&w, "txtSettDes")->setText("CHANGED");
+        child<QLineEdit>(&w, box)->setText("x");
+        w.Save();
+        EXPECT_EQ(rec.texts(), QStringList{refusal});
+        EXPECT_EQ(FindSettType("L", "Z")->description, "ZED") << box;
+        child<QLineEdit>(&w, box)->clear();
+    }
+    rec.clear();
 
     setthelp help;
     help.v_exchange = "L";

@@ -96,7 +96,8 @@ TEST_F(TaxWindows, TaxMasterNewPeriodEndsTheLatestInOneSave) {
     } refused[] = {
         {"first day not after the shown one", "01-04-2000", "0.006", "Invalid Date Entered!"},
         {"first day emptied", "", "0.006", "Invalid Date Entered!"},
-        {"rate not a number", "01-07-2010", "abc", "Tax % is not a number!"},
+        {"rate not a number", "01-07-2010", "abc", "Tax % is no number: abc"},
+        {"rate beyond its column", "01-07-2010", "100000", "Tax % holds at most 5 digits before the point"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);

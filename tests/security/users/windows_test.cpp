@@ -88,6 +88,20 @@ TEST_F(Windows, UserWindowNeverShowsAPasswordAndKeepsItWhenNoneIsTyped) {
     EXPECT_EQ(text("SELECT USERNAME FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'"), "Ravi");
     EXPECT_EQ(child<QLineEdit>(&w, "TxtUserName")->text(), "");     // user fields reset
     EXPECT_EQ(child<QLineEdit>(&w, "TxtLogonName")->text(), "clerk");  // the login name stays
+
+    // Unlock days their column cannot hold are refused by name before anything is written or reset.
+    for (const char* box : {"TxtUnlockDays", "TxtVouUnlockDays"}) {
+        rec.clear();
+        typeInto(&w, "TxtUserName", "Mohan");
+        typeInto(&w, box, "1000 days");
+        w.CmdSave_Click();
+        EXPECT_EQ(rec.texts(), QStringList{QString(box == std::string("TxtUnlockDays") ? "Unlock Days (For Data Lock)"
+                                                                                       : "Unlock Days (Voucher Entry/Edit)") +
+                                           " holds at most 3 digits before the point"});
+        EXPECT_EQ(text("SELECT USERNAME FROM " + t("USERFILE") + " WHERE USERID = 'CLERK'"), "Ravi");
+        EXPECT_EQ(child<QLineEdit>(&w, "TxtUserName")->text(), "Mohan");
+        typeInto(&w, box, "");
+    }
 }
 
 TEST_F(Windows, UserWindowShowsTheUsersLockDateAndDeletesOnlyWhenConfirmed) {

@@ -7,6 +7,7 @@
 #include "common/text/number_text.h"
 #include "common/window/action.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/contracts/windows/contract_masters.h"
 #include "platform/ui/messages.h"
@@ -26,6 +27,7 @@ FrmInstrumentMaster::FrmInstrumentMaster(QWidget* parent)
 
     ui::typeCapitals(ui_->txtInstrumentType);
     ui_->txtLotSize->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
+    kit::numberBox(ui_->txtLotSize, QStringLiteral("Lot Size"), 8, 0);  // INSTRUMENTS.LOTSIZE
     kit::enterMovesNext(this);
     kit::selectAllOnFocus(ui_->txtInstrumentType);
     kit::selectAllOnFocus(ui_->txtLotSize);
@@ -46,7 +48,7 @@ FrmInstrumentMaster* FrmInstrumentMaster::open(QWidget* parent) {
 
 void FrmInstrumentMaster::TypeLeft() {
     if (ui_->txtInstrumentType->text().isEmpty()) return;
-    kit::guarded(this, [this] { ui_->txtLotSize->setText(instrumentLotSize(ui_->txtInstrumentType->text())); });
+    kit::guarded(this, [this] { kit::showNumber(ui_->txtLotSize, instrumentLotSize(ui_->txtInstrumentType->text())); });
 }
 
 bool FrmInstrumentMaster::LotSizeLeft() { return common::leadingWholeNumber(ui_->txtLotSize->text()) <= 1000; }
@@ -59,7 +61,7 @@ void FrmInstrumentMaster::Save() {
             throw mandatory(QStringLiteral("Instrument Type is Mandatory."), ui_->txtInstrumentType);
         if (ui_->txtLotSize->text().trimmed().isEmpty())
             throw mandatory(QStringLiteral("Lot Size is Mandatory."), ui_->txtLotSize);
-        saveInstrument(ui_->txtInstrumentType->text(), ui_->txtLotSize->text());
+        saveInstrument(ui_->txtInstrumentType->text(), kit::numberValue(ui_->txtLotSize));
     });
     if (saved) ui::message(this, QString(), QStringLiteral("Instrument Updated."), ui::Icon::None);
 }

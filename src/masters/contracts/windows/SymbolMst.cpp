@@ -5,6 +5,7 @@
 #include "common/window/action.h"
 #include "common/window/codes.h"
 #include "common/window/keys.h"
+#include "common/window/number_box.h"
 #include "common/window/open.h"
 #include "masters/contracts/windows/contract_masters.h"
 #include "masters/contracts/windows/symbolhelp.h"
@@ -18,6 +19,10 @@ SymbolMst::SymbolMst(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     kit::pictureButton(ui_->cmdSymbolHelp, QStyle::SP_FileDialogContentsView);
     ui::typeCapitals(ui_->txtSymbol);
+    // FOINSTRUMENTS.LOTSIZE numeric(8) and MTMVALPER numeric(14,2). "MTM %" of a changed row is
+    // the number it begins with; a new row takes it as typed, which the save checks.
+    kit::numberBox(ui_->txtRegularLot, QStringLiteral("Regular Lot"), 8, 0);
+    kit::numberBox(ui_->txtMtm, QStringLiteral("MTM %"), 14, 2, kit::NumberRead::Leading);
     kit::enterMovesNext(this);
     kit::onFocusOut(ui_->txtSymbol, [this] {
         if (!ui_->txtSymbol->text().isEmpty()) SymbolData(ui_->cboIndex->currentText(), ui_->txtSymbol->text());
@@ -36,8 +41,8 @@ SymbolMst* SymbolMst::open(QWidget* parent) { return kit::open<SymbolMst>(parent
 void SymbolMst::SymbolData(const QString& type, const QString& symbol) {
     kit::guarded(this, [&] {
         const SymbolRow row = symbolData(type, symbol);
-        ui_->txtRegularLot->setText(row.lotSize);
-        ui_->txtMtm->setText(row.mtmPercent);
+        kit::showNumber(ui_->txtRegularLot, row.lotSize);
+        kit::showNumber(ui_->txtMtm, row.mtmPercent);
     });
 }
 
@@ -58,7 +63,7 @@ void SymbolMst::Save() {
     const bool saved = kit::runAction(this, [&] {
         if (ui_->cboIndex->currentText().isEmpty()) throw missing(QStringLiteral("Index is Missing!"));
         if (ui_->txtSymbol->text().isEmpty()) throw missing(QStringLiteral("Symbol is Missing!"));
-        saveSymbol(ui_->cboIndex->currentText(), ui_->txtSymbol->text(), ui_->txtRegularLot->text(), ui_->txtMtm->text());
+        saveSymbol(ui_->cboIndex->currentText(), ui_->txtSymbol->text(), kit::numberValue(ui_->txtRegularLot), kit::numberValue(ui_->txtMtm));
     });
     if (!saved) return;
     ui::message(this, QStringLiteral("Message"), QStringLiteral("symbol Details Successfully Added/Updated"),

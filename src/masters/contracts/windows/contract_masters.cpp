@@ -84,17 +84,19 @@ SymbolRow symbolData(const QString& type, const QString& symbol) {
 }
 
 void saveSymbol(const QString& type, const QString& symbol, const QString& lotSize, const QString& mtmPercent) {
+    // MTMVALPER numeric(14,2): a new row takes the text, a changed one the number it begins with.
+    const auto mtm = [](const QString& value) { return common::checkedNumber(value, QStringLiteral("MTM %"), 14, 2); };
     if (!symbolData(type, symbol).found) {
         db::execute(con(),
                     QStringLiteral("INSERT INTO %1 (INSTRUMENT_TYPE, INSTRUMENT, LOTSIZE, MTMVALPER) VALUES (?, ?, ?, ?)")
                         .arg(t("FOINSTRUMENTS")),
-                    {type, symbol, lotSize.trimmed(), mtmPercent.trimmed()});
+                    {type, symbol, lotSize.trimmed(), mtm(mtmPercent)});
         return;
     }
     db::execute(con(),
                 QStringLiteral("UPDATE %1 SET LOTSIZE = ?, MTMVALPER = ? WHERE INSTRUMENT = ? AND INSTRUMENT_TYPE = ?")
                     .arg(t("FOINSTRUMENTS")),
-                {lotSize.trimmed(), common::leadingNumber(mtmPercent), symbol, type});
+                {lotSize.trimmed(), mtm(common::leadingNumber(mtmPercent)), symbol, type});
 }
 
 }  // namespace contracts

@@ -40,7 +40,8 @@ struct SymbolRow {
 };
 SymbolRow symbolData(const QString& type, const QString& symbol);
 // Inserts (empty lot or percentage stored as no value) or updates the row (empty lot: no value;
-// the percentage is the number the text begins with, 0 when empty).
+// the percentage is the number the text begins with, 0 when empty). A percentage its column
+// cannot hold is refused (common::checkedNumber) before anything is written.
 void saveSymbol(const QString& type, const QString& symbol, const QString& lotSize, const QString& mtmPercent);
 
 }  // namespace contracts
