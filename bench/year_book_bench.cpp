@@ -35,6 +35,10 @@
 // the next run meets the same book; the book's row counts after that are checked against its counts
 // as built. Day 1 is measured on a fresh company beside the book in every run.
 // VELMORA_BENCH_TRADES (20,000 a day) and VELMORA_BENCH_DAYS (250 earlier days) scale it down.
+// VELMORA_BENCH_COLD_START, a shell command that restarts the server and drops the system's file
+// cache (scripts/bench gives it for VELMORA_BENCH_COLD), is run before the day's runs, so that each
+// step's first run on each day reads what it needs from the disk, as on a server just started; the
+// first runs are printed beside the medians.
 // Needs PG* pointing at a running server (scripts/local-db start).
 #include <benchmark/benchmark.h>
 
@@ -45,6 +49,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -248,8 +253,9 @@ double ageWiseList(reports::AgeFormat format, QString& path) {
 }
 
 // One client's ledger of the day and the posting date, built as the window shows it, 21 times (it
-// takes milliseconds): the median milliseconds; the ledger as text goes to `text`.
-double clientLedger(QString& text) {
+// takes milliseconds): the median milliseconds; the first build's go to `first`, the ledger as
+// text to `text`.
+double clientLedger(QString& text, double& first) {
     ledgers::ClientLedgerChoice c;
     c.client = kLedgerClient;
     c.from = kDay;
@@ -262,6 +268,7 @@ double clientLedger(QString& text) {
         ledger = ledgers::buildClientLedger(c);
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
+    first = ms.front();
     QStringList lines{QStringLiteral("opening %1").arg(db::decimalToText(ledger.opening))};
     for (const ledgers::ClientLedgerRow& r : ledger.rows)
         lines << QStringList{r.date.toString(Qt::ISODate), r.narration, r.billNo, r.valueDate.toString(Qt::ISODate), db::decimalToText(r.debit),
@@ -273,6 +280,9 @@ double clientLedger(QString& text) {
     text = ledger.rows.isEmpty() ? QString() : lines.join(QLatin1Char('\n'));
     return median(ms);
 }
+
+// The ledger's run is one median of 21 builds: its first build stands for its first run.
+QString firstBuild(const QString& step) { return step + QStringLiteral("'s first build"); }
 
 // ---- what the runs read of the history, read plainly ----
 
@@ -394,6 +404,10 @@ bool inTurn(const QString& step, int times, const std::vector<Day>& days, bool w
     return true;
 }
 
+// The symbol close's closing rows, one for each open position of the contracts that expire on the
+// day, by day; printed for sizing its log.
+std::map<QString, qint64> closingRows;
+
 // The plain read of what a step's result sums of the history, on the book right after its runs.
 void historyOf(const QString& step, const std::vector<Day>& days, const std::function<double(const QString& owner)>& read) {
     for (const Day& day : days)
@@ -418,6 +432,7 @@ bool runDays(const std::vector<Day>& days) {
             const qint64 open = trades::utilities::openSymbolPositions(d, day.owner, exchangeDay);
             const qint64 written = trades::utilities::closeSymbolPositions(d, day.owner, exchangeDay);
             const double ms = timer.nsecsElapsed() / 1e6;
+            closingRows[day.label] = written;
             return open == written && written > 0 ? ms : -1.0;
         }))
         return false;
@@ -456,14 +471,17 @@ bool runDays(const std::vector<Day>& days) {
     const QString ledgerStep = QStringLiteral("ledger of one client");
     inTurn(ledgerStep, 1, days, false, [&](const Day& day) {
         QString ledger;
-        const double ms = clientLedger(ledger);
+        double first = 0;
+        const double ms = clientLedger(ledger, first);
         (*day.kept)["ledger of one client"] = ledger;
+        runs()[day.label + QLatin1Char(' ') + firstBuild(ledgerStep)].push_back(first);
         return ms;
     });
     useCompany(days.front().owner);
     {
         QString ledger;
-        reportSettings[ledgerStep] = bench::settingsOfRun(d, [&] { clientLedger(ledger); });
+        double first = 0;
+        reportSettings[ledgerStep] = bench::settingsOfRun(d, [&] { clientLedger(ledger, first); });
     }
     historyOf(ledgerStep, days, ledgerHistory);
     for (const Day& day : days) {
@@ -858,6 +876,19 @@ QStringList bookSizes(const Seal& seal) {
 }
 QStringList sizeLines;
 
+// VELMORA_BENCH_COLD_START run with no session of the benchmark open, then its session again;
+// false when the command failed.
+bool coldStart() {
+    const QByteArray command = qgetenv("VELMORA_BENCH_COLD_START");
+    if (command.isEmpty()) return true;
+    bench_db().close();
+    const int status = std::system(command.constData());
+    slbday::reopen();
+    db::execute(bench_db(), QStringLiteral("SET client_min_messages = warning"));
+    std::fprintf(stderr, "cold start: %s\n", status == 0 ? "the server restarted, the file cache dropped" : "FAILED");
+    return status == 0;
+}
+
 void BM_DayOnYearBook(benchmark::State& state) {
     // The first run builds the book afresh, whatever an earlier, broken-off run left.
     if (kRun == 1 || !slbday::databaseExists(kWorkDb)) {
@@ -880,7 +911,7 @@ void BM_DayOnYearBook(benchmark::State& state) {
         // Day 1 in a company of its own beside the book, whatever a broken-off run left of it.
         db::execute(bench_db(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kFresh));
         company(kFresh, {previousWeekday(kDay), kDay});
-        const bool ran = postMargin(previousWeekday(kDay)) &&
+        const bool ran = postMargin(previousWeekday(kDay)) && coldStart() &&
                          runDays({Day{kFresh, QStringLiteral("day 1"), &results[0], false},
                                   Day{kBook, QStringLiteral("day %1").arg(kEarlierDays + 1), &results[1], true}});
         db::execute(bench_db(), QStringLiteral("DROP SCHEMA %1 CASCADE").arg(kFresh));
@@ -930,6 +961,9 @@ int main(int argc, char** argv) {
         const auto ms = [&](const QString& key) { return bench::runs()[key].empty() ? -1.0 : median(bench::runs()[key]); };
         QString line = QStringLiteral("%1: day 1 %2 ms, %3%4 ms").arg(step).arg(ms("day 1 " + step), 0, 'f', 2).arg(later).arg(ms(later + step), 0, 'f', 2);
         if (kHistorySteps.contains(step)) line += QStringLiteral(", its history %1 ms").arg(ms(later + step + QStringLiteral("'s history")), 0, 'f', 2);
+        const QString firstOf = step == QLatin1String("ledger of one client") ? firstBuild(step) : step;
+        const auto first = [&](const QString& key) { return bench::runs()[key].empty() ? -1.0 : bench::runs()[key].front(); };
+        line += QStringLiteral("; first runs %1 ms, %2 ms").arg(first("day 1 " + firstOf), 0, 'f', 2).arg(first(later + firstOf), 0, 'f', 2);
         std::printf("      %s\n", qPrintable(line));
     }
     bench::printPeak("a day on a year of book", bench::peakRss());
@@ -944,6 +978,9 @@ int main(int argc, char** argv) {
         std::printf("      WAL of %s: day 1 %s MB, %s%s MB (medians of %zu runs)\n", qPrintable(step), qPrintable(mb(QStringLiteral("day 1"))),
                     qPrintable(later), qPrintable(mb(later.trimmed())), walOfRuns[later + step].size());
     }
+    for (const auto& [label, rows] : closingRows)
+        std::printf("      closing rows of the symbol close, %s: %s (the open positions of the expiring contracts)\n", qPrintable(label),
+                    qPrintable(QStringLiteral("%L1").arg(rows)));
     for (const QString& line : sizeLines) std::printf("      %s\n", qPrintable(line));
     if (buildSeconds >= 0) std::printf("      the book's build: %.0f s, %.0f MB of WAL\n", buildSeconds, buildWal / (1 << 20));
     if (restoreSeconds >= 0) std::printf("      the book restored after the day: %.0f s\n", restoreSeconds);
