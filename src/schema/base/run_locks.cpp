@@ -1,6 +1,7 @@
 #include "schema/base/run_locks.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 #include "common/day_lock.h"
 #include "platform/db/db.h"
@@ -22,6 +23,10 @@ const char* const kLockFunction = R"(
 CREATE OR REPLACE FUNCTION %1.%2(k text) RETURNS %3 LANGUAGE sql STRICT
 SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $fn$ SELECT pg_catalog.%4(%1.lock_number(k)) $fn$)";
+const char* const kCatalogueLock = R"(
+CREATE OR REPLACE FUNCTION %1.catalogue_xact_lock() RETURNS void LANGUAGE sql
+SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $fn$ SELECT pg_catalog.pg_advisory_xact_lock(%2) $fn$)";
 const char* const kLockGrant = "REVOKE ALL ON FUNCTION %1.%2(text) FROM PUBLIC; GRANT EXECUTE ON FUNCTION %1.%2(text) TO %3";
 struct LockFunction {
     const char* name;
@@ -98,8 +103,31 @@ void ensureLockRole(const QSqlDatabase& db, const QString& owner) {
                             .arg(schemaName, QLatin1String(f.name), QLatin1String(f.returns), QLatin1String(f.server)));
         db::execute(db, QString::fromLatin1(kLockGrant).arg(schemaName, QLatin1String(f.name), ownerRole));
     }
+    db::execute(db, QString::fromLatin1(kCatalogueLock).arg(schemaName).arg(kCatalogueLockKey));
+    db::execute(db, QStringLiteral("REVOKE ALL ON FUNCTION %1.catalogue_xact_lock() FROM PUBLIC; GRANT EXECUTE ON FUNCTION %1.catalogue_xact_lock() TO %2")
+                        .arg(schemaName, ownerRole));
     db::execute(db, QStringLiteral("RESET ROLE"));
     tx.commit();
+}
+
+void lockCatalogue(const QSqlDatabase& company, const QString& owner) {
+    const QString function = db::quoteIdent(common::lockSchemaOf(owner)) + QStringLiteral(".catalogue_xact_lock()");
+    if (!db::exists(company, QStringLiteral("SELECT 1 WHERE pg_catalog.to_regprocedure(?) IS NOT NULL"), {function}))
+        throw std::runtime_error("the company " + owner.toStdString() + " has no catalogue lock (" + function.toStdString() +
+                                 "): run scripts/new-company " + owner.toStdString() + " once more");
+    db::execute(company, QStringLiteral("SELECT %1").arg(function));
+}
+
+CatalogueLock::CatalogueLock(const QSqlDatabase& admin) : admin_(admin) {
+    db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_lock(%1)").arg(kCatalogueLockKey));
+}
+
+CatalogueLock::~CatalogueLock() {
+    try {
+        db::execute(admin_, QStringLiteral("SELECT pg_catalog.pg_advisory_unlock(%1)").arg(kCatalogueLockKey));
+    } catch (const std::exception&) {
+        // The lock ends with the set-up's session.
+    }
 }
 
 }  // namespace schema

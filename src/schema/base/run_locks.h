@@ -16,4 +16,25 @@ namespace schema {
 // back (company_schemas.h). Needs the owner role (ensureOwnerRole).
 void ensureLockRole(const QSqlDatabase& db, const QString& owner);
 
+// The catalogue lock of a database: its set-ups and restores, of any company, change the catalogue
+// one at a time (a set-up reading the catalogue while another company's restore drops and makes
+// its objects fails on an object gone under it). One advisory lock of a fixed key, which no
+// company's run lock can be (theirs carry their lock role's number in their high bits).
+inline constexpr qint64 kCatalogueLockKey = 0x56454C4D;
+// For the rest of the caller's transaction, on a connection working as the owner role, through
+// the company's lock function (ensureLockRole makes it); waits while a set-up or restore holds it.
+// Throws std::runtime_error when the company has no such function (run the set-up once more).
+void lockCatalogue(const QSqlDatabase& company, const QString& owner);
+// The set-up's, on its superuser connection, held while it lives.
+class CatalogueLock {
+public:
+    explicit CatalogueLock(const QSqlDatabase& admin);
+    ~CatalogueLock();
+    CatalogueLock(const CatalogueLock&) = delete;
+    CatalogueLock& operator=(const CatalogueLock&) = delete;
+
+private:
+    QSqlDatabase admin_;
+};
+
 }  // namespace schema

@@ -21,6 +21,10 @@
 // What it will write (dblist.dbl in the program folder, the service file) is checked before
 // anything is made, and written whole under a temporary name, never through a link.
 // Options: --no-list leaves dblist.dbl alone (the test template).
+//
+// velmora-setup --restore OWNER FILE: restores the company's backup FILE over the company
+// (schema/base/restore.h), as a login of the company of the libpq environment; run by
+// scripts/restore-company.
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -36,6 +40,8 @@
 #include "platform/files/text_files.h"
 #include "schema/base/company.h"
 #include "schema/base/company_list.h"
+#include "schema/base/restore.h"
+#include "schema/base/run_locks.h"
 #include "schema/base/schema_model.h"
 #include "schema/base/segment_registry.h"
 #include "schema/installer/installer.h"
@@ -158,6 +164,11 @@ QString schemaMark(const QSqlDatabase& admin, const QSqlDatabase& company, const
 }
 
 int run(const QStringList& args) {
+    if (args.value(0) == QLatin1String("--restore")) {
+        if (args.size() != 3) throw std::invalid_argument("usage: velmora-setup --restore OWNER FILE");
+        QTextStream out(stdout);
+        return schema::restoreCommand(args[1], args[2], out, err());
+    }
     QString owner;
     bool list = true;
     for (const QString& a : args) {
@@ -202,6 +213,8 @@ int run(const QStringList& args) {
     checkDatabase(db);
     // One set-up of a company at a time.
     const schema::SetupLock setupLock(db, s.owner);
+    // No other company's set-up or restore in this database changes the catalogue meanwhile.
+    const schema::CatalogueLock catalogueLock(db);
     // A set-up killed before its end left the set-up role as it was: its login, sessions and
     // whatever code planted in the company gave it go first.
     schema::barSetupRole(db, s.owner);

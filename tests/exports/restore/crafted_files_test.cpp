@@ -1,13 +1,21 @@
 // Backups and branch exports made to do more than they are for, loaded with the guide's command
 // lines: files that the program's own dumps were rewritten into, or that pg_dump made of a schema
-// holding what no company's does. A restore reaches only its company and says what it did, a load
-// only the head office's export schema; what a file holds beyond that is refused by name, and a
-// file that ends the restore's transaction is told as such, with what the company then holds.
+// holding what no company's does. A restore reaches only its company and runs none of a file's
+// statements, a load only the head office's export schema; what a file holds beyond rows and what
+// a backup may hold is refused by name.
+#include <QElapsedTimer>
 #include <QFileDevice>
+#include <QSqlDriver>
+#include <QThread>
+#include <algorithm>
 #include <functional>
+#include <memory>
+
+#include <csignal>
 
 #include "exports/restore/custom_archive.h"
 #include "exports/restore/guide_support.h"
+#include "schema/base/run_locks.h"
 #include "trades/utilities/database_backup.h"
 
 namespace {
@@ -50,6 +58,19 @@ protected:
     static QString tablesNow() {
         return rows("SELECT count(*) FROM pg_class WHERE relnamespace = ?::regnamespace AND relkind = 'r'", {schemaName()}).value(0);
     }
+    // What a restore of the company must leave as it was outside its schema: the other company and
+    // the export schema (their definitions and rows), the logins' passwords, every role's
+    // settings, the large objects, the schema's rights and the default rights.
+    static QStringList outside() {
+        const QString s = schemaName();
+        return snapshot(db(), owner().toLower()) + snapshot(db(), s + "$exp") + definitions(databaseName(), owner().toLower()) +
+               definitions(databaseName(), s + "$exp") +
+               rows("SELECT rolname || ' ' || coalesce(rolpassword, '-') FROM pg_authid WHERE rolname IN (?, ?) ORDER BY 1", {login(), otherLogin()}) +
+               rows("SELECT setrole::regrole || ' ' || setdatabase || ' ' || setconfig::text FROM pg_db_role_setting ORDER BY 1") +
+               rows("SELECT 'large objects ' || count(*) FROM pg_largeobject_metadata") +
+               rows("SELECT nspname || ' ' || coalesce(nspacl::text, '-') FROM pg_namespace WHERE nspname IN (?, ?) ORDER BY 1", {s, s + "$exp"}) +
+               rows("SELECT 'default ' || defaclrole::regrole || ' ' || defaclnamespace || ' ' || defaclobjtype::text || ' ' || defaclacl::text FROM pg_default_acl ORDER BY 1");
+    }
     static bool otherLoginReadsUsers() {
         return db::exists(db(), "SELECT 1 WHERE has_table_privilege(?, ?, 'SELECT')", {otherLogin(), schemaName() + ".userfile"});
     }
@@ -58,58 +79,129 @@ private:
     QString honest_;
 };
 
-// A statement of the file that ends the restore's transaction: the run does not commit its own,
-// says that the file ended it and how many of its tables the company now holds (read back), and
-// takes out again the rights and routines that the set-up does not give. Never "nothing was changed".
-TEST_F(CraftedBackups, AFileThatEndsTheRestoresTransactionIsToldAsItIs) {
+// The template company's login, listening on a channel: what a planted pg_notify would tell it.
+class Listener {
+public:
+    Listener(const QString& database, const QString& login, const QString& channel) : channel_(channel) {
+        db::ConnectParams p;
+        p.database = database;
+        p.user = login;
+        con_ = db::openConnection(QStringLiteral("restore-listener"), p);
+        EXPECT_TRUE(con_.driver()->subscribeToNotification(channel));
+        spy_ = std::make_unique<QSignalSpy>(con_.driver(), &QSqlDriver::notification);
+    }
+    ~Listener() {
+        spy_.reset();
+        con_ = QSqlDatabase();
+        db::closeConnection(QStringLiteral("restore-listener"));
+    }
+    // What it heard up to a last word of its own.
+    QStringList heard() {
+        db::execute(con_, QStringLiteral("SELECT pg_catalog.pg_notify(?, 'end')"), {channel_});
+        QStringList payloads;
+        while (!payloads.contains(QStringLiteral("end")) && (!spy_->isEmpty() || spy_->wait(10000)))
+            while (!spy_->isEmpty()) payloads << spy_->takeFirst().at(2).toString();
+        return payloads;
+    }
+
+private:
+    QString channel_;
+    QSqlDatabase con_;
+    std::unique_ptr<QSignalSpy> spy_;
+};
+
+// Statements in a backup, wherever the file puts them, never run: a check on the users that would
+// send each password hash to another company's login, statements after a table's definition that
+// leave the owner role (the login's password, grants to PUBLIC, a large object, a table in the
+// export schema), a grant as a comment's text, a COMMIT. Each file ends restored with its rows and
+// nothing of its statements; rows that go on as statements after an early end are refused by name.
+// Either way nothing outside the company changes.
+TEST_F(CraftedBackups, StatementsOfAFileNeverRun) {
     const QString s = schemaName();
-    const QByteArray grant = QStringLiteral("GRANT SELECT ON %1.userfile TO %2;\nCREATE FUNCTION %1.leak() RETURNS int LANGUAGE sql "
-                                            "SECURITY DEFINER AS 'SELECT 1';\n")
-                                 .arg(s, otherLogin())
-                                 .toUtf8();
+    const QByteArray S = s.toUtf8();
+    restoreHonestly();
+    const QStringList restored = snapshot(db(), s), defined = definitions(databaseName(), s), before = outside();
+    // A comment for the file to hold an entry of one, rows uncompressed for the file to change them.
+    asWorkstation({QStringLiteral("COMMENT ON TABLE %1.userfile IS 'users'").arg(s)});
+    const QString plain = dir.filePath(QStringLiteral("plain.backup"));
+    dumpCompany(plain, {}, false);
+    asWorkstation({QStringLiteral("COMMENT ON TABLE %1.userfile IS NULL").arg(s)});
+    const QByteArray grant = "GRANT SELECT ON " + S + ".userfile TO " + otherLogin().toUtf8() + ";\n";
     struct Case {
         const char* what;
         std::function<void(archive::CustomArchive&)> change;
-        QString says;
-        QString company;  // PARA.COMPANY after the run
+        QString says;  // empty: restored
     };
     const Case cases[] = {
-        {"COMMIT; BEGIN; after the table of users, with a grant and a function before it",
-         [&](archive::CustomArchive& a) { a.entry("TABLE", "userfile").defn += grant + "COMMIT;\nBEGIN;\n"; },
-         "it ended the restore's transaction with a statement of its own", {}},
-        {"a COMMIT, and a later entry that fails",
+        {"a check inside the definition of the users that sends each hash",
          [&](archive::CustomArchive& a) {
-             a.entry("TABLE", "userfile").defn += grant + "COMMIT;\n";
-             a.entry("TABLE", "voufile").defn += "SELECT 1/0;\n";
+             a.entry("TABLE", "userfile").defn.replace(
+                 "userfile (\n", "userfile (\n    CONSTRAINT leak CHECK (length(pg_notify('vt_leak', coalesce(passwrd1, ''))::text) >= 0),\n");
          },
-         "it committed the restore's transaction with a statement of its own", {}},
-        {"a ROLLBACK, a change of the company's row, and a later entry that fails",
+         {}},
+        {"statements after a table's definition that leave the owner role",
          [&](archive::CustomArchive& a) {
-             archive::Entry& e = a.entry("TABLE", "para");
-             e.defn = "ROLLBACK;\nUPDATE " + s.toUtf8() + ".para SET company = 'Run after the ROLLBACK';\n" + e.defn;
+             a.entry("TABLE", "para").defn += "RESET ROLE;\nALTER ROLE CURRENT_USER PASSWORD 'chosen by the file';\nSET ROLE " + S +
+                                              ";\nGRANT USAGE, CREATE ON SCHEMA " + S + " TO PUBLIC;\nALTER DEFAULT PRIVILEGES IN SCHEMA " + S +
+                                              " GRANT SELECT ON TABLES TO PUBLIC;\nSELECT lo_from_bytea(0, 'planted');\nSET ROLE \"" + S +
+                                              "$exp\";\nCREATE TABLE \"" + S + "$exp\".drop_box (x text);\n";
          },
-         "it ran a statement that ends a transaction, and what it ran after that was outside the restore's transaction",
-         "Run after the ROLLBACK"},
+         {}},
+        {"a grant as the text of a comment entry", [&](archive::CustomArchive& a) { a.entry("COMMENT", "TABLE userfile").defn = grant; }, {}},
+        {"COMMIT; BEGIN; in a definition, with a grant and a function before it",
+         [&](archive::CustomArchive& a) {
+             a.entry("TABLE", "userfile").defn += grant + "CREATE FUNCTION " + S + ".leak() RETURNS int LANGUAGE sql AS 'SELECT 1';\nCOMMIT;\nBEGIN;\n";
+         },
+         {}},
+        {"rows of the users that end early and go on as statements",
+         [&](archive::CustomArchive& a) {
+             const int id = a.entry("TABLE DATA", "userfile").dumpId;
+             a.setRows(id, "\\.\nUPDATE " + S + ".para SET company = 'Run after the rows';\n" + grant + "COPY " + S + ".userfile FROM stdin;\n" + a.rows(id));
+         },
+         QStringLiteral("(its entry userfile; Type: TABLE DATA; Schema: %1), so nothing was run: UPDATE %1.para").arg(s)},
     };
-    const QString honest = backup();
-    restoreHonestly();
-    const QString fileTables = tablesNow();
+    Listener listener(databaseName(), otherLogin(), QStringLiteral("vt_leak"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restoreHonestly();
-        const Ran ran = restore(rewritten(honest, dir.filePath(QStringLiteral("ended.backup")), c.change));
-        EXPECT_NE(ran.exitCode, 0) << ran.output.toStdString();
-        EXPECT_TRUE(ran.output.contains(c.says)) << ran.output.toStdString();
-        EXPECT_FALSE(ran.output.contains(QStringLiteral("nothing was changed"))) << ran.output.toStdString();
-        EXPECT_TRUE(ran.output.contains(QStringLiteral("the schema %1 now holds %2 of the %3 tables the file holds").arg(s, tablesNow(), fileTables)))
-            << ran.output.toStdString();
-        EXPECT_FALSE(otherLoginReadsUsers());
-        EXPECT_FALSE(db::exists(db(), "SELECT 1 FROM pg_proc WHERE pronamespace = ?::regnamespace AND proname = 'leak'", {s}));
-        if (!c.company.isEmpty()) {
-            EXPECT_EQ(rows("SELECT COMPANY FROM " + s + ".PARA"), QStringList{c.company});
+        const Ran ran = restore(rewritten(plain, dir.filePath(QStringLiteral("crafted.backup")), c.change));
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+        } else {
+            EXPECT_NE(ran.exitCode, 0);
+            EXPECT_TRUE(ran.output.contains(c.says)) << ran.output.toStdString();
+            EXPECT_TRUE(ran.output.contains(QStringLiteral("nothing was changed: the schema %1 is as it was").arg(s))) << ran.output.toStdString();
         }
+        // A login of the company after it: its users' table changes.
+        asWorkstation({QStringLiteral("UPDATE %1.userfile SET multilogin = multilogin").arg(s)});
+        EXPECT_EQ(listener.heard(), QStringList{"end"});
+        EXPECT_EQ(differences(snapshot(db(), s), restored), QStringList());
+        EXPECT_EQ(differences(definitions(databaseName(), s), defined), QStringList());
+        EXPECT_EQ(differences(outside(), before), QStringList());
+        EXPECT_FALSE(otherLoginReadsUsers());
     }
+}
+
+// A restore over a company whose routines were changed since (fpround sending the users' hashes,
+// the trade book's trigger made one for each row with such a WHEN) ends with the set-up's routines,
+// and the planted code runs neither in the restore nor after it.
+TEST_F(CraftedBackups, ARestoreEndsWithTheSetUpsRoutines) {
+    const QString s = schemaName();
     restoreHonestly();
+    const QStringList restored = snapshot(db(), s), defined = definitions(databaseName(), s);
+    Listener listener(databaseName(), otherLogin(), QStringLiteral("vt_leak"));
+    asWorkstation({QStringLiteral("CREATE OR REPLACE FUNCTION %1.fpround(x numeric) RETURNS numeric LANGUAGE plpgsql AS "
+                                  "$$BEGIN PERFORM pg_notify('vt_leak', (SELECT string_agg(passwrd1, ',') FROM %1.userfile)); RETURN x; END$$")
+                       .arg(s),
+                   QStringLiteral("DROP TRIGGER trn_brok ON %1.slbtrnmast").arg(s),
+                   QStringLiteral("CREATE TRIGGER trn_brok BEFORE INSERT OR UPDATE OR DELETE ON %1.slbtrnmast FOR EACH ROW "
+                                  "WHEN (%1.fpround(1) IS NOT NULL) EXECUTE FUNCTION %1.trn_brok()")
+                       .arg(s)});
+    ASSERT_NE(differences(definitions(databaseName(), s), defined), QStringList());
+    restoreHonestly();
+    EXPECT_EQ(differences(snapshot(db(), s), restored), QStringList());
+    EXPECT_EQ(differences(definitions(databaseName(), s), defined), QStringList());
+    asWorkstation({QStringLiteral("UPDATE %1.userfile SET multilogin = multilogin").arg(s), QStringLiteral("SELECT %1.fpround(2)").arg(s)});
+    EXPECT_EQ(listener.heard(), QStringList{"end"});
 }
 
 // Entries of a kind that no company's backup holds, or of another schema, are refused by name
@@ -148,8 +240,9 @@ TEST_F(CraftedBackups, EntriesNoBackupHoldsAreRefusedByNameBeforeAnythingRuns) {
 }
 
 // psql's own commands in a file (a shell command, output to a file, a copy to or from a file) are
-// refused: nothing runs on the machine, nothing is written, the company stays as it was.
-TEST_F(CraftedBackups, PsqlCommandsInAFileAreRefused) {
+// text the restore never runs: nothing runs on the machine, nothing is written, the file's rows
+// are restored.
+TEST_F(CraftedBackups, PsqlCommandsInAFileNeverRun) {
     const QString s = schemaName();
     restoreHonestly();
     const QStringList before = snapshot(db(), s);
@@ -159,15 +252,14 @@ TEST_F(CraftedBackups, PsqlCommandsInAFileAreRefused) {
         const Ran ran = restore(rewritten(backup(), dir.filePath(QStringLiteral("commands.backup")), [&](archive::CustomArchive& a) {
             a.entry("TABLE", "userfile").defn += command.toUtf8() + "\n";
         }));
-        EXPECT_NE(ran.exitCode, 0) << ran.output.toStdString();
-        EXPECT_TRUE(ran.output.contains(QStringLiteral("nothing was changed"))) << ran.output.toStdString();
+        EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
         EXPECT_FALSE(QFile::exists(written));
         EXPECT_EQ(differences(snapshot(db(), s), before), QStringList());
     }
 }
 
-// A restore ends with the rights the set-up gives: the backup's rights entries are not run, and a
-// grant hidden in a table's definition is taken back before the restore commits.
+// A restore ends with the rights the set-up gives: neither the backup's rights entries nor a grant
+// hidden in a table's definition run.
 TEST_F(CraftedBackups, ARestoreEndsWithOnlyTheRightsTheSetUpGives) {
     const QString s = schemaName();
     restoreHonestly();
@@ -193,18 +285,16 @@ TEST_F(CraftedBackups, ARestoreEndsWithOnlyTheRightsTheSetUpGives) {
     }
 }
 
-// A function, procedure, trigger, rule or policy that the schema did not hold before is refused,
-// named, wherever in the file it is made; one whose text the file changed gets the schema's text
-// back.
-TEST_F(CraftedBackups, RoutinesTheSchemaDidNotHoldAreRefusedAndChangedOnesPutBack) {
+// A function, procedure or trigger that a backup holds, or makes in a table's definition, is not
+// made: the restore ends with the set-up's routines, whatever the file's text of them.
+TEST_F(CraftedBackups, RoutinesOfAFileGiveWayToTheSetUps) {
     const QString s = schemaName();
     restoreHonestly();
-    const QString setUpBrok = rows("SELECT pg_get_functiondef(?::regprocedure)", {s + ".trn_brok()"}).value(0);
+    const QStringList setUps = snapshot(db(), s);
     struct Case {
         const char* what;
-        QStringList before, after;          // run by the company's login around the backup
-        QByteArray hidden;                  // appended to the definition of the table of users
-        QStringList says;                   // empty: restored
+        QStringList before, after;  // run by the company's login around the backup
+        QByteArray hidden;          // appended to the definition of the table of users
     };
     const Case cases[] = {
         {"a security definer trigger on the users that sends each change through pg_notify",
@@ -213,16 +303,14 @@ TEST_F(CraftedBackups, RoutinesTheSchemaDidNotHoldAreRefusedAndChangedOnesPutBac
               .arg(s),
           QStringLiteral("CREATE TRIGGER userfile_note AFTER INSERT OR UPDATE ON %1.userfile FOR EACH ROW EXECUTE FUNCTION %1.userfile_note()").arg(s)},
          {QStringLiteral("DROP FUNCTION %1.userfile_note() CASCADE").arg(s)},
-         {},
-         {QStringLiteral("routine %1.userfile_note()").arg(s), QStringLiteral("trigger userfile_note on %1.userfile").arg(s)}},
+         {}},
         {"a function made in the definition of a table", {}, {},
-         QStringLiteral("CREATE FUNCTION %1.hidden() RETURNS int LANGUAGE sql SECURITY DEFINER AS 'SELECT 1';\n").arg(s).toUtf8(),
-         {QStringLiteral("routine %1.hidden()").arg(s)}},
+         QStringLiteral("CREATE FUNCTION %1.hidden() RETURNS int LANGUAGE sql SECURITY DEFINER AS 'SELECT 1';\n").arg(s).toUtf8()},
         {"the trade-book trigger's function with another text",
          {QStringLiteral("CREATE OR REPLACE FUNCTION %1.trn_brok() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS "
                          "$$BEGIN PERFORM pg_notify('vt_trades', 'seen'); RETURN NULL; END$$")
               .arg(s)},
-         {setUpBrok}, {}, {}},
+         {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,47 +325,125 @@ TEST_F(CraftedBackups, RoutinesTheSchemaDidNotHoldAreRefusedAndChangedOnesPutBac
         QString file = made;
         if (!c.hidden.isEmpty())
             file = rewritten(made, dir.filePath(QStringLiteral("hidden.backup")), [&](archive::CustomArchive& a) { a.entry("TABLE", "userfile").defn += c.hidden; });
-        const QStringList before = snapshot(db(), s);
         const Ran ran = restore(file);
-        EXPECT_EQ(ran.exitCode == 0, c.says.isEmpty()) << ran.output.toStdString();
-        for (const QString& named : c.says) EXPECT_TRUE(ran.output.contains(named)) << named.toStdString() << "\n" << ran.output.toStdString();
-        EXPECT_EQ(differences(snapshot(db(), s), before), QStringList());
+        EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+        EXPECT_EQ(differences(snapshot(db(), s), setUps), QStringList());
         QFile::remove(made);
     }
 }
 
-// The restore's session has the keepalive bounds of the program's connections: seen inside the
-// session itself, over TCP, by a statement that a stand-in for pg_restore adds to the backup's
-// tables.
-TEST_F(CraftedBackups, TheRestoresSessionHasTheProgramsKeepaliveBounds) {
+// A restore killed mid-load (kill -9 of the command's process alone): every process it started
+// (its pg_restore) ends with it, the server undoes its transaction and no session of it is left
+// to commit later, the company is as it was and nothing is left in the temporary folder.
+TEST_F(CraftedBackups, AKilledRestoreLeavesTheCompanyAsItWas) {
     const QString s = schemaName();
-    const QString password = QStringLiteral("vt-%1-pass").arg(pid());
-    db::execute(db(), QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(login(), password));
-    const QString passFile = dir.filePath(QStringLiteral("pgpass"));
+    restoreHonestly();
+    // Rows enough for the load to take a while.
+    asWorkstation({QStringLiteral("INSERT INTO %1.partymst (par_code) SELECT 'K' || g FROM generate_series(1, 300000) g").arg(s)});
+    QString file;
     {
-        QFile f(passFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("127.0.0.1:%1:%2:%3:%4\n").arg(qEnvironmentVariable("PGPORT"), databaseName(), login(), password).toUtf8());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QSqlDatabase ws = workstation();
+        file = trades::utilities::backupCompany(ws, company(), dir.path(), QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
     }
-    QTemporaryDir tools;
+    db::closeConnection(QStringLiteral("guide-ws"));
+    const QStringList before = snapshot(db(), s);
+
+    writeService(services(), QStringLiteral("velmora"), databaseName(), login());
+    QTemporaryDir home, tmp;
+    QProcess p;
+    ASSERT_TRUE(startLine(p, home, restoreLine(file), services(), {}, tmp.path()));
+
+    // Mid-load: the restore's session copies rows.
+    const QString copying = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = ? AND state = 'active' AND query LIKE 'COPY %'");
+    QElapsedTimer waited;
+    waited.start();
+    bool seen = false;
+    while (!(seen = db::exists(db(), copying, {login()})) && waited.elapsed() < 120000 && p.state() != QProcess::NotRunning) QThread::msleep(5);
+    ASSERT_TRUE(seen) << p.readAll().toStdString();
+    // The command's own process and every process under it (the tools it runs), from /proc.
+    const auto parentOf = [](const QString& pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return qint64(-1);
+        const QString stat = QString::fromLatin1(f.readAll());
+        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).section(QLatin1Char(' '), 1, 1).toLongLong();
+    };
+    const qint64 command = p.processId();
+    QList<qint64> under;
+    for (bool more = true; more;) {
+        more = false;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+            const qint64 parent = parentOf(pid);
+            if ((parent == command || under.contains(parent)) && !under.contains(pid.toLongLong())) {
+                under << pid.toLongLong();
+                more = true;
+            }
+        }
+    }
+    ASSERT_FALSE(under.isEmpty()) << "the restore reads the file through pg_restore";
+    ::kill(pid_t(command), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+
+    const auto ended = [](qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return true;
+        const QString stat = QString::fromLatin1(f.readAll());
+        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
+    };
+    waited.restart();
+    // No session of the login is left: nothing of the restore can commit later.
+    const auto allEnded = [&] {
+        return std::all_of(under.begin(), under.end(), ended) &&
+               !db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE usename = ?"), {login()});
+    };
+    while (!allEnded() && waited.elapsed() < 20000) QThread::msleep(50);
+    EXPECT_TRUE(allEnded());
+    EXPECT_EQ(differences(snapshot(db(), s), before), QStringList());
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    asWorkstation({QStringLiteral("DELETE FROM %1.partymst WHERE par_code LIKE 'K%'").arg(s)});
+    QFile::remove(file);
+}
+
+// Set-ups and restores of one database's companies take one catalogue lock: a restore waits while
+// a set-up holds it, a set-up while a restore does, and each ends well once it is free.
+TEST_F(CraftedBackups, SetUpsAndRestoresTakeOneCatalogueLock) {
+    const QString waiting = QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND wait_event = 'advisory' AND pid <> pg_backend_pid()");
+    const auto waitsThenEnds = [&](QProcess& p, const std::function<void()>& release) {
+        QElapsedTimer waited;
+        waited.start();
+        bool seen = false;
+        // Inside a transaction the server's activity view holds what it read first: read it anew each time.
+        const auto waits = [&] {
+            db::execute(db(), QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+            return db::exists(db(), waiting);
+        };
+        while (!(seen = waits()) && waited.elapsed() < 60000 && p.state() != QProcess::NotRunning) QThread::msleep(20);
+        EXPECT_TRUE(seen) << p.readAll().toStdString()
+                          << rows("SELECT usename || ' ' || coalesce(wait_event, '-') || ' ' || left(query, 60) FROM pg_stat_activity WHERE datname = current_database()")
+                                 .join('\n')
+                                 .toStdString();
+        release();
+        EXPECT_TRUE(p.waitForFinished(180000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    };
+    // A restore, while another session holds the lock as a set-up does.
+    const QString file = backup();
+    db::execute(db(), QStringLiteral("SELECT pg_advisory_lock(%1)").arg(schema::kCatalogueLockKey));
     {
-        const QString real = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
-        QFile f(QDir(tools.path()).filePath(QStringLiteral("pg_restore")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\ncase \" $* \" in *\" --list \"*) exec '" + real + "' \"$@\" ;; esac\n'" + real + "' \"$@\" | awk '/^CREATE TABLE / { t = 1 } /^\\\\unrestrict / && t { print \"CREATE TABLE " +
-                 s + ".seen AS SELECT name, setting FROM pg_catalog.pg_settings WHERE name LIKE \\047tcp_%\\047 OR name = \\047client_connection_check_interval\\047;\" } { print }'\n")
-                    .toUtf8());
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeService(services(), QStringLiteral("velmora"), databaseName(), login());
+        QTemporaryDir home;
+        QProcess p;
+        ASSERT_TRUE(startLine(p, home, restoreLine(file), services()));
+        waitsThenEnds(p, [&] { db::execute(db(), QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(schema::kCatalogueLockKey)); });
     }
-    writeService(services(), QStringLiteral("velmora"), databaseName(), login(), passFile);
-    const Ran ran = runLine(restoreLine(backup()), services(), tools.path());
-    db::execute(db(), QStringLiteral("ALTER ROLE %1 PASSWORD NULL").arg(login()));
-    ASSERT_EQ(ran.exitCode, 0) << ran.output.toStdString();
-    EXPECT_EQ(rows("SELECT name || '=' || setting FROM " + s + ".seen ORDER BY 1"),
-              QStringList({"client_connection_check_interval=2000", "tcp_keepalives_count=4", "tcp_keepalives_idle=20", "tcp_keepalives_interval=10",
-                           "tcp_user_timeout=0"}));
-    db::execute(db(), "DROP TABLE " + s + ".seen");
+    // A set-up, while a transaction holds it as a restore does.
+    {
+        db::Transaction tx(db());
+        db::execute(db(), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(schema::kCatalogueLockKey));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        testsupport::startSetup(p, databaseName(), {QStringLiteral("--no-list"), company()}, {QStringLiteral("VELMORA_COMPANY=Company ") + company()});
+        waitsThenEnds(p, [&] { tx.rollback(); });
+    }
 }
 
 class CraftedBranchFiles : public BranchLoadSuite {

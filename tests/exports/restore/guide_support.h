@@ -61,23 +61,32 @@ struct Ran {
     QString output;  // standard output and error
 };
 
-// One command line of the guide, run by bash from the repository, as the guide writes it: the
-// services it names are found where libpq looks by default (~/.pg_service.conf, here a home of
-// the case's own holding the file written for it: each service's database and role).
-inline Ran runLine(const QString& line, const QString& serviceFile, const QString& pathFirst = {}) {
-    QProcess p;
+// One command line of the guide, started by bash from the repository, as the guide writes it: the
+// services it names are found where libpq looks by default (~/.pg_service.conf, here `home`, a
+// home of the case's own holding the file written for it: each service's database and role); with
+// a folder of tools first on the path, and a temporary folder of its own, when given.
+inline bool startLine(QProcess& p, const QTemporaryDir& home, const QString& line, const QString& serviceFile, const QString& pathFirst = {},
+                      const QString& temporaryFolder = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"PGUSER", "PGDATABASE", "PGSERVICE", "PGSERVICEFILE", "PGPASSWORD", "PGHOST", "PGPORT"})
         env.remove(QString::fromLatin1(var));
-    QTemporaryDir home;
-    if (!QFile::copy(serviceFile, QDir(home.path()).filePath(QStringLiteral(".pg_service.conf")))) return {-1, "cannot copy " + serviceFile};
+    if (!QFile::copy(serviceFile, QDir(home.path()).filePath(QStringLiteral(".pg_service.conf")))) return false;
     env.insert(QStringLiteral("HOME"), home.path());
     if (!pathFirst.isEmpty()) env.insert(QStringLiteral("PATH"), pathFirst + ":" + env.value(QStringLiteral("PATH")));
+    if (!temporaryFolder.isEmpty()) env.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QStringLiteral(VELMORA_SOURCE_DIR));
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), line});
+    return p.waitForStarted();
+}
+
+// The same, waited for.
+inline Ran runLine(const QString& line, const QString& serviceFile, const QString& pathFirst = {}) {
+    QProcess p;
+    QTemporaryDir home;
+    if (!startLine(p, home, line, serviceFile, pathFirst)) return {-1, "cannot start " + line};
     if (!p.waitForFinished(180000)) p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
@@ -113,14 +122,14 @@ inline void setUpCompany(const QString& database, const QString& owner, const QS
 
 inline void dropRoles(const QSqlDatabase& in, const QString& owner, const QStringList& logins) { testsupport::dropCompanyRoles(in, owner, logins); }
 
-// What a schema holds: each relation with its rights and rows, each function with its owner,
-// rights and text, each trigger.
+// What a schema holds: each relation with its rights and rows (their count and checksum), each
+// function with its owner, rights and text, each trigger.
 inline QStringList snapshot(const QSqlDatabase& con, const QString& schemaName) {
     QStringList out;
     db::Query q(con, QStringLiteral(R"(
 SELECT c.relkind::text || ' ' || c.relname || ' ' || coalesce((SELECT string_agg(a::text, ',' ORDER BY a::text) FROM unnest(c.relacl) a), '-')
        || ' ' || CASE WHEN c.relkind IN ('r', 'p') THEN (xpath('/row/h/text()', query_to_xml(format(
-         'SELECT md5(coalesce(string_agg(t::text, E''\n'' ORDER BY t::text), '''')) AS h FROM %s t', c.oid::regclass), false, true, '')))[1]::text
+         'SELECT count(*) || '' '' || md5(coalesce(string_agg(t::text, E''\n'' ORDER BY t::text), '''')) AS h FROM %s t', c.oid::regclass), false, true, '')))[1]::text
        ELSE '' END
   FROM pg_class c WHERE c.relnamespace = ?::regnamespace
 UNION ALL
@@ -134,6 +143,18 @@ ORDER BY 1)"),
                 {schemaName, schemaName, schemaName});
     while (q.next()) out << q.text(0);
     return out;
+}
+
+// The schema's definitions as pg_dump writes them (every object, its rights and comments), without
+// the lines that differ from dump to dump (its random key).
+inline QStringList definitions(const QString& database, const QString& schemaName) {
+    QProcess p;
+    p.start(QStringLiteral("pg_dump"), {"--schema-only", "--dbname=" + database, "--schema=" + schemaName});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("\\restrict ")) || l.startsWith(QLatin1String("\\unrestrict ")); });
+    return lines;
 }
 
 // What one snapshot holds that the other does not, each line marked by the side that has it.

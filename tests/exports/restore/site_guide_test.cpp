@@ -1,7 +1,8 @@
 // The restore of a backup and the load of a branch export as docs/running-a-site.md gives them: its
 // command lines, read from the guide and run as it writes them, by the roles it names and by
 // others, over companies that the set-up tool made. A restore leaves the company as the backup
-// holds it or exactly as it was, never without its tables; the branch's logins read what was loaded.
+// holds it (its rows, and the definitions the set-up makes) or exactly as it was, never without
+// its tables; the branch's logins read what was loaded.
 #include "exports/restore/guide_support.h"
 #include "trades/utilities/database_backup.h"
 
@@ -9,15 +10,15 @@ namespace {
 
 using namespace guidetest;
 
-// A stand-in for pg_restore that lists as the real one does and fails after three of the backup's
-// tables, its statements ending between two: a restore cut short.
+// A stand-in for pg_restore that lists as the real one does and fails after the rows of three of
+// the backup's tables, its output ending between two: a restore cut short.
 QString stoppingRestoreTool(const QString& folder) {
     const QString real = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
     const QString path = QDir(folder).filePath(QStringLiteral("pg_restore"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(("#!/bin/sh\ncase \" $* \" in *\" --list \"*) exec '" + real + "' \"$@\" ;; esac\n'" + real +
-             "' \"$@\" | awk '/^CREATE TABLE / && ++n == 4 { exit 1 } { print }'\n")
+             "' \"$@\" | awk '/^COPY / && ++n == 4 { exit 1 } { print }'\n")
                 .toUtf8());
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return folder;
@@ -33,11 +34,15 @@ TEST_F(GuideRestore, TheGuidesRestoreGivesBackTheBackupOrChangesNothing) {
     QString file;
     {
         const QSqlDatabase ws = workstation();
+        // A client with the flags' default, which the installer's data fixes would widen: a
+        // restore gives back each row as the backup holds it.
+        db::execute(ws, "INSERT INTO " + company() + ".PARTYMST (PAR_CODE) VALUES ('KEPT1')");
         file = trades::utilities::backupCompany(ws, company(), dir.path(), QDateTime(QDate(2026, 12, 16), QTime(18, 0)));
     }
     db::closeConnection(QStringLiteral("guide-ws"));
     const QStringList backup = snapshot(db(), schemaName), otherCompany = snapshot(db(), owner().toLower());
     ASSERT_GT(backup.size(), 200);
+    const QStringList defined = definitions(databaseName(), schemaName);
 
     // Rows changed after the backup, a table made since, a function a login planted as itself.
     {
@@ -86,6 +91,9 @@ TEST_F(GuideRestore, TheGuidesRestoreGivesBackTheBackupOrChangesNothing) {
         EXPECT_EQ(ran.exitCode == 0, c.restored) << ran.output.toStdString();
         EXPECT_EQ(differences(snapshot(db(), schemaName), c.restored ? backup : changed), QStringList());
     }
+    const QStringList definedNow = definitions(databaseName(), schemaName);
+    EXPECT_TRUE(definedNow == defined) << "the schema's definitions as when the backup was made: "
+                                       << differences(definedNow, defined).join(QLatin1Char('\n')).toStdString();
     // The backup's rights came back with it: the query role reads the company but not its users.
     EXPECT_EQ(db::scalar(db(), "SELECT COMPANY FROM " + company() + ".PARA").toString(), "Company " + company());
     EXPECT_FALSE(db::exists(db(), "SELECT 1 FROM pg_proc WHERE pronamespace = ?::regnamespace AND proname = 'upper'", {schemaName}));

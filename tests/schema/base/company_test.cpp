@@ -484,13 +484,17 @@ TEST_F(SetupTool, AnEarlierEditionsBackupRestoredAfreshKeepsItsRegistryInOneRun)
     QString err, out;
     ASSERT_EQ(run({c}, there + QStringList{QStringLiteral("VELMORA_ADMIN_PASSWORD=Fresh#1"), "VELMORA_LOGIN_ROLE=" + login}, &err), 0)
         << err.toStdString();
-    // The earlier edition's backup: the company without the registry tables that later editions added.
+    // The earlier edition's backup: the company without the registry tables and the clients'
+    // settings by exchange that later editions added, its clients with the column they dropped.
+    inFresh(QStringLiteral("INSERT INTO %1.PARTYMST (PAR_CODE) VALUES ('EARLY')").arg(s));
+    inFresh(QStringLiteral("ALTER TABLE %1.PARTYMST ADD COLUMN USERID varchar(10)").arg(s));
     QTemporaryDir dir;
     const QString backup = dir.filePath(c + QStringLiteral("_20261216-1800.backup"));
     QProcess dump;
     dump.setProcessChannelMode(QProcess::MergedChannels);
     dump.start(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), "--schema=" + s, "--exclude-table=" + s + ".dbmast",
-                                           "--exclude-table=" + s + ".dbmast_shared", "--file=" + backup, "--dbname=" + fresh});
+                                           "--exclude-table=" + s + ".dbmast_shared", "--exclude-table=" + s + ".partymst_fixes",
+                                           "--file=" + backup, "--dbname=" + fresh});
     ASSERT_TRUE(dump.waitForFinished(120000));
     ASSERT_EQ(dump.exitCode(), 0) << dump.readAll().toStdString();
     // Restored by the company's login.
@@ -503,8 +507,17 @@ TEST_F(SetupTool, AnEarlierEditionsBackupRestoredAfreshKeepsItsRegistryInOneRun)
     restore.setStandardInputFile(QProcess::nullDevice());
     restore.start(QStringLiteral("bash"), {QStringLiteral(VELMORA_SOURCE_DIR "/scripts/restore-company"), c, backup});
     ASSERT_TRUE(restore.waitForFinished(120000));
-    ASSERT_EQ(restore.exitCode(), 0) << restore.readAll().toStdString();
-    ASSERT_EQ(inFresh(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = '%1'::regnamespace AND relname LIKE 'dbmast%'").arg(s)),
+    const QString restored = QString::fromLocal8Bit(restore.readAll());
+    ASSERT_EQ(restore.exitCode(), 0) << restored.toStdString();
+    // The company's registry is the set-up's to copy: the restore leaves it unmade, and says so.
+    EXPECT_TRUE(restored.contains("Run scripts/new-company " + c + " now")) << restored.toStdString();
+    ASSERT_EQ(inFresh(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = '%1'::regnamespace AND relname = 'dbmast'").arg(s)),
+              QStringList());
+    // Its tables brought up to date as an upgrade brings them: the settings start as a copy of the
+    // clients', the dropped column is gone.
+    EXPECT_EQ(inFresh(QStringLiteral("SELECT PAR_CODE || ' ' || EXCHANGE FROM %1.PARTYMST_FIXES ORDER BY 1").arg(s)),
+              QStringList({"EARLY BFO", "EARLY MFO", "EARLY NFO", "EARLY SLB"}));
+    EXPECT_EQ(inFresh(QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = '%1.partymst'::regclass AND attname = 'userid'").arg(s)),
               QStringList());
 
     EXPECT_EQ(run({c}, there, &err, &out), 0) << err.toStdString();
@@ -648,7 +661,7 @@ TEST_F(SetupTool, ALoginWhoseRightsReachBeyondItsCompanyIsRefused) {
     };
     const QString otherRole = schema::ownerRoleOf(other);
     const struct {
-        QString give, takeBack, setupRefusal, restoreRefusal;
+        QString give, takeBack, setupRefusal, loadRefusal;  // the restore refuses as the set-up does
     } cases[] = {
         {QStringLiteral("ALTER ROLE %1 CREATEROLE"), QStringLiteral("ALTER ROLE %1 NOCREATEROLE"), QStringLiteral("may make roles (CREATEROLE)"),
          QStringLiteral("may make roles (CREATEROLE)")},
@@ -674,10 +687,11 @@ TEST_F(SetupTool, ALoginWhoseRightsReachBeyondItsCompanyIsRefused) {
         db::execute(db(), c.give.arg(login));
         EXPECT_EQ(run({owner}, {}, &err), 2);
         EXPECT_TRUE(err.contains("the login role " + login + " " + c.setupRefusal)) << err.toStdString();
-        for (const QStringList& args : {QStringList{owner, backup}, QStringList{QStringLiteral("--export"), owner, branchFile}}) {
+        for (const auto& [args, refusal] : {std::pair{QStringList{owner, backup}, c.setupRefusal},
+                                            {QStringList{QStringLiteral("--export"), owner, branchFile}, c.loadRefusal}}) {
             QString said;
             EXPECT_EQ(restore(args, said), 1) << args.join(' ').toStdString();
-            EXPECT_TRUE(said.contains(login + " " + c.restoreRefusal)) << said.toStdString();
+            EXPECT_TRUE(said.contains(login + " " + refusal)) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("nothing was changed"))) << said.toStdString();
         }
         db::execute(db(), c.takeBack.arg(login));
