@@ -332,6 +332,56 @@ TEST_F(CraftedBackups, RoutinesOfAFileGiveWayToTheSetUps) {
     }
 }
 
+// Waits until the command's session copies rows, kills the command's own process alone (kill -9),
+// and checks that every process it had started ends and that no session of the login is left, so
+// that nothing of the run can commit later.
+void killMidCopy(QProcess& p, const QSqlDatabase& admin, const QString& login) {
+    // Mid-load: the run's session copies rows.
+    const QString copying = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = ? AND state = 'active' AND query LIKE 'COPY %'");
+    QElapsedTimer waited;
+    waited.start();
+    bool seen = false;
+    while (!(seen = db::exists(admin, copying, {login})) && waited.elapsed() < 120000 && p.state() != QProcess::NotRunning) QThread::msleep(5);
+    ASSERT_TRUE(seen) << p.readAll().toStdString();
+    // The command's own process and every process under it (the tools it runs), from /proc.
+    const auto parentOf = [](const QString& pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return qint64(-1);
+        const QString stat = QString::fromLatin1(f.readAll());
+        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).section(QLatin1Char(' '), 1, 1).toLongLong();
+    };
+    const qint64 command = p.processId();
+    QList<qint64> under;
+    for (bool more = true; more;) {
+        more = false;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+            const qint64 parent = parentOf(pid);
+            if ((parent == command || under.contains(parent)) && !under.contains(pid.toLongLong())) {
+                under << pid.toLongLong();
+                more = true;
+            }
+        }
+    }
+    ASSERT_FALSE(under.isEmpty()) << "the run reads the file through pg_restore";
+    ::kill(pid_t(command), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+
+    const auto ended = [](qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return true;
+        const QString stat = QString::fromLatin1(f.readAll());
+        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
+    };
+    waited.restart();
+    // No session of the login is left: nothing of the restore can commit later.
+    const auto allEnded = [&] {
+        return std::all_of(under.begin(), under.end(), ended) &&
+               !db::exists(admin, QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE usename = ?"), {login});
+    };
+    while (!allEnded() && waited.elapsed() < 20000) QThread::msleep(50);
+    EXPECT_TRUE(allEnded());
+}
+
 // A restore killed mid-load (kill -9 of the command's process alone): every process it started
 // (its pg_restore) ends with it, the server undoes its transaction and no session of it is left
 // to commit later, the company is as it was and nothing is left in the temporary folder.
@@ -353,50 +403,7 @@ TEST_F(CraftedBackups, AKilledRestoreLeavesTheCompanyAsItWas) {
     QProcess p;
     ASSERT_TRUE(startLine(p, home, restoreLine(file), services(), {}, tmp.path()));
 
-    // Mid-load: the restore's session copies rows.
-    const QString copying = QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = ? AND state = 'active' AND query LIKE 'COPY %'");
-    QElapsedTimer waited;
-    waited.start();
-    bool seen = false;
-    while (!(seen = db::exists(db(), copying, {login()})) && waited.elapsed() < 120000 && p.state() != QProcess::NotRunning) QThread::msleep(5);
-    ASSERT_TRUE(seen) << p.readAll().toStdString();
-    // The command's own process and every process under it (the tools it runs), from /proc.
-    const auto parentOf = [](const QString& pid) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) return qint64(-1);
-        const QString stat = QString::fromLatin1(f.readAll());
-        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).section(QLatin1Char(' '), 1, 1).toLongLong();
-    };
-    const qint64 command = p.processId();
-    QList<qint64> under;
-    for (bool more = true; more;) {
-        more = false;
-        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
-            const qint64 parent = parentOf(pid);
-            if ((parent == command || under.contains(parent)) && !under.contains(pid.toLongLong())) {
-                under << pid.toLongLong();
-                more = true;
-            }
-        }
-    }
-    ASSERT_FALSE(under.isEmpty()) << "the restore reads the file through pg_restore";
-    ::kill(pid_t(command), SIGKILL);
-    ASSERT_TRUE(p.waitForFinished(10000));
-
-    const auto ended = [](qint64 pid) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) return true;
-        const QString stat = QString::fromLatin1(f.readAll());
-        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).startsWith(QLatin1Char('Z'));
-    };
-    waited.restart();
-    // No session of the login is left: nothing of the restore can commit later.
-    const auto allEnded = [&] {
-        return std::all_of(under.begin(), under.end(), ended) &&
-               !db::exists(db(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE usename = ?"), {login()});
-    };
-    while (!allEnded() && waited.elapsed() < 20000) QThread::msleep(50);
-    EXPECT_TRUE(allEnded());
+    killMidCopy(p, db(), login());
     EXPECT_EQ(differences(snapshot(db(), s), before), QStringList());
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     asWorkstation({QStringLiteral("DELETE FROM %1.partymst WHERE par_code LIKE 'K%'").arg(s)});
@@ -569,6 +576,26 @@ TEST_F(CraftedBranchFiles, ASchemaOfTheOwnerRoleIsRefusedUntilTheSetUpHandsItOn)
               QStringList{schema::exportRoleOf(branch())});
     const Ran loaded = load(line, branchLogin(), north);
     EXPECT_EQ(loaded.exitCode, 0) << loaded.output.toStdString();
+}
+
+// A load killed mid-copy (kill -9 of the command's process alone): its psql and pg_restore end
+// with it, the server undoes its transaction, the branch is as it was and nothing is left in the
+// temporary folder.
+TEST_F(CraftedBranchFiles, AKilledLoadLeavesTheBranchAsItWas) {
+    const QString line = prepareBranch();
+    ASSERT_EQ(load(line, branchLogin(), exportGroup(QStringLiteral("NORTH"))).exitCode, 0);
+    const QStringList before = branchState();
+    // Rows enough for the load to take a while.
+    const QString big = common::exportSchema() + QStringLiteral(".vt_bigexp");
+    sql("CREATE TABLE " + big + " AS SELECT g AS x, 'K' || g AS y FROM generate_series(1, 1000000) g");
+    const QString file = dumpExport(QStringLiteral("BIG.DAT"));
+    sql("DROP TABLE " + big);
+    QTemporaryDir home, tmp;
+    QProcess p;
+    ASSERT_TRUE(startLine(p, home, loadLine(line, file), loadServices(line, branchLogin()), {}, tmp.path()));
+    killMidCopy(p, db(), branchLogin());
+    EXPECT_EQ(branchState(), before);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // The set-up makes the export role a load works as: no login, a member of nothing, its one member

@@ -275,12 +275,17 @@ protected:
         EXPECT_EQ(commands.size(), 1) << "the guide gives one load";
         return commands.value(0);
     }
-    // The load line for a file, run as the role through the line's service.
-    Ran load(const QString& line, const QString& role, const QString& file) const {
+    // The service file of the load line's service, for the role at the branch.
+    QString loadServices(const QString& line, const QString& role) const {
         const QString services = QDir(folder()).filePath(QStringLiteral("pg_service.conf"));
         const QString service = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('='), 1);
         writeService(services, service, branchDatabase(), role);
-        return runLine(QString(line).replace(QStringLiteral("NORTH.DAT"), file), services);
+        return services;
+    }
+    static QString loadLine(const QString& line, const QString& file) { return QString(line).replace(QStringLiteral("NORTH.DAT"), file); }
+    // The load line for a file, run as the role through the line's service.
+    Ran load(const QString& line, const QString& role, const QString& file) const {
+        return runLine(loadLine(line, file), loadServices(line, role));
     }
     // The group's export, dumped as the export window dumps it.
     QString exportGroup(const QString& group) const {
