@@ -55,7 +55,8 @@ void accountFilters(Sql& sql, const LedgerFilters& f) {
         .equalIfGiven(QStringLiteral("m.BRANCHIND"), f.branch)
         .equalIfGiven(QStringLiteral("m.SUBBRANCHIND"), f.subBranch)
         .equalIfGiven(QStringLiteral("m.GROUPCODE"), f.group)
-        .equalIfGiven(QStringLiteral("m.SUBGROUP"), f.subGroup)
+        // An account holds its sub-group's description in GROUPLEVEL1 (GROUPMAST numbers it).
+        .equalIfGiven(QStringLiteral("m.GROUPLEVEL1"), f.subGroup)
         .equalIfGiven(QStringLiteral("m.GROUPCLIENT"), f.groupClient)
         .pickedClients(QStringLiteral("m.PAR_CODE"));
 }

@@ -117,6 +117,8 @@ TEST_F(Dialog1Window, TheCodeBesideTheClientTakesNoTypingAndTheBoxesChooseTheAcc
     fiveAccounts();
     sql("UPDATE " + t("PARTYMST") + " SET GROUPCLIENT = 'G1' WHERE PAR_CODE IN ('B', 'C')");
     sql("UPDATE " + t("PARTYMST") + " SET SUBBRANCHIND = 'S1' WHERE PAR_CODE = 'A'");
+    // An account keeps its sub-group's description beside its main group's.
+    sql("UPDATE " + t("PARTYMST") + " SET GROUPLEVEL1 = 'Retail Clients' WHERE PAR_CODE IN ('A', 'C')");
     open();
     typeAndLeave("Text1", "a");
     QLineEdit* beside = w<QLineEdit>("Text2");
@@ -146,6 +148,12 @@ TEST_F(Dialog1Window, TheCodeBesideTheClientTakesNoTypingAndTheBoxesChooseTheAcc
          },
          {"A"}},
         {"group", [this](Dialog1&) { w<QComboBox>("Combo3")->setCurrentText("Bank Accounts"); }, {"BANK"}},
+        {"sub-group",
+         [this](Dialog1&) {
+             w<QComboBox>("Combo3")->setCurrentText("Sundry Debtors/Creditors");
+             w<QComboBox>("Combo4")->setCurrentText("Retail Clients");
+         },
+         {"A", "C"}},
         {"client group", [this](Dialog1&) { w<QLineEdit>("Text5")->setText("G1"); }, {"B", "C"}},
         {"multi-client list", [](Dialog1&) { common::session().SelectedParties[0] = "B"; }, {"B"}},
         {"client group and branch together", [this](Dialog1&) {
